@@ -1,0 +1,36 @@
+#pragma once
+
+#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace VXCommDeviceFramework {
+
+class IDeviceManager;
+class IOsWrapper;
+class IProtocol;
+
+/// Makes the protocol stack for a protocol id from the platform wrapper and the device registry;
+/// null when there is no stack for it.
+using ProtocolStackFactory =
+    std::function<std::unique_ptr<IProtocol>(CommsProtocolId, IOsWrapper&, IDeviceManager&)>;
+
+/// Makes the platform wrapper (the radio adapters' factory).
+using OsWrapperFactory = std::function<std::unique_ptr<IOsWrapper>()>;
+
+/// What a facade is built from. Every member may be left empty for the real platform.
+struct VXCommDeviceOptions {
+    /// Time for every wait and time stamp of the library; null: the steady clock.
+    std::shared_ptr<Clock> clock;
+    /// Null: the platform's wrapper.
+    OsWrapperFactory makeOsWrapper;
+    /// Null: the library's own stacks.
+    ProtocolStackFactory makeProtocolStack;
+    /// Pause between two passes of the worker over the stacks.
+    std::chrono::milliseconds workerPeriod{100};
+};
+
+} // namespace VXCommDeviceFramework

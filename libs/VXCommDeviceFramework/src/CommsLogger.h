@@ -1,0 +1,41 @@
+#pragma once
+
+#include <VXCommDeviceFramework/ILoggerDelegate.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <spdlog/logger.h>
+
+namespace VXCommDeviceFramework {
+
+/// Owns the process-wide "Comms" logger every part of the library writes through. Constructing
+/// one (the facade's first member) puts the standard-output logger in force at level 0;
+/// destroying it closes the logger. Thread contract: every member may be called from any thread;
+/// the shared logger is read and replaced under one lock, and a thread holding a copy finishes its
+/// line on that copy.
+class CommsLogger {
+public:
+    CommsLogger();
+    ~CommsLogger();
+    CommsLogger(const CommsLogger&) = delete;
+    CommsLogger& operator=(const CommsLogger&) = delete;
+
+    /// The logger in force, or null after the last facade has closed it.
+    [[nodiscard]] static std::shared_ptr<spdlog::logger> get();
+
+    /// With a delegate every line goes to it; with null the standard-output logger returns. The
+    /// stored level and the line pattern stay in force either way.
+    static void setDelegate(std::shared_ptr<ILoggerDelegate> delegate);
+    /// Clamped to 0..6.
+    static void setLogLevel(int level);
+    [[nodiscard]] static int logLevel();
+    /// Logs `text` unchanged (no placeholders interpreted); `level` is clamped to 0..6.
+    static void log(int level, std::string_view text);
+
+    static constexpr const char* kLoggerName = "Comms";
+    static constexpr const char* kPattern = "[%Y/%m/%d %T.%e][%t][%L] %v";
+};
+
+} // namespace VXCommDeviceFramework

@@ -1,0 +1,55 @@
+#include "DeviceHelper.h"
+
+#include "Device.h"
+
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+
+namespace VXCommDeviceFramework {
+
+DeviceHelper::DeviceHelper(std::shared_ptr<Clock> clock) : m_clock(clock), m_timers(std::move(clock)) {}
+
+DeviceHelper::~DeviceHelper() = default;
+
+void DeviceHelper::notifyDeviceEvent(Device& device, CommsDeviceEvents event)
+{
+    if (auto* delegate = m_delegate.load()) {
+        delegate->deviceEventCb(event, device.getHandler(), device.getName(), device.getId(), device.getCategory());
+    }
+}
+
+TimerId DeviceHelper::addTimer(std::chrono::milliseconds delay, TimerManager::Action action)
+{
+    return m_timers.addTimer(delay, std::move(action));
+}
+
+void DeviceHelper::cancelTimer(TimerId id)
+{
+    m_timers.deleteTimer(id);
+}
+
+void DeviceHelper::cancelTimers()
+{
+    m_timers.deleteAllTimers();
+}
+
+void DeviceHelper::stopTimers()
+{
+    m_timers.shutdown();
+}
+
+void DeviceHelper::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
+{
+    (protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack).store(stack);
+}
+
+void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
+{
+    (protocol == PROTOCOL_ANT ? m_antEnabled : m_btleEnabled).store(enabled);
+}
+
+bool DeviceHelper::protocolStatus(CommsProtocolId protocol) const
+{
+    return (protocol == PROTOCOL_ANT ? m_antEnabled : m_btleEnabled).load();
+}
+
+} // namespace VXCommDeviceFramework

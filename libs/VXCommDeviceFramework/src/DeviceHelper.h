@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TimerManager.h"
+
+#include <VXCommDeviceFramework/CommsTypes.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace VXCommDeviceFramework {
+
+class Device;
+class IProtocol;
+class IVXCommDeviceDelegate;
+class SensorManager;
+class UserConfig;
+
+/// What every device uses to reach the event delegate, the device timer thread, the configuration
+/// store, the sensor registry and the protocol stacks. Owned by the device registry.
+/// Thread contract: any thread; every shared field is atomic.
+class DeviceHelper {
+public:
+    explicit DeviceHelper(std::shared_ptr<Clock> clock);
+    ~DeviceHelper();
+    DeviceHelper(const DeviceHelper&) = delete;
+    DeviceHelper& operator=(const DeviceHelper&) = delete;
+
+    /// Sends the event with the device's handle, name, global id and category; nothing without a delegate.
+    void notifyDeviceEvent(Device& device, CommsDeviceEvents event);
+
+    TimerId addTimer(std::chrono::milliseconds delay, TimerManager::Action action);
+    void cancelTimer(TimerId id);
+    void cancelTimers();
+    /// Stops the device timer thread for good (no action runs afterwards).
+    void stopTimers();
+    [[nodiscard]] TimerManager& getTimerManager() { return m_timers; }
+    [[nodiscard]] const std::shared_ptr<Clock>& clock() const { return m_clock; }
+
+    void setProtocolStack(CommsProtocolId protocol, IProtocol* stack);
+    [[nodiscard]] IProtocol* antProtocol() const { return m_antStack.load(); }
+    [[nodiscard]] IProtocol* btleProtocol() const { return m_btleStack.load(); }
+    void setProtocolStatus(CommsProtocolId protocol, bool enabled);
+    [[nodiscard]] bool protocolStatus(CommsProtocolId protocol) const;
+
+    void setDelegate(IVXCommDeviceDelegate* delegate) { m_delegate.store(delegate); }
+    void setUserConfig(UserConfig* config) { m_userConfig.store(config); }
+    [[nodiscard]] UserConfig* userConfig() const { return m_userConfig.load(); }
+    void setSensorManager(SensorManager* sensors) { m_sensorManager.store(sensors); }
+    [[nodiscard]] SensorManager* sensorManager() const { return m_sensorManager.load(); }
+    /// Seconds between link-quality reports.
+    void setSignalQualityMeasurePeriod(int seconds) { m_measurePeriod.store(seconds); }
+    [[nodiscard]] int signalQualityPeriod() const { return m_measurePeriod.load(); }
+
+private:
+    std::shared_ptr<Clock> m_clock;
+    std::atomic<IVXCommDeviceDelegate*> m_delegate{nullptr};
+    std::atomic<UserConfig*> m_userConfig{nullptr};
+    std::atomic<SensorManager*> m_sensorManager{nullptr};
+    std::atomic<IProtocol*> m_antStack{nullptr};
+    std::atomic<IProtocol*> m_btleStack{nullptr};
+    std::atomic<bool> m_antEnabled{false};
+    std::atomic<bool> m_btleEnabled{false};
+    std::atomic<int> m_measurePeriod{60};
+    TimerManager m_timers; // the device timer thread
+};
+
+} // namespace VXCommDeviceFramework

@@ -1,0 +1,387 @@
+#include "DeviceManager.h"
+
+#include "BtleParametersDefault.h"
+#include "CommsLog.h"
+#include "INativeBTLEDevice.h"
+
+#include <VXCommDeviceFramework/DeviceHandle.h>
+
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace VXCommDeviceFramework {
+
+namespace {
+
+bool matches(DeviceCategory filter, const Device& device)
+{
+    return filter == CATEGORY_NONE || device.getCategory() == filter;
+}
+
+// "true" and "false" state a flag; anything else (a JSON boolean included) leaves it unstated.
+std::optional<bool> readFlag(const nlohmann::json& record, const char* key, const char* warning)
+{
+    const auto found = record.find(key);
+    if (found != record.end() && found->is_string()) {
+        const auto& text = found->get_ref<const std::string&>();
+        if (text == "true") {
+            return true;
+        }
+        if (text == "false") {
+            return false;
+        }
+        return std::nullopt;
+    }
+    logWarning("{}", warning);
+    return std::nullopt;
+}
+
+} // namespace
+
+DeviceManager::DeviceManager(std::shared_ptr<Clock> clock) : m_helper(std::move(clock)) {}
+
+DeviceManager::~DeviceManager()
+{
+    logDebug("DeviceManager::~DeviceManager()");
+    // No timer action may run against a device that is being destroyed.
+    m_helper.cancelTimers();
+    m_helper.stopTimers();
+    clearCustomParameters();
+    std::map<int, std::unique_ptr<Device>> devices;
+    {
+        std::lock_guard guard(m_lock);
+        devices.swap(m_devices);
+    }
+    for (auto& [handle, device] : devices) {
+        device->killConnections();
+        while (device->referenceCounter() > 0) {
+            std::this_thread::yield();
+        }
+        device.reset();
+    }
+}
+
+std::vector<Device*> DeviceManager::devicesLocked() const
+{
+    std::vector<Device*> list;
+    list.reserve(m_devices.size());
+    for (const auto& [handle, device] : m_devices) {
+        list.push_back(device.get());
+    }
+    return list;
+}
+
+std::vector<Device*> DeviceManager::allDevices() const
+{
+    std::lock_guard guard(m_lock);
+    return devicesLocked();
+}
+
+int DeviceManager::nextFreeHandleLocked(int from) const
+{
+    for (int step = 1; step <= kMaxHandle + 1; ++step) {
+        const int candidate = (from + step) & kMaxHandle;
+        if (candidate != kReservedWatchHandle && !m_devices.contains(candidate)) {
+            return candidate;
+        }
+    }
+    return -1;
+}
+
+void DeviceManager::addDevice(const std::string& identifier, const std::string& name, int rssi,
+                              const std::vector<std::string>& serviceUuids,
+                              const std::vector<std::uint8_t>& manufacturerData,
+                              std::unique_ptr<INativeBTLEDevice> native)
+{
+    const std::string lowered = lowercaseIdentifier(identifier);
+    if (lowered.size() < 5) {
+        logDebug("Ignoring BTLE device with a short identifier: {}", identifier);
+        return;
+    }
+    Device* device = nullptr;
+    bool created = false;
+    bool merged = false;
+    {
+        std::lock_guard guard(m_lock);
+        if (const auto known = m_btleHandles.find(lowered); known != m_btleHandles.end()) {
+            device = m_devices.at(known->second).get();
+        } else {
+            const int derived = handleFromBtleIdentifier(lowered);
+            const auto existing = m_devices.find(derived);
+            if (existing != m_devices.end() && !existing->second->hasProtocol(PROTOCOL_BTLE)
+                && !m_reassigned.contains(derived)) {
+                // Met by ANT first: the same device, now with both radios.
+                device = existing->second.get();
+                merged = true;
+            } else {
+                int handle = derived;
+                if (existing != m_devices.end() || handle == kReservedWatchHandle) {
+                    handle = nextFreeHandleLocked(derived);
+                    if (handle < 0) {
+                        logError("No free device handle for BTLE device {}", lowered);
+                        return;
+                    }
+                    m_reassigned.insert(handle);
+                }
+                logDebug("New BTLE device[{}]: {} ({:04x}) [{}], payload size: {}", m_devices.size(), identifier,
+                         handle, name, manufacturerData.size());
+                auto fresh = std::make_unique<Device>(lowered, handle, std::move(native), m_helper);
+                device = fresh.get();
+                m_devices.emplace(handle, std::move(fresh));
+                created = true;
+            }
+            m_btleHandles.emplace(lowered, device->getHandler());
+        }
+    }
+    if (merged) {
+        device->initBtleDevice(lowered, std::move(native));
+        device->notifyUser();
+    } else if (!created && native) {
+        device->setBtleNativeDevice(std::move(native));
+    }
+    device->setRssi(rssi);
+    for (const auto& service : serviceUuids) {
+        device->addService(service);
+    }
+    device->setName(name);
+    device->allServicesAdded();
+    if (!manufacturerData.empty()) {
+        device->setAdvertisingData(manufacturerData);
+    }
+    device->registerMessage(PROTOCOL_BTLE);
+    device->showPresence(false);
+    setCustomParameters(*device);
+}
+
+void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber)
+{
+    Device* device = nullptr;
+    bool created = false;
+    {
+        std::lock_guard guard(m_lock);
+        if (const auto known = m_antHandles.find(deviceNumber); known != m_antHandles.end()) {
+            device = m_devices.at(known->second).get();
+        } else {
+            int handle = deviceNumber & kMaxHandle;
+            const auto existing = m_devices.find(handle);
+            if (existing != m_devices.end() && !m_reassigned.contains(handle)
+                && !existing->second->hasProtocol(PROTOCOL_ANT)) {
+                device = existing->second.get();
+            } else {
+                if (existing != m_devices.end() || handle == kReservedWatchHandle) {
+                    handle = nextFreeHandleLocked(handle);
+                    if (handle < 0) {
+                        logError("No free device handle for ANT device {:04x}", deviceNumber);
+                        return;
+                    }
+                    m_reassigned.insert(handle);
+                }
+                logDebug("New ANT device[{}]: {:04x} [{:02x}]", m_devices.size(), deviceNumber, deviceType);
+                auto fresh = std::make_unique<Device>(deviceType, deviceNumber, networkKey, radioFrequency, handle,
+                                                      m_helper);
+                device = fresh.get();
+                m_devices.emplace(handle, std::move(fresh));
+                created = true;
+            }
+            m_antHandles.emplace(deviceNumber, device->getHandler());
+        }
+    }
+    if (created) {
+        device->setRssi(0);
+    } else {
+        device->initAntDevice(deviceType, deviceNumber, networkKey, radioFrequency);
+        device->notifyUser();
+    }
+    device->showPresence(false);
+    setCustomParameters(*device);
+}
+
+bool DeviceManager::needBtleScanning() const
+{
+    for (const auto* device : allDevices()) {
+        if (device->needBtleScanning()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeviceManager::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
+{
+    m_helper.setProtocolStack(protocol, stack);
+}
+
+void DeviceManager::setProtocolStatus(CommsProtocolId protocol, bool enabled)
+{
+    m_helper.setProtocolStatus(protocol, enabled);
+    for (auto* device : allDevices()) {
+        if (device->hasProtocol(protocol)) {
+            device->setProtocolStatus(protocol, enabled);
+        }
+    }
+}
+
+Device* DeviceManager::findDeviceId(int handle) const
+{
+    std::lock_guard guard(m_lock);
+    const auto found = m_devices.find(handle);
+    return found == m_devices.end() ? nullptr : found->second.get();
+}
+
+Device* DeviceManager::findDeviceId(std::string_view identifier) const
+{
+    const std::string lowered = lowercaseIdentifier(identifier);
+    std::lock_guard guard(m_lock);
+    if (const auto known = m_btleHandles.find(lowered); known != m_btleHandles.end()) {
+        return m_devices.at(known->second).get();
+    }
+    return nullptr;
+}
+
+int DeviceManager::countTotal(DeviceCategory category) const
+{
+    return static_cast<int>(discoveredDeviceList(category).size());
+}
+
+int DeviceManager::countAvailable(DeviceCategory category) const
+{
+    return static_cast<int>(connectedDeviceList(category).size());
+}
+
+std::vector<int> DeviceManager::discoveredDeviceList(DeviceCategory category) const
+{
+    std::vector<int> handles;
+    for (const auto* device : allDevices()) {
+        if (device->isPresent() && matches(category, *device)) {
+            handles.push_back(device->getHandler());
+        }
+    }
+    return handles;
+}
+
+std::vector<int> DeviceManager::connectedDeviceList(DeviceCategory category) const
+{
+    std::vector<int> handles;
+    for (const auto* device : allDevices()) {
+        if (device->isPresent() && matches(category, *device) && device->isActive() && device->isAvailable()) {
+            handles.push_back(device->getHandler());
+        }
+    }
+    return handles;
+}
+
+std::size_t DeviceManager::size() const
+{
+    std::lock_guard guard(m_lock);
+    return m_devices.size();
+}
+
+void DeviceManager::flushDeviceCache()
+{
+    logDebug("Flushing device cache");
+    for (auto* device : allDevices()) {
+        device->hidePresence();
+    }
+}
+
+void DeviceManager::removeDisconnectedDevices()
+{
+    logDebug("Removing disconnected devices");
+    for (auto* device : allDevices()) {
+        if (!device->isActive()) {
+            device->hidePresence();
+        }
+    }
+}
+
+void DeviceManager::setSignalQualityMeasurePeriod(int seconds)
+{
+    m_helper.setSignalQualityMeasurePeriod(seconds);
+    for (auto* device : allDevices()) {
+        device->setSignalQualityMeasurePeriod(seconds);
+    }
+}
+
+void DeviceManager::clearCustomParameters()
+{
+    {
+        std::lock_guard guard(m_knownMutex);
+        m_knownDevices.clear();
+    }
+    for (auto* device : allDevices()) {
+        device->setCustomParameters(DeviceSimulatedParam{});
+    }
+}
+
+void DeviceManager::applyBtleParameters(const std::string& text)
+{
+    const auto document = nlohmann::json::parse(text);
+    const auto& records = document.at("KnownDevices");
+    clearCustomParameters();
+    for (const auto& record : records) {
+        DeviceSimulatedParam entry(record.at("displayName").get<std::string>(),
+                                   record.at("BTLENameBeginning").get<std::string>());
+        if (const auto simulation =
+                readFlag(record, "simulationSupported", "simulationSupported parameter of BTLE parameters is missing")) {
+            entry.setIsSumulationSupported(*simulation);
+        }
+        if (const auto erg = readFlag(record, "ergSupported", "ergSupported parameter of BTLE parameters is missing")) {
+            entry.setIsERGSupported(*erg);
+        }
+        std::lock_guard guard(m_knownMutex);
+        m_knownDevices.emplace(entry.getBTLENameBeginning(), entry);
+    }
+    std::lock_guard guard(m_knownMutex);
+    logDebug("_knownDevices isEmpty: {}", m_knownDevices.empty());
+    for (const auto& [beginning, entry] : m_knownDevices) {
+        logDebug("_knownDevices element: first {} second is empty {}", beginning, entry.isEmpty());
+    }
+}
+
+bool DeviceManager::loadBTLEParameters(const std::string& text)
+{
+    logDebug("VXCommDevice::loadBTLEParameters: {}", text);
+    try {
+        applyBtleParameters(text);
+        return true;
+    } catch (const nlohmann::json::exception& error) {
+        logError("Failed to parse BTLE parameters: {}, error: {}", text, error.what());
+        setDefaultBtleParamters();
+        return false;
+    }
+}
+
+void DeviceManager::setDefaultBtleParamters()
+{
+    applyBtleParameters(kBtleParametersDefaultStr);
+}
+
+void DeviceManager::setCustomParameters(Device& device)
+{
+    const std::string advertised = device.getBtleName();
+    const std::string globalId = device.getId();
+    std::optional<DeviceSimulatedParam> match;
+    {
+        std::lock_guard guard(m_knownMutex);
+        for (const auto& [beginning, entry] : m_knownDevices) {
+            const bool startsBy = advertised.starts_with(beginning);
+            logDebug("DeviceManager::setCustomParameters[({})]: BTLEName {}, startsBy {}, Beginning {},", globalId,
+                     advertised, startsBy, beginning);
+            if (startsBy) {
+                match = entry;
+            }
+        }
+    }
+    if (match) {
+        device.setCustomParameters(*match);
+    }
+}
+
+std::map<std::string, DeviceSimulatedParam> DeviceManager::knownDevices() const
+{
+    std::lock_guard guard(m_knownMutex);
+    return m_knownDevices;
+}
+
+} // namespace VXCommDeviceFramework

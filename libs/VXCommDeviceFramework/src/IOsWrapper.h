@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+namespace VXCommDeviceFramework {
+
+class IBTLEAdapter;
+class IANTAdapter;
+
+/// Factory of the platform's radio adapters, created once by the protocol manager.
+/// Thread contract: called from the client thread that adds a protocol.
+class IOsWrapper {
+public:
+    virtual ~IOsWrapper() = default;
+    /// A new Bluetooth LE central adapter, or null when the platform has none.
+    [[nodiscard]] virtual std::unique_ptr<IBTLEAdapter> getBTLEAdapter() = 0;
+    /// A new ANT adapter, or null when the platform has none (the case on Linux).
+    [[nodiscard]] virtual std::unique_ptr<IANTAdapter> getANTAdapter() = 0;
+};
+
+} // namespace VXCommDeviceFramework

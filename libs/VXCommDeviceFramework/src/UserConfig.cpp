@@ -1,0 +1,170 @@
+#include "UserConfig.h"
+
+#include "CommsLog.h"
+#include "IDevice.h"
+
+#include <algorithm>
+
+namespace VXCommDeviceFramework {
+
+namespace {
+bool inStore(CommsConfigType type)
+{
+    return type >= 0 && type < kConfigItemCount;
+}
+} // namespace
+
+void UserConfig::init()
+{
+    setConfigValue(CONFIG_WHEEL_DIAMETER, 0.7F);
+    setConfigValue(CONFIG_USER_WEIGHT, 75.0F);
+    setConfigValue(CONFIG_BIKE_WEIGHT, 10.0F);
+    setConfigValue(CONFIG_WIND_COEFFICIENT, 0.3F);
+    setConfigValue(CONFIG_WIND_SPEED, 0.0F);
+    setConfigValue(CONFIG_WIND_DRAFTING, 0.0F);
+    setConfigValue(CONFIG_SLOPE, 0.0F);
+    setConfigValue(CONFIG_TRACK_RESISTANCE, 0.0F);
+    setConfigValue(CONFIG_GEAR_RATIO, 1.0F);
+    setConfigValue(CONFIG_BASIC_RESISTANCE, 0.0F);
+    setConfigValue(CONFIG_REAR_GEAR, 1.0F);
+    setConfigValue(CONFIG_FRONT_GEAR, 1.0F);
+    std::lock_guard guard(m_mutex);
+    m_mode = CONTROL_MODE_ERG;
+}
+
+void UserConfig::setConfigValue(CommsConfigType type, float value)
+{
+    const auto name = configTypeName(type);
+    if (!name) {
+        return;
+    }
+    logDebug("UserConfig::setConfigValue({}, {})", *name, value);
+    std::vector<IDevice*> subscribers;
+    {
+        std::lock_guard guard(m_mutex);
+        m_values[static_cast<std::size_t>(type)] = value;
+        m_isSet[static_cast<std::size_t>(type)] = true;
+        subscribers = m_subscribers;
+    }
+    for (auto* device : subscribers) {
+        device->updatedConfig(type, value);
+    }
+    if (type <= CONFIG_TRACK_RESISTANCE) {
+        std::lock_guard guard(m_mutex);
+        m_mode = type == CONFIG_TARGET_POWER       ? CONTROL_MODE_ERG
+                 : type == CONFIG_BASIC_RESISTANCE ? CONTROL_MODE_RESISTANCE
+                                                   : CONTROL_MODE_SIMULATION;
+    }
+}
+
+float UserConfig::getConfigValue(CommsConfigType type) const
+{
+    if (inStore(type)) {
+        std::lock_guard guard(m_mutex);
+        if (m_isSet[static_cast<std::size_t>(type)]) {
+            return m_values[static_cast<std::size_t>(type)];
+        }
+    }
+    logWarning("Config value {} NOT set", configTypeName(type).value_or(std::to_string(type)));
+    return 0.0F;
+}
+
+bool UserConfig::isConfigSet(CommsConfigType type) const
+{
+    if (!inStore(type)) {
+        return false;
+    }
+    std::lock_guard guard(m_mutex);
+    return m_isSet[static_cast<std::size_t>(type)];
+}
+
+void UserConfig::deviceRxConfigValue(CommsConfigType type, float value)
+{
+    if (!inStore(type)) {
+        return;
+    }
+    std::lock_guard guard(m_mutex);
+    m_values[static_cast<std::size_t>(type)] = value;
+    m_isSet[static_cast<std::size_t>(type)] = true;
+}
+
+ControlMode UserConfig::mode() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_mode;
+}
+
+std::vector<UserConfig::Item> UserConfig::setItemsLocked(std::initializer_list<int> order) const
+{
+    std::vector<Item> items;
+    for (int index : order) {
+        if (m_isSet[static_cast<std::size_t>(index)]) {
+            items.emplace_back(static_cast<CommsConfigType>(index), m_values[static_cast<std::size_t>(index)]);
+        }
+    }
+    return items;
+}
+
+void UserConfig::subscribeConfigUpdates(IDevice* device)
+{
+    if (device == nullptr) {
+        return;
+    }
+    logTraceHere("Device {} subscribing to config notifications", device->getId());
+    std::vector<Item> items;
+    {
+        std::lock_guard guard(m_mutex);
+        if (std::ranges::find(m_subscribers, device) != m_subscribers.end()) {
+            logWarning("this Duplicated device!");
+            return;
+        }
+        m_subscribers.push_back(device);
+        items = setItemsLocked({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    }
+    for (const auto& [type, value] : items) {
+        device->updatedConfig(type, value);
+    }
+}
+
+void UserConfig::unsubscribeConfigUpdates(IDevice* device)
+{
+    if (device == nullptr) {
+        return;
+    }
+    logTraceHere("Device {} UNsubscribing from config notifications", device->getId());
+    std::lock_guard guard(m_mutex);
+    std::erase(m_subscribers, device);
+}
+
+void UserConfig::updateValues()
+{
+    std::vector<IDevice*> subscribers;
+    std::vector<Item> items;
+    {
+        std::lock_guard guard(m_mutex);
+        subscribers = m_subscribers;
+        items = setItemsLocked({7, 8, 9, 10});
+        std::vector<Item> modeItems;
+        if (m_mode == CONTROL_MODE_ERG && m_isSet[CONFIG_TARGET_POWER]) {
+            modeItems = setItemsLocked({0});
+        } else if (m_mode == CONTROL_MODE_RESISTANCE && m_isSet[CONFIG_BASIC_RESISTANCE]) {
+            modeItems = setItemsLocked({1});
+        } else {
+            modeItems = setItemsLocked({2, 4, 3, 6, 5});
+        }
+        items.insert(items.end(), modeItems.begin(), modeItems.end());
+    }
+    logTraceHere("UserConfig::updateValues(), size={}", subscribers.size());
+    for (auto* device : subscribers) {
+        for (const auto& [type, value] : items) {
+            device->updatedConfig(type, value);
+        }
+    }
+}
+
+std::optional<std::string> UserConfig::configTypeName(CommsConfigType type)
+{
+    return VXCommDeviceFramework::configTypeName(type);
+}
+
+} // namespace VXCommDeviceFramework

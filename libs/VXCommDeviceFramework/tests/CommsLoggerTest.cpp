@@ -1,0 +1,175 @@
+#include "CommsLog.h"
+#include "CommsLogger.h"
+
+#include <VXCommDeviceFramework/VXCommDevice.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+using namespace VXCommDeviceFramework;
+
+namespace {
+
+class LineSink final : public ILoggerDelegate {
+public:
+    void writeLog(int level, const std::string& text) override
+    {
+        std::lock_guard guard(m_mutex);
+        lines.emplace_back(level, text);
+    }
+    std::vector<std::pair<int, std::string>> take()
+    {
+        std::lock_guard guard(m_mutex);
+        return std::exchange(lines, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+/// Whether `text` has the shape `shape`, where '#' stands for one digit and '*' for one or more.
+bool hasShape(std::string_view text, std::string_view shape)
+{
+    std::size_t t = 0;
+    for (char s : shape) {
+        if (s == '#' || s == '*') {
+            if (t >= text.size() || text[t] < '0' || text[t] > '9') {
+                return false;
+            }
+            ++t;
+            while (s == '*' && t < text.size() && text[t] >= '0' && text[t] <= '9') {
+                ++t;
+            }
+        } else if (t >= text.size() || text[t++] != s) {
+            return false;
+        }
+    }
+    return t == text.size();
+}
+
+/// The library's logger as a facade sets it up, with the lines going to a sink.
+class CommsLoggerTest : public ::testing::Test {
+protected:
+    CommsLoggerTest()
+    {
+        VXCommDeviceOptions options;
+        options.clock = std::make_shared<VirtualClock>();
+        comms = std::make_unique<VXCommDevice>(std::move(options));
+    }
+    void install() { comms->setLogDelegate(sink); }
+
+    std::shared_ptr<LineSink> sink = std::make_shared<LineSink>();
+    std::unique_ptr<VXCommDevice> comms;
+};
+
+TEST_F(CommsLoggerTest, LineFollowsThePatternWithLevelLetterAndLineFeed)
+{
+    install();
+    logWarning("Removing protocol {}", "ANT");
+    const auto lines = sink->take();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].first, 3);
+    EXPECT_TRUE(hasShape(lines[0].second, "[####/##/## ##:##:##.###][*][W] Removing protocol ANT\n")) << lines[0].second;
+    EXPECT_FALSE(hasShape("[2023/01/19 11:22:33.456][12][D] x\n", "[####/##/## ##:##:##.###][*][W] x\n"));
+}
+
+struct LevelCase {
+    int setLevel;
+    int storedLevel;
+    std::vector<int> delivered; // of lines logged at 0..5
+};
+
+TEST_F(CommsLoggerTest, LevelIsClampedAndFiltersLines)
+{
+    const LevelCase cases[] = {
+        {9, 6, {}},
+        {-3, 0, {0, 1, 2, 3, 4, 5}},
+        {3, 3, {3, 4, 5}},
+    };
+    install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setLevel);
+        comms->setLogLevel(c.setLevel);
+        EXPECT_EQ(CommsLogger::logLevel(), c.storedLevel);
+        for (int level = 0; level <= 5; ++level) {
+            comms->log(level, "x");
+        }
+        std::vector<int> delivered;
+        for (const auto& [level, text] : sink->take()) {
+            delivered.push_back(level);
+        }
+        EXPECT_EQ(delivered, c.delivered);
+    }
+}
+
+TEST_F(CommsLoggerTest, LevelSetBeforeTheDelegateStaysInForce)
+{
+    comms->setLogLevel(2);
+    install();
+    logDebug("hidden");
+    logInfo("shown");
+    const auto lines = sink->take();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines[0].second.ends_with("[I] shown\n"));
+}
+
+TEST_F(CommsLoggerTest, UserLogTextIsDeliveredUnchangedAndOffDeliversNothing)
+{
+    install();
+    comms->log(4, "{} 100% {0}");
+    comms->log(17, "never");
+    comms->log(6, "never");
+    const auto lines = sink->take();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].first, 4);
+    EXPECT_TRUE(lines[0].second.ends_with("[E] UserLog: {} 100% {0}\n")) << lines[0].second;
+}
+
+TEST_F(CommsLoggerTest, TraceLinesCarryTheirSourceLocation)
+{
+    install();
+    const int line = __LINE__ + 1;
+    logTraceHere("Device {} subscribing", "0001");
+    const auto lines = sink->take();
+    ASSERT_EQ(lines.size(), 1U);
+    const std::string expected = std::string("[T] [ ") + __FILE__ + ":" + std::to_string(line) + " ] Device 0001 subscribing\n";
+    EXPECT_TRUE(lines[0].second.ends_with(expected)) << lines[0].second;
+}
+
+TEST_F(CommsLoggerTest, ClearingTheDelegateBringsStandardOutputBack)
+{
+    const auto standardOutput = CommsLogger::get();
+    comms->setLogDelegate(nullptr); // already standard output: kept as it is
+    EXPECT_EQ(CommsLogger::get(), standardOutput);
+    install();
+    EXPECT_NE(CommsLogger::get(), standardOutput);
+    comms->setLogDelegate(nullptr);
+    logInfo("to standard output");
+    EXPECT_TRUE(sink->take().empty());
+    EXPECT_NE(CommsLogger::get(), nullptr);
+}
+
+std::mutex g_callbackMutex;
+std::vector<std::string> g_callbackLines;
+void recordLine(int /*level*/, const char* text)
+{
+    std::lock_guard guard(g_callbackMutex);
+    g_callbackLines.emplace_back(text);
+}
+
+TEST_F(CommsLoggerTest, LogCallbackReceivesLinesUntilCleared)
+{
+    comms->setLogCallback(&recordLine);
+    logInfo("first");
+    comms->setLogCallback(nullptr);
+    logInfo("second");
+    std::lock_guard guard(g_callbackMutex);
+    ASSERT_EQ(g_callbackLines.size(), 1U);
+    EXPECT_TRUE(g_callbackLines[0].ends_with("[I] first\n"));
+}
+
+} // namespace

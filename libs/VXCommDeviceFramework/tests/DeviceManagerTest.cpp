@@ -1,0 +1,286 @@
+#include "DeviceManager.h"
+#include "support/FakeNativeDevice.h"
+#include "support/RecordingDelegate.h"
+#include "support/Waiting.h"
+
+#include <VXCommDeviceFramework/DeviceHandle.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+using namespace VXCommDeviceFramework;
+
+namespace {
+
+class DeviceManagerTest : public ::testing::Test {
+protected:
+    DeviceManagerTest()
+    {
+        registry.setDelegate(&events);
+        registry.setDefaultBtleParamters();
+    }
+    ~DeviceManagerTest() override { registry.setDelegate(nullptr); }
+
+    void advertise(const std::string& identifier, const std::string& name = "", int rssi = -60)
+    {
+        registry.addDevice(identifier, name, rssi, {"{0000180d-0000-1000-8000-00805f9b34fb}"}, {}, nullptr);
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    test::RecordingDelegate events;
+    DeviceManager registry{clock};
+};
+
+TEST_F(DeviceManagerTest, TwoAdvertisementsOfOnePeripheralRegisterItOnce)
+{
+    advertise("aa:bb:cc:dd:ee:ff", "HRM-1", -70);
+    advertise("AA:BB:CC:DD:EE:FF", "Other", -50);
+    EXPECT_EQ(registry.size(), 1U);
+    const Device* device = registry.findDeviceId(0xEEFF);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->getSignalStrength(), -50);
+    EXPECT_EQ(device->getBtleName(), "HRM-1"); // the first non-empty name stays
+    EXPECT_EQ(device->getBtleId(), "aa:bb:cc:dd:ee:ff");
+    EXPECT_EQ(events.events(), std::vector<std::string>{"device 0 61183 HRM-1 eeff 0"});
+}
+
+struct CollisionCase {
+    const char* name;
+    std::vector<std::string> identifiers; // advertised in this order
+    std::vector<int> handles;             // the handle each one ends up with
+};
+
+TEST_F(DeviceManagerTest, TwoPeripheralsNeverShareAHandle)
+{
+    const CollisionCase cases[] = {
+        {"next free", {"11:22:33:44:0e:ff", "99:88:77:66:0e:ff"}, {0x0EFF, 0x0F00}},
+        {"reserved 8888 is never given", {"11:22:33:44:22:b8"}, {0x22B9}},
+        {"skips 8888 when searching", {"11:22:33:44:22:b7", "55:66:77:88:22:b7"}, {0x22B7, 0x22B9}},
+        {"wraps at the top", {"11:22:33:44:ff:ff", "55:66:77:88:ff:ff"}, {0xFFFF, 0x0000}},
+        {"three on one handle", {"a1:a1:a1:a1:12:34", "b2:b2:b2:b2:12:34", "c3:c3:c3:c3:12:34"}, {0x1234, 0x1235, 0x1236}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceManager fresh(clock);
+        for (const auto& identifier : c.identifiers) {
+            for (int report = 0; report < 2; ++report) { // a second report keeps the handle
+                fresh.addDevice(identifier, "dev", -60, {}, {}, nullptr);
+            }
+        }
+        EXPECT_EQ(fresh.size(), c.identifiers.size());
+        for (std::size_t i = 0; i < c.identifiers.size(); ++i) {
+            const Device* device = fresh.findDeviceId(std::string_view{c.identifiers[i]});
+            ASSERT_NE(device, nullptr);
+            EXPECT_EQ(device->getHandler(), c.handles[i]);
+            EXPECT_EQ(device->getBtleId(), c.identifiers[i]);
+        }
+        EXPECT_EQ(fresh.findDeviceId(kReservedWatchHandle), nullptr);
+    }
+}
+
+TEST_F(DeviceManagerTest, DeviceMetByAntThenBtleBecomesOneDeviceWithBothProtocols)
+{
+    registry.addDevice(1, 57, 0x78, 0xEEFF);
+    advertise("aa:bb:cc:dd:ee:ff", "HRM");
+    ASSERT_EQ(registry.size(), 1U);
+    const Device* device = registry.findDeviceId(0xEEFF);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->hasProtocol(PROTOCOL_ANT));
+    EXPECT_TRUE(device->hasProtocol(PROTOCOL_BTLE));
+    const auto log = events.events();
+    ASSERT_EQ(log.size(), 2U);
+    EXPECT_TRUE(log[0].starts_with("device 0 61183"));
+    EXPECT_TRUE(log[1].starts_with("device 1 61183"));
+}
+
+TEST_F(DeviceManagerTest, AntDeviceNumber8888GetsAnotherHandle)
+{
+    registry.addDevice(1, 57, 0x78, kReservedWatchHandle);
+    registry.addDevice(1, 57, 0x78, kReservedWatchHandle);
+    ASSERT_EQ(registry.size(), 1U);
+    EXPECT_EQ(registry.findDeviceId(kReservedWatchHandle), nullptr);
+    EXPECT_NE(registry.findDeviceId(kReservedWatchHandle + 1), nullptr);
+}
+
+TEST_F(DeviceManagerTest, FlushHidesEveryDeviceButQueriesStillAnswer)
+{
+    advertise("aa:bb:cc:dd:00:01", "one");
+    advertise("aa:bb:cc:dd:00:02", "two");
+    EXPECT_EQ(registry.countTotal(CATEGORY_NONE), 2);
+    registry.flushDeviceCache();
+    EXPECT_TRUE(registry.discoveredDeviceList(CATEGORY_NONE).empty());
+    EXPECT_EQ(registry.countTotal(CATEGORY_NONE), 0);
+    ASSERT_NE(registry.findDeviceId(1), nullptr);
+    EXPECT_EQ(registry.findDeviceId(1)->getBtleName(), "one");
+    events.clear();
+    advertise("aa:bb:cc:dd:00:01");
+    EXPECT_EQ(registry.discoveredDeviceList(CATEGORY_NONE), std::vector<int>{1});
+    EXPECT_EQ(events.events(), std::vector<std::string>{"device 0 1 one 0001 0"});
+}
+
+TEST_F(DeviceManagerTest, RemoveDisconnectedKeepsOnlyActivatedDevices)
+{
+    advertise("aa:bb:cc:dd:00:01");
+    advertise("aa:bb:cc:dd:00:02");
+    registry.findDeviceId(2)->activate(true);
+    registry.removeDisconnectedDevices();
+    EXPECT_EQ(registry.discoveredDeviceList(CATEGORY_NONE), std::vector<int>{2});
+}
+
+TEST_F(DeviceManagerTest, CountsAndListsFilterByExactCategory)
+{
+    advertise("aa:bb:cc:dd:00:03");
+    advertise("aa:bb:cc:dd:00:01");
+    advertise("aa:bb:cc:dd:00:02");
+    registry.findDeviceId(1)->updateCategory(CATEGORY_SPEED_CADENCE);
+    registry.findDeviceId(2)->updateCategory(CATEGORY_SPEED);
+    registry.findDeviceId(3)->updateCategory(CATEGORY_SPEED_CADENCE);
+    EXPECT_EQ(registry.countTotal(CATEGORY_NONE), 3);
+    EXPECT_EQ(registry.countTotal(CATEGORY_SPEED_CADENCE), 2);
+    EXPECT_EQ(registry.discoveredDeviceList(CATEGORY_SPEED_CADENCE), (std::vector<int>{1, 3}));
+    EXPECT_EQ(registry.countTotal(CATEGORY_CADENCE), 0);
+
+    Device* connected = registry.findDeviceId(3);
+    connected->setBtleStatus(BTLE_STATUS_READY);
+    EXPECT_EQ(registry.countAvailable(CATEGORY_NONE), 0); // connected but not activated
+    connected->activate(true);
+    EXPECT_EQ(registry.countAvailable(CATEGORY_NONE), 1);
+    EXPECT_EQ(registry.connectedDeviceList(CATEGORY_SPEED_CADENCE), std::vector<int>{3});
+    EXPECT_TRUE(registry.connectedDeviceList(CATEGORY_SPEED).empty());
+}
+
+struct KnownModelCase {
+    const char* advertisedName;
+    const char* displayName; // "" when no entry applies
+};
+
+TEST_F(DeviceManagerTest, KnownModelMatchesByNameBeginning)
+{
+    const KnownModelCase cases[] = {
+        {"SMB1V3-1234", "Bodytone SMB1 V3"},
+        {"SMB1-V3", "Bodytone SMB1 V2"},
+        {"smb1-lower", ""},
+        {"", ""},
+    };
+    int handle = 0x100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advertisedName);
+        advertise(fmt::format("aa:bb:cc:dd:{:02x}:{:02x}", handle >> 8, handle & 0xFF), c.advertisedName);
+        EXPECT_EQ(registry.findDeviceId(handle)->customParameters().getDisplayName(), c.displayName);
+        ++handle;
+    }
+    const auto v2 = registry.knownDevices().at("SMB1-");
+    EXPECT_TRUE(v2.hasSimulationParameter());
+    EXPECT_TRUE(v2.isSumulationSupported());
+    EXPECT_FALSE(v2.hasERGParameter());
+}
+
+TEST_F(DeviceManagerTest, EmptyBeginningMatchesAnEmptyName)
+{
+    ASSERT_TRUE(registry.loadBTLEParameters(
+        R"({"KnownDevices":[{"displayName":"Any","BTLENameBeginning":"","simulationSupported":"false","ergSupported":"true"}]})"));
+    advertise("aa:bb:cc:dd:00:01", "");
+    const auto entry = registry.findDeviceId(1)->customParameters();
+    EXPECT_EQ(entry.getDisplayName(), "Any");
+    EXPECT_TRUE(entry.hasSimulationParameter());
+    EXPECT_FALSE(entry.isSumulationSupported());
+    EXPECT_TRUE(entry.isERGSupported());
+}
+
+struct ParametersCase {
+    const char* name;
+    const char* document;
+    bool loads;
+    std::vector<std::string> beginnings; // table afterwards
+};
+
+TEST_F(DeviceManagerTest, BtleParametersLoadOrFallBackToTheBuiltInTable)
+{
+    const ParametersCase cases[] = {
+        {"flags as JSON booleans are not stated",
+         R"({"KnownDevices":[{"displayName":"X","BTLENameBeginning":"X-","simulationSupported":true,"ergSupported":true}]})",
+         true, {"X-"}},
+        {"first of two equal beginnings stays",
+         R"({"KnownDevices":[{"displayName":"First","BTLENameBeginning":"K"},{"displayName":"Second","BTLENameBeginning":"K"}]})",
+         true, {"K"}},
+        {"missing KnownDevices", R"({"Other":[]})", false, {"SMB1-", "SMB1V3-"}},
+        {"bad record after good ones",
+         R"({"KnownDevices":[{"displayName":"A","BTLENameBeginning":"A"},{"displayName":"B","BTLENameBeginning":"B"},{"BTLENameBeginning":"C"}]})",
+         false, {"SMB1-", "SMB1V3-"}},
+        {"not JSON", "{", false, {"SMB1-", "SMB1V3-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(registry.loadBTLEParameters(c.document), c.loads);
+        std::vector<std::string> beginnings;
+        for (const auto& [beginning, entry] : registry.knownDevices()) {
+            beginnings.push_back(beginning);
+        }
+        EXPECT_EQ(beginnings, c.beginnings);
+    }
+    ASSERT_TRUE(registry.loadBTLEParameters(
+        R"({"KnownDevices":[{"displayName":"First","BTLENameBeginning":"K"},{"displayName":"Second","BTLENameBeginning":"K"}]})"));
+    EXPECT_EQ(registry.knownDevices().at("K").getDisplayName(), "First");
+    ASSERT_TRUE(registry.loadBTLEParameters(
+        R"({"KnownDevices":[{"displayName":"X","BTLENameBeginning":"X-","simulationSupported":true,"ergSupported":"maybe"}]})"));
+    EXPECT_FALSE(registry.knownDevices().at("X-").hasSimulationParameter());
+    EXPECT_FALSE(registry.knownDevices().at("X-").hasERGParameter());
+}
+
+TEST_F(DeviceManagerTest, SilentDeviceTimesOutAfterFifteenVirtualSeconds)
+{
+    advertise("aa:bb:cc:dd:00:01");
+    const Device* device = registry.findDeviceId(1);
+    clock->advance(std::chrono::seconds{15});
+    EXPECT_FALSE(device->incomingMsgTimeout());
+    clock->advance(std::chrono::milliseconds{1});
+    EXPECT_TRUE(device->incomingMsgTimeout());
+    advertise("aa:bb:cc:dd:00:01");
+    EXPECT_FALSE(device->incomingMsgTimeout());
+}
+
+struct ConnectionCase {
+    const char* name;
+    bool failConnect;
+    std::vector<std::string> afterActivate;
+};
+
+TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimerThread)
+{
+    const ConnectionCase cases[] = {
+        {"connects", false, {"device 0 1 HRM 0001 0", "device 2 1 HRM 0001 0"}},
+        {"fails", true, {"device 3 1 HRM 0001 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingDelegate log;
+        DeviceManager fresh(clock);
+        fresh.setDelegate(&log);
+        auto native = std::make_unique<test::FakeNativeDevice>();
+        native->failConnect = c.failConnect;
+        auto* peripheral = native.get();
+        fresh.addDevice("aa:bb:cc:dd:00:01", "HRM", -60, {}, {}, std::move(native));
+        EXPECT_EQ(peripheral->inits.load(), 1);
+        log.clear();
+        Device* device = fresh.findDeviceId(1);
+        device->activate(true);
+        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
+        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager())); // services, queued by the first pass
+        auto expected = c.afterActivate;
+        if (!c.failConnect) {
+            expected.erase(expected.begin()); // already present from the advertisement
+        }
+        EXPECT_EQ(log.events(), expected);
+        EXPECT_EQ(fresh.connectedDeviceList(CATEGORY_NONE).size(), c.failConnect ? 0U : 1U);
+        log.clear();
+        device->activate(false);
+        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
+        EXPECT_EQ(log.events(), c.failConnect ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"device 4 1 HRM 0001 0"});
+        fresh.setDelegate(nullptr);
+    }
+}
+
+} // namespace
