@@ -1,0 +1,96 @@
+#include "FaultInjector.h"
+
+#include "UserDirectory.h"
+
+#include <algorithm>
+
+namespace LocalService {
+
+nlohmann::json Fault::toJson() const
+{
+    nlohmann::json out = { { "id", id }, { "method", method }, { "path", path }, { "delayMs", delayMs },
+        { "malformedJson", malformedJson }, { "drop", drop }, { "hits", hits } };
+    out["status"] = status ? nlohmann::json(*status) : nlohmann::json();
+    out["body"] = body ? nlohmann::json(*body) : nlohmann::json();
+    out["times"] = times ? nlohmann::json(*times) : nlohmann::json();
+    return out;
+}
+
+std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& body)
+{
+    if (!body.is_object()) return std::unexpected(std::string("a fault is a JSON object"));
+    Fault fault;
+    if (!body.contains("path") || !body["path"].is_string() || body["path"].get<std::string>().empty()
+        || body["path"].get<std::string>().front() != '/')
+        return std::unexpected(std::string("\"path\" must be a path starting with \"/\" (a trailing \"*\" matches a prefix)"));
+    fault.path = body["path"].get<std::string>();
+    if (body.contains("method")) {
+        if (!body["method"].is_string()) return std::unexpected(std::string("\"method\" must be a text"));
+        fault.method = upperCase(body["method"].get<std::string>());
+    }
+    if (body.contains("status") && !body["status"].is_null()) {
+        if (!body["status"].is_number_integer() || body["status"].get<int>() < 100 || body["status"].get<int>() > 599)
+            return std::unexpected(std::string("\"status\" must be an HTTP status from 100 to 599"));
+        fault.status = body["status"].get<int>();
+    }
+    if (body.contains("body") && !body["body"].is_null())
+        fault.body = body["body"].is_string() ? body["body"].get<std::string>() : body["body"].dump();
+    if (body.contains("delayMs")) {
+        if (!body["delayMs"].is_number_integer() || body["delayMs"].get<std::int64_t>() < 0
+            || body["delayMs"].get<std::int64_t>() > 120000)
+            return std::unexpected(std::string("\"delayMs\" must be a whole number from 0 to 120000"));
+        fault.delayMs = body["delayMs"].get<std::int64_t>();
+    }
+    for (const char* flag : { "malformedJson", "drop" })
+        if (body.contains(flag) && !body[flag].is_boolean()) return std::unexpected("\"" + std::string(flag) + "\" must be true or false");
+    fault.malformedJson = body.value("malformedJson", false);
+    fault.drop = body.value("drop", false);
+    if (body.contains("times") && !body["times"].is_null()) {
+        if (!body["times"].is_number_integer() || body["times"].get<std::int64_t>() < 1)
+            return std::unexpected(std::string("\"times\" must be a whole number of at least 1"));
+        fault.times = body["times"].get<std::int64_t>();
+    }
+    if (!fault.status && !fault.malformedJson && !fault.drop && fault.delayMs == 0)
+        return std::unexpected(std::string("a fault needs at least one of \"status\", \"delayMs\", \"malformedJson\" or \"drop\""));
+    return fault;
+}
+
+std::int64_t FaultInjector::add(Fault fault)
+{
+    std::lock_guard lock(m_mutex);
+    fault.id = m_nextId++;
+    m_faults.push_back(std::move(fault));
+    return m_faults.back().id;
+}
+
+void FaultInjector::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+std::optional<Fault> FaultInjector::take(const std::string& method, const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
+        if (!it->method.empty() && it->method != method) continue;
+        const bool prefix = it->path.back() == '*';
+        const bool matches = prefix ? path.starts_with(std::string_view(it->path).substr(0, it->path.size() - 1)) : path == it->path;
+        if (!matches) continue;
+        ++it->hits;
+        Fault hit = *it;
+        if (it->times && it->hits >= *it->times) m_faults.erase(it);
+        return hit;
+    }
+    return std::nullopt;
+}
+
+nlohmann::json FaultInjector::toJson() const
+{
+    std::lock_guard lock(m_mutex);
+    auto out = nlohmann::json::array();
+    for (const auto& fault : m_faults) out.push_back(fault.toJson());
+    return out;
+}
+
+} // namespace LocalService

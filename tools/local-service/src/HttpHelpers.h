@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ServiceState.h"
+#include "TokenService.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace LocalService {
+
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+/// The header under which the request's own multipart or form Content-Type is kept (the HTTP
+/// library would refuse some of those bodies, so the service reads them itself).
+inline constexpr const char* kOriginalContentTypeHeader = "X-Local-Service-Original-Content-Type";
+
+void sendJson(httplib::Response& res, int status, const nlohmann::json& body);
+/// {"status", "message", "description", "timestamp"}: the training service's error body.
+void sendError(httplib::Response& res, const ServiceState& state, int status, const std::string& message,
+    const std::string& description = {});
+/// {"error", "error_description"}: the identity server's error body.
+void sendOAuthError(httplib::Response& res, const OAuthError& error);
+void sendHtml(httplib::Response& res, int status, const std::string& title, const std::string& bodyHtml);
+
+std::string contentTypeOf(const httplib::Request& req);
+std::optional<std::string> bearerToken(const httplib::Request& req);
+/// The body as JSON; on failure a 400 is sent and nothing is returned.
+std::optional<nlohmann::json> jsonBody(const httplib::Request& req, httplib::Response& res, const ServiceState& state);
+
+std::string percentDecode(std::string_view text, bool plusIsSpace);
+std::string percentEncode(std::string_view text);
+std::string htmlEscape(std::string_view text);
+FormFields parseForm(std::string_view text);
+std::optional<std::string> formValue(const FormFields& fields, std::string_view name);
+/// The query items of the request target, in order, decoded.
+FormFields queryItems(const httplib::Request& req);
+
+/// The grant of the request's bearer token; on failure a 401 is sent.
+std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res, const ServiceState& state);
+/// As `requireAccess`, and the rider named in the path (user name or identifier) must be the
+/// token's rider (403 otherwise, 404 for no such rider). The rider's record on success.
+std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
+    const std::string& userInPath);
+
+/// Registers routes: each request is recorded, then meets the faults in force, then its handler.
+/// A handler's JSON exception becomes a 400, any other exception a 500; nothing escapes.
+class Router {
+public:
+    Router(httplib::Server& server, ServiceState& state);
+    void get(const std::string& pattern, Handler handler);
+    void post(const std::string& pattern, Handler handler);
+    void put(const std::string& pattern, Handler handler);
+    void del(const std::string& pattern, Handler handler);
+    /// Control routes: neither recorded nor faulted.
+    void control(const std::string& method, const std::string& pattern, Handler handler);
+
+    /// Records a request no route took (unknown paths, unreadable requests), once.
+    static void recordUnrouted(const httplib::Request& req, ServiceState& state);
+    static void beginRequest();
+    /// Keeps a Range header from cutting an answer that is not the asked resource.
+    static void dropRanges(const httplib::Request& req);
+
+private:
+    Handler wrap(Handler handler, bool recordAndFault);
+    httplib::Server& m_server;
+    ServiceState& m_state;
+};
+
+} // namespace LocalService

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ServiceConfig.h"
+
+#include <expected>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace LocalService {
+
+struct ServiceState;
+
+/// The whole local service: it binds its port, loads the fixtures, makes its signing key (and
+/// writes the public key file), prepares the media and registers every route. `run` serves until
+/// `stop`, which may be called from any thread (a signal watcher, a test's teardown).
+class Service {
+public:
+    static std::expected<std::unique_ptr<Service>, std::string> create(ServiceConfig config);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    /// Blocks, serving requests, until `stop`.
+    void run();
+    void stop();
+    /// True once `run` is serving.
+    bool isRunning() const;
+
+    int port() const { return m_port; }
+    /// http://host:port, or the configured public URL; no trailing slash.
+    const std::string& baseUrl() const;
+    ServiceState& state() { return *m_state; }
+
+private:
+    Service() = default;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<ServiceState> m_state;
+    int m_port = 0;
+};
+
+} // namespace LocalService

@@ -1,0 +1,130 @@
+#include "support/RunningService.h"
+
+#include <gtest/gtest.h>
+
+namespace LocalService::Testing {
+namespace {
+
+class ControlRoutesTest : public ::testing::Test {
+protected:
+    RunningService service;
+    std::string token = service.signIn(kRider, kRiderPassword)["access_token"];
+
+    void addFault(const nlohmann::json& fault)
+    {
+        auto client = service.client();
+        const auto res = client.Post("/_control/faults", fault.dump(), "application/json");
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 201) << res->body;
+    }
+};
+
+TEST_F(ControlRoutesTest, RequestsAreRecordedAsSentAndCanBeCleared)
+{
+    auto client = service.client();
+    ASSERT_EQ(client.Delete("/_control/requests")->status, 204);
+    client.Get("/classes?page=3&pageSize=20&order=asc", service.bearer(token));
+    client.Post("/track", "[{\"event\": \"APP_OPEN\", \"properties\": {\"distinct_id\": \"x\"}}]", "application/json");
+    client.Get("/not/a/route?x=1");
+    const auto recorded = service.recorded();
+    ASSERT_EQ(recorded.size(), 3u) << recorded.dump();
+    EXPECT_EQ(recorded[0]["method"], "GET");
+    EXPECT_EQ(recorded[0]["path"], "/classes");
+    EXPECT_EQ(recorded[0]["query"], nlohmann::json::parse(R"([{"name":"page","value":"3"},{"name":"pageSize","value":"20"},{"name":"order","value":"asc"}])"));
+    EXPECT_EQ(recorded[0]["headerMap"]["Authorization"], "Bearer " + token);
+    EXPECT_EQ(recorded[1]["body"], "[{\"event\": \"APP_OPEN\", \"properties\": {\"distinct_id\": \"x\"}}]");
+    EXPECT_EQ(recorded[2]["path"], "/not/a/route");
+    EXPECT_EQ(client.Delete("/_control/requests")->status, 204);
+    EXPECT_TRUE(service.recorded().empty()) << "control requests are not recorded";
+
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\xff\x00", 10);
+    const auto contentType = std::string("multipart/form-data; boundary=") + kAvatarBoundary + ";charset=UTF-8";
+    client.Put("/users/rider%40vexlo.test/avatars", service.bearer(token), multipartBody(kAvatarBoundary, "avatar", "avatar.png", "image/png", png),
+        contentType.c_str());
+    const auto upload = service.recorded()[0];
+    EXPECT_EQ(upload["headerMap"]["Content-Type"], contentType) << "the multipart type is recorded as sent";
+    EXPECT_TRUE(upload.contains("bodyBase64"));
+}
+
+TEST_F(ControlRoutesTest, FaultsAnswerWithStatusMalformedJsonOrADroppedConnection)
+{
+    addFault({ { "method", "GET" }, { "path", "/instructors" }, { "status", 503 }, { "times", 1 } });
+    auto client = service.client();
+    const auto failed = client.Get("/instructors", service.bearer(token));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 503);
+    EXPECT_EQ(nlohmann::json::parse(failed->body)["status"], 503);
+    EXPECT_EQ(client.Get("/instructors", service.bearer(token))->status, 200) << "the fault was for one request";
+
+    addFault({ { "path", "/classes" }, { "malformedJson", true } });
+    const auto malformed = client.Get("/classes", service.bearer(token));
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(malformed->status, 200);
+    EXPECT_TRUE(nlohmann::json::parse(malformed->body, nullptr, false).is_discarded());
+
+    addFault({ { "path", "/users/*" }, { "drop", true } });
+    const auto dropped = client.Get("/users/rider%40vexlo.test", service.bearer(token));
+    EXPECT_FALSE(dropped);
+
+    addFault({ { "path", "/api/v1.0/software/VANTOSA_IOS" }, { "status", 404 }, { "body", "<html>gone</html>" } });
+    const auto custom = client.Get("/api/v1.0/software/VANTOSA_IOS");
+    EXPECT_EQ(custom->status, 404);
+    EXPECT_EQ(custom->body, "<html>gone</html>");
+
+    ASSERT_EQ(client.Delete("/_control/faults")->status, 204);
+    EXPECT_EQ(client.Get("/classes", service.bearer(token))->status, 200);
+    EXPECT_TRUE(client.Get("/users/rider%40vexlo.test", service.bearer(token)));
+}
+
+TEST_F(ControlRoutesTest, ADelayHoldsTheAnswerAndThenServesIt)
+{
+    addFault({ { "path", "/instructors" }, { "delayMs", 50 }, { "times", 1 } });
+    auto client = service.client();
+    const auto res = client.Get("/instructors", service.bearer(token));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(nlohmann::json::parse(res->body).contains("instructors"));
+    const auto faults = nlohmann::json::parse(client.Get("/_control/faults")->body);
+    EXPECT_TRUE(faults.empty());
+}
+
+TEST_F(ControlRoutesTest, MalformedControlRequestsAreRefused)
+{
+    auto client = service.client();
+    for (const auto& body : { std::string("{"), std::string("{\"path\": \"classes\", \"status\": 500}"),
+             std::string("{\"path\": \"/classes\"}"), std::string("{\"path\": \"/classes\", \"status\": 42}"),
+             std::string("{\"path\": \"/classes\", \"delayMs\": -1}") }) {
+        const auto res = client.Post("/_control/faults", body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << body;
+    }
+    EXPECT_EQ(client.Post("/_control/clock", "{\"advanceSeconds\": -5}", "application/json")->status, 400);
+    EXPECT_EQ(client.Put("/_control/tokens", "{\"accessTokenLifetime\": \"long\"}", "application/json")->status, 400);
+}
+
+TEST_F(ControlRoutesTest, VersionAndAnalyticsControls)
+{
+    auto client = service.client();
+    EXPECT_EQ(nlohmann::json::parse(client.Get("/api/v1.0/software/VANTOSA_IOS")->body)["version"], "0.1.0");
+    ASSERT_EQ(client.Put("/_control/version", "{\"version\": \"9.9\"}", "application/json")->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(client.Get("/api/v1.0/software/VANTOSA_IOS")->body)["version"], "9.9");
+
+    EXPECT_EQ(client.Post("/track", "[{\"event\": \"A\", \"properties\": {\"token\": \"t\"}}]", "application/json")->body, "1");
+    const auto form = client.Post("/engage?verbose=1", httplib::Params { { "data", "eyIkZGlzdGluY3RfaWQiOiAidTEiLCAiJHNldCI6IHsiYWdlIjogMzB9fQ==" } });
+    ASSERT_TRUE(form);
+    EXPECT_EQ(nlohmann::json::parse(form->body)["status"], 1);
+    EXPECT_EQ(client.Post("/track", "{\"no\": \"event\"}", "application/json")->status, 400);
+    nlohmann::json batch = nlohmann::json::array();
+    for (int i = 0; i < 200; ++i) batch.push_back({ { "event", "BATCHED" }, { "properties", { { "index", i }, { "padding", std::string(64, 'x') } } } });
+    const auto big = client.Post("/track", httplib::Params { { "data", batch.dump() } });
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 200) << "a batch larger than 8 KB as a form";
+    const auto sink = nlohmann::json::parse(client.Get("/_control/analytics")->body);
+    ASSERT_EQ(sink["events"].size(), 201u);
+    EXPECT_EQ(sink["events"][0]["event"], "A");
+    ASSERT_EQ(sink["people"].size(), 1u);
+    EXPECT_EQ(sink["people"][0]["$set"]["age"], 30);
+}
+
+} // namespace
+} // namespace LocalService::Testing
