@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Reactive {
+
+/// The failure type of a publisher that cannot fail. It has no values: no one can make one.
+struct Never {
+    Never() = delete;
+    friend bool operator==(const Never&, const Never&) = default;
+};
+
+} // namespace Reactive
