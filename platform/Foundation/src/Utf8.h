@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace Foundation::detail {
+
+/// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+}  // namespace Foundation::detail
