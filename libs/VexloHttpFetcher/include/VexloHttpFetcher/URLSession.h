@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "Dispatch/Scheduler.h"
+#include "VexloHttpFetcher/HTTPFetcher.h"
+
+namespace VexloHttpFetcher {
+
+/// The HTTP transport: libcurl's multi interface on one worker thread owned by the session,
+/// TLS by OpenSSL with the system's certificate authorities. Requests go out only over https;
+/// plain http only to the loopback interface (anything else fails with
+/// `URLError::unsupportedURL`); redirects are followed over https only. Each request may take
+/// its `timeoutInterval`, in all.
+///
+/// Thread contract: `data` may be called from any thread; each result (value and completion
+/// together) is delivered through the configured scheduler, never on the worker thread.
+/// Destroying the session cancels what is still running (subscribers get `URLError::cancelled`).
+class URLSession final : public HTTPFetcher {
+public:
+    struct Configuration {
+        /// Where results are delivered; must outlive the session. Null: the global queue.
+        Dispatch::Scheduler* delivery = nullptr;
+        /// Largest answer body accepted, in bytes (beyond: `URLError::dataLengthExceedsMaximum`).
+        std::size_t maximumBodySize = std::size_t{64} * 1024 * 1024;
+        /// Open connections per host at a time.
+        long maximumConnectionsPerHost = 6;
+        std::string userAgent = "VexloHttpFetcher";
+    };
+
+    URLSession();
+    explicit URLSession(Configuration configuration);
+    ~URLSession() override;
+
+    URLSession(const URLSession&) = delete;
+    URLSession& operator=(const URLSession&) = delete;
+
+    [[nodiscard]] Reactive::AnyPublisher<Data, Error> data(const URLRequest& request) const override;
+
+    class Engine;
+
+private:
+    std::shared_ptr<Engine> m_engine;
+};
+
+}  // namespace VexloHttpFetcher

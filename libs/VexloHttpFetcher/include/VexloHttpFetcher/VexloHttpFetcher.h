@@ -1,0 +1,26 @@
+#pragma once
+
+/// Umbrella header of the HTTP client: request description and building, the client and its
+/// transport, reachability, errors and the JSON coders.
+#include "VexloHttpFetcher/Availability.h"
+#include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/ClientError.h"
+#include "VexloHttpFetcher/Data.h"
+#include "VexloHttpFetcher/Date.h"
+#include "VexloHttpFetcher/DecodingError.h"
+#include "VexloHttpFetcher/EncodingError.h"
+#include "VexloHttpFetcher/Error.h"
+#include "VexloHttpFetcher/ErrorValue.h"
+#include "VexloHttpFetcher/HTTPError.h"
+#include "VexloHttpFetcher/HTTPFetcher.h"
+#include "VexloHttpFetcher/JsonReader.h"
+#include "VexloHttpFetcher/JsonWriter.h"
+#include "VexloHttpFetcher/Method.h"
+#include "VexloHttpFetcher/Reachability.h"
+#include "VexloHttpFetcher/Resource.h"
+#include "VexloHttpFetcher/TypeBody.h"
+#include "VexloHttpFetcher/URLError.h"
+#include "VexloHttpFetcher/URLRequest.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "VexloHttpFetcher/VexloDecoder.h"
+#include "VexloHttpFetcher/VexloEncoder.h"
