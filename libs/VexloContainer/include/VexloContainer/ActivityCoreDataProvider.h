@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Void.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/Date.h"
+#include "VexloContainer/Error.h"
+#include "VexloContainer/Uuid.h"
+
+namespace VexloContainer {
+
+/// Finds, saves and deletes the rider's activities. Lookups run during the call (on the
+/// provider's context, the caller waiting) and their publishers replay the outcome; finding
+/// nothing is never a failure. Thread contract: any thread; results reach subscribers on the
+/// subscribing thread; returned activities belong to the context named per operation.
+class ActivityCoreDataProvider {
+public:
+    using ActivityPtr = std::shared_ptr<Activity>;
+    using Activities = std::vector<ActivityPtr>;
+
+    virtual ~ActivityCoreDataProvider() = default;
+
+    /// The activity that started within one second of `startTime1970`, returned directly; null
+    /// when none or when the fetch fails (the failure is written to standard output).
+    virtual ActivityPtr fetchNow(Date startTime1970) = 0;
+    /// The same as a publisher (null when none).
+    virtual Reactive::AnyPublisher<ActivityPtr, Error> fetch(Date startTime1970) = 0;
+    /// The activities found for the dates, in their order (dates without one are left out).
+    virtual Reactive::AnyPublisher<Activities, Error> fetch(const std::vector<Date>& startTime1970) = 0;
+    /// The activity with that identifier, or null.
+    virtual Reactive::AnyPublisher<ActivityPtr, Error> fetch(const Uuid& uuid) = 0;
+    /// The activities found for the identifiers, in their order.
+    virtual Reactive::AnyPublisher<Activities, Error> fetch(const std::vector<Uuid>& uuids) = 0;
+    /// All the rider's activities, newest first.
+    virtual Reactive::AnyPublisher<Activities, Error> fetchActivities(const Uuid& userUUID) = 0;
+    /// The rider's uploaded activities (with activityUrl), newest first.
+    virtual Reactive::AnyPublisher<Activities, Error> fetchActitivitiesUploaded(const Uuid& userUUID) = 0;
+    /// Saves the activity's own context (or the provider's) when it has changes; yields it.
+    virtual Reactive::AnyPublisher<ActivityPtr, Error> update(ActivityPtr activity) = 0;
+    /// Looks the activity up now; deletes it when the publisher is subscribed to (one empty
+    /// value), or finishes without a value when there is none.
+    virtual Reactive::AnyPublisher<Reactive::Void, Error> remove(const Uuid& uuid) = 0;
+    /// Looks the activities up now; deletes all found by one batch deletion on subscription.
+    virtual Reactive::AnyPublisher<Reactive::Void, Error> remove(const std::vector<Uuid>& uuids) = 0;
+    /// Deletes the activity now, on its own context (or the provider's).
+    virtual Reactive::AnyPublisher<Reactive::Void, Error> remove(const ActivityPtr& activity) = 0;
+    /// Deletes the activities now, on the provider's context.
+    virtual Reactive::AnyPublisher<Reactive::Void, Error> remove(const Activities& activities) = 0;
+};
+
+/// ActivityCoreDataProvider over one context (the program's shared background context).
+class ActivityCoreDataProviderImpl final : public ActivityCoreDataProvider {
+public:
+    explicit ActivityCoreDataProviderImpl(std::shared_ptr<ObjectContext> context);
+
+    ActivityPtr fetchNow(Date startTime1970) override;
+    Reactive::AnyPublisher<ActivityPtr, Error> fetch(Date startTime1970) override;
+    Reactive::AnyPublisher<Activities, Error> fetch(const std::vector<Date>& startTime1970) override;
+    Reactive::AnyPublisher<ActivityPtr, Error> fetch(const Uuid& uuid) override;
+    Reactive::AnyPublisher<Activities, Error> fetch(const std::vector<Uuid>& uuids) override;
+    Reactive::AnyPublisher<Activities, Error> fetchActivities(const Uuid& userUUID) override;
+    Reactive::AnyPublisher<Activities, Error> fetchActitivitiesUploaded(const Uuid& userUUID) override;
+    Reactive::AnyPublisher<ActivityPtr, Error> update(ActivityPtr activity) override;
+    Reactive::AnyPublisher<Reactive::Void, Error> remove(const Uuid& uuid) override;
+    Reactive::AnyPublisher<Reactive::Void, Error> remove(const std::vector<Uuid>& uuids) override;
+    Reactive::AnyPublisher<Reactive::Void, Error> remove(const ActivityPtr& activity) override;
+    Reactive::AnyPublisher<Reactive::Void, Error> remove(const Activities& activities) override;
+
+private:
+    std::shared_ptr<ObjectContext> m_context;
+};
+
+} // namespace VexloContainer
