@@ -1,20 +1,25 @@
 #include "Device.h"
 
+#include "ANTMsg.h"
 #include "CommsLog.h"
 #include "DeviceHelper.h"
+#include "IANTProfile.h"
+#include "IBTLEProfile.h"
+#include "IDevProfileControllable.h"
 #include "INativeBTLEDevice.h"
 #include "Sensor.h"
 #include "SensorManager.h"
+#include "UserConfig.h"
 
 #include <VXCommDeviceFramework/DeviceHandle.h>
 
-#include <algorithm>
+#include <iomanip>
+#include <sstream>
 
 namespace VXCommDeviceFramework {
 
 namespace {
 constexpr auto kIncomingMsgTimeout = std::chrono::seconds{15};
-constexpr std::size_t kMaxNameBytes = 99;
 } // namespace
 
 Device::Device(std::string btleId, int handle, std::unique_ptr<INativeBTLEDevice> native, DeviceHelper& helper)
@@ -37,13 +42,44 @@ Device::Device(int deviceType, int deviceNumber, int network, int radioFrequency
 
 Device::~Device()
 {
-    logTraceHere("Device {:04x} RX: ANT {}, BTLE {}", m_id, m_antConnectedProfiles.load() > 0 ? "connected" : "-",
-                 m_btleState.load() > BTLE_STATUS_DISCONNECTED ? "connected" : "-");
+    {
+        // Waits for a running timer job of this record and stops every later one.
+        std::lock_guard guard(m_jobs->mutex);
+        m_jobs->alive = false;
+    }
+    logTraceHere("Device {:04x} RX:\t {:4} ANT msgs, {:4} BTLE msgs{}{}", m_id, m_antMsgCount.load(),
+                 m_btleMsgCount.load(), countAntStatus(ANT_STATUS_CONNECTED) > 0 ? ", ANT connected" : "",
+                 m_btleState.load() > BTLE_STATUS_DISCONNECTED ? ", BTLE connected" : "");
     m_active.store(false);
-    m_btleQuality.setMeasurePeriod(nullptr, 0);
-    m_antQuality.setMeasurePeriod(nullptr, 0);
-    std::lock_guard guard(m_btleMutex);
-    m_nativeDevice.reset();
+    stopMeters();
+    {
+        std::lock_guard guard(m_btleMutex);
+        m_nativeDevice.reset();
+    }
+    {
+        std::lock_guard guard(m_profilesMutex);
+        m_antProfiles.clear();
+        m_replacedProfiles.clear();
+    }
+    clearServices();
+}
+
+void Device::schedule(std::chrono::milliseconds delay, std::function<void()> job, TimerId* id)
+{
+    std::weak_ptr<JobGuard> weak = m_jobs;
+    const TimerId timer = m_helper.addTimer(delay, [weak, job = std::move(job)] {
+        const auto guard = weak.lock();
+        if (!guard) {
+            return;
+        }
+        std::lock_guard lock(guard->mutex);
+        if (guard->alive) {
+            job();
+        }
+    });
+    if (id != nullptr) {
+        *id = timer;
+    }
 }
 
 std::string Device::getId() const
@@ -66,32 +102,35 @@ void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevic
         }
     }
     if (m_active.load()) {
-        activate(true);
+        activateBtle();
     }
 }
 
-void Device::initAntDevice(int /*deviceType*/, int /*deviceNumber*/, int network, int radioFrequency)
+void Device::initAntDevice(int deviceType, int /*deviceNumber*/, int network, int radioFrequency)
 {
     m_antNetwork.store(network);
     m_radioFrequency.store(radioFrequency);
-    std::lock_guard guard(m_mutex);
-    m_protocols.insert(PROTOCOL_ANT);
-}
-
-void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)
-{
-    std::unique_ptr<INativeBTLEDevice> previous;
-    {
-        std::lock_guard guard(m_btleMutex);
-        previous = std::move(m_nativeDevice);
-        m_nativeDevice = std::move(native);
-        if (m_nativeDevice) {
-            m_nativeDevice->init();
+    addProtocol(PROTOCOL_ANT);
+    if (!existsProfile(deviceType)) {
+        if (network == 1 || network == 2) {
+            if (deviceType == 0x28) {
+                updateCapabilities(CONFIG_TARGET_POWER, false);
+                addProfile(0x28);
+                updateManufacturer(67, 17);
+            } else {
+                addProfile(deviceType);
+                updateManufacturer(67, 0);
+            }
+        } else if (network == 3) {
+            addProfile(0x13);
+            updateManufacturer(86, 0);
+        } else if (network == 4) {
+            addProfile(0x98);
+        } else {
+            addProfile(deviceType);
         }
     }
-    if (previous) {
-        previous->detach();
-    }
+    activateAnt();
 }
 
 bool Device::hasProtocol(CommsProtocolId protocol) const
@@ -118,126 +157,16 @@ std::string Device::getBtleName() const
     return m_btleName;
 }
 
-std::string Device::getName() const
-{
-    std::lock_guard guard(m_mutex);
-    std::string name = !m_customParameters.getDisplayName().empty() ? m_customParameters.getDisplayName()
-                       : !m_name.empty()                           ? m_name
-                                                                   : m_btleName;
-    if (name.size() > kMaxNameBytes) {
-        name.resize(kMaxNameBytes);
-    }
-    return name;
-}
-
-void Device::setName(const std::string& name)
-{
-    std::lock_guard guard(m_mutex);
-    if (m_btleName.empty()) {
-        m_btleName = name;
-    }
-}
-
 std::string Device::getManufacturerName() const
 {
     std::lock_guard guard(m_mutex);
     return m_manufacturerName;
 }
 
-std::string Device::getFirmwareVersion() const
+std::string Device::getModelName() const
 {
     std::lock_guard guard(m_mutex);
-    return m_firmwareVersion;
-}
-
-void Device::setFirmwareVersion(std::string version)
-{
-    std::lock_guard guard(m_mutex);
-    m_firmwareVersion = std::move(version);
-}
-
-std::string Device::getSerialNumber() const
-{
-    std::lock_guard guard(m_mutex);
-    return m_serialNumber;
-}
-
-void Device::setSerialNumber(std::string serial)
-{
-    std::lock_guard guard(m_mutex);
-    m_serialNumber = std::move(serial);
-}
-
-void Device::updateCategory(DeviceCategory category)
-{
-    if (m_category.exchange(category) != category) {
-        notifyUser();
-    }
-}
-
-void Device::updateManufacturer(int manufacturer, int model)
-{
-    const bool manufacturerChanged = m_manufacturer.exchange(manufacturer) != manufacturer;
-    const bool modelChanged = m_modelNumber.exchange(model) != model;
-    if (manufacturerChanged || modelChanged) {
-        notifyUser();
-    }
-}
-
-float Device::getSignalQuality() const
-{
-    const float ant = m_antQuality.getPercentage();
-    return ant > 0.0F ? ant : m_btleQuality.getPercentage();
-}
-
-void Device::setSignalQualityMeasurePeriod(int seconds)
-{
-    auto& meter = m_antConnectedProfiles.load() > 0 ? m_antQuality : m_btleQuality;
-    meter.setMeasurePeriod(&m_helper.getTimerManager(), seconds);
-}
-
-void Device::registerMessage(CommsProtocolId protocol)
-{
-    (protocol == PROTOCOL_ANT ? m_antQuality : m_btleQuality).registerPackets(1);
-    std::lock_guard guard(m_mutex);
-    m_lastMsgTime = m_helper.clock()->now();
-}
-
-bool Device::incomingMsgTimeout() const
-{
-    Clock::time_point last;
-    {
-        std::lock_guard guard(m_mutex);
-        last = m_lastMsgTime;
-    }
-    return last == Clock::time_point::min() || m_helper.clock()->now() - last > kIncomingMsgTimeout;
-}
-
-void Device::addService(const std::string& service)
-{
-    std::lock_guard guard(m_mutex);
-    if (std::ranges::find(m_services, service) == m_services.end()) {
-        m_services.push_back(service);
-    }
-}
-
-void Device::addServiceCharacteristic(std::string service, std::string /*characteristic*/, std::uint8_t /*properties*/)
-{
-    addService(service);
-}
-
-void Device::allServicesAdded() {}
-
-void Device::setAdvertisingData(const std::vector<std::uint8_t>& data)
-{
-    std::lock_guard guard(m_mutex);
-    m_advertisingData = data;
-}
-
-std::vector<std::string> Device::services() const
-{
-    std::lock_guard guard(m_mutex);
-    return m_services;
+    return m_modelName;
 }
 
 void Device::showPresence(bool loaded)
@@ -268,135 +197,44 @@ void Device::notifyUser()
     }
 }
 
-void Device::activate(bool active)
+float Device::getSignalQuality() const
 {
-    if (active) {
-        m_active.store(true);
-        if (isAvailable()) {
-            if (!m_connectedReported.exchange(true)) {
-                m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
-            }
-            return;
-        }
-        std::lock_guard guard(m_btleMutex);
-        if (m_nativeDevice) {
-            m_nativeDevice->attach(*this);
-        }
-        return;
-    }
-    if (!m_active.exchange(false)) {
-        return;
-    }
-    {
-        std::lock_guard guard(m_btleMutex);
-        if (m_nativeDevice) {
-            m_nativeDevice->detach();
-        }
-    }
-    m_btleState.store(BTLE_STATUS_DISCONNECTED);
-    if (m_connectedReported.exchange(false)) {
-        m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCONNECTED);
-    }
+    const float ant = m_antQuality.getPercentage();
+    return ant > 0.0F ? ant : m_btleQuality.getPercentage();
 }
 
-bool Device::isAvailable() const
+void Device::setSignalQualityMeasurePeriod(int seconds)
 {
-    return m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load()
-           || m_antConnectedProfiles.load() > 0;
+    auto& meter = countAntStatus(ANT_STATUS_CONNECTED) > 0 ? m_antQuality : m_btleQuality;
+    meter.setMeasurePeriod(&m_helper.getTimerManager(), seconds);
 }
 
-void Device::setBtleStatus(BtleConnectionStatus status)
+void Device::stopMeters()
 {
-    m_btleState.store(status);
+    m_btleQuality.setMeasurePeriod(nullptr, 0);
+    m_antQuality.setMeasurePeriod(nullptr, 0);
 }
 
-void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
+void Device::registerMessage(CommsProtocolId protocol)
 {
-    if (!enabled && hasProtocol(protocol) && protocol == PROTOCOL_BTLE) {
-        m_btleState.store(BTLE_STATUS_DISCONNECTED);
-        if (m_connectedReported.exchange(false)) {
-            m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCONNECTED);
-        }
-    }
+    (protocol == PROTOCOL_ANT ? m_antQuality : m_btleQuality).registerPackets(1);
+    std::lock_guard guard(m_mutex);
+    m_lastMsgTime = m_helper.clock()->now();
 }
 
-void Device::deviceEvent(NativeDeviceEvents event, int value)
+bool Device::incomingMsgTimeout() const
 {
+    Clock::time_point last;
     {
         std::lock_guard guard(m_mutex);
-        m_eventQueue.emplace_back(event, value);
+        last = m_lastMsgTime;
     }
-    m_helper.addTimer(std::chrono::milliseconds{0}, [this] { processEventQ(); });
-}
-
-void Device::processEventQ()
-{
-    std::vector<std::pair<NativeDeviceEvents, int>> events;
-    {
-        std::lock_guard guard(m_mutex);
-        events.swap(m_eventQueue);
-    }
-    for (const auto& [event, value] : events) {
-        logTraceHere("Device::deviceEvent({}: {:02x}-{:04x}, event {})", getName(), value, m_id,
-                     static_cast<int>(event));
-        switch (event) {
-        case NATIVE_EVENT_CONNECTED: {
-            m_btleState.store(BTLE_STATUS_CONNECTED);
-            showPresence(false);
-            std::lock_guard guard(m_btleMutex);
-            if (m_nativeDevice) {
-                m_nativeDevice->getAllServices();
-            }
-            break;
-        }
-        case NATIVE_EVENT_SERVICES_DISCOVERED:
-            m_btleState.store(BTLE_STATUS_READY);
-            if (m_active.load() && !m_connectedReported.exchange(true)) {
-                m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
-            }
-            break;
-        case NATIVE_EVENT_CONNECTION_FAILED:
-            m_btleState.store(BTLE_STATUS_DISCONNECTED);
-            if (m_active.load()) {
-                m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTION_FAILED);
-            }
-            break;
-        case NATIVE_EVENT_DISCONNECTED:
-            m_btleState.store(BTLE_STATUS_DISCONNECTED);
-            if (m_connectedReported.exchange(false)) {
-                m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCONNECTED);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void Device::updatedConfig(CommsConfigType type, float value)
-{
-    logTraceHere("Device {} config {} = {}", getId(), static_cast<int>(type), value);
+    return last == Clock::time_point::min() || m_helper.clock()->now() - last > kIncomingMsgTimeout;
 }
 
 void Device::setSignalQuality(float percentage)
 {
     setSensorValue(SENSOR_LINK_QUALITY, percentage);
-}
-
-bool Device::supportsConfig(int config) const
-{
-    // Only a controllable profile can accept configuration; none is attached to a bare record.
-    (void)config;
-    return false;
-}
-
-void Device::updateCapabilities(CommsConfigType config, bool supported)
-{
-    if (config < 0 || config >= kConfigItemCount) {
-        return;
-    }
-    std::lock_guard guard(m_mutex);
-    m_capabilities[static_cast<std::size_t>(config)] = supported;
 }
 
 bool Device::hasSensor(CommsSensorType type) const
@@ -407,6 +245,9 @@ bool Device::hasSensor(CommsSensorType type) const
 
 void Device::setSensorValue(CommsSensorType type, float value)
 {
+    if (!m_active.load()) {
+        return;
+    }
     auto* registry = m_helper.sensorManager();
     if (registry == nullptr) {
         return;
@@ -419,6 +260,45 @@ void Device::setSensorValue(CommsSensorType type, float value)
             found = m_sensors.emplace(type, &registry->createSensor(*this, type)).first;
         }
         sensor = found->second;
+    }
+    auto* config = m_helper.userConfig();
+    const bool antConnected = countAntStatus(ANT_STATUS_CONNECTED) > 0;
+    auto echo = [&](CommsConfigType item) {
+        if (config != nullptr) {
+            config->deviceRxConfigValue(item, value);
+        }
+        if (antConnected) {
+            updatedConfig(item, value);
+        }
+    };
+    switch (type) {
+    case SENSOR_TARGET_POWER:
+        echo(CONFIG_TARGET_POWER);
+        break;
+    case SENSOR_GEAR_RATIO:
+        echo(CONFIG_GEAR_RATIO);
+        break;
+    case SENSOR_BASIC_RESISTANCE:
+        echo(CONFIG_BASIC_RESISTANCE);
+        break;
+    case SENSOR_REAR_GEAR:
+        if (config != nullptr) {
+            config->deviceRxConfigValue(CONFIG_REAR_GEAR, value);
+        }
+        break;
+    case SENSOR_FRONT_GEAR:
+        if (config != nullptr) {
+            config->deviceRxConfigValue(CONFIG_FRONT_GEAR, value);
+        }
+        break;
+    case SENSOR_POWER:
+    case SENSOR_SPEED:
+        if (!m_lastMsgFromAnt.load()) {
+            m_btleQuality.registerPackets(1);
+        }
+        break;
+    default:
+        break;
     }
     sensor->setValue(value);
 }
@@ -433,6 +313,28 @@ DeviceSimulatedParam Device::customParameters() const
 {
     std::lock_guard guard(m_mutex);
     return m_customParameters;
+}
+
+bool Device::btleNameStartsBy(const std::string& prefix) const
+{
+    std::lock_guard guard(m_mutex);
+    return m_btleName.starts_with(prefix);
+}
+
+std::string Device::describe() const
+{
+    std::ostringstream stream;
+    stream << *this;
+    return stream.str();
+}
+
+std::ostream& operator<<(std::ostream& stream, const Device& device)
+{
+    stream << std::hex << std::setfill('0') << std::setw(4) << device.getHandler() << ": "
+           << device.getManufacturerName() << "(" << device.manufacturer() << ") " << device.getModelName() << "("
+           << device.modelNumber() << ")" << " sn: " << device.getSerialNumber()
+           << ", fw: " << device.getFirmwareVersion();
+    return stream;
 }
 
 } // namespace VXCommDeviceFramework

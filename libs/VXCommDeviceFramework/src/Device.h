@@ -1,9 +1,16 @@
 #pragma once
 
+#include "ANTDevice.h"
+#include "BTLEMsg.h"
+#include "BtleProfileId.h"
+#include "BtleWriteQueue.h"
 #include "DeviceSimulatedParam.h"
+#include "IANTProfile.h"
+#include "IBTLEProfile.h"
 #include "IDevice.h"
 #include "SignalQuality.h"
 #include "SignalQualityDelegate.h"
+#include "TimerManager.h"
 
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
@@ -11,16 +18,22 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace VXCommDeviceFramework {
 
+class ANTMsg;
 class DeviceHelper;
+class IANTProfile;
+class IBTLEProfile;
+class IDevProfileControllable;
 class INativeBTLEDevice;
 class Sensor;
 
@@ -32,11 +45,47 @@ enum BtleConnectionStatus : std::int32_t {
     BTLE_STATUS_READY = 3,
 };
 
+/// Channel state of one ANT profile.
+enum AntConnectionStatus : std::int32_t {
+    ANT_STATUS_IDLE = 0,
+    ANT_STATUS_CONNECTING = 1,
+    ANT_STATUS_CONNECTED = 2,
+    ANT_STATUS_CLOSING = 3,
+    ANT_STATUS_GIVEN_UP = 4, ///< reported only: more than 2 reconnections
+};
+
+/// Readiness conditions of `isRequisiteReady`.
+enum DeviceRequisites : std::int32_t {
+    REQUISITE_BTLE_READY = 0,
+    REQUISITE_ANT_READY = 1,
+    REQUISITE_CONNECTED = 2,
+    REQUISITE_MANUFACTURER = 3,
+    REQUISITE_CONFIGURABLE = 4,
+};
+
+/// One discovered characteristic of a service.
+struct BTLECharacteristic {
+    BTLECharacteristicUUID type = CHAR_UNKNOWN;
+    std::uint8_t properties = 0;
+    bool controllableWrite = false; ///< its profile steers the device and it is writable
+};
+
+/// The services, characteristics and Bluetooth LE profiles of one connection. A reconnection
+/// replaces the whole set; work queued for the old set holds it weakly and finds it gone, so it
+/// can never reach a destroyed profile. Guarded by the device's services lock.
+struct BtleProfileSet {
+    std::map<BTLEServiceUUID, std::vector<BTLECharacteristic>> services;
+    std::map<BtleProfileId, std::unique_ptr<IBTLEProfile>> profiles; ///< null entries: no profile
+    std::map<BtleProfileId, IDevProfileControllable*> controllables; ///< into `profiles`
+};
+
 /// The library's record of one physical device, reached over Bluetooth LE, ANT or both: identity,
-/// presence, activation, naming, value streams and link quality. Owned by the device registry for
-/// the registry's whole life; hidden, never removed.
-/// Thread contract: any library thread; scalar state is atomic, texts and tables are guarded by
-/// one lock, and events go to the client without any lock held.
+/// naming, manufacturer and category, presence, the profiles that decode its data and steer it,
+/// message routing, the paced Bluetooth LE writes, configuration and the connection state of both
+/// radios. Owned by the device registry for the registry's whole life; hidden, never removed.
+/// Thread contract: any library thread. Native events are queued and handled one by one on the
+/// device timer thread; tables are guarded by their own locks (the native-object lock before the
+/// services lock); the client is always called without any lock of the record held.
 class Device final : public IDevice, public SignalQualityDelegate {
 public:
     /// A Bluetooth LE device named `handle` (normally derived from `btleId`).
@@ -53,6 +102,10 @@ public:
     void addService(const std::string& service) override;
     void addServiceCharacteristic(std::string service, std::string characteristic, std::uint8_t properties) override;
     void deviceEvent(NativeDeviceEvents event, int value) override;
+    void incomingMsg(const ANTMsg& msg) override;
+    void incomingValue(int deviceType, int valueType, int value) override;
+    void incomingValue(int deviceType, CommsSensorType sensor, float value) override;
+    void incomingMsg(const BTLEMsg& msg) override;
     void updatedConfig(CommsConfigType type, float value) override;
     [[nodiscard]] int manufacturer() const override { return m_manufacturer.load(); }
     [[nodiscard]] int modelNumber() const override { return m_modelNumber.load(); }
@@ -60,121 +113,229 @@ public:
     // SignalQualityDelegate: the link quality becomes a value of its own.
     void setSignalQuality(float percentage) override;
 
+    [[nodiscard]] DeviceHelper& helper() const { return m_helper; }
+    [[nodiscard]] ANTDevice& facade() { return m_antDevice; }
+
+    // ---- identity and binding
     /// Gives a known record its Bluetooth LE side (it keeps its handle).
     void initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevice> native);
-    /// Gives a known record its ANT side.
+    /// Gives a record its ANT side and opens its channels.
     void initAntDevice(int deviceType, int deviceNumber, int network, int radioFrequency);
+    /// Replaces the native peripheral object (null: drops it and the discovered services).
     void setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native);
-
+    void setAntNetwork(int network) { m_antNetwork.store(network); }
+    void setRadioFrequency(int frequency) { m_radioFrequency.store(frequency); }
+    [[nodiscard]] int antNetwork() const { return m_antNetwork.load(); }
     [[nodiscard]] bool hasProtocol(CommsProtocolId protocol) const;
     void addProtocol(CommsProtocolId protocol);
     [[nodiscard]] std::string getBtleId() const;
     [[nodiscard]] std::string getBtleName() const;
-    /// The name shown to the client: the known model's display name, else the stored name, else the
-    /// advertised one.
+
+    // ---- naming, manufacturer and category
+    /// Composes (and stores) the display name.
     [[nodiscard]] std::string getName() const;
-    /// Keeps the first non-empty advertised name.
-    void setName(const std::string& name);
+    /// Records the first advertised name and recognises the maker's models by it.
+    void setName(std::string name);
     [[nodiscard]] std::string getManufacturerName() const;
-    [[nodiscard]] std::string getFirmwareVersion() const;
-    void setFirmwareVersion(std::string version);
-    [[nodiscard]] std::string getSerialNumber() const;
-    void setSerialNumber(std::string serial);
-
-    [[nodiscard]] DeviceCategory getCategory() const { return m_category.load(); }
-    void updateCategory(DeviceCategory category);
+    [[nodiscard]] std::string getModelName() const;
     void updateManufacturer(int manufacturer, int model);
-    [[nodiscard]] int getLocation() const { return m_location.load(); }
-    [[nodiscard]] int getOperationMode() const { return m_operationMode.load(); }
-    [[nodiscard]] bool getOptoError() const { return m_optoError.load(); }
-    [[nodiscard]] int gearsNumber() const { return m_gearsNumber.load(); }
-    void setGearsNumber(int gears) { m_gearsNumber.store(gears); }
-
-    void setRssi(int rssi) { m_rssi.store(rssi); }
-    [[nodiscard]] int getSignalStrength() const { return m_rssi.load(); }
-    /// The ANT meter's percentage when above 0, else the Bluetooth LE one.
-    [[nodiscard]] float getSignalQuality() const;
-    void setSignalQualityMeasurePeriod(int seconds);
-    /// Counts one received packet of `protocol` and refreshes the time of the last message.
-    void registerMessage(CommsProtocolId protocol);
-    /// More than 15 s since the last message or advertisement.
-    [[nodiscard]] bool incomingMsgTimeout() const;
-
+    [[nodiscard]] bool isManufacturerDefined() const { return m_manufacturer.load() > 0; }
+    [[nodiscard]] int getManufacturerByServices() const;
+    /// End of Bluetooth LE discovery (or of an advertisement's service list).
     void allServicesAdded();
-    void setAdvertisingData(const std::vector<std::uint8_t>& data);
-    [[nodiscard]] std::vector<std::string> services() const;
+    void updateCategory(DeviceCategory category);
+    /// Stored or inferred category.
+    [[nodiscard]] DeviceCategory getCategory() const;
+    [[nodiscard]] DeviceCategory storedCategory() const { return m_category.load(); }
+    [[nodiscard]] DeviceCategory getCategoryByServices() const;
+    [[nodiscard]] DeviceCategory getCategoryByDeviceType() const;
+    void setSensorLocation(int code);
+    [[nodiscard]] int getLocation() const { return m_location.load(); }
+    /// "id: manufacturer(m) model(n) sn: ..., fw: ..." in hexadecimal.
+    [[nodiscard]] std::string describe() const;
 
-    /// Reports the device to the client: DEVICE_EVENT_LOADED (stays hidden) when `loaded`, else it
-    /// becomes present with DEVICE_EVENT_DISCOVERED. Nothing when already present.
+    // ---- presence and activation
     void showPresence(bool loaded);
-    /// Stops being present, is deactivated and drops its native peripheral object.
     void hidePresence();
     [[nodiscard]] bool isPresent() const { return m_present.load(); }
-    /// DEVICE_EVENT_UPDATED while present.
     void notifyUser();
-
-    /// The client wants the device connected (true) or not.
     void activate(bool active);
     [[nodiscard]] bool isActive() const { return m_active.load(); }
-    /// Connected: Bluetooth LE ready, living on advertisements, or an ANT channel open.
     [[nodiscard]] bool isAvailable() const;
-    void setBtleStatus(BtleConnectionStatus status);
+    [[nodiscard]] bool isAntAvailable() const;
+    [[nodiscard]] bool isAntConnecting() const;
     [[nodiscard]] BtleConnectionStatus btleStatus() const { return m_btleState.load(); }
-    void setAntConnectedProfiles(int count) { m_antConnectedProfiles.store(count); }
+    /// Sets the Bluetooth LE state directly (tests that start from a given state).
+    void setBtleStatus(BtleConnectionStatus status) { m_btleState.store(status); }
     void setAdvertising(bool advertising) { m_advertising.store(advertising); }
     [[nodiscard]] bool isAdvertising() const { return m_advertising.load(); }
     [[nodiscard]] bool needBtleScanning() const { return m_advertising.load() && m_active.load(); }
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
-
+    bool activateBtle();
+    bool activateAnt();
+    void deactivateAnt();
+    [[nodiscard]] AntConnectionStatus getAntStatus(int deviceType) const;
+    [[nodiscard]] int countAntStatus(AntConnectionStatus status) const;
     void addDevicetoUserPreferences() { m_exportable.store(true); }
     void removeDeviceFromUserPreferences() { m_exportable.store(false); }
     [[nodiscard]] bool isExportable() const { return m_exportable.load(); }
 
-    /// Whether a controllable profile accepts the item (13, 14: firmware-update services).
+    // ---- link quality and message timing
+    void setRssi(int rssi) { m_rssi.store(rssi); }
+    [[nodiscard]] int getSignalStrength() const { return m_rssi.load(); }
+    [[nodiscard]] float getSignalQuality() const;
+    void setSignalQualityMeasurePeriod(int seconds);
+    /// Counts one received packet of `protocol` and refreshes the time of the last message.
+    void registerMessage(CommsProtocolId protocol);
+    [[nodiscard]] bool incomingMsgTimeout() const;
+
+    // ---- profiles, services and routing
+    void addProfile(int deviceType);
+    [[nodiscard]] bool existsProfile(int deviceType) const;
+    [[nodiscard]] std::shared_ptr<IANTProfile> getProfile(int deviceType) const;
+    [[nodiscard]] std::vector<int> getProfileList() const;
+    [[nodiscard]] int getTrainerProfile() const;
+    /// Replaces the profile of that ANT device type (the old one lives until the next message).
+    void updateProfile(std::unique_ptr<IANTProfile> profile, int deviceType);
+    void addService(BTLEServiceUUID service);
+    [[nodiscard]] bool hasService(BTLEServiceUUID service) const;
+    [[nodiscard]] bool hasCharacteristic(BTLEServiceUUID service, BTLECharacteristicUUID characteristic) const;
+    [[nodiscard]] bool characteristicWriteAck(BTLEServiceUUID service, BTLECharacteristicUUID characteristic) const;
+    /// Discovered services as UUID texts, ascending by type.
+    [[nodiscard]] std::vector<std::string> services() const;
+    /// Forgets every service and Bluetooth LE profile (a new set starts).
+    void clearServices();
+    void getAllServices();
+    void subscribeBtleNotifications();
+    /// Manufacturer data of an advertisement (the Keiser M3i sends its values there).
+    void setAdvertisingData(const std::vector<std::uint8_t>& data) { incomingAdvertisingData(data); }
+    void incomingAdvertisingData(const std::vector<std::uint8_t>& data);
+    [[nodiscard]] bool hasSensor(CommsSensorType type) const;
+    /// Hands one value to the device's stream of that type; nothing while inactive.
+    void setSensorValue(CommsSensorType type, float value);
+    void sendANTMsg(ANTMsg& msg);
+    /// Queues a write: one in flight, 500 ms pacing, coalesced by command.
+    void sendBTLEMsg(const BTLEMsg& msg);
+    void checkBtleTx();
+    /// Writes one message now; false (logged) when it cannot be sent.
+    bool sendBTLEMsgAsync(BTLEMsg msg);
+    [[nodiscard]] std::size_t pendingWrites() const { return m_txQueue.size(); }
+    [[nodiscard]] int failedWrites() const { return m_failedWrites.load(); }
+
+    // ---- configuration and control
+    [[nodiscard]] bool isControllable() const;
     [[nodiscard]] bool supportsConfig(int config) const;
     void updateCapabilities(CommsConfigType config, bool supported);
-    [[nodiscard]] bool hasSensor(CommsSensorType type) const;
-    /// Hands one value to the device's stream of that type (created on the first value).
-    void setSensorValue(CommsSensorType type, float value);
-
+    [[nodiscard]] bool hasGears() const;
+    [[nodiscard]] bool isRequisiteReady(DeviceRequisites requisite) const;
+    bool subscribeToConfig(bool subscribe);
+    void sendConfig(IDevProfileControllable& profile, CommsConfigType config);
+    [[nodiscard]] bool isProbingComplete() const;
+    void setFirmwareVersion(std::string version);
+    void setSerialNumber(std::string serial);
+    [[nodiscard]] std::string getFirmwareVersion() const;
+    [[nodiscard]] std::string getSerialNumber() const;
+    void setOptoError(bool error);
+    [[nodiscard]] bool getOptoError() const { return m_optoError.load(); }
+    void setOperationMode(int mode);
+    [[nodiscard]] int getOperationMode() const { return m_operationMode.load(); }
+    void setCTFOffset(int offset) { m_ctfOffset.store(offset); }
+    void setGearsNumber(int gears) { m_gearsNumber.store(gears); }
+    [[nodiscard]] int gearsNumber() const { return m_gearsNumber.load(); }
+    void sendVexloCommand(VexloCommand command);
+    void setMaxPowerConfig(float power, int divisions);
     void setCustomParameters(const DeviceSimulatedParam& parameters);
+    void setCustomDeviceParameters(const DeviceSimulatedParam& parameters) { setCustomParameters(parameters); }
     [[nodiscard]] DeviceSimulatedParam customParameters() const;
+    [[nodiscard]] bool btleNameStartsBy(const std::string& prefix) const;
 
     /// No Bluetooth LE message is handled any more; the registry then waits for `referenceCounter` 0.
     void killConnections() { m_connectionsKilled.store(true); }
     [[nodiscard]] int referenceCounter() const { return m_referenceCounter.load(); }
 
 private:
+    struct DeviceEventType {
+        NativeDeviceEvents event;
+        int value;
+    };
+    // Timer jobs reach the record only while it lives: the destructor waits for a running job and
+    // stops every later one.
+    struct JobGuard {
+        std::recursive_mutex mutex;
+        bool alive = true;
+    };
+
+    void schedule(std::chrono::milliseconds delay, std::function<void()> job, TimerId* id = nullptr);
     void processEventQ();
+    void handleEvent(const DeviceEventType& record);
+    void reportLoss();
+    void checkAdvertisingTimeout();
+    void deactivateAntAsync();
+    void onChannelActivation(int deviceType);
+    void antProfileAdded(int deviceType);
+    void setAntStatus(int deviceType, AntConnectionStatus status);
+    [[nodiscard]] std::shared_ptr<BtleProfileSet> currentSet() const;
+    [[nodiscard]] IBTLEProfile* findProfile(const BtleProfileSet& set, BTLEServiceUUID service,
+                                            BTLECharacteristicUUID characteristic) const;
+    [[nodiscard]] std::shared_ptr<IANTProfile> trainerProfile() const;
+    [[nodiscard]] std::string composeName(DeviceCategory category) const;
+    [[nodiscard]] bool knownOver(CommsProtocolId protocol) const { return hasProtocol(protocol); }
+    void scheduleTxCheck();
+    void stopMeters();
 
     DeviceHelper& m_helper;
     const int m_id;
-    mutable std::mutex m_mutex; // texts, tables, queued events
-    // Every use and replacement of the native object; recursive and separate from m_mutex, as the
-    // native layer may report back into this device from inside a call.
-    mutable std::recursive_mutex m_btleMutex;
-    std::string m_name;
+    std::shared_ptr<JobGuard> m_jobs = std::make_shared<JobGuard>();
+    ANTDevice m_antDevice{this};
+
+    mutable std::mutex m_mutex; // texts, protocol sets, sensors, parameters, message time
+    mutable std::string m_name;
     std::string m_btleName;
     std::string m_btleId;
     std::string m_manufacturerName;
+    std::string m_modelName;
     std::string m_firmwareVersion;
     std::string m_serialNumber;
     std::set<CommsProtocolId> m_protocols;
-    std::vector<std::string> m_services;
-    std::vector<std::uint8_t> m_advertisingData;
+    std::set<CommsProtocolId> m_pendingProtocols;
     std::map<CommsSensorType, Sensor*> m_sensors;
-    std::array<bool, kConfigItemCount> m_capabilities;
     DeviceSimulatedParam m_customParameters;
-    std::unique_ptr<INativeBTLEDevice> m_nativeDevice;
-    std::vector<std::pair<NativeDeviceEvents, int>> m_eventQueue;
     Clock::time_point m_lastMsgTime = Clock::time_point::min();
+
+    // Native peripheral object; recursive, as the native layer may report back from inside a call.
+    mutable std::recursive_mutex m_btleMutex;
+    std::unique_ptr<INativeBTLEDevice> m_nativeDevice;
+
+    mutable std::mutex m_servicesMutex;
+    std::shared_ptr<BtleProfileSet> m_profileSet = std::make_shared<BtleProfileSet>();
+    bool m_servicesChanged = false;
+
+    mutable std::recursive_mutex m_profilesMutex; // ANT profiles, their status and retries
+    std::map<int, std::shared_ptr<IANTProfile>> m_antProfiles;
+    std::map<int, AntConnectionStatus> m_antStatus;
+    std::map<int, int> m_antRetries;
+    std::vector<std::shared_ptr<IANTProfile>> m_replacedProfiles;
+    int m_trainerProfileType = 0;
+    bool m_hasAntControllable = false;
+
+    std::mutex m_eventMutex;
+    std::deque<DeviceEventType> m_eventQueue;
+
+    BtleWriteQueue m_txQueue;
+    std::atomic<bool> m_txCheckScheduled{false};
+    std::atomic<int> m_failedWrites{0};
+
+    mutable std::mutex m_capabilitiesMutex;
+    std::array<bool, kConfigItemCount> m_capabilities{};
 
     std::atomic<int> m_manufacturer{0};
     std::atomic<int> m_modelNumber{0};
     std::atomic<DeviceCategory> m_category{CATEGORY_NONE};
+    std::atomic<bool> m_categoryFixed{false};
     std::atomic<int> m_location{0};
     std::atomic<int> m_operationMode{0};
     std::atomic<bool> m_optoError{false};
+    std::atomic<int> m_ctfOffset{0};
     std::atomic<int> m_gearsNumber{0};
     std::atomic<int> m_rssi{0};
     std::atomic<bool> m_present{false};
@@ -184,12 +345,21 @@ private:
     std::atomic<bool> m_connectionsKilled{false};
     std::atomic<int> m_referenceCounter{0};
     std::atomic<BtleConnectionStatus> m_btleState{BTLE_STATUS_DISCONNECTED};
-    std::atomic<int> m_antConnectedProfiles{0};
+    std::atomic<bool> m_servicesReported{false};
     std::atomic<bool> m_connectedReported{false};
+    std::atomic<bool> m_connectionPending{false};
+    std::atomic<bool> m_configSubscribed{false};
     std::atomic<int> m_antNetwork{-1};
     std::atomic<int> m_radioFrequency{0};
+    std::atomic<bool> m_lastMsgFromAnt{false};
+    std::atomic<unsigned> m_antMsgCount{0};
+    std::atomic<unsigned> m_btleMsgCount{0};
+    std::mutex m_advertisingTimerMutex;
+    TimerId m_advertisingTimer;
     SignalQuality m_btleQuality;
     SignalQuality m_antQuality;
 };
+
+std::ostream& operator<<(std::ostream& stream, const Device& device);
 
 } // namespace VXCommDeviceFramework

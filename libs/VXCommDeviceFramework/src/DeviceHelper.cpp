@@ -1,6 +1,9 @@
 #include "DeviceHelper.h"
 
+#include "DevProfileFactory.h"
 #include "Device.h"
+#include "IANT.h"
+#include "IBTLE.h"
 
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 
@@ -45,6 +48,34 @@ void DeviceHelper::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
 void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
 {
     (protocol == PROTOCOL_ANT ? m_antEnabled : m_btleEnabled).store(enabled);
+}
+
+IANT* DeviceHelper::antStack() const
+{
+    return dynamic_cast<IANT*>(m_antStack.load());
+}
+
+IBTLE* DeviceHelper::btleStack() const
+{
+    return dynamic_cast<IBTLE*>(m_btleStack.load());
+}
+
+const ProfileFactory& DeviceHelper::profileFactory() const
+{
+    const ProfileFactory* factory = m_profileFactory.load();
+    return factory != nullptr ? *factory : DevProfileFactory::standard();
+}
+
+void DeviceHelper::setMakerSecrets(const MakerSecrets& secrets)
+{
+    std::lock_guard guard(m_secretsMutex);
+    m_makerSecrets = secrets;
+}
+
+MakerSecrets DeviceHelper::makerSecrets() const
+{
+    std::lock_guard guard(m_secretsMutex);
+    return m_makerSecrets;
 }
 
 bool DeviceHelper::protocolStatus(CommsProtocolId protocol) const

@@ -3,15 +3,20 @@
 #include "TimerManager.h"
 
 #include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/MakerSecrets.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace VXCommDeviceFramework {
 
 class Device;
+class IANT;
+class IBTLE;
 class IProtocol;
+class ProfileFactory;
 class IVXCommDeviceDelegate;
 class SensorManager;
 class UserConfig;
@@ -40,6 +45,9 @@ public:
     void setProtocolStack(CommsProtocolId protocol, IProtocol* stack);
     [[nodiscard]] IProtocol* antProtocol() const { return m_antStack.load(); }
     [[nodiscard]] IProtocol* btleProtocol() const { return m_btleStack.load(); }
+    /// The ANT and Bluetooth LE stacks as devices use them (null when absent or of another kind).
+    [[nodiscard]] IANT* antStack() const;
+    [[nodiscard]] IBTLE* btleStack() const;
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
     [[nodiscard]] bool protocolStatus(CommsProtocolId protocol) const;
 
@@ -51,6 +59,12 @@ public:
     /// Seconds between link-quality reports.
     void setSignalQualityMeasurePeriod(int seconds) { m_measurePeriod.store(seconds); }
     [[nodiscard]] int signalQualityPeriod() const { return m_measurePeriod.load(); }
+    /// Where devices get their profiles; null: the library's own factory. Not owned; set before
+    /// devices exist.
+    void setProfileFactory(const ProfileFactory* factory) { m_profileFactory.store(factory); }
+    [[nodiscard]] const ProfileFactory& profileFactory() const;
+    void setMakerSecrets(const MakerSecrets& secrets);
+    [[nodiscard]] MakerSecrets makerSecrets() const;
 
 private:
     std::shared_ptr<Clock> m_clock;
@@ -62,6 +76,9 @@ private:
     std::atomic<bool> m_antEnabled{false};
     std::atomic<bool> m_btleEnabled{false};
     std::atomic<int> m_measurePeriod{60};
+    std::atomic<const ProfileFactory*> m_profileFactory{nullptr};
+    mutable std::mutex m_secretsMutex;
+    MakerSecrets m_makerSecrets;
     TimerManager m_timers; // the device timer thread
 };
 

@@ -4,6 +4,7 @@
 
 namespace VXCommDeviceFramework {
 
+class BTLEMsg;
 class IDevice;
 
 /// The platform's object for one Bluetooth LE peripheral, owned by its device. UUIDs are in the
@@ -20,6 +21,11 @@ public:
     virtual void readCharacteristic(const std::string& service, const std::string& characteristic) = 0;
     virtual void subscribeCharacteristic(const std::string& service, const std::string& characteristic) = 0;
     virtual void indicateCharacteristic(const std::string& service, const std::string& characteristic) = 0;
+    /// Writes the message to its characteristic (with response when it requires one). False when
+    /// the write could not be started (no such characteristic, not connected); otherwise the
+    /// answer comes back as NATIVE_EVENT_WRITE_DONE, or NATIVE_EVENT_WRITE_FAILED when the
+    /// peripheral refused it.
+    virtual bool sendMsg(const BTLEMsg& message) = 0;
 };
 
 } // namespace VXCommDeviceFramework

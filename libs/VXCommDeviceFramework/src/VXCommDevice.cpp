@@ -36,7 +36,7 @@ struct VXCommDevice::Impl {
         : clock(clockOf(options)), workerPeriod(options.workerPeriod), sensorManager(clock), deviceManager(clock),
           protocolManager(clock, options.makeProtocolStack ? std::move(options.makeProtocolStack)
                                                            : ProtocolStackFactory{&makeProtocolStack}),
-          makeOsWrapper(std::move(options.makeOsWrapper))
+          makeOsWrapper(std::move(options.makeOsWrapper)), makerSecrets(options.makerSecrets)
     {
     }
 
@@ -81,6 +81,7 @@ struct VXCommDevice::Impl {
     DeviceManager deviceManager;
     ProtocolManager protocolManager;
     OsWrapperFactory makeOsWrapper;
+    MakerSecrets makerSecrets;
     std::mutex workerMutex;
     std::condition_variable_any workerWakeup;
     bool stop = false;
@@ -97,6 +98,7 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
     d.deviceManager.setSensorManager(&d.sensorManager);
     d.deviceManager.setUserConfiguration(&d.config);
     d.deviceManager.setDefaultBtleParamters();
+    d.deviceManager.helper().setMakerSecrets(d.makerSecrets);
     d.protocolManager.initOsWrapper(d.makeOsWrapper ? d.makeOsWrapper() : std::make_unique<PlatformOsWrapper>(),
                                     d.deviceManager);
     try {
@@ -174,7 +176,8 @@ std::string VXCommDevice::getDevId(int handle) const
 }
 std::string VXCommDevice::getDevName(int handle) const
 {
-    return m_impl->withDevice(handle, std::string{}, [](const Device& d) { return d.getName(); });
+    // The client's name text holds at most 99 bytes.
+    return m_impl->withDevice(handle, std::string{}, [](const Device& d) { return d.getName().substr(0, 99); });
 }
 std::string VXCommDevice::getDevBtleName(int handle) const
 {
@@ -264,16 +267,14 @@ int VXCommDevice::deviceGearsNumber(int handle) const
 void VXCommDevice::flushDeviceCache() { m_impl->deviceManager.flushDeviceCache(); }
 void VXCommDevice::removeDisconnectedDevices() { m_impl->deviceManager.removeDisconnectedDevices(); }
 
-// Trainer commands reach a device through its controllable profile; a bare record has none.
+// Trainer commands reach a device through its controllable profile.
 void VXCommDevice::sendVexloCommand(int handle, VexloCommand command)
 {
-    m_impl->onDevice(handle, [command](Device& d) { logDebug("sendVexloCommand({}, {})", d.getId(), command); });
+    m_impl->onDevice(handle, [command](Device& d) { d.sendVexloCommand(command); });
 }
 void VXCommDevice::setMaxPowerConfig(int handle, float power, int divisions)
 {
-    m_impl->onDevice(handle, [power, divisions](Device& d) {
-        logDebug("setMaxPowerConfig({}, {}, {})", d.getId(), power, divisions);
-    });
+    m_impl->onDevice(handle, [power, divisions](Device& d) { d.setMaxPowerConfig(power, divisions); });
 }
 void VXCommDevice::requestFirmwareVersion(int /*handle*/) {}
 void VXCommDevice::requestCalibrationStatus(int /*handle*/) {}

@@ -23,9 +23,11 @@ protected:
     }
     ~DeviceManagerTest() override { registry.setDelegate(nullptr); }
 
-    void advertise(const std::string& identifier, const std::string& name = "", int rssi = -60)
+    // Advertises the heart-rate service unless told otherwise.
+    void advertise(const std::string& identifier, const std::string& name = "", int rssi = -60,
+                   const std::vector<std::string>& services = {"{0000180d-0000-1000-8000-00805f9b34fb}"})
     {
-        registry.addDevice(identifier, name, rssi, {"{0000180d-0000-1000-8000-00805f9b34fb}"}, {}, nullptr);
+        registry.addDevice(identifier, name, rssi, services, {}, nullptr);
     }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
@@ -43,7 +45,7 @@ TEST_F(DeviceManagerTest, TwoAdvertisementsOfOnePeripheralRegisterItOnce)
     EXPECT_EQ(device->getSignalStrength(), -50);
     EXPECT_EQ(device->getBtleName(), "HRM-1"); // the first non-empty name stays
     EXPECT_EQ(device->getBtleId(), "aa:bb:cc:dd:ee:ff");
-    EXPECT_EQ(events.events(), std::vector<std::string>{"device 0 61183 HRM-1 eeff 0"});
+    EXPECT_EQ(events.events(), std::vector<std::string>{"device 0 61183 HRM-1 eeff 16"}); // heart rate by its service
 }
 
 struct CollisionCase {
@@ -82,7 +84,7 @@ TEST_F(DeviceManagerTest, TwoPeripheralsNeverShareAHandle)
 
 TEST_F(DeviceManagerTest, DeviceMetByAntThenBtleBecomesOneDeviceWithBothProtocols)
 {
-    registry.addDevice(1, 57, 0x78, 0xEEFF);
+    registry.addDevice(0, 57, 0x78, 0xEEFF);
     advertise("aa:bb:cc:dd:ee:ff", "HRM");
     ASSERT_EQ(registry.size(), 1U);
     const Device* device = registry.findDeviceId(0xEEFF);
@@ -90,9 +92,11 @@ TEST_F(DeviceManagerTest, DeviceMetByAntThenBtleBecomesOneDeviceWithBothProtocol
     EXPECT_TRUE(device->hasProtocol(PROTOCOL_ANT));
     EXPECT_TRUE(device->hasProtocol(PROTOCOL_BTLE));
     const auto log = events.events();
-    ASSERT_EQ(log.size(), 2U);
+    ASSERT_GE(log.size(), 2U);
     EXPECT_TRUE(log[0].starts_with("device 0 61183"));
-    EXPECT_TRUE(log[1].starts_with("device 1 61183"));
+    for (std::size_t i = 1; i < log.size(); ++i) {
+        EXPECT_TRUE(log[i].starts_with("device 1 61183")) << log[i]; // the Bluetooth side is an update
+    }
 }
 
 TEST_F(DeviceManagerTest, AntDeviceNumber8888GetsAnotherHandle)
@@ -117,7 +121,7 @@ TEST_F(DeviceManagerTest, FlushHidesEveryDeviceButQueriesStillAnswer)
     events.clear();
     advertise("aa:bb:cc:dd:00:01");
     EXPECT_EQ(registry.discoveredDeviceList(CATEGORY_NONE), std::vector<int>{1});
-    EXPECT_EQ(events.events(), std::vector<std::string>{"device 0 1 one 0001 0"});
+    EXPECT_EQ(events.events(), std::vector<std::string>{"device 0 1 one 0001 16"});
 }
 
 TEST_F(DeviceManagerTest, RemoveDisconnectedKeepsOnlyActivatedDevices)
@@ -131,9 +135,9 @@ TEST_F(DeviceManagerTest, RemoveDisconnectedKeepsOnlyActivatedDevices)
 
 TEST_F(DeviceManagerTest, CountsAndListsFilterByExactCategory)
 {
-    advertise("aa:bb:cc:dd:00:03");
-    advertise("aa:bb:cc:dd:00:01");
-    advertise("aa:bb:cc:dd:00:02");
+    advertise("aa:bb:cc:dd:00:03", "", -60, {});
+    advertise("aa:bb:cc:dd:00:01", "", -60, {});
+    advertise("aa:bb:cc:dd:00:02", "", -60, {});
     registry.findDeviceId(1)->updateCategory(CATEGORY_SPEED_CADENCE);
     registry.findDeviceId(2)->updateCategory(CATEGORY_SPEED);
     registry.findDeviceId(3)->updateCategory(CATEGORY_SPEED_CADENCE);
@@ -250,7 +254,8 @@ struct ConnectionCase {
 TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimerThread)
 {
     const ConnectionCase cases[] = {
-        {"connects", false, {"device 0 1 HRM 0001 0", "device 2 1 HRM 0001 0"}},
+        // Discovery finds the heart-rate service: an update with the category, then connected.
+        {"connects", false, {"device 1 1 HRM 0001 16", "device 2 1 HRM 0001 16"}},
         {"fails", true, {"device 3 1 HRM 0001 0"}},
     };
     for (const auto& c : cases) {
@@ -258,6 +263,7 @@ TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimer
         test::RecordingDelegate log;
         DeviceManager fresh(clock);
         fresh.setDelegate(&log);
+        fresh.setProtocolStatus(PROTOCOL_BTLE, true);
         auto native = std::make_unique<test::FakeNativeDevice>();
         native->failConnect = c.failConnect;
         auto* peripheral = native.get();
@@ -268,17 +274,14 @@ TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimer
         device->activate(true);
         ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
         ASSERT_TRUE(test::drain(fresh.helper().getTimerManager())); // services, queued by the first pass
-        auto expected = c.afterActivate;
-        if (!c.failConnect) {
-            expected.erase(expected.begin()); // already present from the advertisement
-        }
-        EXPECT_EQ(log.events(), expected);
+        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager())); // end of discovery
+        EXPECT_EQ(log.events(), c.afterActivate);
         EXPECT_EQ(fresh.connectedDeviceList(CATEGORY_NONE).size(), c.failConnect ? 0U : 1U);
         log.clear();
         device->activate(false);
         ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
         EXPECT_EQ(log.events(), c.failConnect ? std::vector<std::string>{}
-                                              : std::vector<std::string>{"device 4 1 HRM 0001 0"});
+                                              : std::vector<std::string>{"device 4 1 HRM 0001 16"});
         fresh.setDelegate(nullptr);
     }
 }

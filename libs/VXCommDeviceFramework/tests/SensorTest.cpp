@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 using namespace VXCommDeviceFramework;
@@ -27,6 +29,7 @@ protected:
         registry.setUserConfiguration(&config);
         registry.addDevice("aa:bb:cc:dd:00:01", "trainer", -50, {}, {}, nullptr);
         device = registry.findDeviceId(1);
+        device->activate(true); // values flow only from an active device
     }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
@@ -127,16 +130,22 @@ TEST_F(SensorTest, MakersTrainerPowerIsCorrectedInSimulationOnly)
         {"simulation other model", 17, CONFIG_SLOPE, 0.0F, 250.0F},
         {"ERG model 22", 22, CONFIG_TARGET_POWER, 200.0F, 250.0F},
     };
-    device->setSensorValue(SENSOR_SPEED, 10.0F);
+    int index = 0x10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        device->updateManufacturer(67, c.model);
+        // A model is learned once per device, so every case gets a trainer of its own.
+        registry.addDevice(fmt::format("aa:bb:cc:dd:00:{:02x}", ++index), "trainer", -50, {}, {}, nullptr);
+        Device* trainer = registry.findDeviceId(index);
+        ASSERT_NE(trainer, nullptr);
+        trainer->activate(true);
+        trainer->setSensorValue(SENSOR_SPEED, 10.0F);
+        trainer->updateManufacturer(67, c.model);
         config.setConfigValue(c.modeItem, c.modeValue);
         if (Sensor* power = sensors.getOtherDevicePowerSensor(-1)) {
             power->cleanSensorBuffer();
         }
         events.clear();
-        device->setSensorValue(SENSOR_POWER, 250.0F);
+        trainer->setSensorValue(SENSOR_POWER, 250.0F);
         ASSERT_EQ(events.reportedValues().size(), 1U);
         EXPECT_NEAR(events.reportedValues()[0], c.expected, 0.01F);
     }

@@ -19,6 +19,10 @@ public:
     void addService(const std::string&) override {}
     void addServiceCharacteristic(std::string, std::string, std::uint8_t) override {}
     void deviceEvent(NativeDeviceEvents, int) override {}
+    void incomingMsg(const ANTMsg&) override {}
+    void incomingValue(int, int, int) override {}
+    void incomingValue(int, CommsSensorType, float) override {}
+    void incomingMsg(const BTLEMsg&) override {}
     void updatedConfig(CommsConfigType type, float value) override
     {
         if (m_readBack != nullptr) {

@@ -94,8 +94,10 @@ TEST(VXCommDeviceBindingTest, CallbacksReachTheClientSubclassWithSelectorStyleNa
     stack().disable();
     binding.startScan();
     stack().advertise("aa:bb:cc:dd:00:2a", "Strap");
+    binding.deviceActivate(0x2a); // values flow only from an active device (this one cannot connect)
     binding.comms()->deviceManager().findDeviceId(0x2a)->setSensorValue(SENSOR_HR, 131.0F);
-    EXPECT_EQ(client->take(), (std::vector<std::string>{"protocol 5 2", "device 0 42 Strap 002a 0", "value 4 131 42"}));
+    EXPECT_EQ(client->take(), (std::vector<std::string>{"protocol 5 2", "device 0 42 Strap 002a 0",
+                                                        "device 3 42 Strap 002a 0", "value 4 131 42"}));
     EXPECT_GT(client->logCount(), 0); // log lines reach logCallback instead of standard output
     EXPECT_EQ(binding.deviceId(0x2a), "002a");
     EXPECT_EQ(binding.deviceName(0x2a), "Strap");

@@ -136,11 +136,11 @@ TEST_F(FacadeTest, ObjectDelegateHearsEveryDeviceEventBeforeTheCallback)
     stack(PROTOCOL_BTLE).advertise("aa:bb:cc:dd:00:07", "HR");
     comms->deviceManager().findDeviceId(7)->updateCategory(CATEGORY_HR);
     comms->setDeviceEventCallback(nullptr);
-    comms->deviceManager().findDeviceId(7)->updateCategory(CATEGORY_POWERMETER);
+    comms->deviceManager().findDeviceId(7)->updateCategory(CATEGORY_TRAINER);
     std::lock_guard guard(g_orderMutex);
     EXPECT_EQ(g_order, (std::vector<std::string>{"delegate 0 7 HR 0007 0", "callback 0 7 HR 0007 0",
                                                  "delegate 1 7 HR 0007 16", "callback 1 7 HR 0007 16",
-                                                 "delegate 1 7 HR 0007 2"}));
+                                                 "delegate 1 7 HR 0007 1"}));
 }
 
 TEST_F(FacadeTest, ThrowingDelegateDoesNotReachTheLibraryThread)

@@ -2,6 +2,7 @@
 
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/MakerSecrets.h>
 
 #include <chrono>
 #include <functional>
@@ -31,6 +32,9 @@ struct VXCommDeviceOptions {
     ProtocolStackFactory makeProtocolStack;
     /// Pause between two passes of the worker over the stacks.
     std::chrono::milliseconds workerPeriod{100};
+    /// The maker's protocol values (deployment settings); empty: the commands needing them are
+    /// unavailable.
+    MakerSecrets makerSecrets;
 };
 
 } // namespace VXCommDeviceFramework

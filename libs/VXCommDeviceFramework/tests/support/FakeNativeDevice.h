@@ -34,6 +34,7 @@ public:
     void readCharacteristic(const std::string&, const std::string&) override {}
     void subscribeCharacteristic(const std::string&, const std::string&) override {}
     void indicateCharacteristic(const std::string&, const std::string&) override {}
+    bool sendMsg(const BTLEMsg&) override { return true; }
 
     bool failConnect = false;
     std::atomic<int> inits{0};

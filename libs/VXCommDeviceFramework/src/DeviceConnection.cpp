@@ -1,0 +1,451 @@
+// Device: native event queue, activation and the connection state of both radios.
+
+#include "CommsLog.h"
+#include "Device.h"
+#include "DeviceHelper.h"
+#include "IANT.h"
+#include "IANTProfile.h"
+#include "IBTLE.h"
+#include "IDevProfileControllable.h"
+#include "INativeBTLEDevice.h"
+#include "UserConfig.h"
+
+namespace VXCommDeviceFramework {
+
+namespace {
+constexpr auto kAdvertisingTimeout = std::chrono::milliseconds{15000};
+constexpr int kMakerManufacturer = 67;
+} // namespace
+
+void Device::deviceEvent(NativeDeviceEvents event, int value)
+{
+    {
+        std::lock_guard guard(m_eventMutex);
+        m_eventQueue.push_back({event, value});
+    }
+    schedule(std::chrono::milliseconds{0}, [this] { processEventQ(); });
+}
+
+void Device::processEventQ()
+{
+    for (;;) {
+        DeviceEventType record{};
+        {
+            std::lock_guard guard(m_eventMutex);
+            if (m_eventQueue.empty()) {
+                return;
+            }
+            record = m_eventQueue.front();
+            m_eventQueue.pop_front();
+        }
+        logTraceHere("Device::deviceEvent({}: {:02x}-{:04x}, event {})", getName(), record.value, m_id,
+                     static_cast<int>(record.event));
+        handleEvent(record);
+    }
+}
+
+void Device::reportLoss()
+{
+    m_helper.notifyDeviceEvent(*this,
+                               m_connectedReported.load() ? DEVICE_EVENT_DISCONNECTED : DEVICE_EVENT_CONNECTION_FAILED);
+}
+
+void Device::handleEvent(const DeviceEventType& record)
+{
+    switch (record.event) {
+    case NATIVE_EVENT_CONNECTED: {
+        if (m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+            return;
+        }
+        logInfo("Device {:04x} BTLE connected", m_id);
+        m_btleState.store(BTLE_STATUS_CONNECTED);
+        schedule(std::chrono::milliseconds{0}, [this] { getAllServices(); });
+        {
+            std::lock_guard guard(m_mutex);
+            m_pendingProtocols.erase(PROTOCOL_BTLE);
+        }
+        m_present.store(true);
+        return;
+    }
+    case NATIVE_EVENT_CONNECTION_FAILED:
+    case NATIVE_EVENT_DISCONNECTED: {
+        logInfo("Device {:04x} BTLE disconnected, conn status: {}", m_id, static_cast<int>(m_btleState.load()));
+        bool pendingEmpty = false;
+        {
+            std::lock_guard guard(m_mutex);
+            m_pendingProtocols.erase(PROTOCOL_BTLE);
+            pendingEmpty = m_pendingProtocols.empty();
+        }
+        if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && (pendingEmpty || !m_helper.protocolStatus(PROTOCOL_ANT))
+            && m_connectionPending.load()) {
+            m_active.store(false);
+            reportLoss();
+            m_connectionPending.store(false);
+        }
+        m_btleState.store(BTLE_STATUS_DISCONNECTED);
+        m_connectedReported.store(false);
+        return;
+    }
+    case NATIVE_EVENT_SERVICES_DISCOVERED: {
+        if (m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
+            // Late news of a link that is gone: dropped, and the events behind it go on.
+            logDebug("Device {:04x} services discovered while disconnected, ignored", m_id);
+            return;
+        }
+        logDebug("Device {:04x} BTLE services gathered", m_id);
+        if (!m_servicesReported.exchange(true)) {
+            allServicesAdded();
+        }
+        m_btleState.store(BTLE_STATUS_SERVICES_GATHERED);
+        subscribeBtleNotifications();
+        std::vector<IDevProfileControllable*> controllables;
+        const auto set = currentSet();
+        {
+            std::lock_guard guard(m_servicesMutex);
+            for (const auto& [kind, profile] : set->controllables) {
+                controllables.push_back(profile);
+            }
+        }
+        for (auto* profile : controllables) {
+            profile->init();
+        }
+        return;
+    }
+    case NATIVE_EVENT_WRITE_DONE:
+        m_txQueue.writeFinished();
+        if (!m_txQueue.empty()) {
+            checkBtleTx();
+        }
+        return;
+    case NATIVE_EVENT_WRITE_FAILED:
+        ++m_failedWrites;
+        logWarning("Device {:04x} BTLE write failed, error {}", m_id, record.value);
+        m_txQueue.writeFinished();
+        if (!m_txQueue.empty()) {
+            checkBtleTx();
+        }
+        return;
+    case NATIVE_EVENT_ANT_CONNECTED:
+        logDebug("Profile {:02x} connected for device {:04x}", record.value, m_id);
+        return;
+    case NATIVE_EVENT_ANT_CONNECTION_FAILED:
+    case NATIVE_EVENT_ANT_CLOSED: {
+        const int type = record.value;
+        logDebug("Profile {:02x} disconnected for device {:04x}, status: {}", type, m_id,
+                 static_cast<int>(getAntStatus(type)));
+        AntConnectionStatus previous = ANT_STATUS_IDLE;
+        {
+            std::lock_guard guard(m_profilesMutex);
+            if (const auto found = m_antStatus.find(type); found != m_antStatus.end()) {
+                previous = found->second;
+            }
+            m_antStatus[type] = ANT_STATUS_IDLE;
+        }
+        bool pendingEmpty = false;
+        {
+            std::lock_guard guard(m_mutex);
+            m_pendingProtocols.erase(PROTOCOL_ANT);
+            pendingEmpty = m_pendingProtocols.empty();
+        }
+        if (m_btleState.load() == BTLE_STATUS_DISCONNECTED && countAntStatus(ANT_STATUS_CONNECTED) == 0 && pendingEmpty
+            && m_connectionPending.load()) {
+            if (previous != ANT_STATUS_CONNECTING) {
+                m_active.store(false);
+            }
+            reportLoss();
+            m_connectedReported.store(false);
+            m_connectionPending.store(false);
+        } else if (m_active.load()
+                   && (m_btleState.load() > BTLE_STATUS_DISCONNECTED || countAntStatus(ANT_STATUS_CONNECTED) > 0)) {
+            std::lock_guard guard(m_profilesMutex);
+            if (const auto found = m_antRetries.find(type); found != m_antRetries.end()) {
+                ++found->second;
+            }
+        }
+        return;
+    }
+    case NATIVE_EVENT_ANT_MSG_SENT:
+    case NATIVE_EVENT_ANT_MSG_FAILED: {
+        auto* ant = m_helper.antStack();
+        if (record.value <= 0 || ant == nullptr) {
+            return;
+        }
+        const int command = ant->lastCommandTx(m_id, record.value);
+        if (record.event == NATIVE_EVENT_ANT_MSG_FAILED) {
+            logWarning("Error sending ANT msg {:x} to device {:04x}", command, m_id);
+            return;
+        }
+        logTraceHere("ANT msg {:x} successfully sent to device {:04x}", command, m_id);
+        if (m_manufacturer.load() == kMakerManufacturer && command == 0xF3) {
+            ant->firmwareUpdate(m_modelNumber.load() == 25 ? 52 : 51);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Device::activate(bool active)
+{
+    logDebug("Device {:04x} activation {}", m_id, active);
+    m_active.store(active);
+    if (active) {
+        m_connectionPending.store(true);
+        bool started = true;
+        if (m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
+            started = countAntStatus(ANT_STATUS_CONNECTED) > 0;
+            if (m_helper.protocolStatus(PROTOCOL_BTLE)) {
+                started = activateBtle() || started;
+            }
+        }
+        {
+            std::lock_guard guard(m_profilesMutex);
+            for (auto& [type, count] : m_antRetries) {
+                count = 0;
+            }
+        }
+        if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && m_helper.protocolStatus(PROTOCOL_ANT)) {
+            started = activateAnt() || started;
+        }
+        if (m_present.load()) {
+            if (!started) {
+                m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTION_FAILED);
+            } else if (m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load()
+                       || countAntStatus(ANT_STATUS_CONNECTED) > 0) {
+                m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
+                subscribeToConfig(true);
+            }
+        }
+        return;
+    }
+    subscribeToConfig(false);
+    {
+        std::lock_guard guard(m_btleMutex);
+        if (m_nativeDevice && !m_advertising.load() && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+            m_nativeDevice->detach();
+        }
+    }
+    if (m_advertising.load()) {
+        m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCONNECTED);
+    }
+    deactivateAnt();
+    stopMeters();
+}
+
+bool Device::isAvailable() const
+{
+    return m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load()
+           || countAntStatus(ANT_STATUS_CONNECTED) > 0;
+}
+
+bool Device::activateBtle()
+{
+    {
+        std::lock_guard guard(m_btleMutex);
+        if (!hasProtocol(PROTOCOL_BTLE) || !m_nativeDevice || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
+            return false;
+        }
+    }
+    if (m_btleState.load() != BTLE_STATUS_DISCONNECTED) {
+        return true;
+    }
+    if (m_advertising.load()) {
+        if (incomingMsgTimeout()) {
+            return false;
+        }
+        std::lock_guard guard(m_advertisingTimerMutex);
+        m_helper.cancelTimer(m_advertisingTimer);
+        schedule(kAdvertisingTimeout, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
+        m_connectedReported.store(true);
+        return true;
+    }
+    logTraceHere("Device::activateBtle({:04x})", m_id);
+    std::lock_guard guard(m_btleMutex);
+    return m_nativeDevice && m_nativeDevice->attach(*this);
+}
+
+void Device::checkAdvertisingTimeout()
+{
+    Clock::time_point last;
+    {
+        std::lock_guard guard(m_mutex);
+        last = m_lastMsgTime;
+    }
+    const auto now = m_helper.clock()->now();
+    if (last == Clock::time_point::min() || now - last > kAdvertisingTimeout) {
+        deviceEvent(NATIVE_EVENT_DISCONNECTED, -1);
+        return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+    std::lock_guard guard(m_advertisingTimerMutex);
+    schedule(kAdvertisingTimeout - elapsed, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
+}
+
+bool Device::activateAnt()
+{
+    if (!hasProtocol(PROTOCOL_ANT) || !m_helper.protocolStatus(PROTOCOL_ANT)) {
+        return false;
+    }
+    std::vector<std::pair<int, std::shared_ptr<IANTProfile>>> profiles;
+    {
+        std::lock_guard guard(m_profilesMutex);
+        if (m_antProfiles.empty()) {
+            return false;
+        }
+        profiles.assign(m_antProfiles.begin(), m_antProfiles.end());
+    }
+    if (!m_active.load()) {
+        const bool identifying = m_category.load() == CATEGORY_TRAINER
+                                 && (m_manufacturer.load() <= 0 || m_modelNumber.load() == 0);
+        if (!identifying) {
+            return true;
+        }
+    }
+    auto* ant = m_helper.antStack();
+    for (const auto& [type, profile] : profiles) {
+        const auto status = getAntStatus(type);
+        if ((status == ANT_STATUS_IDLE || status == ANT_STATUS_CLOSING) && ant != nullptr && m_antNetwork.load() >= 0) {
+            setAntStatus(type, ANT_STATUS_CONNECTING);
+            logTraceHere("Device {:02x}-{:04x} requesting ANT connection", type, m_id);
+            ant->openChannel(m_antNetwork.load(), m_radioFrequency.load(), profile ? profile->period() : 0, m_id, type,
+                             this);
+        }
+    }
+    return true;
+}
+
+void Device::deactivateAnt()
+{
+    schedule(std::chrono::milliseconds{0}, [this] { deactivateAntAsync(); });
+}
+
+void Device::deactivateAntAsync()
+{
+    auto* ant = m_helper.antStack();
+    if (!hasProtocol(PROTOCOL_ANT) || ant == nullptr) {
+        return;
+    }
+    logTraceHere("Device::deactivateAnt({:04x})", m_id);
+    for (const int type : getProfileList()) {
+        const auto status = getAntStatus(type);
+        if (status == ANT_STATUS_CONNECTING || status == ANT_STATUS_CONNECTED) {
+            logTraceHere("Closing profile {:02x} of device {:04x}", type, m_id);
+            setAntStatus(type, ANT_STATUS_CLOSING);
+            ant->closeChannel(m_id, type);
+        }
+    }
+}
+
+void Device::onChannelActivation(int deviceType)
+{
+    auto profile = getProfile(deviceType);
+    auto* ant = m_helper.antStack();
+    if (m_manufacturer.load() <= 0 && profile && ant != nullptr) {
+        ant->requestPageId(m_id, deviceType, profile->manufacturerPageId());
+    }
+    if (m_active.load()) {
+        if (m_connectedReported.load()) {
+            m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
+        } else {
+            m_connectedReported.store(true);
+            subscribeToConfig(true);
+            {
+                std::lock_guard guard(m_profilesMutex);
+                m_antRetries.try_emplace(deviceType, 0);
+            }
+            logInfo("ANT channel {}-{} connected", deviceType, m_id);
+            m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
+        }
+    }
+    m_antQuality.setSampleRate(4.0F * static_cast<float>(countAntStatus(ANT_STATUS_CONNECTED)));
+    m_antQuality.setMeasurePeriod(&m_helper.getTimerManager(), m_helper.signalQualityPeriod());
+    m_btleQuality.setMeasurePeriod(nullptr, 0);
+}
+
+void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
+{
+    if (!m_active.load()) {
+        return;
+    }
+    if (protocol == PROTOCOL_ANT) {
+        if (enabled) {
+            activateAnt();
+            return;
+        }
+        int stillConnected = 0;
+        {
+            std::lock_guard guard(m_profilesMutex);
+            for (auto& [type, status] : m_antStatus) {
+                const auto retries = m_antRetries.find(type);
+                const bool givenUp = retries != m_antRetries.end() && retries->second > 2;
+                if (!givenUp) {
+                    status = ANT_STATUS_IDLE;
+                } else if (status == ANT_STATUS_CONNECTED) {
+                    ++stillConnected;
+                }
+            }
+        }
+        if (stillConnected > 0 && m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
+            reportLoss();
+            m_connectedReported.store(false);
+            m_active.store(false);
+        }
+        if (m_btleState.load() == BTLE_STATUS_READY) {
+            m_btleQuality.setMeasurePeriod(&m_helper.getTimerManager(), m_helper.signalQualityPeriod());
+        }
+        return;
+    }
+    if (enabled) {
+        {
+            std::lock_guard guard(m_btleMutex);
+            auto* stack = m_helper.btleStack();
+            m_nativeDevice = stack != nullptr ? stack->createDevice(getBtleId()) : nullptr;
+            if (m_nativeDevice) {
+                m_nativeDevice->init();
+            }
+        }
+        activateBtle();
+        return;
+    }
+    if (countAntStatus(ANT_STATUS_CONNECTED) > 0) {
+        m_btleState.store(BTLE_STATUS_DISCONNECTED);
+        return;
+    }
+    const auto previous = m_btleState.exchange(BTLE_STATUS_DISCONNECTED);
+    if (previous >= BTLE_STATUS_SERVICES_GATHERED) {
+        reportLoss();
+        m_connectedReported.store(false);
+        m_active.store(false);
+    }
+}
+
+void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)
+{
+    bool dropped = false;
+    {
+        std::lock_guard guard(m_btleMutex);
+        if (!native && !m_nativeDevice) {
+            return;
+        }
+        if (native && m_nativeDevice) {
+            return; // the current object stays; the new one is destroyed
+        }
+        if (m_nativeDevice && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+            m_nativeDevice->detach();
+        }
+        m_nativeDevice = std::move(native);
+        if (m_nativeDevice) {
+            m_nativeDevice->init();
+        } else {
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        clearServices();
+    } else if (m_active.load()) {
+        activateBtle();
+    }
+}
+
+} // namespace VXCommDeviceFramework

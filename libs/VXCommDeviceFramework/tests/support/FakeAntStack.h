@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ANTMsg.h"
+#include "IANT.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace VXCommDeviceFramework::test {
+
+/// An ANT stack that records what devices ask of it. Channel 0 is its search channel.
+class FakeAntStack final : public IANT {
+public:
+    std::string name() const override { return "ANT"; }
+    void run() override {}
+    void init() override {}
+    bool isEnabled() const override { return true; }
+    bool isAvailable() const override { return true; }
+    bool isType(CommsProtocolId protocol) const override { return protocol == PROTOCOL_ANT; }
+    void startScan() override {}
+    void stopScan() override {}
+    void enable() override {}
+    void disable() override {}
+    bool isScanning() const override { return false; }
+    void setEventDelegate(IVXCommDeviceDelegate*) override {}
+    void addUserPreferences(const nlohmann::json&) override {}
+    CommsScanErrorCodes scanError() const override { return SCAN_ERROR_NONE; }
+
+    void openChannel(int network, int, int period, int number, int type, IDevice*) override
+    {
+        add(fmt::format("open {:02x} net {} period {} for {:04x}", type, network, period, number));
+    }
+    void closeChannel(int number, int type) override { add(fmt::format("close {:02x} for {:04x}", type, number)); }
+    void requestPageId(int number, int type, int page) override
+    {
+        add(fmt::format("request page {} on {:02x} for {:04x}", page, type, number));
+    }
+    void sendMsg(int number, int type, ANTMsg& msg) override
+    {
+        add(fmt::format("send {} on {:02x} for {:04x}", msg.toString(), type, number));
+    }
+    void cancelRequestMsg(int number, int page) override { add(fmt::format("cancel {} for {:04x}", page, number)); }
+    int lastCommandTx(int, int) override { return 0; }
+    bool isScanningChannel(int channel) const override { return channel == 0; }
+    void firmwareUpdate(int type) override { add(fmt::format("firmware {}", type)); }
+    void associateDevice(int, IDevice*) override {}
+
+    std::vector<std::string> take()
+    {
+        std::lock_guard guard(m_mutex);
+        return std::exchange(m_calls, {});
+    }
+
+private:
+    void add(std::string line)
+    {
+        std::lock_guard guard(m_mutex);
+        m_calls.push_back(std::move(line));
+    }
+    std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+};
+
+} // namespace VXCommDeviceFramework::test
