@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "VexloDezedozUI/ColorRef.h"
+
+namespace VexloDezedozUI {
+
+/// The state of a traffic-light readiness indicator with the localisation key of its message;
+/// the model of the kit's tooltip (box colour, text colour, text).
+/// Thread contract: a plain value.
+struct SemaphoreState {
+    enum class Kind : std::uint8_t { success, scanning, warning, error, secondary, primary, terciary };
+
+    Kind kind = Kind::success;
+    std::string text;
+
+    [[nodiscard]] ColorRef color() const;
+    [[nodiscard]] ColorRef textColor() const;
+
+    friend bool operator==(const SemaphoreState&, const SemaphoreState&) = default;
+};
+
+}  // namespace VexloDezedozUI

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import VexloDezedozUI
+
+// The filter chip. Its background and border follow `isSelected` at once; its title colour
+// follows the look it last took (when it came on screen or was tapped). In carousel mode the title
+// is always full white and a cross follows it. A tap flips `isSelected` and emits `toggled`.
+C.Button {
+    id: root
+
+    property string title: ""
+    property color colorUnSelected: "white"
+    property color colorSelected: "white"
+    property bool isCarrousel: false
+    property bool isSelected: false
+    property vexloButtonLook titleLook: ButtonLooks.filter(false)
+    readonly property vexloButtonLook look: ButtonLooks.filter(isSelected)
+    readonly property color titleColor: titleLook.textColor
+
+    signal toggled(bool isSelected)
+
+    function refreshTitleLook() {
+        titleLook = ButtonLooks.filter(isCarrousel || isSelected)
+    }
+
+    Component.onCompleted: refreshTitleLook()
+    onClicked: {
+        isSelected = !isSelected
+        refreshTitleLook()
+        toggled(isSelected)
+    }
+
+    font: Fonts.bodyS
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 0
+    bottomPadding: 0
+    leftInset: 0
+    rightInset: 0
+    topInset: 0
+    bottomInset: 0
+    implicitHeight: 40
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+
+    contentItem: Row {
+        spacing: 8
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            leftPadding: 8
+            rightPadding: 8
+            text: (Localization.revision, Localization.localized(root.title))
+            font: Fonts.bodyS
+            color: root.titleColor
+        }
+        VexloImage {
+            visible: root.isCarrousel
+            anchors.verticalCenter: parent.verticalCenter
+            width: visible ? 48 : 0
+            height: 16
+            fillMode: Image.PreserveAspectFit
+            name: "xmark"
+            foregroundColor: Theme.primaryVexlo
+        }
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: root.down ? root.look.backgroundColorHighlighted : root.look.backgroundColor
+        border.width: 2
+        border.color: root.look.borderColor
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import VexloDezedozUI
+
+// Mutually exclusive options: one radio circle and one white line of text per option. A click
+// writes the option's position into `selected` (also when it is already selected). An option equal
+// to an earlier one stands for the earlier position.
+Column {
+    id: root
+
+    property var options: []
+    property int selected: -1
+
+    signal picked(int position)
+
+    spacing: 24
+
+    Repeater {
+        model: Geometry.listSelectionRows(root.options)
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property var modelData
+            readonly property int position: modelData
+
+            objectName: "row" + index
+            width: root.width
+            height: 24
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 24
+                CircleSelector {
+                    selected: root.selected === row.position
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: (Localization.revision, Localization.localized(root.options[row.index]))
+                    font: Fonts.bodyL
+                    color: Theme.white
+                }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    root.selected = row.position
+                    root.picked(row.position)
+                }
+            }
+        }
+    }
+}

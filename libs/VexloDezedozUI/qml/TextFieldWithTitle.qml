@@ -1,0 +1,98 @@
+import QtQuick
+import VexloDezedozUI
+
+// An editable field whose title sits inside it while it is empty and moves above the text, smaller,
+// once there is text. A password field carries an eye button that shows or hides the password.
+// A plain field sets `isEditing` while it has focus; a password field never writes it.
+Rectangle {
+    id: root
+
+    property string title: ""
+    property alias value: input.text
+    property color colorTitle: "black"
+    property bool isPassword: false
+    property bool isEditing: false
+    property color backgroundColor: "white"
+    property bool showPassword: false
+    readonly property bool hasText: input.text.length > 0
+    readonly property alias input: input
+
+    implicitHeight: 56
+    implicitWidth: 384
+    radius: 8
+    clip: true
+    color: backgroundColor
+
+    Column {
+        anchors.fill: parent
+        spacing: 0
+
+        Text {
+            visible: root.hasText
+            width: parent.width
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 4
+            text: (Localization.revision, Localization.localized(root.title))
+            color: Theme.opacity(root.colorTitle, 0.5)
+            font: Fonts.bodyS
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+
+        Item {
+            width: parent.width
+            height: root.hasText ? parent.height - y : parent.height
+
+            Text {
+                visible: !root.hasText
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                leftPadding: 24
+                rightPadding: 24
+                text: (Localization.revision, Localization.localized(root.title))
+                color: Theme.opacity(root.colorTitle, 0.5)
+                font: Fonts.bodyL
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+
+            PasswordTextfield {
+                id: input
+                anchors.fill: parent
+                anchors.rightMargin: root.isPassword ? 48 + 24 : 0
+                fieldHeight: parent.height
+                colorText: "black"
+                backgroundColor: "transparent"
+                placeholderText: ""
+                showPassword: !root.isPassword || root.showPassword
+                onActiveFocusChanged: if (!root.isPassword) root.isEditing = activeFocus
+            }
+        }
+    }
+
+    Item {
+        id: eyeButton
+        objectName: "eyeButton"
+        visible: root.isPassword
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.verticalCenter: parent.verticalCenter
+        width: 48
+        height: 48
+        Rectangle {
+            anchors.fill: parent
+            color: "white"
+        }
+        VexloImage {
+            anchors.fill: parent
+            anchors.margins: 12
+            name: root.showPassword ? "eye.slash" : "eye"
+            foregroundColor: Theme.secondaryVexlo
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.showPassword = !root.showPassword
+        }
+    }
+}

@@ -1,0 +1,209 @@
+import QtQuick
+import QtTest
+import VexloDezedozUI
+
+Item {
+    id: root
+    width: 900
+    height: 700
+
+    VexloButton { id: standard; y: 0; text: "Save"; look: ButtonLooks.primary }
+    VexloButton { id: noLimit; y: 60; text: "Save"; look: ButtonLooks.primary; maxWidth: undefined }
+    ButtonFilters { id: chip; y: 120; title: "Beginner" }
+    ButtonFilters { id: carousel; x: 300; y: 120; title: "Carousel"; isCarrousel: true }
+    CheckBox { id: checkBox; y: 170 }
+    PickerDataSelector { id: picker; y: 200; min: 40; max: 240; value: 185; unitSymbol: "PPM"; pickerData: 7 }
+    TextFieldWithTitle { id: password; y: 260; title: "Password"; isPassword: true }
+    TextFieldWithTitle { id: userName; y: 330; title: "User name" }
+    LongPressButtonType1 { id: hold; y: 400; text: "Delete"; minimumDuration: 2 }
+    ListSelectionView { id: list; y: 470; width: 300; options: ["a", "b", "c"]; selected: 1 }
+
+    ZoneIntensityView { id: zones; y: 600; width: 400; rangeZones: [[0, 56], [56, 76], [76, 91], [91, 106], [106, 121]] }
+
+    TrackableScrollView {
+        id: scroller
+        x: 500
+        width: 200
+        height: 100
+        Repeater { model: 20; Rectangle { width: 200; height: 30 } }
+    }
+    ButtonCircleAnimation { id: spinner; x: 500; y: 200; iconName: "icon-power"; size: Qt.size(20, 30) }
+    VXCustomProgressBar { id: bar; x: 500; y: 300; width: 200; height: 10; total: 1 }
+
+    SignalSpy { id: offsetSpy; target: scroller; signalName: "contentOffsetChanged" }
+    SignalSpy { id: holdSpy; target: hold; signalName: "actionTriggered" }
+
+    TestCase {
+        name: "Components"
+        when: windowShown
+
+        function test_pressedStateUsesHighlightedColours() {
+            compare(standard.currentBackground, ButtonLooks.primary.backgroundColor)
+            mousePress(standard, 10, 10)
+            verify(standard.down)
+            compare(standard.currentBackground, ButtonLooks.primary.backgroundColorHighlighted)
+            compare(standard.currentTextColor, ButtonLooks.primary.textColorHighlighted)
+            compare(standard.background.border.color, ButtonLooks.primary.borderColor)
+            mouseRelease(standard, 10, 10)
+            compare(standard.currentBackground, ButtonLooks.primary.backgroundColor)
+        }
+
+        function test_standardSizes() {
+            compare(standard.width, 384)
+            compare(standard.height, 56)
+            verify(noLimit.width < 384)
+        }
+
+        function test_chipToggling() {
+            chip.isSelected = false
+            chip.refreshTitleLook()
+            const dim = ButtonLooks.filter(false).textColor
+            const full = ButtonLooks.filter(true).textColor
+            compare(chip.titleColor, dim)
+            mouseClick(chip)
+            verify(chip.isSelected)
+            compare(chip.titleColor, full)
+            compare(chip.look.borderColor, ButtonLooks.filter(true).borderColor)
+            mouseClick(chip)
+            verify(!chip.isSelected)
+            compare(chip.titleColor, dim)
+            // Changed from outside: the look follows at once, the title colour on the next tap.
+            chip.isSelected = true
+            compare(chip.look.borderColor, ButtonLooks.filter(true).borderColor)
+            compare(chip.titleColor, dim)
+        }
+
+        function test_carouselTitleStaysWhite() {
+            const full = ButtonLooks.filter(true).textColor
+            compare(carousel.titleColor, full)
+            mouseClick(carousel)
+            verify(carousel.isSelected)
+            mouseClick(carousel)
+            verify(!carousel.isSelected)
+            compare(carousel.titleColor, full)
+        }
+
+        function test_checkBoxFlips() {
+            checkBox.selected = false
+            mouseClick(checkBox)
+            verify(checkBox.selected)
+            mouseClick(checkBox)
+            verify(!checkBox.selected)
+        }
+
+        function test_pickerRange() {
+            compare(picker.options.length, 201)
+            compare(picker.options[0], 40)
+            compare(picker.options[200], 240)
+            compare(picker.picker.currentIndex, 145)
+            picker.picker.activated(200)
+            compare(picker.value, 240)
+            compare(picker.pickerData, 7)
+            picker.value = 41
+            compare(picker.picker.currentIndex, 1)
+        }
+
+        function test_passwordEyeToggleKeepsText() {
+            password.value = "secret"
+            compare(password.input.echoMode, TextInput.Password)
+            const eye = findChild(password, "eyeButton")
+            verify(eye !== null)
+            mouseClick(eye)
+            verify(password.showPassword)
+            compare(password.input.echoMode, TextInput.Normal)
+            compare(password.value, "secret")
+            mouseClick(eye)
+            compare(password.input.echoMode, TextInput.Password)
+            compare(password.value, "secret")
+            verify(!password.isEditing)
+        }
+
+        function test_plainFieldHasNoEyeAndTracksEditing() {
+            const eye = findChild(userName, "eyeButton")
+            verify(!eye.visible)
+            userName.input.forceActiveFocus()
+            verify(userName.isEditing)
+            password.input.forceActiveFocus()
+            verify(!userName.isEditing)
+        }
+
+        function test_longPressRunsItsActionOnce() {
+            holdSpy.clear()
+            const gesture = hold.gesture
+            // A click released early does nothing.
+            gesture.press(10, 10)
+            verify(hold.isPulse)
+            gesture.release()
+            gesture.holdElapsed()
+            compare(holdSpy.count, 0)
+            verify(!hold.isPulse)
+            // A press that moves away is abandoned.
+            gesture.press(10, 10)
+            gesture.move(80, 10)
+            gesture.holdElapsed()
+            compare(holdSpy.count, 0)
+            // A full press runs the action once, however long it is held.
+            gesture.press(10, 10)
+            gesture.move(30, 20)
+            gesture.holdElapsed()
+            gesture.holdElapsed()
+            gesture.release()
+            compare(holdSpy.count, 1)
+            // A second full press runs it again.
+            gesture.press(5, 5)
+            gesture.holdElapsed()
+            compare(holdSpy.count, 2)
+            compare(gesture.holdInterval, 2000)
+        }
+
+        function test_localizationAndExtensions() {
+            compare(Localization.localized("zones.zone1.description"), "Recovery")
+            compare(Localization.localized("no.such.key"), "no.such.key")
+            compare(Localization.localizedWith("Z%lld", [3]), "Z3")
+            compare(Extensions.timeString(3725), "01:02:05")
+            const line = Extensions.textHeight("word", 1000, Fonts.bodyM)
+            verify(line > 0)
+            verify(Extensions.textHeight("word word word word word word", 40, Fonts.bodyM) > 2 * line)
+            compare(Extensions.alertButtons(false, true), ["default"])
+            compare(Extensions.alertButtons(true, true), ["primary", "secondary"])
+        }
+
+        function test_intensityRows() {
+            compare(zones.models.count, 5)
+            compare(zones.children.length >= 5, true)
+        }
+
+        function test_trackableScrollViewReportsOffset() {
+            compare(scroller.contentOffset, 0)
+            scroller.contentY = 120
+            compare(scroller.contentOffset, 120)
+            offsetSpy.clear()
+            scroller.contentY = 120
+            compare(offsetSpy.count, 0)
+        }
+
+        function test_circleAnimationSizes() {
+            compare(spinner.width, 36)
+            compare(spinner.height, 54)
+        }
+
+        function test_progressBarFill() {
+            bar.value = undefined
+            compare(bar.fillWidth, 0)
+            bar.value = 0.5
+            compare(bar.fillWidth, 100)
+            bar.value = 3
+            compare(bar.fillWidth, 200)
+            compare(bar.barHeight, 4)
+        }
+
+        function test_listSelection() {
+            const rows = findChild(list, "row2")
+            verify(rows !== null)
+            mouseClick(rows)
+            compare(list.selected, 2)
+            mouseClick(rows)
+            compare(list.selected, 2)
+        }
+    }
+}
