@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "VexloPlayer/MediaNotificationCenter.h"
+#include "VexloPlayer/Player.h"
+#include "VexloPlayer/PlayerDrawingLayer.h"
+#include "VexloPlayer/PlayerItem.h"
+
+namespace VexloPlayer {
+
+/// A video stack: makes items, players and drawing layers that work together, and posts their
+/// notifications. Backends: makeQtMediaPlatform() (QtMultimedia) and FakeMediaPlatform (scripted,
+/// for tests and demos). Objects of one platform must not be mixed with another's.
+/// Thread contract: one thread (the main thread for the Qt backend); everything it makes lives
+/// and reports there.
+class MediaPlatform {
+public:
+    virtual ~MediaPlatform() = default;
+    MediaPlatform(const MediaPlatform&) = delete;
+    MediaPlatform& operator=(const MediaPlatform&) = delete;
+
+    /// An item for the media at `url` (loading starts when a player takes it).
+    [[nodiscard]] virtual std::shared_ptr<PlayerItem> makeItem(const std::string& url) = 0;
+    /// A player of `item` (may be null: a player with nothing to play).
+    [[nodiscard]] virtual std::shared_ptr<Player> makePlayer(std::shared_ptr<PlayerItem> item) = 0;
+    /// A player of a new item for `url`.
+    [[nodiscard]] std::shared_ptr<Player> makePlayer(const std::string& url) { return makePlayer(makeItem(url)); }
+    [[nodiscard]] virtual std::shared_ptr<PlayerDrawingLayer> makeDrawingLayer(std::shared_ptr<Player> player) = 0;
+
+    [[nodiscard]] MediaNotificationCenter& notificationCenter() noexcept { return m_notificationCenter; }
+
+protected:
+    MediaPlatform() = default;
+
+private:
+    MediaNotificationCenter m_notificationCenter;
+};
+
+/// The QtMultimedia backend. Needs a running QGuiApplication on the calling thread.
+[[nodiscard]] std::shared_ptr<MediaPlatform> makeQtMediaPlatform();
+
+} // namespace VexloPlayer

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/CurrentValueSubject.h"
+#include "Reactive/Never.h"
+#include "VexloPlayer/Player.h"
+#include "VexloPlayer/Rect.h"
+#include "VexloPlayer/VideoGravity.h"
+
+namespace VexloPlayer {
+
+/// Where a player's picture is drawn: a rectangle and a gravity. It becomes ready for display
+/// once the first frame of the current item can be shown, and not ready again when the player
+/// gets a new item. Thread contract: the thread of its MediaPlatform.
+class PlayerDrawingLayer {
+public:
+    virtual ~PlayerDrawingLayer() = default;
+    PlayerDrawingLayer(const PlayerDrawingLayer&) = delete;
+    PlayerDrawingLayer& operator=(const PlayerDrawingLayer&) = delete;
+
+    /// The player it shows (it keeps it alive).
+    [[nodiscard]] const std::shared_ptr<Player>& player() const noexcept { return m_player; }
+
+    [[nodiscard]] Rect frame() const noexcept { return m_frame; }
+    void setFrame(Rect frame) noexcept { m_frame = frame; }
+    /// resizeAspect (fitted) until set.
+    [[nodiscard]] VideoGravity videoGravity() const noexcept { return m_gravity; }
+    void setVideoGravity(VideoGravity gravity) noexcept { m_gravity = gravity; }
+
+    [[nodiscard]] bool isReadyForDisplay() const { return m_ready.value(); }
+    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isReadyForDisplayPublisher() const { return m_ready; }
+
+protected:
+    explicit PlayerDrawingLayer(std::shared_ptr<Player> player) : m_player(std::move(player)) {}
+
+    void reportReadyForDisplay(bool ready) { m_ready.send(ready); }
+
+private:
+    std::shared_ptr<Player> m_player;
+    Rect m_frame;
+    VideoGravity m_gravity = VideoGravity::resizeAspect;
+    Reactive::CurrentValueSubject<bool> m_ready{false};
+};
+
+} // namespace VexloPlayer

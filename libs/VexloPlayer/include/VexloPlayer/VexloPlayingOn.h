@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace VexloPlayer {
+
+/// Where the picture goes. std::hash works on it as on any enumeration (by position).
+enum class VexloPlayingOn {
+    onMobile,
+    onAirPlay,
+};
+
+/// "Playing on mobile" / "Playing on AirPlay".
+[[nodiscard]] std::string description(VexloPlayingOn route);
+
+} // namespace VexloPlayer

@@ -1,0 +1,418 @@
+#include "QtMediaPlatform.h"
+
+#include <QAudioOutput>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMediaTimeRange>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "MediaUrlPolicy.h"
+
+namespace VexloPlayer {
+
+std::shared_ptr<MediaPlatform> makeQtMediaPlatform()
+{
+    return std::make_shared<detail::QtMediaPlatform>();
+}
+
+namespace detail {
+
+namespace {
+
+/// How far (ms) a picture may be from a seek's target and still count as the seek landing:
+/// backends land on the frame at or just after the target, and report positions coarsely.
+constexpr qint64 seekLandsBefore = 500;
+constexpr qint64 seekLandsAfter = 1000;
+/// A seek that shows nothing for this long (paused with no picture, audio stalled) is ended.
+constexpr int seekGuardMilliseconds = 5000;
+
+PlatformError toPlatformError(QMediaPlayer::Error error, const QString& text)
+{
+    return PlatformError{.domain = "QMediaPlayer", .code = static_cast<long>(error), .userInfo = {}, .localizedDescription = text.toStdString()};
+}
+
+double bitRate(const QMediaMetaData& metaData, QMediaMetaData::Key key)
+{
+    bool ok = false;
+    const double value = metaData.value(key).toDouble(&ok);
+    return ok && value > 0 ? value : -1.0;
+}
+
+} // namespace
+
+QtPlayer::QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<PlayerItem> item)
+    : m_platform(std::move(platform)),
+      m_player(std::make_unique<QMediaPlayer>()),
+      m_audio(std::make_unique<QAudioOutput>()),
+      m_sink(std::make_unique<QVideoSink>()),
+      m_seekGuard(std::make_unique<QTimer>())
+{
+    m_player->setAudioOutput(m_audio.get());
+    m_player->setVideoSink(m_sink.get());
+    reportVolume(m_audio->volume());
+    m_seekGuard->setSingleShot(true);
+    m_seekGuard->setInterval(seekGuardMilliseconds);
+
+    QMediaPlayer* player = m_player.get();
+    QObject::connect(m_seekGuard.get(), &QTimer::timeout, player, [this] { landSeek(false); });
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
+        update();
+        if (status == QMediaPlayer::EndOfMedia) {
+            onEnd();
+        }
+    });
+    QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this] { update(); });
+    QObject::connect(player, &QMediaPlayer::bufferProgressChanged, player, [this] { update(); });
+    QObject::connect(player, &QMediaPlayer::playbackRateChanged, player, [this] { update(); });
+    QObject::connect(player, &QMediaPlayer::durationChanged, player, [this](qint64 duration) {
+        if (auto* current = qtItem(); current && duration > 0) {
+            current->reportDuration(MediaTime::fromMilliseconds(duration));
+        }
+    });
+    QObject::connect(player, &QMediaPlayer::positionChanged, player, [this](qint64 position) { onPosition(position); });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString& text) {
+        if (error == QMediaPlayer::NoError) {
+            return;
+        }
+        landSeek(false);
+        // A failed item is final, as its first error says why; backends tend to add follow-up
+        // errors (and some keep their clock running), so the player stops here.
+        if (m_failed) {
+            return;
+        }
+        m_failed = true;
+        m_player->stop();
+        if (auto* current = qtItem()) {
+            current->reportError(toPlatformError(error, text));
+            current->reportStatus(PlayerItemStatus::failed);
+        } else {
+            reportError(toPlatformError(error, text));
+        }
+        update();
+    });
+    QObject::connect(m_sink.get(), &QVideoSink::videoFrameChanged, player, [this](const QVideoFrame& frame) { onFrame(frame); });
+
+    load(item);
+}
+
+QtPlayer::~QtPlayer()
+{
+    // Nothing QMediaPlayer says while it shuts down may reach this half-destroyed player.
+    QObject::disconnect(m_player.get(), nullptr, nullptr, nullptr);
+    QObject::disconnect(m_sink.get(), nullptr, nullptr, nullptr);
+    QObject::disconnect(m_seekGuard.get(), nullptr, nullptr, nullptr);
+    m_player->stop();
+    landSeek(false);
+}
+
+QtPlayerItem* QtPlayer::qtItem() const
+{
+    return static_cast<QtPlayerItem*>(currentItem().get());
+}
+
+void QtPlayer::load(const std::shared_ptr<PlayerItem>& item)
+{
+    m_itemReady = false;
+    m_loadedSeen = false;
+    m_prerolled = false;
+    m_failed = false;
+    m_accessLogged = false;
+    m_lastEmpty = m_lastFull = m_lastKeepUp = false;
+    m_lastRanges.clear();
+    reportCurrentItem(item);
+    for (const auto& weakLayer : m_layers) {
+        if (auto layer = weakLayer.lock()) {
+            layer->onItemChanged();
+        }
+    }
+    if (!item) {
+        m_player->setSource(QUrl());
+        return;
+    }
+    auto* qtItem = dynamic_cast<QtPlayerItem*>(item.get());
+    if (!qtItem) {
+        // An item of another platform cannot play here.
+        reportCurrentItem(nullptr);
+        m_player->setSource(QUrl());
+        reportError(PlatformError{.domain = errorDomain, .code = unsupportedUrlCode, .userInfo = {}, .localizedDescription = "The item belongs to another player."});
+        return;
+    }
+    if (auto allowed = checkMediaUrl(item->url()); !allowed) {
+        m_player->setSource(QUrl());
+        qtItem->reportError(allowed.error());
+        qtItem->reportStatus(PlayerItemStatus::failed);
+        return;
+    }
+    m_player->setSource(QUrl(QString::fromStdString(item->url())));
+}
+
+void QtPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
+{
+    landSeek(false);
+    load(item);
+    update();
+}
+
+void QtPlayer::play()
+{
+    if (!currentItem()) {
+        return;
+    }
+    reportRate(m_player->playbackRate());
+    m_player->play();
+}
+
+void QtPlayer::pause()
+{
+    reportRate(0.0);
+    m_player->pause();
+}
+
+MediaTime QtPlayer::currentTime() const
+{
+    return MediaTime::fromMilliseconds(m_player->position());
+}
+
+void QtPlayer::setVolume(float volume)
+{
+    const float clamped = std::clamp(volume, 0.0F, 1.0F);
+    m_audio->setVolume(clamped);
+    reportVolume(clamped);
+}
+
+void QtPlayer::addDrawingLayer(const std::shared_ptr<QtDrawingLayer>& layer)
+{
+    std::erase_if(m_layers, [](const auto& weak) { return weak.expired(); });
+    m_layers.push_back(layer);
+}
+
+void QtPlayer::startSeek(MediaTime time)
+{
+    if (!time.isNumeric() || !currentItem()) {
+        // Nothing to move: the seek ends at once, as cut short, on a later turn.
+        QTimer::singleShot(0, m_player.get(), [this] { landSeek(false); });
+        return;
+    }
+    m_seekTarget = std::max<qint64>(0, time.milliseconds());
+    m_seekGuard->start();
+    if (m_prerolled) {
+        m_player->setPosition(*m_seekTarget);
+        return;
+    }
+    // GStreamer ignores a position given before its pipeline has prerolled (stopped, loading,
+    // or just paused): the seek waits for that, and a stopped player is paused to get there.
+    m_seekDeferred = true;
+    if (m_player->playbackState() == QMediaPlayer::StoppedState && m_itemReady) {
+        m_player->pause();
+    }
+}
+
+bool QtPlayer::nearSeekTarget(qint64 milliseconds) const
+{
+    return m_seekTarget && milliseconds >= *m_seekTarget - seekLandsBefore && milliseconds <= *m_seekTarget + seekLandsAfter;
+}
+
+void QtPlayer::landSeek(bool finished)
+{
+    m_seekTarget.reset();
+    m_seekDeferred = false;
+    if (m_seekGuard) {
+        m_seekGuard->stop();
+    }
+    completeSeek(finished);
+}
+
+void QtPlayer::onFrame(const QVideoFrame& frame)
+{
+    if (!frame.isValid()) {
+        return;
+    }
+    if (m_seekTarget) {
+        const qint64 shownAt = frame.startTime() >= 0 ? frame.startTime() / 1000 : m_player->position();
+        if (nearSeekTarget(shownAt)) {
+            landSeek(true);
+        }
+    }
+    for (const auto& weakLayer : m_layers) {
+        if (auto layer = weakLayer.lock()) {
+            layer->onFrame(frame);
+        }
+    }
+}
+
+void QtPlayer::onPosition(qint64 position)
+{
+    // With a picture, the picture tells when a seek landed; without one (audio only, or paused
+    // on a backend that shows nothing), the position does.
+    const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
+    if (m_seekTarget && (!m_player->hasVideo() || !playing) && nearSeekTarget(position)) {
+        landSeek(true);
+    }
+}
+
+void QtPlayer::onEnd()
+{
+    landSeek(true);
+    if (auto current = currentItem()) {
+        m_platform->notificationCenter().post(MediaNotification::didPlayToEndTime, current);
+    }
+}
+
+void QtPlayer::update()
+{
+    const auto status = m_player->mediaStatus();
+    const auto state = m_player->playbackState();
+    auto* current = qtItem();
+
+    if (state == QMediaPlayer::StoppedState || status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::LoadingMedia) {
+        m_prerolled = false;
+    } else if (status == QMediaPlayer::BufferedMedia && m_itemReady) {
+        m_prerolled = true;
+    }
+    if (m_seekTarget && m_seekDeferred && m_prerolled) {
+        m_seekDeferred = false;
+        m_player->setPosition(*m_seekTarget);
+    }
+
+    if (current) {
+        if (const qint64 duration = m_player->duration(); duration > 0 && current->duration() != MediaTime::fromMilliseconds(duration)) {
+            current->reportDuration(MediaTime::fromMilliseconds(duration));
+        }
+        // GStreamer buffers (and even plays) before it has read the container, and reports a
+        // missing file as loaded before it calls it invalid: the item is ready once the media
+        // has loaded and shows something to play.
+        if (status == QMediaPlayer::LoadedMedia) {
+            m_loadedSeen = true;
+        }
+        const bool hasMedia = m_player->hasVideo() || m_player->hasAudio() || m_player->duration() > 0;
+        const bool loaded = m_loadedSeen && hasMedia &&
+                            (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferingMedia ||
+                             status == QMediaPlayer::BufferedMedia);
+        if (status == QMediaPlayer::InvalidMedia && current->status() != PlayerItemStatus::failed) {
+            current->reportStatus(PlayerItemStatus::failed);
+        } else if (loaded && !m_itemReady && !m_failed) {
+            m_itemReady = true;
+            if (state == QMediaPlayer::StoppedState) {
+                // A loaded item waits paused, showing its first frame, as a fresh player does
+                // elsewhere; a stopped QMediaPlayer shows nothing and may ignore seeks.
+                m_player->pause();
+            }
+            current->reportStatus(PlayerItemStatus::readyToPlay);
+        }
+        if (m_itemReady && !m_accessLogged) {
+            // QtMultimedia keeps no access log; the one entry made here says what it does know.
+            m_accessLogged = true;
+            const auto metaData = m_player->metaData();
+            AccessLogEvent event;
+            event.URI = current->url();
+            event.averageVideoBitrate = bitRate(metaData, QMediaMetaData::VideoBitRate);
+            event.averageAudioBitrate = bitRate(metaData, QMediaMetaData::AudioBitRate);
+            current->appendAccessLogEvent(std::move(event));
+            m_platform->notificationCenter().post(MediaNotification::newAccessLogEntry, currentItem());
+        }
+
+        const bool empty = status == QMediaPlayer::StalledMedia;
+        const bool keepUp = status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::EndOfMedia;
+        const bool full = status == QMediaPlayer::BufferedMedia && m_player->bufferProgress() >= 1.0F;
+        if (empty != m_lastEmpty) {
+            m_lastEmpty = empty;
+            current->reportPlaybackBufferEmpty(empty);
+        }
+        if (full != m_lastFull) {
+            m_lastFull = full;
+            current->reportPlaybackBufferFull(full);
+        }
+        if (keepUp != m_lastKeepUp) {
+            m_lastKeepUp = keepUp;
+            current->reportPlaybackLikelyToKeepUp(keepUp);
+        }
+
+        // Only what the backend really knows is reported; most backends keep no ranges.
+        std::vector<MediaTimeRange> ranges;
+        for (const auto& interval : m_player->bufferedTimeRange().intervals()) {
+            ranges.push_back(MediaTimeRange{MediaTime::fromMilliseconds(interval.start()),
+                                            MediaTime::fromMilliseconds(interval.end() - interval.start())});
+        }
+        if (ranges != m_lastRanges) {
+            m_lastRanges = ranges;
+            current->reportLoadedTimeRanges(std::move(ranges));
+        }
+    }
+
+    TimeControlStatus control = TimeControlStatus::paused;
+    const bool playing = state == QMediaPlayer::PlayingState && !m_failed;
+    if (playing) {
+        const bool waiting = !m_itemReady || status == QMediaPlayer::LoadingMedia ||
+                             status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia;
+        control = waiting ? TimeControlStatus::waitingToPlayAtSpecifiedRate : TimeControlStatus::playing;
+    }
+    // The rate is in place before observers hear of the status, as they read it.
+    reportRate(playing ? m_player->playbackRate() : 0.0);
+    if (control != timeControlStatus()) {
+        reportTimeControlStatus(control);
+    }
+}
+
+void QtDrawingLayer::attachDisplay(QVideoSink* display)
+{
+    if (!display) {
+        return;
+    }
+    std::erase_if(m_displays, [display](const QPointer<QVideoSink>& known) { return known.isNull() || known == display; });
+    m_displays.emplace_back(display);
+    if (m_lastFrame.isValid()) {
+        display->setVideoFrame(m_lastFrame);
+    }
+}
+
+void QtDrawingLayer::detachDisplay(QVideoSink* display)
+{
+    std::erase_if(m_displays, [display](const QPointer<QVideoSink>& known) { return known.isNull() || known == display; });
+}
+
+void QtDrawingLayer::onFrame(const QVideoFrame& frame)
+{
+    m_lastFrame = frame;
+    for (const auto& display : m_displays) {
+        if (display) {
+            display->setVideoFrame(frame);
+        }
+    }
+    if (!isReadyForDisplay()) {
+        reportReadyForDisplay(true);
+    }
+}
+
+void QtDrawingLayer::onItemChanged()
+{
+    m_lastFrame = QVideoFrame();
+    if (isReadyForDisplay()) {
+        reportReadyForDisplay(false);
+    }
+}
+
+std::shared_ptr<PlayerItem> QtMediaPlatform::makeItem(const std::string& url)
+{
+    return std::make_shared<QtPlayerItem>(url);
+}
+
+std::shared_ptr<Player> QtMediaPlatform::makePlayer(std::shared_ptr<PlayerItem> item)
+{
+    return std::make_shared<QtPlayer>(shared_from_this(), std::move(item));
+}
+
+std::shared_ptr<PlayerDrawingLayer> QtMediaPlatform::makeDrawingLayer(std::shared_ptr<Player> player)
+{
+    auto layer = std::make_shared<QtDrawingLayer>(player);
+    if (auto* qtPlayer = dynamic_cast<QtPlayer*>(player.get())) {
+        qtPlayer->addDrawingLayer(layer);
+    }
+    return layer;
+}
+
+} // namespace detail
+} // namespace VexloPlayer

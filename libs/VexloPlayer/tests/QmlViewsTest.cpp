@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "DispatchQt/QtMainLoopScheduler.h"
+#include "Reactive/CancellableSet.h"
+#include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/PlayerControllerHandle.h"
+#include "VexloPlayer/PlayerControllerWrapped.h"
+#include "VexloPlayer/VexloPlayerLayer.h"
+#include "VexloPlayer/VexloPlayerLayerHandle.h"
+#include "support/EventWait.h"
+#include "support/LoopbackMediaServer.h"
+
+namespace VexloPlayer {
+namespace {
+
+using testing::waitUntil;
+
+const std::filesystem::path videoFile = VEXLO_PLAYER_TEST_VIDEO;
+const std::filesystem::path screenshotFolder = VEXLO_PLAYER_SCREENSHOTS;
+
+/// The window's own colour, which the test pattern never shows: where it shows, the view left
+/// the window unfilled.
+const QColor windowColour(0x12, 0x34, 0x56);
+
+/// A QML view in its own 480x270 window.
+class QmlViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(videoFile)) {
+            GTEST_SKIP() << "no test video at " << videoFile << " (ffmpeg was not found when building)";
+        }
+        engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+        std::filesystem::create_directories(screenshotFolder);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        window.reset();
+    }
+
+    /// Makes `qml` (a component of the VexloPlayer module) with `handle` as its `property`.
+    void show(const QString& qml, const char* property, QObject* handle)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(480, 270);
+        window->setColor(windowColour);
+        QQmlComponent component(&engine);
+        component.setData(("import VexloPlayer\n" + qml + " { anchors.fill: parent }").toUtf8(), QUrl());
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        auto* object = component.createWithInitialProperties({{QString::fromLatin1(property), QVariant::fromValue(handle)}});
+        ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+        view.reset(qobject_cast<QQuickItem*>(object));
+        ASSERT_NE(view, nullptr);
+        view->setParentItem(window->contentItem());
+        window->show();
+    }
+
+    [[nodiscard]] bool readyForDisplay() const { return view && view->property("readyForDisplay").toBool(); }
+
+    [[nodiscard]] bool drawsVideo() const
+    {
+        return window && window->rendererInterface() && window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+    }
+
+    /// Grabs the window into the build folder and returns the picture.
+    QImage screenshot(const std::string& name)
+    {
+        QImage image = window->grabWindow();
+        const auto path = screenshotFolder / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()))) << path;
+        return image;
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> view;
+};
+
+TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
+{
+    testing::LoopbackMediaServer server(videoFile.parent_path().string());
+    auto layer = VexloPlayerLayer::make(makeQtMediaPlatform(), server.url(videoFile.filename().string()), "Test pattern");
+    std::vector<VexloPlayerStatus::Kind> statuses;
+    Reactive::CancellableSet subscriptions;
+    layer->vexloPlayerStatus().sink([&](const VexloPlayerStatus& status) { statuses.push_back(status.kind()); }).store(subscriptions);
+    VexloPlayerLayerHandle handle(layer);
+
+    show(QStringLiteral("VexloPlayerView"), "player", &handle);
+    layer->play();
+    ASSERT_TRUE(waitUntil([&] { return readyForDisplay() && layer->isPlaying(); }));
+    layer->pause();
+    ASSERT_TRUE(waitUntil([&] { return !layer->isPlaying(); }));
+
+    const QImage image = screenshot("player-view.png");
+    ASSERT_EQ(image.size(), QSize(480, 270));
+    // The drawing layer follows the view's bounds.
+    EXPECT_EQ(layer->getLayer()->frame(), (Rect{0, 0, 480, 270}));
+    if (!drawsVideo()) {
+        GTEST_SKIP() << "no OpenGL here (run under xvfb-run): Qt Quick's software renderer draws no video; see player-view.png";
+    }
+    // Aspect-fill: the 4:3 picture covers the whole 16:9 window, so the window's colour shows
+    // nowhere, edges included.
+    int uncovered = 0;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            const QColor colour = image.pixelColor(x, y);
+            const bool isWindow = std::abs(colour.red() - windowColour.red()) < 6 && std::abs(colour.green() - windowColour.green()) < 6 &&
+                                  std::abs(colour.blue() - windowColour.blue()) < 6;
+            uncovered += isWindow ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(uncovered, 0);
+
+    // The view goes away: the player pauses and the layer reports nothing more.
+    layer->play();
+    ASSERT_TRUE(waitUntil([&] { return layer->isPlaying(); }));
+    view.reset();
+    EXPECT_FALSE(layer->player()->rate() > 0.0);
+    const auto reported = statuses.size();
+    layer->play();
+    layer->seekTime(1.0);
+    EXPECT_EQ(statuses.size(), reported + 1); // only the seek's own `seeking`
+}
+
+TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
+{
+    DispatchQt::QtMainLoopScheduler mainLoop;
+    auto platform = makeQtMediaPlatform();
+    auto controller = PlayerControllerWrapped::make(platform, "file://" + videoFile.string(), mainLoop);
+    PlayerControllerHandle handle(controller);
+    auto player = controller->player();
+    int ends = 0;
+    auto endings = platform->notificationCenter()
+                       .publisher(MediaNotification::didPlayToEndTime)
+                       .sink([&](const std::shared_ptr<PlayerItem>&) { ++ends; });
+
+    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    ASSERT_TRUE(waitUntil([&] { return readyForDisplay() && player->timeControlStatus() == TimeControlStatus::playing; }));
+    EXPECT_EQ(player->volume(), 0.0F);
+
+    const QImage image = screenshot("intro-view.png");
+    ASSERT_EQ(image.size(), QSize(480, 270));
+    if (drawsVideo()) {
+        // Under the 40 % black veil nothing is brighter than 60 % (the pattern has pure white).
+        int brightest = 0;
+        for (int y = 0; y < image.height(); y += 10) {
+            for (int x = 0; x < image.width(); x += 10) {
+                const QColor colour = image.pixelColor(x, y);
+                brightest = std::max({brightest, colour.red(), colour.green(), colour.blue()});
+            }
+        }
+        EXPECT_LE(brightest, 160);
+        EXPECT_GT(brightest, 60); // and there is a picture under it
+    }
+
+    // The end restarts it from the start.
+    ASSERT_TRUE(waitUntil([&] { return ends >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return player->timeControlStatus() == TimeControlStatus::playing && player->currentTime().seconds() < 2.5; }));
+
+    // Leaving the screen lets go of the player.
+    std::weak_ptr<Player> weakPlayer = player;
+    player.reset();
+    view.reset();
+    EXPECT_EQ(controller->player(), nullptr);
+    EXPECT_TRUE(weakPlayer.expired());
+    if (!drawsVideo()) {
+        GTEST_SKIP() << "no OpenGL here (run under xvfb-run): the veil and picture were not checked; see intro-view.png";
+    }
+}
+
+} // namespace
+} // namespace VexloPlayer

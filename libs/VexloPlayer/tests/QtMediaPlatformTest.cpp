@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Reactive/CancellableSet.h"
+#include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/VexloPlayerLayer.h"
+#include "qt/MediaUrlPolicy.h"
+#include "support/EventWait.h"
+#include "support/LoopbackMediaServer.h"
+
+namespace VexloPlayer {
+namespace {
+
+using Kind = VexloPlayerStatus::Kind;
+using testing::waitUntil;
+
+const std::filesystem::path videoFile = VEXLO_PLAYER_TEST_VIDEO;
+
+TEST(MediaUrlPolicyTest, PlainHttpOnlyFromThisMachine)
+{
+    struct Row {
+        const char* url;
+        bool allowed;
+    };
+    const std::vector<Row> rows = {
+        {"https://cdn.example/class.mp4", true},
+        {"file:///home/rider/intro.mp4", true},
+        {"qrc:/media/intro.mp4", true},
+        {"http://127.0.0.1:8080/class.mp4", true},
+        {"http://127.1.2.3/class.mp4", true},
+        {"http://localhost:8080/class.mp4", true},
+        {"http://[::1]:8080/class.mp4", true},
+        {"http://cdn.example/class.mp4", false},
+        {"http://127.0.0.1.evil.example/class.mp4", false},
+        {"http://128.0.0.1/class.mp4", false},
+        {"rtsp://cam.example/live", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+        {"no scheme at all", false},
+    };
+    for (const auto& row : rows) {
+        const auto verdict = detail::checkMediaUrl(row.url);
+        EXPECT_EQ(verdict.has_value(), row.allowed) << row.url;
+        if (!verdict) {
+            EXPECT_EQ(verdict.error().code, detail::unsupportedUrlCode) << row.url;
+            EXPECT_FALSE(verdict.error().localizedDescription.empty());
+        }
+    }
+}
+
+/// The Qt backend playing a short H.264 MP4 (made by ffmpeg at build time) from a loopback server.
+class QtPlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(videoFile)) {
+            GTEST_SKIP() << "no test video at " << videoFile << " (ffmpeg was not found when building)";
+        }
+        ASSERT_TRUE(server.isRunning());
+    }
+
+    std::shared_ptr<VexloPlayerLayer> makeLayer(const std::string& url)
+    {
+        auto layer = VexloPlayerLayer::make(platform, url, "Test pattern");
+        layer->vexloPlayerStatus().sink([this](const VexloPlayerStatus& status) { statuses.push_back(status); }).store(subscriptions);
+        layer->isReadyForDisplayObservable().sink([this](const bool& ready) { readyForDisplay = ready; }).store(subscriptions);
+        layer->statusItem().sink([this](const PlayerItemStatus& status) { itemStatus = status; }).store(subscriptions);
+        return layer;
+    }
+
+    [[nodiscard]] int count(Kind kind) const
+    {
+        return static_cast<int>(std::count_if(statuses.begin(), statuses.end(), [kind](const auto& status) { return status.kind() == kind; }));
+    }
+
+    [[nodiscard]] std::string describe() const
+    {
+        std::string text;
+        for (const auto& status : statuses) {
+            text += status.description() + "; ";
+        }
+        return text;
+    }
+
+    testing::LoopbackMediaServer server{videoFile.parent_path().string()};
+    std::shared_ptr<MediaPlatform> platform = makeQtMediaPlatform();
+    std::vector<VexloPlayerStatus> statuses;
+    bool readyForDisplay = false;
+    PlayerItemStatus itemStatus = PlayerItemStatus::unknown;
+    Reactive::CancellableSet subscriptions;
+};
+
+TEST_F(QtPlaybackTest, PlaysSeeksAndCompletesOverHttp)
+{
+    auto layer = makeLayer(server.url(videoFile.filename().string()));
+    EXPECT_FALSE(readyForDisplay);
+    layer->play();
+
+    ASSERT_TRUE(waitUntil([&] { return readyForDisplay; })) << describe();
+    ASSERT_TRUE(waitUntil([&] { return layer->isPlaying(); })) << describe();
+    // Playing is only reported for an item that is ready.
+    EXPECT_EQ(itemStatus, PlayerItemStatus::readyToPlay);
+    EXPECT_NEAR(layer->durationMedia(), 3.0, 0.1);
+    EXPECT_GE(count(Kind::playing), 1) << describe();
+
+    layer->seekTime(2.0);
+    ASSERT_EQ(statuses.back().kind(), Kind::seeking);
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 1; })) << describe();
+    EXPECT_GE(layer->currentTime(), 1.5);
+
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::completed) == 1; })) << describe();
+    EXPECT_EQ(count(Kind::sought), 1);
+    EXPECT_EQ(count(Kind::error), 0) << describe();
+    EXPECT_FALSE(server.requests().empty());
+}
+
+TEST_F(QtPlaybackTest, TwoQuickSeeksCompleteTwice)
+{
+    auto layer = makeLayer(server.url(videoFile.filename().string()));
+    layer->play();
+    ASSERT_TRUE(waitUntil([&] { return readyForDisplay && layer->isPlaying(); })) << describe();
+
+    const int seekingBefore = count(Kind::seeking);
+    layer->seekTime(1.0);
+    layer->seekTime(2.0);
+    EXPECT_EQ(count(Kind::seeking), seekingBefore + 2);
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 2; })) << describe();
+    // Nothing more arrives for those two seeks, up to the end of the video.
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::completed) == 1; })) << describe();
+    EXPECT_EQ(count(Kind::sought), 2);
+}
+
+TEST_F(QtPlaybackTest, PausedSeekLandsAndStaysPaused)
+{
+    auto layer = makeLayer(server.url(videoFile.filename().string()));
+    ASSERT_TRUE(waitUntil([&] { return itemStatus == PlayerItemStatus::readyToPlay; })) << describe();
+    layer->seekTime(1.5);
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 1; })) << describe();
+    EXPECT_FALSE(layer->isPlaying());
+    EXPECT_NEAR(layer->currentTime(), 1.5, 0.5);
+}
+
+TEST_F(QtPlaybackTest, MissingFileIsAnError)
+{
+    auto layer = makeLayer(server.url("no-such-video.mp4"));
+    layer->play();
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::error) >= 1; })) << describe();
+    EXPECT_EQ(itemStatus, PlayerItemStatus::failed);
+    EXPECT_FALSE(layer->isPlaying());
+}
+
+TEST_F(QtPlaybackTest, PlainHttpToAnotherHostIsRefusedBeforeAnyFetch)
+{
+    auto layer = makeLayer("http://cdn.example/class.mp4");
+    EXPECT_EQ(itemStatus, PlayerItemStatus::failed);
+    // Subscribed after the refusal: the status is still failed, and playing does nothing.
+    layer->play();
+    EXPECT_FALSE(layer->isPlaying());
+}
+
+} // namespace
+} // namespace VexloPlayer

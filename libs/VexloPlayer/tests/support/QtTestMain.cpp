@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+// Leaks of the system's media stack, which these tests load and which frees some of its state only
+// at exit or never: PulseAudio's client, the GLib/GObject/GStreamer registries and the strings
+// GStreamer formats for its debug categories. Nothing of this library is listed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n"
+           "leak:libpulsecommon\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgstreamer-1.0.so\n"
+           "leak:__vasprintf_internal\n"
+           "leak:libfontconfig.so\n"
+           "leak:libsrt-gnutls.so\n";
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Mesa's GL driver is unloaded at exit while its globals still point at what it allocated,
+    // which the leak checker would then report; keeping it loaded keeps those reachable.
+    for (const char* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"}) {
+        (void)dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    }
+    // GStreamer is Qt 6.4's own media backend on Linux; its FFmpeg backend is a preview that
+    // misses seeks and hangs after a failed source. A caller may still choose another.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    }
+    // No window appears on any screen; the views render offscreen and are grabbed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // With an X display (the test run's xvfb) the views render through OpenGL, which draws video;
+    // Qt Quick's software renderer, its only choice without one, draws no video frames. The
+    // offscreen platform claims no OpenGL, so the scene graph is told to use it.
+    if (qEnvironmentVariableIsSet("DISPLAY")) {
+        QQuickWindow::setSceneGraphBackend(QStringLiteral("rhi"));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    }
+    // Qt's media and view classes need an application object on the test thread.
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
