@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <vector>
+
+#include "VexloDezedozApi/InstructorDTO.h"
+#include "VexloHttpFetcher/JsonReader.h"
+
+namespace VexloDezedozApi {
+
+/// The instructors reply: "total" (required, not null) and "instructors" (required). Decoding
+/// only. A plain value.
+struct InstructorListDTO {
+    std::optional<std::int64_t> total;
+    std::vector<InstructorDTO> instructors;
+
+    static std::expected<InstructorListDTO, VexloHttpFetcher::DecodingError> decode(
+        const VexloHttpFetcher::JsonReader& reader);
+};
+
+}  // namespace VexloDezedozApi

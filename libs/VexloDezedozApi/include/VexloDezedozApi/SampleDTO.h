@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VexloHttpFetcher/JsonReader.h"
+#include "VexloHttpFetcher/JsonWriter.h"
+
+namespace VexloDezedozApi {
+
+/// One recorded second of a ride in the activity document. A missing or null key decodes as 0;
+/// encoding writes all five keys ("time", "power", "cadence", "pulse", "speed"). A plain value.
+struct SampleDTO {
+    enum class CodingKeys { timeMiliseconds, power, cadence, pulse, speed };
+
+    /// The sample's time in milliseconds; JSON key "time".
+    std::int64_t timeMiliseconds = 0;
+    /// Watts.
+    std::int64_t power = 0;
+    /// Revolutions per minute.
+    std::int64_t cadence = 0;
+    /// Beats per minute.
+    std::int64_t pulse = 0;
+    /// Kilometres per hour.
+    double speed = 0.0;
+
+    /// The case whose raw value (JSON key) is `text`; none for a text that names no key.
+    [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
+
+    static std::expected<SampleDTO, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    void encode(VexloHttpFetcher::KeyedWriter& writer) const;
+
+    friend bool operator==(const SampleDTO&, const SampleDTO&) = default;
+};
+
+/// The JSON key of `key`.
+[[nodiscard]] std::string_view rawValue(SampleDTO::CodingKeys key) noexcept;
+
+}  // namespace VexloDezedozApi
+
+/// A ride's samples (10,800 for three hours) are written straight into one JSON array rather
+/// than member by member; the result is the same as for any other list of records.
+template <>
+struct VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>> {
+    static std::expected<nlohmann::json, EncodingError> encode(const std::vector<VexloDezedozApi::SampleDTO>& samples,
+                                                                const std::vector<std::string>& path);
+};
+
+template <>
+struct std::hash<VexloDezedozApi::SampleDTO> {
+    std::size_t operator()(const VexloDezedozApi::SampleDTO& sample) const noexcept;
+};

@@ -1,0 +1,23 @@
+#include "VexloDezedozApi/InstructorListDTO.h"
+
+#include "Coding.h"
+
+namespace VexloDezedozApi {
+
+using VexloHttpFetcher::DecodingError;
+using VexloHttpFetcher::JsonReader;
+using VexloHttpFetcher::KeyedReader;
+using VexloHttpFetcher::KeyedWriter;
+
+std::expected<InstructorListDTO, DecodingError> InstructorListDTO::decode(const JsonReader& reader) {
+    KeyedReader keys(reader);
+    InstructorListDTO list;
+    // Required and not null, although the field may hold none.
+    if (auto total = keys.value<std::int64_t>("total")) {
+        list.total = *total;
+    }
+    keys.read("instructors", list.instructors);
+    return keys.finish(std::move(list));
+}
+
+}  // namespace VexloDezedozApi

@@ -1,0 +1,87 @@
+#include "VexloDezedozApi/SampleDTO.h"
+
+#include <cmath>
+#include <functional>
+
+#include "Coding.h"
+
+namespace VexloDezedozApi {
+
+using VexloHttpFetcher::DecodingError;
+using VexloHttpFetcher::JsonReader;
+using VexloHttpFetcher::KeyedReader;
+using VexloHttpFetcher::KeyedWriter;
+
+std::string_view rawValue(SampleDTO::CodingKeys key) noexcept {
+    switch (key) {
+        case SampleDTO::CodingKeys::timeMiliseconds: return "time";
+        case SampleDTO::CodingKeys::power: return "power";
+        case SampleDTO::CodingKeys::cadence: return "cadence";
+        case SampleDTO::CodingKeys::pulse: return "pulse";
+        case SampleDTO::CodingKeys::speed: return "speed";
+    }
+    return {};
+}
+
+std::optional<SampleDTO::CodingKeys> SampleDTO::codingKey(std::string_view text) noexcept {
+    return detail::findKey<CodingKeys, 5>(text);
+}
+
+std::expected<SampleDTO, DecodingError> SampleDTO::decode(const JsonReader& reader) {
+    KeyedReader keys(reader);
+    SampleDTO sample;
+    sample.timeMiliseconds = detail::valueOr<std::int64_t>(keys, "time", 0);
+    sample.power = detail::valueOr<std::int64_t>(keys, "power", 0);
+    sample.cadence = detail::valueOr<std::int64_t>(keys, "cadence", 0);
+    sample.pulse = detail::valueOr<std::int64_t>(keys, "pulse", 0);
+    sample.speed = detail::valueOr<double>(keys, "speed", 0.0);
+    return keys.finish(std::move(sample));
+}
+
+void SampleDTO::encode(KeyedWriter& writer) const {
+    writer.write("time", timeMiliseconds);
+    writer.write("power", power);
+    writer.write("cadence", cadence);
+    writer.write("pulse", pulse);
+    writer.write("speed", speed);
+}
+
+}  // namespace VexloDezedozApi
+
+std::expected<nlohmann::json, VexloHttpFetcher::EncodingError>
+VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>>::encode(
+    const std::vector<VexloDezedozApi::SampleDTO>& samples, const std::vector<std::string>& path) {
+    nlohmann::json array = nlohmann::json::array();
+    auto& elements = array.get_ref<nlohmann::json::array_t&>();
+    elements.reserve(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto& sample = samples[i];
+        if (!std::isfinite(sample.speed)) {
+            auto where = path;
+            where.push_back(detail::indexComponent(i));
+            where.emplace_back("speed");
+            return detail::encodeDouble(sample.speed, where);
+        }
+        nlohmann::json object(nlohmann::json::value_t::object);
+        auto& members = object.get_ref<nlohmann::json::object_t&>();
+        // In key order, so every insertion lands at the end.
+        members.emplace_hint(members.end(), "cadence", sample.cadence);
+        members.emplace_hint(members.end(), "power", sample.power);
+        members.emplace_hint(members.end(), "pulse", sample.pulse);
+        members.emplace_hint(members.end(), "speed", sample.speed);
+        members.emplace_hint(members.end(), "time", sample.timeMiliseconds);
+        elements.push_back(std::move(object));
+    }
+    return array;
+}
+
+std::size_t std::hash<VexloDezedozApi::SampleDTO>::operator()(const VexloDezedozApi::SampleDTO& sample) const noexcept {
+    std::size_t seed = 0;
+    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    mix(std::hash<std::int64_t>{}(sample.timeMiliseconds));
+    mix(std::hash<std::int64_t>{}(sample.power));
+    mix(std::hash<std::int64_t>{}(sample.cadence));
+    mix(std::hash<std::int64_t>{}(sample.pulse));
+    mix(std::hash<double>{}(sample.speed));
+    return seed;
+}
