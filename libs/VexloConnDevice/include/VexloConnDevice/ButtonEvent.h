@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "VexloConnDevice/BikeButton.h"
+#include "VexloConnDevice/Device.h"
+
+namespace VexloConnDevice {
+
+/// A button pressed on a smart bike.
+struct ButtonEvent {
+    std::shared_ptr<Device> device;
+    BikeButton bikeButton = BikeButton::upButton;
+};
+
+} // namespace VexloConnDevice

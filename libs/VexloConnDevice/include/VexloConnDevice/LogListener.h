@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "VexloConnDevice/LogLevel.h"
+
+namespace VexloConnDevice {
+
+/// Receives the device library's log lines, one call per line, without its line feeds.
+/// Thread contract: called on the main queue.
+class LogListener {
+public:
+    virtual ~LogListener() = default;
+    virtual void onLogReceived(LogLevel level, const std::string& text) = 0;
+};
+
+} // namespace VexloConnDevice

@@ -1,0 +1,196 @@
+// Device events and live values: what the library reports about each device.
+
+#include "VexloConnDevice/DeviceManager.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "DebugText.h"
+#include "DeviceManagerTemplates.h"
+
+namespace VexloConnDevice {
+
+namespace {
+
+enum DeviceEvent : int {
+    discoveredEvent = 0,
+    updatedEvent = 1,
+    connectedEvent = 2,
+    connectionFailedEvent = 3,
+    disconnectedEvent = 4,
+    loadedEvent = 5,
+};
+
+enum SensorType : int {
+    power = 1,
+    speed = 2,
+    cadence = 3,
+    heartRate = 4,
+    signalStrength = 5,
+    battery = 6,
+    targetPower = 7,
+    basicResistance = 9,
+};
+
+bool isOneOf(DeviceConnectionState state, std::initializer_list<DeviceConnectionState> states)
+{
+    return std::ranges::find(states, state) != states.end();
+}
+
+} // namespace
+
+void DeviceManager::handleDeviceEvent(int event, int handle, const std::string& name, const std::string& globalId,
+                                      int category)
+{
+    auto device = m_devices.get()[handle];
+    if (!device) {
+        diagnostic("Device not found into devices list");
+        device = std::make_shared<Device>(globalId, name, handle, LibraryCategory{static_cast<std::uint32_t>(category)},
+                                          DeviceConnectionState::disconnected);
+    }
+    if (handle == APPLE_WATCH_DEVICE_ID) {
+        device->setCategory(CategoryDevice::APPLE_WATCH);
+    }
+    switch (event) {
+    case loadedEvent: onDeviceLoaded(device); break;
+    case discoveredEvent: onDeviceDiscovered(device); break;
+    case updatedEvent: onDeviceUpdated(device); break;
+    case connectedEvent: onDeviceConnected(device); break;
+    case disconnectedEvent: onDeviceDisconnected(device); break;
+    case connectionFailedEvent: onDeviceDisconnectedByFailed(device); break;
+    default: return;
+    }
+    modifyDevices([&device](DeviceSet& devices) { devices.insert(device); });
+}
+
+void DeviceManager::onDeviceLoaded(const std::shared_ptr<Device>& device)
+{
+    diagnostic(std::string(TAG) + " Device " + device->name() + " loaded and tried to connect.");
+    device->setState(DeviceConnectionState::reconnecting);
+}
+
+void DeviceManager::onDeviceDiscovered(const std::shared_ptr<Device>& device)
+{
+    diagnostic(std::string(TAG) + " DEVICE_EVENT_DISCOVERED from " + device->name());
+    device->discovered() = true;
+    const auto found = m_devices.get().find(device->uuid());
+    if (!found) {
+        device->setState(m_binding->deviceIsActive(device->deviceId()) ? DeviceConnectionState::connected
+                                                                        : DeviceConnectionState::disconnected);
+        modifyDevices([&device](DeviceSet& devices) { devices.insert(device); });
+        return;
+    }
+    if (found->connecting()) {
+        connectDevice(found);
+        diagnostic(found->name() + " was already on the list device");
+    }
+}
+
+void DeviceManager::onDeviceUpdated(const std::shared_ptr<Device>& device)
+{
+    if (m_binding->deviceIsActive(device->deviceId())) {
+        device->setState(DeviceConnectionState::connected);
+    }
+    diagnostic(std::string(TAG) + " DEVICE_EVENT_UPDATED from " + device->name());
+}
+
+void DeviceManager::onDeviceConnected(const std::shared_ptr<Device>& device)
+{
+    diagnostic(std::string(TAG) + " DEVICE_EVENT_CONNECTED from " + device->name());
+    if (m_devicesToDisconnect.get().contains(*device)) {
+        // A disconnection was asked for: the cancellation will deactivate it.
+        addToDisconnectProcess(device);
+        return;
+    }
+    disconnectWithSameCategory(device);
+    device->setState(DeviceConnectionState::connected);
+    device->failedConnection() = false;
+}
+
+void DeviceManager::onDeviceDisconnected(const std::shared_ptr<Device>& device)
+{
+    using enum DeviceConnectionState;
+    if (!m_devicesToDisconnect.get().contains(*device)) {
+        // The link was lost: try again.
+        device->failedConnection() = true;
+        device->discovered() = false;
+        device->setState(reconnecting);
+    } else {
+        device->setState(isOneOf(device->state().get(), {connected, reconnecting, saved}) ? saved : disconnected);
+        device->failedConnection() = false;
+        modifyDevicesToDisconnect([&device](DeviceSet& queue) { queue.remove(*device); });
+    }
+    diagnostic(std::string(TAG) + " Received DISCONNECT from " + device->description());
+}
+
+void DeviceManager::onDeviceDisconnectedByFailed(const std::shared_ptr<Device>& device)
+{
+    using enum DeviceConnectionState;
+    device->setState(isOneOf(device->state().get(), {connected, saved, reconnecting}) ? reconnecting : disconnected);
+    if (!m_devicesToDisconnect.get().contains(*device)) {
+        device->failedConnection() = true;
+        m_managerError = std::optional(DeviceManagerError::connectionFailed(device));
+    }
+    modifyDevicesToDisconnect([&device](DeviceSet& queue) { queue.remove(*device); });
+    diagnostic(std::string(TAG) + " Received CONNECTION FAILED from " + device->name());
+}
+
+void DeviceManager::disconnectWithSameCategory(const std::shared_ptr<Device>& newcomer)
+{
+    const auto& devices = m_devices.get();
+    DeviceSet candidates = devices.allConnected();
+    candidates.update(devices.allReconnecting());
+    for (const auto& other : candidates) {
+        if (*other == *newcomer || !other->connected() || other->connecting()) {
+            continue;
+        }
+        const bool samePower = other->hasPower() && newcomer->hasPower();
+        const bool sameCadence = other->hasCadence() && newcomer->hasCadence() && other->category().cadenceOnly()
+                                 && newcomer->category().cadenceOnly();
+        const bool sameHr = other->hasHr() && newcomer->hasHr();
+        if (samePower || sameCadence || sameHr) {
+            addToDisconnectProcess(other);
+        }
+    }
+}
+
+void DeviceManager::update(const std::shared_ptr<Device>& watchDevice)
+{
+    modifyDevices([&watchDevice](DeviceSet& devices) { devices.insert(watchDevice); });
+}
+
+void DeviceManager::remove(const Device& watchDevice)
+{
+    modifyDevices([&watchDevice](DeviceSet& devices) { devices.remove(watchDevice); });
+}
+
+// --- Live values ------------------------------------------------------------------------------------
+
+void DeviceManager::handleValue(int type, float value, int handle)
+{
+    switch (type) {
+    case speed: modifyDevices([&](DeviceSet& d) { d.updateSpeed(value, handle); }); break;
+    case power: modifyDevices([&](DeviceSet& d) { d.updatePower(value, handle); }); break;
+    case cadence: modifyDevices([&](DeviceSet& d) { d.updateCadence(value, handle); }); break;
+    case heartRate: modifyDevices([&](DeviceSet& d) { d.updateHeartRate(value, handle); }); break;
+    case battery: modifyDevices([&](DeviceSet& d) { d.updateBattery(value, handle); }); break;
+    case targetPower: onTargetPowerReceived(handle, value); break;
+    case basicResistance: onBasicResistanceReceived(handle, value); break;
+    case signalStrength: modifyDevices([&](DeviceSet& d) { d.updateRSSI(value, handle); }); break;
+    default: break;
+    }
+}
+
+void DeviceManager::onTargetPowerReceived(std::int32_t deviceId, float value)
+{
+    modifyDevices([&](DeviceSet& d) { d.updateTargetPower(value, deviceId); });
+}
+
+void DeviceManager::onBasicResistanceReceived(std::int32_t deviceId, float value)
+{
+    onMain([deviceId, value](DeviceManager& self) {
+        self.modifyDevices([&](DeviceSet& d) { d.updateBasicResistance(value, deviceId); });
+    });
+}
+
+} // namespace VexloConnDevice

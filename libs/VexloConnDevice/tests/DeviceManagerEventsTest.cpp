@@ -1,0 +1,289 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ManagerFixture.h"
+
+namespace VexloConnDevice::testing {
+namespace {
+
+using State = DeviceConnectionState;
+using E = DeviceManagerError;
+
+class DeviceManagerEventsTest : public ManagerFixture {
+protected:
+    /// Number of publications of devices() during `action`.
+    template <class Action>
+    int devicesPublications(Action action)
+    {
+        int count = -1; // the current value on subscription
+        auto subscription = manager->devices().publisher().sink([&](const DeviceSet&) { ++count; });
+        action();
+        return count;
+    }
+
+    bool queued(int handle) const
+    {
+        const auto d = device(handle);
+        return d && manager->devicesToDisconnect().get().contains(*d);
+    }
+};
+
+TEST_F(DeviceManagerEventsTest, EventsForNewHandles)
+{
+    struct Case {
+        const char* what;
+        int event;
+        int handle;
+        bool active;
+        std::optional<State> state; // none: not inserted
+        bool discovered;
+        int publications;
+    };
+    const std::vector<Case> cases{
+        {"loaded", kLoaded, 0x31, false, State::reconnecting, false, 1},
+        {"loaded watch", kLoaded, 8888, false, State::connected, false, 1},
+        {"discovered, inactive", kDiscovered, 0x32, false, State::disconnected, true, 2},
+        {"discovered, active", kDiscovered, 0x33, true, State::connected, true, 2},
+        {"updated, active", kUpdated, 0x34, true, State::connected, true, 1},
+        {"updated, inactive", kUpdated, 0x35, false, State::disconnected, false, 1},
+        {"connected", kConnected, 0x36, false, State::connected, true, 1},
+        {"disconnected (lost link)", kDisconnected, 0x37, false, State::reconnecting, false, 1},
+        {"connection failed", kConnectionFailed, 0x38, false, State::disconnected, false, 1},
+        {"count code", 6, 0x39, false, std::nullopt, false, 0},
+        {"unknown code", 42, 0x3a, false, std::nullopt, false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.active) {
+            binding->activeDevices.insert(c.handle);
+        }
+        const int publications = devicesPublications([&] { deviceEvent(c.event, c.handle, c.what); });
+        EXPECT_EQ(publications, c.publications) << c.what;
+        const auto d = device(c.handle);
+        ASSERT_EQ(d != nullptr, c.state.has_value()) << c.what;
+        if (d) {
+            EXPECT_EQ(d->state().get(), *c.state) << c.what;
+            EXPECT_EQ(d->discovered().get(), c.discovered) << c.what;
+            EXPECT_EQ(d->uuid(), globalId(c.handle)) << c.what;
+            EXPECT_EQ(d->name(), c.what);
+        }
+    }
+    EXPECT_EQ(device(8888)->category(), CategoryDevice::APPLE_WATCH);
+    EXPECT_TRUE(logged("Device not found into devices list"));
+}
+
+TEST_F(DeviceManagerEventsTest, ConnectionFailureOfANewAttemptIsPublished)
+{
+    deviceEvent(kDiscovered, 0x41, "Trainer", kTrainer);
+    manager->connectDevice(device(0x41));
+    EXPECT_EQ(device(0x41)->state().get(), State::connecting);
+    deviceEvent(kConnectionFailed, 0x41, "Trainer", kTrainer);
+    EXPECT_EQ(device(0x41)->state().get(), State::disconnected);
+    EXPECT_TRUE(device(0x41)->failedConnection().get());
+    ASSERT_TRUE(manager->managerError().get().has_value());
+    EXPECT_EQ(manager->managerError().get()->code(), E::DEVICE_EVENT_CONNECTION_FAILED);
+    EXPECT_EQ(manager->managerError().get()->device(), device(0x41));
+}
+
+TEST_F(DeviceManagerEventsTest, ALostLinkIsRetriedWithoutAnError)
+{
+    deviceEvent(kConnected, 0x42, "Strap", kHeartRate);
+    deviceEvent(kDisconnected, 0x42, "Strap", kHeartRate);
+    const auto d = device(0x42);
+    EXPECT_EQ(d->state().get(), State::reconnecting);
+    EXPECT_TRUE(d->failedConnection().get());
+    EXPECT_FALSE(d->discovered().get());
+    EXPECT_EQ(manager->managerError().get(), std::nullopt);
+    deviceEvent(kConnectionFailed, 0x42, "Strap", kHeartRate);
+    EXPECT_EQ(d->state().get(), State::reconnecting) << "a failed retry stays reconnecting";
+}
+
+TEST_F(DeviceManagerEventsTest, RequestedDisconnectionsEndSavedAndSilently)
+{
+    deviceEvent(kConnected, 0x43, "Trainer", kTrainer);
+    manager->addToDisconnectProcess(device(0x43));
+    deviceEvent(kConnected, 0x43, "Trainer", kTrainer);
+    EXPECT_TRUE(queued(0x43)) << "a connected event keeps a queued device queued";
+    deviceEvent(kDisconnected, 0x43, "Trainer", kTrainer);
+    EXPECT_EQ(device(0x43)->state().get(), State::saved);
+    EXPECT_FALSE(queued(0x43));
+    EXPECT_FALSE(device(0x43)->failedConnection().get());
+
+    deviceEvent(kDiscovered, 0x44, "Meter", kPowerMeter);
+    manager->addToDisconnectProcess(device(0x44));
+    deviceEvent(kConnectionFailed, 0x44, "Meter", kPowerMeter);
+    EXPECT_EQ(device(0x44)->state().get(), State::disconnected);
+    EXPECT_FALSE(device(0x44)->failedConnection().get());
+    EXPECT_FALSE(queued(0x44));
+    EXPECT_EQ(manager->managerError().get(), std::nullopt) << "a queued device fails silently";
+}
+
+TEST_F(DeviceManagerEventsTest, OneConnectedDevicePerKind)
+{
+    struct Case {
+        const char* what;
+        int firstCategory;
+        std::optional<int> firstValueType; // a value the first device reports
+        int secondCategory;
+        bool firstQueued;
+    };
+    const std::vector<Case> cases{
+        {"trainer replaces power meter", kPowerMeter, std::nullopt, kTrainer, true},
+        {"strap replaces trainer that reported heart rate", kTrainer, 4, kHeartRate, true},
+        {"cadence sensor beside trainer with cadence", kTrainer, 3, kCadenceSensor, false},
+        {"cadence sensor replaces speed-cadence sensor", kSpeedCadence, std::nullopt, kCadenceSensor, true},
+        {"strap beside trainer", kTrainer, std::nullopt, kHeartRate, false},
+        {"strap replaces strap", kHeartRate, std::nullopt, kHeartRate, true},
+        {"speed is not compared", 4, std::nullopt, kSpeedCadence, false},
+    };
+    int handle = 0x100;
+    for (const auto& c : cases) {
+        const int first = ++handle;
+        const int second = ++handle;
+        deviceEvent(kConnected, first, "first", c.firstCategory);
+        if (c.firstValueType) {
+            library().newValueCallback(*c.firstValueType, 90.0F, first);
+            run();
+        }
+        deviceEvent(kConnected, second, "second", c.secondCategory);
+        EXPECT_EQ(queued(first), c.firstQueued) << c.what;
+        EXPECT_FALSE(queued(second)) << c.what;
+        EXPECT_EQ(device(second)->state().get(), State::connected) << c.what;
+        manager->disconnectAllDevices();
+        advance(std::chrono::seconds(2));
+        for (const int h : {first, second}) {
+            deviceEvent(kDisconnected, h, "gone");
+        }
+        manager->removeDevices();
+    }
+}
+
+TEST_F(DeviceManagerEventsTest, ReconnectingDevicesAreNotDisconnectedByTheNewcomer)
+{
+    deviceEvent(kConnected, 0x51, "Meter", kPowerMeter);
+    deviceEvent(kDisconnected, 0x51, "Meter", kPowerMeter); // lost: reconnecting
+    deviceEvent(kConnected, 0x52, "Trainer", kTrainer);
+    EXPECT_FALSE(queued(0x51));
+}
+
+TEST_F(DeviceManagerEventsTest, RediscoveringADeviceBeingConnectedRetriesIt)
+{
+    deviceEvent(kLoaded, 0x61, "Trainer", kTrainer);
+    binding->clearMessages();
+    deviceEvent(kDiscovered, 0x61, "Trainer", kTrainer);
+    EXPECT_EQ(device(0x61)->state().get(), State::reconnecting);
+    EXPECT_TRUE(device(0x61)->discovered().get());
+    EXPECT_EQ(binding->messages(), std::vector<std::string>{"deviceActivate(97)"});
+    EXPECT_TRUE(logged("Trainer was already on the list device"));
+
+    deviceEvent(kDiscovered, 0x62, "Strap", kHeartRate);
+    manager->connectDevice(device(0x62));
+    binding->clearMessages();
+    deviceEvent(kDiscovered, 0x62, "Strap", kHeartRate);
+    EXPECT_TRUE(binding->messages().empty()) << "a first attempt is not restarted";
+}
+
+TEST_F(DeviceManagerEventsTest, SameGlobalIdUnderANewHandleReplacesTheStoredDevice)
+{
+    manager->insertDevices(DeviceSet{std::make_shared<Device>("00aa", "Old", 0x70, CategoryDevice::TRAINER, State::saved)});
+    const auto old = device(0x70);
+    binding->clearMessages();
+    library().deviceCallback(kDiscovered, 0x71, "New", "00aa", kTrainer);
+    run();
+    EXPECT_EQ(binding->messages(), std::vector<std::string>{"deviceActivate(112)"}) << "the stored one, old handle";
+    EXPECT_EQ(device(0x70), nullptr);
+    const auto replaced = device(0x71);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, old);
+    EXPECT_EQ(replaced->state().get(), State::disconnected);
+    EXPECT_TRUE(replaced->discovered().get());
+    EXPECT_EQ(manager->devices().get().size(), 1U);
+}
+
+TEST_F(DeviceManagerEventsTest, UpdatedEventsFollowTheLibrarysActiveAnswer)
+{
+    deviceEvent(kDiscovered, 0x80, "Trainer", kTrainer);
+    binding->clearMessages();
+    deviceEvent(kUpdated, 0x80, "Trainer", kTrainer);
+    EXPECT_EQ(device(0x80)->state().get(), State::disconnected);
+    EXPECT_EQ(binding->messages(), std::vector<std::string>{"deviceIsActive(128)"});
+    binding->activeDevices.insert(0x80);
+    deviceEvent(kUpdated, 0x80, "Trainer", kTrainer);
+    EXPECT_EQ(device(0x80)->state().get(), State::connected);
+}
+
+TEST_F(DeviceManagerEventsTest, TheWatchNeverMeetsALibraryDevice)
+{
+    const auto watch = std::make_shared<Device>("watch", "Watch", DeviceManager::APPLE_WATCH_DEVICE_ID,
+                                                CategoryDevice::APPLE_WATCH, State::connected);
+    manager->update(watch);
+    // Library handles around the reserved one are separate devices.
+    deviceEvent(kConnected, 8887, "Strap A", kHeartRate);
+    deviceEvent(kConnected, 8889, "Trainer", kTrainer);
+    EXPECT_EQ(device(8888), watch);
+    EXPECT_EQ(device(8887)->category(), CategoryDevice::HR);
+    EXPECT_EQ(device(8889)->category(), CategoryDevice::TRAINER);
+    EXPECT_EQ(manager->devices().get().size(), 3U);
+    EXPECT_TRUE(manager->devicesToDisconnect().get().contains(*watch)) << "the newer strap wins";
+    manager->remove(*watch);
+    EXPECT_EQ(device(8888), nullptr);
+}
+
+TEST_F(DeviceManagerEventsTest, LiveValuesAreStoredAndRepublished)
+{
+    deviceEvent(kConnected, 0x90, "Trainer", kTrainer);
+    struct Case {
+        int type;
+        const Reactive::Published<std::optional<float>>& (Device::*read)() const;
+    };
+    const std::vector<Case> cases{{1, &Device::power},       {2, &Device::speed},       {3, &Device::cadence},
+                                  {4, &Device::heartRate},   {5, &Device::RSSI},        {6, &Device::battery},
+                                  {7, &Device::targetPower}, {9, &Device::basicResistance}};
+    for (const auto& c : cases) {
+        const int publications = devicesPublications([&] {
+            library().newValueCallback(c.type, 123.0F, 0x90);
+            run();
+        });
+        EXPECT_EQ(publications, 1) << c.type;
+        EXPECT_EQ(((*device(0x90)).*c.read)().get(), std::optional(123.0F)) << c.type;
+    }
+    for (const int ignored : {0, 8, 10, 15}) {
+        EXPECT_EQ(devicesPublications([&] {
+                      library().newValueCallback(ignored, 1.0F, 0x90);
+                      run();
+                  }),
+                  0)
+            << ignored;
+    }
+    EXPECT_EQ(devicesPublications([&] {
+                  library().newValueCallback(4, 99.0F, 0x999);
+                  run();
+              }),
+              1)
+        << "an unknown handle still republishes";
+}
+
+TEST_F(DeviceManagerEventsTest, BasicResistanceLandsAfterWorkAlreadyWaiting)
+{
+    deviceEvent(kConnected, 0x91, "Trainer", kTrainer);
+    std::vector<std::string> order;
+    auto power = device(0x91)->power().publisher().sink([&](const std::optional<float>& v) {
+        if (v) {
+            order.emplace_back("power");
+        }
+    });
+    auto resistance = device(0x91)->basicResistance().publisher().sink([&](const std::optional<float>& v) {
+        if (v) {
+            order.emplace_back("resistance");
+        }
+    });
+    library().newValueCallback(9, 5.0F, 0x91);
+    library().newValueCallback(1, 200.0F, 0x91);
+    run();
+    EXPECT_EQ(order, (std::vector<std::string>{"power", "resistance"}));
+}
+
+} // namespace
+} // namespace VexloConnDevice::testing
