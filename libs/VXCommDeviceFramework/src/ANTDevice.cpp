@@ -87,4 +87,13 @@ bool ANTDevice::hasERGSupportedParam() const { return m_device->customParameters
 bool ANTDevice::isSimulationSupported() const { return m_device->customParameters().isSumulationSupported(); }
 bool ANTDevice::isERGSupported() const { return m_device->customParameters().isERGSupported(); }
 
+Clock::time_point ANTDevice::now() const { return m_device->helper().clock()->now(); }
+
+TimerId ANTDevice::addTimer(std::chrono::milliseconds delay, TimerManager::Action action)
+{
+    return m_device->helper().addTimer(delay, std::move(action));
+}
+
+void ANTDevice::cancelTimer(TimerId id) { m_device->helper().cancelTimer(id); }
+
 } // namespace VXCommDeviceFramework

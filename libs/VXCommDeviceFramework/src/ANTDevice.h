@@ -1,9 +1,12 @@
 #pragma once
 
 #include "BTLEServices.h"
+#include "TimerManager.h"
 
+#include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +73,13 @@ public:
     [[nodiscard]] bool hasERGSupportedParam() const;
     [[nodiscard]] bool isSimulationSupported() const;
     [[nodiscard]] bool isERGSupported() const;
+
+    /// The library clock (profiles time stops and retries with it, never the machine clock).
+    [[nodiscard]] Clock::time_point now() const;
+    /// Runs `action` on the device timer thread after `delay`; the caller cancels it before it
+    /// goes away.
+    TimerId addTimer(std::chrono::milliseconds delay, TimerManager::Action action);
+    void cancelTimer(TimerId id);
 
 private:
     Device* m_device;

@@ -1,6 +1,13 @@
 #include "DevProfileFactory.h"
 
+#include "BTLEGeneric.h"
 #include "CommsLog.h"
+#include "profiles/Cadence.h"
+#include "profiles/DezedozMachine.h"
+#include "profiles/HeartRate.h"
+#include "profiles/Powermeter.h"
+#include "profiles/Speed.h"
+#include "profiles/SpeedCadence.h"
 
 namespace VXCommDeviceFramework {
 
@@ -172,20 +179,40 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::createBtleProfile(BtleProfileId
 // The explicit list of profile classes. Each class joins here (one case per class) when it
 // becomes part of the library; until then its kind has no profile and its data is dropped with
 // a debug line.
-std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass profile, ANTDevice* /*facade*/)
+std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass profile, ANTDevice* facade)
 {
     switch (profile) {
+    case ProfileClass::HeartRate:
+        return std::make_unique<HeartRate>(facade);
+    case ProfileClass::SpeedCadence:
+        return std::make_unique<SpeedCadence>(facade);
+    case ProfileClass::Speed:
+        return std::make_unique<Speed>(facade);
+    case ProfileClass::Cadence:
+        return std::make_unique<Cadence>(facade);
+    case ProfileClass::Powermeter:
+        return std::make_unique<Powermeter>(facade);
     default:
         logDebug("No ANT profile class built for kind {}", static_cast<int>(profile));
         return nullptr;
     }
 }
 
-std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass profile, ANTDevice* /*facade*/)
+std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass profile, ANTDevice* facade)
 {
     switch (profile) {
     case ProfileClass::None:
         return nullptr;
+    case ProfileClass::BTLEGeneric:
+        return std::make_unique<BTLEGeneric>(facade);
+    case ProfileClass::HeartRate:
+        return std::make_unique<HeartRate>(facade);
+    case ProfileClass::SpeedCadence:
+        return std::make_unique<SpeedCadence>(facade);
+    case ProfileClass::Powermeter:
+        return std::make_unique<Powermeter>(facade);
+    case ProfileClass::DezedozMachine:
+        return std::make_unique<DezedozMachine>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

@@ -40,6 +40,14 @@ Device::Device(int deviceType, int deviceNumber, int network, int radioFrequency
     initAntDevice(deviceType, deviceNumber, network, radioFrequency);
 }
 
+Device::Device(int handle, DeviceHelper& helper)
+    : m_helper(helper), m_id(handle), m_btleQuality(helper.clock(), 2.0F), m_antQuality(helper.clock(), 4.0F)
+{
+    m_capabilities.fill(true);
+    m_btleQuality.subscribeSignalQuality(this);
+    m_antQuality.subscribeSignalQuality(this);
+}
+
 Device::~Device()
 {
     {

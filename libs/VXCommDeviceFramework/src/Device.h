@@ -92,6 +92,8 @@ public:
     Device(std::string btleId, int handle, std::unique_ptr<INativeBTLEDevice> native, DeviceHelper& helper);
     /// An ANT device; `handle` is normally the device number.
     Device(int deviceType, int deviceNumber, int network, int radioFrequency, int handle, DeviceHelper& helper);
+    /// A record with no radio side yet (restored from the preferences); sides join later.
+    Device(int handle, DeviceHelper& helper);
     ~Device() override;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -240,6 +242,7 @@ public:
     void setOperationMode(int mode);
     [[nodiscard]] int getOperationMode() const { return m_operationMode.load(); }
     void setCTFOffset(int offset) { m_ctfOffset.store(offset); }
+    [[nodiscard]] int ctfOffset() const { return m_ctfOffset.load(); }
     void setGearsNumber(int gears) { m_gearsNumber.store(gears); }
     [[nodiscard]] int gearsNumber() const { return m_gearsNumber.load(); }
     void sendVexloCommand(VexloCommand command);

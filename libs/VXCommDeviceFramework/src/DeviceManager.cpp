@@ -6,7 +6,9 @@
 
 #include <VXCommDeviceFramework/DeviceHandle.h>
 
+#include <optional>
 #include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -195,6 +197,93 @@ void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType
     }
     device->showPresence(false);
     setCustomParameters(*device);
+}
+
+Device* DeviceManager::restoreDevice(const nlohmann::json& record)
+{
+    const int handle = record.at("id").get<std::uint16_t>() & kMaxHandle;
+    if (Device* known = findDeviceId(handle)) {
+        known->activate(true);
+        return known;
+    }
+    // Everything is read before anything is registered, so a bad record leaves no half device.
+    const auto name = record.at("name").get<std::string>();
+    const int manufacturer = record.at("manufacturer").get<int>();
+    const int model = record.at("model").get<int>();
+    const int category = record.at("category").get<int>();
+    const auto profiles = record.at("profile").get<std::vector<int>>();
+    const auto& protocols = record.at("protocols");
+    std::optional<std::pair<int, int>> antChannel; // network key index, radio frequency
+    bool hasAnt = false;
+    std::optional<std::tuple<std::string, bool, std::string>> btle; // id, advertising, name
+    if (protocols.is_object()) {
+        if (const auto ant = protocols.find("ANT"); ant != protocols.end() && !ant->is_null()) {
+            hasAnt = true;
+            if (ant->is_array() && !ant->empty()) {
+                antChannel.emplace(static_cast<int>(ant->front().at("key").get<unsigned>()),
+                                   ant->front().at("rf").get<int>());
+            }
+        }
+        if (const auto piece = protocols.find("BTLE"); piece != protocols.end() && !piece->is_null()) {
+            btle.emplace(piece->at("id").get<std::string>(), piece->at("advertising").get<bool>(),
+                         piece->at("name").get<std::string>());
+        }
+    } else if (!protocols.is_null()) {
+        throw nlohmann::json::type_error::create(302, "\"protocols\" must be an object or null", &protocols);
+    }
+    std::optional<int> ctfOffset;
+    if (const auto custom = record.find("customParameters"); custom != record.end() && custom->is_object()) {
+        if (const auto offset = custom->find("ctfOffset"); offset != custom->end()) {
+            ctfOffset = offset->get<int>();
+        }
+    }
+
+    auto fresh = std::make_unique<Device>(handle, m_helper);
+    // The category first, so the model is named for it as it was when the record was saved.
+    fresh->updateCategory(static_cast<DeviceCategory>(category));
+    if (manufacturer != 0 && model != 0) {
+        fresh->updateManufacturer(manufacturer, model);
+    }
+    fresh->activate(true);
+    for (const int profile : profiles) {
+        fresh->addProfile(profile);
+    }
+    if (hasAnt) {
+        fresh->addProtocol(PROTOCOL_ANT);
+        if (antChannel) {
+            fresh->setAntNetwork(antChannel->first);
+            fresh->setRadioFrequency(antChannel->second);
+        }
+    }
+    std::string lowered;
+    if (btle) {
+        lowered = lowercaseIdentifier(std::get<0>(*btle));
+        // The peripheral object comes back when the stack retrieves or discovers it again.
+        fresh->initBtleDevice(lowered, nullptr);
+        fresh->setAdvertising(std::get<1>(*btle));
+        fresh->setName(std::get<2>(*btle));
+    }
+    if (ctfOffset) {
+        fresh->setCTFOffset(*ctfOffset);
+    }
+    if (manufacturer == 0) {
+        logDebug("Restored device {:04x} named {}", handle, fresh->getName());
+    }
+
+    Device* device = nullptr;
+    {
+        std::lock_guard guard(m_lock);
+        logTrace("Inserting dev, size {}", m_devices.size());
+        const auto [where, inserted] = m_devices.try_emplace(handle, std::move(fresh));
+        device = where->second.get(); // registered meanwhile: that one is used, the new one goes
+        if (inserted && !lowered.empty()) {
+            m_btleHandles.try_emplace(lowered, handle);
+        }
+    }
+    device->showPresence(true);
+    logDebug("Device added from user preferences {:04x}: {}", handle, name);
+    setCustomParameters(*device);
+    return device;
 }
 
 bool DeviceManager::needBtleScanning() const

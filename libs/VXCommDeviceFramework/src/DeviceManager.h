@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace VXCommDeviceFramework {
 
 class IVXCommDeviceDelegate;
@@ -64,6 +66,12 @@ public:
     void setUserConfiguration(UserConfig* config) { m_helper.setUserConfig(config); }
     void setDelegate(IVXCommDeviceDelegate* delegate) { m_helper.setDelegate(delegate); }
     void setSignalQualityMeasurePeriod(int seconds);
+
+    /// Restores one device record of the user preferences: a registered handle is only
+    /// activated; otherwise a new record, wanted active and not present, is built and announced
+    /// as loaded. Throws the JSON reader's error for a missing or mistyped key, before anything
+    /// is registered.
+    Device* restoreDevice(const nlohmann::json& record);
 
     /// Loads a Bluetooth parameters document ("KnownDevices"); on any error logs it, puts the
     /// built-in table back and answers false.

@@ -335,13 +335,17 @@ std::string VXCommDevice::saveUserPreferences()
                                  {"name", device->getBtleName()}};
         }
         const int category = device->getCategory();
-        document["Devices"].push_back({{"name", device->getName()},
-                                       {"id", device->getHandler()},
-                                       {"category", category >= CATEGORY_TRAINER_DFU_LEGACY ? 1 : category},
-                                       {"manufacturer", device->manufacturer()},
-                                       {"model", device->modelNumber()},
-                                       {"profile", nlohmann::json::array()},
-                                       {"protocols", protocols}});
+        nlohmann::json record = {{"name", device->getName()},
+                                 {"id", device->getHandler()},
+                                 {"category", category >= CATEGORY_TRAINER_DFU_LEGACY ? 1 : category},
+                                 {"manufacturer", device->manufacturer()},
+                                 {"model", device->modelNumber()},
+                                 {"profile", device->getProfileList()},
+                                 {"protocols", protocols}};
+        if (device->ctfOffset() != -1) {
+            record["customParameters"] = {{"ctfOffset", device->ctfOffset()}};
+        }
+        document["Devices"].push_back(std::move(record));
     }
     const std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     logDebug("VXCommDevice::saveUserPreferences: {}", text);
@@ -351,8 +355,28 @@ std::string VXCommDevice::saveUserPreferences()
 bool VXCommDevice::loadUserPreferences(const std::string& document)
 {
     logDebug("VXCommDevice::loadUserPreferences: {}", document);
-    logError("Failed to parse user preferences: {}, error: {}", document, "device records are not supported yet");
-    return false;
+    try {
+        const auto parsed = nlohmann::json::parse(document);
+        const auto& records = parsed.at("Devices");
+        if (!records.is_array()) {
+            // null (no device written) restores nothing; any other value is not a device list.
+            if (!records.is_null()) {
+                throw nlohmann::json::type_error::create(302, "\"Devices\" must be an array or null", &records);
+            }
+            return true;
+        }
+        for (const auto& record : records) {
+            m_impl->deviceManager.restoreDevice(record);
+        }
+        // Then each device's radios: the stacks are added when missing and reach the peripherals.
+        for (const auto& record : records) {
+            m_impl->protocolManager.addUserPreferences(record.at("protocols"));
+        }
+        return true;
+    } catch (const nlohmann::json::exception& error) {
+        logError("Failed to parse user preferences: {}, error: {}", document, error.what());
+        return false;
+    }
 }
 
 bool VXCommDevice::addDevicetoUserPreferences(int handle)

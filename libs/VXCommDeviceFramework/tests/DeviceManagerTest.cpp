@@ -272,9 +272,12 @@ TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimer
         log.clear();
         Device* device = fresh.findDeviceId(1);
         device->activate(true);
+        // Connecting, discovering services and ending discovery each queue the next step; the
+        // number of hops is not the point, so drain until the expected reports are in (bounded).
+        for (int pass = 0; pass < 20 && log.events().size() < c.afterActivate.size(); ++pass) {
+            ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
+        }
         ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
-        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager())); // services, queued by the first pass
-        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager())); // end of discovery
         EXPECT_EQ(log.events(), c.afterActivate);
         EXPECT_EQ(fresh.connectedDeviceList(CATEGORY_NONE).size(), c.failConnect ? 0U : 1U);
         log.clear();

@@ -100,7 +100,8 @@ TEST_F(FacadeTest, KnownHandleAnswersFromItsDevice)
     EXPECT_EQ(comms->deviceCountTotal(CATEGORY_NONE), 1);
     EXPECT_TRUE(comms->addDevicetoUserPreferences(h));
     EXPECT_EQ(comms->saveUserPreferences(),
-              R"({"Devices":[{"category":0,"id":61183,"manufacturer":0,"model":0,"name":"HRM","profile":[],)"
+              R"({"Devices":[{"category":0,"customParameters":{"ctfOffset":0},"id":61183,"manufacturer":0,"model":0,)"
+              R"("name":"HRM","profile":[],)"
               R"("protocols":{"BTLE":{"advertising":false,"id":"aa:bb:cc:dd:ee:ff","name":"HRM"}}}],"fileVersion":"1.0"})");
     EXPECT_TRUE(comms->removeDeviceFromUserPreferences(h));
     EXPECT_EQ(comms->saveUserPreferences(), R"({"Devices":null,"fileVersion":"1.0"})");

@@ -1,0 +1,158 @@
+// Decoding one notification of each standard profile and delivering its values to the client's
+// delegate, through the real device record and value streams. Goal: under 5 us per message.
+#include "ANTMsg.h"
+#include "BTLEMsg.h"
+#include "CommsLogger.h"
+#include "Device.h"
+#include "DeviceHelper.h"
+#include "INativeBTLEDevice.h"
+#include "SensorManager.h"
+#include "UserConfig.h"
+#include "profiles/DezedozMachine.h"
+#include "profiles/HeartRate.h"
+#include "profiles/Powermeter.h"
+#include "profiles/SpeedCadence.h"
+
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace VXCommDeviceFramework {
+namespace {
+
+constexpr std::chrono::milliseconds kNotificationPeriod{250};
+
+class IdlePeripheral final : public INativeBTLEDevice {
+public:
+    void init() override {}
+    bool attach(IDevice&) override { return false; }
+    void detach() override {}
+    void getAllServices() override {}
+    void readCharacteristic(const std::string&, const std::string&) override {}
+    void subscribeCharacteristic(const std::string&, const std::string&) override {}
+    void indicateCharacteristic(const std::string&, const std::string&) override {}
+    bool sendMsg(const BTLEMsg&) override { return false; }
+};
+
+class CountingDelegate final : public IVXCommDeviceDelegate {
+public:
+    void protocolEventCb(CommsProtocolEvents, CommsProtocolId) override {}
+    void deviceEventCb(CommsDeviceEvents, int, const std::string&, const std::string&, DeviceCategory) override {}
+    void newValueCb(CommsSensorType, float value, int) override
+    {
+        sum += value;
+        ++count;
+    }
+    float sum = 0.0F;
+    long count = 0;
+};
+
+/// One active device wired to a value-counting client, as the library wires it.
+struct Rig {
+    Rig()
+    {
+        CommsLogger::setLogLevel(6);
+        helper.setDelegate(&delegate);
+        helper.setUserConfig(&config);
+        helper.setSensorManager(&sensors);
+        sensors.setDelegate(&delegate);
+        sensors.setUserConfig(&config);
+        device = std::make_unique<Device>("aa:bb:cc:dd:ee:01", 1, std::make_unique<IdlePeripheral>(), helper);
+        device->activate(true);
+    }
+    ~Rig()
+    {
+        helper.cancelTimers();
+        helper.stopTimers();
+        device.reset();
+        helper.setDelegate(nullptr);
+    }
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    CountingDelegate delegate;
+    UserConfig config;
+    SensorManager sensors{clock};
+    DeviceHelper helper{clock};
+    std::unique_ptr<Device> device;
+};
+
+BTLEMsg btle(BTLECharacteristicUUID characteristic, std::vector<std::uint8_t> bytes)
+{
+    return BTLEMsg(SERVICE_UNKNOWN, characteristic, bytes.data(), static_cast<int>(bytes.size()), false);
+}
+
+template <class Profile>
+void run(benchmark::State& state, const std::array<BTLEMsg, 2>& messages)
+{
+    Rig rig;
+    Profile profile(&rig.device->facade());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        // Sensors notify about four times a second; the power stream averages over its last 3 s.
+        rig.clock->advance(kNotificationPeriod);
+        profile.incomingBtleMsg(messages[next]);
+        next ^= 1U;
+    }
+    benchmark::DoNotOptimize(rig.delegate.sum);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["values/msg"] =
+        benchmark::Counter(static_cast<double>(rig.delegate.count) / static_cast<double>(state.iterations()));
+}
+
+void HeartRateMeasurement(benchmark::State& state)
+{
+    run<HeartRate>(state, {btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 72}), btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 73})});
+}
+
+void SpeedCadenceMeasurement(benchmark::State& state)
+{
+    run<SpeedCadence>(state, {btle(CHAR_CSC_MEASUREMENT, {0x03, 100, 0, 0, 0, 0x00, 0x04, 10, 0, 0x00, 0x04}),
+                              btle(CHAR_CSC_MEASUREMENT, {0x03, 103, 0, 0, 0, 0x00, 0x0C, 11, 0, 0x00, 0x08})});
+}
+
+void CyclingPowerMeasurement(benchmark::State& state)
+{
+    run<Powermeter>(state,
+                    {btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xC8, 0x00, 10, 0, 0, 0, 0x00, 0x04, 5, 0, 0x00, 0x04}),
+                     btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xD2, 0x00, 12, 0, 0, 0, 0x00, 0x08, 6, 0, 0x00, 0x08})});
+}
+
+void IndoorBikeData(benchmark::State& state)
+{
+    run<DezedozMachine>(state, {btle(CHAR_INDOOR_BIKE_DATA, {0x44, 0x00, 0xA0, 0x0F, 0xB4, 0x00, 0xC8, 0x00}),
+                                btle(CHAR_INDOOR_BIKE_DATA, {0x44, 0x00, 0xA4, 0x0F, 0xB6, 0x00, 0xCA, 0x00})});
+}
+
+void AntPowerOnlyPage(benchmark::State& state)
+{
+    Rig rig;
+    Powermeter profile(&rig.device->facade());
+    std::array<ANTMsg, 2> pages;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::array<std::uint8_t, 13> raw{0, 0x10, static_cast<std::uint8_t>(i), 0xFF, 90, 0, 0, 200, 0};
+        raw[12] = 0x0B;
+        pages[i] = ANTMsg(ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size()));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        rig.clock->advance(kNotificationPeriod);
+        profile.incomingAntMsg(pages[next]);
+        next ^= 1U;
+    }
+    benchmark::DoNotOptimize(rig.delegate.sum);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(HeartRateMeasurement);
+BENCHMARK(SpeedCadenceMeasurement);
+BENCHMARK(CyclingPowerMeasurement);
+BENCHMARK(IndoorBikeData);
+BENCHMARK(AntPowerOnlyPage);
+
+} // namespace
+} // namespace VXCommDeviceFramework

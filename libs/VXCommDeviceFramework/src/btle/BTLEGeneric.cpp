@@ -1,0 +1,130 @@
+#include "BTLEGeneric.h"
+
+#include "ANTDevice.h"
+#include "BTLEMsg.h"
+#include "CommsLog.h"
+#include "PayloadHelper.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+namespace VXCommDeviceFramework {
+
+namespace {
+
+// Tested in this order; the first contained anywhere in the text decides.
+constexpr std::array<std::pair<std::string_view, int>, 10> kManufacturerNames{{
+    {"VEXLO", 67},
+    {"Wahoo", 32},
+    {"Tacx", 89},
+    {"Elite", 86},
+    {"Favero", 263},
+    {"SRM", 6},
+    {"Tyrna", 255},
+    {"stages_cycling", 69},
+    {"DARE2RIDE", 0xAAAA},
+    {"PINNACLE", 0xAAAB},
+}};
+
+std::string textOf(const BTLEMsg& msg)
+{
+    auto text = PayloadHelper::payloadString(msg.payload(), msg.length());
+    BTLEGeneric::stripNonPrintable(text);
+    return text;
+}
+
+} // namespace
+
+void BTLEGeneric::stripNonPrintable(std::string& text)
+{
+    std::erase_if(text, [](char c) { return static_cast<signed char>(c) < 32; });
+}
+
+int BTLEGeneric::manufacturerFromName(const std::string& text)
+{
+    for (const auto& [needle, id] : kManufacturerNames) {
+        if (text.find(needle) != std::string::npos) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+int BTLEGeneric::leadingNumber(const std::string& text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+void BTLEGeneric::incomingBtleMsg(const BTLEMsg& msg)
+{
+    switch (msg.characteristicType()) {
+    case CHAR_DEVICE_NAME: {
+        auto text = textOf(msg);
+        logInfo("Device {} device name: {}", m_device->getId(), text);
+        m_device->setBtleName(std::move(text));
+        return;
+    }
+    case CHAR_BATTERY_LEVEL: {
+        const auto level = msg.u8(0);
+        if (!level || *level > 100) {
+            return;
+        }
+        logInfo("Device {} battery: {}%", m_device->getId(), static_cast<int>(*level));
+        m_device->setSensorValue(SENSOR_BATTERY, static_cast<int>(*level));
+        return;
+    }
+    case CHAR_MODEL_NUMBER: {
+        const auto text = textOf(msg);
+        logInfo("Device {} model: {}", m_device->getId(), text);
+        if (m_device->modelNumber() == 0) {
+            if (const int model = leadingNumber(text); model != 0) {
+                m_device->updateManufacturer(m_device->manufacturer(), model);
+            }
+        }
+        return;
+    }
+    case CHAR_SERIAL_NUMBER: {
+        auto text = textOf(msg);
+        logInfo("Device {} serial number: {}", m_device->getId(), text);
+        m_device->setSerialNumber(std::move(text));
+        return;
+    }
+    case CHAR_FIRMWARE_REVISION: {
+        auto text = textOf(msg);
+        logInfo("Device {} firmware revision: {}", m_device->getId(), text);
+        m_device->setFirmwareVersion(std::move(text));
+        return;
+    }
+    case CHAR_HARDWARE_REVISION:
+        logInfo("Device {} hw revision: {}", m_device->getId(), textOf(msg));
+        return;
+    case CHAR_MANUFACTURER_NAME: {
+        const auto text = textOf(msg);
+        logInfo("Device {} manufacturer: {}", m_device->getId(), text);
+        if (const int manufacturer = manufacturerFromName(text); manufacturer != 0) {
+            m_device->updateManufacturer(manufacturer, 0);
+        }
+        return;
+    }
+    case CHAR_SENSOR_LOCATION:
+        if (const auto location = msg.u8(0)) {
+            m_device->setSensorLocation(static_cast<int>(*location));
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace VXCommDeviceFramework

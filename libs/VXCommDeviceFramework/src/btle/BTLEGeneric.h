@@ -1,0 +1,34 @@
+#pragma once
+
+#include "IBTLEProfile.h"
+
+#include <string>
+
+namespace VXCommDeviceFramework {
+
+class ANTDevice;
+
+/// The profile every connected peripheral shares: stores what the device information, battery
+/// and sensor location characteristics say (name, model, serial number, firmware, manufacturer,
+/// battery level, location) in its device. Keeps no state, controls nothing, sends nothing.
+/// Thread contract: messages arrive on the platform Bluetooth thread; takes no lock.
+class BTLEGeneric final : public IBTLEProfile {
+public:
+    /// `device` is not owned and outlives the profile.
+    explicit BTLEGeneric(ANTDevice* device) : m_device(device) {}
+
+    void incomingBtleMsg(const BTLEMsg& msg) override;
+
+    /// Removes every byte below 0x20 or above 0x7f (compared as signed), keeping the others' order.
+    static void stripNonPrintable(std::string& text);
+    /// The brand a manufacturer-name text names, as a manufacturer id; 0 when none.
+    [[nodiscard]] static int manufacturerFromName(const std::string& text);
+    /// The text's leading decimal number (white space and a sign allowed); 0 when there is none
+    /// or it does not fit an int.
+    [[nodiscard]] static int leadingNumber(const std::string& text);
+
+private:
+    ANTDevice* m_device;
+};
+
+} // namespace VXCommDeviceFramework

@@ -1,0 +1,15 @@
+# The simulated Bluetooth LE adapter and its virtual peripherals (production code: chosen at run
+# time, driven by the library clock).
+target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HeartRateStrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PowerMeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RevolutionCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEAdapter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEDevice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedCentral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedPeripherals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceSensor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VirtualPeripheral.cpp
+)
+target_include_directories(VXCommDeviceFramework PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "SimulatedCentral.h"
+#include "VirtualPeripheral.h"
+
+#include <VXCommDeviceFramework/Clock.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace VXCommDeviceFramework {
+
+class IBTLEAdapter;
+
+/// The identifiers and names of the standard set of simulated peripherals.
+struct SimulatedPeripheralIds {
+    static constexpr const char* heartRate = "5E1A0001-0000-4000-8000-00000000180D";
+    static constexpr const char* speedCadence = "5E1A0002-0000-4000-8000-000000001816";
+    static constexpr const char* power = "5E1A0003-0000-4000-8000-000000001818";
+    static constexpr const char* heartRateName = "HR";
+    static constexpr const char* speedCadenceName = "Speed Cadence";
+    static constexpr const char* powerName = "Power";
+};
+
+/// The standard set: a heart-rate strap at 140 bpm (+-2), a speed/cadence sensor at 8.3 m/s
+/// (+-0.2) and 90 rpm (+-2), a power meter at 200 W (+-10) and 90 rpm (+-2); noise from `seed`.
+[[nodiscard]] std::vector<std::shared_ptr<VirtualPeripheral>> makeStandardPeripherals(std::uint32_t seed = 1);
+
+/// A central holding the standard set, on `clock` (null: the steady clock).
+[[nodiscard]] std::shared_ptr<SimulatedCentral> makeStandardCentral(std::shared_ptr<Clock> clock,
+                                                                   std::uint32_t seed = 1);
+
+/// The simulated Bluetooth LE adapter over a new standard central on `clock` (null: the steady
+/// clock).
+[[nodiscard]] std::unique_ptr<IBTLEAdapter> makeSimulatedBTLEAdapter(std::shared_ptr<Clock> clock = nullptr);
+
+} // namespace VXCommDeviceFramework

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "IBTLEProfile.h"
+#include "IDevProfileControllable.h"
+#include "TimerManager.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace VXCommDeviceFramework {
+
+class ANTDevice;
+
+/// Trainer speaking the standard Fitness Machine Service (0x1826) as an indoor bike: reads
+/// features, ranges and Indoor Bike Data, takes control through the control point and turns
+/// configuration into control-point commands (ERG power, resistance, simulation, inclination,
+/// wheel circumference). A refused request for control is retried on the library clock with a
+/// doubling delay (0.5 s up to 8 s, at most 10 times in a row).
+/// Thread contract: incomingBtleMsg on the Bluetooth thread, setters on the device timer thread,
+/// the retry on the device timer thread; the retry is cancelled before the profile goes away.
+class DezedozMachine final : public IBTLEProfile, public IDevProfileControllable {
+public:
+    static constexpr int kMaxControlRetries = 10;
+    static constexpr std::chrono::milliseconds kFirstRetryDelay{500};
+    static constexpr std::chrono::milliseconds kLongestRetryDelay{8000};
+
+    explicit DezedozMachine(ANTDevice* device);
+    ~DezedozMachine() override;
+    DezedozMachine(const DezedozMachine&) = delete;
+    DezedozMachine& operator=(const DezedozMachine&) = delete;
+
+    /// "Success", "Op code not supported", ... or "Status: <code>".
+    [[nodiscard]] static std::string statusName(int result);
+
+    void incomingBtleMsg(const BTLEMsg& msg) override;
+    void init() override;
+    void setTargetPower(UserConfig* config) override;
+    void setBasicResistance(UserConfig* config) override;
+    void setAerodynamicCoefficent(UserConfig* config) override { setSimulationParameter(config); }
+    void setRollingCoefficent(UserConfig* config) override { setSimulationParameter(config); }
+    void setSlope(UserConfig* config) override;
+    void setWindSpeed(UserConfig* config) override { setSimulationParameter(config); }
+    void setDraftingFactor(UserConfig* config) override { setSimulationParameter(config); }
+    void setUserWeight(UserConfig*) override {}
+    void setBikeWeigth(UserConfig*) override {}
+    void setWheelDiameter(UserConfig* config) override;
+    void setGearRatio(UserConfig*) override {}
+    void setGearNumber(UserConfig*) override {}
+    [[nodiscard]] bool canBtleControlConfig(CommsConfigType config) const override;
+
+    void applySpecificCapabilities();
+    void setSimulationParameter(UserConfig* config);
+
+private:
+    struct RetryState;
+
+    void send(int opCode, int a = 0, int b = 0, int c = 0, int d = 0);
+    void requestControl();
+    void scheduleControlRetry();
+    void cancelControlRetry();
+    void incomingIndoorBikeData(const BTLEMsg& msg);
+    void incomingFeature(const BTLEMsg& msg);
+    void incomingControlPoint(const BTLEMsg& msg);
+    void incomingStatus(const BTLEMsg& msg);
+
+    ANTDevice* device;
+    std::int32_t minPower = 0;
+    std::int32_t maxPower = 5000;
+    std::int32_t minResistance = 0;
+    std::int32_t maxResistance = 100;
+    std::int32_t minInclination = -10000;
+    std::int32_t maxInclination = 10000;
+    bool inclinationTargetSupported = false;
+    bool resistanceTargetSupported = false;
+    bool powerTargetSupported = false;
+    bool simulationSupported = false;
+    bool wheelCircumferenceSupported = false;
+
+    int m_refusals = 0;
+    std::optional<TimerId> m_retryTimer;
+    std::shared_ptr<RetryState> m_retry;
+};
+
+} // namespace VXCommDeviceFramework

@@ -1,0 +1,321 @@
+#include "profiles/Powermeter.h"
+
+#include "ANTDevice.h"
+#include "ANTManufacturer.h"
+#include "ANTMsg.h"
+#include "BTLEMsg.h"
+#include "CommsLog.h"
+#include "CommsLogger.h"
+#include "PayloadHelper.h"
+
+#include <fmt/format.h>
+
+#include <numbers>
+
+namespace VXCommDeviceFramework {
+
+namespace {
+
+constexpr int kWahoo = 32;
+constexpr int kFecDeviceType = 0x11;
+constexpr int kWahooPrivatePage = 0xF0;
+
+int u16be(const ANTMsg& msg, int index) { return (msg.byteAt(index) << 8) | msg.byteAt(index + 1); }
+
+std::string serialNumber(const ANTMsg& msg)
+{
+    std::string text = "00-00";
+    for (const int index : {7, 6, 5, 4}) {
+        text += fmt::format("-{:02x}", msg.byteAt(index));
+    }
+    return text;
+}
+
+} // namespace
+
+void Powermeter::incomingAntMsg(const ANTMsg& msg)
+{
+    if (CommsLogger::logLevel() <= 1) {
+        logDebug("Powermeter msg: {}", msg.toString());
+    }
+    switch (msg.pageId()) {
+    case 0x01:
+        logTraceHere("Calibration page received from powermeter {:04x}, calibration id: {:02x}", device->deviceId(),
+                     msg.byteAt(1));
+        if (msg.byteAt(1) == 0x10 && msg.byteAt(2) == 0x01) {
+            torqueCalibrationOffset = u16be(msg, 6);
+            logTraceHere("New torque calibration offset received: {}", torqueCalibrationOffset);
+            device->setCTFOffset(torqueCalibrationOffset);
+        }
+        break;
+    case 0x10: {
+        const int count = msg.byteAt(1);
+        const int cadence = msg.byteAt(3);
+        const int power = msg.u16At(6);
+        logTraceHere("Power page received from powermeter {:04x}, power: {} W, cadence: {} rpm, id: {}",
+                     device->deviceId(), power, cadence, count);
+        if (count == lastPowerEventCount) {
+            break;
+        }
+        lastPowerEventCount = count;
+        device->setSensorValue(SENSOR_POWER, power);
+        if (cadence != 0xFF) {
+            device->setSensorValue(SENSOR_CADENCE, cadence);
+        }
+        break;
+    }
+    case 0x11: {
+        const int cadence = msg.byteAt(3);
+        logTraceHere("Wheel torque page received from powermeter {:04x}, cadence: {} rpm", device->deviceId(), cadence);
+        if (cadence != 0xFF && !(cadence == 0 && device->manufacturer() == kWahoo)) {
+            device->setSensorValue(SENSOR_CADENCE, cadence);
+        }
+        break;
+    }
+    case 0x12:
+        incomingCrankTorquePage(msg);
+        break;
+    case 0x13:
+        logTraceHere("Torque Effectiveness & Pedal Smoothness page received from powermeter {:04x}", device->deviceId());
+        break;
+    case 0x20:
+        incomingCrankTorqueFrequencyPage(msg);
+        break;
+    case 0x50: {
+        manufacturerId = msg.u16At(4);
+        const int model = msg.u16At(6);
+        logTraceHere("Manufacturer received from powermeter {:04x}: {}({}) {}({})", device->deviceId(),
+                     ANTManufacturer::manufacturerName(manufacturerId), manufacturerId,
+                     ANTManufacturer::modelName(manufacturerId, model, CATEGORY_POWERMETER), model);
+        device->updateManufacturer(manufacturerId, model);
+        break;
+    }
+    case 0x51: {
+        const std::string serial = serialNumber(msg);
+        logTraceHere("Product page received from powermeter {:04x}, serial number: {}", device->deviceId(), serial);
+        device->setSerialNumber(serial);
+        break;
+    }
+    case 0x52:
+        logDebug("Battery page received from powermeter {:04x}: {:.2f} V", device->deviceId(),
+                 static_cast<double>(msg.byteAt(6)) / 256.0);
+        break;
+    default:
+        if (msg.pageIdByte() == kWahooPrivatePage && device->manufacturer() == kWahoo) {
+            ANTMsg copy = msg;
+            copy.deviceType(kFecDeviceType);
+            device->incomingAntMsg(copy);
+        } else {
+            logWarning("Unhandled Page ID {:02x} in Power meter profile", msg.pageId());
+        }
+        break;
+    }
+}
+
+void Powermeter::incomingCrankTorquePage(const ANTMsg& msg)
+{
+    const int count = msg.byteAt(1);
+    const int cadence = msg.byteAt(3);
+    const int period = msg.u16At(4);
+    const int torque = msg.u16At(6);
+    if (count == lastTorqueEventCount) {
+        return;
+    }
+    if (lastTorqueEventCount != -1) {
+        const auto events = static_cast<float>(PayloadHelper::diffRollover(count, lastTorqueEventCount, 8));
+        const auto periodDelta = static_cast<float>(PayloadHelper::diffRollover(period, lastCrankPeriod, 16));
+        const auto torqueDelta = static_cast<float>(PayloadHelper::diffRollover(torque, lastAccumulatedTorque, 16));
+        const float angularVelocity =
+            periodDelta == 0.0F ? 0.0F : 2.0F * std::numbers::pi_v<float> * events / (periodDelta / 2048.0F);
+        const float averageTorque = torqueDelta / (32.0F * events);
+        const float power = averageTorque * angularVelocity;
+        logTraceHere("Crank torque page received from powermeter {:04x}, power {}, cadence: {}", device->deviceId(), power,
+                     cadence);
+        device->setSensorValue(SENSOR_POWER, power);
+        if (cadence != 0xFF) {
+            device->setSensorValue(SENSOR_CADENCE, cadence);
+        }
+    }
+    lastTorqueEventCount = count;
+    lastCrankPeriod = period;
+    lastAccumulatedTorque = torque;
+}
+
+void Powermeter::incomingCrankTorqueFrequencyPage(const ANTMsg& msg)
+{
+    const int count = msg.byteAt(1);
+    const int slope = u16be(msg, 2);
+    const int timeStamp = u16be(msg, 4);
+    const int ticks = u16be(msg, 6);
+    if (lastCtfEventCount != -1) {
+        if (count == lastCtfEventCount) {
+            if (ctfRepeatCount++ >= 11) {
+                ctfRepeatCount = 0;
+                device->setSensorValue(SENSOR_POWER, 0);
+                device->setSensorValue(SENSOR_CADENCE, 0);
+            }
+            return;
+        }
+        ctfRepeatCount = 0;
+        const auto timeUnits = PayloadHelper::diffRollover(timeStamp, lastCtfTimeStamp, 16);
+        // A page whose time stamp did not move, or without a slope, has no rate to give.
+        if (timeUnits == 0 || slope == 0) {
+            logDebug("Crank torque freq page from powermeter {:04x} without time or slope dropped", device->deviceId());
+        } else {
+            const float dt = static_cast<float>(timeUnits) * 0.0005F;
+            const auto events = static_cast<float>(PayloadHelper::diffRollover(count, lastCtfEventCount, 8));
+            const float cadence = events * 60.0F / dt;
+            const float frequency = static_cast<float>(PayloadHelper::diffRollover(ticks, lastCtfTorqueTicks, 16)) / dt
+                                    - static_cast<float>(torqueCalibrationOffset);
+            const float torque = frequency / (static_cast<float>(slope) / 10.0F);
+            const float power = torque * cadence * std::numbers::pi_v<float> / 30.0F;
+            logTraceHere("Crank torque freq page received from powermeter {:04x}, power {:.1f} cadence {:.1f}, ticks {} "
+                         "time {} freq {} torque {} slope {}",
+                         device->deviceId(), power, cadence, ticks, dt, frequency, torque, slope);
+            if (torqueCalibrationOffset == -1) {
+                device->setSensorValue(SENSOR_POWER, 0);
+            } else {
+                device->setSensorValue(SENSOR_POWER, power);
+            }
+            device->setSensorValue(SENSOR_CADENCE, cadence);
+        }
+    }
+    lastCtfEventCount = count;
+    lastCtfTimeStamp = timeStamp;
+    lastCtfTorqueTicks = ticks;
+}
+
+void Powermeter::incomingAntValue(int valueType, int value)
+{
+    switch (valueType) {
+    case SENSOR_POWER:
+    case SENSOR_CADENCE:
+        device->setSensorValue(static_cast<CommsSensorType>(valueType), value);
+        break;
+    case ANT_VALUE_MANUFACTURER:
+        manufacturerId = value;
+        break;
+    case ANT_VALUE_MODEL:
+        logDebug("Manufacturer received from powermeter {:04x}: {} {}", device->deviceId(),
+                 ANTManufacturer::manufacturerName(manufacturerId),
+                 ANTManufacturer::modelName(manufacturerId, value, CATEGORY_POWERMETER));
+        device->updateManufacturer(manufacturerId, value);
+        break;
+    case ANT_VALUE_CTF_OFFSET:
+        logDebug("CTF calibration offset received from powermeter {:04x}: {}", device->deviceId(), value);
+        device->setCTFOffset(value);
+        break;
+    default:
+        break;
+    }
+}
+
+void Powermeter::incomingAntValue(CommsSensorType sensor, float value)
+{
+    if (sensor == SENSOR_POWER) {
+        device->setSensorValue(SENSOR_POWER, value);
+    } else {
+        logWarning("Powermeter::incomingAntValue() Unhandled value type {}", static_cast<int>(sensor));
+    }
+}
+
+void Powermeter::incomingBtleMsg(const BTLEMsg& msg)
+{
+    switch (msg.characteristicType()) {
+    case CHAR_CYCLING_POWER_FEATURE: {
+        logTraceHere("Powermeter::incomingMsg() Power feauture");
+        const auto feature = msg.u8(0);
+        if (feature && (*feature & 0x04) != 0) {
+            device->setSensorValue(SENSOR_SPEED, 0);
+        }
+        if (feature && (*feature & 0x08) != 0) {
+            device->setSensorValue(SENSOR_CADENCE, 0);
+        }
+        break;
+    }
+    case CHAR_CYCLING_POWER_MEASUREMENT:
+        incomingMeasurement(msg);
+        break;
+    default:
+        logWarning("Unhandled BTLE msg received in power meter: {}",
+                   BTLEServices::gattCharacteristicName(msg.characteristicType()));
+        break;
+    }
+}
+
+void Powermeter::incomingMeasurement(const BTLEMsg& msg)
+{
+    const auto flags = msg.u16(0);
+    // Instantaneous power is a signed field.
+    const auto power = msg.s16(2);
+    if (!flags || !power) {
+        logWarning("Short power measurement dropped: {}", msg.toString());
+        return;
+    }
+    logTraceHere("Powermeter::incomingBtleMsg: {} W", *power);
+    device->setSensorValue(SENSOR_POWER, static_cast<int>(*power));
+
+    const bool hasWheel = (*flags & 0x10) != 0;
+    const bool hasCrank = (*flags & 0x20) != 0;
+    const std::size_t wheelAt = 4 + ((*flags & 0x01) != 0 ? 1 : 0) + ((*flags & 0x04) != 0 ? 2 : 0);
+    const std::size_t crankAt = wheelAt + (hasWheel ? 6 : 0);
+
+    if (hasWheel) {
+        const auto revolutions = msg.u32(wheelAt);
+        const auto time = msg.u16(wheelAt + 4);
+        if (!revolutions || !time) {
+            return;
+        }
+        if (!hasWheelSample) {
+            hasWheelSample = true;
+        } else if (*time == lastWheelEventTime) {
+            if (lastSpeedUpdate.stopped(*device) && *revolutions != 0 && *time != 0) {
+                device->setSensorValue(SENSOR_SPEED, 0);
+            }
+        } else {
+            const int maker = device->manufacturer();
+            const int model = device->modelNumber();
+            float magic = ANTManufacturer::magicNumber(maker, model);
+            if (magic == 0.0F) {
+                magic = 1.0F;
+            }
+            // Wheel event times of this characteristic count 1/2048 s.
+            const float rate =
+                PayloadHelper::getFloatRateMin(*revolutions, lastWheelRevolutions, *time, lastWheelEventTime, 32) * 2.0F;
+            logTraceHere("({} - {})/({} - {}) = {} Hz, magic {}", *revolutions, lastWheelRevolutions, *time,
+                         lastWheelEventTime, rate, magic);
+            device->setSensorValue(ANTManufacturer::isDirectDrive(maker, model) ? SENSOR_WHEEL_RATE : SENSOR_SPEED,
+                                   rate * magic);
+            logDebug("Calculated speed from Powermeter BTLE(magic {}): {}", magic, rate * magic);
+            lastSpeedUpdate.sent(*device);
+        }
+        lastWheelRevolutions = *revolutions;
+        lastWheelEventTime = *time;
+    }
+
+    if (hasCrank) {
+        const auto revolutions = msg.u16(crankAt);
+        const auto time = msg.u16(crankAt + 2);
+        if (!revolutions || !time) {
+            return;
+        }
+        if (!hasCrankSample) {
+            hasCrankSample = true;
+        } else if (*time == lastCrankEventTime) {
+            if (lastCadenceUpdate.stopped(*device) && *revolutions != 0 && *time != 0) {
+                device->setSensorValue(SENSOR_CADENCE, 0);
+            }
+        } else {
+            const float cadence =
+                PayloadHelper::getFloatRateMin(*revolutions, lastCrankRevolutions, *time, lastCrankEventTime, 16) * 60.0F;
+            logTraceHere("({} - {})/({} - {}) = {} rpm", *revolutions, lastCrankRevolutions, *time, lastCrankEventTime,
+                         cadence);
+            device->setSensorValue(SENSOR_CADENCE, cadence);
+            lastCadenceUpdate.sent(*device);
+        }
+        lastCrankRevolutions = *revolutions;
+        lastCrankEventTime = *time;
+    }
+}
+
+} // namespace VXCommDeviceFramework
