@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DebugText.h"
-#include "RidingPhysics.h"
+#include <VXCommDeviceFramework/RidingPhysics.h>
 
 namespace VexloConnDevice {
 
@@ -81,7 +81,7 @@ std::optional<float> Device::calculatedSpeed(float weightKg, float friction, flo
     if (!power || !(*power > 0.0F)) {
         return std::nullopt;
     }
-    return detail::calcSpeedFromPower(weightKg, 0.0F, *power, 0.0F, friction, draft);
+    return VXCommDeviceFramework::calcSpeedFromPower(weightKg, 0.0F, *power, 0.0F, friction, draft);
 }
 
 std::string Device::description() const

@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "RidingPhysics.h"
+#include <VXCommDeviceFramework/RidingPhysics.h>
 
-namespace VexloConnDevice::detail {
+namespace VexloConnDevice {
 namespace {
+
+using VXCommDeviceFramework::calcSpeedFromPower;
 
 /// Power needed to hold `v` m/s, by the same model.
 float powerAt(float v, float weight, float slope, float wind, float rolling, float drafting)
@@ -36,4 +39,4 @@ TEST(RidingPhysicsTest, MorePowerIsFasterAndTinyPowerIsZero)
 }
 
 } // namespace
-} // namespace VexloConnDevice::detail
+} // namespace VexloConnDevice
