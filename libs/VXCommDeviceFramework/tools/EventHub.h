@@ -1,0 +1,51 @@
+#pragma once
+
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace VXCommDeviceFramework::Tools {
+
+/// One value a device reported.
+struct ValueEvent {
+    CommsSensorType type;
+    float value;
+    int handle;
+};
+
+/// Carries the library's events to the tool's main thread, which waits on them with a deadline.
+/// Thread contract: the callbacks run on library threads and only queue; the waits run on the
+/// main thread and never hold the lock while the caller talks to the library.
+class EventHub final : public IVXCommDeviceDelegate {
+public:
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    void protocolEventCb(CommsProtocolEvents event, CommsProtocolId protocol) override;
+    void deviceEventCb(CommsDeviceEvents event, int handle, const std::string& name, const std::string& globalId,
+                       DeviceCategory category) override;
+    void newValueCb(CommsSensorType type, float value, int handle) override;
+
+    /// Waits until any event arrives after `seenGeneration` or the deadline passes; answers the
+    /// current generation so the caller can look at the library and wait again.
+    std::uint64_t waitForChange(std::uint64_t seenGeneration, Deadline deadline);
+    /// The connection outcome for `handle` once known: true connected, false failed.
+    std::optional<bool> waitForConnection(int handle, Deadline deadline);
+    /// The next value of `handle`, or nothing once the deadline passes.
+    std::optional<ValueEvent> nextValue(int handle, Deadline deadline);
+    /// Times `handle` dropped its link since the last call.
+    int takeDisconnects(int handle);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::uint64_t m_generation = 0;
+    std::deque<ValueEvent> m_values;
+    std::deque<std::pair<CommsDeviceEvents, int>> m_deviceEvents;
+};
+
+} // namespace VXCommDeviceFramework::Tools

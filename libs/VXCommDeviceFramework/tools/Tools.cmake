@@ -1,0 +1,29 @@
+# The library's command-line tool: scan, watch and steer devices from a shell. Its end-to-end
+# tests run it on the simulated peripherals in real time, as a user would.
+add_executable(vexlo-devices
+  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventHub.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Output.cpp)
+target_link_libraries(vexlo-devices PRIVATE
+  vexlo_warnings VXCommDeviceFramework fmt::fmt nlohmann_json::nlohmann_json)
+
+if(VEXLO_BUILD_TESTS)
+  add_test(NAME VXCommDeviceFramework.vexlo-devices.watchHeartRate
+    COMMAND vexlo-devices --simulated watch HR --seconds 3)
+  set_tests_properties(VXCommDeviceFramework.vexlo-devices.watchHeartRate PROPERTIES
+    PASS_REGULAR_EXPRESSION "heartrate [0-9]+ bpm"
+    LABELS VXCommDeviceFramework
+    TIMEOUT 60)
+
+  # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
+  foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan")
+    string(REPLACE "|" "_" caseName "${case}")
+    string(REPLACE "-" "" caseName "${caseName}")
+    add_test(NAME VXCommDeviceFramework.vexlo-devices.usage.${caseName}
+      COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vexlo-devices> "-DARGS=${case}" -DEXPECTED=2
+              -P ${CMAKE_CURRENT_LIST_DIR}/ExpectExitCode.cmake)
+    set_tests_properties(VXCommDeviceFramework.vexlo-devices.usage.${caseName} PROPERTIES
+      LABELS VXCommDeviceFramework
+      TIMEOUT 60)
+  endforeach()
+endif()
