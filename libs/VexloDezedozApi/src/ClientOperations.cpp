@@ -3,6 +3,7 @@
 #include <utility>
 #include <variant>
 
+#include "Foundation/Utf8.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "OneShot.h"
@@ -50,47 +51,6 @@ AnyPublisher<T, Error> getObject(const Client& client, const ApiDezedoz& resourc
         return failNow<T>(std::move(request.error()));
     }
     return client.getObject<T>(*request).mapError(lift);
-}
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < minimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 constexpr std::string_view kDeleteFunction = "deleteActivities(uuids:accessToken:refreshToken:username:)";
@@ -213,7 +173,7 @@ AnyPublisher<Reactive::Void, Error> deleteActivities(const Client& client, const
     logDebug(resource.description());
     logDebug(resource.parameters().dump());
     if (request->httpBody) {
-        logDebug(isValidUtf8(*request->httpBody) ? *request->httpBody : std::string("NO BODY"));
+        logDebug(Foundation::isValidUtf8(*request->httpBody) ? *request->httpBody : std::string("NO BODY"));
     }
     auto work = client.fetcher()
                     ->data(*request)

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Utf8.h"
+#include "Foundation/Utf8.h"
 
 namespace Foundation::UrlEncoding {
 
@@ -88,7 +88,7 @@ std::optional<std::string> percentDecode(std::string_view text) {
         out.push_back(static_cast<char>((high << 4) | low));
         i += 2;
     }
-    if (!detail::isValidUtf8(out)) {
+    if (!isValidUtf8(out)) {
         return std::nullopt;
     }
     return out;

@@ -1,8 +1,8 @@
-#include "Utf8.h"
+#include "Foundation/Utf8.h"
 
 #include <cstddef>
 
-namespace Foundation::detail {
+namespace Foundation {
 
 bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -45,4 +45,4 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace Foundation::detail
+}  // namespace Foundation

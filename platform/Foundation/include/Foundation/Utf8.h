@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-namespace Foundation::detail {
+namespace Foundation {
 
 /// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool isValidUtf8(std::string_view text);
+/// Pure; any thread.
+[[nodiscard]] bool isValidUtf8(std::string_view text);
 
-}  // namespace Foundation::detail
+}  // namespace Foundation
