@@ -257,6 +257,10 @@ public:
     [[nodiscard]] int referenceCounter() const { return m_referenceCounter.load(); }
 
 private:
+    /// Hands a decoded ANT value to the profile of `deviceType` through `deliver(IANTProfile&)`
+    /// and does the bookkeeping every ANT value shares (channel state, presence, quality).
+    template <class Deliver>
+    void routeAntValue(int deviceType, Deliver&& deliver);
     struct DeviceEventType {
         NativeDeviceEvents event;
         int value;

@@ -227,7 +227,8 @@ void Device::incomingMsg(const ANTMsg& msg)
     m_lastMsgTime = m_helper.clock()->now();
 }
 
-void Device::incomingValue(int deviceType, int valueType, int value)
+template <class Deliver>
+void Device::routeAntValue(int deviceType, Deliver&& deliver)
 {
     addProfile(deviceType);
     auto profile = getProfile(deviceType);
@@ -239,7 +240,7 @@ void Device::incomingValue(int deviceType, int valueType, int value)
         onChannelActivation(deviceType);
     }
     m_lastMsgFromAnt.store(true);
-    profile->incomingAntValue(valueType, value);
+    deliver(*profile);
     ++m_antMsgCount;
     const auto status = getAntStatus(deviceType);
     if (m_active.load()) {
@@ -257,34 +258,14 @@ void Device::incomingValue(int deviceType, int valueType, int value)
     m_lastMsgTime = m_helper.clock()->now();
 }
 
+void Device::incomingValue(int deviceType, int valueType, int value)
+{
+    routeAntValue(deviceType, [&](IANTProfile& profile) { profile.incomingAntValue(valueType, value); });
+}
+
 void Device::incomingValue(int deviceType, CommsSensorType sensor, float value)
 {
-    addProfile(deviceType);
-    auto profile = getProfile(deviceType);
-    if (!profile) {
-        return;
-    }
-    if (getAntStatus(deviceType) == ANT_STATUS_CONNECTING) {
-        setAntStatus(deviceType, ANT_STATUS_CONNECTED);
-        onChannelActivation(deviceType);
-    }
-    m_lastMsgFromAnt.store(true);
-    profile->incomingAntValue(sensor, value);
-    ++m_antMsgCount;
-    const auto status = getAntStatus(deviceType);
-    if (m_active.load()) {
-        if (status == ANT_STATUS_IDLE || status == ANT_STATUS_CLOSING) {
-            activateAnt();
-        }
-    } else if (isProbingComplete()) {
-        deactivateAnt();
-    }
-    if (!m_present.exchange(true)) {
-        m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCOVERED);
-    }
-    m_antQuality.registerPackets(1);
-    std::lock_guard guard(m_mutex);
-    m_lastMsgTime = m_helper.clock()->now();
+    routeAntValue(deviceType, [&](IANTProfile& profile) { profile.incomingAntValue(sensor, value); });
 }
 
 // ---- Bluetooth LE services
