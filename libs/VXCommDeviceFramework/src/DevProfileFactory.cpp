@@ -3,11 +3,13 @@
 #include "BTLEGeneric.h"
 #include "CommsLog.h"
 #include "profiles/Cadence.h"
+#include "profiles/ANTPlusTrainer.h"
 #include "profiles/DezedozMachine.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"
+#include "profiles/TacxTrainer.h"
 
 namespace VXCommDeviceFramework {
 
@@ -192,6 +194,10 @@ std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass prof
         return std::make_unique<Cadence>(facade);
     case ProfileClass::Powermeter:
         return std::make_unique<Powermeter>(facade);
+    case ProfileClass::ANTPlusTrainer:
+        return std::make_unique<ANTPlusTrainer>(facade);
+    case ProfileClass::TacxTrainer:
+        return std::make_unique<TacxTrainer>(facade);
     default:
         logDebug("No ANT profile class built for kind {}", static_cast<int>(profile));
         return nullptr;
@@ -213,6 +219,8 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<Powermeter>(facade);
     case ProfileClass::DezedozMachine:
         return std::make_unique<DezedozMachine>(facade);
+    case ProfileClass::TacxTrainer:
+        return std::make_unique<TacxTrainer>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

@@ -10,4 +10,8 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Powermeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgFM.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DezedozMachine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ANTMsgTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ANTPlusTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgTacx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TacxTrainer.cpp
 )

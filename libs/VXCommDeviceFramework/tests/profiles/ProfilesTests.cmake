@@ -8,6 +8,8 @@ vexlo_add_test(VXCommDeviceFrameworkProfilesTests
     ${CMAKE_CURRENT_LIST_DIR}/DezedozMachineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PowermeterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFactoryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ANTPlusTrainerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerTest.cpp
   LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceFrameworkProfilesTests PRIVATE
