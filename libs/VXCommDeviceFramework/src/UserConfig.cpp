@@ -105,6 +105,17 @@ std::vector<UserConfig::Item> UserConfig::setItemsLocked(std::initializer_list<i
     return items;
 }
 
+std::vector<UserConfig::Item> UserConfig::modeItemsLocked() const
+{
+    if (m_mode == CONTROL_MODE_ERG && m_isSet[CONFIG_TARGET_POWER]) {
+        return setItemsLocked({0});
+    }
+    if (m_mode == CONTROL_MODE_RESISTANCE && m_isSet[CONFIG_BASIC_RESISTANCE]) {
+        return setItemsLocked({1});
+    }
+    return setItemsLocked({2, 4, 3, 6, 5});
+}
+
 void UserConfig::subscribeConfigUpdates(IDevice* device)
 {
     if (device == nullptr) {
@@ -119,7 +130,12 @@ void UserConfig::subscribeConfigUpdates(IDevice* device)
             return;
         }
         m_subscribers.push_back(device);
-        items = setItemsLocked({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+        // The rider's settings first, then only the control mode in force, so a trainer that
+        // connects after a target was chosen ends in that mode (in item order a stored basic
+        // resistance or slope would follow the target power and switch the trainer out of ERG).
+        items = setItemsLocked({7, 8, 9, 10, 11, 12, 13, 14});
+        const auto modeItems = modeItemsLocked();
+        items.insert(items.end(), modeItems.begin(), modeItems.end());
     }
     for (const auto& [type, value] : items) {
         device->updatedConfig(type, value);
@@ -144,14 +160,7 @@ void UserConfig::updateValues()
         std::lock_guard guard(m_mutex);
         subscribers = m_subscribers;
         items = setItemsLocked({7, 8, 9, 10});
-        std::vector<Item> modeItems;
-        if (m_mode == CONTROL_MODE_ERG && m_isSet[CONFIG_TARGET_POWER]) {
-            modeItems = setItemsLocked({0});
-        } else if (m_mode == CONTROL_MODE_RESISTANCE && m_isSet[CONFIG_BASIC_RESISTANCE]) {
-            modeItems = setItemsLocked({1});
-        } else {
-            modeItems = setItemsLocked({2, 4, 3, 6, 5});
-        }
+        const auto modeItems = modeItemsLocked();
         items.insert(items.end(), modeItems.begin(), modeItems.end());
     }
     logTraceHere("UserConfig::updateValues(), size={}", subscribers.size());

@@ -32,7 +32,8 @@ public:
     /// Stores a value a device changed itself: no log, no subscriber, no mode change.
     void deviceRxConfigValue(CommsConfigType type, float value);
     [[nodiscard]] ControlMode mode() const;
-    /// Adds the device (once) and sends it every set item, lowest first.
+    /// Adds the device (once) and sends it the rider settings that are set, then the items of the
+    /// control mode in force (as `updateValues` does).
     void subscribeConfigUpdates(IDevice* device);
     void unsubscribeConfigUpdates(IDevice* device);
     /// Sends every subscriber the items its mode needs.
@@ -42,6 +43,8 @@ public:
 private:
     using Item = std::pair<CommsConfigType, float>;
     [[nodiscard]] std::vector<Item> setItemsLocked(std::initializer_list<int> order) const;
+    /// The items of the control mode in force, in the order they are sent (lock held).
+    [[nodiscard]] std::vector<Item> modeItemsLocked() const;
 
     mutable std::mutex m_mutex;
     std::array<float, kConfigItemCount> m_values{};

@@ -91,16 +91,26 @@ TEST(UserConfigTest, ItemsWithoutNameAreRejectedAndDeviceValuesChangeNoMode)
     EXPECT_FLOAT_EQ(config.getConfigValue(CONFIG_SLOPE), 4.0F);
 }
 
-TEST(UserConfigTest, SubscriberGetsEverySetItemOnceLowestFirstThenEveryChange)
+TEST(UserConfigTest, SubscriberGetsTheRiderSettingsThenTheModeInForceThenEveryChange)
 {
+    using Items = std::vector<std::pair<CommsConfigType, float>>;
     UserConfig config;
+    config.setConfigValue(CONFIG_USER_WEIGHT, 70.0F);
     config.setConfigValue(CONFIG_SLOPE, 3.0F);
+    config.setConfigValue(CONFIG_BASIC_RESISTANCE, 20.0F);
     config.setConfigValue(CONFIG_TARGET_POWER, 150.0F);
     ConfigRecorder device(&config);
     config.subscribeConfigUpdates(&device);
     config.subscribeConfigUpdates(&device); // a duplicate is refused
-    EXPECT_EQ(device.received, (std::vector<std::pair<CommsConfigType, float>>{{CONFIG_TARGET_POWER, 150.0F},
-                                                                                {CONFIG_SLOPE, 3.0F}}));
+    // ERG is in force: the stored resistance and slope must not follow the target and take the
+    // trainer out of ERG as it connects.
+    EXPECT_EQ(device.received, (Items{{CONFIG_USER_WEIGHT, 70.0F}, {CONFIG_TARGET_POWER, 150.0F}}));
+
+    ConfigRecorder climbing;
+    config.setConfigValue(CONFIG_SLOPE, 4.0F); // simulation mode from here
+    config.subscribeConfigUpdates(&climbing);
+    EXPECT_EQ(climbing.received, (Items{{CONFIG_USER_WEIGHT, 70.0F}, {CONFIG_SLOPE, 4.0F}}));
+    config.unsubscribeConfigUpdates(&climbing);
     device.received.clear();
     config.setConfigValue(CONFIG_USER_WEIGHT, 80.0F);
     config.unsubscribeConfigUpdates(&device);

@@ -44,8 +44,18 @@ void EventHub::newValueCb(CommsSensorType type, float value, int handle)
             m_values.pop_front();
         }
         m_values.push_back({type, value, handle});
+        if (type == SENSOR_POWER || type == SENSOR_SPEED || type == SENSOR_CADENCE || type == SENSOR_HR) {
+            ++m_measurements[handle];
+        }
     }
     m_changed.notify_all();
+}
+
+std::uint64_t EventHub::measurementCount(int handle)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_measurements.find(handle);
+    return found != m_measurements.end() ? found->second : 0;
 }
 
 std::uint64_t EventHub::waitForChange(std::uint64_t seenGeneration, Deadline deadline)

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -37,6 +38,8 @@ public:
     std::optional<bool> waitForConnection(int handle, Deadline deadline);
     /// The next value of `handle`, or nothing once the deadline passes.
     std::optional<ValueEvent> nextValue(int handle, Deadline deadline);
+    /// Power, speed, cadence and heart-rate values `handle` reported so far.
+    std::uint64_t measurementCount(int handle);
     /// Times `handle` dropped its link since the last call.
     int takeDisconnects(int handle);
 
@@ -45,6 +48,7 @@ private:
     std::condition_variable m_changed;
     std::uint64_t m_generation = 0;
     std::deque<ValueEvent> m_values;
+    std::map<int, std::uint64_t> m_measurements;
     std::deque<std::pair<CommsDeviceEvents, int>> m_deviceEvents;
 };
 

@@ -15,6 +15,15 @@ if(VEXLO_BUILD_TESTS)
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
 
+  # The simulated trainer follows a new target within about two seconds and power is shown as a
+  # 3 s average, so six seconds show it settled; the command keeps the link and prints values.
+  add_test(NAME VXCommDeviceFramework.vexlo-devices.setPowerSettles
+    COMMAND vexlo-devices --simulated set-power "Trainer FTMS" 250 --seconds 8)
+  set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPowerSettles PROPERTIES
+    PASS_REGULAR_EXPRESSION "target power set to 250 W.*power 2(4[6-9]|5[0-4]) W"
+    LABELS VXCommDeviceFramework
+    TIMEOUT 60)
+
   # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
   foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan")
     string(REPLACE "|" "_" caseName "${case}")

@@ -36,18 +36,23 @@ enum ExitCode : int {
 
 constexpr int kDefaultScanSeconds = 5;
 constexpr int kDefaultWatchSeconds = 10;
+constexpr int kDefaultSetSeconds = 5;
 constexpr int kMaxSeconds = 24 * 60 * 60;
 // Finding and connecting have their own limits, so `--seconds` is the time values are shown.
 constexpr auto kFindLimit = std::chrono::seconds{15};
 constexpr auto kConnectLimit = std::chrono::seconds{15};
 constexpr auto kAdapterLimit = std::chrono::seconds{3};
+// A trainer tells what it can be steered by only after it connected (its feature read).
+constexpr auto kCapabilityLimit = std::chrono::seconds{10};
 
 constexpr std::string_view kUsage =
     "usage: vexlo-devices [--simulated] [--json] COMMAND\n"
     "  scan [--seconds N]              list the devices in range\n"
     "  watch DEVICE [--seconds N]      connect and print values for N seconds\n"
-    "  set-power DEVICE WATTS          set a trainer's target power\n"
-    "  set-resistance DEVICE PERCENT   set a trainer's resistance\n"
+    "  set-power DEVICE WATTS [--seconds N]\n"
+    "                                  set a trainer's target power, then print values for N seconds\n"
+    "  set-resistance DEVICE PERCENT [--seconds N]\n"
+    "                                  set a trainer's resistance, then print values for N seconds\n"
     "DEVICE is a name or a handle. Exit codes: 0 ok, 1 failed, 2 usage, 3 not found, 4 not connected.\n";
 
 struct Arguments {
@@ -269,6 +274,50 @@ std::pair<std::optional<int>, int> findAndConnect(Session& session, const std::s
     return {handle, EXIT_OK};
 }
 
+/// Prints the values of `handle` until `span` has passed, and its lost links as they happen.
+void showValues(Session& session, const Output& output, int handle, const std::string& name,
+                std::chrono::seconds span)
+{
+    const auto deadline = SteadyTime::now() + span;
+    while (const auto value = session.events().nextValue(handle, deadline)) {
+        for (int drops = session.events().takeDisconnects(handle); drops > 0; --drops) {
+            output.event("disconnected", name);
+        }
+        output.value(value->type, value->value);
+    }
+}
+
+/// Waits until `ready` holds, looking again on every event and at least every 100 ms; false
+/// when the deadline passes first.
+template <typename Condition>
+bool waitUntil(Session& session, SteadyTime::time_point deadline, Condition ready)
+{
+    std::uint64_t generation = 0;
+    while (!ready()) {
+        if (SteadyTime::now() >= deadline) {
+            return false;
+        }
+        generation = session.events().waitForChange(
+            generation, std::min(deadline, SteadyTime::now() + std::chrono::milliseconds{100}));
+    }
+    return true;
+}
+
+/// Waits until the connected device takes `config` and is live; false when it does not in time.
+bool waitForCapability(Session& session, int handle, CommsConfigType config)
+{
+    const auto deadline = SteadyTime::now() + kCapabilityLimit;
+    if (!waitUntil(session, deadline, [&] { return session.comms().deviceSupportsConfig(handle, config); })) {
+        return false;
+    }
+    // A device is sent the stored configuration once it is ready, which may come just after its
+    // capabilities. Its first measurement after them shows it is ready, so the new setting never
+    // races that first round.
+    const auto seen = session.events().measurementCount(handle);
+    waitUntil(session, deadline, [&] { return session.events().measurementCount(handle) > seen; });
+    return true;
+}
+
 int runWatch(const Arguments& arguments, const Output& output)
 {
     if (arguments.positional.size() != 2) {
@@ -281,13 +330,7 @@ int runWatch(const Arguments& arguments, const Output& output)
     }
     const std::string name = session.comms().getDevName(*handle);
     output.event("connected", name);
-    const auto deadline = SteadyTime::now() + std::chrono::seconds{arguments.seconds.value_or(kDefaultWatchSeconds)};
-    while (const auto value = session.events().nextValue(*handle, deadline)) {
-        for (int drops = session.events().takeDisconnects(*handle); drops > 0; --drops) {
-            output.event("disconnected", name);
-        }
-        output.value(value->type, value->value);
-    }
+    showValues(session, output, *handle, name, std::chrono::seconds{arguments.seconds.value_or(kDefaultWatchSeconds)});
     return EXIT_OK;
 }
 
@@ -307,12 +350,19 @@ int runSet(const Arguments& arguments, const Output& output, CommsConfigType con
     if (!handle) {
         return code;
     }
-    const bool controllable = session.comms().deviceSupportsConfig(*handle, config);
+    const bool controllable = waitForCapability(session, *handle, config);
     if (controllable) {
         session.comms().setConfigValue(config, *value);
     }
     output.setting(power ? "target power" : "resistance", *value, power ? "W" : "%", controllable);
-    return controllable ? EXIT_OK : EXIT_FAILED;
+    if (!controllable) {
+        return EXIT_FAILED;
+    }
+    // The simulated trainer lives in this process: keep the link and show the trainer following
+    // the new setting, as `watch` would.
+    showValues(session, output, *handle, session.comms().getDevName(*handle),
+               std::chrono::seconds{arguments.seconds.value_or(kDefaultSetSeconds)});
+    return EXIT_OK;
 }
 
 } // namespace

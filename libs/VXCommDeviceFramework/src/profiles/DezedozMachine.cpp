@@ -53,7 +53,7 @@ DezedozMachine::DezedozMachine(ANTDevice* device) : device(device), m_retry(std:
 
 DezedozMachine::~DezedozMachine()
 {
-    cancelControlRetry();
+    resetControlRetry();
     std::lock_guard guard(m_retry->mutex);
     m_retry->device = nullptr;
 }
@@ -72,11 +72,18 @@ void DezedozMachine::send(int opCode, int a, int b, int c, int d)
 
 void DezedozMachine::requestControl()
 {
-    cancelControlRetry();
+    resetControlRetry();
     send(BTLEMsgFM::kRequestControl);
 }
 
-void DezedozMachine::cancelControlRetry()
+void DezedozMachine::resetControlRetry()
+{
+    std::lock_guard guard(m_controlMutex);
+    m_refusals = 0;
+    cancelControlRetryLocked();
+}
+
+void DezedozMachine::cancelControlRetryLocked()
 {
     if (m_retryTimer) {
         device->cancelTimer(*m_retryTimer);
@@ -84,9 +91,13 @@ void DezedozMachine::cancelControlRetry()
     }
 }
 
-void DezedozMachine::scheduleControlRetry()
+void DezedozMachine::controlRefused()
 {
-    cancelControlRetry();
+    // Refusals arrive on the Bluetooth thread while init or a status may restart the handshake
+    // from another thread: the count and the pending timer change together, under the lock.
+    std::lock_guard guard(m_controlMutex);
+    cancelControlRetryLocked();
+    ++m_refusals;
     if (m_refusals > kMaxControlRetries) {
         logWarning("Device {:04x} refused control {} times; waiting for a reset", device->deviceId(),
                    m_refusals - 1);
@@ -97,7 +108,7 @@ void DezedozMachine::scheduleControlRetry()
     std::weak_ptr<RetryState> state = m_retry;
     m_retryTimer = device->addTimer(delay, [state] {
         if (auto retry = state.lock()) {
-            std::lock_guard guard(retry->mutex);
+            std::lock_guard retryGuard(retry->mutex);
             if (retry->device != nullptr) {
                 sendRequestControl(*retry->device);
             }
@@ -108,7 +119,6 @@ void DezedozMachine::scheduleControlRetry()
 void DezedozMachine::init()
 {
     logTraceHere("DezedozMachine::init() {:04x}", device->deviceId());
-    m_refusals = 0;
     requestControl();
 }
 
@@ -334,8 +344,7 @@ void DezedozMachine::incomingControlPoint(const BTLEMsg& msg)
     case BTLEMsgFM::kRequestControl:
         logDebug("Device {:04x} Request-Control {}", device->deviceId(), statusName(result));
         if (result == kSuccess) {
-            m_refusals = 0;
-            cancelControlRetry();
+            resetControlRetry();
             UserConfig* config = device->getConfig();
             if (wheelCircumferenceSupported && config != nullptr) {
                 setWheelDiameter(config);
@@ -343,8 +352,7 @@ void DezedozMachine::incomingControlPoint(const BTLEMsg& msg)
                 send(BTLEMsgFM::kStartOrResume);
             }
         } else {
-            ++m_refusals;
-            scheduleControlRetry();
+            controlRefused();
         }
         break;
     default:
@@ -364,7 +372,6 @@ void DezedozMachine::incomingStatus(const BTLEMsg& msg)
     switch (*status) {
     case 0x01:
     case 0xFF:
-        m_refusals = 0;
         requestControl();
         break;
     case 0x08:

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,9 @@ class ANTDevice;
 /// configuration into control-point commands (ERG power, resistance, simulation, inclination,
 /// wheel circumference). A refused request for control is retried on the library clock with a
 /// doubling delay (0.5 s up to 8 s, at most 10 times in a row).
-/// Thread contract: incomingBtleMsg on the Bluetooth thread, setters on the device timer thread,
-/// the retry on the device timer thread; the retry is cancelled before the profile goes away.
+/// Thread contract: incomingBtleMsg on the Bluetooth thread, init and setters on the device timer
+/// thread, the retry on the device timer thread; the retry bookkeeping is shared between them under
+/// its own lock, and the retry is cancelled before the profile goes away.
 class DezedozMachine final : public IBTLEProfile, public IDevProfileControllable {
 public:
     static constexpr int kMaxControlRetries = 10;
@@ -58,9 +60,13 @@ private:
     struct RetryState;
 
     void send(int opCode, int a = 0, int b = 0, int c = 0, int d = 0);
+    /// Starts the handshake again: clears the refusal count and any pending retry, then asks.
     void requestControl();
-    void scheduleControlRetry();
-    void cancelControlRetry();
+    /// Counts a refusal and schedules the next request, unless too many came in a row.
+    void controlRefused();
+    /// Clears the refusal count and any pending retry (control was granted or is asked anew).
+    void resetControlRetry();
+    void cancelControlRetryLocked();
     void incomingIndoorBikeData(const BTLEMsg& msg);
     void incomingFeature(const BTLEMsg& msg);
     void incomingControlPoint(const BTLEMsg& msg);
@@ -79,6 +85,7 @@ private:
     bool simulationSupported = false;
     bool wheelCircumferenceSupported = false;
 
+    std::mutex m_controlMutex; // guards the two members below
     int m_refusals = 0;
     std::optional<TimerId> m_retryTimer;
     std::shared_ptr<RetryState> m_retry;

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <thread>
+
 namespace VXCommDeviceFramework::test {
 namespace {
 
@@ -218,6 +220,33 @@ TEST_F(DezedozMachineTest, PendingRetryDiesWithTheProfile)
     }
     native->takeWrites();
     clock->advance(std::chrono::seconds{10});
+    settle();
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(DezedozMachineTest, RefusalsAndRestartsFromTwoThreadsKeepTheRetryBookkeepingWhole)
+{
+    // Refusals arrive on the Bluetooth thread while the device thread restarts the handshake; the
+    // retry count and timer are shared between them (a race detector sees any unguarded access).
+    DezedozMachine profile(facade());
+    std::thread bluetooth([&] {
+        for (int i = 0; i < 200; ++i) {
+            answer(profile, {0x80, 0x00, 0x05});
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        profile.init();
+    }
+    bluetooth.join();
+    native->takeWrites();
+    settle();
+    native->takeWrites();
+    answer(profile, {0x80, 0x00, 0x01});
+    const auto lines = sent();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "07");
+    // Granted: no retry is left behind to ask again.
+    clock->advance(DezedozMachine::kLongestRetryDelay);
     settle();
     EXPECT_TRUE(sent().empty());
 }

@@ -3,6 +3,8 @@
 
 #include "ANTManufacturer.h"
 #include "BTLEMsg.h"
+#include "BTLEServices.h"
+#include "FitnessMachineTrainer.h"
 #include "IBTLE.h"
 #include "IDevice.h"
 #include "INativeBTLEDevice.h"
@@ -192,7 +194,7 @@ protected:
     std::unique_ptr<SimulatedBTLEAdapter> adapter = std::make_unique<SimulatedBTLEAdapter>(central);
 };
 
-TEST_F(SimulatedAdapterTest, ScanFindsTheThreePeripheralsEveryAdvertisingInterval)
+TEST_F(SimulatedAdapterTest, ScanFindsTheStandardPeripheralsEveryAdvertisingInterval)
 {
     adapter->setEventCallback(&stack);
     settle();
@@ -207,28 +209,30 @@ TEST_F(SimulatedAdapterTest, ScanFindsTheThreePeripheralsEveryAdvertisingInterva
     EXPECT_EQ(stack.events().back(), BTLE_SCAN_STARTED) << "reported before startScan returns";
     settle();
     auto found = stack.takeDiscoveries();
-    ASSERT_EQ(found.size(), 3U);
+    ASSERT_EQ(found.size(), 5U);
     struct Expected {
         const char* id;
         const char* name;
         int rssi;
-        std::uint16_t service;
+        std::string service;
     };
-    const std::vector<Expected> expected{{Ids::heartRate, "HR", -52, 0x180d},
-                                         {Ids::speedCadence, "Speed Cadence", -64, 0x1816},
-                                         {Ids::power, "Power", -58, 0x1818}};
+    const std::vector<Expected> expected{{Ids::heartRate, "HR", -52, uuid(0x180d)},
+                                         {Ids::speedCadence, "Speed Cadence", -64, uuid(0x1816)},
+                                         {Ids::power, "Power", -58, uuid(0x1818)},
+                                         {Ids::fitnessMachine, "Trainer FTMS", -55, uuid(0x1826)},
+                                         {Ids::tacx, "Tacx Neo 2T 5E1A", -57, "{6e40fec1-b5a3-f393-e0a9-e50e24dcca9e}"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(found[i].identifier, expected[i].id);
         EXPECT_EQ(found[i].name, expected[i].name);
         EXPECT_EQ(found[i].rssi, expected[i].rssi);
-        EXPECT_EQ(found[i].services, std::vector{uuid(expected[i].service)});
+        EXPECT_EQ(found[i].services, std::vector{expected[i].service});
         EXPECT_EQ(found[i].manufacturerData.size(), 3U);
         EXPECT_NE(found[i].native, nullptr);
     }
 
     advance(1s);
     auto again = stack.takeDiscoveries();
-    ASSERT_EQ(again.size(), 3U) << "every advertisement is reported";
+    ASSERT_EQ(again.size(), 5U) << "every advertisement is reported";
     EXPECT_NE(again[0].native.get(), found[0].native.get()) << "with a new object each time";
 
     adapter->stopScan();
@@ -253,16 +257,20 @@ TEST_F(SimulatedAdapterTest, AdvertisementsWithoutNameAndServiceAreDropped)
     }
     EXPECT_EQ(heard, (std::map<std::string, std::pair<std::string, int>>{{Ids::heartRate, {"HR", -52}},
                                                                          {Ids::power, {"Power", -90}},
+                                                                         {Ids::fitnessMachine, {"Trainer FTMS", -55}},
+                                                                         {Ids::tacx, {"Tacx Neo 2T 5E1A", -57}},
                                                                          {"N-1", {"Named", -70}},
                                                                          {"N-2", {"", -71}}}));
 }
 
-TEST(SimulatedPeripheralsTest, StandardNamesMatchNoTrainerModel)
+TEST(SimulatedPeripheralsTest, StandardNamesMatchNoTrainerModelButTheTacxOne)
 {
     // Otherwise the library would take a sensor for some maker's trainer.
-    for (const char* name : {Ids::heartRateName, Ids::speedCadenceName, Ids::powerName}) {
+    for (const char* name : {Ids::heartRateName, Ids::speedCadenceName, Ids::powerName, Ids::fitnessMachineName}) {
         EXPECT_EQ(ANTManufacturer::manufacturer(name), 0) << name;
     }
+    // The Tacx trainer is admitted by its name alone.
+    EXPECT_EQ(ANTManufacturer::manufacturer(Ids::tacxName), 89);
 }
 
 TEST_F(SimulatedAdapterTest, ScanWhilePoweredOffFailsUntilPowerReturns)
@@ -289,7 +297,7 @@ TEST_F(SimulatedAdapterTest, ScanWhilePoweredOffFailsUntilPowerReturns)
     EXPECT_TRUE(stack.takeDiscoveries().empty()) << "the stack re-issues the scan, not the adapter";
     adapter->startScan(&stack);
     settle();
-    EXPECT_EQ(stack.takeDiscoveries().size(), 3U);
+    EXPECT_EQ(stack.takeDiscoveries().size(), 5U);
 }
 
 TEST_F(SimulatedAdapterTest, ConnectAndDiscoverGivesTheGattTree)
@@ -303,6 +311,10 @@ TEST_F(SimulatedAdapterTest, ConnectAndDiscoverGivesTheGattTree)
         {Ids::heartRate, {uuid(0x180d), uuid(0x180a), uuid(0x180f)}, uuid(0x2a37)},
         {Ids::speedCadence, {uuid(0x1816), uuid(0x180a), uuid(0x180f)}, uuid(0x2a5b)},
         {Ids::power, {uuid(0x1818), uuid(0x180a), uuid(0x180f)}, uuid(0x2a63)},
+        {Ids::fitnessMachine, {uuid(0x1826), uuid(0x180a), uuid(0x180f)}, uuid(0x2ad2)},
+        {Ids::tacx,
+         {"{6e40fec1-b5a3-f393-e0a9-e50e24dcca9e}", uuid(0x180a), uuid(0x180f)},
+         "{6e40fec2-b5a3-f393-e0a9-e50e24dcca9e}"},
     };
     for (const Case& c : cases) {
         RecordingDevice device;
@@ -552,6 +564,52 @@ TEST_F(SimulatedAdapterTest, WritesAreAnsweredByTheirProperties)
     EXPECT_EQ(writes[1].characteristic, command);
     EXPECT_FALSE(writes[1].withResponse);
     EXPECT_EQ(writes[1].bytes, (std::vector<std::uint8_t>{0x05, 0xc8, 0x00}));
+}
+
+TEST_F(SimulatedAdapterTest, ControlPointAndStatusGoOnlyToSubscribersAndOnlyWhenSomethingHappens)
+{
+    const std::string service = uuid(0x1826);
+    const std::string controlPoint = uuid(0x2ad9);
+    const std::string status = uuid(0x2ada);
+    const auto trainer = std::dynamic_pointer_cast<FitnessMachineTrainer>(central->peripheral(Ids::fitnessMachine));
+    ASSERT_NE(trainer, nullptr);
+    const auto characteristics = [](const std::vector<BTLEMsg>& messages) {
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seen;
+        for (const auto& message : messages) {
+            const auto bytes = message.bytes();
+            seen.emplace_back(message.characteristic(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        }
+        return seen;
+    };
+    using Seen = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+    const std::uint8_t requestControl[] = {0x00};
+
+    RecordingDevice device;
+    auto native = connect(Ids::fitnessMachine, device);
+    // Not subscribed: the write is answered, its response and the status are not sent.
+    EXPECT_TRUE(native->sendMsg(BTLEMsg(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, requestControl, 1, true)));
+    settle();
+    trainer->simulateControlLost();
+    settle();
+    EXPECT_TRUE(device.takeMessages().empty());
+
+    native->indicateCharacteristic(service, controlPoint);
+    native->subscribeCharacteristic(service, status);
+    advance(5s);
+    EXPECT_TRUE(device.takeMessages().empty()) << "neither is sent on a schedule";
+
+    EXPECT_TRUE(native->sendMsg(BTLEMsg(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, requestControl, 1, true)));
+    settle();
+    trainer->simulateReset();
+    settle();
+    EXPECT_EQ(characteristics(device.takeMessages()),
+              (Seen{{controlPoint, {0x80, 0x00, 0x01}}, {status, {0x01}}}));
+
+    native->detach();
+    settle();
+    trainer->simulateReset();
+    settle();
+    EXPECT_TRUE(device.takeMessages().empty()) << "a status after the link went down goes nowhere";
 }
 
 TEST_F(SimulatedAdapterTest, DestroyedObjectsEndTheirLinkAndReportNothingMore)

@@ -2,8 +2,11 @@
 vexlo_add_test(VXCommDeviceSimulatedTests
   LABEL VXCommDeviceFramework
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GattPayloadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimulatedAdapterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheralTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TrainerModelTest.cpp
   LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceSimulatedTests PRIVATE

@@ -1,6 +1,7 @@
 # The simulated Bluetooth LE adapter and its virtual peripherals (production code: chosen at run
 # time, driven by the library clock).
 target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartRateStrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PowerMeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RevolutionCounter.cpp
@@ -9,6 +10,8 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedCentral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceSensor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrainerModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualPeripheral.cpp
 )

@@ -5,6 +5,8 @@
 #include "IDevice.h"
 #include "SimulatedBTLEDevice.h"
 
+#include <VXCommDeviceFramework/DeviceHandle.h>
+
 #include <algorithm>
 #include <exception>
 #include <thread>
@@ -68,6 +70,13 @@ void SimulatedCentral::addPeripheral(std::shared_ptr<VirtualPeripheral> peripher
         logWarning("Simulated peripheral {} already exists", peripheral->identifier());
         return;
     }
+    peripheral->setNotificationSink([weak = weak_from_this(), id = peripheral->identifier()](
+                                        const std::string& service, const std::string& characteristic,
+                                        std::vector<std::uint8_t> bytes) {
+        if (const auto self = weak.lock()) {
+            self->pushed(id, service, characteristic, std::move(bytes));
+        }
+    });
     PeripheralState state;
     state.peripheral = std::move(peripheral);
     m_peripherals.push_back(std::move(state));
@@ -459,12 +468,39 @@ void SimulatedCentral::subscribe(const std::shared_ptr<NativeLink>& native, cons
     if (state->subscriptions.contains(key)) {
         return;
     }
+    if (found->notifyPeriod == std::chrono::milliseconds::zero()) {
+        state->subscriptions.emplace(key, Subscription{TimerId{}, std::chrono::milliseconds::zero()});
+        return; // only what the peripheral pushes
+    }
     const auto period = std::max(found->notifyPeriod, std::chrono::milliseconds{1});
     const auto deadline = m_clock->now() + period;
     const TimerId timer = post(deadline, [this, id = native->identifier, native, key, deadline] {
         notifyTick(id, native, key, deadline);
     });
     state->subscriptions.emplace(key, Subscription{timer, period});
+}
+
+void SimulatedCentral::pushed(const std::string& identifier, const std::string& service,
+                              const std::string& characteristic, std::vector<std::uint8_t> bytes)
+{
+    // Only queued here: the peripheral may hold its own lock, which must never wait for ours.
+    post(std::chrono::milliseconds{0},
+         [this, identifier, key = std::make_pair(service, characteristic), bytes = std::move(bytes)] {
+             std::shared_ptr<NativeLink> owner;
+             {
+                 std::lock_guard guard(m_mutex);
+                 const PeripheralState* state = stateOf(identifier);
+                 if (state == nullptr || state->link != LinkState::connected || !state->subscriptions.contains(key)) {
+                     return;
+                 }
+                 owner = state->owner;
+             }
+             if (!owner) {
+                 return;
+             }
+             const BTLEMsg message(key.first, key.second, bytes.data(), static_cast<int>(bytes.size()), false);
+             deliver(owner, [&message](IDevice& device) { device.incomingMsg(message); });
+         });
 }
 
 void SimulatedCentral::notifyTick(const std::string& identifier, const std::shared_ptr<NativeLink>& native,
@@ -542,8 +578,12 @@ bool SimulatedCentral::write(const std::shared_ptr<NativeLink>& native, const BT
 
 SimulatedCentral::PeripheralState* SimulatedCentral::stateOf(const std::string& identifier)
 {
-    const auto found = std::ranges::find_if(
-        m_peripherals, [&identifier](const PeripheralState& state) { return state.peripheral->identifier() == identifier; });
+    // Identifiers are UUID texts: the platform matches them whatever their case, and the library
+    // keeps them in lower case (in its preferences too).
+    const std::string wanted = lowercaseIdentifier(identifier);
+    const auto found = std::ranges::find_if(m_peripherals, [&wanted](const PeripheralState& state) {
+        return lowercaseIdentifier(state.peripheral->identifier()) == wanted;
+    });
     return found != m_peripherals.end() ? &*found : nullptr;
 }
 

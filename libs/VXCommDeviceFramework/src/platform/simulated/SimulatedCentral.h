@@ -137,6 +137,9 @@ private:
     /// Ends a link under the lock: cancels subscriptions; true when there was one.
     bool endLink(PeripheralState& state);
     void advertise(const std::shared_ptr<ScannerLink>& scanner);
+    /// A notification the peripheral pushed: goes out on the queue to a subscribed owner.
+    void pushed(const std::string& identifier, const std::string& service, const std::string& characteristic,
+                std::vector<std::uint8_t> bytes);
     void notifyTick(const std::string& identifier, const std::shared_ptr<NativeLink>& native,
                     const std::pair<std::string, std::string>& key, Clock::time_point deadline);
     void connectTimeout(const std::shared_ptr<NativeLink>& native, std::uint64_t attempt);

@@ -1,9 +1,11 @@
 #include "SimulatedPeripherals.h"
 
+#include "FitnessMachineTrainer.h"
 #include "HeartRateStrap.h"
 #include "PowerMeter.h"
 #include "SimulatedBTLEAdapter.h"
 #include "SpeedCadenceSensor.h"
+#include "TacxTrainerPeripheral.h"
 
 #include <utility>
 
@@ -30,6 +32,12 @@ std::vector<std::shared_ptr<VirtualPeripheral>> makeStandardPeripherals(std::uin
         advertisement(Ids::power, Ids::powerName, -58, 0x1818),
         VirtualPeripheral::Information{"Simulated Sensors", "PM-1", "PM-0001", "1.0.0"},
         ValueProfile::steady(200, 10, seed + 3), ValueProfile::steady(90, 2, seed + 4)));
+    peripherals.push_back(std::make_shared<FitnessMachineTrainer>(
+        advertisement(Ids::fitnessMachine, Ids::fitnessMachineName, -55, 0x1826),
+        VirtualPeripheral::Information{"Simulated Sensors", "FTMS-1", "FTMS-0001", "1.0.0"}, seed + 5));
+    peripherals.push_back(std::make_shared<TacxTrainerPeripheral>(
+        VirtualPeripheral::Advertisement{Ids::tacx, Ids::tacxName, -57, {"{6e40fec1-b5a3-f393-e0a9-e50e24dcca9e}"}, {0xff, 0xff, 0xc1}},
+        VirtualPeripheral::Information{"Tacx", "Neo 2T", "T2875-5E1A", "5.3"}, 0x5E1A0005U, seed + 7));
     return peripherals;
 }
 

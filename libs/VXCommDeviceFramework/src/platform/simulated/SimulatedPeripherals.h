@@ -18,13 +18,21 @@ struct SimulatedPeripheralIds {
     static constexpr const char* heartRate = "5E1A0001-0000-4000-8000-00000000180D";
     static constexpr const char* speedCadence = "5E1A0002-0000-4000-8000-000000001816";
     static constexpr const char* power = "5E1A0003-0000-4000-8000-000000001818";
+    static constexpr const char* fitnessMachine = "5E1A0004-0000-4000-8000-000000001826";
+    static constexpr const char* tacx = "5E1A0005-0000-4000-8000-00000000FEC1";
     static constexpr const char* heartRateName = "HR";
     static constexpr const char* speedCadenceName = "Speed Cadence";
     static constexpr const char* powerName = "Power";
+    static constexpr const char* fitnessMachineName = "Trainer FTMS";
+    /// Tacx trainers are admitted by their advertised name (their vendor service alone is not
+    /// enough), so this one is named the way a Neo 2T is.
+    static constexpr const char* tacxName = "Tacx Neo 2T 5E1A";
 };
 
 /// The standard set: a heart-rate strap at 140 bpm (+-2), a speed/cadence sensor at 8.3 m/s
-/// (+-0.2) and 90 rpm (+-2), a power meter at 200 W (+-10) and 90 rpm (+-2); noise from `seed`.
+/// (+-0.2) and 90 rpm (+-2), a power meter at 200 W (+-10) and 90 rpm (+-2), a Fitness Machine
+/// Service trainer and a Tacx trainer speaking FE-C over Bluetooth LE (both on a TrainerModel:
+/// free ride at 200 W until told otherwise); noise from `seed`.
 [[nodiscard]] std::vector<std::shared_ptr<VirtualPeripheral>> makeStandardPeripherals(std::uint32_t seed = 1);
 
 /// A central holding the standard set, on `clock` (null: the steady clock).

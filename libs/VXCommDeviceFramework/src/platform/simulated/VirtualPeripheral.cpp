@@ -140,6 +140,25 @@ std::vector<VirtualPeripheral::ReceivedWrite> VirtualPeripheral::receivedWrites(
     return m_writes;
 }
 
+void VirtualPeripheral::setNotificationSink(NotificationSink sink)
+{
+    std::lock_guard guard(m_sinkMutex);
+    m_sink = std::move(sink);
+}
+
+void VirtualPeripheral::pushNotification(const std::string& service, const std::string& characteristic,
+                                         std::vector<std::uint8_t> bytes)
+{
+    NotificationSink sink;
+    {
+        std::lock_guard guard(m_sinkMutex);
+        sink = m_sink;
+    }
+    if (sink) {
+        sink(service, characteristic, std::move(bytes));
+    }
+}
+
 std::optional<std::vector<std::uint8_t>> VirtualPeripheral::measurement(const std::string& /*service*/,
                                                                         const std::string& /*characteristic*/,
                                                                         Clock::time_point /*now*/)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,8 +22,8 @@ enum GattProperty : std::uint8_t {
 };
 
 /// A Bluetooth LE peripheral that exists only in the simulated adapter: what it advertises and
-/// its GATT database. Subclasses (heart-rate strap, speed/cadence sensor, power meter) produce
-/// their measurement payloads byte for byte as the standard profiles define them.
+/// its GATT database. Subclasses (heart-rate strap, speed/cadence sensor, power meter, trainers)
+/// produce their measurement payloads byte for byte as their protocols define them.
 /// UUIDs are in the brace-enclosed lower-case form; every payload is little-endian.
 /// Thread contract: any thread; the simulated central calls it from its queue, tests and tools
 /// from their own threads; it guards its own state.
@@ -32,7 +33,8 @@ public:
         std::string uuid;
         std::uint8_t properties = 0;       ///< GattProperty bits
         std::vector<std::uint8_t> value;   ///< what a read returns unless a subclass computes it
-        /// Pause between two notifications while subscribed.
+        /// Pause between two notifications while subscribed; zero: none on a schedule, only those
+        /// the peripheral pushes (statuses, control-point responses).
         std::chrono::milliseconds notifyPeriod{1000};
     };
     struct Service {
@@ -107,6 +109,12 @@ public:
                       const std::vector<std::uint8_t>& bytes, bool withResponse);
     [[nodiscard]] std::vector<ReceivedWrite> receivedWrites() const;
 
+    /// Where pushed notifications go: the central that holds the peripheral installs it. It must
+    /// only queue (it may run with the peripheral's mutex held).
+    using NotificationSink = std::function<void(const std::string& service, const std::string& characteristic,
+                                                std::vector<std::uint8_t> bytes)>;
+    void setNotificationSink(NotificationSink sink);
+
 protected:
     /// Guards the subclass's own state as well; held while `measurement` and `handleWrite` run.
     [[nodiscard]] std::mutex& stateMutex() const { return m_mutex; }
@@ -119,6 +127,10 @@ protected:
     /// Called with the peripheral's mutex held.
     virtual std::optional<WriteResult> handleWrite(const std::string& service, const std::string& characteristic,
                                                    const std::vector<std::uint8_t>& bytes);
+    /// Sends a notification now, outside any schedule, to a subscribed central; dropped when
+    /// nobody listens. May be called with or without the peripheral's mutex held.
+    void pushNotification(const std::string& service, const std::string& characteristic,
+                          std::vector<std::uint8_t> bytes);
 
 private:
     Characteristic* find(const std::string& service, const std::string& characteristic);
@@ -129,6 +141,8 @@ private:
     bool m_advertising = true;
     std::vector<Service> m_services;
     std::vector<ReceivedWrite> m_writes;
+    std::mutex m_sinkMutex; // guards m_sink only; never held while the sink runs
+    NotificationSink m_sink;
 };
 
 } // namespace VXCommDeviceFramework
