@@ -9,12 +9,8 @@
 #include "BTLEMsg.h"
 #include "BTLEServices.h"
 #include "Device.h"
-#include "DeviceHelper.h"
+#include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
-#include "SensorManager.h"
-#include "UserConfig.h"
-
-#include <VXCommDeviceFramework/Clock.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,41 +21,19 @@ using namespace VXCommDeviceFramework;
 
 namespace {
 
-struct Harness {
-    Harness()
-    {
-        helper.setUserConfig(&config);
-        helper.setSensorManager(&sensors);
-        config.init();
-        device = std::make_unique<Device>("aa:bb:cc:dd:00:01", 1, nullptr, helper);
-        device->addProtocol(PROTOCOL_ANT);
-        device->setName("M3"); // the bike whose values come in advertisements
-        device->activate(true); // no radio enabled: stays active, values flow
+fuzz::FuzzDevice& harness()
+{
+    static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:01", [](Device& device) {
+        device.addProtocol(PROTOCOL_ANT);
+        device.setName("M3"); // the bike whose values come in advertisements
         for (int service = 0; service < SERVICE_UNKNOWN; ++service) {
             for (int characteristic = 0; characteristic < CHAR_UNKNOWN; ++characteristic) {
-                device->addServiceCharacteristic(
+                device.addServiceCharacteristic(
                     BTLEServices::gattServiceUUID(static_cast<BTLEServiceUUID>(service)),
                     BTLEServices::gattCharacteristicUUID(static_cast<BTLECharacteristicUUID>(characteristic)), 0x3E);
             }
         }
-    }
-    ~Harness()
-    {
-        helper.cancelTimers();
-        helper.stopTimers();
-        device.reset();
-    }
-
-    std::shared_ptr<Clock> clock = SteadyClock::shared();
-    UserConfig config;
-    SensorManager sensors{clock};
-    DeviceHelper helper{clock};
-    std::unique_ptr<Device> device;
-};
-
-Harness& harness()
-{
-    static Harness instance;
+    }};
     return instance;
 }
 

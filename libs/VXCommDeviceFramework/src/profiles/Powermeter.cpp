@@ -272,6 +272,9 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
             if (lastSpeedUpdate.stopped(*device) && *revolutions != 0 && *time != 0) {
                 device->setSensorValue(SENSOR_SPEED, 0);
             }
+        } else if (PayloadHelper::diffRollover(*revolutions, lastWheelRevolutions, 32) < 0) {
+            // A count that went back (a restarted sensor) starts over instead of giving a negative speed.
+            logDebug("Power meter wheel revolutions went back from {} to {}", lastWheelRevolutions, *revolutions);
         } else {
             const int maker = device->manufacturer();
             const int model = device->modelNumber();

@@ -158,6 +158,9 @@ void SpeedCadence::incomingBtleMsg(const BTLEMsg& msg)
             if (lastSpeedUpdate.stopped(*device) && wheelRevolutions != 0 && wheelTime != 0) {
                 device->setSensorValue(target, 0);
             }
+        } else if (PayloadHelper::diffRollover(wheelRevolutions, lastWheelRevolutions, 32) < 0) {
+            // A count that went back (a restarted sensor) starts over instead of giving a negative speed.
+            logDebug("CSC wheel revolutions went back from {} to {}", lastWheelRevolutions, wheelRevolutions);
         } else {
             float magic = ANTManufacturer::magicNumber(maker, model);
             if (magic == 0.0F) {

@@ -133,6 +133,19 @@ TEST_F(PowermeterTest, BluetoothMeasurementLayouts)
     expectValues({{SENSOR_POWER, 100}, {SENSOR_SPEED, 4.0F}}, "second wheel sample at offset 5");
 }
 
+TEST_F(PowermeterTest, BluetoothWheelCountGoingBackStartsOver)
+{
+    Powermeter profile(facade());
+    profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x10, 0x00, 0xC8, 0x00, 100, 0, 0, 0, 0x00, 0x04}));
+    expectValues({{SENSOR_POWER, 200}});
+    // The count fell from 100 to 50 (a restarted sensor): no negative speed, 50 is the new base.
+    profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x10, 0x00, 0xC8, 0x00, 50, 0, 0, 0, 0x00, 0x08}));
+    expectValues({{SENSOR_POWER, 200}}, "count went back");
+    profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x10, 0x00, 0xC8, 0x00, 54, 0, 0, 0, 0x00, 0x0C}));
+    // Four revolutions in 1024/2048 s.
+    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 8.0F}}, "after the new base");
+}
+
 TEST_F(PowermeterTest, FeatureAnnouncesSensors)
 {
     Powermeter profile(facade());

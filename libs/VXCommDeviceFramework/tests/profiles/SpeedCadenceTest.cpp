@@ -95,6 +95,22 @@ TEST_F(SpeedCadenceTest, BluetoothWheelRateOrTrainerSpeed)
     }
 }
 
+TEST_F(SpeedCadenceTest, BluetoothWheelCountGoingBackStartsOver)
+{
+    SpeedCadence profile(facade());
+    profile.incomingBtleMsg(btle(CHAR_CSC_MEASUREMENT, {0x01, 100, 0, 0, 0, 0x00, 0x04}));
+    // The sensor restarted: its count fell from 100 to 50. No negative speed; 50 is the new base.
+    profile.incomingBtleMsg(btle(CHAR_CSC_MEASUREMENT, {0x01, 50, 0, 0, 0, 0x00, 0x08}));
+    EXPECT_TRUE(takeValues().empty());
+    profile.incomingBtleMsg(btle(CHAR_CSC_MEASUREMENT, {0x01, 53, 0, 0, 0, 0x00, 0x10}));
+    expectValues(takeValues(), {{SENSOR_SPEED, wheelSpeed(1.5F)}});
+    // Across the 32-bit end the count still moves forward: 2 revolutions in 1 s.
+    profile.incomingBtleMsg(btle(CHAR_CSC_MEASUREMENT, {0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x14}));
+    takeValues();
+    profile.incomingBtleMsg(btle(CHAR_CSC_MEASUREMENT, {0x01, 1, 0, 0, 0, 0x00, 0x18}));
+    expectValues(takeValues(), {{SENSOR_SPEED, wheelSpeed(2.0F)}});
+}
+
 TEST_F(SpeedCadenceTest, BluetoothShortMeasurementIsDropped)
 {
     SpeedCadence profile(facade());
