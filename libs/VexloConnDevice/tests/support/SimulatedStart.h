@@ -1,0 +1,276 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Dispatch/VirtualTimeScheduler.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/VXCommDevice.h>
+#include <VXCommDeviceFramework/VXCommDeviceBinding.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
+#include <VexloConnDevice/DeviceManager.h>
+
+// The device library's internals: its registry (for its timer thread) and the simulated adapter.
+#include "DeviceHelper.h"
+#include "DeviceManager.h"
+#include "IANTAdapter.h"
+#include "IOsWrapper.h"
+#include "SimulatedBTLEAdapter.h"
+#include "SimulatedCentral.h"
+#include "SimulatedPeripherals.h"
+#include "TimerManager.h"
+#include "VirtualPeripheral.h"
+
+#include "support/FacadeBinding.h"
+
+namespace VexloConnDevice::testing {
+
+/// The radio of the simulated world: every adapter the library asks for is a view of one central.
+class SimulatedOsWrapper final : public VXCommDeviceFramework::IOsWrapper {
+public:
+    explicit SimulatedOsWrapper(std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> central)
+        : m_central(std::move(central))
+    {
+    }
+    std::unique_ptr<VXCommDeviceFramework::IBTLEAdapter> getBTLEAdapter() override
+    {
+        return std::make_unique<VXCommDeviceFramework::SimulatedBTLEAdapter>(m_central);
+    }
+    std::unique_ptr<VXCommDeviceFramework::IANTAdapter> getANTAdapter() override { return nullptr; }
+
+private:
+    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central;
+};
+
+/// One start of the program over the simulated Bluetooth adapter: the standard peripherals (and
+/// any extra ones) around a simulated central, the device library on a virtual clock behind a
+/// binding, and a DeviceManager on a virtual main queue.
+///
+/// Time moves only in advanceUntil(): both clocks step together, and after each step the
+/// library's two report threads run what fell due before the main queue runs its own work, so a
+/// report made at a library time is handled on main at that time. Waiting on the library threads is
+/// bounded in real time only as a safety net; every wait ends on the awaited work.
+/// Thread contract: one test thread drives it; library threads only report.
+class SimulatedStart {
+public:
+    enum class Facade {
+        /// The library's own binding and the process's facade: what the program uses. It can be
+        /// built once per process (ctest runs each case in its own).
+        process,
+        /// A facade of this start's own, shut down with it, for a first start before the next.
+        own,
+    };
+
+    static constexpr auto kStep = std::chrono::milliseconds{50};
+
+    explicit SimulatedStart(Facade facade = Facade::process,
+                            std::vector<std::shared_ptr<VXCommDeviceFramework::VirtualPeripheral>> extra = {})
+        : m_ownsFacade(facade == Facade::own)
+    {
+        for (auto& peripheral : VXCommDeviceFramework::makeStandardPeripherals()) {
+            m_central->addPeripheral(std::move(peripheral));
+        }
+        for (auto& peripheral : extra) {
+            m_central->addPeripheral(std::move(peripheral));
+        }
+        VXCommDeviceFramework::VXCommDeviceOptions options;
+        options.clock = m_clock;
+        options.makeOsWrapper = [central = m_central] { return std::make_unique<SimulatedOsWrapper>(central); };
+        if (m_ownsFacade) {
+            m_facade = std::make_shared<VXCommDeviceFramework::VXCommDevice>(std::move(options));
+            m_binding = std::make_shared<FacadeBinding>(m_facade);
+        } else {
+            m_binding = std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
+            m_facade = VXCommDeviceFramework::VXCommDeviceBinding::comms();
+        }
+        m_manager = DeviceManager::create(m_binding, m_main, [this](std::string_view line) { record(line); });
+        m_manager->setLogListener(std::make_shared<Transcript>(*this));
+    }
+
+    ~SimulatedStart()
+    {
+        // The facade keeps its delegate, the manager, alive; the program's end lets it go.
+        m_binding->setDelegate(nullptr);
+        m_manager.reset();
+        if (!m_ownsFacade) {
+            // The process's facade is never destroyed and its threads outlive the test; the
+            // radio's and the library's timer threads end here so that none of their work runs
+            // while the process tears down its static objects.
+            m_central->queue().shutdown();
+            m_facade->deviceManager().helper().getTimerManager().shutdown();
+        }
+    }
+
+    SimulatedStart(const SimulatedStart&) = delete;
+    SimulatedStart& operator=(const SimulatedStart&) = delete;
+
+    /// Whether the process binding can still be built here: its facade is made once per process.
+    [[nodiscard]] static bool processFacadeIsFree() { return VXCommDeviceFramework::VXCommDeviceBinding::comms() == nullptr; }
+
+    [[nodiscard]] DeviceManager& manager() { return *m_manager; }
+    [[nodiscard]] Dispatch::VirtualTimeScheduler& main() { return m_main; }
+    [[nodiscard]] VXCommDeviceFramework::SimulatedCentral& central() { return *m_central; }
+
+    /// Moves time until `done` holds (checked on the test thread after each step); false when
+    /// `bound` of virtual time passes first.
+    [[nodiscard]] bool advanceUntil(const std::function<bool()>& done, std::chrono::milliseconds bound)
+    {
+        const auto end = m_main.now() + bound;
+        m_main.runUntilIdle();
+        while (!done()) {
+            if (m_main.now() >= end || !step()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// The listed device with that name, if any.
+    [[nodiscard]] std::shared_ptr<Device> device(std::string_view name) const
+    {
+        for (const auto& device : m_manager->devices().get()) {
+            if (device->name() == name) {
+                return device;
+            }
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] bool isConnected(std::string_view name) const
+    {
+        const auto found = device(name);
+        return found && found->state().get() == DeviceConnectionState::connected;
+    }
+
+    /// Turns Bluetooth LE on through the manager and waits for the library to report it on.
+    [[nodiscard]] ::testing::AssertionResult turnBluetoothOn()
+    {
+        m_manager->setBle(true);
+        if (!advanceUntil([this] { return m_manager->bleCurrentStatus().get() == std::optional<bool>(true); },
+                          std::chrono::seconds{2})) {
+            return ::testing::AssertionFailure() << "Bluetooth LE was not reported on\n" << transcript();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Starts a scan and waits until every named peripheral is listed.
+    [[nodiscard]] ::testing::AssertionResult scanUntilListed(const std::vector<std::string>& names)
+    {
+        m_manager->startScanning();
+        const bool listed = advanceUntil(
+            [&] {
+                return std::ranges::all_of(names, [this](const std::string& name) { return device(name) != nullptr; });
+            },
+            std::chrono::seconds{5});
+        if (!listed) {
+            return ::testing::AssertionFailure() << "not every peripheral was listed: " << listing() << '\n' << transcript();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Asks the manager to connect the listed device and waits until it is connected.
+    [[nodiscard]] ::testing::AssertionResult connect(const std::string& name)
+    {
+        const auto found = device(name);
+        if (!found) {
+            return ::testing::AssertionFailure() << name << " is not listed: " << listing();
+        }
+        m_manager->connectDevice(found);
+        if (!advanceUntil([&] { return isConnected(name); }, std::chrono::seconds{5})) {
+            return ::testing::AssertionFailure() << name << " did not connect: " << listing() << '\n' << transcript();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /// The listed devices and their states, for failure messages.
+    [[nodiscard]] std::string listing() const
+    {
+        std::string text;
+        for (const auto& device : m_manager->devices().get()) {
+            text += "[" + device->description() + "] ";
+        }
+        return text;
+    }
+
+    /// The manager's diagnostic lines and the library's log lines, latest last.
+    [[nodiscard]] std::string transcript(std::size_t lines = 40) const
+    {
+        std::string text;
+        const auto first = m_transcript.size() > lines ? m_transcript.size() - lines : 0;
+        for (auto i = first; i < m_transcript.size(); ++i) {
+            text += m_transcript[i] + '\n';
+        }
+        return text;
+    }
+
+private:
+    class Transcript final : public LogListener {
+    public:
+        explicit Transcript(SimulatedStart& start) : m_start(start) {}
+        void onLogReceived(LogLevel, const std::string& text) override { m_start.record(text); }
+
+    private:
+        SimulatedStart& m_start;
+    };
+
+    void record(std::string_view line)
+    {
+        if (std::getenv("VEXLO_E2E_TRACE") != nullptr) {
+            std::cout << line << '\n';
+        }
+        m_transcript.emplace_back(line);
+    }
+
+    static bool drain(VXCommDeviceFramework::TimerManager& timers)
+    {
+        // A probe for "now" runs after every action due at or before it.
+        std::promise<void> ran;
+        auto done = ran.get_future();
+        timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
+        return done.wait_for(std::chrono::seconds{20}) == std::future_status::ready;
+    }
+
+    /// False (and a failure) when a library thread is stuck.
+    bool step()
+    {
+        if (m_stuck) {
+            return false;
+        }
+        m_clock->advance(kStep);
+        // A report can hop from the radio's thread to the library's timer thread and back
+        // within one instant.
+        auto& timers = m_facade->deviceManager().helper().getTimerManager();
+        if (!drain(m_central->queue()) || !drain(timers) || !drain(m_central->queue())) {
+            ADD_FAILURE() << "a library thread did not get through the work due now";
+            m_stuck = true;
+            return false;
+        }
+        m_main.advance(kStep);
+        return true;
+    }
+
+    /// First, so it is gone last: a report already under way may still post to it.
+    Dispatch::VirtualTimeScheduler m_main;
+    bool m_ownsFacade;
+    std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock = std::make_shared<VXCommDeviceFramework::VirtualClock>();
+    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central = VXCommDeviceFramework::SimulatedCentral::create(m_clock);
+    std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
+    std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> m_binding;
+    std::shared_ptr<DeviceManager> m_manager;
+    bool m_stuck = false;
+    std::vector<std::string> m_transcript;
+};
+
+} // namespace VexloConnDevice::testing
