@@ -1,4 +1,4 @@
-// Decoding one notification of each standard profile and delivering its values to the client's
+// Decoding one notification of each profile and delivering its values to the client's
 // delegate, through the real device record and value streams. Goal: under 5 us per message.
 #include "ANTMsg.h"
 #include "BTLEMsg.h"
@@ -8,16 +8,19 @@
 #include "INativeBTLEDevice.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
+#include "profiles/ANTPlusTrainer.h"
 #include "profiles/DezedozMachine.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
 #include "profiles/SpeedCadence.h"
+#include "profiles/TacxTrainer.h"
 
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -148,11 +151,59 @@ void AntPowerOnlyPage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+/// FE-C Specific Trainer Data (page 25): cadence, accumulated and instantaneous power.
+std::array<std::uint8_t, 8> trainerPage(std::uint8_t event)
+{
+    return {0x19, event, 90, 0x10, 0x27, static_cast<std::uint8_t>(0xC8 + event), 0x00, 0x30};
+}
+
+void FecTrainerPage(benchmark::State& state)
+{
+    Rig rig;
+    ANTPlusTrainer profile(&rig.device->facade());
+    std::array<ANTMsg, 2> pages;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::array<std::uint8_t, 13> raw{};
+        const auto page = trainerPage(static_cast<std::uint8_t>(i));
+        std::copy(page.begin(), page.end(), raw.begin() + 1);
+        raw[12] = 0x11;
+        pages[i] = ANTMsg(ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size()));
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        rig.clock->advance(kNotificationPeriod);
+        profile.incomingAntMsg(pages[next]);
+        next ^= 1U;
+    }
+    benchmark::DoNotOptimize(rig.delegate.sum);
+    state.SetItemsProcessed(state.iterations());
+}
+
+/// The same page tunnelled in a complete ANT frame on the Tacx notification characteristic.
+void TacxTunnelledFrame(benchmark::State& state)
+{
+    std::array<BTLEMsg, 2> frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::vector<std::uint8_t> frame{0xA4, 0x09, 0x4E, 0x00};
+        const auto page = trainerPage(static_cast<std::uint8_t>(i));
+        frame.insert(frame.end(), page.begin(), page.end());
+        std::uint8_t checksum = 0;
+        for (const auto byte : frame) {
+            checksum ^= byte;
+        }
+        frame.push_back(checksum);
+        frames[i] = BTLEMsg(SERVICE_TACX, CHAR_TACX_NOTIFICATION, frame.data(), static_cast<int>(frame.size()), false);
+    }
+    run<TacxTrainer>(state, frames);
+}
+
 BENCHMARK(HeartRateMeasurement);
 BENCHMARK(SpeedCadenceMeasurement);
 BENCHMARK(CyclingPowerMeasurement);
 BENCHMARK(IndoorBikeData);
 BENCHMARK(AntPowerOnlyPage);
+BENCHMARK(FecTrainerPage);
+BENCHMARK(TacxTunnelledFrame);
 
 } // namespace
 } // namespace VXCommDeviceFramework

@@ -67,8 +67,13 @@ int rounded(double value, int low, int high)
 /// The status that tells about a new setting: its op code and the command's parameters as sent.
 std::vector<std::uint8_t> echo(std::uint8_t status, const std::vector<std::uint8_t>& command)
 {
-    std::vector<std::uint8_t> out{status};
-    out.insert(out.end(), command.begin() + 1, command.end());
+    // Byte by byte: GCC 12 at -O3 reports a false out-of-bounds copy for an insert here.
+    std::vector<std::uint8_t> out;
+    out.reserve(std::max<std::size_t>(command.size(), 1));
+    out.push_back(status);
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        out.push_back(command[i]);
+    }
     return out;
 }
 
