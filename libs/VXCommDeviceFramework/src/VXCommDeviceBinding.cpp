@@ -4,6 +4,8 @@
 
 #include <VXCommDeviceFramework/VXCommDevice.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace VXCommDeviceFramework {
@@ -24,11 +26,23 @@ BindingGlobals& globals()
     return *instance;
 }
 
-std::shared_ptr<VXCommDevice> facade()
+std::shared_ptr<VXCommDevice> currentFacade()
 {
     auto& g = globals();
     std::lock_guard guard(g.mutex);
     return g.comms;
+}
+
+/// The facade the binding's calls go to; a call after `shutdown` stops the process with a
+/// message instead of dereferencing nothing.
+std::shared_ptr<VXCommDevice> facade()
+{
+    auto device = currentFacade();
+    if (!device) {
+        std::fputs("VXCommDeviceBinding: the device library was used after shutdown\n", stderr);
+        std::abort();
+    }
+    return device;
 }
 
 CommsProtocolId protocolId(int value)
@@ -49,18 +63,37 @@ VXCommDeviceBinding::VXCommDeviceBinding(VXCommDeviceOptions options)
 
 std::shared_ptr<VXCommDevice> VXCommDeviceBinding::comms()
 {
-    return facade();
+    return currentFacade();
+}
+
+void VXCommDeviceBinding::shutdown()
+{
+    auto& g = globals();
+    std::shared_ptr<VXCommDevice> device;
+    std::shared_ptr<VXCommDevicePrivateDelegate> delegate;
+    {
+        std::lock_guard guard(g.mutex);
+        device = std::move(g.comms);
+        delegate = std::move(g.pdelegate);
+        g.comms.reset();
+        g.pdelegate.reset();
+    }
+    if (device) {
+        // Silence first, so a client being torn down hears nothing more; the facade joins its
+        // threads when the last holder lets it go (here, unless someone kept `comms()`).
+        device->setDelegate(nullptr);
+        device->setLogDelegate(nullptr);
+    }
 }
 
 void VXCommDeviceBinding::setDelegate(std::shared_ptr<VXCommDeviceDelegate> delegate)
 {
     auto privateDelegate = std::make_shared<VXCommDevicePrivateDelegate>(std::move(delegate));
     auto& g = globals();
-    std::shared_ptr<VXCommDevice> device;
+    std::shared_ptr<VXCommDevice> device = facade();
     {
         std::lock_guard guard(g.mutex);
         g.pdelegate = privateDelegate;
-        device = g.comms;
     }
     device->setDelegate(privateDelegate);
     device->setLogDelegate(privateDelegate);

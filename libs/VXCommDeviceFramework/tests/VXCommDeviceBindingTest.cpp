@@ -141,4 +141,32 @@ TEST(VXCommDeviceBindingTest, SecondBindingReusesTheProcessFacade)
     EXPECT_EQ(VXCommDeviceBinding::comms(), facade);
 }
 
+TEST(VXCommDeviceBindingTest, ShutdownStopsTheFacadeAndTheNextBindingBuildsANewOne)
+{
+    auto binding = makeBinding();
+    auto client = std::make_shared<ClientDelegate>();
+    binding.setDelegate(client);
+    binding.addProtocol(PROTOCOL_BTLE);
+    std::weak_ptr<VXCommDevice> first = VXCommDeviceBinding::comms();
+
+    VXCommDeviceBinding::shutdown();
+    EXPECT_TRUE(first.expired()) << "its threads are joined before shutdown returns";
+    EXPECT_EQ(VXCommDeviceBinding::comms(), nullptr);
+
+    auto again = makeBinding();
+    ASSERT_NE(VXCommDeviceBinding::comms(), nullptr);
+    again.addProtocol(PROTOCOL_BTLE);
+    stack().advertise("aa:bb:cc:dd:00:07", "Strap");
+    EXPECT_EQ(again.deviceName(7), "Strap");
+    VXCommDeviceBinding::shutdown();
+}
+
+TEST(VXCommDeviceBindingDeathTest, CallsAfterShutdownStopWithAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto binding = makeBinding();
+    VXCommDeviceBinding::shutdown();
+    EXPECT_DEATH(binding.startScan(), "used after shutdown");
+}
+
 } // namespace

@@ -87,15 +87,7 @@ private:
     std::filesystem::path m_path;
 };
 
-class EndToEndSimulatorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!SimulatedStart::processFacadeIsFree()) {
-            GTEST_SKIP() << "the library's binding builds one facade per process: run each case on its own, as ctest does";
-        }
-    }
-};
+class EndToEndSimulatorTest : public ::testing::Test {};
 
 TEST_F(EndToEndSimulatorTest, ScanListsThePeripheralsAndConnectedSensorsPublishTheirValuesOnMain)
 {
@@ -267,7 +259,7 @@ TEST_F(EndToEndSimulatorTest, PreferencesSavedOnOneStartAreRestoredOnTheNext)
     TemporaryFolder folder;
     std::map<std::string, std::string> savedIds; // name -> uuid
     {
-        SimulatedStart first(SimulatedStart::Facade::own);
+        SimulatedStart first;
         ASSERT_TRUE(first.turnBluetoothOn());
         ASSERT_TRUE(first.scanUntilListed({kStrap, kPowerMeter, kSpeedCadence}));
         ASSERT_TRUE(first.connect(kStrap));

@@ -12,8 +12,8 @@ class VXCommDevice;
 class VXCommDeviceDelegate;
 
 /// The client's handle on the process-wide device library. The first binding builds the one
-/// facade of the process (it lives until the process ends); later bindings reuse it. Methods keep
-/// the names of the library's object interface and answer what the facade answers.
+/// facade of the process (it lives until `shutdown`); later bindings reuse it. Methods keep the
+/// names of the library's object interface and answer what the facade answers.
 /// Thread contract: any thread; callbacks arrive on library threads (see VXCommDeviceDelegate).
 class VXCommDeviceBinding final : public VXCommDeviceBindingProtocol {
 public:
@@ -61,8 +61,15 @@ public:
     void loadBTLEParameters(const std::string& document);
     void enableRawValues(bool enabled) override;
 
-    /// The process's facade.
+    /// The process's facade; null after `shutdown`.
     [[nodiscard]] static std::shared_ptr<VXCommDevice> comms();
+
+    /// Stops the process's facade: its worker, timer and radio threads end and no callback
+    /// follows, so nothing of the library runs while the process's static objects are destroyed.
+    /// Call before `main` returns. The facade goes when the last `comms()` holder lets it go;
+    /// binding calls in between are a programming error (they abort with a message). The next
+    /// binding built after it builds a new facade.
+    static void shutdown();
 };
 
 } // namespace VXCommDeviceFramework

@@ -33,8 +33,6 @@
 #include "TimerManager.h"
 #include "VirtualPeripheral.h"
 
-#include "support/FacadeBinding.h"
-
 namespace VexloConnDevice::testing {
 
 /// The radio of the simulated world: every adapter the library asks for is a view of one central.
@@ -65,19 +63,11 @@ private:
 /// Thread contract: one test thread drives it; library threads only report.
 class SimulatedStart {
 public:
-    enum class Facade {
-        /// The library's own binding and the process's facade: what the program uses. It can be
-        /// built once per process (ctest runs each case in its own).
-        process,
-        /// A facade of this start's own, shut down with it, for a first start before the next.
-        own,
-    };
-
     static constexpr auto kStep = std::chrono::milliseconds{50};
 
-    explicit SimulatedStart(Facade facade = Facade::process,
-                            std::vector<std::shared_ptr<VXCommDeviceFramework::VirtualPeripheral>> extra = {})
-        : m_ownsFacade(facade == Facade::own)
+    /// Builds the process's facade through the library's own binding, as the program does; the
+    /// start shuts it down when it ends, so the next start builds a new one.
+    explicit SimulatedStart(std::vector<std::shared_ptr<VXCommDeviceFramework::VirtualPeripheral>> extra = {})
     {
         for (auto& peripheral : VXCommDeviceFramework::makeStandardPeripherals()) {
             m_central->addPeripheral(std::move(peripheral));
@@ -88,13 +78,8 @@ public:
         VXCommDeviceFramework::VXCommDeviceOptions options;
         options.clock = m_clock;
         options.makeOsWrapper = [central = m_central] { return std::make_unique<SimulatedOsWrapper>(central); };
-        if (m_ownsFacade) {
-            m_facade = std::make_shared<VXCommDeviceFramework::VXCommDevice>(std::move(options));
-            m_binding = std::make_shared<FacadeBinding>(m_facade);
-        } else {
-            m_binding = std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
-            m_facade = VXCommDeviceFramework::VXCommDeviceBinding::comms();
-        }
+        m_binding = std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
+        m_facade = VXCommDeviceFramework::VXCommDeviceBinding::comms();
         m_manager = DeviceManager::create(m_binding, m_main, [this](std::string_view line) { record(line); });
         m_manager->setLogListener(std::make_shared<Transcript>(*this));
     }
@@ -104,20 +89,15 @@ public:
         // The facade keeps its delegate, the manager, alive; the program's end lets it go.
         m_binding->setDelegate(nullptr);
         m_manager.reset();
-        if (!m_ownsFacade) {
-            // The process's facade is never destroyed and its threads outlive the test; the
-            // radio's and the library's timer threads end here so that none of their work runs
-            // while the process tears down its static objects.
-            m_central->queue().shutdown();
-            m_facade->deviceManager().helper().getTimerManager().shutdown();
-        }
+        // As the program ends: the radio stops reporting, then the library's threads are joined
+        // before the process's static objects go.
+        m_central->queue().shutdown();
+        m_facade.reset();
+        VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     }
 
     SimulatedStart(const SimulatedStart&) = delete;
     SimulatedStart& operator=(const SimulatedStart&) = delete;
-
-    /// Whether the process binding can still be built here: its facade is made once per process.
-    [[nodiscard]] static bool processFacadeIsFree() { return VXCommDeviceFramework::VXCommDeviceBinding::comms() == nullptr; }
 
     [[nodiscard]] DeviceManager& manager() { return *m_manager; }
     [[nodiscard]] Dispatch::VirtualTimeScheduler& main() { return m_main; }
@@ -263,7 +243,6 @@ private:
 
     /// First, so it is gone last: a report already under way may still post to it.
     Dispatch::VirtualTimeScheduler m_main;
-    bool m_ownsFacade;
     std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock = std::make_shared<VXCommDeviceFramework::VirtualClock>();
     std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central = VXCommDeviceFramework::SimulatedCentral::create(m_clock);
     std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
