@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "BulkDelete.h"
 #include "EntityDescription.h"
 #include "ObjectAccess.h"
 #include "ObjectContextImpl.h"
@@ -666,60 +667,36 @@ std::expected<std::vector<ObjectID>, Error> ObjectContext::Impl::batchDelete(Obj
         where = std::move(*compiled);
     }
     auto written = coordinator->write([&](detail::SqliteConnection& connection) -> std::expected<void, Error> {
+        if (spec != nullptr) {
+            auto rows = detail::BulkDelete::run(connection, spec->entity, *where);
+            if (!rows) {
+                return std::unexpected(rows.error());
+            }
+            for (std::int64_t row : *rows) {
+                removed.push_back(ObjectID{spec->entity, row});
+            }
+            return {};
+        }
         auto transaction = detail::SqliteTransaction::begin(connection);
         if (!transaction) {
             return std::unexpected(transaction.error());
         }
-        if (spec != nullptr) {
-            const std::string table = quoted(entityName(spec->entity));
-            auto select = connection.prepare("SELECT id FROM " + table + " WHERE " + where->sql);
-            if (!select) {
-                return std::unexpected(select.error());
+        for (const auto& id : *ids) {
+            if (id.isTemporaryID()) {
+                continue;
             }
-            auto remove = connection.prepare("DELETE FROM " + table + " WHERE " + where->sql);
-            if (!remove) {
-                return std::unexpected(remove.error());
+            auto statement = connection.cached("DELETE FROM " + quoted(entityName(id.entity)) + " WHERE id = ?");
+            if (!statement) {
+                return std::unexpected(statement.error());
             }
-            for (std::size_t index = 0; index < where->parameters.size(); ++index) {
-                const int parameter = static_cast<int>(index + 1);
-                if (auto bound = (*select)->bind(parameter, where->parameters[index]); !bound) {
-                    return bound;
-                }
-                if (auto bound = (*remove)->bind(parameter, where->parameters[index]); !bound) {
-                    return bound;
-                }
+            if (auto bound = (*statement)->bindInteger(1, id.row); !bound) {
+                return bound;
             }
-            for (;;) {
-                auto row = (*select)->step();
-                if (!row) {
-                    return std::unexpected(row.error());
-                }
-                if (!*row) {
-                    break;
-                }
-                removed.push_back(ObjectID{spec->entity, (*select)->columnInteger(0)});
-            }
-            if (auto ran = (*remove)->run(); !ran) {
+            if (auto ran = (*statement)->run(); !ran) {
                 return ran;
             }
-        } else {
-            for (const auto& id : *ids) {
-                if (id.isTemporaryID()) {
-                    continue;
-                }
-                auto statement = connection.cached("DELETE FROM " + quoted(entityName(id.entity)) + " WHERE id = ?");
-                if (!statement) {
-                    return std::unexpected(statement.error());
-                }
-                if (auto bound = (*statement)->bindInteger(1, id.row); !bound) {
-                    return bound;
-                }
-                if (auto ran = (*statement)->run(); !ran) {
-                    return ran;
-                }
-                if (connection.changes() > 0) {
-                    removed.push_back(id);
-                }
+            if (connection.changes() > 0) {
+                removed.push_back(id);
             }
         }
         return transaction->commit();

@@ -151,6 +151,69 @@ TEST_P(ManagerContainerTest, ContextsHaveTheMergeSettings)
     EXPECT_EQ(first->concurrencyType(), ObjectContext::ConcurrencyType::privateQueue);
 }
 
+// Batch deletes apply the delete rules in the store itself: checked through a fresh context,
+// which sees only what was written, not what the deleting context adjusted in memory.
+TEST_P(ManagerContainerTest, BatchDeletesApplyDeleteRulesInTheStore)
+{
+    const Uuid rider = uuidFrom(1);
+    auto user = User::create(store.main);
+    user->setUuid(rider);
+    LoginData::create(store.main)->setLoginData_user(user);
+    auto sensor = KnownSensor::create(store.main);
+    sensor->setUuid("S");
+    user->addToSensors(sensor);
+    auto item = MediaItem::create(store.main);
+    item->setUuid(uuidFrom(5));
+    InfoBlock::create(store.main)->setMediaItem(item);
+    addActivity(store.main, rider, 1, true)->setMediaItem(item);
+    addActivity(store.main, rider, 2, false);
+    ASSERT_TRUE(store.main->save());
+
+    const auto stored = [this](const auto& request) {
+        auto reader = store.container->newBackgroundContext();
+        auto found = reader->performAndWait([&] { return reader->fetch(request); });
+        EXPECT_TRUE(found);
+        return found ? std::move(*found) : std::remove_cvref_t<decltype(*found)>{};
+    };
+    const int ownerKey = static_cast<int>(KnownSensor::Key::owner);
+    const int mediaItemKey = static_cast<int>(Activity::Key::mediaItem);
+
+    // Cascade to the tokens, nullify on the sensors.
+    ASSERT_TRUE(store.main->executeBatchDelete(User::fetchRequest(rider)));
+    EXPECT_TRUE(stored(User::fetchRequest()).empty());
+    EXPECT_TRUE(stored(FetchRequest<LoginData>{}).empty());
+    auto sensors = stored(KnownSensor::fetchRequest());
+    ASSERT_EQ(sensors.size(), 1U);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(sensors.front()->value(ownerKey)));
+
+    // Cascade to the blocks, nullify on the activities, whose samples stay.
+    ASSERT_TRUE(store.main->executeBatchDelete(MediaItem::fetchRequest(uuidFrom(5))));
+    EXPECT_TRUE(stored(FetchRequest<MediaItem>{}).empty());
+    EXPECT_TRUE(stored(FetchRequest<InfoBlock>{}).empty());
+    auto activities = stored(FetchRequest<Activity>{});
+    ASSERT_EQ(activities.size(), 2U);
+    for (const auto& activity : activities) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(activity->value(mediaItemKey)));
+    }
+    EXPECT_EQ(stored(FetchRequest<Sample>{}).size(), 6U);
+
+    // Cascade to the samples of the removed activity only.
+    ASSERT_TRUE(store.container->removeActivitiesUploaded(rider));
+    ASSERT_EQ(stored(FetchRequest<Activity>{}).size(), 1U);
+    EXPECT_EQ(stored(FetchRequest<Sample>{}).size(), 3U);
+
+    // The store enforces its links again afterwards: an ordinary save of a deletion cascades.
+    auto writer = store.container->newBackgroundContext();
+    writer->performAndWait([&] {
+        auto left = writer->fetch(FetchRequest<Activity>{});
+        ASSERT_TRUE(left);
+        ASSERT_EQ(left->size(), 1U);
+        writer->deleteObject(left->front());
+        ASSERT_TRUE(writer->save());
+    });
+    EXPECT_TRUE(stored(FetchRequest<Sample>{}).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ManagerContainerTest, ::testing::Values(StoreKind::memory, StoreKind::file),
                          testing::storeKindName);
 
