@@ -98,6 +98,17 @@ void BM_ParseUrls5000(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseUrls5000)->Unit(benchmark::kMillisecond);
 
+// URLs outside the everyday https form (an address host, userinfo) take libcurl's parser.
+void BM_ParseUnusualUrls5000(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int i = 0; i < 5000; ++i) {
+            auto url = Foundation::Url::parse("http://user@127.0.0.1:8080/classes/03f59550-c8b4-5335-8602-000000000001");
+            benchmark::DoNotOptimize(url);
+        }
+    }
+}
+BENCHMARK(BM_ParseUnusualUrls5000)->Unit(benchmark::kMillisecond);
+
 void BM_EncodeThreeHourActivity(benchmark::State& state) {
     const auto activity = threeHourActivity();
     const VexloHttpFetcher::VexloEncoder encoder;

@@ -26,16 +26,25 @@ std::string quotedKey(std::string_view key) {
     return text;
 }
 
+// The path with room for one more component: a plain copy has none, so appending would allocate
+// twice. Every member and element read makes one.
+std::vector<std::string> extended(const std::vector<std::string>& path) {
+    std::vector<std::string> result;
+    result.reserve(path.size() + 1);
+    result.insert(result.end(), path.begin(), path.end());
+    return result;
+}
+
 }  // namespace
 
 JsonReader JsonReader::member(const nlohmann::json& value, std::string_view key) const {
-    auto path = m_codingPath;
+    auto path = extended(m_codingPath);
     path.emplace_back(key);
     return JsonReader(value, std::move(path));
 }
 
 JsonReader JsonReader::element(const nlohmann::json& value, std::size_t index) const {
-    auto path = m_codingPath;
+    auto path = extended(m_codingPath);
     path.push_back(detail::indexComponent(index));
     return JsonReader(value, std::move(path));
 }
@@ -242,7 +251,7 @@ std::expected<Foundation::Url, DecodingError> JsonDecoding<Foundation::Url>::dec
     if (!url) {
         return std::unexpected(reader.dataCorrupted("Invalid URL string."));
     }
-    return *url;
+    return std::move(*url);
 }
 
 }  // namespace VexloHttpFetcher

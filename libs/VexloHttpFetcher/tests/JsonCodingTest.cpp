@@ -141,6 +141,51 @@ TEST(JsonCodingTest, DocumentLevelFailures) {
     EXPECT_EQ(list.error().kind, Kind::typeMismatch);
 }
 
+// Too deep is reported wherever it shows in the text, even after (or before) the JSON stops being
+// valid; brackets inside texts do not count.
+TEST(JsonCodingTest, ParseTellsTooDeepFromInvalid) {
+    const std::string deep = "The given data nests deeper than the decoder accepts.";
+    const std::string invalid = "The given data was not valid JSON.";
+    const auto nested = [](int depth, const std::string& inner = "") {
+        return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+    };
+    std::string objects = "1";
+    for (int i = 0; i < VexloDecoder::maxDepth + 1; ++i) {
+        objects = "{\"a\":" + objects + "}";
+    }
+    const struct {
+        std::string data;
+        std::string failure;  // empty: parses
+    } cases[] = {
+        {nested(VexloDecoder::maxDepth), ""},
+        {nested(VexloDecoder::maxDepth, "{}"), deep},
+        {nested(VexloDecoder::maxDepth + 1), deep},
+        {objects, deep},
+        {"[1,]" + nested(300), deep},
+        {nested(300) + " x", deep},
+        {std::string(300, '[') + "x", deep},
+        {"[\"" + std::string(300, '[') + "\"]", ""},
+        {"[\"\\\"" + std::string(300, '{') + "\"]", ""},
+        {"[\"\\\\\"" + std::string(300, '[') + "]", deep},
+        {"]]]]" + nested(VexloDecoder::maxDepth), invalid},
+        {"{\"a\":[1,2}", invalid},
+        {"[1] x", invalid},
+        {"\"\\u12\"", invalid},
+        {"", invalid},
+    };
+    for (const auto& c : cases) {
+        const auto document = VexloDecoder::parse(c.data);
+        if (c.failure.empty()) {
+            EXPECT_TRUE(document.has_value()) << c.data;
+            continue;
+        }
+        ASSERT_FALSE(document.has_value()) << c.data;
+        EXPECT_EQ(document.error().kind, Kind::dataCorrupted) << c.data;
+        EXPECT_EQ(document.error().debugDescription, c.failure) << c.data;
+        EXPECT_TRUE(document.error().codingPath.empty()) << c.data;
+    }
+}
+
 TEST(JsonCodingTest, NestedFailuresCarryTheWholePath) {
     nlohmann::json page = {{"content", {validRecord(), validRecord()}}, {"totalElements", 2}};
     page["content"][1].erase("uuid");

@@ -35,6 +35,9 @@ private:
 /// non-ASCII, "<>\"{}|\\^`" and a "%" that starts no escape) become percent escapes.
 std::string escapeUrlText(std::string_view text);
 
+/// The text libcurl forms for `text` (see `Url::parse`), checked to hold only URL characters.
+std::expected<std::string, Error> curlParsedText(std::string_view text);
+
 /// Encodes a path like `UrlEncoding::encodePath` but keeps well-formed "%XX" escapes.
 std::string encodePathKeepingEscapes(std::string_view path);
 

@@ -4,6 +4,7 @@
 
 #include "CurlUrl.h"
 #include "Foundation/UrlEncoding.h"
+#include "PlainHttpUrl.h"
 
 namespace Foundation {
 
@@ -100,7 +101,7 @@ namespace {
 
 // curl decodes escapes in host names, so "%7F" there comes back as a raw control byte: such a
 // result is not a URL anyone can use or parse again.
-std::expected<Url, Error> checked(std::string text, std::string_view input) {
+std::expected<std::string, Error> checkedText(std::string text, std::string_view input) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte >= 0x7F) {
@@ -108,20 +109,44 @@ std::expected<Url, Error> checked(std::string text, std::string_view input) {
                 Error(ErrorCode::invalidUrl, "URL holds characters no URL may hold: \"" + std::string(input.substr(0, 200)) + "\""));
         }
     }
-    return UrlFactory::make(std::move(text));
+    return text;
+}
+
+std::expected<Url, Error> checked(std::string text, std::string_view input) {
+    auto checkedUrl = checkedText(std::move(text), input);
+    if (!checkedUrl) {
+        return std::unexpected(std::move(checkedUrl.error()));
+    }
+    return UrlFactory::make(std::move(*checkedUrl));
 }
 
 }  // namespace
 
-std::expected<Url, Error> Url::parse(std::string_view text) {
+namespace detail {
+
+std::expected<std::string, Error> curlParsedText(std::string_view text) {
     if (text.empty()) {
         return std::unexpected(Error(ErrorCode::invalidUrl, "empty URL"));
     }
-    detail::CurlUrl handle;
+    CurlUrl handle;
     if (auto set = handle.setUrl(text); !set) {
         return std::unexpected(set.error());
     }
-    return checked(handle.url(), text);
+    return checkedText(handle.url(), text);
+}
+
+}  // namespace detail
+
+std::expected<Url, Error> Url::parse(std::string_view text) {
+    // Most URLs (every one a server sends) have the plain form, which needs no libcurl handle.
+    if (auto plain = detail::plainHttpUrl(text)) {
+        return UrlFactory::make(std::move(*plain));
+    }
+    auto parsed = detail::curlParsedText(text);
+    if (!parsed) {
+        return std::unexpected(std::move(parsed.error()));
+    }
+    return UrlFactory::make(std::move(*parsed));
 }
 
 std::expected<Url, Error> Url::resolve(std::string_view reference) const {
