@@ -24,6 +24,19 @@ namespace {
 
 std::string quoted(std::string_view name) { return detail::quotedIdentifier(name); }
 
+/// Deletes one stored row; the store's delete rules follow it.
+std::expected<void, Error> deleteRow(detail::SqliteConnection& connection, const ObjectID& id)
+{
+    auto statement = connection.cached("DELETE FROM " + quoted(entityName(id.entity)) + " WHERE id = ?");
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    if (auto bound = (*statement)->bindInteger(1, id.row); !bound) {
+        return bound;
+    }
+    return (*statement)->run();
+}
+
 std::string insertSql(EntityKind entity)
 {
     const auto& description = describe(entity);
@@ -435,15 +448,8 @@ std::expected<void, Error> ObjectContext::Impl::save(ObjectContext& self)
             }
         }
         for (const auto& [id, object] : deleted) {
-            auto statement = connection.cached("DELETE FROM " + quoted(entityName(id.entity)) + " WHERE id = ?");
-            if (!statement) {
-                return std::unexpected(statement.error());
-            }
-            if (auto bound = (*statement)->bindInteger(1, id.row); !bound) {
-                return bound;
-            }
-            if (auto ran = (*statement)->run(); !ran) {
-                return ran;
+            if (auto removed = deleteRow(connection, id); !removed) {
+                return removed;
             }
         }
         return transaction->commit();
@@ -685,15 +691,8 @@ std::expected<std::vector<ObjectID>, Error> ObjectContext::Impl::batchDelete(Obj
             if (id.isTemporaryID()) {
                 continue;
             }
-            auto statement = connection.cached("DELETE FROM " + quoted(entityName(id.entity)) + " WHERE id = ?");
-            if (!statement) {
-                return std::unexpected(statement.error());
-            }
-            if (auto bound = (*statement)->bindInteger(1, id.row); !bound) {
-                return bound;
-            }
-            if (auto ran = (*statement)->run(); !ran) {
-                return ran;
+            if (auto gone = deleteRow(connection, id); !gone) {
+                return gone;
             }
             if (connection.changes() > 0) {
                 removed.push_back(id);
