@@ -49,8 +49,14 @@ public:
         return values;
     }
 
-    /// Lets the power stream's 3 s average forget earlier values.
-    void forgetAverages() { clock->advance(std::chrono::seconds{4}); }
+    /// Lets the power stream's 3 s average forget earlier values. What the jump itself sets off
+    /// on the timer thread (stop detection) runs now and is dropped, so it cannot arrive late
+    /// among the next case's values.
+    void forgetAverages()
+    {
+        advance(std::chrono::seconds{4});
+        events.clear();
+    }
 
     static BTLEMsg btle(BTLECharacteristicUUID characteristic, std::initializer_list<std::uint8_t> bytes,
                         BTLEServiceUUID service = SERVICE_UNKNOWN)
