@@ -282,9 +282,13 @@ TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimer
         EXPECT_EQ(fresh.connectedDeviceList(CATEGORY_NONE).size(), c.failConnect ? 0U : 1U);
         log.clear();
         device->activate(false);
+        const auto afterDeactivate =
+            c.failConnect ? std::vector<std::string>{} : std::vector<std::string>{"device 4 1 HRM 0001 16"};
+        for (int pass = 0; pass < 20 && log.events().size() < afterDeactivate.size(); ++pass) {
+            ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
+        }
         ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
-        EXPECT_EQ(log.events(), c.failConnect ? std::vector<std::string>{}
-                                              : std::vector<std::string>{"device 4 1 HRM 0001 16"});
+        EXPECT_EQ(log.events(), afterDeactivate);
         fresh.setDelegate(nullptr);
     }
 }
