@@ -107,6 +107,30 @@ void run(benchmark::State& state, const std::array<BTLEMsg, 2>& messages)
         benchmark::Counter(static_cast<double>(rig.delegate.count) / static_cast<double>(state.iterations()));
 }
 
+template <class Profile>
+void runAnt(benchmark::State& state, const std::array<ANTMsg, 2>& pages)
+{
+    Rig rig;
+    Profile profile(&rig.device->facade());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        rig.clock->advance(kNotificationPeriod);
+        profile.incomingAntMsg(pages[next]);
+        next ^= 1U;
+    }
+    benchmark::DoNotOptimize(rig.delegate.sum);
+    state.SetItemsProcessed(state.iterations());
+}
+
+/// A received broadcast page of ANT device type `deviceType`.
+ANTMsg antPage(const std::array<std::uint8_t, 8>& page, std::uint8_t deviceType)
+{
+    std::array<std::uint8_t, 13> raw{};
+    std::copy(page.begin(), page.end(), raw.begin() + 1);
+    raw[12] = deviceType;
+    return ANTMsg(ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size()));
+}
+
 void HeartRateMeasurement(benchmark::State& state)
 {
     run<HeartRate>(state, {btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 72}), btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 73})});
@@ -133,22 +157,8 @@ void IndoorBikeData(benchmark::State& state)
 
 void AntPowerOnlyPage(benchmark::State& state)
 {
-    Rig rig;
-    Powermeter profile(&rig.device->facade());
-    std::array<ANTMsg, 2> pages;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        std::array<std::uint8_t, 13> raw{0, 0x10, static_cast<std::uint8_t>(i), 0xFF, 90, 0, 0, 200, 0};
-        raw[12] = 0x0B;
-        pages[i] = ANTMsg(ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size()));
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        rig.clock->advance(kNotificationPeriod);
-        profile.incomingAntMsg(pages[next]);
-        next ^= 1U;
-    }
-    benchmark::DoNotOptimize(rig.delegate.sum);
-    state.SetItemsProcessed(state.iterations());
+    runAnt<Powermeter>(state, {antPage({0x10, 0, 0xFF, 90, 0, 0, 200, 0}, 0x0B),
+                               antPage({0x10, 1, 0xFF, 90, 0, 0, 200, 0}, 0x0B)});
 }
 
 /// FE-C Specific Trainer Data (page 25): cadence, accumulated and instantaneous power.
@@ -159,24 +169,7 @@ std::array<std::uint8_t, 8> trainerPage(std::uint8_t event)
 
 void FecTrainerPage(benchmark::State& state)
 {
-    Rig rig;
-    ANTPlusTrainer profile(&rig.device->facade());
-    std::array<ANTMsg, 2> pages;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        std::array<std::uint8_t, 13> raw{};
-        const auto page = trainerPage(static_cast<std::uint8_t>(i));
-        std::copy(page.begin(), page.end(), raw.begin() + 1);
-        raw[12] = 0x11;
-        pages[i] = ANTMsg(ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size()));
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        rig.clock->advance(kNotificationPeriod);
-        profile.incomingAntMsg(pages[next]);
-        next ^= 1U;
-    }
-    benchmark::DoNotOptimize(rig.delegate.sum);
-    state.SetItemsProcessed(state.iterations());
+    runAnt<ANTPlusTrainer>(state, {antPage(trainerPage(0), 0x11), antPage(trainerPage(1), 0x11)});
 }
 
 /// The same page tunnelled in a complete ANT frame on the Tacx notification characteristic.
