@@ -5,6 +5,7 @@
 #include "ObjectContextImpl.h"
 #include "Schema.h"
 #include "SqliteConnection.h"
+#include "WalCheckpointer.h"
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloContainer::detail {
@@ -30,11 +31,30 @@ std::expected<std::shared_ptr<StoreCoordinator>, Error> StoreCoordinator::open(c
             return std::unexpected(configured.error());
         }
         coordinator->m_reader = std::move(*reader);
+        auto checkpointer = WalCheckpointer::open(*file);
+        if (!checkpointer) {
+            return std::unexpected(checkpointer.error());
+        }
+        coordinator->m_checkpointer = std::move(*checkpointer);
+        coordinator->m_checkpointer->install(*coordinator->m_writer);
     }
     return coordinator;
 }
 
-StoreCoordinator::~StoreCoordinator() = default;
+StoreCoordinator::~StoreCoordinator()
+{
+    std::lock_guard lock(m_writeMutex);
+    stopCheckpointer();
+}
+
+// Called with the write lock held: no commit can ask the checkpointer while it goes.
+void StoreCoordinator::stopCheckpointer()
+{
+    if (m_writer) {
+        WalCheckpointer::uninstall(*m_writer);
+    }
+    m_checkpointer.reset();
+}
 
 std::expected<void, Error> StoreCoordinator::read(const Work& work)
 {
@@ -89,6 +109,7 @@ void StoreCoordinator::broadcast(const StoreChanges& changes)
 std::expected<void, Error> StoreCoordinator::destroy()
 {
     std::scoped_lock lock(m_writeMutex, m_readMutex);
+    stopCheckpointer();
     m_reader.reset();
     m_writer.reset();
     if (!m_file) {

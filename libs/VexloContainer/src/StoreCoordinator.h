@@ -19,10 +19,12 @@ class ObjectContext;
 namespace VexloContainer::detail {
 
 class SqliteConnection;
+class WalCheckpointer;
 
 /// Owns the store's connections and tells contexts what each save changed.
-/// A file store has a writer and a reader connection (WAL lets reads go on during a save); an
-/// in-memory store has one connection for both. Each connection is used under its own lock.
+/// A file store has a writer and a reader connection (WAL lets reads go on during a save) and
+/// copies its log back into the file on a thread of its own; an in-memory store has one
+/// connection for both. Each connection is used under its own lock.
 /// Thread contract: any thread.
 class StoreCoordinator : public std::enable_shared_from_this<StoreCoordinator> {
 public:
@@ -43,13 +45,18 @@ public:
     [[nodiscard]] Reactive::AnyPublisher<StoreChanges, Reactive::Never> didSave() const { return m_didSave; }
 
     [[nodiscard]] const std::optional<std::filesystem::path>& file() const noexcept { return m_file; }
+    /// The log checkpointer of a file store; null in memory or once removed.
+    [[nodiscard]] WalCheckpointer* checkpointer() const noexcept { return m_checkpointer.get(); }
     /// Closes the connections and, for a file store, deletes the file and its WAL companions.
     std::expected<void, Error> destroy();
 
 private:
     StoreCoordinator() = default;
 
+    void stopCheckpointer();
+
     std::optional<std::filesystem::path> m_file;
+    std::unique_ptr<WalCheckpointer> m_checkpointer; // before the writer whose commits call it
     std::mutex m_writeMutex;
     std::unique_ptr<SqliteConnection> m_writer;
     std::mutex m_readMutex;
