@@ -120,4 +120,21 @@ std::ostream& operator<<(std::ostream& stream, const ANTMsg& message)
     return stream;
 }
 
+std::string ANTMsg::productSerialText() const
+{
+    const auto serial = static_cast<std::uint32_t>(byteAt(4)) | (static_cast<std::uint32_t>(byteAt(5)) << 8)
+        | (static_cast<std::uint32_t>(byteAt(6)) << 16) | (static_cast<std::uint32_t>(byteAt(7)) << 24);
+    return serialText(serial);
+}
+
+std::string ANTMsg::serialText(std::uint32_t serial)
+{
+    std::ostringstream text;
+    text << "00-00" << std::hex << std::setfill('0');
+    for (const int shift : {24, 16, 8, 0}) {
+        text << '-' << std::setw(2) << ((serial >> shift) & 0xFFU);
+    }
+    return text.str();
+}
+
 } // namespace VXCommDeviceFramework

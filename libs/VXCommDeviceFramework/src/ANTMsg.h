@@ -61,6 +61,11 @@ public:
     [[nodiscard]] int hwVersion() const { return byteAt(3); }
     [[nodiscard]] int manufacturerANTP() const { return byteAt(1); }
     [[nodiscard]] int requestedPage() const { return byteAt(6); }
+    /// Product information page (81): the serial number as "00-00" then its four bytes, most
+    /// significant first, as lower-case hexadecimal joined by "-".
+    [[nodiscard]] std::string productSerialText() const;
+    /// The same text for a 32-bit serial number.
+    [[nodiscard]] static std::string serialText(std::uint32_t serial);
     void burstSequenceNumber(int sequence) { m_payload[2] = static_cast<std::uint8_t>(sequence); }
 
     /// "id channel bytes..." in two-digit lower-case hexadecimal.

@@ -50,17 +50,4 @@ std::string ANTMsgTrainer::swVersion() const
     return fmt::format("{}.{}", byteAt(3), supplemental);
 }
 
-std::string ANTMsgTrainer::serialNumber() const
-{
-    const auto serial = static_cast<std::uint32_t>(byteAt(4)) | (static_cast<std::uint32_t>(byteAt(5)) << 8)
-        | (static_cast<std::uint32_t>(byteAt(6)) << 16) | (static_cast<std::uint32_t>(byteAt(7)) << 24);
-    return serialText(serial);
-}
-
-std::string ANTMsgTrainer::serialText(std::uint32_t serial)
-{
-    return fmt::format("00-00-{:02x}-{:02x}-{:02x}-{:02x}", (serial >> 24) & 0xFF, (serial >> 16) & 0xFF,
-                       (serial >> 8) & 0xFF, serial & 0xFF);
-}
-
 } // namespace VXCommDeviceFramework

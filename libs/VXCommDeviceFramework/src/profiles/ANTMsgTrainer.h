@@ -43,11 +43,6 @@ public:
     [[nodiscard]] int gearRatio() const;
     /// Page 81: "main.supplemental" (supplemental 0 when not available).
     [[nodiscard]] std::string swVersion() const;
-    /// Page 81: "00-00-" then the serial's four bytes, most significant first, lower-case hex.
-    [[nodiscard]] std::string serialNumber() const;
-
-    /// The serial text of a 32-bit serial number.
-    [[nodiscard]] static std::string serialText(std::uint32_t serial);
 };
 
 } // namespace VXCommDeviceFramework

@@ -133,7 +133,7 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         break;
     case 81: {
         std::string version = page.swVersion();
-        std::string serial = page.serialNumber();
+        std::string serial = page.productSerialText();
         logTraceHere("Product page received from trainer {:04x} on channel {}, sw version: {}, serial number: {}", id,
                      msg.channel(), version, serial);
         device->setFirmwareVersion(std::move(version));
@@ -234,7 +234,7 @@ void ANTPlusTrainer::incomingAntValue(int valueType, int value)
         }
         break;
     case ANT_VALUE_SERIAL:
-        device->setSerialNumber(ANTMsgTrainer::serialText(static_cast<std::uint32_t>(value)));
+        device->setSerialNumber(ANTMsg::serialText(static_cast<std::uint32_t>(value)));
         break;
     default:
         logWarning("ANTPlusTrainer::incomingAntValue() unknown value type received: {}", valueType);

@@ -22,15 +22,6 @@ constexpr int kWahooPrivatePage = 0xF0;
 
 int u16be(const ANTMsg& msg, int index) { return (msg.byteAt(index) << 8) | msg.byteAt(index + 1); }
 
-std::string serialNumber(const ANTMsg& msg)
-{
-    std::string text = "00-00";
-    for (const int index : {7, 6, 5, 4}) {
-        text += fmt::format("-{:02x}", msg.byteAt(index));
-    }
-    return text;
-}
-
 } // namespace
 
 void Powermeter::incomingAntMsg(const ANTMsg& msg)
@@ -91,7 +82,7 @@ void Powermeter::incomingAntMsg(const ANTMsg& msg)
         break;
     }
     case 0x51: {
-        const std::string serial = serialNumber(msg);
+        const std::string serial = msg.productSerialText();
         logTraceHere("Product page received from powermeter {:04x}, serial number: {}", device->deviceId(), serial);
         device->setSerialNumber(serial);
         break;

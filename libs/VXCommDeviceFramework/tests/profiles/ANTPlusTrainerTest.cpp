@@ -154,7 +154,7 @@ TEST_F(ANTPlusTrainerTest, ProductPageSetsFirmwareAndSerial)
     EXPECT_EQ(device->getSerialNumber(), "00-00-12-34-56-78");
     const ANTMsgTrainer other(page({0x51, 0xFF, 0x03, 0x0C, 0x01, 0x00, 0x00, 0xAB}));
     EXPECT_EQ(other.swVersion(), "12.3");
-    EXPECT_EQ(other.serialNumber(), "00-00-ab-00-00-01");
+    EXPECT_EQ(other.productSerialText(), "00-00-ab-00-00-01");
 }
 
 TEST_F(ANTPlusTrainerTest, DecodedValues)
