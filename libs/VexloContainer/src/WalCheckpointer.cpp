@@ -37,14 +37,9 @@ WalCheckpointer::WalCheckpointer(std::unique_ptr<SqliteConnection> connection)
 {
 }
 
-WalCheckpointer::~WalCheckpointer()
-{
-    m_thread.request_stop();
-    m_changed.notify_all();
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
+// The thread member goes first: its stop request wakes the wait, and it is joined before the
+// connection and the lock go.
+WalCheckpointer::~WalCheckpointer() = default;
 
 void WalCheckpointer::install(SqliteConnection& writer)
 {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
+#include <span>
 #include <utility>
 
 namespace VXCommDeviceFramework {
@@ -34,15 +36,18 @@ unsigned rounded(double value, unsigned limit)
     return static_cast<unsigned>(std::clamp(std::round(value), 0.0, static_cast<double>(limit)));
 }
 
+/// The exclusive-or of `bytes`, as an ANT frame's checksum.
+std::uint8_t checksumOf(std::span<const std::uint8_t> bytes)
+{
+    return std::accumulate(bytes.begin(), bytes.end(), std::uint8_t{0},
+                           [](std::uint8_t sum, std::uint8_t byte) { return static_cast<std::uint8_t>(sum ^ byte); });
+}
+
 std::vector<std::uint8_t> frame(std::uint8_t messageId, const TacxTrainerPeripheral::Page& page)
 {
     std::vector<std::uint8_t> out{kSync, kFrameLength, messageId, TacxTrainerPeripheral::kChannel};
     out.insert(out.end(), page.begin(), page.end());
-    std::uint8_t checksum = 0;
-    for (const std::uint8_t byte : out) {
-        checksum ^= byte;
-    }
-    out.push_back(checksum);
+    out.push_back(checksumOf(out));
     return out;
 }
 
@@ -52,11 +57,7 @@ bool validFrame(const std::vector<std::uint8_t>& bytes)
         || (bytes[2] != kAcknowledgedData && bytes[2] != kBroadcastData)) {
         return false;
     }
-    std::uint8_t checksum = 0;
-    for (std::size_t i = 0; i + 1 < kFrameSize; ++i) {
-        checksum ^= bytes[i];
-    }
-    return checksum == bytes[kFrameSize - 1];
+    return checksumOf(std::span(bytes).first(kFrameSize - 1)) == bytes[kFrameSize - 1];
 }
 
 } // namespace
