@@ -120,8 +120,11 @@ TEST_F(SessionTest, LogoutReachesTheServerWithTheTokensThenClearsTheSession)
     EXPECT_FALSE(UserIdPublished().get());
     EXPECT_EQ(UsernameLogged().get(), kRider) << "the user name stays";
     EXPECT_EQ(storedPassword(kRider), std::nullopt) << "the password goes at sign-out";
-    for (auto itemClass : {VexloKeychain::ItemClass::internetPassword, VexloKeychain::ItemClass::genericPassword}) {
-        EXPECT_TRUE(m_storage->find(itemClass, {}).empty());
+    // Nothing is left in the Secret Service itself (a fresh copy reads it again).
+    const auto fresh = VexloKeychain::KeychainStorage::makeDefault();
+    for (auto itemClass : {VexloKeychain::ItemClass::internetPassword, VexloKeychain::ItemClass::genericPassword,
+                           VexloKeychain::ItemClass::key}) {
+        EXPECT_TRUE(fresh->find(itemClass, {}).empty());
     }
 }
 
