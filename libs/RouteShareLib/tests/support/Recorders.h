@@ -32,10 +32,9 @@ struct Call {
 class CallLog {
 public:
     void add(Call call) {
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_calls.push_back(std::move(call));
-        }
+        // Notified under the lock: a waiter may destroy the log as soon as it wakes.
+        const std::scoped_lock lock(m_mutex);
+        m_calls.push_back(std::move(call));
         m_changed.notify_all();
     }
     std::vector<Call> waitFor(std::size_t count) {
