@@ -6,6 +6,7 @@ vexlo_add_test(VXCommDeviceBluezTests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MockBluez.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BluezAdapterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BluezFacadeTest.cpp
   LIBS VXCommDeviceFramework SDBusCpp::sdbus-c++ spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceBluezTests PRIVATE

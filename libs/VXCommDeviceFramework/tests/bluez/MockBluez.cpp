@@ -117,7 +117,10 @@ void MockBluez::start()
     if (!waitForMock()) {
         ADD_FAILURE() << "the mock did not take org.bluez";
         m_connection.reset();
+        return;
     }
+    m_calls = m_connection->addMatch("type='signal',interface='org.freedesktop.DBus.Mock',member='MethodCalled'",
+                                     [](sdbus::Message&) {});
 }
 
 bool MockBluez::waitForMock()
@@ -145,8 +148,28 @@ bool MockBluez::waitForMock()
     return owned;
 }
 
+bool MockBluez::waitUntil(const std::function<bool()>& ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        // Wakes on the next message; the bound only keeps library-side progress looked at.
+        while (m_connection->processPendingRequest()) {
+        }
+        const auto data = m_connection->getEventLoopPollData();
+        pollfd fd{data.fd, data.events, 0};
+        ::poll(&fd, 1, 100);
+        while (m_connection->processPendingRequest()) {
+        }
+    }
+    return true;
+}
+
 void MockBluez::stop()
 {
+    m_calls.reset();
     m_proxies.clear();
     m_connection.reset();
     end(m_mock);

@@ -3,6 +3,7 @@
 #include <sdbus-c++/sdbus-c++.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     /// Emits any signal from the mock, as org.bluez, with arguments of any shape.
     void emitSignal(const std::string& path, const std::string& interface, const std::string& name,
                     const std::string& signature, const std::vector<sdbus::Variant>& arguments);
+    /// Waits until `ready` holds, looking again whenever the mock is called; false after a
+    /// generous bound.
+    bool waitUntil(const std::function<bool()>& ready);
     /// The arguments of every call of `method` the mock object at `path` received, in order.
     std::vector<std::vector<sdbus::Variant>> calls(const std::string& path, const std::string& method);
 
@@ -62,6 +66,7 @@ private:
     pid_t m_mock = -1;
     std::unique_ptr<sdbus::IConnection> m_connection;
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> m_proxies;
+    sdbus::Slot m_calls; // wakes waitUntil on every call the mock receives
 };
 
 } // namespace VXCommDeviceFramework::test
