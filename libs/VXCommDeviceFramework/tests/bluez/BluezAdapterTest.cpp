@@ -5,6 +5,7 @@
 #include "BluezBTLEAdapter.h"
 #include "BluezCentral.h"
 #include "MockBluez.h"
+#include "PlatformOsWrapper.h"
 #include "Recorders.h"
 
 #include <VXCommDeviceFramework/VirtualClock.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,6 +411,48 @@ TEST_F(BluezAdapterTest, MalformedOrForeignSignalsAreIgnoredAndReportingGoesOn)
         EXPECT_TRUE(discovery.identifier == kStrap || discovery.identifier == "00:00:00:00:00:04")
             << discovery.identifier;
     }
+}
+
+} // namespace
+} // namespace VXCommDeviceFramework
+
+namespace VXCommDeviceFramework {
+namespace {
+
+TEST(BluezSelectionTest, TheFactoryPicksBluezWhenItHasAnAdapterOrIsTold)
+{
+    struct Case {
+        const char* setting; // VX_BLUETOOTH; null: unset
+        bool adapter;
+        const char* expected; // "bluez", "simulated" or "none"
+    };
+    const std::vector<Case> cases{
+        {nullptr, false, "none"},         {"bluez", false, "bluez"}, {nullptr, true, "bluez"},
+        {"simulated", true, "simulated"}, {"other", true, "bluez"},
+    };
+    test::MockBluez mock;
+    ASSERT_TRUE(mock.isRunning());
+    bool added = false;
+    for (const auto& c : cases) {
+        if (c.adapter && !added) {
+            mock.addAdapter("hci0");
+            added = true;
+        }
+        ASSERT_TRUE(!added || c.adapter) << "cases without an adapter come first";
+        if (c.setting != nullptr) {
+            ::setenv("VX_BLUETOOTH", c.setting, 1);
+        } else {
+            ::unsetenv("VX_BLUETOOTH");
+        }
+        EXPECT_EQ(bluezHasAdapter(), c.adapter);
+        PlatformOsWrapper wrapper;
+        const auto adapter = wrapper.getBTLEAdapter();
+        const std::string chosen = adapter == nullptr                                     ? "none"
+                                   : dynamic_cast<BluezBTLEAdapter*>(adapter.get()) != nullptr ? "bluez"
+                                                                                            : "simulated";
+        EXPECT_EQ(chosen, c.expected) << (c.setting != nullptr ? c.setting : "unset") << " adapter " << c.adapter;
+    }
+    ::unsetenv("VX_BLUETOOTH");
 }
 
 } // namespace

@@ -555,13 +555,24 @@ void BluezCentral::updateAdapter(Reports& reports)
 void BluezCentral::beginDiscovery()
 {
     std::string adapter;
+    Reports seen;
     {
         std::lock_guard guard(m_mutex);
         if (!m_scanWanted || !m_discovering || m_adapterPath.empty()) {
             return;
         }
         adapter = m_adapterPath;
+        // Devices BlueZ heard in a discovery that is already running (another program's) carry a
+        // signal strength and may not change enough to be announced again: they are in range now.
+        for (const auto& [path, record] : m_tree.devices) {
+            if (record.rssi && isBelow(path, adapter)) {
+                if (auto report = discoveryReport(path)) {
+                    seen.push_back(std::move(report));
+                }
+            }
+        }
     }
+    run(seen);
     // Low energy only, and every advertisement reported (advertising-only devices keep their data
     // moving), not just the first.
     call(adapter, kAdapterInterface, "SetDiscoveryFilter",
