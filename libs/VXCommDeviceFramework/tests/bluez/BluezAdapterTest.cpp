@@ -293,13 +293,15 @@ TEST_F(BluezAdapterTest, RefusedWritesAreReportedAsFailedWithTheirReason)
 
 TEST_F(BluezAdapterTest, ARefusedConnectFailsAndOneThatNeverComesUpTimesOut)
 {
+    // Devices outlive the peripheral objects that report to them.
+    RecordingDevice refused;
+    RecordingDevice waiting;
     scanning();
     const auto strap = mock.addPeripheral("hci0", kStrap, "HR", "heart-rate");
     auto found = stack.waitForDiscovery(kStrap);
     ASSERT_TRUE(found.has_value());
 
     mock.setConnectBehaviour(strap, "refuse");
-    RecordingDevice refused;
     found->native->attach(refused);
     ASSERT_TRUE(refused.waitForEvent(NATIVE_EVENT_CONNECTION_FAILED));
     EXPECT_EQ(refused.count(NATIVE_EVENT_CONNECTED), 0U);
@@ -307,7 +309,6 @@ TEST_F(BluezAdapterTest, ARefusedConnectFailsAndOneThatNeverComesUpTimesOut)
     mock.setConnectBehaviour(strap, "ignore");
     const auto retry = adapter->createDevice("c0:ff:ee:00:18:0d"); // the library's lower-case form
     ASSERT_NE(retry, nullptr);
-    RecordingDevice waiting;
     retry->attach(waiting);
     ASSERT_TRUE(central->sync());
     ASSERT_TRUE(test::drain(central->timers()));

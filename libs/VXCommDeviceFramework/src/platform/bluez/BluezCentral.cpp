@@ -81,7 +81,9 @@ BluezCentral::BluezCentral(std::shared_ptr<BluezBus> bus, std::shared_ptr<Clock>
 
 BluezCentral::~BluezCentral()
 {
-    // Bus objects stay with the connection: this may run inside one of their own callbacks.
+    // No callback of this central runs after the bus thread has stopped (it is joined unless this
+    // runs on it). Bus objects then stay with the connection, which they may not outlive.
+    m_bus->shutdown();
     for (auto& [path, proxy] : m_proxies) {
         m_bus->keep(std::shared_ptr<sdbus::IProxy>(std::move(proxy)));
     }
@@ -91,7 +93,6 @@ BluezCentral::~BluezCentral()
     for (auto& match : m_matches) {
         m_bus->keep(std::move(match));
     }
-    m_bus->shutdown();
     if (!m_timers->isLoopThread()) {
         m_timers->shutdown();
         return;
@@ -104,16 +105,13 @@ BluezCentral::~BluezCentral()
 void BluezCentral::start()
 {
     auto& connection = m_bus->connection();
-    const std::weak_ptr<BluezCentral> weak = weak_from_this();
-    // Each handler keeps the central alive while it runs and does nothing once it is going away.
-    const auto guarded = [weak](void (BluezCentral::*handler)(sdbus::Message&)) {
-        return [weak, handler](sdbus::Message& message) {
-            const auto self = weak.lock();
-            if (!self) {
-                return;
-            }
+    // Handlers, replies and tasks run on the bus thread, which the destructor stops before anything
+    // goes away, so they use the central directly: holding it there could make the bus thread its
+    // last owner.
+    const auto guarded = [this](void (BluezCentral::*handler)(sdbus::Message&)) {
+        return [this, handler](sdbus::Message& message) {
             try {
-                ((*self).*handler)(message);
+                (this->*handler)(message);
             } catch (const std::exception& error) {
                 logWarning("BlueZ: malformed signal {} ignored ({})", message.getMemberName(), error.what());
             }
@@ -142,11 +140,7 @@ void BluezCentral::start()
 
 void BluezCentral::post(std::function<void(BluezCentral&)> task)
 {
-    m_bus->post([weak = weak_from_this(), task = std::move(task)] {
-        if (const auto self = weak.lock()) {
-            task(*self);
-        }
-    });
+    m_bus->post([this, task = std::move(task)] { task(*this); });
 }
 
 bool BluezCentral::sync()
@@ -182,11 +176,7 @@ void BluezCentral::call(const std::string& path, const char* interface, const ch
             std::chrono::duration_cast<std::chrono::microseconds>(m_options.callTimeout).count());
         target.callMethod(
             message,
-            [weak = weak_from_this(), done, method](sdbus::MethodReply& reply, const sdbus::Error* error) {
-                const auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
+            [done, method](sdbus::MethodReply& reply, const sdbus::Error* error) {
                 try {
                     done(error == nullptr ? &reply : nullptr, error);
                 } catch (const std::exception& failure) {
@@ -664,7 +654,7 @@ void BluezCentral::connectTimeout(const std::shared_ptr<NativeLink>& native, std
         }
     }
     logDebug("BlueZ device {} did not connect in time", native->identifier);
-    detach(native);
+    detach(native, false);
 }
 
 // ---- Any thread -------------------------------------------------------------------------------
@@ -738,13 +728,10 @@ std::unique_ptr<INativeBTLEDevice> BluezCentral::makeNative(const std::string& i
 
 void BluezCentral::attach(const std::shared_ptr<NativeLink>& native, IDevice& device)
 {
-    {
-        std::lock_guard delivery(native->delivery);
-        if (!native->alive) {
-            return;
-        }
-        native->device = &device;
+    if (!native->alive.load()) {
+        return;
     }
+    native->device.store(&device);
     logDebug("Connecting device {}", device.getId());
     std::uint64_t attempt = 0;
     bool up = false;
@@ -773,28 +760,23 @@ void BluezCentral::attach(const std::shared_ptr<NativeLink>& native, IDevice& de
         post([native, attempt](BluezCentral& central) { central.connect(native, attempt); });
     }
     // Each attempt has its own timeout, which can end only that attempt.
-    m_timers->addTimer(m_options.connectTimeout, [weak = weak_from_this(), bus = std::weak_ptr(m_bus), native, attempt] {
-        if (const auto queue = bus.lock()) {
-            queue->post([weak, native, attempt] {
-                if (const auto self = weak.lock()) {
-                    self->connectTimeout(native, attempt);
-                }
-            });
-        }
+    m_timers->addTimer(m_options.connectTimeout, [this, native, attempt] {
+        // Timers stop after the bus thread, so this central is still whole here.
+        post([native, attempt](BluezCentral& central) { central.connectTimeout(native, attempt); });
     });
 }
 
-void BluezCentral::detach(const std::shared_ptr<NativeLink>& native)
+void BluezCentral::detach(const std::shared_ptr<NativeLink>& native, bool fromDevice)
 {
-    std::string id;
-    {
-        std::lock_guard delivery(native->delivery);
-        if (native->device == nullptr || !native->alive) {
-            return;
-        }
-        id = native->device->getId();
+    IDevice* attached = native->device.load();
+    if (attached == nullptr || !native->alive.load()) {
+        return;
     }
-    logDebug("BluezBTLEDevice::detach() {}", id);
+    if (fromDevice) {
+        logDebug("BluezBTLEDevice::detach() {}", attached->getId());
+    } else {
+        logDebug("BluezBTLEDevice::detach() {}", native->identifier);
+    }
     bool linked = false;
     std::uint64_t attempt = 0;
     std::string path;
@@ -807,7 +789,12 @@ void BluezCentral::detach(const std::shared_ptr<NativeLink>& native)
             path = devicePathOf(native->identifier);
         }
     }
-    deliver(native, [](IDevice& device) { device.deviceEvent(NATIVE_EVENT_DISCONNECTED, kNoValue); });
+    if (fromDevice) {
+        // The device is alive while it calls; it may hold its own lock, so no delivery lock here.
+        attached->deviceEvent(NATIVE_EVENT_DISCONNECTED, kNoValue);
+    } else {
+        deliver(native, [](IDevice& device) { device.deviceEvent(NATIVE_EVENT_DISCONNECTED, kNoValue); });
+    }
     if (!linked) {
         return;
     }
@@ -838,8 +825,8 @@ void BluezCentral::release(const std::shared_ptr<NativeLink>& native)
 {
     {
         std::lock_guard delivery(native->delivery);
-        native->alive = false;
-        native->device = nullptr;
+        native->alive.store(false);
+        native->device.store(nullptr);
     }
     std::string path;
     {
@@ -1110,8 +1097,14 @@ std::function<void()> BluezCentral::discoveryReport(const std::string& devicePat
     Advertisement advertisement{record.address, record.name, *record.rssi, record.serviceUuids,
                                 record.manufacturerData};
     return [this, advertisement = std::move(advertisement)] {
-        auto native = std::make_unique<BluezBTLEDevice>(shared_from_this(), advertisement.identifier);
-        deliverScanner([&](ScannerLink& scanner) { scanner.discovery(advertisement, std::move(native)); });
+        deliverScanner([&](ScannerLink& scanner) {
+            // Made under the scanner's lock: its adapter, which owns this central, outlives the call.
+            auto self = weak_from_this().lock();
+            if (!self) {
+                return;
+            }
+            scanner.discovery(advertisement, std::make_unique<BluezBTLEDevice>(std::move(self), advertisement.identifier));
+        });
     };
 }
 
@@ -1156,8 +1149,9 @@ std::function<void()> BluezCentral::servicesReport(const std::string& devicePath
 void BluezCentral::deliver(const std::shared_ptr<NativeLink>& native, const std::function<void(IDevice&)>& report)
 {
     std::lock_guard delivery(native->delivery);
-    if (native->alive && native->device != nullptr) {
-        report(*native->device);
+    IDevice* device = native->device.load();
+    if (native->alive.load() && device != nullptr) {
+        report(*device);
     }
 }
 

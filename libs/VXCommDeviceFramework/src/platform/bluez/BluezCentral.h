@@ -59,13 +59,15 @@ public:
         std::function<void(const Advertisement&, std::unique_ptr<INativeBTLEDevice>)> discovery;
         std::function<void()> scanFailed;
     };
-    /// One peripheral object: the device it reports to.
+    /// One peripheral object: the device it reports to. Reports from the bus thread hold
+    /// `delivery`, so `release` can wait for one in flight; the device's own calls (attach,
+    /// detach) never take it, since the device may hold its own lock then.
     struct NativeLink {
         explicit NativeLink(std::string id) : identifier(std::move(id)) {}
         const std::string identifier; // the Bluetooth address
         std::recursive_mutex delivery;
-        bool alive = true;         // guarded by delivery
-        IDevice* device = nullptr; // guarded by delivery
+        std::atomic<bool> alive{true};          // cleared under delivery
+        std::atomic<IDevice*> device{nullptr};  // cleared under delivery
         std::atomic<bool> connected{false};
     };
 
@@ -94,7 +96,8 @@ public:
 
     // For BluezBTLEDevice.
     void attach(const std::shared_ptr<NativeLink>& native, IDevice& device);
-    void detach(const std::shared_ptr<NativeLink>& native);
+    /// `fromDevice`: called by the device itself, whose immediate report is made directly.
+    void detach(const std::shared_ptr<NativeLink>& native, bool fromDevice = true);
     /// Ends the object's link without reporting it; after it returns no report reaches its device.
     void release(const std::shared_ptr<NativeLink>& native);
     void discoverServices(const std::shared_ptr<NativeLink>& native);
