@@ -52,8 +52,10 @@ function(vexlo_add_test target)
     set_target_properties(${target} PROPERTIES
       CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
   endif()
+  # Listing runs when ctest starts; on a loaded machine it can take longer than the default 5 s.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${ARG_LABEL}."
     PROPERTIES ${properties})
 endfunction()
