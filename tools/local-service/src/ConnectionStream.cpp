@@ -1,5 +1,7 @@
 #include "ConnectionStream.h"
 
+#include "TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -20,20 +22,6 @@ namespace {
 constexpr std::chrono::milliseconds kSlice { 50 };
 /// How long a refused client that is still sending may go on before its connection is cut.
 constexpr std::chrono::milliseconds kLinger { 1'000 };
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 const char* reasonOf(int status)
 {
@@ -62,6 +50,61 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
 }
 
 } // namespace
+
+std::size_t ChunkCounter::admit(std::string_view bytes, std::uint64_t limit)
+{
+    // Lines of the framing (a chunk's size, the line after the last chunk) are short.
+    constexpr std::size_t kMaxLine = 1024;
+    std::size_t at = 0;
+    while (at < bytes.size() && !m_refusal) {
+        switch (m_phase) {
+        case Phase::Size: {
+            const char c = bytes[at];
+            if (c != '\n') {
+                if (m_line.size() == kMaxLine) {
+                    m_refusal = Refusal { 400, "Malformed request", "A chunk size line may have at most 1024 bytes" };
+                    return at;
+                }
+                m_line += c;
+                ++at;
+                break;
+            }
+            std::uint64_t size = 0;
+            const auto [end, error] = std::from_chars(m_line.data(), m_line.data() + m_line.size(), size, 16);
+            m_line.clear();
+            if (error == std::errc::result_out_of_range || (error == std::errc {} && size > limit - m_data)) {
+                m_refusal = Refusal { 413, "Payload too large",
+                    "A request body may have at most " + std::to_string(limit) + " bytes, however it is framed" };
+                return at;
+            }
+            // A malformed size is the library's to refuse; an empty chunk ends the body.
+            m_remaining = error == std::errc {} ? size : 0;
+            m_phase = m_remaining > 0 ? Phase::Data : Phase::Trailer;
+            ++at;
+            break;
+        }
+        case Phase::Data: {
+            const auto take = std::min<std::uint64_t>(m_remaining, bytes.size() - at);
+            m_data += take;
+            m_remaining -= take;
+            at += std::size_t(take);
+            if (m_remaining == 0) m_phase = Phase::DataEnd;
+            break;
+        }
+        case Phase::DataEnd:
+            if (bytes[at++] == '\n') m_phase = Phase::Size;
+            break;
+        case Phase::Trailer:
+            if (m_line.size() == kMaxLine) {
+                m_refusal = Refusal { 400, "Malformed request", "The line after the last chunk may have at most 1024 bytes" };
+                return at;
+            }
+            m_line += bytes[at++];
+            break;
+        }
+    }
+    return at;
+}
 
 ConnectionStream::ConnectionStream(int socket, const ServiceLimits& limits, const StopSignal& stop)
     : m_socket(socket)
@@ -106,6 +149,7 @@ ConnectionStream::Head ConnectionStream::readHead()
     m_headRead = 0;
     m_bodyRead = 0;
     m_framing = {};
+    m_chunks = {};
     if (m_closed) return Head::Closed;
     const auto idleDeadline = Clock::now() + m_limits.idleTimeout;
     while (m_input.empty())
@@ -248,21 +292,11 @@ ssize_t ConnectionStream::read(char* ptr, size_t size)
         m_headRead += count;
         return ssize_t(count);
     }
-    std::uint64_t allowed = 0;
+    std::uint64_t allowed = size;
     switch (m_framing.body) {
     case RequestFraming::Body::None: return 0; // a request without Content-Length or chunks has no body
     case RequestFraming::Body::Length: allowed = m_framing.contentLength - m_bodyRead; break;
-    case RequestFraming::Body::Chunked: {
-        // Chunk framing adds a few bytes per chunk; anything far past the body limit is refused.
-        const std::uint64_t budget = m_limits.maxBodyBytes + m_limits.maxBodyBytes / 8 + 64 * 1024;
-        if (m_bodyRead >= budget) {
-            m_framing.refusal = Refusal { 413, "Payload too large",
-                "A request body may have at most " + std::to_string(m_limits.maxBodyBytes) + " bytes, however it is framed" };
-            return -1;
-        }
-        allowed = budget - m_bodyRead;
-        break;
-    }
+    case RequestFraming::Body::Chunked: break;
     }
     if (allowed == 0) return 0;
     if (m_input.empty()) {
@@ -276,7 +310,15 @@ ssize_t ConnectionStream::read(char* ptr, size_t size)
         case Received::Failed: return -1;
         }
     }
-    const auto count = std::size_t(std::min<std::uint64_t>({ size, allowed, m_input.size() }));
+    auto count = std::size_t(std::min<std::uint64_t>({ size, allowed, m_input.size() }));
+    if (m_framing.body == RequestFraming::Body::Chunked) {
+        // Only what stays within the body limit reaches the library, so it never holds more.
+        count = m_chunks.admit(std::string_view(m_input.data(), count), m_limits.maxBodyBytes);
+        if (count == 0 && m_chunks.refusal()) {
+            m_framing.refusal = m_chunks.refusal();
+            return -1;
+        }
+    }
     std::memcpy(ptr, m_input.data(), count);
     m_input.erase(0, count);
     m_bodyRead += count;

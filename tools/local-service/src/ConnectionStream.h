@@ -33,6 +33,24 @@ struct RequestFraming {
 /// byte ranges read it, so a Range header never cuts any other answer.
 inline constexpr const char* kRangeHeader = "X-Local-Service-Range";
 
+/// Follows the chunked framing of the bytes handed to the library, to count the body's own bytes
+/// (not its framing) and to bound the lines the library would otherwise read without end.
+class ChunkCounter {
+public:
+    /// How many of `bytes`, taken in order, may be handed on; fewer when the next would pass
+    /// `limit` bytes of data or break the framing (`refusal` then says how).
+    std::size_t admit(std::string_view bytes, std::uint64_t limit);
+    const std::optional<Refusal>& refusal() const { return m_refusal; }
+
+private:
+    enum class Phase { Size, Data, DataEnd, Trailer };
+    Phase m_phase = Phase::Size;
+    std::string m_line;
+    std::uint64_t m_remaining = 0;
+    std::uint64_t m_data = 0;
+    std::optional<Refusal> m_refusal;
+};
+
 /// One client connection as the HTTP library reads and writes it, within the service's limits:
 /// each request's head is read whole first (size, line count and time bounded), its body is read
 /// only as far as its framing allows, and every wait ends when the service stops. Used by one
@@ -83,6 +101,7 @@ private:
     std::uint64_t m_bodyRead = 0;
     Clock::time_point m_requestStart {};
     RequestFraming m_framing;
+    ChunkCounter m_chunks;
     bool m_closed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "BoundedJson.h"
 #include "ConnectionStream.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,13 +13,6 @@ namespace LocalService {
 namespace {
 
 thread_local bool t_recorded = false;
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-            [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
 
 const char* reasonOf(int status)
 {
@@ -333,35 +327,23 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
     };
 }
 
-void Router::get(const std::string& pattern, Handler handler)
-{
-    m_routes->add("GET", pattern);
-    m_server.Get(pattern, wrap(std::move(handler), true));
-}
-void Router::post(const std::string& pattern, Handler handler)
-{
-    m_routes->add("POST", pattern);
-    m_server.Post(pattern, wrap(std::move(handler), true));
-}
-void Router::put(const std::string& pattern, Handler handler)
-{
-    m_routes->add("PUT", pattern);
-    m_server.Put(pattern, wrap(std::move(handler), true));
-}
-void Router::del(const std::string& pattern, Handler handler)
-{
-    m_routes->add("DELETE", pattern);
-    m_server.Delete(pattern, wrap(std::move(handler), true));
-}
+void Router::get(const std::string& pattern, Handler handler) { add("GET", pattern, wrap(std::move(handler), true)); }
+void Router::post(const std::string& pattern, Handler handler) { add("POST", pattern, wrap(std::move(handler), true)); }
+void Router::put(const std::string& pattern, Handler handler) { add("PUT", pattern, wrap(std::move(handler), true)); }
+void Router::del(const std::string& pattern, Handler handler) { add("DELETE", pattern, wrap(std::move(handler), true)); }
 
 void Router::control(const std::string& method, const std::string& pattern, Handler handler)
 {
+    add(method, pattern, wrap(std::move(handler), false));
+}
+
+void Router::add(const std::string& method, const std::string& pattern, Handler wrapped)
+{
     m_routes->add(method, pattern);
-    auto wrapped = wrap(std::move(handler), false);
-    if (method == "GET") m_server.Get(pattern, wrapped);
-    else if (method == "POST") m_server.Post(pattern, wrapped);
-    else if (method == "PUT") m_server.Put(pattern, wrapped);
-    else if (method == "DELETE") m_server.Delete(pattern, wrapped);
+    if (method == "GET") m_server.Get(pattern, std::move(wrapped));
+    else if (method == "POST") m_server.Post(pattern, std::move(wrapped));
+    else if (method == "PUT") m_server.Put(pattern, std::move(wrapped));
+    else if (method == "DELETE") m_server.Delete(pattern, std::move(wrapped));
 }
 
 } // namespace LocalService

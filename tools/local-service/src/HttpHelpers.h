@@ -86,6 +86,7 @@ public:
 
 private:
     Handler wrap(Handler handler, bool recordAndFault);
+    void add(const std::string& method, const std::string& pattern, Handler wrapped);
     httplib::Server& m_server;
     ServiceState& m_state;
     std::shared_ptr<RouteTable> m_routes = std::make_shared<RouteTable>();
