@@ -62,11 +62,15 @@ void addThirdPartyRoutes(Router& router, ServiceState& state)
                     "<a href=\"" + htmlEscape(again + "deny") + "\"><button>Cancel</button></a></p>");
         }
         const std::string separator = redirectUri.find('?') == std::string::npos ? "?" : "&";
+        // The client's state comes back unchanged so it can tell its own callback from a forged one.
+        const auto stateItem = formValue(items, "state");
+        const std::string stateEcho = stateItem ? "&state=" + percentEncode(*stateItem) : std::string();
         res.status = 302;
         if (*decision == "authorize")
-            res.set_header("Location", redirectUri + separator + "code=" + randomToken(20) + "&scope=" + percentEncode(formValue(items, "scope").value_or("")));
+            res.set_header("Location", redirectUri + separator + "code=" + randomToken(20) + "&scope="
+                    + percentEncode(formValue(items, "scope").value_or("")) + stateEcho);
         else
-            res.set_header("Location", redirectUri + separator + "error=access_denied");
+            res.set_header("Location", redirectUri + separator + "error=access_denied" + stateEcho);
     });
 }
 
