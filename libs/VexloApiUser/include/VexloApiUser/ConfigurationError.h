@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace VexloApiUser {
+
+/// A deployment value or setting that a request needs is missing, so nothing was sent.
+/// A plain value; any thread.
+struct ConfigurationError {
+    enum class Setting {
+        identityBaseURL,  ///< user default "k_BASE_URL_KEY_CLOAK"
+        userApiBaseURL,   ///< user default "k_BASE_URL"
+        serviceAccount,   ///< the identity server's service account (registration, reminder)
+    };
+
+    Setting setting;
+
+    /// "The service account is not configured", and the like.
+    [[nodiscard]] std::string description() const;
+
+    friend bool operator==(const ConfigurationError&, const ConfigurationError&) = default;
+};
+
+}  // namespace VexloApiUser

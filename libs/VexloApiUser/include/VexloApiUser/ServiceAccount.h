@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace VexloApiUser {
+
+/// The identity server's service account under which riders are registered and reminders sent.
+/// A deployment value with no built-in default. A plain value; any thread.
+struct ServiceAccount {
+    std::string username;
+    std::string password;
+
+    /// Both values set.
+    [[nodiscard]] bool isComplete() const noexcept { return !username.empty() && !password.empty(); }
+};
+
+}  // namespace VexloApiUser

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace VexloApiUser {
+
+/// Why an access token could not be read or verified (the token decoder's invalid-token kind).
+/// `text` never holds the token. A plain value; any thread.
+struct TokenError {
+    enum class Kind {
+        keyUnavailable,        ///< no verifier: the key file "pbpublic.pem" is missing or unusable; text "pbpublic"
+        signatureRejected,     ///< the signature does not verify with the realm's key (or is not RS256)
+        malformedToken,        ///< not three dot-separated segments
+        invalidBase64,         ///< a segment that is not base64url
+        invalidHeader,         ///< a header segment that is not a JSON object
+        invalidPayload,        ///< a payload that does not decode as a token payload; text = reader error
+        signatureCheckFailed,  ///< the signature check itself failed; text = why
+        tokenExpired,          ///< "exp" lies in the past
+        expirationMissing,     ///< no "exp" claim
+    };
+
+    Kind kind;
+    std::string text;
+
+    [[nodiscard]] static TokenError keyUnavailable() { return {Kind::keyUnavailable, "pbpublic"}; }
+    [[nodiscard]] static TokenError signatureRejected() { return {Kind::signatureRejected, {}}; }
+
+    /// "signatureRejected", "invalidPayload: keyNotFound at ...", ...
+    [[nodiscard]] std::string description() const;
+
+    friend bool operator==(const TokenError&, const TokenError&) = default;
+};
+
+[[nodiscard]] const char* toString(TokenError::Kind kind) noexcept;
+
+}  // namespace VexloApiUser

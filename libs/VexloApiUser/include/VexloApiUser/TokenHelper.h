@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Reactive/AnyPublisher.h"
+#include "VexloApiUser/Error.h"
+#include "VexloApiUser/LoginDataDTO.h"
+#include "VexloApiUser/SignatureVerifier.h"
+#include "VexloApiUser/TokenError.h"
+#include "VexloApiUser/VexloJWTPayload.h"
+
+namespace VexloApiUser {
+
+/// Operations on the identity server's access tokens: the signature check against the realm's
+/// public key, the payload, the user name, client and roles it carries, and its expiry.
+///
+/// The signature check rests on one process-wide verifier, built on first use from the key file
+/// (see `publicKeyFile`) and never rebuilt; when it cannot be built every check fails with
+/// `TokenError::keyUnavailable` ("pbpublic") while payload reading still works. No signature is
+/// checked when reading the payload. Thread contract: all static, any thread.
+class TokenHelper {
+public:
+    TokenHelper() = delete;
+
+    /// The key file's name.
+    static constexpr const char* publicKeyFileName = "pbpublic.pem";
+
+    /// Where the verifier's key is read from, in this order: the file set with
+    /// `setPublicKeyFile`; "pbpublic.pem" beside the deployment file that $VEXLO_DEPLOYMENT names;
+    /// "pbpublic.pem" in the program's data folder ($XDG_DATA_HOME/vexlo, else ~/.local/share/vexlo).
+    [[nodiscard]] static std::filesystem::path publicKeyFile();
+    /// Sets the key file; only a call made before the first signature check has an effect.
+    static void setPublicKeyFile(std::filesystem::path file);
+
+    /// The process-wide verifier; null when it could not be built.
+    [[nodiscard]] static const SignatureVerifier* signatureVerifier();
+
+    [[nodiscard]] static std::expected<bool, TokenError> isValid(std::string_view accessToken);
+    [[nodiscard]] static std::expected<VexloJWTPayload, TokenError> payload(std::string_view fromAccessToken);
+    [[nodiscard]] static std::expected<std::optional<std::string>, TokenError> extractUsername(std::string_view fromToken);
+    [[nodiscard]] static std::expected<std::optional<std::string>, TokenError> extractClient(std::string_view fromToken);
+    [[nodiscard]] static std::expected<std::optional<std::vector<std::string>>, TokenError> extractRoles(
+        std::string_view fromToken);
+
+    /// Succeeds when the token has an "exp" later than `now`; else `tokenExpired` or
+    /// `expirationMissing` (payload failures pass through).
+    [[nodiscard]] static std::expected<void, TokenError> checkExpiration(
+        std::string_view token, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+    /// True when the expiry check fails (a missing "exp" included), false when it passes.
+    [[nodiscard]] static std::expected<bool, TokenError> isExpired(
+        std::string_view fromToken, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+    /// Checks the signature of `loginData.accessToken` at once; the publisher then delivers
+    /// `loginData` unchanged, or fails with the token error.
+    [[nodiscard]] static Reactive::AnyPublisher<LoginDataDTO, Error> verifyToken(const LoginDataDTO& loginData);
+};
+
+}  // namespace VexloApiUser

@@ -1,0 +1,176 @@
+#include "VexloApiUser/TokenHelper.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "JwtSegments.h"
+#include "Reactive/Future.h"
+#include "VexloHttpFetcher/VexloDecoder.h"
+
+namespace VexloApiUser {
+
+namespace {
+
+struct KeyState {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> file;
+};
+
+KeyState& keyState() {
+    static KeyState state;
+    return state;
+}
+
+std::filesystem::path dataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && std::filesystem::path(data).is_absolute()) {
+        return std::filesystem::path(data) / "vexlo";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "vexlo";
+}
+
+std::expected<std::string, TokenHelperError> readPublicKey(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::unexpected(TokenHelperError::errorpbpublicNotFound);
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+std::optional<SignatureVerifier> buildVerifier() {
+    // Failures are dropped here; every later check reports the key as unavailable.
+    const auto text = readPublicKey(TokenHelper::publicKeyFile());
+    if (!text) {
+        return std::nullopt;
+    }
+    auto verifier = SignatureVerifier::fromPublicKeyText(*text);
+    if (!verifier) {
+        return std::nullopt;
+    }
+    return std::move(*verifier);
+}
+
+}  // namespace
+
+std::filesystem::path TokenHelper::publicKeyFile() {
+    {
+        auto& state = keyState();
+        const std::scoped_lock lock(state.mutex);
+        if (state.file) {
+            return *state.file;
+        }
+    }
+    if (const char* deployment = std::getenv("VEXLO_DEPLOYMENT"); deployment != nullptr && *deployment != '\0') {
+        return std::filesystem::path(deployment).parent_path() / publicKeyFileName;
+    }
+    return dataFolder() / publicKeyFileName;
+}
+
+void TokenHelper::setPublicKeyFile(std::filesystem::path file) {
+    auto& state = keyState();
+    const std::scoped_lock lock(state.mutex);
+    state.file = std::move(file);
+}
+
+const SignatureVerifier* TokenHelper::signatureVerifier() {
+    static const std::optional<SignatureVerifier> verifier = buildVerifier();  // built once, thread-safe
+    return verifier ? &*verifier : nullptr;
+}
+
+std::expected<bool, TokenError> TokenHelper::isValid(std::string_view accessToken) {
+    const auto* verifier = signatureVerifier();
+    if (verifier == nullptr) {
+        return std::unexpected(TokenError::keyUnavailable());
+    }
+    return verifier->verify(accessToken);
+}
+
+std::expected<VexloJWTPayload, TokenError> TokenHelper::payload(std::string_view fromAccessToken) {
+    auto segments = detail::splitToken(fromAccessToken);
+    if (!segments) {
+        return std::unexpected(std::move(segments.error()));
+    }
+    auto payload = VexloHttpFetcher::VexloDecoder().decode<VexloJWTPayload>(segments->payload);
+    if (!payload) {
+        return std::unexpected(TokenError{TokenError::Kind::invalidPayload, payload.error().description()});
+    }
+    return std::move(*payload);
+}
+
+namespace {
+
+// One claim of the payload, or the payload's failure.
+template <class Field>
+std::expected<Field, TokenError> claim(std::string_view token, Field VexloJWTPayload::*field) {
+    auto claims = TokenHelper::payload(token);
+    if (!claims) {
+        return std::unexpected(std::move(claims.error()));
+    }
+    return std::move(*claims.*field);
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, TokenError> TokenHelper::extractUsername(std::string_view fromToken) {
+    return claim(fromToken, &VexloJWTPayload::preferred_username);
+}
+
+std::expected<std::optional<std::string>, TokenError> TokenHelper::extractClient(std::string_view fromToken) {
+    return claim(fromToken, &VexloJWTPayload::clientID);
+}
+
+std::expected<std::optional<std::vector<std::string>>, TokenError> TokenHelper::extractRoles(std::string_view fromToken) {
+    auto roles = claim(fromToken, &VexloJWTPayload::roles);
+    if (!roles) {
+        return std::unexpected(std::move(roles.error()));
+    }
+    return std::optional<std::vector<std::string>>(std::move(*roles));
+}
+
+std::expected<void, TokenError> TokenHelper::checkExpiration(std::string_view token,
+                                                             std::chrono::system_clock::time_point now) {
+    auto claims = payload(token);
+    if (!claims) {
+        return std::unexpected(std::move(claims.error()));
+    }
+    if (!claims->expiration) {
+        return std::unexpected(TokenError{TokenError::Kind::expirationMissing, {}});
+    }
+    const auto nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    if (*claims->expiration <= nowSeconds) {
+        return std::unexpected(TokenError{TokenError::Kind::tokenExpired, {}});
+    }
+    return {};
+}
+
+std::expected<bool, TokenError> TokenHelper::isExpired(std::string_view fromToken,
+                                                       std::chrono::system_clock::time_point now) {
+    const auto checked = checkExpiration(fromToken, now);
+    if (checked) {
+        return false;
+    }
+    const auto kind = checked.error().kind;
+    if (kind == TokenError::Kind::tokenExpired || kind == TokenError::Kind::expirationMissing) {
+        return true;
+    }
+    return std::unexpected(checked.error());
+}
+
+Reactive::AnyPublisher<LoginDataDTO, Error> TokenHelper::verifyToken(const LoginDataDTO& loginData) {
+    return Reactive::Future<LoginDataDTO, Error>([loginData](const Reactive::Future<LoginDataDTO, Error>::Promise& promise) {
+        const auto verdict = isValid(loginData.accessToken);
+        if (!verdict) {
+            promise(std::unexpected(Error(verdict.error())));
+        } else if (!*verdict) {
+            promise(std::unexpected(Error(TokenError::signatureRejected())));
+        } else {
+            promise(loginData);
+        }
+    });
+}
+
+}  // namespace VexloApiUser

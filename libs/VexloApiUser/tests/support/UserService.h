@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "support/LocalService.h"
+
+namespace VexloApiUser::testing {
+
+using VexloDezedozApi::testing::header;
+using VexloDezedozApi::testing::LocalService;
+
+/// The shared local service of this test process, with the identity base URL also in the
+/// standard user defaults and the verifier pointed at the key the service signs with.
+LocalService& userService();
+
+/// The service account the local service knows.
+inline constexpr const char* kServiceAccount = "service@vexlo.test";
+inline constexpr const char* kServicePassword = "service-password";
+
+}  // namespace VexloApiUser::testing
