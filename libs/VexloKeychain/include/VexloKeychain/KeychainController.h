@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Foundation/Uuid.h"
+#include "VexloKeychain/SecureStoreError.h"
+
+namespace VexloKeychain {
+
+class SecureManager;
+
+/// What the sign-in flows keep in the keychain: the rider's password for the identity server
+/// (keychain server name), and the access and refresh tokens. Tokens an earlier installation
+/// left in the legacy token suite (a settings file named after the keychain server) are moved
+/// into the keychain and deleted from the file when first read; nothing is written there.
+///
+/// Failures of writes are logged at error level, not returned. Controllers are cheap: make one
+/// when needed; two over one manager see the same items.
+/// Thread contract: any thread; returns at once (see `KeychainStorage`); `getPassword` calls
+/// back on the main queue.
+class KeychainController {
+public:
+    /// `secureManager` must outlive the controller. The legacy suite is looked for in
+    /// `legacySuiteFolder` (the settings folder by default).
+    KeychainController(SecureManager& secureManager, std::string keychainServer,
+                       std::optional<std::filesystem::path> legacySuiteFolder = std::nullopt);
+    ~KeychainController();
+    KeychainController(const KeychainController&) = default;
+    KeychainController& operator=(const KeychainController&) = delete;
+
+    /// (password, none); (none, none) when no password is saved for the e-mail.
+    void getPassword(std::string email,
+                     std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition);
+    void saveOnKeychain(std::string_view email, std::string_view password);
+    /// Both tokens, the password of `userAccount` and the encryption key.
+    void removeAllValues(std::string_view userAccount);
+    /// Both tokens, here and in the legacy suite.
+    void removeCredentialsOnKeychain();
+    void saveAccessToken(std::string_view accessToken);
+    std::optional<std::string> getAccesstoken();
+    void saveRefreshToken(std::string_view refreshToken);
+    std::optional<std::string> getRefreshToken();
+
+    /// Asks the rider to confirm presence when the machine can; here it never can, so it does
+    /// nothing.
+    static void ask();
+
+    const Foundation::Uuid& id() const { return m_id; }
+    const std::string& keychainServer() const { return m_keychainServer; }
+    SecureManager& secureManager() const { return *m_secureManager; }
+
+    friend bool operator==(const KeychainController& a, const KeychainController& b) { return a.m_id == b.m_id; }
+
+private:
+    void saveToken(std::string_view key, std::string_view token);
+    std::optional<std::string> readToken(std::string_view key);
+    void removeFromLegacySuite(std::string_view key);
+
+    Foundation::Uuid m_id;
+    SecureManager* m_secureManager;
+    std::string m_keychainServer;
+    std::optional<std::filesystem::path> m_legacySuiteFolder;
+};
+
+}  // namespace VexloKeychain
+
+template <>
+struct std::hash<VexloKeychain::KeychainController> {
+    std::size_t operator()(const VexloKeychain::KeychainController& controller) const noexcept
+    {
+        return std::hash<Foundation::Uuid>{}(controller.id());
+    }
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VexloKeychain/KeychainBackend.h"
+#include "VexloKeychain/KeychainItem.h"
+
+namespace VexloKeychain {
+
+/// The program's keychain items: an in-memory copy that answers reads at once, written through
+/// to a backend (the Secret Service) by one worker thread, in call order.
+///
+/// The copy is filled once, on the worker, when the storage is made; a call made before that
+/// first fill waits for it (it is started at program start-up, well before the first sign-in
+/// read; `whenReady` lets a caller wait without blocking). Without a backend (no Secret Service
+/// on this machine) secrets live in this copy only, for the run; nothing is written to a file.
+/// A backend write that fails is logged; the copy keeps the value for the run.
+///
+/// Thread contract: every member may be called from any thread; `whenReady` and `perform`
+/// call back on the storage's worker.
+class KeychainStorage {
+public:
+    /// Storage over `backend`; none keeps secrets in memory only.
+    static std::shared_ptr<KeychainStorage> make(std::unique_ptr<KeychainBackend> backend);
+    /// The Secret Service when this session offers one, otherwise memory only.
+    static std::shared_ptr<KeychainStorage> makeDefault();
+
+    ~KeychainStorage();
+    KeychainStorage(const KeychainStorage&) = delete;
+    KeychainStorage& operator=(const KeychainStorage&) = delete;
+
+    /// True when secrets outlive the run (a backend answered the first fill).
+    bool isPersistent() const;
+    /// The notice to show the rider when secrets cannot be kept between runs: given once per
+    /// process, none afterwards and when the storage is persistent.
+    std::optional<std::string> takeVolatileStorageNotice();
+
+    /// Items of the class matching `query`, in storage order.
+    std::vector<KeychainItem> find(ItemClass itemClass, const Attributes& query) const;
+    /// Adds the item, or replaces the value of the item with the same class and attributes.
+    void store(KeychainItem item);
+    /// Gives every item matching `query` the new value; returns how many matched.
+    std::size_t update(ItemClass itemClass, const Attributes& query, const Bytes& value);
+    /// Removes every matching item; returns how many there were.
+    std::size_t remove(ItemClass itemClass, const Attributes& query);
+
+    /// Runs `work` on the worker after every write requested so far.
+    void perform(std::function<void()> work);
+    /// Calls `ready` on the worker once the first fill has ended.
+    void whenReady(std::function<void()> ready);
+    /// Waits until every write requested so far reached the backend.
+    void flush();
+
+private:
+    struct State;
+    explicit KeychainStorage(std::unique_ptr<KeychainBackend> backend);
+    std::shared_ptr<State> m_state;
+};
+
+}  // namespace VexloKeychain

@@ -1,0 +1,144 @@
+#include "VexloKeychain/KeychainController.h"
+
+#include <system_error>
+#include <utility>
+
+#include "Foundation/UserDefaults.h"
+#include "LogCentral/Logger.h"
+#include "Utf8Text.h"
+#include "VexloKeychain/BioMetricIDAuth.h"
+#include "VexloKeychain/KeychainConstants.h"
+#include "VexloKeychain/SecureEnclaveHelper.h"
+#include "VexloKeychain/SecureManager.h"
+
+namespace VexloKeychain {
+
+namespace {
+
+constexpr std::string_view bundleIdentifier = "VexloKeychain";
+
+}  // namespace
+
+KeychainController::KeychainController(SecureManager& secureManager, std::string keychainServer,
+                                       std::optional<std::filesystem::path> legacySuiteFolder)
+    : m_id(Foundation::Uuid::random())
+    , m_secureManager(&secureManager)
+    , m_keychainServer(std::move(keychainServer))
+    , m_legacySuiteFolder(std::move(legacySuiteFolder))
+{
+}
+
+KeychainController::~KeychainController()
+{
+    detail::debugPrint("Deinit KeychainController");
+}
+
+void KeychainController::getPassword(
+    std::string email, std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition)
+{
+    m_secureManager->getPassword(std::move(email), m_keychainServer, std::move(completition));
+}
+
+void KeychainController::saveOnKeychain(std::string_view email, std::string_view password)
+{
+    if (auto saved = m_secureManager->savePassword(password, email, m_keychainServer); !saved) {
+        LogCentral::Logger::error("saveOnKeychain(for:password:)", __FILE__, __func__, bundleIdentifier);
+    }
+}
+
+void KeychainController::removeAllValues(std::string_view userAccount)
+{
+    removeCredentialsOnKeychain();
+    bool failed = !m_secureManager->removePassword(userAccount, m_keychainServer).has_value();
+    if (!failed) {
+        failed = !m_secureManager->removeValue(std::nullopt, KeychainConstants::accessTokenKey,
+                                               KeychainConstants::accessTokenKey) ||
+                 !m_secureManager->removeValue(std::nullopt, KeychainConstants::refreshTokenKey,
+                                               KeychainConstants::refreshTokenKey);
+    }
+    if (!failed) {
+        failed = !SecureEnclaveHelper::deletePrivateKey(*m_secureManager->store().storage()).has_value();
+    }
+    if (failed) {
+        LogCentral::Logger::error("removeAllValues(userAccount:)", __FILE__, __func__, bundleIdentifier);
+    }
+}
+
+void KeychainController::removeCredentialsOnKeychain()
+{
+    for (const auto key : {KeychainConstants::accessTokenKey, KeychainConstants::refreshTokenKey}) {
+        (void)m_secureManager->removeValue(std::nullopt, key, key);
+        removeFromLegacySuite(key);
+    }
+}
+
+void KeychainController::saveAccessToken(std::string_view accessToken)
+{
+    saveToken(KeychainConstants::accessTokenKey, accessToken);
+}
+
+std::optional<std::string> KeychainController::getAccesstoken()
+{
+    return readToken(KeychainConstants::accessTokenKey);
+}
+
+void KeychainController::saveRefreshToken(std::string_view refreshToken)
+{
+    saveToken(KeychainConstants::refreshTokenKey, refreshToken);
+}
+
+std::optional<std::string> KeychainController::getRefreshToken()
+{
+    return readToken(KeychainConstants::refreshTokenKey);
+}
+
+void KeychainController::ask()
+{
+    const auto& authenticator = sharedBioMetricIDAuth();
+    if (authenticator.canEvaluatePolicy()) {
+        authenticator.authenticateUser([](std::optional<std::string>) {});
+    }
+}
+
+void KeychainController::saveToken(std::string_view key, std::string_view token)
+{
+    (void)m_secureManager->saveValue(token, std::nullopt, key, key);
+    removeFromLegacySuite(key);
+}
+
+std::optional<std::string> KeychainController::readToken(std::string_view key)
+{
+    if (auto stored = m_secureManager->store().getValueText(std::nullopt, key, key); stored && *stored) {
+        return std::move(*stored);
+    }
+    const auto folder = m_legacySuiteFolder.value_or(Foundation::UserDefaults::defaultFolder());
+    std::error_code error;
+    if (!std::filesystem::exists(folder / (m_keychainServer + ".json"), error)) {
+        return std::nullopt;
+    }
+    auto suite = Foundation::UserDefaults::open(m_keychainServer, folder);
+    if (!suite) {
+        return std::nullopt;
+    }
+    auto legacy = (*suite)->string(key);
+    if (!legacy) {
+        return std::nullopt;
+    }
+    saveToken(key, *legacy);
+    return std::move(*legacy);
+}
+
+void KeychainController::removeFromLegacySuite(std::string_view key)
+{
+    const auto folder = m_legacySuiteFolder.value_or(Foundation::UserDefaults::defaultFolder());
+    std::error_code error;
+    if (!std::filesystem::exists(folder / (m_keychainServer + ".json"), error)) {
+        return;
+    }
+    auto suite = Foundation::UserDefaults::open(m_keychainServer, folder);
+    if (suite && (*suite)->object(key)) {
+        (void)(*suite)->removeObject(key);
+    }
+}
+
+}  // namespace VexloKeychain

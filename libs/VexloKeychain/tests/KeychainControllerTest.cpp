@@ -1,0 +1,142 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include <gtest/gtest.h>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "Foundation/UserDefaults.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/SecureManager.h"
+#include "support/SecretServiceSession.h"
+
+using namespace VexloKeychain;
+
+namespace {
+
+constexpr const char* server = "auth.vexlo.test";
+
+class KeychainControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_binding.emplace(*Dispatch::DispatchQueue::bindMain(m_main));
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-legacy-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        m_folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    KeychainController controller() { return KeychainController(m_manager, server, m_folder); }
+
+    std::optional<std::string> password(const std::string& email)
+    {
+        std::optional<std::string> result = "unset";
+        controller().getPassword(email, [&](auto text, auto error) {
+            EXPECT_FALSE(error);
+            result = text;
+        });
+        m_storage->flush();
+        m_main.runUntilIdle();
+        return result;
+    }
+
+    Dispatch::VirtualTimeScheduler m_main;
+    std::optional<Dispatch::MainQueueBinding> m_binding;
+    std::filesystem::path m_folder;
+    std::shared_ptr<KeychainStorage> m_storage = KeychainStorage::make(nullptr);
+    SecureManager m_manager{std::nullopt, std::make_shared<QueryBuilder>("com.vexlo.test", std::nullopt), m_storage};
+};
+
+TEST_F(KeychainControllerTest, TokensAndPasswordAreStoredAndRead)
+{
+    auto writer = controller();
+    writer.saveAccessToken("access-1");
+    writer.saveRefreshToken("refresh-1");
+    writer.saveOnKeychain("rider@vexlo.test", "pw-1");
+    writer.saveOnKeychain("rider@vexlo.test", "pw-2");
+
+    auto reader = controller();
+    EXPECT_FALSE(reader == writer);
+    EXPECT_NE(std::hash<KeychainController>{}(reader), std::hash<KeychainController>{}(writer));
+    EXPECT_TRUE(reader == KeychainController(reader));
+    EXPECT_EQ(reader.getAccesstoken(), "access-1");
+    EXPECT_EQ(reader.getRefreshToken(), "refresh-1");
+    EXPECT_EQ(password("rider@vexlo.test"), "pw-2");
+    EXPECT_EQ(password("someone@vexlo.test"), std::nullopt);
+
+    reader.saveAccessToken("");
+    EXPECT_EQ(writer.getAccesstoken(), std::optional<std::string>("")) << "empty is a value, not none";
+}
+
+TEST_F(KeychainControllerTest, RemoveAllValuesLeavesNothing)
+{
+    auto keychain = controller();
+    keychain.saveAccessToken("a");
+    keychain.saveRefreshToken("r");
+    keychain.saveOnKeychain("rider@vexlo.test", "pw");
+    ASSERT_TRUE(m_manager.encrypt("x").value());
+
+    keychain.removeAllValues("rider@vexlo.test");
+    EXPECT_EQ(keychain.getAccesstoken(), std::nullopt);
+    EXPECT_EQ(keychain.getRefreshToken(), std::nullopt);
+    EXPECT_EQ(password("rider@vexlo.test"), std::nullopt);
+    EXPECT_TRUE(m_storage->find(ItemClass::key, {}).empty());
+}
+
+TEST_F(KeychainControllerTest, RemoveCredentialsKeepsThePassword)
+{
+    auto keychain = controller();
+    keychain.saveAccessToken("a");
+    keychain.saveRefreshToken("r");
+    keychain.saveOnKeychain("rider@vexlo.test", "pw");
+    keychain.removeCredentialsOnKeychain();
+    EXPECT_EQ(keychain.getAccesstoken(), std::nullopt);
+    EXPECT_EQ(keychain.getRefreshToken(), std::nullopt);
+    EXPECT_EQ(password("rider@vexlo.test"), "pw");
+}
+
+TEST_F(KeychainControllerTest, LegacySuiteTokensMoveIntoTheKeychainOnce)
+{
+    {
+        auto legacy = Foundation::UserDefaults::open(server, m_folder).value();
+        ASSERT_TRUE(legacy->set(".accessTokenOSX", Foundation::DefaultsValue(std::string("legacy-access"))));
+        ASSERT_TRUE(legacy->set(".refreshTokenOSX", Foundation::DefaultsValue(std::string("legacy-refresh"))));
+        ASSERT_TRUE(legacy->set("unrelated", Foundation::DefaultsValue(std::string("kept"))));
+    }
+    auto keychain = controller();
+    EXPECT_EQ(keychain.getAccesstoken(), "legacy-access");
+    EXPECT_EQ(keychain.getRefreshToken(), "legacy-refresh");
+
+    EXPECT_TRUE(VexloKeychain::testing::filesContaining(m_folder, "legacy-access").empty());
+    EXPECT_TRUE(VexloKeychain::testing::filesContaining(m_folder, "legacy-refresh").empty());
+    EXPECT_FALSE(VexloKeychain::testing::filesContaining(m_folder, "kept").empty());
+    EXPECT_EQ(m_manager.store().getValueText(std::nullopt, ".accessTokenOSX", ".accessTokenOSX").value(),
+              "legacy-access");
+    EXPECT_EQ(controller().getAccesstoken(), "legacy-access");
+}
+
+TEST_F(KeychainControllerTest, SavingATokenDropsTheLegacyCopyAndWritesNoFile)
+{
+    {
+        auto legacy = Foundation::UserDefaults::open(server, m_folder).value();
+        ASSERT_TRUE(legacy->set(".accessTokenOSX", Foundation::DefaultsValue(std::string("old-access"))));
+    }
+    controller().saveAccessToken("new-access");
+    controller().saveRefreshToken("new-refresh");
+    EXPECT_TRUE(VexloKeychain::testing::filesContaining(m_folder, "access").empty());
+    EXPECT_TRUE(VexloKeychain::testing::filesContaining(m_folder, "new-refresh").empty());
+    EXPECT_EQ(controller().getAccesstoken(), "new-access");
+}
+
+TEST_F(KeychainControllerTest, NoLegacySuiteMeansNone)
+{
+    EXPECT_EQ(controller().getAccesstoken(), std::nullopt);
+    controller().removeCredentialsOnKeychain();
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder)) << "no suite file is created";
+}
+
+}  // namespace
