@@ -41,8 +41,11 @@ protected:
 /// cancelling included). The program supplies the implementation (a web view dialog); tests a
 /// scripted one.
 ///
-/// Thread contract: made, started and cancelled on the main thread; the completion runs on the
-/// main queue, never inside `start`.
+/// Destroying a session that has not ended closes its sheet; its completion then runs with
+/// `canceledLogin` or not at all, so a completion must not rely on the session still existing.
+///
+/// Thread contract: made, started, cancelled and destroyed on the main thread; the completion
+/// runs on the main queue, never inside `start`.
 class WebAuthenticationSession {
 public:
     using CompletionHandler =

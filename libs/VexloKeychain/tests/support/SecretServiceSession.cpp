@@ -25,7 +25,9 @@ struct Spawned {
     int output = -1;  // read end of the child's stdout, when asked
 };
 
-Spawned spawn(const std::vector<std::string>& arguments, bool pipeInput, bool pipeOutput)
+// A daemon's standard error goes to /dev/null (`quiet`), so that a test process that dies
+// early does not leave CTest waiting on a pipe the daemon still holds.
+Spawned spawn(const std::vector<std::string>& arguments, bool pipeInput, bool pipeOutput, bool quiet = false)
 {
     Spawned spawned;
     std::array<int, 2> in{-1, -1};
@@ -40,6 +42,12 @@ Spawned spawn(const std::vector<std::string>& arguments, bool pipeInput, bool pi
     }
     if (pipeOutput) {
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    }
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (!pipeOutput) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        }
     }
     std::vector<char*> argv;
     for (const auto& argument : arguments) {
@@ -136,7 +144,7 @@ SecretServiceSession::SecretServiceSession()
                              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                              "<allow own=\"*\"/></policy></busconfig>\n";
     auto bus = spawn({"dbus-daemon", "--nofork", "--nosyslog", "--config-file=" + config.string(), "--print-address"},
-                     false, true);
+                     false, true, true);
     if (bus.pid < 0) {
         m_failure = "dbus-daemon did not start";
         return;
@@ -150,7 +158,8 @@ SecretServiceSession::SecretServiceSession()
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.c_str(), 1);
 
-    auto keyring = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, true, false);
+    auto keyring = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, true, false,
+                         true);
     if (keyring.pid < 0) {
         m_failure = "gnome-keyring-daemon did not start";
         return;

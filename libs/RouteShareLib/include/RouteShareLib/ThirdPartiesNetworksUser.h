@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace RouteShareLib {
+
+/// The rider on whose behalf requests are made: bearer token and identifier (kept lower-cased).
+/// Holds a secret: never log `token`. A plain value; any thread.
+struct ThirdPartiesNetworksUser {
+    ThirdPartiesNetworksUser(std::string token, const std::string& userUuid);
+
+    std::string token;
+    std::string userUuid;
+
+    friend bool operator==(const ThirdPartiesNetworksUser&, const ThirdPartiesNetworksUser&) = default;
+};
+
+}  // namespace RouteShareLib

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace RouteShareLib {
+
+/// The training service's JSON error body; every member optional, unknown ones ignored.
+struct ThridPartiesNetworksResponseError {
+    std::optional<std::string> message;
+    std::optional<std::string> description;
+    std::optional<std::int64_t> timestamp;
+    std::optional<std::int64_t> status;
+
+    /// None unless `body` is a JSON object whose members have these shapes.
+    [[nodiscard]] static std::optional<ThridPartiesNetworksResponseError> read(std::string_view body);
+};
+
+}  // namespace RouteShareLib

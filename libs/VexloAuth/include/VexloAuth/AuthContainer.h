@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Foundation/Url.h"
+#include "Reactive/AnyCancellable.h"
+#include "VexloApiUser/WebAuthenticationSession.h"
+#include "VexloAuth/DoLoginUseCase.h"
+#include "VexloAuth/DoLogoutUserCase.h"
+#include "VexloAuth/GetRefreshTokenUseCase.h"
+#include "VexloAuth/LoginService.h"
+#include "VexloAuth/PasswordUseCases.h"
+#include "VexloAuth/RegisterService.h"
+#include "VexloAuth/SaveTokensOnStorage.h"
+#include "VexloAuth/UserRemoteApi.h"
+
+namespace VexloApiUser {
+class UserClient;
+}
+namespace VexloKeychain {
+class KeychainController;
+class SecureManager;
+}
+
+namespace VexloAuth {
+
+/// Builds the authentication services and use cases over what the program gives it: the
+/// identity client, the secure manager, the keychain server name (the identity server's host),
+/// the intro video's address and the web authentication sessions. Every call builds a new
+/// object graph that the caller owns; the container keeps nothing and builds nothing itself.
+/// Thread contract: main thread. `client` and `secureManager` must outlive it and what it built.
+class AuthContainer {
+public:
+    AuthContainer(const VexloApiUser::UserClient& client, VexloKeychain::SecureManager& secureManager,
+                  Foundation::Url videoURL, std::string keychainServer,
+                  VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions = {});
+
+    std::shared_ptr<SaveTokensOnStorage> resolveSaveTokensOnStorage() const;
+    std::shared_ptr<VexloKeychain::KeychainController> resolveKeychainController() const;
+    std::shared_ptr<UserRemoteApi> resolveUserRemoteApi() const;
+    std::shared_ptr<LoginService> resolveLoginService() const;
+    std::shared_ptr<DoLoginUseCase> resolveDoLoginUseCase(const std::string& username, const std::string& password,
+                                                          std::optional<Reactive::AnyCancellable> subscriber = {}) const;
+    /// None when the access or the refresh token is missing; the tokens are read now.
+    std::shared_ptr<GetRefreshTokenUseCase> resolveGetRefreshTokenUseCase(
+        const std::string& username, std::optional<Reactive::AnyCancellable> subscriber = {}) const;
+    /// `subscriber` is not kept: the new use case starts with none.
+    std::unique_ptr<DoLogoutUserCase> resolveDoLogoutUserCase(
+        const std::optional<Reactive::AnyCancellable>& subscriber = std::nullopt) const;
+    std::unique_ptr<GetExistPasswordUserCase> resolveGetExistPasswordUserCase(const std::string& email) const;
+    std::unique_ptr<GetPasswordUseCase> resolveGetPasswordUseCase(const std::string& email) const;
+    std::shared_ptr<RegisterService> resolveRegisterService() const;
+    std::unique_ptr<RegisterViewModel> resolveRegisterViewModel() const;
+
+    const VexloApiUser::UserClient& client() const { return *m_client; }
+    VexloKeychain::SecureManager& secureManager() const { return *m_secureManager; }
+    const std::string& keychainServer() const { return m_keychainServer; }
+    const Foundation::Url& videoURL() const { return m_videoURL; }
+
+private:
+    const VexloApiUser::UserClient* m_client;
+    VexloKeychain::SecureManager* m_secureManager;
+    std::string m_keychainServer;
+    Foundation::Url m_videoURL;
+    VexloApiUser::WebAuthenticationSessionFactory m_webAuthenticationSessions;
+};
+
+}  // namespace VexloAuth

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Foundation/Uuid.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/Published.h"
+#include "VexloAuth/UserIdPublished.h"
+#include "VexloAuth/UsernameLogged.h"
+
+namespace VexloAuth {
+
+class AuthContainer;
+
+/// The signed-in rider's session as the program sees it: who is signed in (user defaults), the
+/// stored tokens (keychain), two flags for the screens. It holds no copy of its own.
+/// Thread contract: main thread (the getters may be called from any thread).
+class Authentication {
+public:
+    /// Re-stores what the defaults hold (dropping a user identifier that is no UUID).
+    explicit Authentication(AuthContainer& container);
+
+    AuthContainer& container() const { return *m_container; }
+    std::optional<Reactive::AnyCancellable>& subscriberLogout() { return m_subscriberLogout; }
+
+    std::optional<Foundation::Uuid> userId() const { return m_userId.get(); }
+    void setUserId(const std::optional<Foundation::Uuid>& value) { m_userId.set(value); }
+    std::optional<std::string> username() const { return m_username.get(); }
+    void setUsername(const std::optional<std::string>& value) { m_username.set(value); }
+
+    std::optional<std::string> getUsername() const { return m_username.get(); }
+    std::optional<Foundation::Uuid> getUserId() const { return m_userId.get(); }
+    std::optional<std::string> getAccesstoken() const;
+    std::optional<std::string> getRefreshToken() const;
+    /// Removes the user identifier and both tokens; keeps the user name and the password.
+    void removeAll();
+
+    /// Fires before either flag changes.
+    Reactive::ObservableObjectPublisher objectWillChange;
+    Reactive::Published<bool> navigationBarHidden{objectWillChange, false};
+    Reactive::Published<bool> showLogin{objectWillChange, false};
+
+private:
+    AuthContainer* m_container;
+    std::optional<Reactive::AnyCancellable> m_subscriberLogout;
+    UserIdPublished m_userId;
+    UsernameLogged m_username;
+};
+
+}  // namespace VexloAuth

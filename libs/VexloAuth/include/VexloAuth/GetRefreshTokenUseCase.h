@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Reactive/AnyCancellable.h"
+#include "VexloApiUser/Error.h"
+#include "VexloAuth/SaveTokensOnStorage.h"
+#include "VexloAuth/UserRemoteApi.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloAuth {
+
+/// Renews the stored tokens.
+class GetRefreshTokenUseCase {
+public:
+    using Completion = std::function<void(std::optional<VexloApiUser::Error>)>;
+    virtual ~GetRefreshTokenUseCase() = default;
+    /// Starts a refresh and returns at once; `completion` (on the main queue) gets none when the
+    /// new tokens are stored, or why the refresh failed: the identity server's refusal, a
+    /// transport failure, or `URLError::timedOut` when no answer came in time.
+    virtual void getRefreshToken(Completion completion = {}) = 0;
+};
+
+/// Sends the tokens captured when it was made. A second call cancels a refresh still running.
+/// Keeps itself alive until its refresh ends.
+/// Thread contract: main thread.
+class GetRefreshTokenUseCaseImpl final : public GetRefreshTokenUseCase,
+                                         public std::enable_shared_from_this<GetRefreshTokenUseCaseImpl> {
+public:
+    /// How long a refresh may take before it counts as failed.
+    static constexpr std::chrono::seconds timeoutInterval{30};
+
+    GetRefreshTokenUseCaseImpl(std::shared_ptr<UserRemoteApi> userRemoteApi, std::string username,
+                               std::string accessToken, std::string refreshToken,
+                               std::shared_ptr<SaveTokensOnStorage> storage,
+                               std::optional<Reactive::AnyCancellable> subscriber = std::nullopt);
+
+    void getRefreshToken(Completion completion = {}) override;
+
+    const std::string& accessToken() const { return m_accessToken; }
+    const std::string& refreshToken() const { return m_refreshToken; }
+
+private:
+    std::shared_ptr<UserRemoteApi> m_userRemoteApi;
+    std::string m_username;
+    std::string m_accessToken;
+    std::string m_refreshToken;
+    std::shared_ptr<SaveTokensOnStorage> m_storage;
+    std::optional<Reactive::AnyCancellable> m_subscriber;
+    std::uint64_t m_generation = 0;  // which request `m_subscriber` belongs to
+};
+
+}  // namespace VexloAuth

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Void.h"
+#include "VexloApiUser/Error.h"
+#include "VexloAuth/UserIdPublished.h"
+#include "VexloAuth/UsernameLogged.h"
+
+namespace VexloApiUser {
+class ClientLoginUserType;
+}
+namespace VexloKeychain {
+class KeychainController;
+}
+
+namespace VexloAuth {
+
+/// The two steps of signing out: the identity server's logout, sent while the tokens are still
+/// stored, then the local reset.
+/// Thread contract: main thread; `client` must outlive it.
+class LogoutService {
+public:
+    LogoutService(const VexloApiUser::ClientLoginUserType& client,
+                  std::shared_ptr<VexloKeychain::KeychainController> keychainController);
+
+    /// The identity server's logout for the stored user name and tokens, delivered on the main
+    /// queue; none when one of the three is missing (nothing to end on the server).
+    std::optional<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>> serverLogout();
+    /// Removes the user identifier, both tokens and the rider's password, then posts
+    /// `notificationLogoutSuccess`. The user name stays. Idempotent.
+    void resetLocalSession();
+
+private:
+    UsernameLogged m_username;
+    UserIdPublished m_userId;
+    const VexloApiUser::ClientLoginUserType* m_client;
+    std::shared_ptr<VexloKeychain::KeychainController> m_keychainController;
+};
+
+}  // namespace VexloAuth

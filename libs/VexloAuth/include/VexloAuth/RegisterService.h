@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Foundation/Url.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/Published.h"
+#include "VexloApiUser/WebAuthenticationSession.h"
+#include "VexloAuth/AlertsRegisterBuilder.h"
+#include "VexloAuth/LoginService.h"
+#include "VexloAuth/UserRemoteApi.h"
+
+namespace VexloAuth {
+
+/// Opens the identity server's registration page in a web authentication session and hands the
+/// session's outcome (callback address or error) to the caller. Nothing is exchanged: the new
+/// rider then signs in with the login form.
+/// Thread contract: main thread; the action runs where the session completes (the main queue).
+class RegisterService {
+public:
+    using Action = std::function<void(std::optional<Foundation::Url>,
+                                      std::optional<VexloApiUser::WebAuthenticationSessionError>)>;
+
+    RegisterService(std::shared_ptr<UserRemoteApi> userRemoteApi, std::shared_ptr<LoginService> loginService,
+                    VexloApiUser::WebAuthenticationSessionFactory sessions,
+                    std::weak_ptr<VexloApiUser::PresentationContextProviding> presentationAnchor = {});
+
+    /// The registration page for "k_BASE_URL_KEY_CLOAK" of the standard defaults and the
+    /// language of `languageCode` ("en" when none); none without a usable base URL.
+    static std::optional<Foundation::Url> registerURL(const std::optional<std::string>& languageCode);
+
+    /// Starts the page; without an address, or when the session does not start, nothing is
+    /// reported (the failure is written to the output streams).
+    void call(Action action);
+
+    const VexloApiUser::WebAuthenticationSession* authSession() const { return m_authSession.get(); }
+
+    Reactive::ObservableObjectPublisher objectWillChange;
+    Reactive::Published<bool> showLogin{objectWillChange, false};
+    Reactive::Published<std::optional<AlertsRegisterBuilder>> alert{objectWillChange, std::nullopt};
+
+private:
+    std::shared_ptr<UserRemoteApi> m_userRemoteApi;
+    std::unique_ptr<VexloApiUser::WebAuthenticationSession> m_authSession;
+    std::optional<Reactive::AnyCancellable> m_cancellable;
+    std::shared_ptr<LoginService> m_loginService;
+    VexloApiUser::WebAuthenticationSessionFactory m_sessions;
+    std::weak_ptr<VexloApiUser::PresentationContextProviding> m_presentationAnchor;
+};
+
+/// Holds the HTTP client and one registration service for the registration screen.
+/// Thread contract: main thread.
+class RegisterViewModel {
+public:
+    RegisterViewModel(const VexloApiUser::UserClient& client, std::shared_ptr<RegisterService> registerService)
+        : m_registerService(std::move(registerService)), m_client(&client) {}
+
+    RegisterService& registerService() const { return *m_registerService; }
+
+private:
+    std::optional<Reactive::AnyCancellable> m_cancellable;
+    std::optional<Reactive::AnyCancellable> m_userObserverCancellable;
+    std::shared_ptr<RegisterService> m_registerService;
+    const VexloApiUser::UserClient* m_client;
+};
+
+}  // namespace VexloAuth

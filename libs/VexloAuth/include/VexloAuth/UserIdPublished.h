@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include "Foundation/Uuid.h"
+
+namespace VexloAuth {
+
+/// The signed-in rider's identifier under "userUUIDLogged" in the standard user defaults, as the
+/// UUID's upper-case text. A stored text that is no UUID reads as none.
+/// Thread contract: any thread.
+class UserIdPublished {
+public:
+    static constexpr const char* key = "userUUIDLogged";
+
+    /// With a value: stores it. Without: stores again a stored UUID, and removes a stored text
+    /// that is no UUID.
+    explicit UserIdPublished(std::optional<Foundation::Uuid> wrappedValue = std::nullopt);
+
+    std::optional<Foundation::Uuid> get() const;
+    /// None removes the key. Writes "Set newValue userUUIDLogged ..." to the debug output.
+    void set(const std::optional<Foundation::Uuid>& newValue);
+};
+
+}  // namespace VexloAuth

@@ -1,0 +1,111 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/UserDefaults.h"
+#include "VexloAuth/RegisterService.h"
+
+using namespace VexloAuth;
+using VexloApiUser::WebAuthenticationSession;
+using VexloApiUser::WebAuthenticationSessionError;
+
+namespace {
+
+// A browser sheet that records how it was opened; the test ends it.
+class RecordedSession final : public WebAuthenticationSession {
+public:
+    struct Record {
+        std::string url;
+        std::string scheme;
+        bool ephemeral = false;
+        bool started = false;
+        bool cancelled = false;
+        CompletionHandler completion;
+    };
+    explicit RecordedSession(std::shared_ptr<Record> record) : m_record(std::move(record)) {}
+    void setPresentationContextProvider(std::weak_ptr<VexloApiUser::PresentationContextProviding>) override {}
+    void setPrefersEphemeralWebBrowserSession(bool ephemeral) override { m_record->ephemeral = ephemeral; }
+    bool start() override { return m_record->started = true; }
+    void cancel() override { m_record->cancelled = true; }
+
+private:
+    std::shared_ptr<Record> m_record;
+};
+
+class RegisterServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Foundation::UserDefaults::setStandard(m_defaults); }
+    void TearDown() override { Foundation::UserDefaults::setStandard(nullptr); }
+
+    RegisterService makeService()
+    {
+        return RegisterService(nullptr, nullptr,
+                               [this](Foundation::Url url, std::string scheme,
+                                      WebAuthenticationSession::CompletionHandler completion) {
+                                   auto record = std::make_shared<RecordedSession::Record>();
+                                   record->url = url.absoluteString();
+                                   record->scheme = std::move(scheme);
+                                   record->completion = std::move(completion);
+                                   m_sessions.push_back(record);
+                                   return std::make_unique<RecordedSession>(record);
+                               });
+    }
+
+    std::shared_ptr<Foundation::UserDefaults> m_defaults = Foundation::UserDefaults::makeInMemory();
+    std::vector<std::shared_ptr<RecordedSession::Record>> m_sessions;
+};
+
+TEST_F(RegisterServiceTest, RegistrationPageAddress)
+{
+    ASSERT_TRUE(m_defaults->set("k_BASE_URL_KEY_CLOAK", "http://127.0.0.1:8080/"));
+    struct Row {
+        std::optional<std::string> language;
+        const char* locale;
+    };
+    for (const Row& row : {Row{"de", "de"}, Row{std::nullopt, "en"}, Row{"", "en"}}) {
+        const auto url = RegisterService::registerURL(row.language);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->absoluteString(),
+                  std::string("http://127.0.0.1:8080/auth/realms/vexlo/protocol/openid-connect/registrations"
+                              "?redirect_uri=vexlofitness://login&client_id=vexlo-web&response_type=code"
+                              "&kc_locale=") + row.locale);
+    }
+}
+
+TEST_F(RegisterServiceTest, WithoutABaseAddressNothingStarts)
+{
+    auto service = makeService();
+    bool called = false;
+    service.call([&](auto, auto) { called = true; });
+    EXPECT_TRUE(m_sessions.empty());
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(service.authSession());
+}
+
+TEST_F(RegisterServiceTest, SessionOutcomeReachesTheCallerAndAnEarlierSessionIsNotCancelled)
+{
+    ASSERT_TRUE(m_defaults->set("k_BASE_URL_KEY_CLOAK", "http://127.0.0.1:8080/"));
+    auto service = makeService();
+    std::vector<std::string> outcomes;
+    const auto action = [&](std::optional<Foundation::Url> url, std::optional<WebAuthenticationSessionError> error) {
+        outcomes.push_back(url ? url->absoluteString() : error ? error->localizedDescription : "none");
+    };
+    service.call(action);
+    service.call(action);
+    ASSERT_EQ(m_sessions.size(), 2u);
+    EXPECT_FALSE(m_sessions[0]->cancelled);
+    for (const auto& session : m_sessions) {
+        EXPECT_TRUE(session->started);
+        EXPECT_TRUE(session->ephemeral);
+        EXPECT_EQ(session->scheme, "vexlofitness");
+    }
+    m_sessions[1]->completion(Foundation::Url::parse("vexlofitness://login?code=abc").value(), std::nullopt);
+    m_sessions[0]->completion(std::nullopt,
+                              WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "closed"});
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"vexlofitness://login/?code=abc", "closed"}));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/UserDefaults.h"
+#include "VexloAuth/AuthNotifications.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloHttpFetcher/HTTPError.h"
+#include "VexloHttpFetcher/URLError.h"
+#include "support/AuthServiceTest.h"
+#include "support/UserService.h"
+
+using namespace VexloAuth;
+using namespace VexloAuth::testing;
+
+namespace {
+
+class SessionTest : public AuthServiceTest {
+protected:
+    std::optional<std::optional<VexloApiUser::Error>> refresh(GetRefreshTokenUseCase& useCase)
+    {
+        std::optional<std::optional<VexloApiUser::Error>> result;
+        useCase.getRefreshToken([&](std::optional<VexloApiUser::Error> error) { result = std::move(error); });
+        EXPECT_TRUE(m_main.runUntil([&] { return result.has_value(); }));
+        m_storage->flush();
+        return result;
+    }
+
+    std::optional<std::optional<VexloApiUser::Error>> logout()
+    {
+        std::optional<std::optional<VexloApiUser::Error>> result;
+        auto useCase = m_container->resolveDoLogoutUserCase();
+        useCase->execute([&](std::optional<VexloApiUser::Error> error) { result = std::move(error); });
+        EXPECT_TRUE(m_main.runUntil([&] { return result.has_value(); }));
+        m_storage->flush();
+        return result;
+    }
+};
+
+TEST_F(SessionTest, RefreshStoresTheNewTokens)
+{
+    ASSERT_TRUE(signIn());
+    auto keychain = m_container->resolveKeychainController();
+    const auto oldAccess = keychain->getAccesstoken();
+    const auto oldRefresh = keychain->getRefreshToken();
+    auto useCase = m_container->resolveGetRefreshTokenUseCase(kRider);
+    ASSERT_TRUE(useCase);
+
+    const auto outcome = refresh(*useCase);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(*outcome);
+    const auto sent = requestsTo(kTokenPath);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.back().at("body").get<std::string>().find("grant_type=refresh_token"), std::string::npos);
+    EXPECT_NE(keychain->getAccesstoken(), oldAccess);
+    EXPECT_NE(keychain->getRefreshToken(), oldRefresh);
+}
+
+TEST_F(SessionTest, FailedOrSilentRefreshIsAnErrorAndKeepsTheTokens)
+{
+    ASSERT_TRUE(signIn());
+    auto keychain = m_container->resolveKeychainController();
+    const auto access = keychain->getAccesstoken();
+
+    addFault({{"path", kTokenPath}, {"status", 400}, {"body", R"({"error":"invalid_grant"})"}, {"times", 1}});
+    auto refused = refresh(*m_container->resolveGetRefreshTokenUseCase(kRider));
+    ASSERT_TRUE(refused && *refused);
+    EXPECT_EQ((*refused)->as<VexloHttpFetcher::HTTPError>()->statusCode(), 400);
+    EXPECT_EQ(keychain->getAccesstoken(), access);
+
+    addFault({{"path", kTokenPath}, {"delayMs", 3000}, {"times", 1}});
+    std::optional<std::optional<VexloApiUser::Error>> silent;
+    m_container->resolveGetRefreshTokenUseCase(kRider)->getRefreshToken(
+        [&](std::optional<VexloApiUser::Error> error) { silent = std::move(error); });
+    m_main.advance(GetRefreshTokenUseCaseImpl::timeoutInterval);
+    ASSERT_TRUE(m_main.runUntil([&] { return silent.has_value(); }));
+    ASSERT_TRUE(*silent);
+    ASSERT_TRUE((*silent)->as<VexloHttpFetcher::URLError>());
+    EXPECT_EQ((*silent)->as<VexloHttpFetcher::URLError>()->code, VexloHttpFetcher::URLError::Code::timedOut);
+    EXPECT_EQ(keychain->getAccesstoken(), access);
+}
+
+TEST_F(SessionTest, RefreshNeedsBothTokens)
+{
+    EXPECT_FALSE(m_container->resolveGetRefreshTokenUseCase(kRider));
+    auto keychain = m_container->resolveKeychainController();
+    keychain->saveAccessToken("only-access");
+    EXPECT_FALSE(m_container->resolveGetRefreshTokenUseCase(kRider));
+    keychain->saveRefreshToken("and-refresh");
+    auto useCase = m_container->resolveGetRefreshTokenUseCase(kRider);
+    ASSERT_TRUE(useCase);
+    auto* impl = dynamic_cast<GetRefreshTokenUseCaseImpl*>(useCase.get());
+    ASSERT_TRUE(impl);
+    EXPECT_EQ(impl->accessToken(), "only-access");
+    EXPECT_EQ(impl->refreshToken(), "and-refresh");
+}
+
+TEST_F(SessionTest, LogoutReachesTheServerWithTheTokensThenClearsTheSession)
+{
+    ASSERT_TRUE(signIn());
+    auto keychain = m_container->resolveKeychainController();
+    const auto refreshToken = keychain->getRefreshToken().value();
+    VexloApiUser::testing::userService().clearRecorded();
+    NotificationRecorder posted(std::string(notificationLogoutSuccess), [&] {
+        // When the sign-out is announced, the server has been told already.
+        return std::to_string(requestsTo(kLogoutPath).size());
+    });
+
+    const auto outcome = logout();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(*outcome);
+    const auto sent = requestsTo(kLogoutPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent.front().at("body").get<std::string>().find(refreshToken), std::string::npos)
+        << "the logout carries the refresh token, so it was sent before the tokens went";
+    EXPECT_EQ(posted.snapshots(), (std::vector<std::string>{"1"}));
+    EXPECT_FALSE(keychain->getAccesstoken());
+    EXPECT_FALSE(keychain->getRefreshToken());
+    EXPECT_FALSE(UserIdPublished().get());
+    EXPECT_EQ(UsernameLogged().get(), kRider) << "the user name stays";
+    EXPECT_EQ(storedPassword(kRider), std::nullopt) << "the password goes at sign-out";
+    // Nothing is left in the Secret Service itself (a fresh copy reads it again).
+    const auto fresh = VexloKeychain::KeychainStorage::makeDefault();
+    for (auto itemClass : {VexloKeychain::ItemClass::internetPassword, VexloKeychain::ItemClass::genericPassword,
+                           VexloKeychain::ItemClass::key}) {
+        EXPECT_TRUE(fresh->find(itemClass, {}).empty());
+    }
+}
+
+TEST_F(SessionTest, FailedServerLogoutIsReportedAndTheLocalResetStillHappens)
+{
+    ASSERT_TRUE(signIn());
+    addFault({{"path", kLogoutPath}, {"status", 500}});
+    NotificationRecorder posted(std::string(notificationLogoutSuccess), [] { return std::string("posted"); });
+    const auto outcome = logout();
+    ASSERT_TRUE(outcome && *outcome);
+    EXPECT_EQ((*outcome)->as<VexloHttpFetcher::HTTPError>()->statusCode(), 500);
+    EXPECT_EQ(posted.snapshots().size(), 1u);
+    EXPECT_FALSE(m_container->resolveKeychainController()->getAccesstoken());
+    EXPECT_FALSE(UserIdPublished().get());
+}
+
+TEST_F(SessionTest, LogoutWithoutTokensSendsNothingButSignsOut)
+{
+    UserIdPublished(Foundation::Uuid::random());
+    NotificationRecorder posted(std::string(notificationLogoutSuccess), [] { return std::string("posted"); });
+    const auto outcome = logout();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(*outcome);
+    EXPECT_TRUE(requestsTo(kLogoutPath).empty());
+    EXPECT_EQ(posted.snapshots().size(), 1u);
+    EXPECT_FALSE(UserIdPublished().get());
+}
+
+TEST_F(SessionTest, ReleasingThePendingLogoutStillClearsTheSession)
+{
+    ASSERT_TRUE(signIn());
+    addFault({{"path", kLogoutPath}, {"delayMs", 2000}, {"times", 1}});
+    {
+        auto useCase = m_container->resolveDoLogoutUserCase();
+        useCase->execute();
+    }
+    m_storage->flush();
+    EXPECT_FALSE(m_container->resolveKeychainController()->getAccesstoken());
+    EXPECT_FALSE(UserIdPublished().get());
+}
+
+TEST_F(SessionTest, AuthenticationReadsTheSessionAndRemoveAllKeepsNameAndPassword)
+{
+    ASSERT_TRUE(signIn());
+    Authentication authentication(*m_container);
+    EXPECT_EQ(authentication.getUsername(), kRider);
+    EXPECT_TRUE(authentication.getUserId());
+    EXPECT_TRUE(authentication.getAccesstoken());
+    EXPECT_TRUE(authentication.getRefreshToken());
+
+    int willChange = 0;
+    auto watch = authentication.objectWillChange.sink([&](const auto&) { ++willChange; });
+    authentication.showLogin = true;
+    authentication.setUsername(kRider);
+    EXPECT_EQ(willChange, 1) << "only the flags announce changes";
+
+    authentication.removeAll();
+    m_storage->flush();
+    EXPECT_FALSE(authentication.getUserId());
+    EXPECT_FALSE(authentication.getAccesstoken());
+    EXPECT_FALSE(authentication.getRefreshToken());
+    EXPECT_EQ(authentication.getUsername(), kRider);
+    EXPECT_EQ(storedPassword(kRider), kRiderPassword);
+}
+
+TEST_F(SessionTest, AuthenticationDropsAnIdentifierThatIsNoUuid)
+{
+    ASSERT_TRUE(Foundation::UserDefaults::standard()->set("userUUIDLogged", "nope"));
+    Authentication authentication(*m_container);
+    EXPECT_FALSE(authentication.getUserId());
+    EXPECT_FALSE(Foundation::UserDefaults::standard()->object("userUUIDLogged"));
+}
+
+}  // namespace
