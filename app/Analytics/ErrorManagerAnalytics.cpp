@@ -1,0 +1,26 @@
+#include "Analytics/ErrorManagerAnalytics.h"
+
+namespace VexloAnalytics {
+
+std::string localizedDescription(ErrorManagerAnalytics error)
+{
+    switch (error) {
+    case ErrorManagerAnalytics::mixpanelTokenNotFound:
+        return "The analytics project token is not configured; analytics are off.";
+    case ErrorManagerAnalytics::fabricTokenNotFound:
+        return "The crash-reporting token is not configured.";
+    case ErrorManagerAnalytics::propertieInvalid:
+        return "An analytics property has a value of a kind the analytics service does not take.";
+    case ErrorManagerAnalytics::emptyNameEvent:
+        return "An analytics event has no name.";
+    case ErrorManagerAnalytics::emptyAlias:
+        return "An analytics alias is empty.";
+    case ErrorManagerAnalytics::serviceAddressNotFound:
+        return "The analytics service address is not configured; analytics are off.";
+    case ErrorManagerAnalytics::unknown:
+        break;
+    }
+    return "The analytics module failed for an unknown reason.";
+}
+
+} // namespace VexloAnalytics
