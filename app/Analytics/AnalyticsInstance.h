@@ -68,6 +68,8 @@ public:
 
     [[nodiscard]] Foundation::UserDefaults& defaults() const;
     [[nodiscard]] Foundation::Date now() const;
+    /// The module's analytics-service client once made, else null; read it on the executor.
+    [[nodiscard]] std::shared_ptr<UsageAnalyticsClient> client() const { return m_client; }
 
 private:
     void create();

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,14 @@ public:
 private:
     Storage m_storage;
 };
+
+/// A readable form for test failures and logs ("\"text\"", "42", "[1, 2]", "{A: 1}").
+std::string describe(const AnalyticsValue& value);
+/// gtest prints values through this.
+inline void PrintTo(const AnalyticsValue& value, std::ostream* out)
+{
+    *out << describe(value);
+}
 
 /// A list of texts as one value.
 AnalyticsValue textList(const std::vector<std::string>& texts);

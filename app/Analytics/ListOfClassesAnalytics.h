@@ -17,12 +17,12 @@ public:
     struct CallToPage {
         std::int64_t PAGE_NUMBER = 1;
         std::int64_t PAGE_SIZE = 20;
-        std::optional<std::vector<std::string>> DURATION_FILTER;
-        std::optional<std::vector<std::string>> DIFFICULTY_FILTER;
-        std::optional<std::vector<std::string>> LANGUAGE_FILTER;
-        std::optional<std::vector<std::string>> INSTRUCTOR_FILTER;
-        std::optional<std::string> ORDER_NAME;
-        std::optional<bool> ORDER_ASC;
+        std::optional<std::vector<std::string>> DURATION_FILTER{};
+        std::optional<std::vector<std::string>> DIFFICULTY_FILTER{};
+        std::optional<std::vector<std::string>> LANGUAGE_FILTER{};
+        std::optional<std::vector<std::string>> INSTRUCTOR_FILTER{};
+        std::optional<std::string> ORDER_NAME{};
+        std::optional<bool> ORDER_ASC{};
     };
 
     static ListOfClassesAnalytics callToPage(CallToPage page) { return ListOfClassesAnalytics(std::move(page)); }

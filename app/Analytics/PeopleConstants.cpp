@@ -51,7 +51,8 @@ std::vector<std::pair<std::string, AnalyticsValue>> peopleProperties(const Vexlo
         properties.emplace_back(name(PeopleConstants::KS_USERPROP_GENDER), UserDTO::description(*gender));
     }
     properties.emplace_back(name(PeopleConstants::KS_USERPROP_WEIGHT), user.weight() / 1000);
-    properties.emplace_back(name(PeopleConstants::KS_USERPROP_AGE), VexloDomain::UserMapping::age(user, now, calendar));
+    // A birth date of 0 means none is stored.
+    properties.emplace_back(name(PeopleConstants::KS_USERPROP_AGE), user.birthDate() == 0 ? 0 : VexloDomain::UserMapping::age(user, now, calendar));
     if (const auto band = UserDTO::hoursTrainingFromRawValue(user.hoursTraining())) {
         properties.emplace_back(name(PeopleConstants::KS_USERPROP_TRAINING_HOURS), UserDTO::stringForApi(*band));
     }

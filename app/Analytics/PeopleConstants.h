@@ -37,7 +37,8 @@ std::optional<PeopleConstants> peopleConstant(std::string_view rawValue) noexcep
 /// The rider's people properties from the stored record, in the order they are set: "$name",
 /// "USER_ID", "USER_FTP_DATE", "USER_FTP_IS_VIRTUAL", "GENDER", "WEIGHT", "AGE",
 /// "TRAINING_HOURS", "FTP", "HRMAX". The e-mail address ("$email") is never among them. A gender
-/// other than 0 or 1 and a training band other than 0 to 4 (unanswered) are left out.
+/// other than 0 or 1 and a training band other than 0 to 4 (unanswered) are left out; without a
+/// birth date the age is 0.
 /// Thread contract: on the record's context queue.
 std::vector<std::pair<std::string, AnalyticsValue>> peopleProperties(const VexloContainer::User& user, Foundation::Date now,
                                                                      const Foundation::Calendar& calendar = Foundation::Calendar::current());

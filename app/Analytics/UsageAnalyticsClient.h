@@ -83,6 +83,8 @@ public:
     /// A new random identifier; alias, timers and super properties forgotten. Queued data stays.
     void reset();
 
+    /// True while a batch is out.
+    [[nodiscard]] bool isSending() const noexcept { return m_sending; }
     [[nodiscard]] std::size_t queuedEvents() const noexcept { return m_events.entries.size(); }
     [[nodiscard]] std::size_t queuedUpdates() const noexcept { return m_updates.entries.size(); }
 
