@@ -1,5 +1,8 @@
 #include "Analytics/ErrorManagerAnalytics.h"
 
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+
 namespace VexloAnalytics {
 
 std::string localizedDescription(ErrorManagerAnalytics error)
@@ -21,6 +24,11 @@ std::string localizedDescription(ErrorManagerAnalytics error)
         break;
     }
     return "The analytics module failed for an unknown reason.";
+}
+
+void logError(ErrorManagerAnalytics error, const char* file, const char* function)
+{
+    LogCentral::Logger::error([error] { return localizedDescription(error); }, file, function, LogCentral::GenericLogIdentifier);
 }
 
 } // namespace VexloAnalytics

@@ -20,5 +20,7 @@ enum class ErrorManagerAnalytics {
 
 /// A sentence for the log.
 std::string localizedDescription(ErrorManagerAnalytics error);
+/// Writes the error's sentence as one error line of the caller's `file` and `function`.
+void logError(ErrorManagerAnalytics error, const char* file, const char* function);
 
 } // namespace VexloAnalytics

@@ -1,4 +1,4 @@
-// The program's start-up of analytics and the short calls by which events are sent.
+// The program's start-up of analytics and the exit marker.
 #include <string>
 
 #include "Analytics/AnalyticsInstance.h"
@@ -32,11 +32,6 @@ private:
     std::string m_lastExitCode;
 };
 
-void logFailure(ErrorManagerAnalytics error, const char* function)
-{
-    LogCentral::Logger::error([error] { return localizedDescription(error); }, __FILE__, function, LogCentral::GenericLogIdentifier);
-}
-
 } // namespace
 
 std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::registerBasicSuperProperties(const std::string& lastExitCode)
@@ -55,15 +50,15 @@ void ManagerAnalytics::setup(AnalyticsInstance& instance)
 
     auto manager = instance.getInstance();
     if (!manager) {
-        logFailure(manager.error(), "setup()");
+        logError(manager.error(), __FILE__, "setup()");
         return;
     }
     if (auto cleared = (*manager)->clearSuperProperties(); !cleared) {
-        logFailure(cleared.error(), "setup()");
+        logError(cleared.error(), __FILE__, "setup()");
         return;
     }
     if (auto registered = (*manager)->registerBasicSuperProperties(lastExitCode); !registered) {
-        logFailure(registered.error(), "setup()");
+        logError(registered.error(), __FILE__, "setup()");
     }
 }
 
@@ -86,86 +81,10 @@ void ManagerAnalytics::clearTimedEvents(AnalyticsInstance& instance)
 {
     auto manager = instance.getInstance();
     if (!manager) {
-        logFailure(manager.error(), "clearTimedEvents()");
+        logError(manager.error(), __FILE__, "clearTimedEvents()");
         return;
     }
     (*manager)->clearTimedEvents();
-}
-
-std::expected<void, ErrorManagerAnalytics> EventAnalytics::trackEvent(AnalyticsInstance& instance) const
-{
-    auto manager = instance.getInstance();
-    if (!manager) {
-        return std::unexpected(manager.error());
-    }
-    return (*manager)->track(*this);
-}
-
-std::expected<void, ErrorManagerAnalytics> EventAnalytics::trackEvent() const
-{
-    return trackEvent(AnalyticsInstance::process());
-}
-
-const EventAnalytics& EventAnalytics::send(AnalyticsInstance& instance) const
-{
-    if (auto tracked = trackEvent(instance); !tracked) {
-        logFailure(tracked.error(), "send()");
-    }
-    return *this;
-}
-
-const EventAnalytics& EventAnalytics::send() const
-{
-    return send(AnalyticsInstance::process());
-}
-
-void EventAnalytics::flush(AnalyticsInstance& instance) const
-{
-    auto manager = instance.getInstance();
-    if (!manager) {
-        logFailure(manager.error(), "flush()");
-        return;
-    }
-    (*manager)->flush();
-}
-
-void EventAnalytics::flush() const
-{
-    flush(AnalyticsInstance::process());
-}
-
-std::expected<void, ErrorManagerAnalytics> PeopleAnalytics::setProperty(AnalyticsInstance& instance) const
-{
-    auto manager = instance.getInstance();
-    if (!manager) {
-        return std::unexpected(manager.error());
-    }
-    return (*manager)->setPeopleProperty(propertyName(), value(), overwrite());
-}
-
-std::expected<void, ErrorManagerAnalytics> PeopleAnalytics::setProperty() const
-{
-    return setProperty(AnalyticsInstance::process());
-}
-
-std::expected<void, ErrorManagerAnalytics> PeopleAnalytics::incrementProperty(AnalyticsInstance& instance) const
-{
-    auto manager = instance.getInstance();
-    if (!manager) {
-        return std::unexpected(manager.error());
-    }
-    const auto amount = value();
-    const auto* number = amount.as<double>();
-    if (number == nullptr) {
-        return std::unexpected(ErrorManagerAnalytics::propertieInvalid);
-    }
-    (*manager)->incrementPeopleProperty(propertyName(), *number);
-    return {};
-}
-
-std::expected<void, ErrorManagerAnalytics> PeopleAnalytics::incrementProperty() const
-{
-    return incrementProperty(AnalyticsInstance::process());
 }
 
 } // namespace VexloAnalytics

@@ -3,18 +3,13 @@
 #include "Analytics/ManagerAnalytics.h"
 #include "Analytics/PeopleConstants.h"
 #include "Analytics/UuidText.h"
-#include "LogCentral/GenericLogIdentifier.h"
-#include "LogCentral/Logger.h"
 #include "VexloContainer/User.h"
 
 namespace VexloAnalytics {
 
 void ManagerAnalytics::setupPeople(const VexloContainer::User& user, AnalyticsInstance& instance)
 {
-    const auto fail = [](ErrorManagerAnalytics error) {
-        LogCentral::Logger::error([error] { return localizedDescription(error); }, __FILE__, "setupPeople(user:)",
-                                  LogCentral::GenericLogIdentifier);
-    };
+    const auto fail = [](ErrorManagerAnalytics error) { logError(error, __FILE__, "setupPeople(user:)"); };
     auto manager = instance.getInstance();
     if (!manager) {
         fail(manager.error());
@@ -38,8 +33,7 @@ void ManagerAnalytics::logout(AnalyticsInstance& instance)
 {
     auto manager = instance.getInstance();
     if (!manager) {
-        LogCentral::Logger::error([error = manager.error()] { return localizedDescription(error); }, __FILE__, "logout()",
-                                  LogCentral::GenericLogIdentifier);
+        logError(manager.error(), __FILE__, "logout()");
         return;
     }
     (*manager)->reset();

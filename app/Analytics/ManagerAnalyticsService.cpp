@@ -8,15 +8,6 @@
 
 namespace VexloAnalytics {
 
-namespace {
-
-void logFailure(ErrorManagerAnalytics error, const char* function)
-{
-    LogCentral::Logger::error([error] { return localizedDescription(error); }, __FILE__, function, LogCentral::GenericLogIdentifier);
-}
-
-} // namespace
-
 ManagerAnalyticsService::ManagerAnalyticsService(AnalyticsInstance& instance)
 {
     ManagerAnalytics::setup(instance);
@@ -39,7 +30,7 @@ void ManagerAnalyticsService::registerSuperproperty(const AnalyticsProperties& p
 {
     if (const auto module = manager()) {
         if (auto registered = module->registerSuperProperties(properties); !registered) {
-            logFailure(registered.error(), "registerSuperproperty(_:)");
+            logError(registered.error(), __FILE__, "registerSuperproperty(_:)");
         }
     }
 }
@@ -67,7 +58,7 @@ void ManagerAnalyticsService::show(const std::string& name, const std::optional<
     module->clearTimedEvents();
     const TempEvent event(Constants::show + name, properties);
     if (auto tracked = module->track(event); !tracked) {
-        logFailure(tracked.error(), "show(name:properties:)");
+        logError(tracked.error(), __FILE__, "show(name:properties:)");
         return;
     }
     module->time(event.eventName());

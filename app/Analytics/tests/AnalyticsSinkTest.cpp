@@ -237,6 +237,40 @@ TEST_F(AnalyticsSinkTest, AFullQueueDropsItsOldestEvents)
     EXPECT_EQ(names, (std::vector<std::string>{"E3", "E4", "E5"}));
 }
 
+TEST_F(AnalyticsSinkTest, TheBackEndChecksValuesAndDrivesTheClient)
+{
+    auto instance = makeInstance();
+    auto manager = instance->getInstance().value();
+    // One value of a kind the service does not take keeps the whole event back.
+    (void)manager->track(TempEvent("REFUSED", AnalyticsProperties{{"RECORD", OpaqueValue{"MediaItem"}}, {"OK", 1}}));
+    (void)manager->track(TempEvent("NESTED", AnalyticsProperties{{"LIST", AnalyticsList{1, 2.5, "x", nullptr}}}));
+    (void)manager->createAlias("rider-alias", "rider-1");
+    (void)manager->createAlias("rider-alias", "rider-1");  // the client holds it already: identify only
+    (void)manager->setPeopleProperty("FIRST_RIDE", "14/03/2026", false);
+    (void)manager->setPeopleProperty("BAD", OpaqueValue{"Activity"}, true);
+    manager->incrementPeopleProperty("RIDES", 1.0);
+    manager->reset();
+    (void)manager->track(TempEvent("AFTER_RESET", std::nullopt));
+    manager->flush();
+    pumpUntilQuiet(*instance);
+
+    const auto events = bodyOf(requestsTo("/track").at(0));
+    ASSERT_EQ(events.size(), 3U);
+    EXPECT_EQ(events[0]["event"], "NESTED");
+    EXPECT_EQ(events[0]["properties"]["LIST"], (json{1, 2.5, "x", nullptr}));
+    EXPECT_EQ(events[1]["event"], "$create_alias");
+    EXPECT_EQ(events[1]["properties"]["alias"], "rider-alias");
+    EXPECT_EQ(events[1]["properties"]["distinct_id"], "rider-1");
+    EXPECT_EQ(events[2]["event"], "AFTER_RESET");
+    EXPECT_NE(events[2]["properties"]["distinct_id"], "rider-1") << "reset forgets the rider";
+
+    const auto updates = bodyOf(requestsTo("/engage").at(0));
+    ASSERT_EQ(updates.size(), 2U);
+    EXPECT_EQ(updates[0]["$set_once"], (json{{"FIRST_RIDE", "14/03/2026"}}));
+    EXPECT_EQ(updates[0]["$distinct_id"], "rider-1");
+    EXPECT_EQ(updates[1]["$add"], (json{{"RIDES", 1.0}}));
+}
+
 TEST_F(AnalyticsSinkTest, ARefusedBatchIsDroppedNotRetriedForever)
 {
     service().addFault({{"path", "/track"}, {"status", 400}, {"times", 1}});

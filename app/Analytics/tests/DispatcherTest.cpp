@@ -152,5 +152,32 @@ TEST(DispatcherTest, ErrorEventCarriesTheDescription)
     EXPECT_EQ(tracked[0].properties, (AnalyticsProperties{{"description", "disk full"}}));
 }
 
+struct Rides final : PeopleAnalytics {
+    AnalyticsValue amount;
+    bool replace = true;
+    [[nodiscard]] std::string propertyName() const override { return "RIDES"; }
+    [[nodiscard]] AnalyticsValue value() const override { return amount; }
+    [[nodiscard]] bool overwrite() const override { return replace; }
+};
+
+TEST(DispatcherTest, PeoplePropertiesSetAndIncrement)
+{
+    AnalyticsFixture fixture;
+    fixture.managerWithRecorder();
+    Rides rides;
+    rides.amount = 2.0;
+    EXPECT_TRUE(rides.setProperty(*fixture.instance));
+    rides.replace = false;
+    EXPECT_TRUE(rides.setProperty(*fixture.instance));
+    EXPECT_TRUE(rides.incrementProperty(*fixture.instance));
+    rides.amount = 2;  // an integer is no amount to add
+    EXPECT_EQ(rides.incrementProperty(*fixture.instance), std::unexpected(ErrorManagerAnalytics::propertieInvalid));
+    fixture.scheduler.runUntilIdle();
+    EXPECT_EQ(fixture.recorder->calls(), (std::vector<std::string>{"set:RIDES", "setOnce:RIDES", "increment:RIDES"}));
+
+    AnalyticsFixture off(std::nullopt);
+    EXPECT_EQ(rides.setProperty(*off.instance), std::unexpected(ErrorManagerAnalytics::mixpanelTokenNotFound));
+}
+
 } // namespace
 } // namespace VexloAnalytics
