@@ -6,8 +6,8 @@
 namespace VexloDomain {
 
 /// What the domain reads of the signed-in session: the user name and the stored tokens. The
-/// authentication library's session object provides it (an adapter in the program's
-/// containers). Thread contract: any thread.
+/// authentication library's session provides it through AuthenticationAdapter; tests give
+/// fixed values. Thread contract: any thread.
 class AuthenticationType {
 public:
     virtual ~AuthenticationType() = default;

@@ -57,7 +57,8 @@ public:
 
     /// The program's deployment: the one installed with setStandard, else load() from the
     /// store's data folder on first use (an unreadable file then counts as empty; load() itself
-    /// reports why).
+    /// reports why). Install one with setStandard before the first use (start-up, tests): a
+    /// reference handed out earlier does not survive a later replacement.
     static const Deployment& standard();
     static void setStandard(std::shared_ptr<const Deployment> deployment);
 

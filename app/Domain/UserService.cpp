@@ -4,7 +4,7 @@
 
 #include "Domain/AuthenticationType.h"
 #include "Domain/GetProfileService.h"
-#include "Domain/LoggedRiderDefaults.h"
+#include "Domain/UserUUIDLogged.h"
 #include "Domain/LogoutUseCase.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Domain/UserMapping.h"
@@ -78,6 +78,8 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
     // The edits are saved locally first: they stay when the upload fails.
     ObjectContextPublishers::saveObjectPublisher(context, user)
         .mapError(fromStore)
+        // A late subscriber would get the saved record on its own thread; read it on the context's.
+        .receiveOn(context->queue())
         .tryMap([](const std::shared_ptr<User>& saved) -> std::expected<nlohmann::json, ProfileError> {
             auto dictionary = userDictionary(*saved);
             if (!dictionary) {

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "Domain/EndPoints.h"
-#include "Domain/LoggedRiderDefaults.h"
+#include "Domain/UserUUIDLogged.h"
+#include "Domain/UsernameLogged.h"
 #include "Domain/VexloUserDefaults.h"
 #include "Foundation/UserDefaults.h"
 

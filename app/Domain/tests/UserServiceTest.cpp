@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/AuthenticationAdapter.h"
 #include "Domain/AuthenticationType.h"
 #include "Domain/GetProfileService.h"
 #include "Domain/LogoutUseCase.h"
@@ -12,6 +13,8 @@
 #include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
 #include "VexloApiUser/UserClient.h"
+#include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/Authentication.h"
 #include "VexloContainer/User.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
@@ -20,6 +23,7 @@
 #include "VexloKeychain/QueryBuilder.h"
 #include "VexloKeychain/SecureManager.h"
 #include "support/Collect.h"
+#include "support/Records.h"
 #include "support/StoreFixture.h"
 #include "support/UserService.h"
 
@@ -231,6 +235,22 @@ TEST_F(UserServiceTest, EditsAreUploadedAndKeptWhenTheUploadFails)
     EXPECT_EQ(user->firstName(), "Offline edit");
     EXPECT_FALSE(store.main->hasChanges());
     EXPECT_EQ(logoutUseCase->count, 0);
+}
+
+TEST_F(UserServiceTest, TheSessionsTokensAndNameReachTheDomainThroughTheAdapter)
+{
+    VexloAuth::AuthContainer container(*client, manager, testing::url("http://127.0.0.1/intro.mp4"), "vexlo.test");
+    VexloAuth::Authentication session(container);
+    const AuthenticationAdapter adapter(session);
+    session.setUsername(std::string(kRider));
+    auto sessionKeychain = container.resolveKeychainController();
+    sessionKeychain->saveAccessToken("access");
+    sessionKeychain->saveRefreshToken("refresh");
+    EXPECT_EQ(adapter.username(), kRider);
+    EXPECT_EQ(adapter.getAccesstoken(), "access");
+    EXPECT_EQ(adapter.getRefreshToken(), "refresh");
+    session.removeAll();
+    EXPECT_FALSE(adapter.getAccesstoken().has_value() && !adapter.getAccesstoken()->empty());
 }
 
 TEST(UserDictionaryTest, AnUnansweredBandIsLeftOut)

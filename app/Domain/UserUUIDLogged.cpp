@@ -1,4 +1,4 @@
-#include "Domain/LoggedRiderDefaults.h"
+#include "Domain/UserUUIDLogged.h"
 
 #include "Foundation/UserDefaults.h"
 
@@ -6,8 +6,7 @@ namespace VexloDomain {
 
 namespace {
 constexpr std::string_view uuidKey = "userUUIDLogged";
-constexpr std::string_view usernameKey = "UsernameLogged";
-} // namespace
+}
 
 UserUUIDLogged::UserUUIDLogged(std::shared_ptr<Foundation::UserDefaults> defaults) : m_defaults(std::move(defaults)) {}
 
@@ -27,24 +26,6 @@ void UserUUIDLogged::setWrappedValue(const std::optional<Foundation::Uuid>& valu
         (void)m_defaults->set(uuidKey, value->uuidString());
     } else {
         (void)m_defaults->removeObject(uuidKey);
-    }
-    (void)m_defaults->synchronize();
-}
-
-UsernameLogged::UsernameLogged(std::shared_ptr<Foundation::UserDefaults> defaults) : m_defaults(std::move(defaults)) {}
-
-std::optional<std::string> UsernameLogged::wrappedValue() const
-{
-    auto text = m_defaults->string(usernameKey);
-    return text ? std::optional(*text) : std::nullopt;
-}
-
-void UsernameLogged::setWrappedValue(const std::optional<std::string>& value)
-{
-    if (value) {
-        (void)m_defaults->set(usernameKey, *value);
-    } else {
-        (void)m_defaults->removeObject(usernameKey);
     }
     (void)m_defaults->synchronize();
 }
