@@ -60,14 +60,7 @@ Device::~Device()
                  m_btleState.load() > BTLE_STATUS_DISCONNECTED ? ", BTLE connected" : "");
     m_active.store(false);
     stopMeters();
-    std::unique_ptr<INativeBTLEDevice> native;
-    {
-        std::lock_guard guard(m_btleMutex);
-        native = std::move(m_nativeDevice);
-    }
-    // Released outside the lock: a report of its platform thread may need the lock, and the
-    // release waits for that report to end.
-    native.reset();
+    m_link.exchange(nullptr).reset();
     {
         std::lock_guard guard(m_profilesMutex);
         m_antProfiles.clear();
@@ -106,13 +99,11 @@ void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevic
         m_protocols.insert(PROTOCOL_BTLE);
         m_btleId = lowercaseIdentifier(btleId);
     }
-    {
-        std::lock_guard guard(m_btleMutex);
-        m_nativeDevice = std::move(native);
-        if (m_nativeDevice) {
-            m_nativeDevice->init();
-        }
+    std::shared_ptr<INativeBTLEDevice> shared = std::move(native);
+    if (shared) {
+        shared->init();
     }
+    m_link.exchange(std::move(shared)).reset();
     if (m_active.load()) {
         activateBtle();
     }

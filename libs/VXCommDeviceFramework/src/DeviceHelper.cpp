@@ -40,9 +40,22 @@ void DeviceHelper::stopTimers()
     m_timers.shutdown();
 }
 
-void DeviceHelper::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
+void DeviceHelper::setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack)
 {
-    (protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack).store(stack);
+    std::lock_guard guard(m_stacksMutex);
+    (protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack) = std::move(stack);
+}
+
+std::shared_ptr<IProtocol> DeviceHelper::antProtocol() const
+{
+    std::lock_guard guard(m_stacksMutex);
+    return m_antStack;
+}
+
+std::shared_ptr<IProtocol> DeviceHelper::btleProtocol() const
+{
+    std::lock_guard guard(m_stacksMutex);
+    return m_btleStack;
 }
 
 void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
@@ -50,14 +63,14 @@ void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
     (protocol == PROTOCOL_ANT ? m_antEnabled : m_btleEnabled).store(enabled);
 }
 
-IANT* DeviceHelper::antStack() const
+std::shared_ptr<IANT> DeviceHelper::antStack() const
 {
-    return dynamic_cast<IANT*>(m_antStack.load());
+    return std::dynamic_pointer_cast<IANT>(antProtocol());
 }
 
-IBTLE* DeviceHelper::btleStack() const
+std::shared_ptr<IBTLE> DeviceHelper::btleStack() const
 {
-    return dynamic_cast<IBTLE*>(m_btleStack.load());
+    return std::dynamic_pointer_cast<IBTLE>(btleProtocol());
 }
 
 const ProfileFactory& DeviceHelper::profileFactory() const
