@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,12 @@ struct SchedulerKind {
     std::function<std::unique_ptr<SchedulerHarness>(Journal&)> make;
 };
 
+/// Names the kind in failure messages.
+inline void PrintTo(const SchedulerKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 inline std::string schedulerKindName(const ::testing::TestParamInfo<SchedulerKind>& info)
 {
     return info.param.name;
@@ -113,35 +120,35 @@ TEST_P(SchedulerConformance, TimedWorkRunsNoEarlierThanItsDeadlineInDeadlineOrde
 {
     const auto start = scheduler().now();
     std::vector<Duration> seen(3);
-    scheduler().schedule(4ms, [this, start, &seen] {
+    scheduler().schedule(60ms, [this, start, &seen] {
         seen[2] = scheduler().now() - start;
         journal.add("c");
     });
-    scheduler().schedule(1ms, [this, start, &seen] {
+    scheduler().schedule(5ms, [this, start, &seen] {
         seen[0] = scheduler().now() - start;
         journal.add("a");
     });
-    scheduler().schedule(start + 2ms, [this, start, &seen] {
+    scheduler().schedule(start + 30ms, [this, start, &seen] {
         seen[1] = scheduler().now() - start;
         journal.add("b");
     });
     ASSERT_TRUE(runUntilSeen("c"));
     EXPECT_EQ(journal.entries(), (Journal::Entries{"a", "b", "c"}));
-    EXPECT_GE(seen[0], 1ms);
-    EXPECT_GE(seen[1], 2ms);
-    EXPECT_GE(seen[2], 4ms);
+    EXPECT_GE(seen[0], 5ms);
+    EXPECT_GE(seen[1], 30ms);
+    EXPECT_GE(seen[2], 60ms);
 }
 
 TEST_P(SchedulerConformance, CancelledWorkNeverRuns)
 {
     auto immediate = scheduler().schedule([this] { journal.add("immediate"); });
-    auto timed = scheduler().schedule(1ms, [this] { journal.add("timed"); });
-    auto repeating = scheduler().scheduleRepeating(1ms, [this] { journal.add("tick"); });
+    auto timed = scheduler().schedule(50ms, [this] { journal.add("timed"); });
+    auto repeating = scheduler().scheduleRepeating(50ms, [this] { journal.add("tick"); });
     immediate.cancel();
     timed.cancel();
     repeating.cancel();
     // A later timer proves the cancelled ones stayed quiet.
-    scheduler().schedule(5ms, [this] { journal.add("later"); });
+    scheduler().schedule(100ms, [this] { journal.add("later"); });
     ASSERT_TRUE(runUntilSeen("later"));
     EXPECT_EQ(journal.entries(), Journal::Entries{"later"});
     EXPECT_TRUE(timed.isCancelled());
@@ -149,12 +156,12 @@ TEST_P(SchedulerConformance, CancelledWorkNeverRuns)
 
 TEST_P(SchedulerConformance, WorkCanCancelLaterWork)
 {
-    CancellationToken victim = scheduler().schedule(3ms, [this] { journal.add("victim"); });
-    scheduler().schedule(1ms, [this, victim] {
+    CancellationToken victim = scheduler().schedule(40ms, [this] { journal.add("victim"); });
+    scheduler().schedule(5ms, [this, victim] {
         victim.cancel();
         journal.add("canceller");
     });
-    scheduler().schedule(6ms, [this] { journal.add("later"); });
+    scheduler().schedule(80ms, [this] { journal.add("later"); });
     ASSERT_TRUE(runUntilSeen("later"));
     EXPECT_EQ(journal.entries(), (Journal::Entries{"canceller", "later"}));
 }
