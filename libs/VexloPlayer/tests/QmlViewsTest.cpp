@@ -15,6 +15,7 @@
 
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Reactive/CancellableSet.h"
+#include "VexloPlayer/FakeMediaPlatform.h"
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/PlayerControllerHandle.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
@@ -181,6 +182,33 @@ TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
     if (!drawsVideo()) {
         GTEST_SKIP() << "no OpenGL here (run under xvfb-run): the veil and picture were not checked; see intro-view.png";
     }
+}
+
+TEST_F(QmlViewFixture, ViewsShowTheStateOfABackendThatDrawsNoPictures)
+{
+    auto platform = FakeMediaPlatform::make();
+
+    auto layer = VexloPlayerLayer::make(platform, "https://media.example/class.mp4", "Scripted");
+    VexloPlayerLayerHandle layerHandle(layer);
+    show(QStringLiteral("VexloPlayerView"), "player", &layerHandle);
+    ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
+    EXPECT_FALSE(readyForDisplay());
+    platform->lastDrawingLayer()->setReadyForDisplay(true);
+    EXPECT_TRUE(readyForDisplay());
+    EXPECT_EQ(layer->getLayer()->frame(), (Rect{0, 0, 480, 270}));
+    view.reset();
+    EXPECT_EQ(platform->lastPlayer()->pauseCount(), 1);
+
+    DispatchQt::QtMainLoopScheduler mainLoop;
+    auto controller = PlayerControllerWrapped::make(platform, "https://media.example/intro.mp4", mainLoop);
+    PlayerControllerHandle controllerHandle(controller);
+    show(QStringLiteral("VideoPresentation"), "controller", &controllerHandle);
+    ASSERT_NE(platform->lastDrawingLayer(), nullptr);
+    EXPECT_FALSE(readyForDisplay());
+    platform->lastDrawingLayer()->setReadyForDisplay(true);
+    EXPECT_TRUE(readyForDisplay());
+    platform->lastDrawingLayer()->setReadyForDisplay(false);
+    EXPECT_FALSE(readyForDisplay());
 }
 
 } // namespace
