@@ -7,9 +7,9 @@
 #include <httplib.h>
 
 #include "Reactive/Just.h"
+#include "TestSupport/Await.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "support/Await.h"
 #include "support/LoopbackServer.h"
 #include "support/Records.h"
 #include "support/TestResource.h"
@@ -17,7 +17,7 @@
 namespace VexloHttpFetcher {
 namespace {
 
-using testing::await;
+using TestSupport::await;
 using testing::ClassRecord;
 using testing::LoopbackServer;
 using testing::TestResource;
