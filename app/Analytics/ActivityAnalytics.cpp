@@ -13,6 +13,9 @@ namespace VexloAnalytics {
 AnalyticsProperties ActivityAnalyticsProtocol::basicProperties() const
 {
     using Keys = ActivityAnalyticsConstants;
+    if (!activity()) {
+        return {};
+    }
     const auto& stored = *activity();
     const auto startMilliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(stored.startTime1970().time_since_epoch()).count();
@@ -30,6 +33,9 @@ AnalyticsProperties ActivityAnalyticsProtocol::basicProperties() const
 AnalyticsProperties ActivityAnalyticsProtocol::fullProperties() const
 {
     using Keys = ActivityAnalyticsConstants;
+    if (!activity()) {
+        return {};
+    }
     const auto& stored = *activity();
     auto properties = basicProperties();
     properties.insert({

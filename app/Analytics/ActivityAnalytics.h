@@ -45,6 +45,7 @@ public:
     /// heart rate (both reals).
     [[nodiscard]] AnalyticsProperties fullProperties() const;
     /// The seven entries: class name, duration and identifier, start date, the point counts.
+    /// Both sets are empty without an activity.
     [[nodiscard]] AnalyticsProperties basicProperties() const;
 
 protected:

@@ -22,6 +22,9 @@ std::int64_t truncated(float value)
 std::optional<AnalyticsProperties> IngameFinishAnalytics::properties() const
 {
     using Keys = ActivityAnalyticsConstants;
+    if (!m_activity) {
+        return m_baseProperties;
+    }
     const auto& stored = *m_activity;
     const auto intensityPoints = static_cast<std::int32_t>(stored.intensityPoints());
     const auto cadencePoints = static_cast<std::int32_t>(stored.cadencePoints());

@@ -93,6 +93,12 @@ std::int64_t milliseconds(Foundation::Date date)
     return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
 }
 
+/// JSON text; bytes that are not UTF-8 (a device's name, say) become U+FFFD instead of failing.
+std::string text(const json& value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 enum class Answer { taken, refused, unreadable };
 
 /// The service answers "1" (or {"status":1}) for a batch it took and "0" for one it refused.
@@ -179,7 +185,7 @@ void UsageAnalyticsClient::createAlias(const std::string& alias, const std::stri
 {
     const json event{{"event", "$create_alias"},
                      {"properties", {{"distinct_id", distinctId}, {"alias", alias}, {"token", m_token}}}};
-    enqueue(m_events, event.dump());
+    enqueue(m_events, text(event));
     m_alias = alias;
 }
 
@@ -197,7 +203,7 @@ void UsageAnalyticsClient::track(const std::string& event, const AnalyticsProper
         values["$duration"] = std::chrono::duration<double>(m_executor->now() - started->second).count();
         m_timedEvents.erase(started);
     }
-    enqueue(m_events, json{{"event", event}, {"properties", std::move(values)}}.dump());
+    enqueue(m_events, text(json{{"event", event}, {"properties", std::move(values)}}));
 }
 
 void UsageAnalyticsClient::registerSuperProperties(const AnalyticsProperties& properties)
@@ -233,7 +239,7 @@ void UsageAnalyticsClient::engage(const char* operation, const AnalyticsProperti
                       {"$distinct_id", m_distinctId},
                       {"$time", milliseconds(m_wallClock())},
                       {operation, toJson(properties)}};
-    enqueue(m_updates, update.dump());
+    enqueue(m_updates, text(update));
 }
 
 void UsageAnalyticsClient::peopleSet(const AnalyticsProperties& properties)

@@ -33,7 +33,8 @@ namespace VexloAnalytics {
 /// the service's) the batch stays and sending pauses for a back-off that doubles with every
 /// failure in a row, up to a limit. A full queue drops its oldest entry. Nothing is stored on
 /// disk. Timers and back-off run on the executor's clock; event times come from the wall clock.
-/// Thread contract: every member is called on the executor; answers are handled there too.
+/// Thread contract: made on any thread before it is shared; after that every member is called on
+/// the executor, where answers and timer ticks are handled too.
 class UsageAnalyticsClient final : public std::enable_shared_from_this<UsageAnalyticsClient> {
 public:
     struct Settings {

@@ -243,7 +243,8 @@ TEST_F(AnalyticsSinkTest, TheBackEndChecksValuesAndDrivesTheClient)
     auto manager = instance->getInstance().value();
     // One value of a kind the service does not take keeps the whole event back.
     (void)manager->track(TempEvent("REFUSED", AnalyticsProperties{{"RECORD", OpaqueValue{"MediaItem"}}, {"OK", 1}}));
-    (void)manager->track(TempEvent("NESTED", AnalyticsProperties{{"LIST", AnalyticsList{1, 2.5, "x", nullptr}}}));
+    (void)manager->track(TempEvent("NESTED", AnalyticsProperties{{"LIST", AnalyticsList{1, 2.5, "x", nullptr}},
+                                                                 {"DEVICE", std::string("Trainer \xff")}}));
     (void)manager->createAlias("rider-alias", "rider-1");
     (void)manager->createAlias("rider-alias", "rider-1");  // the client holds it already: identify only
     (void)manager->setPeopleProperty("FIRST_RIDE", "14/03/2026", false);
@@ -258,6 +259,7 @@ TEST_F(AnalyticsSinkTest, TheBackEndChecksValuesAndDrivesTheClient)
     ASSERT_EQ(events.size(), 3U);
     EXPECT_EQ(events[0]["event"], "NESTED");
     EXPECT_EQ(events[0]["properties"]["LIST"], (json{1, 2.5, "x", nullptr}));
+    EXPECT_EQ(events[0]["properties"]["DEVICE"], "Trainer \xEF\xBF\xBD") << "bytes that are not UTF-8 are replaced";
     EXPECT_EQ(events[1]["event"], "$create_alias");
     EXPECT_EQ(events[1]["properties"]["alias"], "rider-alias");
     EXPECT_EQ(events[1]["properties"]["distinct_id"], "rider-1");
