@@ -220,8 +220,10 @@ TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen) {
     EXPECT_EQ(state->kind, VexloDezedozStates::Kind::uploading);
     EXPECT_FALSE(state->element);
     // The outcome comes back through the main queue, which the test drives.
-    for (int turn = 0; turn < 3000 && m_states.state(RegisterReferences::inGame)->kind == VexloDezedozStates::Kind::uploading;
-         ++turn) {
+    // The transfer itself is real loopback I/O; the bound only keeps a broken build from hanging.
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (m_states.state(RegisterReferences::inGame)->kind == VexloDezedozStates::Kind::uploading &&
+           std::chrono::steady_clock::now() < giveUp) {
         m_store.runMainLoop();
         std::this_thread::yield();
     }
