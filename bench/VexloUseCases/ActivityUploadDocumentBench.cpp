@@ -54,8 +54,11 @@ void threeHourRide(benchmark::State& state) {
     }
     const VexloDezedozApi::HardwareInfoDTO machine{"Linux", "6.1.0", ""};
     const VexloHttpFetcher::VexloEncoder encoder;
+    const auto prebuilt = VexloUseCases::ActivityUploadDocument::make(*activity, machine);
+    const bool writeOnly = state.range(0) == 1;
     for (auto _ : state) {
-        auto text = encoder.encode(VexloUseCases::ActivityUploadDocument::make(*activity, machine));
+        auto text = writeOnly ? encoder.encode(prebuilt)
+                              : encoder.encode(VexloUseCases::ActivityUploadDocument::make(*activity, machine));
         if (!text) {
             state.SkipWithError("encoding failed");
             return;
@@ -63,7 +66,8 @@ void threeHourRide(benchmark::State& state) {
         benchmark::DoNotOptimize(text->data());
     }
 }
-BENCHMARK(threeHourRide)->Unit(benchmark::kMillisecond);
+// Argument 0: read from the store and write; 1: write a document already read.
+BENCHMARK(threeHourRide)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
