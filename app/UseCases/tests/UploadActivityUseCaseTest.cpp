@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "UseCases/ManagerStates.h"
+#include "UseCases/UploadActivitiesUseCase.h"
 #include "UseCases/UploadActivityUseCase.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Sample.h"
@@ -238,6 +239,51 @@ TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen) {
         auto dropped = m_useCase->execute(cancelled, RegisterReferences::history);
     }
     EXPECT_EQ(m_states.state(RegisterReferences::history)->kind, VexloDezedozStates::Kind::empty);
+}
+
+TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListFinishes) {
+    VexloUseCases::UploadActivitiesUseCaseImpl several(m_useCase, m_states);
+    const std::vector rides{storedRide(), storedRide(), storedRide()};
+
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<std::vector<std::shared_ptr<Activity>>> published;
+    std::optional<UseCaseError> error;
+    bool completed = false;
+    auto subscription = several.execute(rides, RegisterReferences::history)
+                            .sink(
+                                [&](const Reactive::Completion<UseCaseError>& completion) {
+                                    const std::scoped_lock lock(mutex);
+                                    if (completion.isFailure()) {
+                                        error = completion.error();
+                                    }
+                                    completed = true;
+                                    done.notify_all();
+                                },
+                                [&](const std::vector<std::shared_ptr<Activity>>& value) {
+                                    const std::scoped_lock lock(mutex);
+                                    published = value;
+                                });
+    {
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, 30s, [&] { return completed; });
+    }
+    ASSERT_TRUE(completed);
+    ASSERT_FALSE(error) << error->description;
+    ASSERT_TRUE(published);
+    EXPECT_EQ(published->size(), 3U);
+    for (const auto& ride : rides) {
+        EXPECT_TRUE(read(ride, [](const Activity& a) { return a.activityUrl(); }));
+    }
+    EXPECT_EQ(uploads().size(), 3U);
+
+    bool emptyFinished = false;
+    std::size_t emptyValues = 0;
+    auto empty = several.execute({}, RegisterReferences::history)
+                     .sink([&](const Reactive::Completion<UseCaseError>& completion) { emptyFinished = !completion.isFailure(); },
+                           [&](const std::vector<std::shared_ptr<Activity>>& value) { emptyValues += 1 + value.size(); });
+    EXPECT_EQ(emptyValues, 1U);
+    EXPECT_TRUE(emptyFinished);
 }
 
 } // namespace
