@@ -15,13 +15,13 @@
 #include "Analytics/ProfileAnalytics.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "support/AnalyticsFixture.h"
-#include "support/LocalService.h"
+#include "TestSupport/LocalService.h"
 
 namespace VexloAnalytics {
 namespace {
 
 using nlohmann::json;
-using VexloDezedozApi::testing::LocalService;
+using TestSupport::LocalService;
 
 /// The module over our client against the local service's analytics sink, on virtual time.
 class AnalyticsSinkTest : public ::testing::Test {

@@ -31,8 +31,8 @@ namespace VexloDomain {
 namespace {
 
 using VexloContainer::User;
-using VexloDezedozApi::testing::kRider;
-using VexloDezedozApi::testing::kRiderPassword;
+using TestSupport::kRider;
+using TestSupport::kRiderPassword;
 
 constexpr const char* riderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
 
@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override { service().clearFaults(); }
 
-    static VexloDezedozApi::testing::LocalService& service() { return VexloApiUser::testing::userService(); }
+    static TestSupport::LocalService& service() { return VexloApiUser::testing::userService(); }
 
     /// Runs the main queue until `done` holds; the answers come from the service's threads.
     bool pumpUntil(const std::function<bool()>& done)

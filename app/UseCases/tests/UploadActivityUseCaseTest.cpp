@@ -20,7 +20,7 @@
 #include "VexloDezedozApi/ActivityApiProviderImpl.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "support/LocalService.h"
+#include "TestSupport/LocalService.h"
 #include "support/ServiceTest.h"
 #include "support/StoreFixture.h"
 
@@ -32,6 +32,7 @@ using VexloUseCases::RegisterReferences;
 using VexloUseCases::UseCaseError;
 using VexloUseCases::VexloDezedozStates;
 using namespace VexloDezedozApi::testing;
+using namespace TestSupport;
 
 const VexloContainer::Date fixedNow = VexloContainer::Date(1'766'000'100s + 750ms);
 
