@@ -17,6 +17,7 @@
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "support/LocalService.h"
+#include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDomain {
@@ -50,16 +51,7 @@ protected:
 
     static LocalService& service() { return LocalService::shared(); }
 
-    /// Runs the main queue until `done` holds; the answers come from the service's threads.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            store.runMainLoop();
-            std::this_thread::yield();
-        }
-        return done();
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return testing::pumpUntil(store, done); }
 
     /// The catalogue requests the service received, as their query strings.
     std::vector<nlohmann::json> classRequests()
