@@ -18,7 +18,7 @@
 #include "VexloDezedozApi/DezedozClient.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "support/LocalService.h"
+#include "TestSupport/LocalService.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ void pump(Dispatch::VirtualTimeScheduler& scheduler, Done done)
 
 void BM_CatalogueIntoStoreAndBack(benchmark::State& state)
 {
-    auto& service = VexloDezedozApi::testing::LocalService::shared();
+    auto& service = TestSupport::LocalService::shared();
     Dispatch::VirtualTimeScheduler scheduler;
     auto binding = Dispatch::DispatchQueue::bindMain(scheduler);
     auto session = std::make_shared<Session>();
-    session->token = service.accessToken(VexloDezedozApi::testing::kRider, VexloDezedozApi::testing::kRiderPassword);
+    session->token = service.accessToken(TestSupport::kRider, TestSupport::kRiderPassword);
     auto client = std::make_shared<const VexloDezedozApi::DezedozClient>(
         std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
     std::size_t read = 0;
