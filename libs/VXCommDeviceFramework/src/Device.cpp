@@ -60,7 +60,14 @@ Device::~Device()
                  m_btleState.load() > BTLE_STATUS_DISCONNECTED ? ", BTLE connected" : "");
     m_active.store(false);
     stopMeters();
-    m_link.exchange(nullptr).reset();
+    std::unique_ptr<INativeBTLEDevice> native;
+    {
+        std::lock_guard guard(m_btleMutex);
+        native = std::move(m_nativeDevice);
+    }
+    // Released outside the lock: a report of its platform thread may need the lock, and the
+    // release waits for that report to end.
+    native.reset();
     {
         std::lock_guard guard(m_profilesMutex);
         m_antProfiles.clear();
@@ -99,11 +106,13 @@ void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevic
         m_protocols.insert(PROTOCOL_BTLE);
         m_btleId = lowercaseIdentifier(btleId);
     }
-    std::shared_ptr<INativeBTLEDevice> shared = std::move(native);
-    if (shared) {
-        shared->init();
+    {
+        std::lock_guard guard(m_btleMutex);
+        m_nativeDevice = std::move(native);
+        if (m_nativeDevice) {
+            m_nativeDevice->init();
+        }
     }
-    m_link.exchange(std::move(shared)).reset();
     if (m_active.load()) {
         activateBtle();
     }

@@ -2,7 +2,6 @@
 
 #include "ANTDevice.h"
 #include "BTLEMsg.h"
-#include "BtleLink.h"
 #include "BtleProfileId.h"
 #include "BtleWriteQueue.h"
 #include "DeviceSimulatedParam.h"
@@ -84,28 +83,9 @@ struct BtleProfileSet {
 /// naming, manufacturer and category, presence, the profiles that decode its data and steer it,
 /// message routing, the paced Bluetooth LE writes, configuration and the connection state of both
 /// radios. Owned by the device registry for the registry's whole life; hidden, never removed.
-/// Thread contract: any library thread may call it.
-///
-/// Threads. The connection state (activation, the Bluetooth LE link state, "connection pending",
-/// "connected reported", the advertisement check) has one owner: the device timer thread.
-/// `activate`, `setProtocolStatus`, a new native object and the native reports (`deviceEvent`,
-/// a message while the link is down, an ANT channel coming up) post their work there; called on
-/// that thread they run at once. Other threads only read those atomics. Decoded values, services
-/// and characteristics are recorded on the thread that brings them (platform Bluetooth thread,
-/// ANT thread) under the table locks below.
-///
-/// Locks, outermost first; nothing else is ever held while one is taken:
-///   1. the timer-job guard (`m_jobs`), held while one job of this record runs (the destructor
-///      takes it to stop later jobs);
-///   2. locks of the platform layer (e.g. the simulator's link-delivery lock), held while it
-///      reports into the record;
-///   3. leaves, never nested with each other: `m_mutex` (texts, protocol sets, sensors), the link's
-///      lock (`BtleLink`), `m_servicesMutex`, `m_eventMutex`, `m_capabilitiesMutex`,
-///      `m_advertisingTimerMutex`, the helper's stack lock, and `m_profilesMutex` (recursive: an
-///      ANT profile being built under it may read its device's ANT tables).
-/// The native object, the protocol stacks, the profiles and the client are called with no lock
-/// of the record held: the native object and the stacks through counted references taken under
-/// a leaf lock, so removing a stack or replacing the native object never destroys one in use.
+/// Thread contract: any library thread. Native events are queued and handled one by one on the
+/// device timer thread; tables are guarded by their own locks (the native-object lock before the
+/// services lock); the client is always called without any lock of the record held.
 class Device final : public IDevice, public SignalQualityDelegate {
 public:
     /// A Bluetooth LE device named `handle` (normally derived from `btleId`).
@@ -293,17 +273,6 @@ private:
     };
 
     void schedule(std::chrono::milliseconds delay, std::function<void()> job, TimerId* id = nullptr);
-    /// Runs `job` now when called on the device timer thread, else queues it there: the one
-    /// thread that changes the connection state.
-    void onTimerThread(std::function<void()> job);
-    void applyActivation(bool active);
-    void applyProtocolStatus(CommsProtocolId protocol, bool enabled);
-    /// Connects the native object (or arms the advertisement check); timer thread only.
-    bool activateBtleNow();
-    /// Bluetooth went off: the native object is detached and dropped.
-    void dropNative();
-    /// Bluetooth came on: a device with a known identifier and no object gets a new one.
-    void renewNative();
     void processEventQ();
     void handleEvent(const DeviceEventType& record);
     void reportLoss();
@@ -340,7 +309,9 @@ private:
     DeviceSimulatedParam m_customParameters;
     Clock::time_point m_lastMsgTime = Clock::time_point::min();
 
-    BtleLink m_link; // the native peripheral object
+    // Native peripheral object; recursive, as the native layer may report back from inside a call.
+    mutable std::recursive_mutex m_btleMutex;
+    std::unique_ptr<INativeBTLEDevice> m_nativeDevice;
 
     mutable std::mutex m_servicesMutex;
     std::shared_ptr<BtleProfileSet> m_profileSet = std::make_shared<BtleProfileSet>();

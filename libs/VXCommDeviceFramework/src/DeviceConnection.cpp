@@ -77,7 +77,7 @@ void Device::handleEvent(const DeviceEventType& record)
             pendingEmpty = m_pendingProtocols.empty();
         }
         if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && (pendingEmpty || !m_helper.protocolStatus(PROTOCOL_ANT))
-            && m_connectionPending.load() && m_helper.protocolStatus(PROTOCOL_BTLE)) {
+            && m_connectionPending.load()) {
             m_active.store(false);
             reportLoss();
             m_connectionPending.store(false);
@@ -166,7 +166,7 @@ void Device::handleEvent(const DeviceEventType& record)
     }
     case NATIVE_EVENT_ANT_MSG_SENT:
     case NATIVE_EVENT_ANT_MSG_FAILED: {
-        auto ant = m_helper.antStack();
+        auto* ant = m_helper.antStack();
         if (record.value <= 0 || ant == nullptr) {
             return;
         }
@@ -186,24 +186,7 @@ void Device::handleEvent(const DeviceEventType& record)
     }
 }
 
-void Device::onTimerThread(std::function<void()> job)
-{
-    if (m_helper.getTimerManager().isLoopThread()) {
-        job();
-        return;
-    }
-    schedule(std::chrono::milliseconds{0}, std::move(job));
-}
-
 void Device::activate(bool active)
-{
-    // The wish shows at once (values flow, the client reads it back); what it sets off runs on
-    // the timer thread, in order with the native events.
-    m_active.store(active);
-    onTimerThread([this, active] { applyActivation(active); });
-}
-
-void Device::applyActivation(bool active)
 {
     logDebug("Device {:04x} activation {}", m_id, active);
     m_active.store(active);
@@ -213,7 +196,7 @@ void Device::applyActivation(bool active)
         if (m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
             started = countAntStatus(ANT_STATUS_CONNECTED) > 0;
             if (m_helper.protocolStatus(PROTOCOL_BTLE)) {
-                started = activateBtleNow() || started;
+                started = activateBtle() || started;
             }
         }
         {
@@ -238,12 +221,9 @@ void Device::applyActivation(bool active)
     }
     subscribeToConfig(false);
     {
-        std::lock_guard guard(m_advertisingTimerMutex);
-        m_helper.cancelTimer(m_advertisingTimer);
-    }
-    if (!m_advertising.load() && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
-        if (auto native = m_link.native()) {
-            native->detach();
+        std::lock_guard guard(m_btleMutex);
+        if (m_nativeDevice && !m_advertising.load() && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+            m_nativeDevice->detach();
         }
     }
     if (m_advertising.load()) {
@@ -261,22 +241,11 @@ bool Device::isAvailable() const
 
 bool Device::activateBtle()
 {
-    if (!hasProtocol(PROTOCOL_BTLE) || !m_link.hasNative() || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
-        return false;
-    }
-    onTimerThread([this] {
-        if (m_active.load()) {
-            activateBtleNow();
+    {
+        std::lock_guard guard(m_btleMutex);
+        if (!hasProtocol(PROTOCOL_BTLE) || !m_nativeDevice || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
+            return false;
         }
-    });
-    return true;
-}
-
-bool Device::activateBtleNow()
-{
-    auto native = m_link.native();
-    if (!hasProtocol(PROTOCOL_BTLE) || !native || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
-        return false;
     }
     if (m_btleState.load() != BTLE_STATUS_DISCONNECTED) {
         return true;
@@ -292,7 +261,8 @@ bool Device::activateBtleNow()
         return true;
     }
     logTraceHere("Device::activateBtle({:04x})", m_id);
-    return native->attach(*this);
+    std::lock_guard guard(m_btleMutex);
+    return m_nativeDevice && m_nativeDevice->attach(*this);
 }
 
 void Device::checkAdvertisingTimeout()
@@ -332,7 +302,7 @@ bool Device::activateAnt()
             return true;
         }
     }
-    auto ant = m_helper.antStack();
+    auto* ant = m_helper.antStack();
     for (const auto& [type, profile] : profiles) {
         const auto status = getAntStatus(type);
         if ((status == ANT_STATUS_IDLE || status == ANT_STATUS_CLOSING) && ant != nullptr && m_antNetwork.load() >= 0) {
@@ -352,7 +322,7 @@ void Device::deactivateAnt()
 
 void Device::deactivateAntAsync()
 {
-    auto ant = m_helper.antStack();
+    auto* ant = m_helper.antStack();
     if (!hasProtocol(PROTOCOL_ANT) || ant == nullptr) {
         return;
     }
@@ -370,7 +340,7 @@ void Device::deactivateAntAsync()
 void Device::onChannelActivation(int deviceType)
 {
     auto profile = getProfile(deviceType);
-    auto ant = m_helper.antStack();
+    auto* ant = m_helper.antStack();
     if (m_manufacturer.load() <= 0 && profile && ant != nullptr) {
         ant->requestPageId(m_id, deviceType, profile->manufacturerPageId());
     }
@@ -395,18 +365,6 @@ void Device::onChannelActivation(int deviceType)
 
 void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
 {
-    onTimerThread([this, protocol, enabled] { applyProtocolStatus(protocol, enabled); });
-}
-
-void Device::applyProtocolStatus(CommsProtocolId protocol, bool enabled)
-{
-    if (protocol == PROTOCOL_BTLE) {
-        if (enabled) {
-            renewNative();
-        } else {
-            dropNative();
-        }
-    }
     if (!m_active.load()) {
         return;
     }
@@ -439,12 +397,17 @@ void Device::applyProtocolStatus(CommsProtocolId protocol, bool enabled)
         return;
     }
     if (enabled) {
-        activateBtleNow();
+        {
+            std::lock_guard guard(m_btleMutex);
+            auto* stack = m_helper.btleStack();
+            m_nativeDevice = stack != nullptr ? stack->createDevice(getBtleId()) : nullptr;
+            if (m_nativeDevice) {
+                m_nativeDevice->init();
+            }
+        }
+        activateBtle();
         return;
     }
-    // The stack reports "Bluetooth not available"; the native loss that follows is not a failed
-    // connection of its own.
-    m_connectionPending.store(false);
     if (countAntStatus(ANT_STATUS_CONNECTED) > 0) {
         m_btleState.store(BTLE_STATUS_DISCONNECTED);
         return;
@@ -457,60 +420,32 @@ void Device::applyProtocolStatus(CommsProtocolId protocol, bool enabled)
     }
 }
 
-void Device::dropNative()
-{
-    // The radio went off: its objects end with it. The old object is let go of this record before
-    // it is destroyed, so it can report nothing into a state that no longer exists.
-    auto old = m_link.exchange(nullptr);
-    if (old && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
-        old->detach();
-    }
-}
-
-void Device::renewNative()
-{
-    // A device known from an earlier scan (or the preferences) gets an object of the radio's new
-    // life, so a retry works without a new scan.
-    if (m_link.hasNative() || !hasProtocol(PROTOCOL_BTLE)) {
-        return;
-    }
-    const auto identifier = getBtleId();
-    auto stack = m_helper.btleStack();
-    if (identifier.empty() || !stack) {
-        return;
-    }
-    std::shared_ptr<INativeBTLEDevice> fresh = stack->createDevice(identifier);
-    if (fresh && m_link.installIfEmpty(fresh)) {
-        if (auto installed = m_link.native()) {
-            installed->init();
-        }
-    }
-}
-
 void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)
 {
-    if (native) {
-        std::shared_ptr<INativeBTLEDevice> shared = std::move(native);
-        if (!m_link.installIfEmpty(shared)) {
+    bool dropped = false;
+    {
+        std::lock_guard guard(m_btleMutex);
+        if (!native && !m_nativeDevice) {
+            return;
+        }
+        if (native && m_nativeDevice) {
             return; // the current object stays; the new one is destroyed
         }
-        if (auto installed = m_link.native()) {
-            installed->init();
+        if (m_nativeDevice && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+            m_nativeDevice->detach();
         }
-        if (m_active.load()) {
-            activateBtle();
+        m_nativeDevice = std::move(native);
+        if (m_nativeDevice) {
+            m_nativeDevice->init();
+        } else {
+            dropped = true;
         }
-        return;
     }
-    auto old = m_link.exchange(nullptr);
-    if (!old) {
-        return;
+    if (dropped) {
+        clearServices();
+    } else if (m_active.load()) {
+        activateBtle();
     }
-    if (m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
-        old->detach();
-    }
-    old.reset();
-    clearServices();
 }
 
 } // namespace VXCommDeviceFramework

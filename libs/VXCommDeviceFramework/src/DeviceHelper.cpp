@@ -40,22 +40,9 @@ void DeviceHelper::stopTimers()
     m_timers.shutdown();
 }
 
-void DeviceHelper::setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack)
+void DeviceHelper::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
 {
-    std::lock_guard guard(m_stacksMutex);
-    (protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack) = std::move(stack);
-}
-
-std::shared_ptr<IProtocol> DeviceHelper::antProtocol() const
-{
-    std::lock_guard guard(m_stacksMutex);
-    return m_antStack;
-}
-
-std::shared_ptr<IProtocol> DeviceHelper::btleProtocol() const
-{
-    std::lock_guard guard(m_stacksMutex);
-    return m_btleStack;
+    (protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack).store(stack);
 }
 
 void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
@@ -63,14 +50,14 @@ void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
     (protocol == PROTOCOL_ANT ? m_antEnabled : m_btleEnabled).store(enabled);
 }
 
-std::shared_ptr<IANT> DeviceHelper::antStack() const
+IANT* DeviceHelper::antStack() const
 {
-    return std::dynamic_pointer_cast<IANT>(antProtocol());
+    return dynamic_cast<IANT*>(m_antStack.load());
 }
 
-std::shared_ptr<IBTLE> DeviceHelper::btleStack() const
+IBTLE* DeviceHelper::btleStack() const
 {
-    return std::dynamic_pointer_cast<IBTLE>(btleProtocol());
+    return dynamic_cast<IBTLE*>(m_btleStack.load());
 }
 
 const ProfileFactory& DeviceHelper::profileFactory() const

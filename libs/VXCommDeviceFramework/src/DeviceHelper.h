@@ -23,7 +23,7 @@ class UserConfig;
 
 /// What every device uses to reach the event delegate, the device timer thread, the configuration
 /// store, the sensor registry and the protocol stacks. Owned by the device registry.
-/// Thread contract: any thread; shared fields are atomic or behind a leaf lock.
+/// Thread contract: any thread; every shared field is atomic.
 class DeviceHelper {
 public:
     explicit DeviceHelper(std::shared_ptr<Clock> clock);
@@ -42,15 +42,12 @@ public:
     [[nodiscard]] TimerManager& getTimerManager() { return m_timers; }
     [[nodiscard]] const std::shared_ptr<Clock>& clock() const { return m_clock; }
 
-    /// Stacks are shared with the protocol manager, which waits for every call a device makes
-    /// through one to return before it destroys it.
-    void setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack);
-    [[nodiscard]] std::shared_ptr<IProtocol> antProtocol() const;
-    [[nodiscard]] std::shared_ptr<IProtocol> btleProtocol() const;
-    /// The ANT and Bluetooth LE stacks as devices use them (null when absent or of another kind);
-    /// hold the result only for the call at hand.
-    [[nodiscard]] std::shared_ptr<IANT> antStack() const;
-    [[nodiscard]] std::shared_ptr<IBTLE> btleStack() const;
+    void setProtocolStack(CommsProtocolId protocol, IProtocol* stack);
+    [[nodiscard]] IProtocol* antProtocol() const { return m_antStack.load(); }
+    [[nodiscard]] IProtocol* btleProtocol() const { return m_btleStack.load(); }
+    /// The ANT and Bluetooth LE stacks as devices use them (null when absent or of another kind).
+    [[nodiscard]] IANT* antStack() const;
+    [[nodiscard]] IBTLE* btleStack() const;
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
     [[nodiscard]] bool protocolStatus(CommsProtocolId protocol) const;
 
@@ -74,9 +71,8 @@ private:
     std::atomic<IVXCommDeviceDelegate*> m_delegate{nullptr};
     std::atomic<UserConfig*> m_userConfig{nullptr};
     std::atomic<SensorManager*> m_sensorManager{nullptr};
-    mutable std::mutex m_stacksMutex; // leaf; guards the two stacks
-    std::shared_ptr<IProtocol> m_antStack;
-    std::shared_ptr<IProtocol> m_btleStack;
+    std::atomic<IProtocol*> m_antStack{nullptr};
+    std::atomic<IProtocol*> m_btleStack{nullptr};
     std::atomic<bool> m_antEnabled{false};
     std::atomic<bool> m_btleEnabled{false};
     std::atomic<int> m_measurePeriod{60};

@@ -296,9 +296,9 @@ bool DeviceManager::needBtleScanning() const
     return false;
 }
 
-void DeviceManager::setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack)
+void DeviceManager::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
 {
-    m_helper.setProtocolStack(protocol, std::move(stack));
+    m_helper.setProtocolStack(protocol, stack);
 }
 
 void DeviceManager::setProtocolStatus(CommsProtocolId protocol, bool enabled)

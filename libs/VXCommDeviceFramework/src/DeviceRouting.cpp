@@ -120,7 +120,7 @@ void Device::antProfileAdded(int deviceType)
     if (!profile) {
         return;
     }
-    auto ant = m_helper.antStack();
+    auto* ant = m_helper.antStack();
     if (m_active.load() && hasProtocol(PROTOCOL_ANT) && ant != nullptr) {
         setAntStatus(deviceType, ANT_STATUS_CONNECTING);
         ant->openChannel(m_antNetwork.load(), m_radioFrequency.load(), profile->period(), m_id, deviceType, this);
@@ -196,11 +196,11 @@ void Device::incomingMsg(const ANTMsg& msg)
     if (!profile) {
         return;
     }
-    auto ant = m_helper.antStack();
+    auto* ant = m_helper.antStack();
     const bool scanning = ant != nullptr && ant->isScanningChannel(msg.channel());
     if (getAntStatus(type) != ANT_STATUS_CONNECTED && !scanning) {
         setAntStatus(type, ANT_STATUS_CONNECTED);
-        onTimerThread([this, type] { onChannelActivation(type); });
+        onChannelActivation(type);
     }
     m_lastMsgFromAnt.store(true);
     profile->incomingAntMsg(msg);
@@ -237,7 +237,7 @@ void Device::routeAntValue(int deviceType, Deliver&& deliver)
     }
     if (getAntStatus(deviceType) == ANT_STATUS_CONNECTING) {
         setAntStatus(deviceType, ANT_STATUS_CONNECTED);
-        onTimerThread([this, deviceType] { onChannelActivation(deviceType); });
+        onChannelActivation(deviceType);
     }
     m_lastMsgFromAnt.store(true);
     deliver(*profile);
@@ -332,8 +332,9 @@ void Device::addServiceCharacteristic(std::string service, std::string character
     }
     if ((properties & kPropertyRead) != 0) {
         logTraceHere("Reading characteristic: {}", characteristic);
-        if (auto native = m_link.native()) {
-            native->readCharacteristic(service, characteristic);
+        std::lock_guard guard(m_btleMutex);
+        if (m_nativeDevice) {
+            m_nativeDevice->readCharacteristic(service, characteristic);
         }
     }
 }
@@ -386,11 +387,11 @@ void Device::clearServices()
 
 void Device::getAllServices()
 {
-    auto native = m_link.native();
-    if (native && m_helper.protocolStatus(PROTOCOL_BTLE)) {
+    std::lock_guard guard(m_btleMutex);
+    if (m_nativeDevice && m_helper.protocolStatus(PROTOCOL_BTLE)) {
         logTraceHere("Device {:04x} reading all services", m_id);
         clearServices();
-        native->getAllServices();
+        m_nativeDevice->getAllServices();
     }
 }
 
@@ -398,8 +399,8 @@ void Device::subscribeBtleNotifications()
 {
     logTraceHere("Subscribing all interesting characteristics");
     {
-        auto native = m_link.native();
-        if (!native) {
+        std::lock_guard btle(m_btleMutex);
+        if (!m_nativeDevice) {
             return;
         }
         std::vector<std::tuple<std::string, std::string, std::uint8_t>> targets;
@@ -418,10 +419,10 @@ void Device::subscribeBtleNotifications()
                 break;
             }
             if ((properties & kPropertyNotify) != 0) {
-                native->subscribeCharacteristic(service, characteristic);
+                m_nativeDevice->subscribeCharacteristic(service, characteristic);
             }
             if ((properties & kPropertyIndicate) != 0) {
-                native->indicateCharacteristic(service, characteristic);
+                m_nativeDevice->indicateCharacteristic(service, characteristic);
             }
         }
     }
@@ -528,7 +529,7 @@ void Device::sendANTMsg(ANTMsg& msg)
         std::lock_guard guard(m_profilesMutex);
         return m_trainerProfileType;
     }();
-    auto ant = m_helper.antStack();
+    auto* ant = m_helper.antStack();
     if (getAntStatus(type) == ANT_STATUS_CONNECTED && ant != nullptr) {
         ant->sendMsg(m_id, type, msg);
     } else {
@@ -595,8 +596,8 @@ bool Device::sendBTLEMsgAsync(BTLEMsg msg)
     }
     logDebug("Device {:04x} sending BTLE msg {}", m_id, msg.toString());
     msg.requiresResponse(characteristicWriteAck(msg.serviceType(), msg.characteristicType()));
-    auto native = m_link.native();
-    if (!native || !native->sendMsg(msg)) {
+    std::lock_guard guard(m_btleMutex);
+    if (!m_nativeDevice || !m_nativeDevice->sendMsg(msg)) {
         logWarning("Device {:04x} BTLE write failed: {}", m_id, msg.toString());
         ++m_failedWrites;
         return false;

@@ -30,9 +30,8 @@ public:
     virtual void addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber) = 0;
     /// A registered device lives on advertisements and is activated.
     [[nodiscard]] virtual bool needBtleScanning() const = 0;
-    /// Shared with the protocol manager; devices hold it only for the length of one call. Null
-    /// when the stack is removed.
-    virtual void setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack) = 0;
+    /// Not owned; null when the stack is removed.
+    virtual void setProtocolStack(CommsProtocolId protocol, IProtocol* stack) = 0;
     virtual void setProtocolStatus(CommsProtocolId protocol, bool enabled) = 0;
 };
 

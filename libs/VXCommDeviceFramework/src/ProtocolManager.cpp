@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <thread>
-
 namespace VXCommDeviceFramework {
 
 ProtocolManager::ProtocolManager(std::shared_ptr<Clock> clock, ProtocolStackFactory makeStack)
@@ -25,17 +23,11 @@ ProtocolManager::~ProtocolManager()
         scanTimers = std::move(m_scanTimerManager);
     }
     scanTimers.reset(); // joins the scan timer thread before any stack goes
-    std::map<CommsProtocolId, std::shared_ptr<IProtocol>> stacks;
-    {
-        std::lock_guard guard(m_protocolsMutex);
-        stacks.swap(m_protocols);
+    std::lock_guard guard(m_protocolsMutex);
+    for (auto& [protocol, stack] : m_protocols) {
+        stack.reset();
     }
-    for (auto& [protocol, stack] : stacks) {
-        if (m_deviceManager != nullptr) {
-            m_deviceManager->setProtocolStack(protocol, nullptr);
-        }
-        retire(std::move(stack));
-    }
+    m_protocols.clear();
     m_osWrapper.reset();
 }
 
@@ -79,37 +71,23 @@ void ProtocolManager::addProtocolPrivate(CommsProtocolId protocol)
     }
     stack->setEventDelegate(m_delegate.load());
     stack->init();
-    std::shared_ptr<IProtocol> shared = std::move(stack);
-    m_protocols.emplace(protocol, shared);
-    m_deviceManager->setProtocolStack(protocol, std::move(shared));
-}
-
-void ProtocolManager::retire(std::shared_ptr<IProtocol> stack)
-{
-    while (stack && stack.use_count() > 1) {
-        std::this_thread::yield();
-    }
-    stack.reset();
+    IProtocol* raw = stack.get();
+    m_protocols.emplace(protocol, std::move(stack));
+    m_deviceManager->setProtocolStack(protocol, raw);
 }
 
 void ProtocolManager::removeProtocol(CommsProtocolId protocol)
 {
-    std::shared_ptr<IProtocol> removed;
-    {
-        std::lock_guard guard(m_protocolsMutex);
-        const auto found = m_protocols.find(protocol);
-        if (found == m_protocols.end()) {
-            return;
-        }
-        logWarning("Removing protocol {}", found->second->name());
-        if (m_deviceManager != nullptr) {
-            m_deviceManager->setProtocolStack(protocol, nullptr);
-        }
-        removed = std::move(found->second);
-        m_protocols.erase(found);
+    std::lock_guard guard(m_protocolsMutex);
+    const auto found = m_protocols.find(protocol);
+    if (found == m_protocols.end()) {
+        return;
     }
-    // Outside the lock: a device call still inside the stack may need it to return.
-    retire(std::move(removed));
+    logWarning("Removing protocol {}", found->second->name());
+    if (m_deviceManager != nullptr) {
+        m_deviceManager->setProtocolStack(protocol, nullptr);
+    }
+    m_protocols.erase(found);
 }
 
 bool ProtocolManager::hasProtocol(CommsProtocolId protocol) const

@@ -67,8 +67,6 @@ private:
     void stopScanPrivate();
     template <class F>
     void forEachStack(F&& f) const;
-    /// Destroys a stack once no device holds it any more (devices hold one for a call only).
-    static void retire(std::shared_ptr<IProtocol> stack);
 
     std::shared_ptr<Clock> m_clock;
     ProtocolStackFactory m_makeStack;
@@ -78,7 +76,7 @@ private:
     std::atomic<int> m_scanningTimeout{0};
 
     mutable std::recursive_mutex m_protocolsMutex;
-    std::map<CommsProtocolId, std::shared_ptr<IProtocol>> m_protocols;
+    std::map<CommsProtocolId, std::unique_ptr<IProtocol>> m_protocols;
 
     std::mutex m_scanMutex; // guards the two members below
     TimerId m_scanTimer;

@@ -10,7 +10,7 @@ class DeviceAntTest : public DeviceFixture {
 protected:
     DeviceAntTest()
     {
-        helper.setProtocolStack(PROTOCOL_ANT, std::shared_ptr<IProtocol>(std::shared_ptr<IProtocol>{}, &stack));
+        helper.setProtocolStack(PROTOCOL_ANT, &stack);
         helper.setProtocolStatus(PROTOCOL_ANT, true);
     }
     ~DeviceAntTest() override
@@ -57,7 +57,6 @@ TEST_F(DeviceAntTest, FirstDataOnItsChannelConnects)
     device.showPresence(false);
     events.clear();
     device.activate(true);
-    settle();
     EXPECT_EQ(stack.take(), std::vector<std::string>{"open 78 net 0 period 8070 for 0042"});
     EXPECT_EQ(device.getAntStatus(0x78), ANT_STATUS_CONNECTING);
     EXPECT_TRUE(deviceEvents().empty());
@@ -65,7 +64,6 @@ TEST_F(DeviceAntTest, FirstDataOnItsChannelConnects)
     EXPECT_EQ(device.getAntStatus(0x78), ANT_STATUS_CONNECTING);
     device.incomingMsg(page(0x78, 1, 4));
     EXPECT_EQ(device.getAntStatus(0x78), ANT_STATUS_CONNECTED);
-    settle(); // the channel's connection is reported from the timer thread
     EXPECT_EQ(stack.take(), std::vector<std::string>{"request page 80 on 78 for 0042"});
     EXPECT_EQ(deviceEvents(), std::vector<std::string>{"2"});
     EXPECT_TRUE(device.isAvailable());
@@ -75,7 +73,6 @@ TEST_F(DeviceAntTest, ChannelLostThreeTimesIsGivenUpUntilTheNextActivation)
 {
     Device& device = activeStrap();
     device.incomingMsg(page(0x78, 1, 4));
-    settle();
     device.setBtleStatus(BTLE_STATUS_READY); // the other radio stays connected
     stack.take();
     for (int i = 0; i < 3; ++i) {
@@ -89,7 +86,6 @@ TEST_F(DeviceAntTest, ChannelLostThreeTimesIsGivenUpUntilTheNextActivation)
     device.activateAnt();
     EXPECT_TRUE(stack.take().empty());
     device.activate(true);
-    settle();
     EXPECT_EQ(device.getAntStatus(0x78), ANT_STATUS_CONNECTING);
     EXPECT_EQ(stack.take(), std::vector<std::string>{"open 78 net 0 period 8070 for 0042"});
 }
@@ -107,7 +103,6 @@ TEST_F(DeviceAntTest, LossOfAConnectedChannelDisconnects)
 {
     Device& device = activeStrap();
     device.incomingMsg(page(0x78, 1, 4));
-    settle();
     events.clear();
     device.deviceEvent(NATIVE_EVENT_ANT_CLOSED, 0x78);
     settle();
@@ -119,7 +114,6 @@ TEST_F(DeviceAntTest, DeactivationClosesOpenChannels)
 {
     Device& device = activeStrap();
     device.incomingMsg(page(0x78, 1, 4));
-    settle();
     stack.take();
     device.activate(false);
     settle();

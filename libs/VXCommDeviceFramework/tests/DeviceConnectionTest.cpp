@@ -81,7 +81,6 @@ TEST_F(DeviceConnectionTest, NothingToStartFailsAtOnce)
     device.showPresence(false);
     events.clear();
     device.activate(true);
-    settle();
     EXPECT_EQ(deviceEvents(), std::vector<std::string>{"3"});
     EXPECT_EQ(native->attaches.load(), 0);
 }
@@ -106,7 +105,6 @@ TEST_F(DeviceConnectionTest, SilentAdvertiserIsDisconnectedAfter15Seconds)
     device.showPresence(false);
     events.clear();
     device.activate(true);
-    settle();
     EXPECT_EQ(deviceEvents(), std::vector<std::string>{"2"}); // lives on its advertisements
     EXPECT_EQ(native->attaches.load(), 0);
     advance(14s);

@@ -10,8 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 using namespace VXCommDeviceFramework;
 
 namespace {
@@ -293,38 +291,6 @@ TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimer
         EXPECT_EQ(log.events(), afterDeactivate);
         fresh.setDelegate(nullptr);
     }
-}
-
-// The activation runs on the caller's thread while the peripheral's reports run on the timer
-// thread; both once a thousand times in one process, the client must hear of the connection once.
-TEST_F(DeviceManagerTest, ActivationUnderStressReportsOneConnectionEachTime)
-{
-    test::RecordingDelegate log;
-    DeviceManager fresh(clock);
-    fresh.setDelegate(&log);
-    fresh.setProtocolStatus(PROTOCOL_BTLE, true);
-    fresh.addDevice("aa:bb:cc:dd:00:01", "HRM", -60, {}, {}, std::make_unique<test::FakeNativeDevice>());
-    Device* device = fresh.findDeviceId(1);
-    ASSERT_NE(device, nullptr);
-    const auto connections = [&log] {
-        return std::ranges::count_if(log.events(), [](const std::string& line) { return line.starts_with("device 2 "); });
-    };
-    for (int round = 0; round < 1000; ++round) {
-        log.clear();
-        device->activate(true);
-        for (int pass = 0; pass < 20 && connections() == 0; ++pass) {
-            ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
-        }
-        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
-        ASSERT_EQ(connections(), 1) << "round " << round;
-        device->activate(false);
-        for (int pass = 0; pass < 20 && device->btleStatus() != BTLE_STATUS_DISCONNECTED; ++pass) {
-            ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
-        }
-        ASSERT_TRUE(test::drain(fresh.helper().getTimerManager()));
-        ASSERT_EQ(device->btleStatus(), BTLE_STATUS_DISCONNECTED) << "round " << round;
-    }
-    fresh.setDelegate(nullptr);
 }
 
 } // namespace

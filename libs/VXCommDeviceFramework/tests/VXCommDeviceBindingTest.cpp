@@ -1,6 +1,5 @@
 #include "DeviceManager.h"
 #include "support/FakeProtocol.h"
-#include "support/Waiting.h"
 
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
@@ -96,7 +95,6 @@ TEST(VXCommDeviceBindingTest, CallbacksReachTheClientSubclassWithSelectorStyleNa
     binding.startScan();
     stack().advertise("aa:bb:cc:dd:00:2a", "Strap");
     binding.deviceActivate(0x2a); // values flow only from an active device (this one cannot connect)
-    ASSERT_TRUE(test::drain(binding.comms()->deviceManager().helper().getTimerManager()));
     binding.comms()->deviceManager().findDeviceId(0x2a)->setSensorValue(SENSOR_HR, 131.0F);
     EXPECT_EQ(client->take(), (std::vector<std::string>{"protocol 5 2", "device 0 42 Strap 002a 0",
                                                         "device 3 42 Strap 002a 0", "value 4 131 42"}));
@@ -115,13 +113,11 @@ TEST(VXCommDeviceBindingTest, OneArgumentDeviceHasSensorAnswersLikeDeviceIsActiv
     for (const bool connected : {false, true}) {
         device->setBtleStatus(connected ? BTLE_STATUS_READY : BTLE_STATUS_DISCONNECTED);
         binding.deviceActivate(1);
-        ASSERT_TRUE(test::drain(binding.comms()->deviceManager().helper().getTimerManager()));
         for (const int handle : {1, 999}) {
             EXPECT_EQ(binding.deviceHasSensor(handle), binding.deviceIsActive(handle));
         }
         EXPECT_EQ(binding.deviceIsActive(1), connected);
         binding.deviceDeactivate(1);
-        ASSERT_TRUE(test::drain(binding.comms()->deviceManager().helper().getTimerManager()));
     }
 }
 

@@ -57,7 +57,7 @@ protected:
         stack = std::make_unique<BTLE>(wrapper, registry);
         stack->setEventDelegate(&events);
         stack->init();
-        registry.setProtocolStack(PROTOCOL_BTLE, std::shared_ptr<IProtocol>(std::shared_ptr<IProtocol>{}, stack.get()));
+        registry.setProtocolStack(PROTOCOL_BTLE, stack.get());
     }
     void settleRegistry()
     {

@@ -186,7 +186,7 @@ public:
     ANTPlusTrainerDeviceTest()
     {
         helper.setProfileFactory(&DevProfileFactory::standard());
-        helper.setProtocolStack(PROTOCOL_ANT, std::shared_ptr<IProtocol>(std::shared_ptr<IProtocol>{}, &stack));
+        helper.setProtocolStack(PROTOCOL_ANT, &stack);
         helper.setProtocolStatus(PROTOCOL_ANT, true);
         config.init();
         trainer = &antDevice(0x11, 0x1234, 0);
