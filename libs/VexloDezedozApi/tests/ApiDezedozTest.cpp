@@ -132,11 +132,16 @@ TEST(ApiDezedozTest, ActivityDocumentKeepsItsPortAndQueryAndGoesWithoutToken) {
     EXPECT_FALSE(request.httpBody.has_value());
 }
 
-TEST(ApiDezedozTest, EmptyTokenSetsNoHeaderFields) {
+// Without a token no authorisation goes out; a body still says what it is.
+TEST(ApiDezedozTest, EmptyTokenSetsNoAuthorization) {
     for (const auto& value : {ApiDezedoz::Case(ApiDezedoz::GetInstructors{""}),
                               ApiDezedoz::Case(ApiDezedoz::DeleteActivities{{}, "", "rider"}),
                               ApiDezedoz::Case(ApiDezedoz::GetItemDetail{"https://files.vexlo.test", "a.json"})}) {
-        EXPECT_TRUE(requestOf(value).allHTTPHeaderFields().empty());
+        const auto request = requestOf(value);
+        auto fields = request.allHTTPHeaderFields();
+        const auto typed = std::erase_if(fields, [](const auto& field) { return field.first == "Content-type"; });
+        EXPECT_EQ(typed, request.httpBody.has_value() ? 1U : 0U);
+        EXPECT_TRUE(fields.empty());
     }
 }
 

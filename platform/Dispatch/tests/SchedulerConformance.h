@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -141,12 +142,18 @@ TEST_P(SchedulerConformance, TimedWorkRunsNoEarlierThanItsDeadlineInDeadlineOrde
 
 TEST_P(SchedulerConformance, CancelledWorkNeverRuns)
 {
+    // A pool's one worker is held until everything is cancelled, so no work starts before its
+    // cancellation (work already running cannot be taken back).
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    scheduler().schedule([released] { released.wait(); });
     auto immediate = scheduler().schedule([this] { journal.add("immediate"); });
     auto timed = scheduler().schedule(50ms, [this] { journal.add("timed"); });
     auto repeating = scheduler().scheduleRepeating(50ms, [this] { journal.add("tick"); });
     immediate.cancel();
     timed.cancel();
     repeating.cancel();
+    release.set_value();
     // A later timer proves the cancelled ones stayed quiet.
     scheduler().schedule(100ms, [this] { journal.add("later"); });
     ASSERT_TRUE(runUntilSeen("later"));
