@@ -52,8 +52,10 @@ function(vexlo_add_test target)
     set_target_properties(${target} PROPERTIES
       CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
   endif()
+  # Listing runs when ctest starts; on a loaded machine it can take longer than the default 5 s.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${ARG_LABEL}."
     PROPERTIES ${properties})
 endfunction()
@@ -67,13 +69,20 @@ function(vexlo_add_benchmark target)
   target_link_libraries(${target} PRIVATE vexlo_warnings ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# vexlo_add_fuzzer(<target> LABEL <label> SOURCES ... [LIBS ...] [CORPUS dir])
-# A target defining LLVMFuzzerTestOneInput. With clang it is a libFuzzer program; with any
-# compiler a second program replays the corpus (and every file a run adds to it) as a CTest test.
+# vexlo_add_fuzzer(<target> LABEL <label> SOURCES ... [LIBS ...] [CORPUS dir] [DICT file])
+# A target defining LLVMFuzzerTestOneInput. With clang it is a libFuzzer program; with a fuzz driver
+# library (VEXLO_FUZZ_DRIVER, e.g. AFL++'s libAFLDriver.a in the afl preset) it is a program linked
+# to that driver; with any compiler a second program replays the corpus (and every file a run adds
+# to it) as a CTest test. DICT defaults to <target>.dict beside the sources when that file exists.
+# Every fuzzer is listed in <build>/fuzz-targets.txt (name, corpus, dictionary) for scripts/fuzz.
+set(VEXLO_FUZZ_DRIVER "" CACHE FILEPATH "Fuzzing driver library that supplies main (empty: none)")
 function(vexlo_add_fuzzer target)
-  cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_CORPUS)
     set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${target})
+  endif()
+  if(NOT ARG_DICT AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${target}.dict)
+    set(ARG_DICT ${CMAKE_CURRENT_SOURCE_DIR}/${target}.dict)
   endif()
   add_executable(${target}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/FuzzCorpusReplay.cpp)
   target_link_libraries(${target}_replay PRIVATE vexlo_warnings ${ARG_LIBS})
@@ -81,12 +90,23 @@ function(vexlo_add_fuzzer target)
     add_test(NAME ${ARG_LABEL}.fuzz.${target} COMMAND ${target}_replay ${ARG_CORPUS})
     set_tests_properties(${ARG_LABEL}.fuzz.${target} PROPERTIES LABELS "${ARG_LABEL};fuzz" TIMEOUT 300)
   endif()
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(VEXLO_FUZZ_DRIVER)
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE vexlo_warnings ${ARG_LIBS} ${VEXLO_FUZZ_DRIVER})
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_executable(${target} ${ARG_SOURCES})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE vexlo_warnings ${ARG_LIBS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY VEXLO_FUZZ_MANIFEST "${target}\t${ARG_CORPUS}\t${ARG_DICT}\n")
+endfunction()
+
+# Writes <build>/fuzz-targets.txt from every vexlo_add_fuzzer call (after fuzz/ is added).
+function(vexlo_write_fuzz_manifest)
+  get_property(lines GLOBAL PROPERTY VEXLO_FUZZ_MANIFEST)
+  string(REPLACE ";" "" lines "${lines}")
+  file(WRITE ${PROJECT_BINARY_DIR}/fuzz-targets.txt "${lines}")
 endfunction()
 
 # Adds every sub-folder of the current folder whose name is a target that exists (bench/, fuzz/).

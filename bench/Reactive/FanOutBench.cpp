@@ -1,8 +1,10 @@
 // One value through `map` to ten subscribers: the cost of a typical published change reaching
-// the screens that watch it. Goal: under 1 µs per value sent.
+// the screens that watch it. Goal: under 200 ns per value sent.
 
 #include <benchmark/benchmark.h>
 
+#include <latch>
+#include <thread>
 #include <vector>
 
 #include "Dispatch/VirtualTimeScheduler.h"
@@ -27,6 +29,17 @@ void mapToTenSubscribers(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(mapToTenSubscribers);
+
+// The same once the process has a second thread, as the program always has: each sink's entry
+// and exit then costs a locked instruction (in a one-thread process neither the sinks nor the C
+// library's mutexes need one). Registered last: from then on every benchmark runs that way.
+void mapToTenSubscribersWithOtherThreads(benchmark::State& state)
+{
+    static std::latch started(1);
+    static std::jthread other([] { started.count_down(); });
+    started.wait();
+    mapToTenSubscribers(state);
+}
 
 // The same through a Published property (will-change, deliver, store).
 void publishedToTenSubscribers(benchmark::State& state)
@@ -63,5 +76,6 @@ void receiveOnOneTurn(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(receiveOnOneTurn);
+BENCHMARK(mapToTenSubscribersWithOtherThreads);
 
 } // namespace

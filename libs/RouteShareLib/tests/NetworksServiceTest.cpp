@@ -7,7 +7,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "RouteShareLib/ThirdPartiesNetworksAPI.h"
 #include "RouteShareLib/ThirdPartiesNetworksManager.h"
-#include "support/LocalService.h"
+#include "TestSupport/LocalService.h"
 #include "support/Recorders.h"
 #include "support/ScriptedWebAuthenticationSession.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using N = ThirdPartiesAvalilableNetworks;
 using Type = ThirdPartiesNetworksManagerErrorType;
-using VexloDezedozApi::testing::LocalService;
+using TestSupport::LocalService;
 
 constexpr const char* kRiderUuid = "4D88BCEC-8EC9-5460-B148-4797504B0703";
 
@@ -30,7 +30,7 @@ protected:
     }
 
     ThirdPartiesNetworksUser rider() const {
-        return {service().accessToken(VexloDezedozApi::testing::kRider, VexloDezedozApi::testing::kRiderPassword), kRiderUuid};
+        return {service().accessToken(TestSupport::kRider, TestSupport::kRiderPassword), kRiderUuid};
     }
 
     testing::Call next() {
@@ -63,7 +63,7 @@ TEST_F(NetworksServiceTest, LinkListAndUnlink) {
 
 TEST_F(NetworksServiceTest, RefusalsCarryTheServersMessage) {
     const ThirdPartiesNetworksUser other(
-        service().accessToken(VexloDezedozApi::testing::kOtherRider, VexloDezedozApi::testing::kOtherRiderPassword), kRiderUuid);
+        service().accessToken(TestSupport::kOtherRider, TestSupport::kOtherRiderPassword), kRiderUuid);
     const auto& base = service().baseUrl();
     m_api->getStatus(base, other, N::STRAVA);
     const auto status = next();

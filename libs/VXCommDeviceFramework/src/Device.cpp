@@ -60,10 +60,14 @@ Device::~Device()
                  m_btleState.load() > BTLE_STATUS_DISCONNECTED ? ", BTLE connected" : "");
     m_active.store(false);
     stopMeters();
+    std::unique_ptr<INativeBTLEDevice> native;
     {
         std::lock_guard guard(m_btleMutex);
-        m_nativeDevice.reset();
+        native = std::move(m_nativeDevice);
     }
+    // Released outside the lock: a report of its platform thread may need the lock, and the
+    // release waits for that report to end.
+    native.reset();
     {
         std::lock_guard guard(m_profilesMutex);
         m_antProfiles.clear();

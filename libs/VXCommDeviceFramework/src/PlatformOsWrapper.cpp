@@ -1,6 +1,7 @@
 #include "PlatformOsWrapper.h"
 
 #include "BTLE.h"
+#include "BluezBTLEAdapter.h"
 #include "IANTAdapter.h"
 #include "IBTLEAdapter.h"
 #include "SimulatedPeripherals.h"
@@ -14,11 +15,15 @@ namespace VXCommDeviceFramework {
 
 std::unique_ptr<IBTLEAdapter> PlatformOsWrapper::getBTLEAdapter()
 {
-    // The simulated peripherals stand in for a radio when asked for; with no other backend built
-    // yet, Bluetooth LE is otherwise unavailable.
+    // VX_BLUETOOTH=simulated or =bluez forces a backend; otherwise BlueZ when it has an adapter,
+    // else none (Bluetooth LE reports itself unavailable).
     const char* choice = std::getenv("VX_BLUETOOTH");
-    if (choice != nullptr && std::string_view(choice) == "simulated") {
+    const std::string_view setting = choice != nullptr ? choice : "";
+    if (setting == "simulated") {
         return makeSimulatedBTLEAdapter(SteadyClock::shared());
+    }
+    if (setting == "bluez" || bluezHasAdapter()) {
+        return makeBluezBTLEAdapter(SteadyClock::shared());
     }
     return nullptr;
 }

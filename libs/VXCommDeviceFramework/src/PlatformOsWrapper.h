@@ -9,8 +9,8 @@ namespace VXCommDeviceFramework {
 
 class IDeviceManager;
 
-/// The Linux platform wrapper. It has no ANT adapter; its Bluetooth LE central (BlueZ or the
-/// simulated adapter) is chosen here once those backends exist, so it has none yet.
+/// The Linux platform wrapper. It has no ANT adapter; its Bluetooth LE central is BlueZ or the
+/// simulated adapter, chosen here (VX_BLUETOOTH, else BlueZ when it has an adapter, else none).
 /// Thread contract: called from the client thread that adds a protocol.
 class PlatformOsWrapper final : public IOsWrapper {
 public:

@@ -153,6 +153,36 @@ TEST_F(CommsLoggerTest, ClearingTheDelegateBringsStandardOutputBack)
     EXPECT_NE(CommsLogger::get(), nullptr);
 }
 
+TEST(CommsLoggerStartTest, BuildingTheFacadeWritesNothingToStandardOutput)
+{
+    const struct {
+        const char* name;
+        int levelBefore; // a level left by an earlier facade
+        bool logAfterwards;
+        bool expectOutput;
+    } cases[] = {
+        {"default start", 0, false, false},
+        {"start after a quieter facade", 5, false, false},
+        {"lines after the constructor still reach standard output", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommsLogger::setLogLevel(c.levelBefore);
+        VXCommDeviceOptions options;
+        options.clock = std::make_shared<VirtualClock>();
+        ::testing::internal::CaptureStdout();
+        auto comms = std::make_unique<VXCommDevice>(std::move(options));
+        if (c.logAfterwards) {
+            logInfo("after the constructor");
+        }
+        const std::string written = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(!written.empty(), c.expectOutput) << written;
+        if (c.logAfterwards) {
+            EXPECT_NE(written.find("[I] after the constructor"), std::string::npos) << written;
+        }
+    }
+}
+
 std::mutex g_callbackMutex;
 std::vector<std::string> g_callbackLines;
 void recordLine(int /*level*/, const char* text)

@@ -25,7 +25,8 @@ if(VEXLO_BUILD_TESTS)
     TIMEOUT 60)
 
   # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
-  foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan")
+  foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan"
+                       "--backend|scan" "--backend|bogus|scan")
     string(REPLACE "|" "_" caseName "${case}")
     string(REPLACE "-" "" caseName "${caseName}")
     add_test(NAME VXCommDeviceFramework.vexlo-devices.usage.${caseName}

@@ -46,17 +46,19 @@ constexpr auto kAdapterLimit = std::chrono::seconds{3};
 constexpr auto kCapabilityLimit = std::chrono::seconds{10};
 
 constexpr std::string_view kUsage =
-    "usage: vexlo-devices [--simulated] [--json] COMMAND\n"
+    "usage: vexlo-devices [--backend bluez|simulated] [--simulated] [--json] COMMAND\n"
     "  scan [--seconds N]              list the devices in range\n"
     "  watch DEVICE [--seconds N]      connect and print values for N seconds\n"
     "  set-power DEVICE WATTS [--seconds N]\n"
     "                                  set a trainer's target power, then print values for N seconds\n"
     "  set-resistance DEVICE PERCENT [--seconds N]\n"
     "                                  set a trainer's resistance, then print values for N seconds\n"
+    "The backend is BlueZ when it has an adapter, else none; --simulated is --backend simulated.\n"
     "DEVICE is a name or a handle. Exit codes: 0 ok, 1 failed, 2 usage, 3 not found, 4 not connected.\n";
 
 struct Arguments {
     bool simulated = false;
+    std::optional<std::string> backend; // "bluez" or "simulated"
     bool json = false;
     std::optional<int> seconds;
     std::vector<std::string> positional;
@@ -82,6 +84,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         const auto word = words[i];
         if (word == "--simulated") {
             arguments.simulated = true;
+        } else if (word == "--backend") {
+            if (i + 1 >= words.size() || (words[i + 1] != "bluez" && words[i + 1] != "simulated")) {
+                return std::nullopt;
+            }
+            arguments.backend = std::string(words[++i]);
         } else if (word == "--json") {
             arguments.json = true;
         } else if (word == "--seconds") {
@@ -373,9 +380,9 @@ int main(int argc, char** argv)
     if (!arguments || arguments->positional.empty()) {
         return usage();
     }
-    if (arguments->simulated) {
+    if (arguments->simulated || arguments->backend) {
         // Read by the platform layer when the facade creates its adapters.
-        ::setenv("VX_BLUETOOTH", "simulated", 1);
+        ::setenv("VX_BLUETOOTH", arguments->backend.value_or("simulated").c_str(), 1);
     }
     const Output output(arguments->json);
     try {

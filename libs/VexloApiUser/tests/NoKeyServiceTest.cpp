@@ -9,7 +9,7 @@
 #include "VexloApiUser/UserClient.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "support/AwaitOutcome.h"
-#include "support/LocalService.h"
+#include "TestSupport/LocalService.h"
 #include "support/RecordingSink.h"
 
 // A process whose key file is missing: the server's token replies arrive, and every one of them
@@ -17,9 +17,9 @@
 namespace VexloApiUser {
 namespace {
 
-using VexloDezedozApi::testing::kRider;
-using VexloDezedozApi::testing::kRiderPassword;
-using VexloDezedozApi::testing::LocalService;
+using TestSupport::kRider;
+using TestSupport::kRiderPassword;
+using TestSupport::LocalService;
 
 TEST(NoKeyServiceTest, SignInAndRefreshFailAfterTheServerAnswered) {
     auto& service = LocalService::shared();

@@ -22,10 +22,10 @@ namespace {
 using nlohmann::json;
 using testing::awaitOutcome;
 using testing::header;
-using VexloDezedozApi::testing::kOtherRider;
-using VexloDezedozApi::testing::kOtherRiderPassword;
-using VexloDezedozApi::testing::kRider;
-using VexloDezedozApi::testing::kRiderPassword;
+using TestSupport::kOtherRider;
+using TestSupport::kOtherRiderPassword;
+using TestSupport::kRider;
+using TestSupport::kRiderPassword;
 
 constexpr const char* kTokenPath = "/auth/realms/vexlo/protocol/openid-connect/token";
 

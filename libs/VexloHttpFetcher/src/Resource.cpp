@@ -76,6 +76,14 @@ std::expected<URLRequest, URLError> Resource::request(const nlohmann::json& /*ad
             request.setValue("application/x-www-form-urlencoded", "Content-type");
         }
     }
+    // A body always says what it is, token or not; a caller may set another type afterwards.
+    if (request.httpBody && !request.value("Content-type")) {
+        if (body == TypeBody::JSON) {
+            request.setValue("application/json; charset=UTF-8", "Content-type");
+        } else if (body == TypeBody::SERIAL) {
+            request.setValue("application/x-www-form-urlencoded", "Content-type");
+        }
+    }
     request.httpMethod = std::string(rawValue(method()));
     return request;
 }

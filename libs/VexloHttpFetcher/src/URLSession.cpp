@@ -218,6 +218,10 @@ private:
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
             headers = curl_slist_append(headers, line.c_str());
         }
+        // A body of unstated type goes as opaque bytes rather than as curl's form default.
+        if (request.httpBody && !request.value("Content-Type")) {
+            headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
+        }
         headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
         task->headers = headers;
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);

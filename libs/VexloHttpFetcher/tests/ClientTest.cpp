@@ -7,9 +7,9 @@
 #include <httplib.h>
 
 #include "Reactive/Just.h"
+#include "TestSupport/Await.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "support/Await.h"
 #include "support/LoopbackServer.h"
 #include "support/Records.h"
 #include "support/TestResource.h"
@@ -17,7 +17,7 @@
 namespace VexloHttpFetcher {
 namespace {
 
-using testing::await;
+using TestSupport::await;
 using testing::ClassRecord;
 using testing::LoopbackServer;
 using testing::TestResource;
@@ -32,6 +32,7 @@ struct Seen {
     std::string authorization;
     std::string accept;
     std::string contentType;
+    std::size_t contentTypes = 0;
     std::string body;
     std::string path;
 };
@@ -71,6 +72,7 @@ protected:
             m_seen.authorization = req.get_header_value("Authorization");
             m_seen.accept = req.get_header_value("Accept");
             m_seen.contentType = req.get_header_value("Content-type");
+            m_seen.contentTypes = req.get_header_value_count("Content-Type");
             m_seen.body = req.body;
             res.set_content(kRecord, "application/json");
         };
@@ -169,26 +171,65 @@ TEST_F(ClientTest, StatusHandling) {
 }
 
 TEST_F(ClientTest, SendsMethodHeadersAndBody) {
-    auto post = resource("echo", "tok");
-    post.methodValue = Method::POST;
-    post.bodyValue = TypeBody::JSON;
-    post.parametersValue = {{"weight", 70}};
-    ASSERT_EQ(await(m_client.getObject<ClassRecord>(post)).values.size(), 1U);
-    {
+    const auto made = [this](Method method, TypeBody body, nlohmann::json parameters,
+                             std::optional<std::string> token) {
+        auto r = resource("echo", std::move(token));
+        r.methodValue = method;
+        r.bodyValue = body;
+        r.parametersValue = std::move(parameters);
+        return r;
+    };
+    const struct {
+        const char* name;
+        TestResource resource;
+        std::string method;
+        std::string contentType;
+        std::string body;
+    } cases[] = {
+        {"JSON with token", made(Method::POST, TypeBody::JSON, {{"weight", 70}}, "tok"), "POST",
+         "application/json; charset=UTF-8", "{\n  \"weight\": 70\n}"},
+        {"JSON without token", made(Method::POST, TypeBody::JSON, {{"weight", 70}}, std::nullopt), "POST",
+         "application/json; charset=UTF-8", "{\n  \"weight\": 70\n}"},
+        {"form with token", made(Method::PATCH, TypeBody::SERIAL, {{"name", "a b"}}, "tok"), "PATCH",
+         "application/x-www-form-urlencoded", "name=a%20b"},
+        {"form without token", made(Method::PATCH, TypeBody::SERIAL, {{"name", "a b"}}, std::nullopt), "PATCH",
+         "application/x-www-form-urlencoded", "name=a%20b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(await(m_client.getObject<ClassRecord>(c.resource)).values.size(), 1U);
         const std::scoped_lock lock(m_seen.mutex);
-        EXPECT_EQ(m_seen.method, "POST");
-        EXPECT_EQ(m_seen.contentType, "application/json; charset=UTF-8");
-        EXPECT_EQ(nlohmann::json::parse(m_seen.body), (nlohmann::json{{"weight", 70}}));
+        EXPECT_EQ(m_seen.method, c.method);
+        EXPECT_EQ(m_seen.contentType, c.contentType);
+        EXPECT_EQ(m_seen.body, c.body);
     }
-    auto patch = resource("echo", "tok");
-    patch.methodValue = Method::PATCH;
-    patch.bodyValue = TypeBody::SERIAL;
-    patch.parametersValue = {{"name", "a b"}};
-    ASSERT_EQ(await(m_client.getObject<ClassRecord>(patch)).values.size(), 1U);
-    const std::scoped_lock lock(m_seen.mutex);
-    EXPECT_EQ(m_seen.method, "PATCH");
-    EXPECT_EQ(m_seen.contentType, "application/x-www-form-urlencoded");
-    EXPECT_EQ(m_seen.body, "name=a%20b");
+}
+
+TEST_F(ClientTest, HandBuiltBodyAlwaysCarriesOneContentType) {
+    const struct {
+        const char* name;
+        std::optional<std::pair<std::string, std::string>> header;
+        std::string expected;
+    } cases[] = {
+        {"no type set goes as opaque bytes", std::nullopt, "application/octet-stream"},
+        {"a type set is sent as it is", std::pair<std::string, std::string>{"Content-Type", "text/csv"}, "text/csv"},
+        {"a type under another spelling is not doubled",
+         std::pair<std::string, std::string>{"content-TYPE", "application/json"}, "application/json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sent = request("/echo");
+        sent.httpMethod = "POST";
+        sent.httpBody = Data("a,b");
+        if (c.header) {
+            sent.setValue(c.header->second, c.header->first);
+        }
+        ASSERT_EQ(await(m_client.getObject<ClassRecord>(sent)).values.size(), 1U);
+        const std::scoped_lock lock(m_seen.mutex);
+        EXPECT_EQ(m_seen.contentType, c.expected);
+        EXPECT_EQ(m_seen.contentTypes, 1U);
+        EXPECT_EQ(m_seen.body, "a,b");
+    }
 }
 
 TEST_F(ClientTest, TransportFailuresAreUrlErrors) {

@@ -15,6 +15,7 @@
 
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Reactive/CancellableSet.h"
+#include "VexloPlayer/FakeMediaPlatform.h"
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/PlayerControllerHandle.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(videoFile)) {
-            GTEST_SKIP() << "no test video at " << videoFile << " (ffmpeg was not found when building)";
+            FAIL() << "no test video at " << videoFile << " (ffmpeg was not found when building: scripts/setup installs it)";
         }
         engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
         std::filesystem::create_directories(screenshotFolder);
@@ -110,9 +111,7 @@ TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
     ASSERT_EQ(image.size(), QSize(480, 270));
     // The drawing layer follows the view's bounds.
     EXPECT_EQ(layer->getLayer()->frame(), (Rect{0, 0, 480, 270}));
-    if (!drawsVideo()) {
-        GTEST_SKIP() << "no OpenGL here (run under xvfb-run): Qt Quick's software renderer draws no video; see player-view.png";
-    }
+    ASSERT_TRUE(drawsVideo()) << "no OpenGL here (run under xvfb-run): Qt Quick's software renderer draws no video; see player-view.png";
     // Aspect-fill: the 4:3 picture covers the whole 16:9 window, so the window's colour shows
     // nowhere, edges included.
     int uncovered = 0;
@@ -155,7 +154,8 @@ TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
 
     const QImage image = screenshot("intro-view.png");
     ASSERT_EQ(image.size(), QSize(480, 270));
-    if (drawsVideo()) {
+    ASSERT_TRUE(drawsVideo()) << "no OpenGL here (run under xvfb-run): the veil and picture cannot be checked; see intro-view.png";
+    {
         // Under the 40 % black veil nothing is brighter than 60 % (the pattern has pure white).
         int brightest = 0;
         for (int y = 0; y < image.height(); y += 10) {
@@ -178,9 +178,33 @@ TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
     view.reset();
     EXPECT_EQ(controller->player(), nullptr);
     EXPECT_TRUE(weakPlayer.expired());
-    if (!drawsVideo()) {
-        GTEST_SKIP() << "no OpenGL here (run under xvfb-run): the veil and picture were not checked; see intro-view.png";
-    }
+}
+
+TEST_F(QmlViewFixture, ViewsShowTheStateOfABackendThatDrawsNoPictures)
+{
+    auto platform = FakeMediaPlatform::make();
+
+    auto layer = VexloPlayerLayer::make(platform, "https://media.example/class.mp4", "Scripted");
+    VexloPlayerLayerHandle layerHandle(layer);
+    show(QStringLiteral("VexloPlayerView"), "player", &layerHandle);
+    ASSERT_TRUE(waitUntil([&] { return window->isExposed(); }));
+    EXPECT_FALSE(readyForDisplay());
+    platform->lastDrawingLayer()->setReadyForDisplay(true);
+    EXPECT_TRUE(readyForDisplay());
+    EXPECT_EQ(layer->getLayer()->frame(), (Rect{0, 0, 480, 270}));
+    view.reset();
+    EXPECT_EQ(platform->lastPlayer()->pauseCount(), 1);
+
+    DispatchQt::QtMainLoopScheduler mainLoop;
+    auto controller = PlayerControllerWrapped::make(platform, "https://media.example/intro.mp4", mainLoop);
+    PlayerControllerHandle controllerHandle(controller);
+    show(QStringLiteral("VideoPresentation"), "controller", &controllerHandle);
+    ASSERT_NE(platform->lastDrawingLayer(), nullptr);
+    EXPECT_FALSE(readyForDisplay());
+    platform->lastDrawingLayer()->setReadyForDisplay(true);
+    EXPECT_TRUE(readyForDisplay());
+    platform->lastDrawingLayer()->setReadyForDisplay(false);
+    EXPECT_FALSE(readyForDisplay());
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(videoFile)) {
-            GTEST_SKIP() << "no test video at " << videoFile << " (ffmpeg was not found when building)";
+            FAIL() << "no test video at " << videoFile << " (ffmpeg was not found when building: scripts/setup installs it)";
         }
         ASSERT_TRUE(server.isRunning());
     }

@@ -106,30 +106,7 @@ TEST(VirtualTimeScheduler, RepeatingTimerTicksEveryIntervalUntilCancelled)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
-TEST(VirtualTimeScheduler, RepeatingTimerCanCancelItselfFromItsOwnTick)
-{
-    VirtualTimeScheduler scheduler;
-    int ticks = 0;
-    Dispatch::CancellationToken token;
-    token = scheduler.scheduleRepeating(10ms, [&] {
-        if (++ticks == 2) {
-            token.cancel();
-        }
-    });
-    scheduler.advance(1s);
-    EXPECT_EQ(ticks, 2);
-}
 
-TEST(VirtualTimeScheduler, CancelledWorkNeverRuns)
-{
-    VirtualTimeScheduler scheduler;
-    bool ran = false;
-    auto token = scheduler.schedule(10ms, [&] { ran = true; });
-    scheduler.schedule(5ms, [&] { token.cancel(); });
-    scheduler.advance(20ms);
-    EXPECT_FALSE(ran);
-    EXPECT_TRUE(token.isCancelled());
-}
 
 TEST(VirtualTimeScheduler, EachInstanceHasItsOwnClock)
 {

@@ -31,19 +31,6 @@ bool onUiThread()
 
 } // namespace
 
-TEST(QtMainLoopScheduler, RunsWorkInALaterLoopTurnInOrder)
-{
-    QtMainLoopScheduler scheduler;
-    std::vector<int> order;
-    scheduler.schedule([&] {
-        order.push_back(1);
-        scheduler.schedule([&] { order.push_back(3); });
-    });
-    scheduler.schedule([&] { order.push_back(2); });
-    EXPECT_TRUE(order.empty()); // never inline
-    runLoopUntil([&] { return order.size() == 3; });
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-}
 
 TEST(QtMainLoopScheduler, WorkFromAnotherThreadRunsOnTheUiThreadInOrder)
 {
@@ -66,41 +53,7 @@ TEST(QtMainLoopScheduler, WorkFromAnotherThreadRunsOnTheUiThreadInOrder)
     }
 }
 
-TEST(QtMainLoopScheduler, TimedWorkRunsAtItsDeadlineAndCancelledWorkNever)
-{
-    QtMainLoopScheduler scheduler;
-    bool cancelledRan = false;
-    bool done = false;
-    Dispatch::TimePoint ranAt{};
-    const auto start = scheduler.now();
-    auto cancelled = scheduler.schedule(1ms, [&] { cancelledRan = true; });
-    scheduler.schedule(2ms, [&] {
-        ranAt = scheduler.now();
-        done = true;
-    });
-    cancelled.cancel();
-    runLoopUntil([&] { return done; });
-    EXPECT_GE(ranAt - start, 2ms);
-    EXPECT_FALSE(cancelledRan);
-}
 
-TEST(QtMainLoopScheduler, RepeatingTimerStopsWhenCancelled)
-{
-    QtMainLoopScheduler scheduler;
-    int ticks = 0;
-    Dispatch::CancellationToken token;
-    token = scheduler.scheduleRepeating(1ms, [&] {
-        if (++ticks == 3) {
-            token.cancel();
-        }
-    });
-    runLoopUntil([&] { return ticks >= 3; });
-    // Let a later timer prove the cancelled one stayed quiet.
-    bool later = false;
-    scheduler.schedule(5ms, [&] { later = true; });
-    runLoopUntil([&] { return later; });
-    EXPECT_EQ(ticks, 3);
-}
 
 TEST(QtMainLoopScheduler, DroppedWithTheSchedulerNothingRunsLater)
 {

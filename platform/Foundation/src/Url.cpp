@@ -112,8 +112,27 @@ std::expected<std::string, Error> checkedText(std::string text, std::string_view
     return text;
 }
 
-std::expected<Url, Error> checked(std::string text, std::string_view input) {
-    auto checkedUrl = checkedText(std::move(text), input);
+// libcurl writes some URLs as text that means something else or that it refuses itself: a file:
+// URL loses its query ("file:/a?b" -> "file:///a") and short forms such as "file:00" come out as
+// "file://00", which the next parse rejects. A URL is only handed out when its text keeps the query
+// and parses again to the same text.
+std::expected<std::string, Error> normalisedText(const detail::CurlUrl& handle, std::string_view input) {
+    std::string text = handle.url();
+    const auto query = handle.part(CURLUPART_QUERY);
+    if (query && !query->empty() && text.find('?') == std::string::npos) {
+        return std::unexpected(
+            Error(ErrorCode::invalidUrl, "URL cannot keep its query: \"" + std::string(input.substr(0, 200)) + "\""));
+    }
+    detail::CurlUrl again;
+    if (!again.setUrl(text) || again.url() != text) {
+        return std::unexpected(Error(ErrorCode::invalidUrl, "URL does not parse again once normalised: \"" +
+                                                                std::string(input.substr(0, 200)) + "\""));
+    }
+    return checkedText(std::move(text), input);
+}
+
+std::expected<Url, Error> checked(const detail::CurlUrl& handle, std::string_view input) {
+    auto checkedUrl = normalisedText(handle, input);
     if (!checkedUrl) {
         return std::unexpected(std::move(checkedUrl.error()));
     }
@@ -132,7 +151,7 @@ std::expected<std::string, Error> curlParsedText(std::string_view text) {
     if (auto set = handle.setUrl(text); !set) {
         return std::unexpected(set.error());
     }
-    return checkedText(handle.url(), text);
+    return normalisedText(handle, text);
 }
 
 }  // namespace detail
@@ -157,7 +176,7 @@ std::expected<Url, Error> Url::resolve(std::string_view reference) const {
     if (auto set = handle.setUrl(reference); !set) {
         return std::unexpected(set.error());
     }
-    return checked(handle.url(), reference);
+    return checked(handle, reference);
 }
 
 Url Url::appendingPathComponent(std::string_view component) const {

@@ -1,3 +1,6 @@
+#include <optional>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "Foundation/Url.h"
@@ -98,6 +101,45 @@ TEST(UrlTest, ParseAccessorsAndErrors) {
             EXPECT_EQ(parsed.error().code, ErrorCode::invalidUrl);
         }
     }
+}
+
+// libcurl rewrites some file: forms into text it rejects itself or that drops the query; such a
+// URL is refused instead of handed out.
+TEST(UrlTest, ParsedTextParsesAgainToTheSameUrlOrTheParseFails) {
+    struct Case {
+        std::string_view input;
+        std::optional<std::string_view> text;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {"file:00", std::nullopt},
+        {"file:.?", std::nullopt},
+        {"file:..?a", std::nullopt},
+        {"file:a?b", std::nullopt},
+        {"file:/tmp/x?a", std::nullopt},
+        {"file:///tmp/x?a", std::nullopt},
+        {"file:///tmp/x", "file:///tmp/x"},
+        {"file://localhost/a", "file:///a"},
+        {"file:/tmp/x", "file:///tmp/x"},
+        {"HTTPS://Example.COM/a?b=c", "https://Example.COM/a?b=c"},
+        {"vexlofitness://class?id=1", "vexlofitness://class/?id=1"},
+    };
+    for (const auto& [input, text] : cases) {
+        const auto parsed = Url::parse(input);
+        if (!text) {
+            EXPECT_FALSE(parsed.has_value()) << input << " gave " << parsed->absoluteString();
+            if (!parsed) {
+                EXPECT_EQ(parsed.error().code, ErrorCode::invalidUrl) << input;
+            }
+            continue;
+        }
+        ASSERT_TRUE(parsed.has_value()) << input << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->absoluteString(), *text) << input;
+        const auto again = Url::parse(parsed->absoluteString());
+        ASSERT_TRUE(again.has_value()) << input;
+        EXPECT_EQ(again->absoluteString(), parsed->absoluteString()) << input;
+    }
+    const Url base = Url::parse("file:///tmp/a").value();
+    EXPECT_FALSE(base.resolve("b?x=1").has_value());
 }
 
 TEST(UrlTest, ResolvesReferencesAgainstABase) {

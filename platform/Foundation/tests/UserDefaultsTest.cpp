@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "Foundation/UserDefaults.h"
-#include "TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Foundation {
 namespace {
 
-using testing::TemporaryFolder;
+using TestSupport::TemporaryFolder;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -312,6 +313,52 @@ TEST(Operators, ShareSubscribesUpstreamOnceAndLetsGoWithTheLastSubscriber)
     EXPECT_EQ(two.events, (Events{"1", "2"}));
     auto s3 = one.record(shared);
     EXPECT_EQ(subscriptions, 2);
+}
+
+// Once the upstream has completed, the share keeps only that completion: a late subscriber
+// does not run the upstream again (a shared request is not sent twice), and the upstream with
+// what it captured is let go, also while the shared publisher is still held.
+TEST(Operators, ShareAfterCompletionGivesOnlyTheCompletionAndLetsGoOfTheUpstream)
+{
+    struct Case {
+        const char* name;
+        /// The upstream; `finish` ends it when it has not ended on its own at subscription.
+        std::function<Stream(Source&)> upstream;
+        std::optional<Completion<TestError>> finish;
+        Events first;
+        Events late;
+    };
+    const std::vector<Case> cases = {
+        {"an upstream that finishes at once", [](Source&) { return Just(1).setFailureType<TestError>(); }, std::nullopt, {"1", "finished"}, {"finished"}},
+        {"an upstream that finishes later", [](Source& s) { return Stream(s); }, Completion<TestError>::finished(), {"finished"}, {"finished"}},
+        {"an upstream that fails later", [](Source& s) { return Stream(s); }, Completion<TestError>::failure(TestError{7}), {"error7"}, {"error7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Source source;
+        int starts = 0;
+        auto captured = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = captured;
+        Recorder<int, TestError> first;
+        Recorder<int, TestError> late;
+        {
+            auto shared = Deferred([&starts, &source, &c, captured] {
+                ++starts;
+                return c.upstream(source);
+            }).share();
+            captured.reset();
+            auto s1 = first.record(shared);
+            if (c.finish) {
+                source.send(*c.finish);
+            }
+            auto s2 = late.record(shared);
+            EXPECT_EQ(starts, 1);
+            EXPECT_TRUE(watch.expired()) << "the completed upstream is still held";
+        }
+        EXPECT_TRUE(watch.expired()) << "the share and its upstream keep each other alive";
+        EXPECT_EQ(first.events, c.first);
+        EXPECT_EQ(late.events, c.late);
+    }
 }
 
 TEST(Operators, JustEmptyFailAndDeferred)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Reactive/Reactive.h"
 #include "support/Recorder.h"
@@ -71,4 +74,89 @@ TEST(Published, AssignFromAPublisherLivesAsLongAsTheProperty)
     }
     source.send(4); // the property is gone: its assignment went with it
     EXPECT_EQ(recorder.events, (Events{"0", "3"}));
+}
+
+// An assignment made by a subscriber while it handles another one is delivered after it: the
+// property and every subscriber end on the last value assigned, and a reader inside a callback
+// sees the value stored before the one it receives.
+TEST(Published, TheLastAssignmentWins)
+{
+    /// What subscriber "a" or "b" assigns when it receives a value, if anything.
+    using Reaction = std::function<std::optional<int>(char who, int value)>;
+    struct Case {
+        const char* name;
+        Reaction reaction;
+        /// Each subscriber's events as "value/stored-when-received", after the initial "0/0".
+        Events expected;
+        int willChanges;
+    };
+    const std::vector<Case> cases = {
+        {"a assigns 2 while handling 1", [](char who, int v) { return who == 'a' && v == 1 ? std::optional(2) : std::nullopt; }, {"1/0", "2/1"}, 2},
+        {"b, the last subscriber, assigns 2 while handling 1", [](char who, int v) { return who == 'b' && v == 1 ? std::optional(2) : std::nullopt; }, {"1/0", "2/1"}, 2},
+        {"both assign while handling 1", [](char who, int v) { return v == 1 ? std::optional(who == 'a' ? 2 : 3) : std::nullopt; }, {"1/0", "2/1", "3/2"}, 3},
+        {"a and b answer each other up to 4", [](char who, int v) {
+             const bool aTurn = v % 2 == 1;
+             return v >= 1 && v < 4 && (who == 'a') == aTurn ? std::optional(v + 1) : std::nullopt;
+         },
+         {"1/0", "2/1", "3/2", "4/3"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model;
+        int willChanges = 0;
+        auto counting = model.objectWillChange.sink([&](const Void&) { ++willChanges; });
+        auto subscribe = [&](char who, Events& events) {
+            return model.count.publisher().sink([&, who](const int& value) {
+                events.push_back(std::to_string(value) + "/" + std::to_string(model.count.get()));
+                if (auto answer = c.reaction(who, value)) {
+                    model.count = *answer;
+                }
+            });
+        };
+        Events a;
+        Events b;
+        auto sa = subscribe('a', a);
+        auto sb = subscribe('b', b);
+        model.count = 1;
+        Events expected{"0/0"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(a, expected);
+        EXPECT_EQ(b, expected);
+        EXPECT_EQ(std::to_string(*model.count), expected.back().substr(0, expected.back().find('/')));
+        EXPECT_EQ(willChanges, c.willChanges);
+    }
+}
+
+// A subscriber that subscribes while an assignment is delivered receives the value stored once
+// that delivery is done, then every later one.
+TEST(Published, ASubscriberJoiningDuringADeliveryEndsOnTheStoredValue)
+{
+    struct Case {
+        const char* name;
+        /// Whether "a" also assigns 2 after subscribing "c" while it handles 1.
+        bool assignAfterJoining;
+        Events joiner;
+        int stored;
+    };
+    const std::vector<Case> cases = {
+        {"c joins while 1 is delivered", false, {"1"}, 1},
+        {"c joins, then a assigns 2", true, {"1", "2"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Published<int> property(0);
+        Recorder<int, Never> joiner;
+        AnyCancellable joined;
+        auto a = property.publisher().sink([&](const int& value) {
+            if (value == 1) {
+                joined = joiner.record(property.publisher());
+                if (c.assignAfterJoining) {
+                    property = 2;
+                }
+            }
+        });
+        property = 1;
+        EXPECT_EQ(joiner.events, c.joiner);
+        EXPECT_EQ(property.get(), c.stored);
+    }
 }

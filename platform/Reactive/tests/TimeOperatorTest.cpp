@@ -109,6 +109,23 @@ TEST(TimeOperators, DelayDebounceThrottleAndTimeout)
     }
 }
 
+// The first value of a quiet period is not delivered inside the sender's send(): it leaves
+// through the scheduler in the next turn, at the same instant.
+TEST(TimeOperators, ThrottlesFirstValueLeavesThroughTheSchedulerAtTheSameInstant)
+{
+    for (const bool latest : {false, true}) {
+        SCOPED_TRACE(latest ? "latest" : "first");
+        VirtualTimeScheduler loop;
+        PassthroughSubject<int> subject;
+        Recorder<int, Never> recorder(&loop);
+        auto subscription = recorder.record(subject.throttle(100ms, loop, latest));
+        subject.send(1);
+        EXPECT_TRUE(recorder.events.empty());
+        loop.runOneTurn();
+        EXPECT_EQ(recorder.events, (Events{"1@0"}));
+    }
+}
+
 TEST(TimeOperators, ReceiveOnAlwaysDefersToALaterTurn)
 {
     VirtualTimeScheduler loop;

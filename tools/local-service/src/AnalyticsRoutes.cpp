@@ -1,4 +1,5 @@
 #include "Base64.h"
+#include "BoundedJson.h"
 #include "Routes.h"
 
 namespace LocalService {
@@ -21,8 +22,9 @@ std::expected<nlohmann::json, std::string> payloadOf(const httplib::Request& req
             text = *decoded;
         }
     }
-    auto payload = nlohmann::json::parse(text, nullptr, false);
-    if (payload.is_discarded()) return std::unexpected(std::string("the payload is not valid JSON"));
+    auto parsed = parseJson(text);
+    if (!parsed) return std::unexpected("the payload is not usable: " + parsed.error());
+    auto payload = std::move(*parsed);
     if (payload.is_object()) payload = nlohmann::json::array({ payload });
     if (!payload.is_array()) return std::unexpected(std::string("the payload must be an object or an array of objects"));
     for (const auto& item : payload)

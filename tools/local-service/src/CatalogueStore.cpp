@@ -372,12 +372,21 @@ std::optional<nlohmann::json> CatalogueStore::activityDocument(const std::string
     return std::nullopt;
 }
 
-std::string CatalogueStore::storeAvatar(const std::string& bytes, const std::string& contentType)
+std::string CatalogueStore::storeAvatar(const std::string& userUuid, const std::string& bytes, const std::string& contentType)
 {
     const std::string name = randomUuid() + (contentType == "image/jpeg" ? ".jpg" : ".png");
     std::lock_guard lock(m_mutex);
+    auto& current = m_avatarOfRider[userUuid];
+    if (!current.empty()) m_avatars.erase(current);
+    current = name;
     m_avatars[name] = { bytes, contentType };
     return "/media/avatars/" + name;
+}
+
+std::size_t CatalogueStore::avatarCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_avatars.size();
 }
 
 std::optional<std::pair<std::string, std::string>> CatalogueStore::avatar(const std::string& name) const

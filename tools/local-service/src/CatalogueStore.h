@@ -58,9 +58,10 @@ public:
     /// The activity document with its class record, by activity identifier.
     std::optional<nlohmann::json> activityDocument(const std::string& activityUuid) const;
 
-    /// Keeps an avatar picture; its public path.
-    std::string storeAvatar(const std::string& bytes, const std::string& contentType);
+    /// Keeps a rider's avatar picture in place of the rider's previous one; its public path.
+    std::string storeAvatar(const std::string& userUuid, const std::string& bytes, const std::string& contentType);
     std::optional<std::pair<std::string, std::string>> avatar(const std::string& name) const;
+    std::size_t avatarCount() const;
 
 private:
     struct Activity {
@@ -81,6 +82,7 @@ private:
     std::vector<nlohmann::json> m_instructors;
     std::vector<Activity> m_activities; ///< in upload order
     std::map<std::string, std::pair<std::string, std::string>> m_avatars; ///< name -> bytes, content type
+    std::map<std::string, std::string> m_avatarOfRider; ///< rider -> name of the rider's avatar
 };
 
 } // namespace LocalService

@@ -46,13 +46,21 @@ void addControlRoutes(Router& router, ServiceState& state)
     router.control("PUT", "/_control/tokens", [&state](const httplib::Request& req, httplib::Response& res) {
         const auto body = jsonBody(req, res, state);
         if (!body) return;
+        if (!body->is_object())
+            return sendError(res, state, 400, "Bad lifetime", "The body must be {\"accessTokenLifetime\"?, \"refreshTokenLifetime\"?}");
+        // Ten years at most, as on the command line: expiry times must stay far from overflowing.
+        constexpr std::int64_t kMaxLifetime = 10LL * 365 * 86400;
         std::optional<std::int64_t> access;
         std::optional<std::int64_t> refresh;
         for (const auto& [key, target] : { std::pair { "accessTokenLifetime", &access }, std::pair { "refreshTokenLifetime", &refresh } }) {
-            if (!body->is_object() || !body->contains(key)) continue;
-            if (!(*body)[key].is_number_integer() || (*body)[key].get<std::int64_t>() < 0)
-                return sendError(res, state, 400, "Bad lifetime", "\"" + std::string(key) + "\" must be a whole number of seconds >= 0");
-            *target = (*body)[key].get<std::int64_t>();
+            if (!body->contains(key)) continue;
+            const auto& value = (*body)[key];
+            const bool inRange = value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(kMaxLifetime)
+                                                            : value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= kMaxLifetime;
+            if (!inRange)
+                return sendError(res, state, 400, "Bad lifetime",
+                    "\"" + std::string(key) + "\" must be a whole number of seconds from 0 to " + std::to_string(kMaxLifetime));
+            *target = value.get<std::int64_t>();
         }
         state.tokens->setLifetimes(access, refresh);
         sendJson(res, 200, state.tokens->lifetimes());
@@ -80,7 +88,8 @@ void addControlRoutes(Router& router, ServiceState& state)
         sendJson(res, 200,
             { { "baseUrl", state.baseUrl }, { "publicKeyFile", state.config.publicKeyFile.string() },
                 { "media", { { "available", video != nullptr }, { "reason", state.media.unavailableReason() } } },
-                { "requests", state.requests.size() } });
+                { "requests", state.requests.size() }, { "sessions", state.tokens->sessionCount() },
+                { "avatars", state.catalogue.avatarCount() } });
     });
 }
 

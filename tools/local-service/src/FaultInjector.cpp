@@ -24,13 +24,20 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
         || body["path"].get<std::string>().front() != '/')
         return std::unexpected(std::string("\"path\" must be a path starting with \"/\" (a trailing \"*\" matches a prefix)"));
     fault.path = body["path"].get<std::string>();
+    // Control routes are never faulted; a fault that could only hit them would silently never apply.
+    const std::string_view stem = fault.path.back() == '*' ? std::string_view(fault.path).substr(0, fault.path.size() - 1) : fault.path;
+    if (stem.starts_with("/_control") || (fault.path.back() == '*' && stem.size() > 1 && std::string_view("/_control/").starts_with(stem)))
+        return std::unexpected(std::string("\"path\" may not point into /_control/: control routes are never faulted"));
     if (body.contains("method")) {
         if (!body["method"].is_string()) return std::unexpected(std::string("\"method\" must be a text"));
         fault.method = upperCase(body["method"].get<std::string>());
+        if (fault.method != "GET" && fault.method != "HEAD" && fault.method != "POST" && fault.method != "PUT" && fault.method != "DELETE")
+            return std::unexpected(std::string("\"method\" must be GET, HEAD, POST, PUT or DELETE"));
     }
     if (body.contains("status") && !body["status"].is_null()) {
-        if (!body["status"].is_number_integer() || body["status"].get<int>() < 100 || body["status"].get<int>() > 599)
-            return std::unexpected(std::string("\"status\" must be an HTTP status from 100 to 599"));
+        // 1xx statuses announce an answer that never comes.
+        if (!body["status"].is_number_integer() || body["status"].get<std::int64_t>() < 200 || body["status"].get<std::int64_t>() > 599)
+            return std::unexpected(std::string("\"status\" must be an HTTP status from 200 to 599"));
         fault.status = body["status"].get<int>();
     }
     if (body.contains("body") && !body["body"].is_null())
@@ -50,6 +57,12 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
             return std::unexpected(std::string("\"times\" must be a whole number of at least 1"));
         fault.times = body["times"].get<std::int64_t>();
     }
+    if (fault.drop && (fault.status || fault.body || fault.malformedJson))
+        return std::unexpected(std::string("\"drop\" closes the connection before any body: it takes no \"status\", \"body\" or \"malformedJson\""));
+    if (fault.body && !fault.status && !fault.malformedJson)
+        return std::unexpected(std::string("\"body\" is the body of an injected answer: it needs \"status\" or \"malformedJson\""));
+    if (fault.status && (*fault.status == 204 || *fault.status == 304) && (fault.body || fault.malformedJson))
+        return std::unexpected("status " + std::to_string(*fault.status) + " carries no body");
     if (!fault.status && !fault.malformedJson && !fault.drop && fault.delayMs == 0)
         return std::unexpected(std::string("a fault needs at least one of \"status\", \"delayMs\", \"malformedJson\" or \"drop\""));
     return fault;

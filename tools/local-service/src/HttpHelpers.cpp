@@ -1,5 +1,9 @@
 #include "HttpHelpers.h"
 
+#include "BoundedJson.h"
+#include "ConnectionStream.h"
+#include "TextHelpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -9,13 +13,6 @@ namespace LocalService {
 namespace {
 
 thread_local bool t_recorded = false;
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-            [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
 
 const char* reasonOf(int status)
 {
@@ -50,10 +47,13 @@ RecordedRequest recordOf(const httplib::Request& req, const ServiceState& state)
         if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT"
             || name == kOriginalContentTypeHeader)
             continue;
+        if (name == kRangeHeader) {
+            record.headers.emplace_back("Range", value);
+            continue;
+        }
         const bool isContentType = equalsNoCase(name, "Content-Type");
         record.headers.emplace_back(name, isContentType && !originalContentType.empty() ? originalContentType : value);
     }
-    record.body = req.body;
     return record;
 }
 
@@ -86,11 +86,17 @@ void sendJson(httplib::Response& res, int status, const nlohmann::json& body)
     res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
+std::string errorBody(const ServiceState& state, int status, const std::string& message, const std::string& description)
+{
+    const nlohmann::json body = { { "status", status }, { "message", message },
+        { "description", description.empty() ? std::string(reasonOf(status)) : description }, { "timestamp", state.clock.nowMilliseconds() } };
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void sendError(httplib::Response& res, const ServiceState& state, int status, const std::string& message, const std::string& description)
 {
-    sendJson(res, status,
-        { { "status", status }, { "message", message }, { "description", description.empty() ? std::string(reasonOf(status)) : description },
-            { "timestamp", state.clock.nowMilliseconds() } });
+    res.status = status;
+    res.set_content(errorBody(state, status, message, description), "application/json");
 }
 
 void sendOAuthError(httplib::Response& res, const OAuthError& error)
@@ -127,12 +133,12 @@ std::optional<std::string> bearerToken(const httplib::Request& req)
 
 std::optional<nlohmann::json> jsonBody(const httplib::Request& req, httplib::Response& res, const ServiceState& state)
 {
-    auto body = nlohmann::json::parse(req.body, nullptr, false);
-    if (body.is_discarded()) {
-        sendError(res, state, 400, "Malformed JSON", "The request body is not valid JSON");
+    auto body = parseJson(req.body);
+    if (!body) {
+        sendError(res, state, 400, "Malformed JSON", "The request body is not usable: " + body.error());
         return std::nullopt;
     }
-    return body;
+    return std::move(*body);
 }
 
 std::string percentDecode(std::string_view text, bool plusIsSpace)
@@ -267,18 +273,29 @@ Router::Router(httplib::Server& server, ServiceState& state)
 
 void Router::beginRequest() { t_recorded = false; }
 
-void Router::dropRanges(const httplib::Request& req)
-{
-    // The library would cut any body to a requested range, error bodies included.
-    const_cast<httplib::Request&>(req).ranges.clear(); // the library's own request object is not const
-}
-
 void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
 {
     if (t_recorded) return;
     t_recorded = true;
     if (req.path.starts_with("/_control/")) return;
-    state.requests.add(recordOf(req, state));
+    state.requests.add(recordOf(req, state), req.body);
+}
+
+void RouteTable::add(const std::string& method, const std::string& pattern) { m_routes.emplace_back(method, std::regex(pattern)); }
+
+std::vector<std::string> RouteTable::methodsFor(const std::string& path) const
+{
+    std::vector<std::string> out;
+    for (const char* method : { "GET", "HEAD", "POST", "PUT", "DELETE" }) {
+        const std::string served = std::string(method) == "HEAD" ? "GET" : method;
+        for (const auto& [routeMethod, pattern] : m_routes) {
+            if (routeMethod == served && std::regex_match(path, pattern)) {
+                out.emplace_back(method);
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 Handler Router::wrap(Handler handler, bool recordAndFault)
@@ -287,9 +304,11 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
     return [&state = m_state, handler = std::move(handler), recordAndFault](const httplib::Request& req, httplib::Response& res) {
         if (recordAndFault) {
             t_recorded = true;
-            state.requests.add(recordOf(req, state));
+            state.requests.add(recordOf(req, state), req.body);
             if (const auto fault = state.faults.take(req.method, req.path)) {
-                if (fault->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+                // The delay holds only this request's worker and ends when the service stops.
+                if (fault->delayMs > 0 && !state.stop.sleepFor(std::chrono::milliseconds(fault->delayMs)))
+                    return sendError(res, state, 503, "Service stopping", "The local service stopped during the delay");
                 if (fault->status || fault->malformedJson || fault->drop) {
                     applyFault(*fault, res, state);
                     return;
@@ -305,22 +324,26 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
         } catch (const std::exception& error) {
             sendError(res, state, 500, "Internal error", error.what());
         }
-        if (res.status >= 300) Router::dropRanges(req);
     };
 }
 
-void Router::get(const std::string& pattern, Handler handler) { m_server.Get(pattern, wrap(std::move(handler), true)); }
-void Router::post(const std::string& pattern, Handler handler) { m_server.Post(pattern, wrap(std::move(handler), true)); }
-void Router::put(const std::string& pattern, Handler handler) { m_server.Put(pattern, wrap(std::move(handler), true)); }
-void Router::del(const std::string& pattern, Handler handler) { m_server.Delete(pattern, wrap(std::move(handler), true)); }
+void Router::get(const std::string& pattern, Handler handler) { add("GET", pattern, wrap(std::move(handler), true)); }
+void Router::post(const std::string& pattern, Handler handler) { add("POST", pattern, wrap(std::move(handler), true)); }
+void Router::put(const std::string& pattern, Handler handler) { add("PUT", pattern, wrap(std::move(handler), true)); }
+void Router::del(const std::string& pattern, Handler handler) { add("DELETE", pattern, wrap(std::move(handler), true)); }
 
 void Router::control(const std::string& method, const std::string& pattern, Handler handler)
 {
-    auto wrapped = wrap(std::move(handler), false);
-    if (method == "GET") m_server.Get(pattern, wrapped);
-    else if (method == "POST") m_server.Post(pattern, wrapped);
-    else if (method == "PUT") m_server.Put(pattern, wrapped);
-    else if (method == "DELETE") m_server.Delete(pattern, wrapped);
+    add(method, pattern, wrap(std::move(handler), false));
+}
+
+void Router::add(const std::string& method, const std::string& pattern, Handler wrapped)
+{
+    m_routes->add(method, pattern);
+    if (method == "GET") m_server.Get(pattern, std::move(wrapped));
+    else if (method == "POST") m_server.Post(pattern, std::move(wrapped));
+    else if (method == "PUT") m_server.Put(pattern, std::move(wrapped));
+    else if (method == "DELETE") m_server.Delete(pattern, std::move(wrapped));
 }
 
 } // namespace LocalService

@@ -4,7 +4,9 @@
 #include "TokenService.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,8 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 inline constexpr const char* kOriginalContentTypeHeader = "X-Local-Service-Original-Content-Type";
 
 void sendJson(httplib::Response& res, int status, const nlohmann::json& body);
+/// The text of the training service's error body.
+std::string errorBody(const ServiceState& state, int status, const std::string& message, const std::string& description = {});
 /// {"status", "message", "description", "timestamp"}: the training service's error body.
 void sendError(httplib::Response& res, const ServiceState& state, int status, const std::string& message,
     const std::string& description = {});
@@ -32,7 +36,7 @@ void sendHtml(httplib::Response& res, int status, const std::string& title, cons
 
 std::string contentTypeOf(const httplib::Request& req);
 std::optional<std::string> bearerToken(const httplib::Request& req);
-/// The body as JSON; on failure a 400 is sent and nothing is returned.
+/// The body as JSON (nesting at most 256 deep); on failure a 400 is sent and nothing is returned.
 std::optional<nlohmann::json> jsonBody(const httplib::Request& req, httplib::Response& res, const ServiceState& state);
 
 std::string percentDecode(std::string_view text, bool plusIsSpace);
@@ -50,11 +54,25 @@ std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::R
 std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
     const std::string& userInPath);
 
+/// The path patterns registered for each method, to tell a wrong method from an unknown path.
+/// Read-only once the routes are registered; any thread.
+class RouteTable {
+public:
+    void add(const std::string& method, const std::string& pattern);
+    /// The methods served on the path (HEAD wherever GET is), in a fixed order; empty for an unknown path.
+    std::vector<std::string> methodsFor(const std::string& path) const;
+
+private:
+    std::vector<std::pair<std::string, std::regex>> m_routes;
+};
+
 /// Registers routes: each request is recorded, then meets the faults in force, then its handler.
 /// A handler's JSON exception becomes a 400, any other exception a 500; nothing escapes.
 class Router {
 public:
     Router(httplib::Server& server, ServiceState& state);
+    /// Every route registered so far and later; outlives the router.
+    std::shared_ptr<const RouteTable> routes() const { return m_routes; }
     void get(const std::string& pattern, Handler handler);
     void post(const std::string& pattern, Handler handler);
     void put(const std::string& pattern, Handler handler);
@@ -65,13 +83,13 @@ public:
     /// Records a request no route took (unknown paths, unreadable requests), once.
     static void recordUnrouted(const httplib::Request& req, ServiceState& state);
     static void beginRequest();
-    /// Keeps a Range header from cutting an answer that is not the asked resource.
-    static void dropRanges(const httplib::Request& req);
 
 private:
     Handler wrap(Handler handler, bool recordAndFault);
+    void add(const std::string& method, const std::string& pattern, Handler wrapped);
     httplib::Server& m_server;
     ServiceState& m_state;
+    std::shared_ptr<RouteTable> m_routes = std::make_shared<RouteTable>();
 };
 
 } // namespace LocalService

@@ -1,3 +1,4 @@
+#include "RedirectUri.h"
 #include "Routes.h"
 
 #include <algorithm>
@@ -15,36 +16,27 @@ const std::string kWebClient = "vexlo-web";
 
 bool knownClient(const std::string& clientId) { return clientId == kAppClient || clientId == kThirdPartyClient || clientId == kWebClient; }
 
-bool isLoopbackHttp(std::string_view uri)
+/// Redirect URIs registered per client, compared part by part on the parsed URI, never as text:
+/// anything else would make the pages an open redirector. Every client: loopback http on any
+/// port; `vexlofitness://…`; the third-party client also `<scheme>://oauth2Callback`.
+bool allowedRedirect(const std::string& clientId, const std::string& text)
 {
-    for (const std::string_view prefix : { "http://127.0.0.1", "http://localhost", "http://[::1]" }) {
-        if (!uri.starts_with(prefix)) continue;
-        const auto rest = uri.substr(prefix.size());
-        if (rest.empty() || rest.front() == ':' || rest.front() == '/' || rest.front() == '?') return true;
-    }
-    return false;
+    const auto uri = RedirectUri::parse(text);
+    if (!uri || uri->hasFragment || uri->hasUserInfo) return false;
+    if (uri->isLoopbackHttp()) return true;
+    if (!uri->isApplicationScheme() || !uri->hasAuthority) return false;
+    if (uri->scheme == "vexlofitness") return true;
+    // The exact callback: the host as written, no port, path or query.
+    const auto afterScheme = text.substr(text.find(':'));
+    return clientId == kThirdPartyClient && afterScheme == "://oauth2Callback";
 }
 
-std::string schemeOf(std::string_view uri)
+bool isFormContentType(const std::string& contentType)
 {
-    const auto colon = uri.find("://");
-    if (colon == std::string_view::npos || colon == 0) return {};
-    const auto scheme = uri.substr(0, colon);
-    if (!std::isalpha(static_cast<unsigned char>(scheme.front()))) return {};
-    for (const char c : scheme)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-    return lowerCase(scheme);
-}
-
-/// Redirect URIs registered per client; anything else would make the pages an open redirector.
-bool allowedRedirect(const std::string& clientId, const std::string& uri)
-{
-    if (uri.find_first_of(" \r\n\t<>\"'") != std::string::npos) return false;
-    if (isLoopbackHttp(uri)) return true;
-    const std::string scheme = schemeOf(uri);
-    if (scheme.empty() || scheme == "http" || scheme == "https" || scheme == "javascript" || scheme == "data" || scheme == "file") return false;
-    if (clientId == kThirdPartyClient) return uri.ends_with("://oauth2Callback") || scheme == "vexlofitness";
-    return scheme == "vexlofitness";
+    const auto type = lowerCase(contentType.substr(0, contentType.find(';')));
+    const auto first = type.find_first_not_of(" \t");
+    const auto last = type.find_last_not_of(" \t");
+    return first != std::string::npos && type.substr(first, last - first + 1) == "application/x-www-form-urlencoded";
 }
 
 std::string withQuery(const std::string& uri, const FormFields& items)
@@ -136,6 +128,8 @@ void addIdentityRoutes(Router& router, ServiceState& state)
 {
     router.post(kOidcPath + "/token", [&state](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
+        if (!isFormContentType(contentTypeOf(req)))
+            return sendOAuthError(res, { 400, "invalid_request", "The token request must be form-encoded (application/x-www-form-urlencoded)" });
         const auto form = parseForm(req.body);
         const std::string grantType = value(form, "grant_type");
         const std::string clientId = value(form, "client_id");

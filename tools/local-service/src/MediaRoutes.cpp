@@ -1,3 +1,5 @@
+#include "ByteRanges.h"
+#include "ConnectionStream.h"
 #include "PngWriter.h"
 #include "Routes.h"
 
@@ -15,17 +17,64 @@ void sendPng(httplib::Response& res, std::string png)
     res.set_content(std::move(png), "image/png");
 }
 
+/// Serves part of the shared clip without copying it.
+void sendSlice(httplib::Response& res, std::shared_ptr<const std::string> video, std::uint64_t offset, std::uint64_t length)
+{
+    res.set_content_provider(std::size_t(length), "video/mp4",
+        [video = std::move(video), offset](std::size_t at, std::size_t count, httplib::DataSink& sink) {
+            return sink.write(video->data() + offset + at, count);
+        });
+}
+
+std::string contentRange(const ByteRange& range, std::uint64_t size)
+{
+    return "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/" + std::to_string(size);
+}
+
+/// The clip, whole or as the asked byte ranges (206; several ranges as multipart/byteranges).
+void sendVideo(const httplib::Request& req, httplib::Response& res, const ServiceState& state, std::shared_ptr<const std::string> video)
+{
+    res.set_header("Accept-Ranges", "bytes");
+    const std::uint64_t size = video->size();
+    if (!req.has_header(kRangeHeader)) {
+        res.status = 200;
+        return sendSlice(res, std::move(video), 0, size);
+    }
+    const auto asked = resolveRanges(req.get_header_value(kRangeHeader), size);
+    switch (asked.kind) {
+    case RangeRequest::Kind::Whole:
+        res.status = 200;
+        return sendSlice(res, std::move(video), 0, size);
+    case RangeRequest::Kind::Refused:
+        res.set_header("Content-Range", "bytes */" + std::to_string(size));
+        return sendError(res, state, 416, "Range not satisfiable", "The Range header cannot be served: " + asked.reason);
+    case RangeRequest::Kind::Partial: break;
+    }
+    res.status = 206;
+    if (asked.ranges.size() == 1) {
+        res.set_header("Content-Range", contentRange(asked.ranges.front(), size));
+        return sendSlice(res, std::move(video), asked.ranges.front().first, asked.ranges.front().length());
+    }
+    const std::string boundary = randomToken(18);
+    std::string body;
+    for (const auto& range : asked.ranges) {
+        body += "--" + boundary + "\r\nContent-Type: video/mp4\r\nContent-Range: " + contentRange(range, size) + "\r\n\r\n";
+        body.append(*video, std::size_t(range.first), std::size_t(range.length()));
+        body += "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    res.set_content(std::move(body), ("multipart/byteranges; boundary=" + boundary).c_str());
+}
+
 } // namespace
 
 void addMediaRoutes(Router& router, ServiceState& state)
 {
     router.get(R"(/media/classes/([^/]+)/video\.mp4)", [&state](const httplib::Request& req, httplib::Response& res) {
         if (!state.catalogue.classArt(req.matches[1])) return sendError(res, state, 404, "Class not found");
-        const auto video = state.media.video();
+        auto video = state.media.video();
         if (!video) return sendError(res, state, 404, "Video unavailable", state.media.unavailableReason());
-        // The library answers a Range header with 206 and the asked bytes of this body.
-        res.set_header("Accept-Ranges", "bytes");
-        res.set_content(*video, "video/mp4");
+        sendVideo(req, res, state, std::move(video));
     });
 
     router.get(R"(/media/classes/([^/]+)/thumbnail-(small|big)\.png)", [&state](const httplib::Request& req, httplib::Response& res) {

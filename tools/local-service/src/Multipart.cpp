@@ -1,17 +1,12 @@
 #include "Multipart.h"
 
+#include "TextHelpers.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace LocalService {
 namespace {
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -26,7 +21,7 @@ std::string dispositionParameter(std::string_view header, std::string_view name)
     std::size_t pos = 0;
     while (pos < header.size()) {
         const auto semicolon = header.find(';', pos);
-        const auto item = trim(header.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
+        const auto item = trimmed(header.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
         if (startsWithNoCase(item, name) && item.size() > name.size() && item[name.size()] == '=') {
             auto value = item.substr(name.size() + 1);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -42,12 +37,12 @@ std::string dispositionParameter(std::string_view header, std::string_view name)
 
 std::expected<std::string, std::string> multipartBoundary(std::string_view contentType)
 {
-    if (!startsWithNoCase(trim(contentType), "multipart/form-data"))
+    if (!startsWithNoCase(trimmed(contentType), "multipart/form-data"))
         return std::unexpected(std::string("the body must be multipart/form-data"));
     std::size_t pos = 0;
     while (pos < contentType.size()) {
         const auto semicolon = contentType.find(';', pos);
-        const auto item = trim(contentType.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
+        const auto item = trimmed(contentType.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
         if (startsWithNoCase(item, "boundary=")) {
             auto value = item.substr(9);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -82,8 +77,8 @@ std::expected<std::vector<MultipartPart>, std::string> parseMultipart(std::strin
             const auto header = body.substr(line, lineEnd - line);
             const auto colon = header.find(':');
             if (colon != std::string_view::npos) {
-                const auto name = trim(header.substr(0, colon));
-                const auto value = trim(header.substr(colon + 1));
+                const auto name = trimmed(header.substr(0, colon));
+                const auto value = trimmed(header.substr(colon + 1));
                 if (startsWithNoCase(name, "content-disposition") && name.size() == 19) {
                     part.name = dispositionParameter(value, "name");
                     part.filename = dispositionParameter(value, "filename");

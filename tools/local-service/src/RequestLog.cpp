@@ -1,30 +1,10 @@
 #include "RequestLog.h"
 
 #include "Base64.h"
+#include "Utf8.h"
 
 namespace LocalService {
 namespace {
-
-bool isUtf8(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        if (c == 0) return false;
-        if (c >= 0x80) {
-            if ((c >> 5) == 6) extra = 1;
-            else if ((c >> 4) == 14) extra = 2;
-            else if ((c >> 3) == 30) extra = 3;
-            else return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 nlohmann::json pairs(const std::vector<std::pair<std::string, std::string>>& list)
 {
@@ -35,16 +15,41 @@ nlohmann::json pairs(const std::vector<std::pair<std::string, std::string>>& lis
 
 } // namespace
 
-void RequestLog::add(RecordedRequest request)
+RequestLog::RequestLog(Limits limits)
+    : m_limits(limits)
 {
+}
+
+std::size_t RequestLog::weightOf(const RecordedRequest& request)
+{
+    std::size_t weight = request.method.size() + request.path.size() + request.target.size() + request.body.size();
+    for (const auto& [name, value] : request.query) weight += name.size() + value.size();
+    for (const auto& [name, value] : request.headers) weight += name.size() + value.size();
+    return weight;
+}
+
+void RequestLog::add(RecordedRequest request, std::string_view body)
+{
+    request.bodySize = body.size();
+    // A cut text body stays text: the cut never splits a UTF-8 sequence.
+    const auto textPrefix = utf8Prefix(body, m_limits.maxBodyBytes);
+    const auto kept = isUtf8(textPrefix) ? textPrefix : body.substr(0, m_limits.maxBodyBytes);
+    request.body.assign(kept);
+    const std::size_t weight = weightOf(request);
     std::lock_guard lock(m_mutex);
     m_requests.push_back(std::move(request));
+    m_totalBytes += weight;
+    while (m_requests.size() > 1 && (m_requests.size() > m_limits.maxRequests || m_totalBytes > m_limits.maxTotalBytes)) {
+        m_totalBytes -= weightOf(m_requests.front());
+        m_requests.pop_front();
+    }
 }
 
 void RequestLog::clear()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_totalBytes = 0;
 }
 
 std::size_t RequestLog::size() const
@@ -67,6 +72,10 @@ nlohmann::json RequestLog::toJson() const
             entry["body"] = request.body;
         else
             entry["bodyBase64"] = base64Encode(request.body);
+        if (request.bodySize > request.body.size()) {
+            entry["bodyTruncated"] = true;
+            entry["bodySize"] = request.bodySize;
+        }
         out.push_back(std::move(entry));
     }
     return out;

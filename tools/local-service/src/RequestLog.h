@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +12,7 @@
 
 namespace LocalService {
 
-/// One request as it arrived.
+/// One request as it arrived (its body possibly cut, see `RequestLog`).
 struct RecordedRequest {
     std::int64_t time = 0; ///< milliseconds since 1970
     std::string method;
@@ -18,21 +20,39 @@ struct RecordedRequest {
     std::string target; ///< path and query as sent
     std::vector<std::pair<std::string, std::string>> query;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+    std::string body; ///< as sent, or its first `maxBodyBytes` when `bodySize` is larger
+    std::uint64_t bodySize = 0; ///< bytes of the body as sent
 };
 
-/// Every request the service received, oldest first. Thread-safe.
+/// The most recent requests the service received, oldest first: at most `maxRequests` of them
+/// and `maxTotalBytes` of their texts; a body longer than `maxBodyBytes` is kept cut and marked.
+/// Thread-safe.
 class RequestLog {
 public:
-    void add(RecordedRequest request);
+    struct Limits {
+        std::size_t maxRequests = 1000;
+        std::size_t maxBodyBytes = 1024 * 1024;
+        std::size_t maxTotalBytes = 16 * 1024 * 1024;
+    };
+
+    RequestLog() = default;
+    explicit RequestLog(Limits limits);
+
+    /// Keeps the request with (at most the allowed part of) its body, dropping the oldest as needed.
+    void add(RecordedRequest request, std::string_view body);
     void clear();
-    /// JSON array of the records; a body that is not UTF-8 is given as "bodyBase64".
+    /// JSON array of the records; a body that is not UTF-8 is given as "bodyBase64", a cut one
+    /// carries "bodyTruncated": true and "bodySize".
     nlohmann::json toJson() const;
     std::size_t size() const;
 
 private:
+    static std::size_t weightOf(const RecordedRequest& request);
+
+    Limits m_limits;
     mutable std::mutex m_mutex;
-    std::vector<RecordedRequest> m_requests;
+    std::deque<RecordedRequest> m_requests;
+    std::size_t m_totalBytes = 0;
 };
 
 } // namespace LocalService

@@ -1,8 +1,12 @@
 #include "Service.h"
 
+#include "GuardedServer.h"
 #include "Routes.h"
 #include "ServiceState.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <httplib.h>
@@ -11,7 +15,13 @@
 namespace LocalService {
 namespace {
 
-constexpr std::size_t kMaxPayloadBytes = 32 * 1024 * 1024;
+std::string bindFailure(const std::string& host, int port, int error)
+{
+    const std::string address = host + ":" + std::to_string(port);
+    if (error == EADDRINUSE)
+        return address + " is already in use (is another local-service running?); stop it or choose another --port";
+    return "cannot listen on " + address + (error ? std::string(": ") + std::strerror(error) : std::string());
+}
 
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& path, const std::string& text)
 {
@@ -37,14 +47,20 @@ const std::string& Service::baseUrl() const { return m_state->baseUrl; }
 std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConfig config)
 {
     std::unique_ptr<Service> service(new Service());
-    service->m_server = std::make_unique<httplib::Server>();
+    service->m_stop = std::make_unique<StopSignal>();
+    // Refusals decided before routing use the training service's error body; requests arrive only
+    // after `run`, when the state exists.
+    service->m_server = std::make_unique<GuardedServer>(config.limits, *service->m_stop,
+        [self = service.get()](int status, const std::string& message, const std::string& description) {
+            return errorBody(*self->m_state, status, message, description);
+        });
     auto& server = *service->m_server;
+    errno = 0;
     if (config.port == 0) {
         service->m_port = server.bind_to_any_port(config.host);
-        if (service->m_port <= 0) return std::unexpected("cannot listen on " + config.host);
+        if (service->m_port <= 0) return std::unexpected(bindFailure(config.host, 0, errno));
     } else {
-        if (!server.bind_to_port(config.host, config.port))
-            return std::unexpected("cannot listen on " + config.host + ":" + std::to_string(config.port));
+        if (!server.bind_to_port(config.host, config.port)) return std::unexpected(bindFailure(config.host, config.port, errno));
         service->m_port = config.port;
     }
     if (config.publicKeyFile.empty()) config.publicKeyFile = config.dataDir / "pbpublic.pem";
@@ -53,7 +69,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         const bool ipv6 = config.host.find(':') != std::string::npos;
         baseUrl = "http://" + (ipv6 ? "[" + config.host + "]" : config.host) + ":" + std::to_string(service->m_port);
     }
-    service->m_state = std::make_unique<ServiceState>(config, baseUrl);
+    service->m_state = std::make_unique<ServiceState>(config, baseUrl, *service->m_stop);
     auto& state = *service->m_state;
 
     if (auto loaded = state.users.load(config.fixturesDir / "users.json"); !loaded) return std::unexpected(loaded.error());
@@ -69,9 +85,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         return std::unexpected(written.error());
     state.media.prepare();
 
-    server.set_payload_max_length(kMaxPayloadBytes);
-    server.set_keep_alive_timeout(2);
-    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    server.set_pre_routing_handler([&state](const httplib::Request& req, httplib::Response& res) {
         Router::beginRequest();
         // The library refuses a multipart boundary followed by parameters (";charset=UTF-8"), which
         // the clients send, and caps form bodies at 8 KB, which batched analytics exceed. Keep the
@@ -85,18 +99,13 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
                 it->second = "application/octet-stream";
             }
         }
+        // A request whose body cannot be read safely is answered before anything of the body is read.
+        if (const RequestFraming* framing = GuardedServer::current(); framing && framing->refusal) {
+            Router::recordUnrouted(req, state);
+            sendError(res, state, framing->refusal->status, framing->refusal->message, framing->refusal->description);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.set_error_handler([&state](const httplib::Request& req, httplib::Response& res) {
-        Router::recordUnrouted(req, state);
-        Router::dropRanges(req);
-        if (!res.body.empty()) return;
-        if (res.status == 404)
-            sendError(res, state, 404, "Not found", "No route for " + req.method + " " + req.path);
-        else if (res.status == 413)
-            sendError(res, state, 413, "Payload too large", "The request body is too large");
-        else
-            sendError(res, state, res.status, res.status == 400 ? "Malformed request" : "Request failed");
     });
     // Requests the library refuses before routing reach only the error handler; start each one afresh.
     server.set_logger([](const httplib::Request&, const httplib::Response&) { Router::beginRequest(); });
@@ -105,6 +114,30 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     });
 
     Router router(server, state);
+    server.set_error_handler([&state, routes = router.routes()](const httplib::Request& req, httplib::Response& res) {
+        Router::recordUnrouted(req, state);
+        // An answer that promises a body of its own (a dropped connection) keeps it.
+        if (!res.body.empty() || res.content_provider_) return;
+        if (const RequestFraming* framing = GuardedServer::current(); framing && framing->refusal) {
+            res.status = framing->refusal->status;
+            return sendError(res, state, res.status, framing->refusal->message, framing->refusal->description);
+        }
+        // 404 when no route takes the path; a library 400 when it serves no handler for the method.
+        if (res.status == 404 || (res.status == 400 && !req.path.empty())) {
+            if (const auto allowed = routes->methodsFor(req.path); !allowed.empty() && std::ranges::find(allowed, req.method) == allowed.end()) {
+                std::string list;
+                for (const auto& method : allowed) list += (list.empty() ? "" : ", ") + method;
+                res.set_header("Allow", list);
+                return sendError(res, state, 405, "Method not allowed", req.method + " is not served on " + req.path + " (allowed: " + list + ")");
+            }
+        }
+        if (res.status == 404)
+            sendError(res, state, 404, "Not found", "No route for " + req.method + " " + req.path);
+        else if (res.status == 413)
+            sendError(res, state, 413, "Payload too large", "The request body is too large");
+        else
+            sendError(res, state, res.status, res.status == 400 ? "Malformed request" : "Request failed");
+    });
     addControlRoutes(router, state);
     addIdentityRoutes(router, state);
     addTrainingRoutes(router, state);
@@ -118,7 +151,11 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
 
 void Service::run() { m_server->listen_after_bind(); }
 
-void Service::stop() { m_server->stop(); }
+void Service::stop()
+{
+    m_stop->raise();
+    m_server->stop();
+}
 
 bool Service::isRunning() const { return m_server->is_running(); }
 

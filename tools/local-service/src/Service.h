@@ -6,12 +6,10 @@
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-}
-
 namespace LocalService {
 
+class GuardedServer;
+class StopSignal;
 struct ServiceState;
 
 /// The whole local service: it binds its port, loads the fixtures, makes its signing key (and
@@ -26,6 +24,7 @@ public:
 
     /// Blocks, serving requests, until `stop`.
     void run();
+    /// Ends every wait and connection; `run` returns soon after, whatever the clients do.
     void stop();
     /// True once `run` is serving.
     bool isRunning() const;
@@ -38,7 +37,8 @@ public:
 private:
     Service() = default;
 
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<StopSignal> m_stop;
+    std::unique_ptr<GuardedServer> m_server;
     std::unique_ptr<ServiceState> m_state;
     int m_port = 0;
 };

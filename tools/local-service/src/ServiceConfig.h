@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -8,6 +10,24 @@
 #include <string_view>
 
 namespace LocalService {
+
+/// What one request may hold and how long it may take. A request beyond them gets a 4xx answer
+/// at once and its connection is closed; nothing it sends is kept past the limit.
+struct ServiceLimits {
+    std::size_t maxBodyBytes = 32 * 1024 * 1024; ///< however the body is framed
+    std::size_t maxHeadBytes = 64 * 1024; ///< request line and header lines together
+    std::size_t maxHeaderLines = 100;
+    /// From the first byte of a request to the end of its headers, and to the end of its body.
+    std::chrono::milliseconds headTimeout { 10'000 };
+    std::chrono::milliseconds requestTimeout { 60'000 };
+    /// How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idleTimeout { 2'000 };
+    /// An answer whose client reads nothing for this long is abandoned.
+    std::chrono::milliseconds writeStallTimeout { 5'000 };
+    /// Worker threads: this many at least, more while they are all busy (slow clients, delays).
+    std::size_t minWorkers = 8;
+    std::size_t maxWorkers = 128;
+};
 
 /// Everything the service is started with. The defaults are those of the localhost deployment.
 struct ServiceConfig {
@@ -24,6 +44,7 @@ struct ServiceConfig {
     std::string publishedVersion = "0.1.0";
     std::string serviceAccountUsername = "service@vexlo.test";
     std::string serviceAccountPassword = "service-password";
+    ServiceLimits limits;
     bool showHelp = false;
 };
 

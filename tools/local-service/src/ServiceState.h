@@ -7,6 +7,7 @@
 #include "RequestLog.h"
 #include "ServiceClock.h"
 #include "ServiceConfig.h"
+#include "StopSignal.h"
 #include "TokenService.h"
 #include "UserDirectory.h"
 
@@ -18,9 +19,10 @@ namespace LocalService {
 
 /// Everything the routes share for the life of the process. Each member guards itself.
 struct ServiceState {
-    ServiceState(ServiceConfig serviceConfig, std::string publicBaseUrl)
+    ServiceState(ServiceConfig serviceConfig, std::string publicBaseUrl, const StopSignal& stopSignal)
         : config(std::move(serviceConfig))
         , baseUrl(std::move(publicBaseUrl))
+        , stop(stopSignal)
         , media(config.dataDir, config.videoSeconds, config.media)
         , publishedVersion(config.publishedVersion)
     {
@@ -39,6 +41,7 @@ struct ServiceState {
 
     const ServiceConfig config;
     const std::string baseUrl; ///< no trailing slash
+    const StopSignal& stop; ///< raised when the service stops
     ServiceClock clock;
     RequestLog requests;
     FaultInjector faults;

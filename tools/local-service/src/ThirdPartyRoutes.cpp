@@ -1,3 +1,4 @@
+#include "RedirectUri.h"
 #include "Routes.h"
 
 #include <set>
@@ -7,15 +8,13 @@ namespace {
 
 const std::set<std::string> kNetworks { "STRAVA", "GARMIN", "TRAININGPEAKS" };
 
-bool allowedNetworkRedirect(const std::string& uri)
+/// The network sends the rider back to the application (an application scheme) or, for tests,
+/// to loopback http on any port; the parsed URI decides, never a prefix of its text.
+bool allowedNetworkRedirect(const std::string& text)
 {
-    const auto colon = uri.find("://");
-    if (colon == std::string::npos || colon == 0 || uri.find_first_of(" \r\n\t<>\"'") != std::string::npos) return false;
-    const std::string scheme = lowerCase(uri.substr(0, colon));
-    if (scheme == "javascript" || scheme == "data" || scheme == "file") return false;
-    if (scheme == "http" || scheme == "https")
-        return uri.starts_with("http://127.0.0.1") || uri.starts_with("http://localhost");
-    return true;
+    const auto uri = RedirectUri::parse(text);
+    if (!uri || uri->hasUserInfo || uri->hasFragment) return false;
+    return uri->isLoopbackHttp() || (uri->isApplicationScheme() && uri->hasAuthority);
 }
 
 } // namespace
@@ -63,11 +62,15 @@ void addThirdPartyRoutes(Router& router, ServiceState& state)
                     "<a href=\"" + htmlEscape(again + "deny") + "\"><button>Cancel</button></a></p>");
         }
         const std::string separator = redirectUri.find('?') == std::string::npos ? "?" : "&";
+        // The client's state comes back unchanged so it can tell its own callback from a forged one.
+        const auto stateItem = formValue(items, "state");
+        const std::string stateEcho = stateItem ? "&state=" + percentEncode(*stateItem) : std::string();
         res.status = 302;
         if (*decision == "authorize")
-            res.set_header("Location", redirectUri + separator + "code=" + randomToken(20) + "&scope=" + percentEncode(formValue(items, "scope").value_or("")));
+            res.set_header("Location", redirectUri + separator + "code=" + randomToken(20) + "&scope="
+                    + percentEncode(formValue(items, "scope").value_or("")) + stateEcho);
         else
-            res.set_header("Location", redirectUri + separator + "error=access_denied");
+            res.set_header("Location", redirectUri + separator + "error=access_denied" + stateEcho);
     });
 }
 

@@ -45,8 +45,15 @@ nlohmann::json TokenService::answerLocked(const UserRecord& user, const std::str
     if (!given.empty()) claims["given_name"] = given;
     if (!family.empty()) claims["family_name"] = family;
 
+    Session& stored = m_sessions.at(sessionId);
+    stored.accessExpiresAt = std::max(stored.accessExpiresAt, now + m_accessLifetime);
     const std::string refreshToken = randomToken(32);
     m_refreshTokens[refreshToken] = { sessionId, m_refreshLifetime > 0 ? now + m_refreshLifetime : 0 };
+    stored.refreshTokens.push_back(refreshToken);
+    if (stored.refreshTokens.size() > kMaxRefreshTokensPerSession) {
+        m_refreshTokens.erase(stored.refreshTokens.front());
+        stored.refreshTokens.pop_front();
+    }
     nlohmann::json answer = {
         { "access_token", m_signer->sign(claims) },
         { "expires_in", m_accessLifetime },
@@ -66,12 +73,62 @@ nlohmann::json TokenService::answerLocked(const UserRecord& user, const std::str
     return answer;
 }
 
+std::string TokenService::newSessionLocked(const std::string& userUuid, const std::string& clientId, const std::string& scope)
+{
+    sweepLocked();
+    const std::string sessionId = randomUuid();
+    Session session;
+    session.userUuid = userUuid;
+    session.clientId = clientId;
+    session.scope = scope;
+    session.serial = m_nextSerial++;
+    m_sessions.emplace(sessionId, std::move(session));
+    while (m_sessions.size() > kMaxSessions) {
+        const auto oldest = std::ranges::min_element(m_sessions, {}, [](const auto& entry) { return entry.second.serial; });
+        forgetSessionLocked(oldest);
+    }
+    return sessionId;
+}
+
+void TokenService::forgetSessionLocked(std::map<std::string, Session>::iterator session)
+{
+    for (const auto& token : session->second.refreshTokens) m_refreshTokens.erase(token);
+    m_sessions.erase(session);
+}
+
+void TokenService::sweepLocked()
+{
+    const std::int64_t now = m_clock.nowSeconds();
+    if (now == m_lastSweep && m_codes.size() <= kMaxCodes) return;
+    m_lastSweep = now;
+    std::erase_if(m_codes, [now](const auto& entry) { return entry.second.expiresAt <= now; });
+    while (m_codes.size() > kMaxCodes)
+        m_codes.erase(std::ranges::min_element(m_codes, {}, [](const auto& entry) { return entry.second.expiresAt; }));
+    for (auto session = m_sessions.begin(); session != m_sessions.end();) {
+        auto& tokens = session->second.refreshTokens;
+        std::erase_if(tokens, [&](const std::string& token) {
+            const auto entry = m_refreshTokens.find(token);
+            const bool expired = entry == m_refreshTokens.end() || (entry->second.expiresAt != 0 && entry->second.expiresAt <= now);
+            if (expired && entry != m_refreshTokens.end()) m_refreshTokens.erase(entry);
+            return expired;
+        });
+        if (tokens.empty() && session->second.accessExpiresAt <= now)
+            session = m_sessions.erase(session);
+        else
+            ++session;
+    }
+}
+
+std::size_t TokenService::sessionCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessions.size();
+}
+
 nlohmann::json TokenService::issue(const UserRecord& user, const std::string& clientId, const std::string& scope)
 {
     std::lock_guard lock(m_mutex);
-    const std::string sessionId = randomUuid();
-    m_sessions[sessionId] = { user.uuid, clientId, scope, false };
-    return answerLocked(user, sessionId);
+    return answerLocked(user, newSessionLocked(user.uuid, clientId, scope));
 }
 
 std::expected<nlohmann::json, OAuthError> TokenService::refresh(
@@ -82,8 +139,9 @@ std::expected<nlohmann::json, OAuthError> TokenService::refresh(
     if (it == m_refreshTokens.end()) return std::unexpected(OAuthError { 400, "invalid_grant", "Invalid refresh token" });
     if (it->second.expiresAt != 0 && it->second.expiresAt <= m_clock.nowSeconds())
         return std::unexpected(OAuthError { 400, "invalid_grant", "Token is not active" });
-    const Session& session = m_sessions.at(it->second.sessionId);
-    if (session.ended) return std::unexpected(OAuthError { 400, "invalid_grant", "Session not active" });
+    const auto found = m_sessions.find(it->second.sessionId);
+    if (found == m_sessions.end() || found->second.ended) return std::unexpected(OAuthError { 400, "invalid_grant", "Session not active" });
+    const Session& session = found->second;
     if (session.clientId != clientId)
         return std::unexpected(OAuthError { 400, "invalid_grant", "Token client and authorized client don't match" });
     const auto user = users.find(session.userUuid);
@@ -96,12 +154,14 @@ std::expected<void, OAuthError> TokenService::logout(const std::string& refreshT
     std::lock_guard lock(m_mutex);
     const auto it = m_refreshTokens.find(refreshToken);
     if (it == m_refreshTokens.end()) return std::unexpected(OAuthError { 400, "invalid_grant", "Invalid refresh token" });
-    Session& session = m_sessions.at(it->second.sessionId);
+    const auto found = m_sessions.find(it->second.sessionId);
+    if (found == m_sessions.end()) return std::unexpected(OAuthError { 400, "invalid_grant", "Session not active" });
+    Session& session = found->second;
     if (session.clientId != clientId)
         return std::unexpected(OAuthError { 400, "invalid_grant", "Token client and authorized client don't match" });
     session.ended = true;
-    const std::string sessionId = it->second.sessionId;
-    std::erase_if(m_refreshTokens, [&](const auto& entry) { return entry.second.sessionId == sessionId; });
+    for (const auto& token : session.refreshTokens) m_refreshTokens.erase(token);
+    session.refreshTokens.clear();
     return {};
 }
 
@@ -109,6 +169,7 @@ std::string TokenService::createCode(const std::string& userUuid, const std::str
     const std::string& redirectUri, const std::string& codeChallenge, const std::string& scope)
 {
     std::lock_guard lock(m_mutex);
+    sweepLocked();
     const std::string code = randomToken(24);
     m_codes[code] = { userUuid, clientId, redirectUri, codeChallenge, scope, m_clock.nowSeconds() + 60 };
     return code;
@@ -133,9 +194,7 @@ std::expected<nlohmann::json, OAuthError> TokenService::exchangeCode(const std::
     }
     const auto user = users.find(entry.userUuid);
     if (!user) return std::unexpected(OAuthError { 400, "invalid_grant", "User not found" });
-    const std::string sessionId = randomUuid();
-    m_sessions[sessionId] = { user->uuid, clientId, entry.scope, false };
-    return answerLocked(*user, sessionId);
+    return answerLocked(*user, newSessionLocked(user->uuid, clientId, entry.scope));
 }
 
 std::expected<AccessGrant, std::string> TokenService::verifyAccessToken(const std::string& token) const

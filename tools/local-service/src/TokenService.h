@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <map>
 #include <memory>
@@ -32,9 +33,17 @@ struct AccessGrant {
 };
 
 /// Sessions, refresh tokens, authorization codes and the RS256 access tokens of the identity
-/// server. Thread-safe: every operation takes the service's lock.
+/// server. What has expired by the service clock is forgotten: a session once its refresh tokens
+/// and access tokens have all expired (or it was ended and its access tokens expired), codes after
+/// their 60 s. Bounds: `kMaxSessions` live sessions (the oldest is ended to make room),
+/// `kMaxRefreshTokensPerSession` valid refresh tokens per session (the oldest stops working),
+/// `kMaxCodes` unspent codes. Thread-safe: every operation takes the service's lock.
 class TokenService {
 public:
+    static constexpr std::size_t kMaxSessions = 10'000;
+    static constexpr std::size_t kMaxRefreshTokensPerSession = 100;
+    static constexpr std::size_t kMaxCodes = 10'000;
+
     TokenService(const ServiceClock& clock, std::unique_ptr<JwtSigner> signer, std::string issuer,
         std::int64_t accessLifetimeSeconds, std::int64_t refreshLifetimeSeconds);
 
@@ -55,6 +64,8 @@ public:
     std::expected<AccessGrant, std::string> verifyAccessToken(const std::string& token) const;
 
     void setLifetimes(std::optional<std::int64_t> accessSeconds, std::optional<std::int64_t> refreshSeconds);
+    /// Sessions still remembered (live ones, and ended ones whose access tokens have not expired).
+    std::size_t sessionCount() const;
     nlohmann::json lifetimes() const;
 
     const JwtSigner& signer() const { return *m_signer; }
@@ -66,6 +77,9 @@ private:
         std::string clientId;
         std::string scope;
         bool ended = false;
+        std::uint64_t serial = 0; ///< order of creation
+        std::int64_t accessExpiresAt = 0; ///< seconds; the latest expiry of its access tokens
+        std::deque<std::string> refreshTokens; ///< oldest first
     };
     struct RefreshEntry {
         std::string sessionId;
@@ -80,6 +94,10 @@ private:
         std::int64_t expiresAt;
     };
     nlohmann::json answerLocked(const UserRecord& user, const std::string& sessionId);
+    std::string newSessionLocked(const std::string& userUuid, const std::string& clientId, const std::string& scope);
+    void forgetSessionLocked(std::map<std::string, Session>::iterator session);
+    /// Forgets what has expired (at most once per second of the service clock) and keeps the bounds.
+    void sweepLocked();
 
     const ServiceClock& m_clock;
     std::unique_ptr<JwtSigner> m_signer;
@@ -90,6 +108,8 @@ private:
     std::map<std::string, Session> m_sessions;
     std::map<std::string, RefreshEntry> m_refreshTokens;
     std::map<std::string, CodeEntry> m_codes;
+    std::uint64_t m_nextSerial = 0;
+    std::int64_t m_lastSweep = 0;
 };
 
 } // namespace LocalService

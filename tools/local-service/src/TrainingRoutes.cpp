@@ -1,3 +1,4 @@
+#include "BoundedJson.h"
 #include "Multipart.h"
 #include "Routes.h"
 
@@ -161,9 +162,9 @@ void addTrainingRoutes(Router& router, ServiceState& state)
         if (!rider) return;
         const auto part = filePart(req, res, state, "activity");
         if (!part) return;
-        auto document = nlohmann::json::parse(part->content, nullptr, false);
-        if (document.is_discarded()) return sendError(res, state, 400, "Malformed activity", "activity.json is not valid JSON");
-        auto stored = state.catalogue.storeActivity(rider->uuid, std::move(document));
+        auto document = parseJson(part->content);
+        if (!document) return sendError(res, state, 400, "Malformed activity", "activity.json is not usable: " + document.error());
+        auto stored = state.catalogue.storeActivity(rider->uuid, std::move(*document));
         if (!stored) return sendError(res, state, stored.error().first, "Activity refused", stored.error().second);
         sendJson(res, 201, *stored);
     });
@@ -194,7 +195,7 @@ void addTrainingRoutes(Router& router, ServiceState& state)
         if (part->content.starts_with("\x89PNG\r\n\x1a\n")) contentType = "image/png";
         else if (part->content.starts_with("\xff\xd8\xff")) contentType = "image/jpeg";
         else return sendError(res, state, 415, "Unsupported picture", "An avatar must be a PNG or JPEG picture");
-        const std::string url = state.baseUrl + state.catalogue.storeAvatar(part->content, contentType);
+        const std::string url = state.baseUrl + state.catalogue.storeAvatar(rider->uuid, part->content, contentType);
         state.users.setAvatarUrl(rider->uuid, url);
         sendJson(res, 200, { { "avatarUrl", url } });
     });

@@ -1,6 +1,7 @@
 #include "UserDirectory.h"
 
 #include "Base64.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -153,6 +154,9 @@ std::expected<UserRecord, UserError> UserDirectory::create(const std::string& us
         || username.find_first_of(" /?#\\") != std::string::npos)
         return std::unexpected(UserError { 400, "The user name must be an e-mail address" });
     if (password.size() < 6) return std::unexpected(UserError { 400, "The password must have at least 6 characters" });
+    // A name that is not text could never be written into a token, so the account could never sign in.
+    if (!isUtf8(username) || (firstName && !isUtf8(*firstName)) || (surname && !isUtf8(*surname)))
+        return std::unexpected(UserError { 400, "Names must be valid UTF-8 text" });
     std::lock_guard lock(m_mutex);
     if (findLocked(username)) return std::unexpected(UserError { 409, "User already exists" });
     UserRecord record;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <pthread.h>
 
 int main(int argc, char** argv)
@@ -22,6 +23,12 @@ int main(int argc, char** argv)
         std::cout << LocalService::usageText();
         return 0;
     }
+
+    // Request bodies of megabytes come and go. With its threshold left to adjust itself, the
+    // allocator raises it after the first such body is freed and keeps the memory of every later
+    // one in its heaps; fixed, large blocks are mapped and given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 4);
 
     // Termination signals are taken by one watcher thread; every other thread keeps them blocked.
     sigset_t signals;

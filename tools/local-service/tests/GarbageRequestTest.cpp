@@ -1,47 +1,12 @@
+#include "support/RawClient.h"
 #include "support/RunningService.h"
 
 #include <random>
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 namespace LocalService::Testing {
 namespace {
-
-/// Sends raw bytes on a fresh connection and reads one answer: headers plus Content-Length bytes,
-/// or whatever arrives before the server closes. A receive timeout bounds a hung server.
-std::string exchangeRaw(int port, const std::string& bytes)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return {};
-    timeval timeout { 20, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(std::uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        while (true) {
-            const auto headerEnd = answer.find("\r\n\r\n");
-            if (headerEnd != std::string::npos) {
-                const auto lengthAt = answer.find("Content-Length: ");
-                const std::size_t length = lengthAt == std::string::npos || lengthAt > headerEnd ? 0 : std::stoul(answer.substr(lengthAt + 16));
-                if (answer.size() >= headerEnd + 4 + length) break;
-            }
-            const auto received = ::recv(fd, buffer, sizeof buffer, 0);
-            if (received <= 0) break;
-            answer.append(buffer, std::size_t(received));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
 
 TEST(GarbageRequestTest, GarbageGetsAClientErrorWithAJsonBodyAndNeverStopsTheService)
 {

@@ -156,6 +156,16 @@ TEST_F(UploadRoundTripTest, ThirdPartyLinksFollowConnectAndDisconnect)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 302);
     EXPECT_TRUE(page->get_header_value("Location").starts_with("vexlofitness://www.vexlo.test?code="));
+
+    for (const std::string decision : { "authorize", "deny" }) {
+        const auto withState = client.Get("/oauth/mobile/authorize?response_type=code&client_id=1234"
+                                          "&redirect_uri=vexlofitness://www.vexlo.test&scope=read_all&state=a%2Bb%20c&decision="
+                + decision);
+        ASSERT_TRUE(withState);
+        EXPECT_EQ(withState->status, 302);
+        // The client library hands the Location header over percent-decoded.
+        EXPECT_TRUE(withState->get_header_value("Location").ends_with("&state=a+b c")) << withState->get_header_value("Location");
+    }
 }
 
 } // namespace

@@ -34,15 +34,73 @@ constexpr std::array<std::pair<std::string_view, int>, 10> kManufacturerNames{{
 std::string textOf(const BTLEMsg& msg)
 {
     auto text = PayloadHelper::payloadString(msg.payload(), msg.length());
-    BTLEGeneric::stripNonPrintable(text);
+    BTLEGeneric::cleanText(text);
     return text;
 }
 
 } // namespace
 
-void BTLEGeneric::stripNonPrintable(std::string& text)
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `at`, or of its longest valid start (at least 1)
+// when it is ill-formed; `complete` says which.
+std::size_t sequenceAt(std::string_view text, std::size_t at, bool& complete)
 {
-    std::erase_if(text, [](char c) { return static_cast<signed char>(c) < 32; });
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+    } else {
+        complete = false;
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= text.size()) {
+            complete = false;
+            return i;
+        }
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if (next < low || next > high) {
+            complete = false;
+            return i;
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    complete = true;
+    return length;
+}
+
+} // namespace
+
+void BTLEGeneric::cleanText(std::string& text)
+{
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        bool complete = false;
+        const std::size_t length = sequenceAt(text, at, complete);
+        if (!complete) {
+            cleaned += kReplacement;
+        } else if (length > 1 || static_cast<unsigned char>(text[at]) >= 0x20) {
+            cleaned.append(text, at, length);
+        }
+        at += length;
+    }
+    text = std::move(cleaned);
 }
 
 int BTLEGeneric::manufacturerFromName(const std::string& text)

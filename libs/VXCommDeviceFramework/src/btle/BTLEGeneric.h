@@ -19,8 +19,9 @@ public:
 
     void incomingBtleMsg(const BTLEMsg& msg) override;
 
-    /// Removes every byte below 0x20 or above 0x7f (compared as signed), keeping the others' order.
-    static void stripNonPrintable(std::string& text);
+    /// Keeps the text's valid UTF-8, drops control bytes below 0x20 (padding, terminators) and
+    /// replaces each ill-formed sequence with U+FFFD, so a name never loses its letters.
+    static void cleanText(std::string& text);
     /// The brand a manufacturer-name text names, as a manufacturer id; 0 when none.
     [[nodiscard]] static int manufacturerFromName(const std::string& text);
     /// The text's leading decimal number (white space and a sign allowed); 0 when there is none

@@ -33,14 +33,15 @@ bool hasMakerProfile(int manufacturer)
     }
 }
 
-// Truncates toward zero and keeps the low 8 bits, as a wrapping byte field does.
-int wrappedByte(float value)
+// The wind coefficient field holds 0.01 kg/m steps up to 0xFE; 0xFF means "not set". A value out of
+// range is held at its nearest end (never wrapped into a small coefficient); the fraction is truncated.
+int windCoefficientByte(float coefficient)
 {
-    if (!std::isfinite(value)) {
+    const double steps = coefficient * 100.0F;
+    if (std::isnan(steps)) {
         return 0;
     }
-    const double truncated = std::trunc(static_cast<double>(value));
-    return static_cast<int>(static_cast<std::int64_t>(std::fmod(truncated, 256.0)) & 0xFF);
+    return static_cast<int>(std::trunc(std::clamp(steps, 0.0, 254.0)));
 }
 
 } // namespace
@@ -379,7 +380,7 @@ std::optional<ANTMsg> ANTPlusTrainer::windResistanceMsg(float coefficient, float
     if (!secret) {
         return std::nullopt;
     }
-    const int coefficientByte = wrappedByte(coefficient * 100.0F);
+    const int coefficientByte = windCoefficientByte(coefficient);
     const int windByte = PayloadHelper::round(PayloadHelper::clamp(windSpeed * 3.6F, -127.0F, 127.0F) + 127.0F);
     const int draftingByte = PayloadHelper::round(PayloadHelper::clamp(drafting, 0.0F, 1.0F) * 100.0F);
     return ANTMsg(0x32, *secret, coefficientByte, windByte, draftingByte, 0);

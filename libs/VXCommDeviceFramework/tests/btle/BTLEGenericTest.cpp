@@ -20,22 +20,32 @@ BTLEMsg text(BTLECharacteristicUUID characteristic, const std::string& value)
 
 class BTLEGenericTest : public test::DeviceFixture {};
 
-TEST(BTLEGenericTextTest, StripsBytesOutsideThePrintableRange)
+TEST(BTLEGenericTextTest, KeepsValidUtf8AndReplacesInvalidBytes)
 {
+    const std::string fffd = "\xEF\xBF\xBD";
     const struct {
+        const char* name;
         std::string input;
         std::string expected;
     } cases[] = {
-        {std::string("KICKR\0", 6), "KICKR"},
-        {"\xC3\xA9", ""},
-        {"A\x1F" "B\x7F" "C\x80" "D", "AB\x7F" "CD"},
-        {" x ", " x "},
-        {std::string("\0\x01\x02", 3), ""},
+        {"terminator dropped", std::string("KICKR\0", 6), "KICKR"},
+        {"accented letter kept", "Caf\xC3\xA9 Bike", "Caf\xC3\xA9 Bike"},
+        {"three and four byte letters kept", "\xE2\x82\xAC \xF0\x9F\x9A\xB2", "\xE2\x82\xAC \xF0\x9F\x9A\xB2"},
+        {"controls dropped, DEL kept", "A\x1F" "B\x7F" "C", "AB\x7F" "C"},
+        {"lone continuation byte replaced", "C\x80" "D", "C" + fffd + "D"},
+        {"Latin-1 byte replaced", "Caf\xE9!", "Caf" + fffd + "!"},
+        {"truncated sequence at the end", "Bike\xE2\x82", "Bike" + fffd},
+        {"truncated sequence before ASCII", "\xE2\x82X", fffd + "X"},
+        {"overlong form replaced byte by byte", "\xC0\xAF", fffd + fffd},
+        {"surrogate replaced", "\xED\xA0\x80", fffd + fffd + fffd},
+        {"above U+10FFFF replaced", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+        {"spaces kept", " x ", " x "},
+        {"only controls", std::string("\0\x01\x02", 3), ""},
     };
     for (const auto& c : cases) {
         std::string value = c.input;
-        BTLEGeneric::stripNonPrintable(value);
-        EXPECT_EQ(value, c.expected);
+        BTLEGeneric::cleanText(value);
+        EXPECT_EQ(value, c.expected) << c.name;
     }
 }
 

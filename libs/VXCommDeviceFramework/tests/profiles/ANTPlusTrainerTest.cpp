@@ -68,8 +68,18 @@ TEST_F(ANTPlusTrainerTest, ControlPagesCarryTheConvertedValues)
          "32 ff ff ff ff 00 fe 64", 1, 1},
         {"gale from behind", [&] { return profile.windResistanceMsg(0.0F, -50.0F, -1.0F); },
          "32 ff ff ff ff 00 00 00", 1, 1},
-        {"coefficient wraps in its byte", [&] { return profile.windResistanceMsg(3.0F, 0.0F, 0.0F); },
-         "32 ff ff ff ff 2c 7f 00", 1, 1},
+        {"coefficient above 2.54 kg/m is held at 2.54", [&] { return profile.windResistanceMsg(3.0F, 0.0F, 0.0F); },
+         "32 ff ff ff ff fe 7f 00", 1, 1},
+        {"coefficient 2.56 kg/m does not wrap to 0", [&] { return profile.windResistanceMsg(2.56F, 0.0F, 0.0F); },
+         "32 ff ff ff ff fe 7f 00", 1, 1},
+        {"largest coefficient 2.54 kg/m", [&] { return profile.windResistanceMsg(2.54F, 0.0F, 0.0F); },
+         "32 ff ff ff ff fe 7f 00", 1, 1},
+        {"negative coefficient is 0", [&] { return profile.windResistanceMsg(-0.3F, 0.0F, 0.0F); },
+         "32 ff ff ff ff 00 7f 00", 1, 1},
+        {"infinite coefficient is held at 2.54", [&] {
+             return profile.windResistanceMsg(std::numeric_limits<float>::infinity(), 0.0F, 0.0F);
+         },
+         "32 ff ff ff ff fe 7f 00", 1, 1},
         {"coefficient not a number", [&] {
              return profile.windResistanceMsg(std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F);
          },

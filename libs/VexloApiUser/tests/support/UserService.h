@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "support/LocalService.h"
+#include "TestSupport/LocalService.h"
 
 namespace VexloApiUser::testing {
 
-using VexloDezedozApi::testing::header;
-using VexloDezedozApi::testing::LocalService;
+using TestSupport::header;
+using TestSupport::LocalService;
 
 /// The shared local service of this test process, with the identity base URL also in the
 /// standard user defaults and the verifier pointed at the key the service signs with.

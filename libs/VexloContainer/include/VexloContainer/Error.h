@@ -5,8 +5,8 @@
 
 namespace VexloContainer {
 
-/// A failure of the store. The container's preparation failures (`TaskErrors` in the original
-/// design: `cannotCreateStack`, `cannotLoadPersistentStore`), the framework's `objectContextNull`
+/// A failure of the store: the container's preparation failures (`cannotCreateStack`,
+/// `cannotLoadPersistentStore`), `objectContextNull` for work asked of a context that is gone,
 /// and the store's own failures, which keep SQLite's result code and message.
 /// Thread contract: a value type; any thread.
 struct Error {

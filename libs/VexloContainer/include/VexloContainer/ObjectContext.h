@@ -86,7 +86,8 @@ public:
     /// Reloads every loaded object without changes from the store; changed ones keep their
     /// changed values (and take the store's for the rest).
     void refreshAllObjects();
-    /// Kept for callers of the original design; changes are always processed at once.
+    /// Does nothing: a context processes every change as it is made, so there is never anything
+    /// pending to process. Callers that flush before reading may keep calling it.
     void processPendingChanges() {}
     /// Forgets every loaded object and pending change.
     void reset();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +10,8 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Reactive/AnyPublisher.h"
+#include "TestSupport/Await.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "VexloContainer/ManagerContainer.h"
 
 namespace VexloContainer::testing {
@@ -22,53 +23,12 @@ inline std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info
     return info.param == StoreKind::memory ? "InMemory" : "OnFile";
 }
 
-/// A fresh temporary folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        static std::atomic<int> counter{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("vexlo-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_path; }
+using TestSupport::collect;
+using TestSupport::TemporaryFolder;
 
-private:
-    std::filesystem::path m_path;
-};
-
-/// The outcome of a publisher that has already done its work (or does it on subscription).
+/// What a store publisher delivered.
 template <class O>
-struct Outcome {
-    std::vector<O> values;
-    std::optional<Error> error;
-    bool finished = false;
-};
-
-template <class O>
-Outcome<O> collect(const Reactive::AnyPublisher<O, Error>& publisher)
-{
-    Outcome<O> outcome;
-    auto cancellable = publisher.sink(
-        [&outcome](const Reactive::Completion<Error>& completion) {
-            if (completion.isFailure()) {
-                outcome.error = completion.error();
-            } else {
-                outcome.finished = true;
-            }
-        },
-        [&outcome](const O& value) { outcome.values.push_back(value); });
-    return outcome;
-}
+using Outcome = TestSupport::Outcome<O, Error>;
 
 /// A prepared store with the main queue bound to virtual time on the test thread.
 class StoreFixture {

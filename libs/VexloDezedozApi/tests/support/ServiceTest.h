@@ -8,11 +8,19 @@
 #include "Foundation/Uuid.h"
 #include "VexloDezedozApi/ActivityDTO.h"
 #include "VexloHttpFetcher/Client.h"
+#include "TestSupport/Await.h"
+#include "TestSupport/LocalService.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "support/Await.h"
-#include "support/LocalService.h"
 
 namespace VexloDezedozApi::testing {
+
+using TestSupport::await;
+using TestSupport::header;
+using TestSupport::kOtherRider;
+using TestSupport::kOtherRiderPassword;
+using TestSupport::kRider;
+using TestSupport::kRiderPassword;
+using TestSupport::LocalService;
 
 inline constexpr const char* kRiderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
 

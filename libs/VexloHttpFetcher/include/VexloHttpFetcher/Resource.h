@@ -38,7 +38,8 @@ public:
     /// Builds the request: `baseURL` + `path`; by `typeBody` the parameters go into the query
     /// (`URL`, replacing any query of the base), a pretty-printed JSON body (`JSON`) or a form
     /// body of the text parameters (`SERIAL`, `MultiPart`); with a non-empty token the header
-    /// fields "Authorization", "Accept" and the body's content headers; the method's raw value.
+    /// fields "Authorization", "Accept" and the body's content headers; a JSON or `SERIAL` body
+    /// carries its "Content-type" with or without a token; the method's raw value.
     /// `additionalParameters` has no effect. A base URL that does not parse, or a path that does
     /// not form a URL with it, is `URLError::badURL`.
     [[nodiscard]] std::expected<URLRequest, URLError> request(

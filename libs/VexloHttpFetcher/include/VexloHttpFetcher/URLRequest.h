@@ -19,6 +19,7 @@ struct URLRequest {
 
     Foundation::Url url;
     std::string httpMethod = "GET";
+    /// Sent with the request's "Content-Type", or as "application/octet-stream" when none is set.
     std::optional<Data> httpBody;
     /// The whole exchange must end within this time, else it fails with `URLError::timedOut`.
     std::chrono::milliseconds timeoutInterval{std::chrono::seconds(60)};

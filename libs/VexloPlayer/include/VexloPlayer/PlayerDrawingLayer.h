@@ -9,6 +9,8 @@
 #include "VexloPlayer/Rect.h"
 #include "VexloPlayer/VideoGravity.h"
 
+class QVideoSink;
+
 namespace VexloPlayer {
 
 /// Where a player's picture is drawn: a rectangle and a gravity. It becomes ready for display
@@ -28,6 +30,12 @@ public:
     /// resizeAspect (fitted) until set.
     [[nodiscard]] VideoGravity videoGravity() const noexcept { return m_gravity; }
     void setVideoGravity(VideoGravity gravity) noexcept { m_gravity = gravity; }
+
+    /// Shows the layer's pictures on `display` (a view's video sink) from now on, the latest one
+    /// at once; `detachDisplay` stops that. A backend that draws no pictures ignores both, so a
+    /// view shows the layer's state whatever the backend.
+    virtual void attachDisplay(QVideoSink* display) { (void)display; }
+    virtual void detachDisplay(QVideoSink* display) { (void)display; }
 
     [[nodiscard]] bool isReadyForDisplay() const { return m_ready.value(); }
     [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isReadyForDisplayPublisher() const { return m_ready; }

@@ -1,7 +1,7 @@
 #include "PlayerViewBridge.h"
 
 #include "VexloPlayer/VexloPlayerLayerHandle.h"
-#include "qt/QtMediaPlatform.h"
+#include "VexloPlayer/PlayerDrawingLayer.h"
 
 namespace VexloPlayer::detail {
 
@@ -39,8 +39,8 @@ void PlayerViewBridge::setVideoSink(QVideoSink* sink)
         return;
     }
     if (m_coordinator && m_sink) {
-        if (auto* layer = dynamic_cast<QtDrawingLayer*>(m_coordinator->getLayer().get())) {
-            layer->detachDisplay(m_sink);
+        if (auto drawing = m_coordinator->getLayer()) {
+            drawing->detachDisplay(m_sink);
         }
     }
     m_sink = sink;
@@ -62,9 +62,8 @@ void PlayerViewBridge::attach()
         return;
     }
     m_coordinator->setFrame(m_bounds);
-    auto drawing = m_coordinator->getLayer();
-    if (auto* layer = dynamic_cast<QtDrawingLayer*>(drawing.get())) {
-        layer->attachDisplay(m_sink);
+    if (auto drawing = m_coordinator->getLayer()) {
+        drawing->attachDisplay(m_sink);
     }
     if (m_ready) {
         return;
@@ -94,8 +93,8 @@ void PlayerViewBridge::dismantle()
         return;
     }
     m_coordinator->pause();
-    if (auto* layer = dynamic_cast<QtDrawingLayer*>(m_coordinator->getLayer().get()); layer && m_sink) {
-        layer->detachDisplay(m_sink);
+    if (auto drawing = m_coordinator->getLayer(); drawing && m_sink) {
+        drawing->detachDisplay(m_sink);
     }
     m_coordinator->removeNotification();
     m_coordinator->cancelObservations();

@@ -1,7 +1,6 @@
 #include "VideoPresentationBridge.h"
 
 #include "VexloPlayer/PlayerControllerHandle.h"
-#include "qt/QtMediaPlatform.h"
 
 namespace VexloPlayer::detail {
 
@@ -67,9 +66,7 @@ void VideoPresentationBridge::show()
     }
     // The controller's player gets a drawing layer for this view, as a native player view would.
     m_drawing = m_controller->platform()->makeDrawingLayer(m_controller->player());
-    if (auto* layer = dynamic_cast<QtDrawingLayer*>(m_drawing.get())) {
-        layer->attachDisplay(m_sink);
-    }
+    m_drawing->attachDisplay(m_sink);
     QPointer<VideoPresentationBridge> self(this);
     m_readiness = m_drawing->isReadyForDisplayPublisher().sink([self](const bool& ready) {
         if (self && ready != self->m_ready) {
@@ -82,8 +79,8 @@ void VideoPresentationBridge::show()
 void VideoPresentationBridge::hide()
 {
     m_readiness.cancel();
-    if (auto* layer = dynamic_cast<QtDrawingLayer*>(m_drawing.get()); layer && m_sink) {
-        layer->detachDisplay(m_sink);
+    if (m_drawing && m_sink) {
+        m_drawing->detachDisplay(m_sink);
     }
     m_drawing.reset();
 }

@@ -90,8 +90,8 @@ public:
     explicit QtDrawingLayer(std::shared_ptr<Player> player) : PlayerDrawingLayer(std::move(player)) {}
 
     /// Shows the frames on `display` from now on (the latest one at once).
-    void attachDisplay(QVideoSink* display);
-    void detachDisplay(QVideoSink* display);
+    void attachDisplay(QVideoSink* display) override;
+    void detachDisplay(QVideoSink* display) override;
 
     void onFrame(const QVideoFrame& frame);
     void onItemChanged();

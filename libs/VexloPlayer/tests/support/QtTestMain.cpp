@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -24,6 +26,10 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest does it before every run) needs no display.
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
     // Mesa's GL driver is unloaded at exit while its globals still point at what it allocated,
     // which the leak checker would then report; keeping it loaded keeps those reachable.
     for (const char* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"}) {
@@ -34,17 +40,18 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     }
-    // No window appears on any screen; the views render offscreen and are grabbed.
+    // The views are drawn for real: on an X display (the test run's Xvfb) through OpenGL, which
+    // draws video; Qt Quick's software renderer draws no video frames. Without a display the
+    // views could not be checked, which is a failure, not a reason to skip.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    // With an X display (the test run's xvfb) the views render through OpenGL, which draws video;
-    // Qt Quick's software renderer, its only choice without one, draws no video frames. The
-    // offscreen platform claims no OpenGL, so the scene graph is told to use it.
-    if (qEnvironmentVariableIsSet("DISPLAY")) {
-        QQuickWindow::setSceneGraphBackend(QStringLiteral("rhi"));
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !qEnvironmentVariableIsSet("DISPLAY")) {
+        std::fprintf(stderr, "These tests draw views and need an X display: run them under xvfb-run (scripts/test does).\n");
+        return 1;
     }
+    QQuickWindow::setSceneGraphBackend(QStringLiteral("rhi"));
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // Qt's media and view classes need an application object on the test thread.
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();

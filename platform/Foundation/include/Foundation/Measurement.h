@@ -7,7 +7,7 @@ namespace Foundation {
 /// What a unit measures; only units of one dimension convert into each other.
 enum class UnitDimension { mass, length, speed, power, duration, frequency, energy, custom };
 
-/// A unit of measure: its dimension, its symbol as the original platform writes it ("kg", "lb",
+/// A unit of measure: its dimension, its symbol as the program shows it ("kg", "lb",
 /// "km/h", "W") and its size in the dimension's base unit (kilograms, metres, metres per second,
 /// watts, seconds, hertz, joules). Thread contract: a value type; any thread.
 class Unit {
@@ -30,7 +30,7 @@ private:
     double m_coefficient = 1.0;
 };
 
-/// The units the program uses, with the original platform's symbols and exact factors.
+/// The units the program uses, with the symbols it shows and their exact factors.
 namespace Units {
 Unit grams();
 Unit kilograms();

@@ -17,7 +17,8 @@
 namespace Foundation {
 
 /// Names an observer added to a NotificationCenter, for `removeObserver`. Dropping the token
-/// does not remove the observer (as on the original platform); removing twice is harmless.
+/// does not remove the observer: an observer stays until `removeObserver`, so a caller that
+/// keeps no token keeps its observer; removing twice is harmless.
 class NotificationObserverToken {
 public:
     friend bool operator==(const NotificationObserverToken&, const NotificationObserverToken&) = default;
@@ -31,8 +32,8 @@ private:
 /// Broadcasts named notifications within the process.
 /// - Block observers run on the posting thread, during `post`, unless a queue (any Scheduler,
 ///   such as `Dispatch::DispatchQueue::main()`) is given: then on that queue, later.
-/// - `publisher(name)` delivers on the posting thread, like the original's notification
-///   publisher; move it with `receiveOn`.
+/// - `publisher(name)` delivers on the posting thread, as block observers without a queue do;
+///   move it with `receiveOn`.
 /// - Observers see notifications in posting order; one posted after `removeObserver` returns is
 ///   never delivered to the removed observer, nor is one still queued for it.
 /// - An exception thrown by an observer's block is caught and dropped; the other observers run.

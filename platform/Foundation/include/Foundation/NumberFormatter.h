@@ -7,7 +7,7 @@
 
 namespace Foundation {
 
-/// How a number is cut to the digits shown, as the original platform's formatter names them.
+/// How a number is cut to the digits shown.
 enum class NumberRoundingMode {
     ceiling,   ///< toward positive infinity
     floor,     ///< toward negative infinity
@@ -25,7 +25,7 @@ enum class NumberFormatterStyle { none, decimal };
 /// Where padding goes when the text is shorter than `formatWidth`.
 enum class NumberPadPosition { beforePrefix, afterPrefix, beforeSuffix, afterSuffix };
 
-/// Locale-aware number text through ICU, with the original formatter's settings and rules:
+/// Locale-aware number text through ICU. Its settings and rules, which the program's texts rely on:
 /// - the style gives defaults only; a digit count or grouping set explicitly survives a later
 ///   change of style;
 /// - integer digits beyond `maximumIntegerDigits` are dropped from the left (1234 with at most 3

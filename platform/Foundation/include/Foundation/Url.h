@@ -24,7 +24,8 @@ public:
     /// Resolves a reference (absolute or relative, RFC 3986) against this URL.
     std::expected<Url, Error> resolve(std::string_view reference) const;
 
-    /// Appends one path component the way the original platform's URL type does: exactly one "/"
+    /// Appends one path component, so that callers can join a base address and a path without
+    /// minding slashes: exactly one "/"
     /// joins the present path and the component (whatever slashes either side brings), "/" inside
     /// the component stays a separator, and characters a path cannot hold ("?", "#", space,
     /// non-ASCII, a "%" that starts no escape) are percent-encoded. Escapes already in the component

@@ -66,7 +66,8 @@ public:
     /// The stored value, untyped; none when the key holds nothing.
     std::optional<DefaultsValue> object(std::string_view key) const;
 
-    /// Typed reads. Numbers bridge as the original platform's number objects do: a Boolean reads
+    /// Typed reads. Numbers convert between kinds, so a value written as one kind reads as
+    /// another where nothing is lost: a Boolean reads
     /// as integer 0 or 1 and as double; integers 0 and 1 read as Booleans; an integer reads as
     /// a double; a double with a whole value in range reads as an integer. Text never converts.
     std::expected<std::string, DefaultsReadError> string(std::string_view key) const;

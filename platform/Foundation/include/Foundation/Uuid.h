@@ -14,8 +14,8 @@
 namespace Foundation {
 
 /// A 128-bit universally unique identifier (RFC 4122). Its canonical text is the hyphenated
-/// 36-character form in upper case ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), as the platform
-/// the program came from writes it; `lowercasedString` gives the lower-case form on request.
+/// 36-character form in upper case ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), the form stored
+/// files and the services exchange; `lowercasedString` gives the lower-case form on request.
 /// Thread contract: a value type; any thread.
 class Uuid {
 public:

@@ -12,7 +12,9 @@ class CancellableSet;
 /// Owns a subscription and cancels it when destroyed (move-only). Once cancel() returns, or the
 /// destructor has run, the subscription's callbacks do not run any more, and the callbacks
 /// themselves have been released unless one of them is running on this very thread (then they
-/// are released when it returns). Thread contract: owned by one thread at a time.
+/// are released when it returns). So a cancel() from another thread waits for a callback that
+/// is running; a callback must therefore not wait for a thread that may be cancelling it.
+/// Thread contract: owned by one thread at a time; it may cancel from inside the callbacks.
 class [[nodiscard]] AnyCancellable final : public Cancellable {
 public:
     /// An empty cancellable: cancelling it does nothing.

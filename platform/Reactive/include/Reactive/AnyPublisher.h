@@ -35,8 +35,17 @@ class Published;
 /// Operators that need time take a `Dispatch::Scheduler&`, which must outlive the subscriptions.
 /// Closures given to operators are copied into each subscription, so they must be copyable.
 /// A callback must not throw: an exception from a sink's callback ends the program.
-/// Thread contract: any thread; values are delivered on the thread the upstream sends them
-/// (change that with receiveOn). Callbacks of one subscription are never run concurrently.
+/// Thread contract: any thread; values are delivered on the thread the upstream delivers them
+/// (change that with receiveOn). A subject delivers on the thread that is delivering on it,
+/// which may not be the one that sent a value (see PassthroughSubject).
+/// What a sink's callbacks may do: send (also into the publisher they handle: that value is
+/// queued and delivered after the current one, to every subscriber in the same order),
+/// subscribe, and cancel (their own subscription or any other; cancelling their own stops
+/// further callbacks at once). Callbacks of one subscription never run concurrently or nested:
+/// an event that arrives while one runs is queued and run right after it, by the same thread.
+/// No lock of this library is held while a callback runs. A callback must not block waiting for
+/// another thread that delivers to it or that cancels it: cancel() from another thread waits for
+/// the callback that is running (see AnyCancellable).
 template <class O, class F>
 class AnyPublisher {
 public:
@@ -163,7 +172,10 @@ public:
     [[nodiscard]] AnyPublisher handleEvents(HandleEvents<O, F> events) const;
 
     /// One upstream subscription shared by all current subscribers; made on the first one,
-    /// cancelled when the last leaves. Late subscribers see only later values.
+    /// cancelled when the last leaves (the next subscriber then subscribes anew). Late
+    /// subscribers see only later values. Once the upstream has completed, every later
+    /// subscriber receives only that completion (the upstream never runs again), and the
+    /// upstream with everything it captured is released.
     [[nodiscard]] AnyPublisher share() const;
 
     // --- Errors -----------------------------------------------------------------------------
@@ -194,9 +206,11 @@ public:
     /// Publishes a value once `dueTime` passed without another one after it; a pending value is
     /// published before the completion.
     [[nodiscard]] AnyPublisher debounce(Dispatch::Duration dueTime, Dispatch::Scheduler& scheduler) const;
-    /// At most one value per `interval`: the first value passes at once, later ones inside the
-    /// window are held and the first (`latest` false) or newest (`latest` true) of them is
-    /// published when the window ends, which opens the next window.
+    /// At most one value per `interval`. The first value of a quiet period opens a window: it
+    /// is not delivered inside the upstream's send() but through `scheduler`, in a later turn at
+    /// the same instant. Later values inside the window are held, and the first (`latest`
+    /// false) or newest (`latest` true) of them is published when the window ends, which opens
+    /// the next window. A held value is published just before the completion.
     [[nodiscard]] AnyPublisher throttle(Dispatch::Duration interval, Dispatch::Scheduler& scheduler, bool latest) const;
     /// Ends the stream when `interval` passes without an event (from subscription, then from the
     /// last value): finished, or the failure `customError()` gives when one is supplied. Values

@@ -8,10 +8,12 @@
 namespace Reactive {
 
 /// A subject with a current value: it stores each value, then sends it; a new subscriber first
-/// receives the current value. A handle: copies share one subject. Thread contract: any thread;
-/// sends are delivered one at a time, in the same order to every subscriber, on the sending thread
-/// (a send waits for another thread's send in progress, so a callback must not wait for a thread
-/// that sends on the same subject; hop threads with receiveOn instead).
+/// receives the current value, then every later one. A handle: copies share one subject.
+/// Thread contract: any thread. Delivery works as PassthroughSubject's: one value at a time, in
+/// the same order to every subscriber, by whichever thread is delivering; a value sent meanwhile
+/// (from a callback, or from another thread) is queued, so send() never waits and every
+/// subscriber ends on the last value. value() is the last value sent, queued or not; a
+/// subscriber that joins while values are queued receives the value current at its turn.
 template <class O, class F = Never>
 class CurrentValueSubject : public AnyPublisher<O, F> {
 public:
@@ -21,7 +23,7 @@ public:
     }
 
     /// A copy of the current value.
-    [[nodiscard]] O value() const { return *m_state->current(); }
+    [[nodiscard]] O value() const { return *m_state->latest(); }
     /// Same as send(value).
     void setValue(const O& value) const { send(value); }
 

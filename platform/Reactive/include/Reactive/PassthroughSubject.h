@@ -9,10 +9,16 @@ namespace Reactive {
 
 /// Broadcasts what it is sent to its current subscribers; keeps no value. A handle: copies (and
 /// the AnyPublisher it is) share one subject. A completion ends it for everyone, and later
-/// subscribers receive that completion at once. Thread contract: send from any thread; sends are
-/// delivered one at a time, in the same order to every subscriber, on the sending thread (a send
-/// waits for another thread's send in progress, so a callback must not wait for a thread that
-/// sends on the same subject; hop threads with receiveOn instead).
+/// subscribers receive that completion at once.
+/// Thread contract: send, complete and subscribe from any thread; none of them waits for another
+/// thread. Events are delivered one at a time, in the same order to every subscriber, by the
+/// thread that is delivering: the sending thread when the subject is idle. An event that arrives
+/// during a delivery (sent from inside a callback, or from another thread) is queued and
+/// delivered by the delivering thread as soon as the current event has reached every
+/// subscriber, before that thread's send() returns; so a callback may run on a thread that did
+/// not send its value (hop threads with receiveOn). A subscriber added during a delivery starts
+/// with the events after it. Callbacks may send, subscribe and cancel; they must not block on
+/// another thread that delivers on the same subject.
 template <class O, class F = Never>
 class PassthroughSubject : public AnyPublisher<O, F> {
 public:

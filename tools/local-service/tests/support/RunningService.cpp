@@ -8,16 +8,22 @@
 namespace LocalService::Testing {
 
 RunningService::RunningService(bool media)
+    : RunningService(Configure([media](ServiceConfig& config) { config.media = media; }))
+{
+}
+
+RunningService::RunningService(const Configure& configure)
 {
     ServiceConfig config = defaultConfig();
     config.port = 0;
-    config.media = media;
+    config.media = false;
     // The generated clip is shared through the build folder; the key file is this test's own.
     config.dataDir = LOCAL_SERVICE_TEST_DATA_DIR;
     static std::atomic<int> s_instances { 0 };
     m_dataDir = std::filesystem::temp_directory_path()
         / ("local-service-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_instances++));
     config.publicKeyFile = m_dataDir / "pbpublic.pem";
+    configure(config);
     auto service = Service::create(config);
     if (!service) throw std::runtime_error("the service did not start: " + service.error());
     m_service = std::move(*service);

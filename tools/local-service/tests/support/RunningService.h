@@ -3,6 +3,7 @@
 #include "Service.h"
 #include "ServiceState.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,7 +16,11 @@ namespace LocalService::Testing {
 /// A service on a free loopback port for one test, serving on its own thread until destroyed.
 class RunningService {
 public:
+    using Configure = std::function<void(ServiceConfig&)>;
+
     explicit RunningService(bool media = false);
+    /// With the test's own changes to the configuration (limits, lifetimes).
+    explicit RunningService(const Configure& configure);
     ~RunningService();
     RunningService(const RunningService&) = delete;
     RunningService& operator=(const RunningService&) = delete;

@@ -404,7 +404,9 @@ private:
     std::size_t m_lastKey = m_upstreamKey;
 };
 
-/// share(): one upstream subscription for all current subscribers.
+/// share(): one upstream subscription for all current subscribers. Once the upstream has
+/// completed, the shared subject keeps only that completion for late subscribers, and the
+/// upstream publisher (with everything it captured) is let go.
 template <class O, class F>
 class ShareState final : public std::enable_shared_from_this<ShareState<O, F>> {
 public:
@@ -413,23 +415,30 @@ public:
     void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber)
     {
         std::shared_ptr<SubjectState<O, F>> subject;
-        bool connect = false;
+        std::optional<AnyPublisher<O, F>> upstream;
         {
             std::lock_guard lock(m_mutex);
             if (!m_subject) {
                 m_subject = std::make_shared<SubjectState<O, F>>();
-                connect = true;
+                upstream = m_upstream;
             }
             subject = m_subject;
             ++m_subscribers;
         }
         auto tracked = std::make_shared<Tracked>(this->shared_from_this(), subject, std::move(subscriber));
         subject->subscribe(tracked);
-        if (connect) {
-            auto connection = m_upstream.sink([subject](const Completion<F>& completion) { subject->complete(completion); },
-                                              [subject](const O& value) { subject->send(value); });
+        if (upstream) {
+            std::weak_ptr<ShareState> weak = this->shared_from_this();
+            auto connection = upstream->sink(
+                [subject, weak](const Completion<F>& completion) {
+                    if (auto self = weak.lock()) {
+                        self->upstreamCompleted(subject);
+                    }
+                    subject->complete(completion);
+                },
+                [subject](const O& value) { subject->send(value); });
             std::lock_guard lock(m_mutex);
-            if (m_subject == subject) {
+            if (m_subject == subject && !m_completed) {
                 m_connection = std::move(connection);
             }
         }
@@ -453,6 +462,9 @@ private:
         void receive(const O& value) override { downstream->receive(value); }
         void receiveCompletion(const Completion<F>& completion) override
         {
+            // The subject's entry holds this subscriber: let go of it, or the two keep each other
+            // (and the share with its upstream) alive.
+            takeUpstream();
             if (!left.exchange(true)) {
                 share->leave(subject);
             }
@@ -463,15 +475,15 @@ private:
             if (left.exchange(true)) {
                 return;
             }
-            std::shared_ptr<Cancellable> subscription;
-            {
-                std::lock_guard lock(mutex);
-                subscription = std::move(upstream);
-            }
-            if (subscription) {
+            if (auto subscription = takeUpstream()) {
                 subscription->cancel();
             }
             share->leave(subject);
+        }
+        std::shared_ptr<Cancellable> takeUpstream() noexcept
+        {
+            std::lock_guard lock(mutex);
+            return std::move(upstream);
         }
         const std::shared_ptr<ShareState> share;
         const std::shared_ptr<SubjectState<O, F>> subject;
@@ -481,12 +493,29 @@ private:
         std::atomic<bool> left{false};
     };
 
+    void upstreamCompleted(const std::shared_ptr<SubjectState<O, F>>& subject) noexcept
+    {
+        AnyPublisher<O, F> upstream;
+        AnyCancellable connection;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_subject != subject) {
+                return;
+            }
+            m_completed = true;
+            std::swap(upstream, m_upstream);
+            connection = std::move(m_connection);
+        }
+        // Both go here, outside the lock (the connection is the sink calling us: it lets its
+        // closures go when this callback returns).
+    }
+
     void leave(const std::shared_ptr<SubjectState<O, F>>& subject) noexcept
     {
         AnyCancellable connection;
         {
             std::lock_guard lock(m_mutex);
-            if (m_subject != subject || --m_subscribers != 0) {
+            if (m_subject != subject || --m_subscribers != 0 || m_completed) {
                 return;
             }
             m_subject.reset();
@@ -499,6 +528,7 @@ private:
     std::mutex m_mutex;
     std::shared_ptr<SubjectState<O, F>> m_subject;
     std::size_t m_subscribers = 0;
+    bool m_completed = false;
     AnyCancellable m_connection;
 };
 

@@ -249,8 +249,9 @@ private:
     Dispatch::CancellationToken m_token;
 };
 
-/// throttle: the first value of a quiet period passes at once and opens a window of
-/// `interval`; values inside it are held (the first or the latest) and published when it ends,
+/// throttle: the first value of a quiet period opens a window of `interval` and goes out
+/// through the scheduler at once (a later turn, same instant: never inside the sender's send());
+/// values inside the window are held (the first or the latest) and published when it ends,
 /// which opens the next window. A window that ends with nothing held closes.
 template <class O, class F>
 class ThrottleRelay final : public TimedRelay<O, F, ThrottleRelay<O, F>> {

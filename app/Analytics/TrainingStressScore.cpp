@@ -1,0 +1,21 @@
+#include "Analytics/TrainingStressScore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "VexloContainer/Sample.h"
+
+namespace VexloAnalytics {
+
+float trainingStressScore(const std::vector<std::shared_ptr<VexloContainer::Sample>>& samples, float intensityFactor)
+{
+    if (samples.empty()) {
+        return 0.0F;
+    }
+    const auto latest = std::ranges::max(samples, {}, [](const auto& sample) { return sample->timeMiliseconds(); });
+    const auto seconds = static_cast<float>(static_cast<double>(latest->timeMiliseconds()) / 1000.0);
+    const float score = seconds * std::pow(intensityFactor, 2.0F) * 100.0F / 3600.0F * 100.0F;
+    return std::round(score) / 100.0F;
+}
+
+} // namespace VexloAnalytics

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "Domain/ActivityUseCases.h"
+#include "Reactive/CancellableSet.h"
+#include "VexloContainer/Uuid.h"
+
+namespace VexloDomain {
+
+/// What the history screens rely on. Thread contract: main thread.
+class ActivityServiceType {
+public:
+    virtual ~ActivityServiceType() = default;
+    /// Uploads the activity when it is not uploaded yet, else shows it from the store when its
+    /// class is stored, else fetches it in full; progress goes to the registry for `reference`.
+    virtual void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity, const ScreenReference& reference) = 0;
+    /// The launch screen back to empty; every running upload or download cancelled.
+    virtual void reset() = 0;
+};
+
+/// The signed-in rider's activity service. Thread contract: main thread.
+class ActivityService final : public ActivityServiceType {
+public:
+    static constexpr const char* launcScreen = "launcScreen";
+
+    ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
+                    std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
+                    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext);
+    ~ActivityService() override;
+
+    void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity, const ScreenReference& reference) override;
+    void reset() override;
+
+    [[nodiscard]] const VexloContainer::Uuid& id() const noexcept { return m_id; }
+
+private:
+    VexloContainer::Uuid m_id;
+    std::weak_ptr<ActivityStatesRegistry> m_managerStates;
+    std::shared_ptr<ActivityUseCasesContainerType> m_activityUseCasesContainer;
+    std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    Reactive::CancellableSet m_subscribers;
+};
+
+} // namespace VexloDomain

@@ -1,0 +1,129 @@
+#include "Domain/CacheService.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "Domain/ReadWriteLock.h"
+
+namespace VexloDomain::CacheService {
+
+namespace {
+std::expected<std::filesystem::path, std::string> baseCacheFolder()
+{
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && std::filesystem::path(cache).is_absolute()) {
+        return std::filesystem::path(cache);
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && std::filesystem::path(home).is_absolute()) {
+        return std::filesystem::path(home) / ".cache";
+    }
+    return std::unexpected(std::string("Neither XDG_CACHE_HOME nor HOME is set"));
+}
+
+bool isPlainName(std::string_view name)
+{
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+} // namespace
+
+std::expected<std::filesystem::path, std::string> directory()
+{
+    auto base = baseCacheFolder();
+    if (!base) {
+        return base;
+    }
+    auto folder = *base / "VexloDezedoz" / "images";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return std::unexpected("Cannot create " + folder.string() + ": " + error.message());
+    }
+    return folder;
+}
+
+std::expected<std::filesystem::path, std::string> fileURL(std::string_view name, std::string_view ext)
+{
+    if (!isPlainName(name) || (!ext.empty() && !isPlainName(ext))) {
+        return std::unexpected("Not a cache file name: " + std::string(name) + "." + std::string(ext));
+    }
+    auto folder = directory();
+    if (!folder) {
+        return folder;
+    }
+    return *folder / (std::string(name) + "." + std::string(ext.empty() ? "jpg" : ext));
+}
+
+std::optional<Bytes> load(std::string_view name, std::string_view ext, const ReadWriteLock& lock)
+{
+    std::optional<Bytes> result;
+    lock.read([&] {
+        const auto file = fileURL(name, ext);
+        std::error_code error;
+        if (!file || !std::filesystem::is_regular_file(*file, error)) {
+            return;
+        }
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (!in) {
+            std::cout << "\"Error reading " << file->string() << "\"\n";
+            return;
+        }
+        result = buffer.str();
+    });
+    return result;
+}
+
+void save(std::string_view name, std::string_view ext, Bytes data, ReadWriteLock& lock)
+{
+    lock.write([name = std::string(name), ext = std::string(ext), data = std::move(data)] {
+        const auto file = fileURL(name, ext);
+        if (!file) {
+            std::cout << '"' << file.error() << "\"\n";
+            return;
+        }
+        // Written beside the file, then renamed over it: a reader sees the old or the new bytes.
+        auto partial = *file;
+        partial += ".partial";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+            if (!out) {
+                std::cout << "\"Error writing " << partial.string() << "\"\n";
+                return;
+            }
+        }
+        std::error_code error;
+        std::filesystem::rename(partial, *file, error);
+        if (error) {
+            std::cout << "\"Error " << error.message() << "\"\n";
+            std::filesystem::remove(partial, error);
+        }
+    });
+}
+
+std::expected<void, std::string> removeAllImages()
+{
+    const auto folder = directory();
+    if (!folder) {
+        return std::unexpected(folder.error());
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code removal;
+        std::filesystem::remove_all(entry->path(), removal);
+        if (removal) {
+            return std::unexpected("Cannot remove " + entry->path().string() + ": " + removal.message());
+        }
+    }
+    if (error) {
+        return std::unexpected("Cannot list " + folder->string() + ": " + error.message());
+    }
+    return {};
+}
+
+} // namespace VexloDomain::CacheService

@@ -1,0 +1,85 @@
+#include "Domain/DownloadImage.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Foundation/Url.h"
+#include "Reactive/Fail.h"
+#include "Reactive/Reactive.h"
+#include "VexloHttpFetcher/HTTPFetcher.h"
+#include "VexloHttpFetcher/URLRequest.h"
+
+namespace VexloDomain::DownloadImage {
+
+namespace {
+bool startsWith(std::string_view bytes, std::string_view prefix)
+{
+    return bytes.substr(0, prefix.size()) == prefix;
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+} // namespace
+
+bool isPicture(std::string_view bytes) noexcept
+{
+    using namespace std::string_view_literals;
+    return startsWith(bytes, "\x89PNG\r\n\x1a\n"sv) || startsWith(bytes, "\xFF\xD8\xFF"sv) || startsWith(bytes, "GIF87a"sv) ||
+           startsWith(bytes, "GIF89a"sv) || (startsWith(bytes, "RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv) ||
+           startsWith(bytes, "II*\0"sv) || startsWith(bytes, "MM\0*"sv) || startsWith(bytes, "BM"sv);
+}
+
+bool isAllowedAddress(std::string_view address)
+{
+    const auto text = lowered(address);
+    if (text.find("..") != std::string::npos || text.find("%2e%2e") != std::string::npos ||
+        text.find("%2e.") != std::string::npos || text.find(".%2e") != std::string::npos) {
+        return false;
+    }
+    const auto url = Foundation::Url::parse(address);
+    if (!url) {
+        return false;
+    }
+    const auto scheme = lowered(url->scheme());
+    const auto host = lowered(url->host());
+    const bool loopback = host == "localhost" || host == "::1" || host == "[::1]" || host.starts_with("127.");
+    return scheme == "https" || (scheme == "http" && loopback);
+}
+
+Reactive::AnyPublisher<std::optional<Bytes>, VexloHttpFetcher::Error>
+optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address)
+{
+    using Result = Reactive::AnyPublisher<std::optional<Bytes>, VexloHttpFetcher::Error>;
+    std::optional<Foundation::Url> url;
+    if (isAllowedAddress(address)) {
+        if (auto parsed = Foundation::Url::parse(address)) {
+            url = std::move(*parsed);
+        }
+    }
+    if (!url) {
+        return Reactive::Fail<std::optional<Bytes>, VexloHttpFetcher::Error>(VexloHttpFetcher::URLError{
+            VexloHttpFetcher::URLError::Code::unsupportedURL, "Picture addresses are https (http only to loopback)",
+            std::string(address)});
+    }
+    const std::string failing(address);
+    return Result(fetcher.data(VexloHttpFetcher::URLRequest(std::move(*url)))
+                      .tryMap([failing](const Bytes& body) -> std::expected<std::optional<Bytes>, VexloHttpFetcher::Error> {
+                          if (body.size() > maximumBytes) {
+                              return std::unexpected(VexloHttpFetcher::URLError{
+                                  VexloHttpFetcher::URLError::Code::dataLengthExceedsMaximum, "Picture too large", failing});
+                          }
+                          return isPicture(body) ? std::optional<Bytes>(body) : std::nullopt;
+                      }));
+}
+
+Reactive::AnyPublisher<std::optional<Bytes>, Reactive::Never>
+imagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address)
+{
+    return optionalImagePublisher(fetcher, address).replaceError(std::nullopt);
+}
+
+} // namespace VexloDomain::DownloadImage

@@ -1,0 +1,97 @@
+#include "Domain/DownloadPhoto.h"
+
+#include <iostream>
+
+#include "Dispatch/Scheduler.h"
+#include "Domain/CacheService.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "Reactive/Reactive.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloDomain {
+
+namespace {
+constexpr const char* fetchFunction = "fetch(uuid:backgroundContext:sizeImage:)";
+}
+
+DownloadPhoto::DownloadPhoto(VexloContainer::Uuid uuid, std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher,
+                             Dispatch::Scheduler& main)
+    : m_uuid(uuid), m_fetcher(std::move(fetcher)), m_main(main), m_queue(std::make_unique<ReadWriteLock>(uuid.uuidString()))
+{
+}
+
+DownloadPhoto::~DownloadPhoto()
+{
+    m_cancellable.cancel();
+    std::cout << "\"Deinit DownloadPhoto " << m_uuid.uuidString() << "\"\n";
+}
+
+std::string DownloadPhoto::cacheName(const VexloContainer::Uuid& uuid, SizeImage sizeImage)
+{
+    return uuid.uuidString() + (sizeImage == SizeImage::small ? "-small" : "-big");
+}
+
+void DownloadPhoto::fetch(const VexloContainer::Uuid& uuid, const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext,
+                          SizeImage sizeImage)
+{
+    m_queue = std::make_unique<ReadWriteLock>(uuid.uuidString());
+    std::optional<std::string> address;
+    backgroundContext->performAndWait([&] {
+        auto found = backgroundContext->fetch(VexloContainer::MediaItem::fetchRequest(uuid));
+        if (!found || found->empty()) {
+            return;
+        }
+        const auto& item = found->front();
+        address = item->urlThumbnailSmall();
+        if (sizeImage == SizeImage::big && item->urlThumbnailBig()) {
+            address = item->urlThumbnailBig();
+        }
+    });
+    if (!address) {
+        return;
+    }
+    const auto name = cacheName(uuid, sizeImage);
+    const std::weak_ptr<DownloadPhoto> weak = weak_from_this();
+    if (auto cached = CacheService::load(name, "jpg", *m_queue); cached && DownloadImage::isPicture(*cached)) {
+        m_main.schedule([weak, bytes = std::move(*cached)] {
+            if (auto self = weak.lock()) {
+                self->image = bytes;
+            }
+        });
+        return;
+    }
+    const char* sizeText = sizeImage == SizeImage::small ? "small" : "big";
+    m_cancellable =
+        DownloadImage::optionalImagePublisher(*m_fetcher, *address)
+            .receiveOn(m_main)
+            .sink(
+                [weak, sizeText](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                    auto self = weak.lock();
+                    if (!self) {
+                        return;
+                    }
+                    if (completion.isFailure()) {
+                        LogCentral::Logger::error([&] { return completion.error().localizedDescription(); }, __FILE__, fetchFunction,
+                                                  LogCentral::GenericLogIdentifier);
+                    } else {
+                        LogCentral::Logger::info(std::string("Descargada ") + sizeText, __FILE__, fetchFunction,
+                                                 LogCentral::GenericLogIdentifier);
+                    }
+                },
+                [weak, name](const std::optional<DownloadImage::Bytes>& bytes) {
+                    auto self = weak.lock();
+                    if (!self) {
+                        return;
+                    }
+                    if (!bytes) {
+                        self->image = std::nullopt;
+                        return;
+                    }
+                    CacheService::save(name, "jpg", *bytes, *self->m_queue);
+                    self->image = bytes;
+                });
+}
+
+} // namespace VexloDomain

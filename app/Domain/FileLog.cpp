@@ -1,0 +1,74 @@
+#include "Domain/FileLog.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "Domain/LogRedaction.h"
+#include "LogCentral/LogMessage.h"
+#include "VexloContainer/SharedResource.h"
+
+namespace VexloDomain {
+
+FileLog::FileLog(std::filesystem::path folder, std::uintmax_t rotateAt)
+    : m_folder(std::move(folder)), m_rotateAt(rotateAt), m_queue(std::make_unique<ReadWriteLock>("FileLog"))
+{
+}
+
+FileLog::~FileLog()
+{
+    m_queue->read([] {});
+}
+
+std::optional<std::filesystem::path> FileLog::defaultFolder()
+{
+    return VexloContainer::SharedResource::urlModel();
+}
+
+void FileLog::addMessage(const LogCentral::LogMessage& message)
+{
+    auto text = message.description();
+    if (text.size() > maximumEntry) {
+        text.resize(maximumEntry);
+        text += "...";
+    }
+    m_queue->write([this, entry = "\n" + LogRedaction::redacted(text)] { appendEntry(entry); });
+}
+
+void FileLog::appendEntry(const std::string& entry) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    const auto file = logFileURL();
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error && size + entry.size() > m_rotateAt) {
+        std::filesystem::rename(file, m_folder / oldFileName, error);
+        if (error) {
+            std::cout << "\"Error " << error.message() << "\"\n";
+        }
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << entry;
+    out.flush();
+    if (!out) {
+        std::cout << "\"Error writing " << file.string() << "\"\n";
+    }
+}
+
+std::string FileLog::readLogFile() const
+{
+    std::string content;
+    m_queue->read([&] {
+        std::ifstream in(logFileURL(), std::ios::binary);
+        if (!in) {
+            return;
+        }
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        content = buffer.str();
+    });
+    return content;
+}
+
+} // namespace VexloDomain

@@ -1,0 +1,46 @@
+#include "Domain/LogManager.h"
+
+#include <array>
+
+#include "Dispatch/DispatchQueue.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "VexloApiUser/UserClient.h"
+
+namespace VexloDomain {
+
+void LogManager::enableAllLevels()
+{
+    Dispatch::DispatchQueue::global().async([] {
+        for (const auto level : {LogCentral::LogLevel::info, LogCentral::LogLevel::error, LogCentral::LogLevel::warning,
+                                 LogCentral::LogLevel::debug}) {
+            LogCentral::Logger::enableLevel(level);
+        }
+    });
+}
+
+void LogManager::enableAllBundleIdentifiers()
+{
+    Dispatch::DispatchQueue::global().async([] {
+        const std::array<std::string, 4> identifiers{deviceBundleIdentifier, VexloApiUser::UserClient::logIdentifier,
+                                                     programBundleIdentifier, LogCentral::GenericLogIdentifier.get()};
+        for (const auto& identifier : identifiers) {
+            LogCentral::Logger::enableBundleIdentifier(identifier);
+        }
+    });
+}
+
+void LogManager::onLogReceived(DeviceLogLevel level, const std::string& text) const
+{
+    Dispatch::DispatchQueue::global().async([level, text] {
+        constexpr const char* function = "onLogReceived(level:text:)";
+        switch (level) {
+        case DeviceLogLevel::info: LogCentral::Logger::info(text, __FILE__, function, deviceBundleIdentifier); break;
+        case DeviceLogLevel::debug: LogCentral::Logger::debug(text, __FILE__, function, deviceBundleIdentifier); break;
+        case DeviceLogLevel::warning: LogCentral::Logger::warn(text, __FILE__, function, deviceBundleIdentifier); break;
+        case DeviceLogLevel::error: LogCentral::Logger::error(text, __FILE__, function, deviceBundleIdentifier); break;
+        }
+    });
+}
+
+} // namespace VexloDomain

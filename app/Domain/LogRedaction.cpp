@@ -1,0 +1,248 @@
+#include "Domain/LogRedaction.h"
+
+#include <cctype>
+
+namespace VexloDomain::LogRedaction {
+
+namespace {
+
+/// Copies valid UTF-8 sequences and replaces every other byte with U+FFFD.
+std::string validUtf8(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        std::size_t length = 0;
+        std::uint32_t minimum = 0;
+        if (lead < 0x80) {
+            length = 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            minimum = 0x10000;
+        }
+        bool valid = length > 0 && index + length <= text.size();
+        std::uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t next = 1; valid && next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(text[index + next]);
+            valid = (byte & 0xC0) == 0x80;
+            codePoint = (codePoint << 6) | (byte & 0x3F);
+        }
+        valid = valid && codePoint >= minimum && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+        if (valid) {
+            result.append(text.substr(index, length));
+            index += length;
+        } else {
+            result += "\xEF\xBF\xBD";
+            ++index;
+        }
+    }
+    return result;
+}
+
+bool isTokenCharacter(char character)
+{
+    return std::isalnum(static_cast<unsigned char>(character)) != 0 || character == '_' || character == '-';
+}
+
+bool isNameCharacter(char character)
+{
+    return std::isalpha(static_cast<unsigned char>(character)) != 0 || character == '_' || character == '-';
+}
+
+bool isSpace(char character)
+{
+    return character == ' ' || character == '\t';
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string result(text);
+    for (auto& character : result) {
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    }
+    return result;
+}
+
+/// "Bearer x" and "Basic x": the credential goes.
+std::string withoutSchemes(const std::string& text)
+{
+    std::string result;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const bool wordStart = index == 0 || !isNameCharacter(text[index - 1]);
+        std::size_t schemeLength = 0;
+        for (const std::string_view scheme : {"bearer", "basic"}) {
+            if (wordStart && lowered(text.substr(index, scheme.size())) == scheme && index + scheme.size() < text.size() &&
+                isSpace(text[index + scheme.size()])) {
+                schemeLength = scheme.size();
+            }
+        }
+        if (schemeLength == 0) {
+            result += text[index++];
+            continue;
+        }
+        std::size_t value = index + schemeLength;
+        while (value < text.size() && isSpace(text[value])) {
+            ++value;
+        }
+        std::size_t end = value;
+        while (end < text.size() && !isSpace(text[end]) && text[end] != '"' && text[end] != ',' && text[end] != ';' &&
+               text[end] != '\n') {
+            ++end;
+        }
+        result.append(text, index, schemeLength);
+        result += end > value ? " <token>" : text.substr(index + schemeLength, end - index - schemeLength);
+        index = end;
+    }
+    return result;
+}
+
+/// JSON Web Tokens: "eyJ" and three dot-separated base64url parts.
+std::string withoutWebTokens(const std::string& text)
+{
+    std::string result;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        if (text.compare(index, 3, "eyJ") == 0) {
+            std::size_t end = index;
+            int dots = 0;
+            while (end < text.size() && (isTokenCharacter(text[end]) || (text[end] == '.' && dots < 2))) {
+                dots += text[end] == '.' ? 1 : 0;
+                ++end;
+            }
+            if (dots == 2) {
+                result += "<token>";
+                index = end;
+                continue;
+            }
+        }
+        result += text[index++];
+    }
+    return result;
+}
+
+/// `name: value` and `name=value` where the name speaks of a password, token or secret.
+std::string withoutSecretFields(const std::string& text)
+{
+    std::string result;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        if (!isNameCharacter(text[index]) || (index > 0 && isNameCharacter(text[index - 1]))) {
+            result += text[index++];
+            continue;
+        }
+        std::size_t nameEnd = index;
+        while (nameEnd < text.size() && isNameCharacter(text[nameEnd])) {
+            ++nameEnd;
+        }
+        const auto name = lowered(std::string_view(text).substr(index, nameEnd - index));
+        std::size_t separator = nameEnd < text.size() && text[nameEnd] == '"' ? nameEnd + 1 : nameEnd;
+        while (separator < text.size() && isSpace(text[separator])) {
+            ++separator;
+        }
+        const bool secret = name.find("password") != std::string::npos || name.find("passwd") != std::string::npos ||
+                            name.find("token") != std::string::npos || name.find("secret") != std::string::npos ||
+                            name.find("authorization") != std::string::npos;
+        if (!secret || separator >= text.size() || (text[separator] != ':' && text[separator] != '=')) {
+            result.append(text, index, nameEnd - index);
+            index = nameEnd;
+            continue;
+        }
+        std::size_t value = separator + 1;
+        while (value < text.size() && isSpace(text[value])) {
+            ++value;
+        }
+        std::size_t end = value;
+        if (end < text.size() && text[end] == '"') {
+            const auto closing = text.find('"', end + 1);
+            end = closing == std::string::npos ? text.size() : closing + 1;
+        } else {
+            while (end < text.size() && !isSpace(text[end]) && text[end] != '&' && text[end] != ',' && text[end] != ';' &&
+                   text[end] != '}' && text[end] != '\n') {
+                ++end;
+            }
+        }
+        result.append(text, index, value - index);
+        result += "<redacted>";
+        index = end;
+    }
+    return result;
+}
+
+bool isLocalPartCharacter(char character)
+{
+    return std::isalnum(static_cast<unsigned char>(character)) != 0 || std::string_view("._%+-").find(character) != std::string_view::npos;
+}
+
+bool isDomainCharacter(char character)
+{
+    return std::isalnum(static_cast<unsigned char>(character)) != 0 || character == '-' || character == '.';
+}
+
+/// E-mail addresses: a local part, "@", and a domain with a dot.
+std::string withoutAddresses(const std::string& text)
+{
+    std::string result;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        if (text[index] != '@') {
+            result += text[index++];
+            continue;
+        }
+        std::size_t local = result.size();
+        while (local > 0 && isLocalPartCharacter(result[local - 1])) {
+            --local;
+        }
+        std::size_t end = index + 1;
+        while (end < text.size() && isDomainCharacter(text[end])) {
+            ++end;
+        }
+        while (end > index + 1 && text[end - 1] == '.') {
+            --end;
+        }
+        const auto domain = std::string_view(text).substr(index + 1, end - index - 1);
+        const auto dot = domain.find('.');
+        if (local == result.size() || dot == std::string_view::npos || dot == 0) {
+            result += text[index++];
+            continue;
+        }
+        result.resize(local);
+        result += "<e-mail>";
+        index = end;
+    }
+    return result;
+}
+
+std::string oneLine(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char character : text) {
+        if (character == '\n') {
+            result += "\\n";
+        } else if (character == '\r') {
+            result += "\\r";
+        } else {
+            result += character;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::string redacted(std::string_view text)
+{
+    // Each pass is one linear scan, so a long message costs no more than its length.
+    return oneLine(withoutAddresses(withoutSecretFields(withoutWebTokens(withoutSchemes(validUtf8(text))))));
+}
+
+} // namespace VexloDomain::LogRedaction

@@ -1,0 +1,185 @@
+#include "Domain/UserService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Domain/AuthenticationType.h"
+#include "Domain/GetProfileService.h"
+#include "Domain/UserUUIDLogged.h"
+#include "Domain/LogoutUseCase.h"
+#include "Domain/ObjectContextPublishers.h"
+#include "Domain/UserMapping.h"
+#include "Dispatch/Scheduler.h"
+#include "Foundation/UserDefaults.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "Reactive/CurrentValueSubject.h"
+#include "VexloApiUser/TokenHelper.h"
+#include "VexloApiUser/UserClient.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
+#include "VexloKeychain/KeychainController.h"
+
+namespace VexloDomain {
+
+using VexloContainer::User;
+
+namespace {
+
+constexpr const char* updateFunction = "update(context:)";
+
+ProfileError fromStore(const VexloContainer::Error& error)
+{
+    return ProfileError::fromStore(error);
+}
+
+} // namespace
+
+UserService::UserService(Dependencies dependencies, Dispatch::Scheduler& main)
+    : m_dependencies(std::move(dependencies)), m_user(m_dependencies.user), m_main(main)
+{
+}
+
+UserService::~UserService()
+{
+    LogCentral::Logger::debug("Deinit UserService", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
+}
+
+void UserService::logout()
+{
+    m_dependencies.logoutUseCase->execute();
+}
+
+void UserService::getProfile()
+{
+    const auto username = m_user ? m_user->username() : std::nullopt;
+    const auto accessToken = m_dependencies.authentication->getAccesstoken();
+    const auto refreshToken = m_dependencies.authentication->getRefreshToken();
+    if (!username || !accessToken || !refreshToken) {
+        return;
+    }
+    m_dependencies.getProfileService->getProfile(*username, *accessToken, refreshToken, m_dependencies.mainContext);
+}
+
+void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                         std::function<void(const std::expected<void, ProfileError>&)> completion)
+{
+    const auto username = m_user ? m_user->username() : std::nullopt;
+    const auto accessToken = m_dependencies.authentication->getAccesstoken();
+    const auto refreshToken = m_dependencies.authentication->getRefreshToken();
+    if (!username || !accessToken || !refreshToken) {
+        logout();
+        if (completion) {
+            completion(std::unexpected(ProfileError::missingCredentials()));
+        }
+        return;
+    }
+    auto user = m_user;
+    auto client = m_dependencies.client;
+    // The edits are saved locally first: they stay when the upload fails.
+    ObjectContextPublishers::saveObjectPublisher(context, user)
+        .mapError(fromStore)
+        // A late subscriber would get the saved record on its own thread; read it on the context's.
+        .receiveOn(context->queue())
+        .tryMap([](const std::shared_ptr<User>& saved) -> std::expected<nlohmann::json, ProfileError> {
+            auto dictionary = userDictionary(*saved);
+            if (!dictionary) {
+                return std::unexpected(ProfileError::fromMapping(dictionary.error()));
+            }
+            return std::move(*dictionary);
+        })
+        .flatMap([client, username = *username, accessToken = *accessToken, refreshToken](const nlohmann::json& body) {
+            return client->updateUser(username, accessToken, refreshToken, body).mapError([](const VexloApiUser::Error& error) {
+                return ProfileError::fromApi(error);
+            });
+        })
+        .receiveOn(context->queue())
+        .tryMap([user, context](const VexloApiUser::UserDTO& answer) -> std::expected<std::shared_ptr<User>, ProfileError> {
+            if (auto copied = UserMapping::updateFromDTO(*user, answer); !copied) {
+                return std::unexpected(ProfileError::fromMapping(copied.error()));
+            }
+            if (auto saved = context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
+                !saved) {
+                return std::unexpected(ProfileError::fromStore(saved.error()));
+            }
+            return user;
+        })
+        .receiveOn(m_main)
+        .sink(
+            [completion](const Reactive::Completion<ProfileError>& end) {
+                if (end.isFailure()) {
+                    const auto failure = end.error();
+                    LogCentral::Logger::error([failure] { return failure.description(); }, __FILE__, updateFunction,
+                                              LogCentral::GenericLogIdentifier);
+                    if (completion) {
+                        completion(std::unexpected(failure));
+                    }
+                    return;
+                }
+                LogCentral::Logger::info("Success user updated", __FILE__, updateFunction, LogCentral::GenericLogIdentifier);
+                if (completion) {
+                    completion({});
+                }
+            },
+            [](const std::shared_ptr<User>& updated) {
+                LogCentral::Logger::info([updated] { return "User " + updated->uuid().uuidString(); }, __FILE__,
+                                         updateFunction, LogCentral::GenericLogIdentifier);
+            })
+        .store(m_subscribers);
+}
+
+std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> UserService::refreshTokenIfNeeded()
+{
+    const auto accessToken = m_dependencies.authentication->getAccesstoken();
+    const auto username = m_dependencies.authentication->username();
+    const auto refreshToken = m_dependencies.authentication->getRefreshToken();
+    if (!accessToken || !username || !refreshToken) {
+        logout();
+        return std::nullopt;
+    }
+    const auto expired = VexloApiUser::TokenHelper::isExpired(*accessToken);
+    if (expired && !*expired) {
+        Reactive::CurrentValueSubject<Reactive::Void, ProfileError> stillValid(Reactive::Void{});
+        (void)m_main.schedule(std::chrono::seconds(1), [stillValid] { stillValid.send(Reactive::Completion<ProfileError>::finished()); });
+        return stillValid.eraseToAnyPublisher();
+    }
+    // Expired, or a token that cannot be read: ask for new ones.
+    std::weak_ptr<UserService> weak = weak_from_this();
+    auto keychain = m_dependencies.keychainController;
+    return m_dependencies.client->refreshToken(*username, *accessToken, *refreshToken)
+        .mapError([](const VexloApiUser::Error& error) { return ProfileError::fromApi(error); })
+        .receiveOn(m_main)
+        .timeout(refreshTimeout, m_main, [] { return ProfileError::timedOut(); })
+        .map([weak, keychain](const VexloApiUser::LoginDataDTO& tokens) {
+            if (weak.lock()) {
+                saveAccessToken(*keychain, tokens.accessToken);
+                saveRefreshToken(*keychain, tokens.refreshToken);
+            }
+            return Reactive::Void{};
+        });
+}
+
+std::expected<nlohmann::json, MappingError> UserService::userDictionary(const User& from)
+{
+    auto record = UserMapping::toUserDTO(from);
+    if (!record) {
+        return std::unexpected(std::move(record.error()));
+    }
+    return record->dictionaryRepresentation();
+}
+
+void UserService::saveAccessToken(VexloKeychain::KeychainController& keychainController, std::string_view token)
+{
+    keychainController.saveAccessToken(token);
+}
+
+void UserService::saveRefreshToken(VexloKeychain::KeychainController& keychainController, std::string_view token)
+{
+    keychainController.saveRefreshToken(token);
+}
+
+void UserService::setUserUUIDLogged(const std::optional<Foundation::Uuid>& uuid)
+{
+    UserUUIDLogged(Foundation::UserDefaults::standard()).setWrappedValue(uuid);
+}
+
+} // namespace VexloDomain

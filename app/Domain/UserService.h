@@ -1,0 +1,106 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Domain/ProfileError.h"
+#include "Foundation/Uuid.h"
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/CancellableSet.h"
+#include "Reactive/Void.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloApiUser {
+class UserClient;
+}
+namespace VexloContainer {
+class ObjectContext;
+class User;
+} // namespace VexloContainer
+namespace VexloKeychain {
+class KeychainController;
+}
+
+namespace VexloDomain {
+
+class AuthenticationType;
+class GetProfileService;
+class LogoutUseCase;
+
+/// What the profile screen relies on. Thread contract: main thread.
+class UserServiceType {
+public:
+    virtual ~UserServiceType() = default;
+    [[nodiscard]] virtual std::shared_ptr<VexloContainer::User> user() const = 0;
+    virtual void setUser(std::shared_ptr<VexloContainer::User> user) = 0;
+    virtual void logout() = 0;
+    virtual void getProfile() = 0;
+    /// Sends the rider's edited record and stores the answer; `completion` (on the main queue)
+    /// gets the outcome. The edits are saved locally first, so they stay when the upload fails.
+    virtual void update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                        std::function<void(const std::expected<void, ProfileError>&)> completion = {}) = 0;
+    /// None after signing out for missing credentials; else one empty value when the token is
+    /// still good (ending a second later) or once fresh tokens are stored, or the failure (a
+    /// refused refresh, or no answer within 20 s: `ProfileError::Kind::timedOut`).
+    [[nodiscard]] virtual std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> refreshTokenIfNeeded() = 0;
+
+protected:
+    UserServiceType() = default;
+    UserServiceType(const UserServiceType&) = default;
+    UserServiceType& operator=(const UserServiceType&) = default;
+};
+
+/// The signed-in rider's profile service: holds the rider's record, downloads it again, sends
+/// the rider's edits, refreshes an expired access token and signs out. The user API's answers
+/// arrive on the HTTP client's thread; store work runs on the context's queue and results come
+/// back on the main queue, where timeouts are measured.
+/// Thread contract: main thread; held by shared_ptr (refresh callbacks hold it weakly).
+class UserService final : public UserServiceType, public std::enable_shared_from_this<UserService> {
+public:
+    struct Dependencies {
+        std::shared_ptr<VexloContainer::User> user;
+        /// The store's main context, where profile downloads are stored.
+        std::shared_ptr<VexloContainer::ObjectContext> mainContext;
+        std::shared_ptr<const AuthenticationType> authentication;
+        std::shared_ptr<VexloKeychain::KeychainController> keychainController;
+        std::shared_ptr<LogoutUseCase> logoutUseCase;
+        std::shared_ptr<GetProfileService> getProfileService;
+        std::shared_ptr<const VexloApiUser::UserClient> client;
+    };
+
+    /// How long a token refresh may take.
+    static constexpr std::chrono::seconds refreshTimeout{20};
+
+    UserService(Dependencies dependencies, Dispatch::Scheduler& main);
+    ~UserService() override;
+
+    [[nodiscard]] std::shared_ptr<VexloContainer::User> user() const override { return m_user; }
+    void setUser(std::shared_ptr<VexloContainer::User> user) override { m_user = std::move(user); }
+    void logout() override;
+    void getProfile() override;
+    void update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                std::function<void(const std::expected<void, ProfileError>&)> completion = {}) override;
+    [[nodiscard]] std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> refreshTokenIfNeeded() override;
+
+    /// The rider's record as the user API's update body.
+    static std::expected<nlohmann::json, MappingError> userDictionary(const VexloContainer::User& from);
+    static void saveAccessToken(VexloKeychain::KeychainController& keychainController, std::string_view token);
+    static void saveRefreshToken(VexloKeychain::KeychainController& keychainController, std::string_view token);
+    /// Stores (or with none removes) the signed-in rider's identifier in the standard defaults.
+    static void setUserUUIDLogged(const std::optional<Foundation::Uuid>& uuid);
+
+private:
+    Dependencies m_dependencies;
+    std::shared_ptr<VexloContainer::User> m_user;
+    Dispatch::Scheduler& m_main;
+    Reactive::CancellableSet m_subscribers;
+};
+
+} // namespace VexloDomain

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/CacheService.h"
+#include "Domain/DownloadImage.h"
+#include "Domain/DownloadPhoto.h"
+#include "Domain/ReadWriteLock.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "TestSupport/LocalService.h"
+#include "support/PumpUntil.h"
+#include "support/StoreFixture.h"
+
+namespace VexloDomain {
+namespace {
+
+using VexloContainer::MediaItem;
+using TestSupport::LocalService;
+
+constexpr const char* classUuid = "03f59550-c8b4-5335-8602-7c670cfd80a2";
+
+/// Pictures from the local service into a cache folder of the test's own.
+class ImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_CACHE_HOME", cacheHome.path().c_str(), 1);
+        LocalService::shared().clearFaults();
+        LocalService::shared().clearRecorded();
+        auto item = MediaItem::create(store.main);
+        item->setUuid(uuid);
+        item->setUrlThumbnailSmall(LocalService::shared().baseUrl() + "/media/classes/" + classUuid + "/thumbnail-small.png");
+        ASSERT_TRUE(store.main->save());
+    }
+    void TearDown() override { LocalService::shared().clearFaults(); }
+
+    std::size_t pictureRequests()
+    {
+        std::size_t count = 0;
+        for (const auto& request : LocalService::shared().recorded()) {
+            count += request.at("path").get<std::string>().starts_with("/media/") ? 1 : 0;
+        }
+        return count;
+    }
+    std::filesystem::path cached(DownloadPhoto::SizeImage size)
+    {
+        return cacheHome.path() / "VexloDezedoz" / "images" / (DownloadPhoto::cacheName(uuid, size) + ".jpg");
+    }
+    std::shared_ptr<DownloadPhoto> photo(std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> using_ = nullptr)
+    {
+        return std::make_shared<DownloadPhoto>(uuid, using_ ? using_ : fetcher, Dispatch::DispatchQueue::main());
+    }
+
+    VexloContainer::testing::TemporaryFolder cacheHome;
+    VexloContainer::testing::StoreFixture store;
+    VexloContainer::Uuid uuid = VexloContainer::Uuid::parse(classUuid).value();
+    std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher = std::make_shared<VexloHttpFetcher::URLSession>();
+};
+
+TEST_F(ImagesTest, ADownloadedThumbnailIsCachedAndThenServedWithoutTheNetwork)
+{
+    auto first = photo();
+    first->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return first->image.get().has_value(); }));
+    EXPECT_TRUE(DownloadImage::isPicture(*first->image.get()));
+    EXPECT_EQ(pictureRequests(), 1U);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)); }));
+
+    auto second = photo();
+    second->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    EXPECT_FALSE(second->image.get().has_value()); // set on a later turn
+    store.runMainLoop();
+    EXPECT_EQ(second->image.get(), first->image.get());
+    EXPECT_EQ(pictureRequests(), 1U);
+
+    // No big address: the small picture is fetched and kept under the big key.
+    second->fetch(uuid, store.main, DownloadPhoto::SizeImage::big);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::big)); }));
+    EXPECT_EQ(pictureRequests(), 2U);
+}
+
+TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)
+{
+    const auto path = std::string("/media/classes/") + classUuid + "/thumbnail-small.png";
+    LocalService::shared().addFault({{"path", path}, {"status", 200}, {"body", "<html>not a picture</html>"}, {"times", 1}});
+    auto loader = photo();
+    loader->image = DownloadImage::Bytes("previous");
+    loader->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return !loader->image.get().has_value(); }));
+    store.runMainLoop();
+    EXPECT_FALSE(std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)));
+
+    // Transfer failures reach the loader as failures (which it logs and never caches).
+    VexloHttpFetcher::URLSession::Configuration small;
+    small.maximumBodySize = 16;
+    const auto capped = std::make_shared<VexloHttpFetcher::URLSession>(small);
+    const auto address = LocalService::shared().baseUrl() + path;
+    struct Case {
+        std::optional<nlohmann::json> fault;
+        std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> using_;
+    };
+    const std::vector<Case> cases{
+        {nlohmann::json{{"path", path}, {"status", 500}, {"times", 1}}, fetcher},
+        {nlohmann::json{{"path", path}, {"drop", true}, {"times", 1}}, fetcher},
+        {std::nullopt, capped},
+    };
+    for (const auto& testCase : cases) {
+        if (testCase.fault) {
+            LocalService::shared().addFault(*testCase.fault);
+        }
+        std::optional<bool> failed;
+        auto watch = DownloadImage::optionalImagePublisher(*testCase.using_, address)
+                         .sink([&](const Reactive::Completion<VexloHttpFetcher::Error>& end) { failed = end.isFailure(); },
+                               [](const std::optional<DownloadImage::Bytes>&) {});
+        ASSERT_TRUE(testing::pumpUntil(store, [&] { return failed.has_value(); }));
+        EXPECT_TRUE(*failed);
+    }
+    std::optional<bool> refused;
+    auto watch = DownloadImage::imagePublisher(*fetcher, "file:///etc/passwd")
+                     .sink([&](const std::optional<DownloadImage::Bytes>& bytes) { refused = !bytes.has_value(); });
+    EXPECT_EQ(refused, true);
+}
+
+TEST(DownloadImageTest, OnlyHttpsOrLoopbackAddressesAreFetched)
+{
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"https://cdn.vexlo.test/a.png", true},
+        {"http://127.0.0.1:8080/media/a.png", true},
+        {"http://localhost/a.png", true},
+        {"http://cdn.vexlo.test/a.png", false},
+        {"file:///etc/passwd", false},
+        {"https://cdn.vexlo.test/media/../../secret", false},
+        {"https://cdn.vexlo.test/media/%2E%2E/secret", false},
+        {"ftp://cdn.vexlo.test/a.png", false},
+        {"", false},
+    };
+    for (const auto& [address, allowed] : cases) {
+        EXPECT_EQ(DownloadImage::isAllowedAddress(address), allowed) << address;
+    }
+    EXPECT_TRUE(DownloadImage::isPicture("\x89PNG\r\n\x1a\n...."));
+    EXPECT_TRUE(DownloadImage::isPicture(std::string("II*\0rest", 8)));
+    EXPECT_FALSE(DownloadImage::isPicture("<html>"));
+    EXPECT_FALSE(DownloadImage::isPicture(""));
+}
+
+TEST(CacheServiceTest, FilesStayInsideTheCacheFolderAndCleanUpTouchesNothingElse)
+{
+    VexloContainer::testing::TemporaryFolder home;
+    ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+    ReadWriteLock lock("cache");
+    EXPECT_EQ(CacheService::load("never", "jpg", lock), std::nullopt);
+    CacheService::save("A-small", "jpg", "first", lock);
+    CacheService::save("A-small", "jpg", "second", lock);
+    EXPECT_EQ(CacheService::load("A-small", "jpg", lock), "second");
+    for (const auto* hostile : {"../outside", "a/b", ".hidden", "..", ""}) {
+        EXPECT_FALSE(CacheService::fileURL(hostile).has_value()) << hostile;
+        CacheService::save(hostile, "jpg", "x", lock);
+    }
+    EXPECT_FALSE(CacheService::fileURL("name", "../jpg").has_value());
+    (void)CacheService::load("A-small", "jpg", lock); // waits for the queued saves
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "VexloDezedoz" / "outside.jpg"));
+
+    std::ofstream(home.path() / "other-program.txt") << "keep";
+    std::ofstream(home.path() / "VexloDezedoz" / "settings.txt") << "keep";
+    std::filesystem::create_directories(home.path() / "VexloDezedoz" / "images" / "folder");
+    ASSERT_TRUE(CacheService::removeAllImages());
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "VexloDezedoz" / "images"));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "other-program.txt"));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "VexloDezedoz" / "settings.txt"));
+    EXPECT_TRUE(CacheService::removeAllImages());
+}
+
+} // namespace
+} // namespace VexloDomain

@@ -1,0 +1,142 @@
+#include "UseCases/UploadActivityUseCase.h"
+
+#include <string>
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/ObjectContextPublishers.h"
+#include "Foundation/Uuid.h"
+#include "LogCentral/Logger.h"
+#include "Reactive/Fail.h"
+#include "UseCases/ActivityUploadDocument.h"
+#include "UseCases/HelperIntensityFactor.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloUseCases {
+namespace {
+
+using ActivityPtr = std::shared_ptr<VexloContainer::Activity>;
+using Publisher = Reactive::AnyPublisher<ActivityPtr, UseCaseError>;
+constexpr const char* sourceFile = "UseCases/UploadActivityUseCase";
+
+UseCaseError storeError(const VexloContainer::Error& error) { return {error.message}; }
+UseCaseError apiError(const VexloDezedozApi::Error& error) { return {error.localizedDescription()}; }
+
+std::optional<Foundation::Uuid> transferUuid(const std::optional<VexloContainer::Uuid>& uuid) {
+    if (!uuid) {
+        return std::nullopt;
+    }
+    return Foundation::Uuid(uuid->bytes());
+}
+
+VexloContainer::Uuid newUuid() { return VexloContainer::Uuid(Foundation::Uuid::random().bytes()); }
+
+} // namespace
+
+UploadActivityUseCaseImpl::UploadActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
+                                                     ManagerStates& managerStates, Clock now)
+    : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates),
+      m_now(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); })) {}
+
+Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const Clock& now) {
+    const auto context = activity ? activity->managedObjectContext() : nullptr;
+    if (!context) {
+        return Reactive::Fail<ActivityPtr, UseCaseError>(UseCaseError{"The activity is not in the store."});
+    }
+    const auto uploadTime = std::chrono::floor<std::chrono::seconds>(now());
+    auto prepared = VexloDomain::ObjectContextPublishers::performPublisher(
+        context, [activity, uploadTime](VexloContainer::ObjectContext& on) -> std::expected<void, VexloContainer::Error> {
+            if (auto existing = on.existingObject(activity->objectID()); !existing) {
+                return std::unexpected(existing.error());
+            }
+            activity->setUploadTime1970(uploadTime);
+            // One identifier per activity for all its attempts: a retry after a lost reply then
+            // replaces the activity on the service instead of adding a second one.
+            if (!activity->activityUuid()) {
+                activity->setActivityUuid(newUuid());
+            }
+            activity->setIntensityFactor(HelperIntensityFactor::intensityFactor(activity->samples(), activity->userUpf()));
+            return {};
+        });
+    return prepared.mapError(storeError).flatMap([context, activity](const Reactive::Void&) {
+        return VexloDomain::ObjectContextPublishers::saveObjectPublisher(context, activity).mapError(storeError);
+    });
+}
+
+Publisher UploadActivityUseCaseImpl::execute(const ActivityPtr& activity) {
+    auto api = m_apiRepository;
+    auto uploaded = prepare(activity, m_now).flatMap([api](const ActivityPtr& prepared) {
+        const auto context = prepared->managedObjectContext();
+        auto document = context->performAndWait([&prepared] { return ActivityUploadDocument::make(*prepared); });
+        return api->create(VexloDezedozApi::AnyEncodable(std::move(document))).mapError(apiError);
+    });
+    auto failureLogged = uploaded.handleEvents({.receiveCompletion = [activity](const Reactive::Completion<UseCaseError>& completion) {
+        if (completion.isFailure()) {
+            const auto description = completion.error().description;
+            const auto row = activity ? std::to_string(activity->objectID().row) : std::string("none");
+            LogCentral::Logger::error([row] { return "Activity record " + row; },
+                                      sourceFile, "execute(activity:)", LogCentral::GenericLogIdentifier);
+            LogCentral::Logger::error([description] { return description; }, sourceFile, "execute(activity:)",
+                                      LogCentral::GenericLogIdentifier);
+        }
+    }});
+    return failureLogged.flatMap([activity](const VexloDezedozApi::ResponseActivityUploadedDTO& reply) -> Publisher {
+        const auto context = activity->managedObjectContext();
+        if (!reply.uploadedFile || !context) {
+            // Without the stored file's address the activity would count as uploaded nowhere.
+            return Reactive::Fail<ActivityPtr, UseCaseError>(
+                UseCaseError{"The training service did not return the uploaded file's address."});
+        }
+        const auto address = reply.uploadedFile->absoluteString();
+        return VexloDomain::ObjectContextPublishers::performPublisher(
+                   context,
+                   [activity, address](VexloContainer::ObjectContext&) -> std::expected<void, VexloContainer::Error> {
+                       activity->setActivityUrl(address);
+                       return {};
+                   })
+            .mapError(storeError)
+            .flatMap([context, activity](const Reactive::Void&) {
+                return VexloDomain::ObjectContextPublishers::saveObjectPublisher(context, activity).mapError(storeError);
+            });
+    });
+}
+
+Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& activity, RegisterReferences reference) {
+    const auto uuidAt = [activity] {
+        const auto context = activity ? activity->managedObjectContext() : nullptr;
+        return context ? context->performAndWait([&activity] { return transferUuid(activity->activityUuid()); })
+                       : std::optional<Foundation::Uuid>{};
+    };
+    m_managerStates->update(VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploading, reference, uuidAt()));
+    std::weak_ptr<UploadActivityUseCaseImpl> weak = weak_from_this();
+    return execute(activity)
+        .map([](const ActivityPtr&) { return Reactive::Void{}; })
+        .handleEvents({.receiveCancel = [weak, reference] {
+            if (auto self = weak.lock()) {
+                self->m_managerStates->update(VexloDezedozStates::empty(reference));
+            }
+        }})
+        .receiveOn(Dispatch::DispatchQueue::main())
+        .sink(
+            [weak, reference, uuidAt](const Reactive::Completion<UseCaseError>& completion) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                if (completion.isFailure()) {
+                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    const auto description = completion.error().description;
+                    LogCentral::Logger::error([description] { return description; }, sourceFile,
+                                              "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                    return;
+                }
+                LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile, "execute(activity:reference:)",
+                                          LogCentral::GenericLogIdentifier);
+                self->m_managerStates->update(
+                    VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuidAt()));
+            },
+            [](const Reactive::Void&) {});
+}
+
+} // namespace VexloUseCases

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/AnyPublisher.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloContainer/Date.h"
+#include "VexloDezedozApi/ActivityApiProvider.h"
+
+namespace VexloContainer {
+class Activity;
+} // namespace VexloContainer
+
+namespace VexloUseCases {
+
+/// The clock the use cases read "now" from.
+using Clock = std::function<VexloContainer::Date()>;
+
+/// Takes one stored activity to the training service: prepares it (upload time cut to the
+/// second, intensity factor again, an activity identifier kept across retries so the service
+/// replaces rather than duplicates), sends its upload document and stores the address the
+/// service answers with as `activityUrl`. A reply without an address is a failure.
+/// Thread contract: the main thread; store work runs on the activity's context queue.
+class UploadActivityUseCase {
+public:
+    virtual ~UploadActivityUseCase() = default;
+    /// Reports `uploading`, then `uploaded`, `failure` or (cancelled) `empty` for `reference`.
+    [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                                           RegisterReferences reference) = 0;
+    /// The activity once uploaded and saved, or the first error.
+    [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError> execute(
+        const std::shared_ptr<VexloContainer::Activity>& activity) = 0;
+};
+
+class UploadActivityUseCaseImpl final : public UploadActivityUseCase,
+                                        public std::enable_shared_from_this<UploadActivityUseCaseImpl> {
+public:
+    /// `managerStates` must outlive the use case.
+    UploadActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
+                              ManagerStates& managerStates, Clock now = nullptr);
+
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                                   RegisterReferences reference) override;
+    [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError> execute(
+        const std::shared_ptr<VexloContainer::Activity>& activity) override;
+
+    /// The preparation alone: scheduled at once on the activity's context; saved for a subscriber.
+    [[nodiscard]] static Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError> prepare(
+        const std::shared_ptr<VexloContainer::Activity>& activity, const Clock& now);
+
+private:
+    std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;
+    ManagerStates* m_managerStates;
+    Clock m_now;
+};
+
+} // namespace VexloUseCases
