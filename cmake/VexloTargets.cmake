@@ -29,11 +29,12 @@ function(vexlo_add_library name)
 endfunction()
 
 # vexlo_add_test(<target> LABEL <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...]
-#                [TIMEOUT seconds] [NO_MAIN])
+#                [TIMEOUT seconds] [NO_MAIN] [SERIAL])
+# SERIAL runs each case alone (screens that take the display's focus).
 # A GoogleTest program; every test case becomes one CTest test labelled <label>, so
 # `ctest -L <label>` runs one library's or feature's suite.
 function(vexlo_add_test target)
-  cmake_parse_arguments(ARG "NO_MAIN" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "vexlo_add_test(${target}) needs a LABEL")
   endif()
@@ -46,6 +47,9 @@ function(vexlo_add_test target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   set(properties LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   if(ARG_ENVIRONMENT)
     # Test properties flatten lists, so the variables travel on the launcher instead; it is used
     # for discovery and for every run alike.

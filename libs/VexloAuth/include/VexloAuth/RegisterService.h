@@ -38,6 +38,13 @@ public:
     void call(Action action);
 
     const VexloApiUser::WebAuthenticationSession* authSession() const { return m_authSession.get(); }
+    /// Closes the registration page when one is open.
+    void cancelAuthSession()
+    {
+        if (m_authSession) {
+            m_authSession->cancel();
+        }
+    }
 
     Reactive::ObservableObjectPublisher objectWillChange;
     Reactive::Published<bool> showLogin{objectWillChange, false};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "Reactive/AnyCancellable.h"
+#include "VexloAuth/LoginViewModel.h"
+
+namespace VexloAuth {
+
+class AuthContainer;
+class Authentication;
+
+/// The login form's view model: the typed user name, the password (write-only: it never goes
+/// back to QML and is dropped once a sign-in ends), the button's enabled state, the alert on
+/// screen and the forgot-password dialog. Every rule lives in `LoginViewModel`.
+/// Thread contract: main thread.
+class LoginFormModel final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the sign-in screens")
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY hasPasswordChanged)
+    Q_PROPERTY(bool canSignIn READ canSignIn NOTIFY canSignInChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY canSignInChanged)
+    Q_PROPERTY(bool alertPresented READ alertPresented NOTIFY alertChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    Q_PROPERTY(QString alertButton READ alertButton NOTIFY alertChanged)
+    Q_PROPERTY(bool forgotPasswordPresented READ forgotPasswordPresented NOTIFY forgotPasswordPresentedChanged)
+
+public:
+    /// Pre-fills the user name with the one remembered from the last sign-in.
+    LoginFormModel(const AuthContainer& container, Authentication& authentication, QObject* parent = nullptr);
+    ~LoginFormModel() override;
+
+    QString username() const { return m_username; }
+    void setUsername(const QString& value);
+    bool hasPassword() const { return !m_password.empty(); }
+    /// False while a sign-in runs, so one press sends one request.
+    bool canSignIn() const { return !m_loading; }
+    bool loading() const { return m_loading; }
+    bool alertPresented() const { return m_alert.has_value(); }
+    QString alertTitle() const;
+    QString alertMessage() const;
+    QString alertButton() const;
+    bool forgotPasswordPresented() const { return m_forgotPasswordPresented; }
+
+    /// The password field's text; kept only until the next sign-in starts.
+    Q_INVOKABLE void setPassword(const QString& value);
+    /// The log-in button and Return in the password field.
+    Q_INVOKABLE void login();
+    Q_INVOKABLE void dismissAlert();
+    Q_INVOKABLE void presentForgotPassword();
+    Q_INVOKABLE void cancelForgotPassword();
+    /// Closes the dialog and sends the reminder for the current user name.
+    Q_INVOKABLE void confirmForgotPassword();
+    /// Back to the entry screen; a running sign-in goes on.
+    Q_INVOKABLE void back();
+
+    LoginViewModel& viewModel() { return m_viewModel; }
+
+signals:
+    void usernameChanged();
+    void hasPasswordChanged();
+    void canSignInChanged();
+    void alertChanged();
+    void forgotPasswordPresentedChanged();
+    /// The field should drop what it shows: the password has left this model.
+    void passwordCleared();
+
+private:
+    void clearPassword();
+
+    Authentication* m_authentication;
+    LoginViewModel m_viewModel;
+    QString m_username;
+    std::string m_password;
+    bool m_loading = false;
+    std::optional<LoginAlertsBuilder> m_alert;
+    bool m_forgotPasswordPresented = false;
+    Reactive::AnyCancellable m_loadingToken;
+    Reactive::AnyCancellable m_alertToken;
+};
+
+}  // namespace VexloAuth

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Layouts
+import VexloDezedozUI
+import VexloAuth
+
+// The sign-in entry screen: the intro video (handed in by the program) behind the logo and the
+// log-in / register bar; once the rider asks to log in, the entry panel takes two thirds and
+// the login form the last third.
+Rectangle {
+    id: root
+
+    required property AuthScreenModel model
+    // The program's intro video view; none shows the plain background.
+    property Component introVideo: null
+
+    objectName: "authView"
+    color: Theme.secondaryVexlo
+
+    Component.onCompleted: {
+        Localization.addTable(":/VexloAuth/strings/en.json")
+        root.model.appear()
+    }
+
+    Item {
+        id: entryPanel
+        objectName: "entryPanel"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: root.model.showLogin ? root.width * 2 / 3 : root.width
+        Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        clip: true
+
+        Loader {
+            objectName: "introVideo"
+            anchors.fill: parent
+            sourceComponent: root.introVideo
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 32
+
+            Item { Layout.fillHeight: true; visible: root.model.rememberedUsername.length > 0 }
+            HeadingXXL {
+                objectName: "logo"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 120
+                text: "VEXLO"
+                color: "white"
+                font.letterSpacing: 12
+                Accessible.role: Accessible.Heading
+                Accessible.name: "Vexlo"
+            }
+            VexloText {
+                visible: root.model.reLoginVisible
+                Layout.alignment: Qt.AlignHCenter
+                key: "auth_ask_username"
+                arguments: [root.model.rememberedUsername]
+                color: "white"
+            }
+            Item { Layout.fillHeight: true; Layout.minimumHeight: 120 }
+        }
+
+        RowLayout {
+            objectName: "buttonBar"
+            visible: !root.model.showLogin
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 64
+            spacing: 16
+            z: 1
+
+            VexloButton {
+                objectName: "login_title_text"
+                look: ButtonLooks.solidStyle("black", "white")
+                key: "main_login_button_text"
+                Accessible.name: text
+                onClicked: root.model.openLogin()
+            }
+            RegisterWebView {
+                onRegister: root.model.startRegistration()
+            }
+        }
+    }
+
+    Loader {
+        objectName: "formPanel"
+        anchors.left: entryPanel.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        active: root.model.loginForm !== null
+        sourceComponent: LoginView { model: root.model.loginForm }
+    }
+
+    AuthAlert {
+        objectName: "registerAlert"
+        presented: root.model.registerAlertPresented
+        titleKey: root.model.registerAlertTitle
+        messageKey: root.model.registerAlertMessage
+        primaryLabel: root.model.registerAlertPrimary
+        secondaryLabel: root.model.registerAlertSecondary
+        onPrimaryPressed: root.model.pressRegisterAlertPrimary()
+        onSecondaryPressed: root.model.pressRegisterAlertSecondary()
+        onDismissed: root.model.dismissRegisterAlert()
+    }
+}

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import QtQuick.Layouts
+import VexloDezedozUI
+import VexloAuth
+
+// The login form: back button and heading on top, then the user-name and password fields, the
+// forgot-password link and the log-in button in a column at most 420 wide; the forgot-password
+// dialog over the blurred column; the model's alert over everything.
+Rectangle {
+    id: root
+
+    required property LoginFormModel model
+
+    objectName: "loginView"
+    color: Theme.secondaryVexlo
+
+    Connections {
+        target: root.model
+        function onPasswordCleared() { passwordField.value = "" }
+    }
+
+    C.ScrollView {
+        id: scroll
+        anchors.top: parent.top
+        anchors.topMargin: 128
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 420)
+        contentWidth: availableWidth
+        C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOff
+        layer.enabled: root.model.forgotPasswordPresented
+        opacity: root.model.forgotPasswordPresented ? 0.6 : 1
+
+        ColumnLayout {
+            width: scroll.availableWidth
+            spacing: 32
+
+            Item { Layout.preferredHeight: 120 }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                spacing: 16
+
+                TextFieldWithTitle {
+                    id: usernameField
+                    objectName: "usernameTextField"
+                    Layout.fillWidth: true
+                    title: "login_username_field_text"
+                    value: root.model.username
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: (Localization.revision, Localization.localized("login_username_field_text"))
+                    Connections {
+                        target: usernameField.input
+                        function onTextEdited() { root.model.username = usernameField.value }
+                    }
+                }
+
+                TextFieldWithTitle {
+                    id: passwordField
+                    objectName: "passwordTextField"
+                    Layout.fillWidth: true
+                    title: "login_password_field_text"
+                    isPassword: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.passwordEdit: true
+                    Accessible.name: (Localization.revision, Localization.localized("login_password_field_text"))
+                    Connections {
+                        target: passwordField.input
+                        function onTextEdited() { root.model.setPassword(passwordField.value) }
+                        function onAccepted() { root.model.login() }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 32
+
+                VexloButton {
+                    objectName: "forgotPasswordButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    look: ButtonLooks.solidStyle(Theme.clear, "white")
+                    key: "login_forgot_button_text"
+                    font.underline: true
+                    Accessible.name: text
+                    onClicked: root.model.presentForgotPassword()
+                }
+                VexloButton {
+                    objectName: "doLoginButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    look: ButtonLooks.primary
+                    key: "login_login_button_text"
+                    enabled: root.model.canSignIn
+                    Accessible.name: text
+                    onClicked: root.model.login()
+                }
+            }
+            Item { Layout.preferredHeight: 64 }
+        }
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Math.max(64, topBar.implicitHeight + 32)
+        color: Theme.secondaryVexlo
+
+        ColumnLayout {
+            id: topBar
+            anchors.fill: parent
+            anchors.topMargin: 32
+            anchors.leftMargin: 32
+            anchors.rightMargin: 32
+            spacing: 16
+
+            CustomFocusButton {
+                objectName: "backButton"
+                colorLineNotFocused: Theme.clear
+                key: "VEXLO Dezedoz"
+                Accessible.role: Accessible.Button
+                Accessible.name: (Localization.revision, Localization.localized("VEXLO Dezedoz"))
+                onClicked: root.model.back()
+            }
+            VexloText {
+                key: "register_title_label"
+                textStyle: Fonts.HeadingL
+                color: "white"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+    }
+
+    ForgotPasswordAlertTextField {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 560)
+        visible: root.model.forgotPasswordPresented
+        username: root.model.username
+        onUsernameEdited: (value) => root.model.username = value
+        onCancel: root.model.cancelForgotPassword()
+        onConfirm: root.model.confirmForgotPassword()
+    }
+
+    AuthAlert {
+        presented: root.model.alertPresented
+        titleKey: root.model.alertTitle
+        messageKey: root.model.alertMessage
+        primaryLabel: root.model.alertButton
+        onPrimaryPressed: root.model.dismissAlert()
+        onDismissed: root.model.dismissAlert()
+    }
+}

@@ -1,0 +1,159 @@
+#include "VexloAuthScreens/AuthScreenModel.h"
+
+#include <utility>
+
+#include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloAuth/RegisterService.h"
+#include "VexloKeychain/BioMetricIDAuth.h"
+
+namespace VexloAuth {
+
+AuthScreenModel::AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authentication& authentication,
+                                 std::shared_ptr<RegisterService> registerService, QObject* parent)
+    : QObject(parent)
+    , m_viewModel(std::move(viewModel))
+    , m_authentication(&authentication)
+    , m_registerService(std::move(registerService))
+{
+    m_showLoginToken = authentication.showLogin.publisher().sink([this](bool value) { setShowLogin(value); });
+}
+
+AuthScreenModel::~AuthScreenModel() { *m_alive = false; }
+
+void AuthScreenModel::setShowLogin(bool value)
+{
+    if (value == showLogin()) {
+        return;
+    }
+    // Each time the form opens it starts afresh with a view model of its own.
+    auto previous = std::move(m_loginForm);
+    if (value) {
+        m_loginForm = std::make_unique<LoginFormModel>(m_viewModel->container(), *m_authentication);
+    }
+    emit showLoginChanged();
+    if (previous) {
+        previous.release()->deleteLater();
+    }
+}
+
+QString AuthScreenModel::rememberedUsername() const
+{
+    return QString::fromStdString(m_authentication->username().value_or(std::string()));
+}
+
+bool AuthScreenModel::reLoginVisible() const
+{
+    return m_existUser && m_authentication->username().has_value() &&
+           VexloKeychain::sharedBioMetricIDAuth().biometricType() != VexloKeychain::BiometricType::none;
+}
+
+void AuthScreenModel::appear()
+{
+    emit rememberedUsernameChanged();
+    const auto username = m_authentication->username();
+    if (!username) {
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    m_viewModel->existPassword(*username, [this, alive](bool answer) {
+        if (!alive.lock() || answer == m_existUser) {
+            return;
+        }
+        m_existUser = answer;
+        emit reLoginVisibleChanged();
+    });
+}
+
+void AuthScreenModel::openLogin() { m_authentication->showLogin.set(true); }
+
+void AuthScreenModel::startRegistration()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_registerService->call([this, alive](std::optional<Foundation::Url> url,
+                                          std::optional<VexloApiUser::WebAuthenticationSessionError> error) {
+        if (alive.lock()) {
+            handleRegisterResult(url, error);
+        }
+    });
+}
+
+void AuthScreenModel::handleRegisterResult(const std::optional<Foundation::Url>& callbackURL,
+                                           const std::optional<VexloApiUser::WebAuthenticationSessionError>& error)
+{
+    if (callbackURL && callbackURL->absoluteString().find("login") != std::string::npos) {
+        m_authentication->showLogin.set(true);
+        setRegisterAlert(std::nullopt);
+        return;
+    }
+    if (error) {
+        setRegisterAlert(AlertsRegisterBuilder::registeredWithVerify([this] {
+            m_authentication->showLogin.set(true);
+        }));
+        return;
+    }
+    if (callbackURL) {
+        setRegisterAlert(AlertsRegisterBuilder::registeredWithoutVerifyOption([this] {
+            m_registerService->cancelAuthSession();
+            m_authentication->showLogin.set(true);
+        }));
+    }
+}
+
+void AuthScreenModel::setRegisterAlert(std::optional<AlertsRegisterBuilder> alert)
+{
+    m_registerAlert = std::move(alert);
+    emit registerAlertChanged();
+}
+
+QString AuthScreenModel::registerAlertTitle() const
+{
+    return m_registerAlert ? QString::fromStdString(m_registerAlert->titleText()) : QString();
+}
+
+QString AuthScreenModel::registerAlertMessage() const
+{
+    return m_registerAlert ? QString::fromStdString(m_registerAlert->messageText()) : QString();
+}
+
+QString AuthScreenModel::registerAlertPrimary() const
+{
+    return m_registerAlert ? QString::fromStdString(m_registerAlert->primaryButton().label) : QString();
+}
+
+QString AuthScreenModel::registerAlertSecondary() const
+{
+    if (!m_registerAlert) {
+        return {};
+    }
+    const auto secondary = m_registerAlert->secondaryButton();
+    return secondary ? QString::fromStdString(secondary->label) : QString();
+}
+
+void AuthScreenModel::pressRegisterAlertPrimary()
+{
+    if (!m_registerAlert) {
+        return;
+    }
+    auto action = m_registerAlert->primaryButton().action;
+    setRegisterAlert(std::nullopt);
+    if (action) {
+        action();
+    }
+}
+
+void AuthScreenModel::pressRegisterAlertSecondary()
+{
+    if (!m_registerAlert) {
+        return;
+    }
+    const auto secondary = m_registerAlert->secondaryButton();
+    setRegisterAlert(std::nullopt);
+    if (secondary && secondary->action) {
+        secondary->action();
+    }
+}
+
+void AuthScreenModel::dismissRegisterAlert() { setRegisterAlert(std::nullopt); }
+
+}  // namespace VexloAuth

@@ -1,0 +1,44 @@
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+// Leaks of the system's media and font stacks, which the intro video loads and which free some
+// of their state only at exit or never. Nothing of this library is listed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n"
+           "leak:libpulsecommon\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgstreamer-1.0.so\n"
+           "leak:__vasprintf_internal\n"
+           "leak:libfontconfig.so\n"
+           "leak:libsrt-gnutls.so\n"
+           "leak:secret_item_new_for_dbus_path\n";
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Mesa's driver is unloaded at exit while its globals still point at what it allocated.
+    for (const char* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"}) {
+        (void)dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    }
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    }
+    // Under xvfb the screens render through OpenGL, which draws the video; without a display
+    // they render offscreen with the software renderer (no video frames).
+    if (qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

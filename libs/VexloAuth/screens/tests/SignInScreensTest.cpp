@@ -1,0 +1,314 @@
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "Dispatch/DispatchQueue.h"
+#include "DispatchQt/QtMainLoopScheduler.h"
+#include "Foundation/UserDefaults.h"
+#include "VexloApiUser/UserClient.h"
+#include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloAuth/UserIdPublished.h"
+#include "VexloAuthScreens/SignInViewFactory.h"
+#include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/SecureEnclaveHelper.h"
+#include "VexloKeychain/SecureManager.h"
+#include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/PlayerControllerHandle.h"
+#include "VexloPlayer/PlayerControllerWrapped.h"
+#include "support/SecretServiceSession.h"
+#include "support/UserService.h"
+
+using namespace VexloAuth;
+
+namespace {
+
+constexpr const char* kRider = "rider@vexlo.test";
+constexpr const char* kRiderPassword = "rider-password";
+const std::filesystem::path kScreenshots = VEXLO_SIGNIN_SCREENSHOTS;
+
+// Turns Qt's loop (and with it the main queue) until `done` holds; false after `bound`.
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30))
+{
+    QDeadlineTimer deadline(bound);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The sign-in screens over real parts: the local service in this process, a private keyring,
+// the Qt loop as the main queue, the real QML module and the program's intro video.
+class SignInScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& keyring = VexloKeychain::testing::SecretServiceSession::shared();
+        ASSERT_TRUE(keyring.ready()) << keyring.failure();
+        auto& service = VexloApiUser::testing::userService();
+        service.clearFaults();
+        service.clearRecorded();
+        (void)Foundation::UserDefaults::standard()->removeObject("UsernameLogged");
+        (void)Foundation::UserDefaults::standard()->removeObject("userUUIDLogged");
+        for (auto itemClass : {VexloKeychain::ItemClass::internetPassword, VexloKeychain::ItemClass::genericPassword}) {
+            m_storage->remove(itemClass, {});
+        }
+        m_http = std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
+        m_client = std::make_unique<VexloApiUser::UserClient>(
+            m_http, VexloApiUser::ServiceAccount{VexloApiUser::testing::kServiceAccount,
+                                                 VexloApiUser::testing::kServicePassword});
+        m_container = std::make_unique<AuthContainer>(
+            *m_client, m_manager, Foundation::Url::parse("file://" + std::string(VEXLO_SIGNIN_VIDEO)).value(),
+            "127.0.0.1");
+        m_authentication = std::make_unique<Authentication>(*m_container);
+        m_model = SignInViewFactory(*m_container, *m_authentication).makeAnAuthView();
+        ASSERT_TRUE(QFile::exists(QStringLiteral(":/VexloAuth/strings/en.json")));
+    }
+
+    void TearDown() override
+    {
+        m_root.reset();
+        m_window.reset();
+        m_video.reset();
+        VexloApiUser::testing::userService().clearFaults();
+    }
+
+    // Shows the entry screen in a 1440 by 900 window, the intro video handed in as the program does.
+    void show()
+    {
+        m_engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+        m_video = std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
+            VexloPlayer::makeQtMediaPlatform(), m_container->videoURL().absoluteString(), m_mainLoop));
+        m_engine.rootContext()->setContextProperty(QStringLiteral("introController"), m_video.get());
+        QQmlComponent video(&m_engine);
+        video.setData("import QtQuick\nimport VexloPlayer\nComponent { VideoPresentation { controller: introController } }",
+                      QUrl(QStringLiteral("file:intro.qml")));
+        m_introVideo.reset(video.create());
+        ASSERT_TRUE(m_introVideo) << video.errorString().toStdString();
+
+        QQmlComponent screen(&m_engine);
+        screen.setData("import QtQuick\nimport VexloAuth\nAuthView {}", QUrl(QStringLiteral("file:screen.qml")));
+        ASSERT_TRUE(screen.isReady()) << screen.errorString().toStdString();
+        m_root.reset(qobject_cast<QQuickItem*>(screen.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue(m_model.get())},
+             {QStringLiteral("introVideo"), QVariant::fromValue(m_introVideo.get())}})));
+        ASSERT_TRUE(m_root) << screen.errorString().toStdString();
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1440, 900);
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize(QSizeF(1440, 900));
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        // Laid out: the bar sits at the bottom of the window.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* login = find("login_title_text");
+            return login && login->width() > 0 && login->mapToScene(QPointF(0, 0)).y() > 450;
+        }));
+    }
+
+    QQuickItem* find(const char* name) const { return m_root->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    // The text input inside one of the kit's titled fields.
+    QQuickItem* input(const char* field) const
+    {
+        auto* wrapper = find(field);
+        return wrapper ? qvariant_cast<QQuickItem*>(wrapper->property("input")) : nullptr;
+    }
+    // Presses a button found by its object name: its clicked signal runs the screen's own handler.
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->objectName().toStdString();
+        ASSERT_TRUE(QMetaObject::invokeMethod(item, "clicked")) << item->objectName().toStdString();
+    }
+    void type(QQuickItem* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus() && m_window->isActive(); }));
+        const QString before = field->property("text").toString();
+        for (const QChar character : text) {
+            QTest::keyClick(m_window.get(), character.toLatin1());
+        }
+        ASSERT_EQ(field->property("text").toString(), before + text);
+    }
+    // Lets animations and the video settle, then saves the window.
+    void screenshot(const char* name)
+    {
+        // The panels' move has ended.
+        ASSERT_TRUE(waitUntil([&] {
+            return find("entryPanel")->width() == (m_model->showLogin() ? 960 : 1440);
+        }));
+        waitUntil([] { return false; }, std::chrono::seconds(1));
+        std::filesystem::create_directories(kScreenshots);
+        const QImage image = m_window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(QString::fromStdString((kScreenshots / name).string())));
+    }
+    void openLoginForm()
+    {
+        click(find("login_title_text"));
+        ASSERT_TRUE(m_model->showLogin());
+        ASSERT_TRUE(waitUntil([&] { return find("loginView") != nullptr && find("doLoginButton") != nullptr; }));
+        // The panels have finished their move, so the form's controls are where they are drawn.
+        ASSERT_TRUE(waitUntil([&] {
+            auto* form = find("loginView");
+            return form->mapToScene(QPointF(0, 0)).x() == 960 && find("doLoginButton")->width() > 0;
+        }));
+    }
+    LoginFormModel& form() const
+    {
+        EXPECT_NE(m_model->loginForm(), nullptr);
+        return *m_model->loginForm();
+    }
+
+    DispatchQt::QtMainLoopScheduler m_mainLoop;
+    Dispatch::MainQueueBinding m_binding = Dispatch::DispatchQueue::bindMain(m_mainLoop).value();
+    std::shared_ptr<VexloKeychain::KeychainStorage> m_storage = VexloKeychain::KeychainStorage::makeDefault();
+    VexloKeychain::SecureManager m_manager{
+        VexloKeychain::SecureEnclaveHelper::accessControl(),
+        std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.VexloDezedoz", std::nullopt), m_storage};
+    std::shared_ptr<const VexloHttpFetcher::Client> m_http;
+    std::unique_ptr<VexloApiUser::UserClient> m_client;
+    std::unique_ptr<AuthContainer> m_container;
+    std::unique_ptr<Authentication> m_authentication;
+    std::unique_ptr<AuthScreenModel> m_model;
+    QQmlEngine m_engine;
+    std::unique_ptr<VexloPlayer::PlayerControllerHandle> m_video;
+    std::unique_ptr<QObject> m_introVideo;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+}  // namespace
+
+TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
+{
+    show();
+    screenshot("entry.png");
+    openLoginForm();
+    screenshot("login-empty.png");
+    type(input("usernameTextField"), QString::fromLatin1(kRider));
+    type(input("passwordTextField"), QString::fromLatin1(kRiderPassword));
+    click(find("doLoginButton"));
+    ASSERT_TRUE(waitUntil([] { return UserIdPublished().get().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !form().loading(); }));
+    EXPECT_FALSE(form().alertPresented());
+    // The tokens are in the Secret Service and the password left the form.
+    auto keychain = *m_container->resolveKeychainController();
+    EXPECT_TRUE(keychain.getAccesstoken().has_value());
+    EXPECT_TRUE(keychain.getRefreshToken().has_value());
+    EXPECT_FALSE(form().hasPassword());
+    EXPECT_TRUE(input("passwordTextField")->property("text").toString().isEmpty());
+}
+
+TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
+{
+    show();
+    openLoginForm();
+    type(input("usernameTextField"), QString::fromLatin1(kRider));
+    type(input("passwordTextField"), QStringLiteral("wrong-password"));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));
+    EXPECT_EQ(form().alertMessage(), QStringLiteral("login_error_access"));
+    EXPECT_FALSE(UserIdPublished().get().has_value());
+    auto* title = m_root->findChild<QObject*>(QStringLiteral("authAlertTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Could not log in"));
+    screenshot("login-error.png");
+    click(qobject_cast<QQuickItem*>(m_root->findChild<QObject*>(QStringLiteral("authAlertPrimary"))));
+    EXPECT_TRUE(waitUntil([&] { return !form().alertPresented(); }));
+}
+
+TEST_F(SignInScreensTest, ReminderDialogEditsTheFormsUserNameAndSends)
+{
+    show();
+    openLoginForm();
+    type(input("usernameTextField"), QString::fromLatin1(kRider));
+    click(find("forgotPasswordButton"));
+    ASSERT_TRUE(waitUntil([&] { return form().forgotPasswordPresented(); }));
+    EXPECT_EQ(find("forgotUsernameField")->property("text").toString(), QString::fromLatin1(kRider));
+    screenshot("reminder.png");
+    click(find("forgotConfirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));
+    EXPECT_FALSE(form().forgotPasswordPresented());
+    EXPECT_EQ(form().alertTitle(), QStringLiteral("forgot_password_title"));
+}
+
+TEST_F(SignInScreensTest, BackButtonReturnsToTheEntryScreenAndANewFormStartsAfresh)
+{
+    show();
+    openLoginForm();
+    type(input("usernameTextField"), QStringLiteral("someone@vexlo.test"));
+    click(find("backButton"));
+    ASSERT_TRUE(waitUntil([&] { return !m_model->showLogin(); }));
+    EXPECT_TRUE(find("buttonBar")->isVisible());
+    click(find("login_title_text"));
+    ASSERT_TRUE(m_model->showLogin());
+    EXPECT_EQ(form().username(), QString());
+}
+
+TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
+{
+    struct Row {
+        std::optional<std::string> url;
+        bool error;
+        bool showLogin;
+    };
+    const std::vector<Row> rows{
+        {"vexlofitness://login?code=abc", false, true},
+        // The test is case-sensitive.
+        {"vexlofitness://Login", false, false},
+        {std::nullopt, true, false},
+        {std::nullopt, false, false},
+    };
+    for (const auto& row : rows) {
+        m_authentication->showLogin.set(false);
+        m_model->dismissRegisterAlert();
+        std::optional<Foundation::Url> url;
+        if (row.url) {
+            url = Foundation::Url::parse(*row.url).value();
+        }
+        std::optional<VexloApiUser::WebAuthenticationSessionError> error;
+        if (row.error) {
+            error = VexloApiUser::WebAuthenticationSessionError{
+                VexloApiUser::WebAuthenticationSessionError::Code::canceledLogin, "closed"};
+        }
+        m_model->handleRegisterResult(url, error);
+        EXPECT_EQ(m_model->showLogin(), row.showLogin) << row.url.value_or("(none)");
+        EXPECT_EQ(m_model->registerAlertPresented(), !row.showLogin && (row.url || row.error));
+        if (m_model->registerAlertPresented()) {
+            // Both registered alerts: "log in" opens the form, cancel leaves the rider here.
+            EXPECT_EQ(m_model->registerAlertPrimary(), QStringLiteral("main_login_button_text"));
+            EXPECT_EQ(m_model->registerAlertSecondary(), QStringLiteral("ALERT.GENERAL.BTN.CANCEL"));
+            m_model->pressRegisterAlertSecondary();
+            EXPECT_FALSE(m_model->showLogin());
+            m_model->handleRegisterResult(url, error);
+            m_model->pressRegisterAlertPrimary();
+            EXPECT_TRUE(m_model->showLogin());
+            EXPECT_FALSE(m_model->registerAlertPresented());
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "VexloAuth/FaceIdButtonViewModel.h"
+
+#include <chrono>
+#include <iostream>
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "LogCentral/Logger.h"
+#include "VexloAuth/AuthContainer.h"
+#include "BundleIdentifier.h"
+
+namespace VexloAuth {
+
+FaceIdButtonViewModel::FaceIdButtonViewModel(const AuthContainer& container,
+                                             VexloKeychain::BioMetricIDAuth biometricManager, std::string email)
+    : m_email(std::move(email)), m_biometricManager(std::move(biometricManager)), m_container(&container)
+{
+}
+
+FaceIdButtonViewModel::~FaceIdButtonViewModel() { std::cerr << "Deinit FaceIdButtonViewModel\n"; }
+
+std::string FaceIdButtonViewModel::symbolName() const
+{
+    return m_biometricManager.biometricType() == VexloKeychain::BiometricType::faceID ? "faceid" : "touchid";
+}
+
+void FaceIdButtonViewModel::authenticate(AlertTarget typeAlert)
+{
+    std::weak_ptr<FaceIdButtonViewModel> weak = weak_from_this();
+    m_biometricManager.authenticateUser([weak, typeAlert](std::optional<std::string> failure) {
+        if (failure) {
+            std::cerr << *failure << '\n';
+            return;
+        }
+        Dispatch::DispatchQueue::main().async([weak, typeAlert] {
+            if (auto self = weak.lock()) {
+                self->recoverPassword(typeAlert);
+            }
+        });
+    });
+}
+
+void FaceIdButtonViewModel::setSuccessLater()
+{
+    // The pending timer keeps the view model alive until it fires.
+    Dispatch::DispatchQueue::main().asyncAfter(std::chrono::seconds(4),
+                                               [self = shared_from_this()] { self->success.set(true); });
+}
+
+void FaceIdButtonViewModel::recoverPassword(AlertTarget typeAlert)
+{
+    animate.set(!animate.get());
+    std::weak_ptr<FaceIdButtonViewModel> weak = weak_from_this();
+    m_container->resolveGetPasswordUseCase(m_email)->execute(
+        [weak, typeAlert](std::optional<std::string> password, std::optional<VexloKeychain::SecureStoreError> error) {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (error) {
+                LogCentral::Logger::error([] { return std::string("Reading the stored password failed"); }, __FILE__,
+                                          "recoverPassword(typeAlert:)", bundleIdentifier);
+                self->setSuccessLater();
+                return;
+            }
+            self->success.set(password.has_value());
+            if (!password) {
+                self->setSuccessLater();
+                return;
+            }
+            auto useCase = self->m_container->resolveDoLoginUseCase(self->m_email, *password, std::nullopt);
+            useCase->execute(
+                [typeAlert](LoginAlertsBuilder alert) {
+                    if (typeAlert) {
+                        typeAlert(alert);
+                    }
+                },
+                [weak](bool value) {
+                    Dispatch::DispatchQueue::main().async([weak, value] {
+                        if (auto strong = weak.lock()) {
+                            strong->animate.set(value);
+                        }
+                    });
+                });
+        });
+}
+
+}  // namespace VexloAuth

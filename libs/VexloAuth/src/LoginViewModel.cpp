@@ -1,0 +1,87 @@
+#include "VexloAuth/LoginViewModel.h"
+
+#include <iostream>
+#include <utility>
+
+#include "Foundation/RegularExpression.h"
+#include "VexloApiUser/UserClient.h"
+#include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/RememberPasswordUseCase.h"
+
+namespace VexloAuth {
+
+namespace {
+
+constexpr const char* kUsernamePattern = R"([a-zA-Z0-9!#$%&'*+/=?^_`{|}~.-]+@[a-zA-Z0-9-]+(\.[a-zA-Z0-9-]+)*$)";
+constexpr const char* kPasswordPattern = "^.{6,30}$";
+
+}  // namespace
+
+LoginViewModel::LoginViewModel(const AuthContainer& container)
+    : m_container(&container), m_loginService(container.resolveLoginService())
+{
+}
+
+LoginViewModel::~LoginViewModel()
+{
+    *m_alive = false;
+    std::cout << "Deinit LoginViewModel\n";
+}
+
+bool LoginViewModel::validate(const std::string& text, const std::string& pattern, LoginAlertsBuilder alert)
+{
+    const auto expression = Foundation::RegularExpression::make(pattern);
+    if (!expression || !expression->isFound(text)) {
+        typeAlert.set(alert);
+        return false;
+    }
+    return true;
+}
+
+bool LoginViewModel::validateUsername(const std::string& username)
+{
+    return validate(username, kUsernamePattern, LoginAlertsBuilder::Case::loginEmailNotValidated);
+}
+
+bool LoginViewModel::validatePassword(const std::string& password)
+{
+    return validate(password, kPasswordPattern, LoginAlertsBuilder::Case::loginPasswordNotValidated);
+}
+
+void LoginViewModel::login(const std::string& username, const std::string& password)
+{
+    if (!validateUsername(username) || !validatePassword(password)) {
+        return;
+    }
+    auto useCase = m_container->resolveDoLoginUseCase(username, password);
+    std::weak_ptr<bool> alive = m_alive;
+    useCase->execute(
+        [this, alive](LoginAlertsBuilder alert) {
+            if (alive.lock()) {
+                typeAlert.set(alert);
+            }
+        },
+        [this, alive](bool value) {
+            if (alive.lock()) {
+                loading.set(value);
+            }
+        });
+}
+
+void LoginViewModel::existPassword(const std::string& username, std::function<void(bool)> completion) const
+{
+    m_container->resolveGetExistPasswordUserCase(username)->execute(std::move(completion));
+}
+
+void LoginViewModel::remindPassword(const std::string& username)
+{
+    auto useCase = std::make_shared<RememberPasswordUseCaseImpl>(m_container->client(), username);
+    std::weak_ptr<bool> alive = m_alive;
+    useCase->execute([this, alive](LoginAlertsBuilder alert) {
+        if (alive.lock()) {
+            typeAlert.set(alert);
+        }
+    });
+}
+
+}  // namespace VexloAuth

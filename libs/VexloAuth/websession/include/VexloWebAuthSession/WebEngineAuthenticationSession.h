@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Foundation/Url.h"
+#include "VexloApiUser/WebAuthenticationSession.h"
+
+namespace VexloWebAuthSession {
+
+/// Registers the callback schemes with the web engine and prepares it. Call once, before the
+/// application object exists (the engine reads both at start-up).
+void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes);
+
+/// The web authentication session of this platform: a browser window on a private
+/// (off-the-record) profile that opens the page and ends when the page redirects to the callback
+/// scheme, which a scheme handler on that profile catches. Closing the window is a cancellation.
+/// Thread contract: main thread (the Qt GUI thread); the completion runs on the main queue.
+class WebEngineAuthenticationSession final : public VexloApiUser::WebAuthenticationSession {
+public:
+    WebEngineAuthenticationSession(Foundation::Url url, std::string callbackURLScheme, CompletionHandler completion);
+    ~WebEngineAuthenticationSession() override;
+
+    void setPresentationContextProvider(std::weak_ptr<VexloApiUser::PresentationContextProviding> provider) override;
+    /// Every session here is private; the flag is kept for callers that read it back.
+    void setPrefersEphemeralWebBrowserSession(bool ephemeral) override;
+    bool start() override;
+    void cancel() override;
+
+    /// The window's object name, for tests and walks over the screen.
+    static constexpr const char* windowObjectName = "webAuthenticationSession";
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> m_impl;
+};
+
+/// The factory the program hands to the libraries.
+VexloApiUser::WebAuthenticationSessionFactory makeWebEngineAuthenticationSessions();
+
+}  // namespace VexloWebAuthSession
