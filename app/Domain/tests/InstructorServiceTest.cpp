@@ -67,8 +67,14 @@ TEST_F(InstructorServiceTest, AnUnknownInstructorIsLookedUpThenEveryInstructorIs
     EXPECT_EQ(*answer, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return stored() == 5; }));
 
-    service->fetchAllInstructors();
-    ASSERT_TRUE(pumpUntil([&] { return instructorRequests() == 2; }));
+    // Waits for the download to end: its reply is stored through the main context, so the test
+    // must not end while that is under way.
+    auto download = service->fetchAllInstructorsPublisher();
+    ASSERT_TRUE(download.has_value());
+    bool finished = false;
+    auto subscription = download->sink([&](const auto&) { finished = true; }, [](const auto&) {});
+    ASSERT_TRUE(pumpUntil([&] { return finished; }));
+    EXPECT_EQ(instructorRequests(), 2U);
     std::optional<InstructorService::Instructors> all;
     service->getAllInstructors(store.main, [&](const InstructorService::Instructors& found) { all = found; });
     ASSERT_TRUE(pumpUntil([&] { return all.has_value(); }));
