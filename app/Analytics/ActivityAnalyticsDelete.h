@@ -16,8 +16,7 @@ class ActivityAnalyticsDelete final : public EventAnalytics, public ActivityAnal
 public:
     ActivityAnalyticsDelete(std::shared_ptr<VexloContainer::Activity> activity, bool fromHistoryView)
         : m_activity(std::move(activity)), m_fromHistoryView(fromHistoryView)
-    {
-    }
+    {}
 
     [[nodiscard]] const std::shared_ptr<VexloContainer::Activity>& activity() const override { return m_activity; }
     [[nodiscard]] bool fromHistoryView() const noexcept { return m_fromHistoryView; }

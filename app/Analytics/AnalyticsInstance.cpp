@@ -70,8 +70,11 @@ std::expected<std::shared_ptr<ManagerAnalytics>, ErrorManagerAnalytics> Analytic
 
 void AnalyticsInstance::create()
 {
-    const auto& deployment = m_configuration.deployment ? *m_configuration.deployment : VexloDomain::Deployment::standard();
-    const auto section = "environments." + sectionName(m_configuration.environment.value_or(VexloDomain::EndPointsValues::current())) + ".";
+    const auto& deployment =
+        m_configuration.deployment ? *m_configuration.deployment : VexloDomain::Deployment::standard();
+    const auto section = "environments." +
+                         sectionName(m_configuration.environment.value_or(VexloDomain::EndPointsValues::current())) +
+                         ".";
     auto& defaults = *m_configuration.defaults;
     const auto tokenKey = rawValue(ConstantsAnalytics::MixPanelToken);
     // The token is a deployment value: a stale one from an earlier deployment must not be used.
@@ -82,27 +85,31 @@ void AnalyticsInstance::create()
     }
     (void)defaults.synchronize();
 
-    m_executor = m_configuration.target ? std::make_shared<Dispatch::DispatchQueue>("analytics", *m_configuration.target)
-                                        : std::make_shared<Dispatch::DispatchQueue>("analytics");
+    m_executor = m_configuration.target
+                     ? std::make_shared<Dispatch::DispatchQueue>("analytics", *m_configuration.target)
+                     : std::make_shared<Dispatch::DispatchQueue>("analytics");
     auto dispatcher = std::make_shared<ManagerAnalytics>(m_executor);
 
-    auto backEnd = MixpanelAnalyticsManager::make(defaults, [&](const std::string& token) -> std::shared_ptr<UsageAnalyticsClient> {
-        auto address = deployment.text(section + "analyticsServiceURL");
-        if (!address || address->empty()) {
-            LogCentral::Logger::error(address ? std::string("the analytics service address is empty") : address.error().description(),
-                                      __FILE__, "getInstance()", LogCentral::GenericLogIdentifier);
-            return nullptr;
-        }
-        auto fetcher = m_configuration.fetcher;
-        if (!fetcher) {
-            VexloHttpFetcher::URLSession::Configuration session;
-            session.userAgent = "VexloAnalytics";
-            m_ownFetcher = std::make_shared<VexloHttpFetcher::URLSession>(session);
-            fetcher = m_ownFetcher;
-        }
-        m_client = UsageAnalyticsClient::make(token, *address, m_executor, fetcher, m_configuration.wallClock, m_configuration.client);
-        return m_client;
-    });
+    auto backEnd = MixpanelAnalyticsManager::make(
+        defaults, [&](const std::string& token) -> std::shared_ptr<UsageAnalyticsClient> {
+            auto address = deployment.text(section + "analyticsServiceURL");
+            if (!address || address->empty()) {
+                LogCentral::Logger::error(address ? std::string("the analytics service address is empty")
+                                                  : address.error().description(),
+                                          __FILE__, "getInstance()", LogCentral::GenericLogIdentifier);
+                return nullptr;
+            }
+            auto fetcher = m_configuration.fetcher;
+            if (!fetcher) {
+                VexloHttpFetcher::URLSession::Configuration session;
+                session.userAgent = "VexloAnalytics";
+                m_ownFetcher = std::make_shared<VexloHttpFetcher::URLSession>(session);
+                fetcher = m_ownFetcher;
+            }
+            m_client = UsageAnalyticsClient::make(token, *address, m_executor, fetcher, m_configuration.wallClock,
+                                                  m_configuration.client);
+            return m_client;
+        });
     if (!backEnd) {
         m_shared.emplace(std::unexpected(backEnd.error()));
         return;

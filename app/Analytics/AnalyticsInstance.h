@@ -14,7 +14,7 @@
 namespace Dispatch {
 class DispatchQueue;
 class Scheduler;
-}
+} // namespace Dispatch
 namespace Foundation {
 class UserDefaults;
 }

@@ -37,24 +37,26 @@ public:
                                  Foundation::Date, Foundation::Url, AnalyticsList, AnalyticsProperties, OpaqueValue>;
 
     AnalyticsValue() : m_storage(nullptr) {}
-    AnalyticsValue(std::nullptr_t) : m_storage(nullptr) {}                        // NOLINT: implicit by design
-    AnalyticsValue(bool value) : m_storage(value) {}                              // NOLINT
+    AnalyticsValue(std::nullptr_t) : m_storage(nullptr) {} // NOLINT: implicit by design
+    AnalyticsValue(bool value) : m_storage(value) {}       // NOLINT
     template <std::signed_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    AnalyticsValue(T value) : m_storage(static_cast<std::int64_t>(value)) {}      // NOLINT
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) AnalyticsValue(T value)
+        : m_storage(static_cast<std::int64_t>(value))
+    {} // NOLINT
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    AnalyticsValue(T value) : m_storage(static_cast<std::uint64_t>(value)) {}     // NOLINT
-    AnalyticsValue(float value) : m_storage(value) {}                             // NOLINT
-    AnalyticsValue(double value) : m_storage(value) {}                            // NOLINT
-    AnalyticsValue(const char* value) : m_storage(std::string(value)) {}          // NOLINT
-    AnalyticsValue(std::string value) : m_storage(std::move(value)) {}            // NOLINT
-    AnalyticsValue(std::string_view value) : m_storage(std::string(value)) {}     // NOLINT
-    AnalyticsValue(Foundation::Date value) : m_storage(value) {}                  // NOLINT
-    AnalyticsValue(Foundation::Url value) : m_storage(std::move(value)) {}        // NOLINT
-    AnalyticsValue(AnalyticsList value) : m_storage(std::move(value)) {}          // NOLINT
-    AnalyticsValue(AnalyticsProperties value) : m_storage(std::move(value)) {}    // NOLINT
-    AnalyticsValue(OpaqueValue value) : m_storage(std::move(value)) {}            // NOLINT
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) AnalyticsValue(T value)
+        : m_storage(static_cast<std::uint64_t>(value))
+    {}                                                                         // NOLINT
+    AnalyticsValue(float value) : m_storage(value) {}                          // NOLINT
+    AnalyticsValue(double value) : m_storage(value) {}                         // NOLINT
+    AnalyticsValue(const char* value) : m_storage(std::string(value)) {}       // NOLINT
+    AnalyticsValue(std::string value) : m_storage(std::move(value)) {}         // NOLINT
+    AnalyticsValue(std::string_view value) : m_storage(std::string(value)) {}  // NOLINT
+    AnalyticsValue(Foundation::Date value) : m_storage(value) {}               // NOLINT
+    AnalyticsValue(Foundation::Url value) : m_storage(std::move(value)) {}     // NOLINT
+    AnalyticsValue(AnalyticsList value) : m_storage(std::move(value)) {}       // NOLINT
+    AnalyticsValue(AnalyticsProperties value) : m_storage(std::move(value)) {} // NOLINT
+    AnalyticsValue(OpaqueValue value) : m_storage(std::move(value)) {}         // NOLINT
 
     [[nodiscard]] const Storage& storage() const noexcept { return m_storage; }
 

@@ -28,7 +28,8 @@ std::string localizedDescription(ErrorManagerAnalytics error)
 
 void logError(ErrorManagerAnalytics error, const char* file, const char* function)
 {
-    LogCentral::Logger::error([error] { return localizedDescription(error); }, file, function, LogCentral::GenericLogIdentifier);
+    LogCentral::Logger::error([error] { return localizedDescription(error); }, file, function,
+                              LogCentral::GenericLogIdentifier);
 }
 
 } // namespace VexloAnalytics

@@ -42,8 +42,7 @@ protected:
 struct TempEvent final : EventAnalytics {
     TempEvent(std::string name, std::optional<AnalyticsProperties> values)
         : m_eventName(std::move(name)), m_properties(std::move(values))
-    {
-    }
+    {}
     [[nodiscard]] std::string eventName() const override { return m_eventName; }
     [[nodiscard]] std::optional<AnalyticsProperties> properties() const override { return m_properties; }
 

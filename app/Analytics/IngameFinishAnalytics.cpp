@@ -29,7 +29,8 @@ std::optional<AnalyticsProperties> IngameFinishAnalytics::properties() const
     const auto intensityPoints = static_cast<std::int32_t>(stored.intensityPoints());
     const auto cadencePoints = static_cast<std::int32_t>(stored.cadencePoints());
     // Added in 32 bits as the points are kept; wrapping is well defined through unsigned.
-    const auto total = static_cast<std::int32_t>(static_cast<std::uint32_t>(intensityPoints) + static_cast<std::uint32_t>(cadencePoints));
+    const auto total = static_cast<std::int32_t>(static_cast<std::uint32_t>(intensityPoints) +
+                                                 static_cast<std::uint32_t>(cadencePoints));
     AnalyticsProperties properties{
         {Keys::partMainSeconds, m_inGameDurationSeconds},
         {Keys::ftp, truncated(stored.userUpf())},

@@ -20,12 +20,11 @@ namespace VexloAnalytics {
 /// Thread contract: read and send on the activity's context queue.
 class IngameFinishAnalytics final : public EventAnalytics {
 public:
-    IngameFinishAnalytics(std::shared_ptr<VexloContainer::Activity> activity, std::int64_t inGameDurationSeconds, bool isPowerTraining,
-                          AnalyticsProperties baseProperties)
-        : m_activity(std::move(activity)), m_inGameDurationSeconds(inGameDurationSeconds), m_isPowerTraining(isPowerTraining),
-          m_baseProperties(std::move(baseProperties))
-    {
-    }
+    IngameFinishAnalytics(std::shared_ptr<VexloContainer::Activity> activity, std::int64_t inGameDurationSeconds,
+                          bool isPowerTraining, AnalyticsProperties baseProperties)
+        : m_activity(std::move(activity)), m_inGameDurationSeconds(inGameDurationSeconds),
+          m_isPowerTraining(isPowerTraining), m_baseProperties(std::move(baseProperties))
+    {}
 
     [[nodiscard]] std::string eventName() const override { return "ACTIVITY"; }
     [[nodiscard]] std::optional<AnalyticsProperties> properties() const override;

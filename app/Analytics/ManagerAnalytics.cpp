@@ -17,8 +17,7 @@ struct ManagerAnalytics::PropertiesAnalytics {
 
 ManagerAnalytics::ManagerAnalytics(std::shared_ptr<Dispatch::DispatchQueue> executor)
     : m_executor(std::move(executor)), m_properties(std::make_shared<PropertiesAnalytics>())
-{
-}
+{}
 
 ManagerAnalytics::~ManagerAnalytics() = default;
 
@@ -49,13 +48,15 @@ void ManagerAnalytics::identify(const std::string& userId)
     });
 }
 
-std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::createAlias(const std::string& alias, const std::string& distinctId)
+std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::createAlias(const std::string& alias,
+                                                                         const std::string& distinctId)
 {
     if (alias.empty()) {
         return std::unexpected(ErrorManagerAnalytics::emptyAlias);
     }
     dispatch([alias, distinctId](PropertiesAnalytics& state) {
-        eachBackEnd(state.arrayAnalytics, [&](ManagerAnalyticsType& backEnd) { (void)backEnd.createAlias(alias, distinctId); });
+        eachBackEnd(state.arrayAnalytics,
+                    [&](ManagerAnalyticsType& backEnd) { (void)backEnd.createAlias(alias, distinctId); });
     });
     return {};
 }
@@ -66,7 +67,8 @@ std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::track(const EventAn
     if (name.empty()) {
         return {};
     }
-    dispatch([name = std::move(name), properties = event.properties().value_or(AnalyticsProperties{})](PropertiesAnalytics& state) {
+    dispatch([name = std::move(name),
+              properties = event.properties().value_or(AnalyticsProperties{})](PropertiesAnalytics& state) {
         auto merged = properties;
         for (const auto& [key, value] : state.superProperties) {
             merged.insert_or_assign(key, value);
@@ -82,7 +84,8 @@ void ManagerAnalytics::track(const std::string& errorDescription)
     (void)track(DefaultEvent::error(errorDescription));
 }
 
-std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::registerSuperProperties(const AnalyticsProperties& properties)
+std::expected<void, ErrorManagerAnalytics>
+ManagerAnalytics::registerSuperProperties(const AnalyticsProperties& properties)
 {
     dispatch([properties](PropertiesAnalytics& state) {
         for (const auto& [key, value] : properties) {
@@ -127,12 +130,13 @@ void ManagerAnalytics::reset()
 void ManagerAnalytics::incrementPeopleProperty(const std::string& name, double by)
 {
     dispatch([name, by](PropertiesAnalytics& state) {
-        eachBackEnd(state.arrayAnalytics, [&](ManagerAnalyticsType& backEnd) { backEnd.incrementPeopleProperty(name, by); });
+        eachBackEnd(state.arrayAnalytics,
+                    [&](ManagerAnalyticsType& backEnd) { backEnd.incrementPeopleProperty(name, by); });
     });
 }
 
-std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::setPeopleProperty(const std::string& name, const AnalyticsValue& value,
-                                                                               bool overwrite)
+std::expected<void, ErrorManagerAnalytics>
+ManagerAnalytics::setPeopleProperty(const std::string& name, const AnalyticsValue& value, bool overwrite)
 {
     dispatch([name, value, overwrite](PropertiesAnalytics& state) {
         eachBackEnd(state.arrayAnalytics,
@@ -150,7 +154,8 @@ void ManagerAnalytics::flush()
 
 void ManagerAnalytics::add(std::shared_ptr<ManagerAnalyticsType> analytics)
 {
-    dispatch([analytics = std::move(analytics)](PropertiesAnalytics& state) { state.arrayAnalytics.push_back(analytics); });
+    dispatch(
+        [analytics = std::move(analytics)](PropertiesAnalytics& state) { state.arrayAnalytics.push_back(analytics); });
 }
 
 void ManagerAnalytics::currentSuperProperties(std::function<void(const AnalyticsProperties&)> completion) const

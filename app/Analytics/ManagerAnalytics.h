@@ -22,7 +22,10 @@ class AnalyticsInstance;
 
 /// The user-defaults key of the analytics project token.
 enum class ConstantsAnalytics { MixPanelToken };
-inline constexpr const char* rawValue(ConstantsAnalytics) noexcept { return "TokenMixPanel"; }
+inline constexpr const char* rawValue(ConstantsAnalytics) noexcept
+{
+    return "TokenMixPanel";
+}
 
 /// The analytics module's dispatcher: keeps the super properties and hands every operation to
 /// its back ends. Each operation returns at once; its work runs later on one serial executor,
@@ -42,7 +45,8 @@ public:
 
     void identify(const std::string& userId) override;
     /// Fails at once with `emptyAlias` for an empty alias; nothing is sent then.
-    std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias, const std::string& distinctId) override;
+    std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias,
+                                                           const std::string& distinctId) override;
     /// Reads the event's name and properties now; an event without a name reaches nobody.
     std::expected<void, ErrorManagerAnalytics> track(const EventAnalytics& event) override;
     std::expected<void, ErrorManagerAnalytics> registerSuperProperties(const AnalyticsProperties& properties) override;

@@ -34,7 +34,8 @@ private:
 
 } // namespace
 
-std::expected<void, ErrorManagerAnalytics> ManagerAnalytics::registerBasicSuperProperties(const std::string& lastExitCode)
+std::expected<void, ErrorManagerAnalytics>
+ManagerAnalytics::registerBasicSuperProperties(const std::string& lastExitCode)
 {
     if (auto registered = registerSuperProperties({{KS_PRODUCT, KS_PRODUCT_VALUE}}); !registered) {
         return registered;
@@ -69,7 +70,8 @@ void ManagerAnalytics::setup()
 
 void ManagerAnalytics::markCleanExit(AnalyticsInstance& instance)
 {
-    VexloDomain::VexloUserDefaults::setString("OK", VexloDomain::VexloUserDefaults::lastExitCodeKey, instance.defaults());
+    VexloDomain::VexloUserDefaults::setString("OK", VexloDomain::VexloUserDefaults::lastExitCodeKey,
+                                              instance.defaults());
 }
 
 void ManagerAnalytics::markCleanExit()

@@ -18,9 +18,11 @@ public:
     virtual ~ManagerAnalyticsType() = default;
 
     virtual void identify(const std::string& userId) = 0;
-    virtual std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias, const std::string& distinctId) = 0;
+    virtual std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias,
+                                                                   const std::string& distinctId) = 0;
     virtual std::expected<void, ErrorManagerAnalytics> track(const EventAnalytics& event) = 0;
-    virtual std::expected<void, ErrorManagerAnalytics> registerSuperProperties(const AnalyticsProperties& properties) = 0;
+    virtual std::expected<void, ErrorManagerAnalytics>
+    registerSuperProperties(const AnalyticsProperties& properties) = 0;
     virtual void unregisterSuperProperty(const std::string& name) = 0;
     /// Starts timing the named event; its next track carries the time since.
     virtual void time(const std::string& event) = 0;
@@ -29,8 +31,8 @@ public:
     /// Forgets the identified user.
     virtual void reset() = 0;
     virtual void incrementPeopleProperty(const std::string& name, double by) = 0;
-    virtual std::expected<void, ErrorManagerAnalytics> setPeopleProperty(const std::string& name, const AnalyticsValue& value,
-                                                                         bool overwrite) = 0;
+    virtual std::expected<void, ErrorManagerAnalytics>
+    setPeopleProperty(const std::string& name, const AnalyticsValue& value, bool overwrite) = 0;
     /// Sends what is queued now.
     virtual void flush() = 0;
 

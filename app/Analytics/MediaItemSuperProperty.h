@@ -15,10 +15,10 @@ namespace VexloAnalytics {
 /// real), identifier in lower case, instructor name, language and level name.
 /// Thread contract: read on the records' context queue.
 struct MediaItemSuperProperty {
-    MediaItemSuperProperty(std::shared_ptr<VexloContainer::MediaItem> session, std::shared_ptr<VexloContainer::Instructor> instructor)
+    MediaItemSuperProperty(std::shared_ptr<VexloContainer::MediaItem> session,
+                           std::shared_ptr<VexloContainer::Instructor> instructor)
         : session(std::move(session)), instructor(std::move(instructor))
-    {
-    }
+    {}
 
     std::shared_ptr<VexloContainer::MediaItem> session;
     std::shared_ptr<VexloContainer::Instructor> instructor;

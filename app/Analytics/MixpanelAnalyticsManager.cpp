@@ -28,8 +28,8 @@ std::expected<AnalyticsProperties, ErrorManagerAnalytics> converted(const Analyt
 
 } // namespace
 
-std::expected<std::shared_ptr<MixpanelAnalyticsManager>, ErrorManagerAnalytics> MixpanelAnalyticsManager::make(
-    const Foundation::UserDefaults& defaults, const ClientForToken& clientFor)
+std::expected<std::shared_ptr<MixpanelAnalyticsManager>, ErrorManagerAnalytics>
+MixpanelAnalyticsManager::make(const Foundation::UserDefaults& defaults, const ClientForToken& clientFor)
 {
     const auto token = defaults.string(rawValue(ConstantsAnalytics::MixPanelToken));
     if (!token || token->empty()) {
@@ -44,18 +44,21 @@ std::expected<std::shared_ptr<MixpanelAnalyticsManager>, ErrorManagerAnalytics> 
     return std::make_shared<MixpanelAnalyticsManager>(std::move(client));
 }
 
-MixpanelAnalyticsManager::MixpanelAnalyticsManager(std::shared_ptr<UsageAnalyticsClient> client) : m_client(std::move(client)) {}
+MixpanelAnalyticsManager::MixpanelAnalyticsManager(std::shared_ptr<UsageAnalyticsClient> client)
+    : m_client(std::move(client))
+{}
 
 void MixpanelAnalyticsManager::identify(const std::string& userId)
 {
     LogCentral::Logger::debug([&] { return "MixPanel userID: " + userId; }, __FILE__, "identify(userId:)",
                               LogCentral::GenericLogIdentifier);
     m_client->identify(userId);
-    LogCentral::Logger::debug([&] { return "MixPanel userID before: " + m_client->distinctId(); }, __FILE__, "identify(userId:)",
-                              LogCentral::GenericLogIdentifier);
+    LogCentral::Logger::debug([&] { return "MixPanel userID before: " + m_client->distinctId(); }, __FILE__,
+                              "identify(userId:)", LogCentral::GenericLogIdentifier);
 }
 
-std::expected<void, ErrorManagerAnalytics> MixpanelAnalyticsManager::createAlias(const std::string& alias, const std::string& distinctId)
+std::expected<void, ErrorManagerAnalytics> MixpanelAnalyticsManager::createAlias(const std::string& alias,
+                                                                                 const std::string& distinctId)
 {
     if (m_client->alias() != alias) {
         m_client->createAlias(alias, distinctId);
@@ -79,7 +82,8 @@ std::expected<void, ErrorManagerAnalytics> MixpanelAnalyticsManager::track(const
     return {};
 }
 
-std::expected<void, ErrorManagerAnalytics> MixpanelAnalyticsManager::registerSuperProperties(const AnalyticsProperties& properties)
+std::expected<void, ErrorManagerAnalytics>
+MixpanelAnalyticsManager::registerSuperProperties(const AnalyticsProperties& properties)
 {
     auto values = converted(properties);
     if (!values) {
@@ -123,8 +127,8 @@ void MixpanelAnalyticsManager::incrementPeopleProperty(const std::string& name, 
     }
 }
 
-std::expected<void, ErrorManagerAnalytics> MixpanelAnalyticsManager::setPeopleProperty(const std::string& name, const AnalyticsValue& value,
-                                                                                       bool overwrite)
+std::expected<void, ErrorManagerAnalytics>
+MixpanelAnalyticsManager::setPeopleProperty(const std::string& name, const AnalyticsValue& value, bool overwrite)
 {
     if (!value.isAccepted()) {
         return std::unexpected(ErrorManagerAnalytics::propertieInvalid);

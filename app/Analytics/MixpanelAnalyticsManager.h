@@ -26,11 +26,12 @@ public:
     /// Reads the project token under "TokenMixPanel"; missing or empty fails with
     /// `mixpanelTokenNotFound` and `clientFor` is not called. Otherwise takes the client for the
     /// token, switches its logging off and makes it flush every 10 seconds.
-    static std::expected<std::shared_ptr<MixpanelAnalyticsManager>, ErrorManagerAnalytics> make(const Foundation::UserDefaults& defaults,
-                                                                                                const ClientForToken& clientFor);
+    static std::expected<std::shared_ptr<MixpanelAnalyticsManager>, ErrorManagerAnalytics>
+    make(const Foundation::UserDefaults& defaults, const ClientForToken& clientFor);
 
     void identify(const std::string& userId) override;
-    std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias, const std::string& distinctId) override;
+    std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias,
+                                                           const std::string& distinctId) override;
     std::expected<void, ErrorManagerAnalytics> track(const EventAnalytics& event) override;
     std::expected<void, ErrorManagerAnalytics> registerSuperProperties(const AnalyticsProperties& properties) override;
     void unregisterSuperProperty(const std::string& name) override;

@@ -40,7 +40,8 @@ std::optional<PeopleConstants> peopleConstant(std::string_view rawValue) noexcep
 /// other than 0 or 1 and a training band other than 0 to 4 (unanswered) are left out; without a
 /// birth date the age is 0.
 /// Thread contract: on the record's context queue.
-std::vector<std::pair<std::string, AnalyticsValue>> peopleProperties(const VexloContainer::User& user, Foundation::Date now,
-                                                                     const Foundation::Calendar& calendar = Foundation::Calendar::current());
+std::vector<std::pair<std::string, AnalyticsValue>>
+peopleProperties(const VexloContainer::User& user, Foundation::Date now,
+                 const Foundation::Calendar& calendar = Foundation::Calendar::current());
 
 } // namespace VexloAnalytics

@@ -38,8 +38,7 @@ class ThirdPartiesAnalytics final : public EventAnalytics {
 public:
     ThirdPartiesAnalytics(std::optional<bool> stravaIsConnected, std::optional<bool> healthIsConnected)
         : m_stravaIsConnected(stravaIsConnected), m_healthIsConnected(healthIsConnected)
-    {
-    }
+    {}
 
     [[nodiscard]] std::string eventName() const override { return "THIRD_PARTIES"; }
     [[nodiscard]] std::optional<AnalyticsProperties> properties() const override

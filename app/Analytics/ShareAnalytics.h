@@ -29,8 +29,7 @@ class SelectedAShareAnalytics final : public EventAnalytics, public ActivityAnal
 public:
     SelectedAShareAnalytics(std::shared_ptr<VexloContainer::Activity> activity, std::string social)
         : m_activity(std::move(activity)), m_social(std::move(social))
-    {
-    }
+    {}
 
     [[nodiscard]] const std::shared_ptr<VexloContainer::Activity>& activity() const override { return m_activity; }
     [[nodiscard]] const std::string& social() const noexcept { return m_social; }
@@ -38,7 +37,7 @@ public:
     [[nodiscard]] std::optional<AnalyticsProperties> properties() const override
     {
         auto properties = fullProperties();
-        properties.emplace("SOCIAL_PACKAGE_NAME", m_social);  // an existing key keeps its value
+        properties.emplace("SOCIAL_PACKAGE_NAME", m_social); // an existing key keeps its value
         return properties;
     }
 

@@ -39,8 +39,9 @@ std::string utcText(Foundation::Date date)
     const std::chrono::hh_mm_ss time(std::chrono::floor<std::chrono::seconds>(date - day));
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<long>(time.hours().count()),
-                  static_cast<long>(time.minutes().count()), static_cast<long>(time.seconds().count()));
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                  static_cast<long>(time.seconds().count()));
     return text;
 }
 
@@ -122,23 +123,26 @@ Answer readAnswer(const std::string& body)
 
 } // namespace
 
-std::shared_ptr<UsageAnalyticsClient> UsageAnalyticsClient::make(std::string token, std::string serviceUrl,
-                                                                 std::shared_ptr<Dispatch::DispatchQueue> executor,
-                                                                 std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher,
-                                                                 WallClock wallClock, Settings settings)
+std::shared_ptr<UsageAnalyticsClient>
+UsageAnalyticsClient::make(std::string token, std::string serviceUrl, std::shared_ptr<Dispatch::DispatchQueue> executor,
+                           std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher, WallClock wallClock,
+                           Settings settings)
 {
     auto interval = settings.flushInterval;
-    std::shared_ptr<UsageAnalyticsClient> client(new UsageAnalyticsClient(std::move(token), std::move(serviceUrl), std::move(executor),
-                                                                          std::move(fetcher), std::move(wallClock), settings));
+    std::shared_ptr<UsageAnalyticsClient> client(new UsageAnalyticsClient(std::move(token), std::move(serviceUrl),
+                                                                          std::move(executor), std::move(fetcher),
+                                                                          std::move(wallClock), settings));
     client->setFlushInterval(interval);
     return client;
 }
 
-UsageAnalyticsClient::UsageAnalyticsClient(std::string token, std::string serviceUrl, std::shared_ptr<Dispatch::DispatchQueue> executor,
-                                           std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher, WallClock wallClock,
-                                           Settings settings)
-    : m_token(std::move(token)), m_serviceUrl(std::move(serviceUrl)), m_executor(std::move(executor)), m_fetcher(std::move(fetcher)),
-      m_wallClock(std::move(wallClock)), m_settings(settings), m_distinctId(randomIdentifier())
+UsageAnalyticsClient::UsageAnalyticsClient(std::string token, std::string serviceUrl,
+                                           std::shared_ptr<Dispatch::DispatchQueue> executor,
+                                           std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher,
+                                           WallClock wallClock, Settings settings)
+    : m_token(std::move(token)), m_serviceUrl(std::move(serviceUrl)), m_executor(std::move(executor)),
+      m_fetcher(std::move(fetcher)), m_wallClock(std::move(wallClock)), m_settings(settings),
+      m_distinctId(randomIdentifier())
 {
     while (!m_serviceUrl.empty() && m_serviceUrl.back() == '/') {
         m_serviceUrl.pop_back();
@@ -319,25 +323,28 @@ void UsageAnalyticsClient::sendNext()
     m_sending = true;
     auto answer = std::make_shared<std::string>();
     const bool isEvents = queue == &m_events;
-    m_request = m_fetcher->data(request).receiveOn(*m_executor).sink(
-        [weak = weak_from_this(), answer, lastId, isEvents](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
-            auto client = weak.lock();
-            if (!client) {
-                return;
-            }
-            auto& target = isEvents ? client->m_events : client->m_updates;
-            if (completion.isFailure()) {
-                client->finish(target, lastId, std::nullopt, completion.error().httpStatusCode(),
-                               completion.error().localizedDescription());
-            } else {
-                client->finish(target, lastId, *answer, 0, {});
-            }
-        },
-        [answer](const VexloHttpFetcher::Data& data) { *answer = data; });
+    m_request = m_fetcher->data(request)
+                    .receiveOn(*m_executor)
+                    .sink(
+                        [weak = weak_from_this(), answer, lastId,
+                         isEvents](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                            auto client = weak.lock();
+                            if (!client) {
+                                return;
+                            }
+                            auto& target = isEvents ? client->m_events : client->m_updates;
+                            if (completion.isFailure()) {
+                                client->finish(target, lastId, std::nullopt, completion.error().httpStatusCode(),
+                                               completion.error().localizedDescription());
+                            } else {
+                                client->finish(target, lastId, *answer, 0, {});
+                            }
+                        },
+                        [answer](const VexloHttpFetcher::Data& data) { *answer = data; });
 }
 
-void UsageAnalyticsClient::finish(Queue& queue, std::uint64_t lastId, const std::optional<std::string>& body, int failedStatus,
-                                  const std::string& failure)
+void UsageAnalyticsClient::finish(Queue& queue, std::uint64_t lastId, const std::optional<std::string>& body,
+                                  int failedStatus, const std::string& failure)
 {
     m_sending = false;
     bool drop = false;

@@ -103,7 +103,8 @@ private:
     };
 
     UsageAnalyticsClient(std::string token, std::string serviceUrl, std::shared_ptr<Dispatch::DispatchQueue> executor,
-                         std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher, WallClock wallClock, Settings settings);
+                         std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher, WallClock wallClock,
+                         Settings settings);
 
     void enqueue(Queue& queue, std::string json);
     void engage(const char* operation, const AnalyticsProperties& properties);

@@ -20,8 +20,7 @@ ActivityApiPagination::ActivityApiPagination(Rider rider, std::shared_ptr<const 
                                              std::shared_ptr<const AuthenticationType> authentication,
                                              Dispatch::Scheduler& main)
     : m_rider(std::move(rider)), m_client(std::move(client)), m_authentication(std::move(authentication)), m_main(main)
-{
-}
+{}
 
 ActivityApiPagination::~ActivityApiPagination()
 {
@@ -53,15 +52,17 @@ void ActivityApiPagination::getObservable(std::int64_t page, const std::vector<F
     // Assigning cancels the running request: its end is never observed.
     m_cancellable =
         m_client->getListHistory(*accessToken, *m_rider.username, refreshToken, page, size(), queryItems)
-            .map([weak, context](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortActivityDTO>& reply) -> PageOutcome {
+            .map([weak, context](
+                     const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortActivityDTO>& reply) -> PageOutcome {
                 auto self = weak.lock();
                 if (!self) {
                     return {};
                 }
                 self->m_total = reply.total;
                 const auto mapping = ActivityMapping::toActivities(reply.list, context).sink([](const auto&) {});
-                auto saved = context->performAndWait(
-                    [&] { return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{}; });
+                auto saved = context->performAndWait([&] {
+                    return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
+                });
                 if (!saved) {
                     return std::unexpected(saved.error().message);
                 }
@@ -81,7 +82,8 @@ void ActivityApiPagination::getObservable(std::int64_t page, const std::vector<F
                         LogCentral::Logger::error([&] { return completion.error().localizedDescription(); }, __FILE__,
                                                   getObservableFunction, LogCentral::GenericLogIdentifier);
                     } else {
-                        LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction, LogCentral::GenericLogIdentifier);
+                        LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
+                                                  LogCentral::GenericLogIdentifier);
                     }
                     self->m_isDownloading = false;
                 },

@@ -22,8 +22,8 @@
 
 namespace VexloDomain::ActivityMapping {
 
-using VexloContainer::Activity;
 using RecordConversion::narrowed;
+using VexloContainer::Activity;
 
 namespace {
 
@@ -93,9 +93,9 @@ std::expected<void, MappingError> validate(const VexloDezedozApi::ActivityDTO& r
 
 std::expected<void, MappingError> validate(const VexloDezedozApi::ShortActivityDTO& record)
 {
-    for (const auto& [value, name] : {std::pair{record.intensityPoints, "intensityPoints"},
-                                      std::pair{record.cadencePoints, "cadencePoints"},
-                                      std::pair{record.totalPoints, "totalPoints"}}) {
+    for (const auto& [value, name] :
+         {std::pair{record.intensityPoints, "intensityPoints"}, std::pair{record.cadencePoints, "cadencePoints"},
+          std::pair{record.totalPoints, "totalPoints"}}) {
         if (auto fits = narrowed<std::int32_t>(value.value_or(0), name); !fits) {
             return std::unexpected(std::move(fits.error()));
         }
@@ -110,7 +110,8 @@ void updateFromHardwareInfoDTO(VexloContainer::HardwareInfo& hardware, const Vex
     hardware.setVersion(record.version);
 }
 
-std::expected<void, MappingError> updateFromSampleDTO(VexloContainer::Sample& sample, const VexloDezedozApi::SampleDTO& record)
+std::expected<void, MappingError> updateFromSampleDTO(VexloContainer::Sample& sample,
+                                                      const VexloDezedozApi::SampleDTO& record)
 {
     if (auto valid = checkSamples({record}); !valid) {
         return valid;
@@ -185,7 +186,8 @@ std::expected<void, MappingError> updateFromActivityDTO(const std::shared_ptr<Ac
     return {};
 }
 
-std::expected<void, MappingError> updateFromShortActivityDTO(Activity& activity, const VexloDezedozApi::ShortActivityDTO& record)
+std::expected<void, MappingError> updateFromShortActivityDTO(Activity& activity,
+                                                             const VexloDezedozApi::ShortActivityDTO& record)
 {
     if (auto valid = validate(record); !valid) {
         return valid;
@@ -193,7 +195,8 @@ std::expected<void, MappingError> updateFromShortActivityDTO(Activity& activity,
     activity.setActivityUrl(record.activityUrl.absoluteString());
     activity.setActivityUuid(RecordConversion::toStore(record.activityUuid));
     activity.setClassDurationMiliseconds(record.classDuration);
-    activity.setClassMode(record.classMode.value_or(VexloContainer::description(VexloContainer::ClassMode::powerClass)));
+    activity.setClassMode(
+        record.classMode.value_or(VexloContainer::description(VexloContainer::ClassMode::powerClass)));
     activity.setNameClass(record.className.value_or("No Name"));
     activity.setClassType(record.classType.value_or(defaultClassType));
     activity.setClassUUID(RecordConversion::toStore(record.classUuid));

@@ -32,13 +32,15 @@ namespace VexloDomain::ActivityMapping {
 
 /// The rider's stored activity that started within one second either side of `startTime` cut
 /// to whole seconds (the latest when several do), or null.
-std::shared_ptr<VexloContainer::Activity> findActivity(const VexloContainer::Uuid& userUUID, VexloContainer::Date startTime,
+std::shared_ptr<VexloContainer::Activity> findActivity(const VexloContainer::Uuid& userUUID,
+                                                       VexloContainer::Date startTime,
                                                        const std::shared_ptr<VexloContainer::ObjectContext>& context);
 
 /// Maps one full activity document into `context`, with its samples, recording machine and
 /// class. The publisher replays the stored activity, or the reason the record was refused.
 Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, MappingError>
-mapToActivity(const VexloDezedozApi::ActivityDTO& record, const std::shared_ptr<VexloContainer::ObjectContext>& context);
+mapToActivity(const VexloDezedozApi::ActivityDTO& record,
+              const std::shared_ptr<VexloContainer::ObjectContext>& context);
 
 /// Maps a history page into `context`. The publisher replays one MappedRecords (the stored
 /// activities in the page's order, two entries with the same rider and start giving the same
@@ -63,6 +65,7 @@ std::expected<void, MappingError> updateFromShortActivityDTO(VexloContainer::Act
 
 void updateFromHardwareInfoDTO(VexloContainer::HardwareInfo& hardware, const VexloDezedozApi::HardwareInfoDTO& record);
 /// Fails when power, cadence or pulse does not fit 32 bits.
-std::expected<void, MappingError> updateFromSampleDTO(VexloContainer::Sample& sample, const VexloDezedozApi::SampleDTO& record);
+std::expected<void, MappingError> updateFromSampleDTO(VexloContainer::Sample& sample,
+                                                      const VexloDezedozApi::SampleDTO& record);
 
 } // namespace VexloDomain::ActivityMapping

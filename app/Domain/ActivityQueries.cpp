@@ -21,8 +21,9 @@ bool precedes(const Activity& a, const Activity& b)
     return a.startTime1970() < b.startTime1970();
 }
 
-VexloContainer::FetchRequest<Activity> lastUploadedFetchRequest(const VexloContainer::Uuid& userUUID, std::size_t fetchLimit,
-                                                               const std::vector<VexloContainer::Date>& excludedStartTimes)
+VexloContainer::FetchRequest<Activity>
+lastUploadedFetchRequest(const VexloContainer::Uuid& userUUID, std::size_t fetchLimit,
+                         const std::vector<VexloContainer::Date>& excludedStartTimes)
 {
     using Predicate = VexloContainer::Predicate<Activity>;
     auto request = Activity::defaultFetchRequest(userUUID);
@@ -36,8 +37,9 @@ VexloContainer::FetchRequest<Activity> lastUploadedFetchRequest(const VexloConta
 }
 
 std::shared_ptr<VexloContainer::LiveFetchResults<Activity>>
-lastUploadedActivities(const std::shared_ptr<VexloContainer::ObjectContext>& context, const VexloContainer::Uuid& userUUID,
-                       std::size_t fetchLimit, const std::vector<VexloContainer::Date>& excludedStartTimes)
+lastUploadedActivities(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                       const VexloContainer::Uuid& userUUID, std::size_t fetchLimit,
+                       const std::vector<VexloContainer::Date>& excludedStartTimes)
 {
     return context->liveFetch(lastUploadedFetchRequest(userUUID, fetchLimit, excludedStartTimes));
 }

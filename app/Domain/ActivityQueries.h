@@ -35,7 +35,8 @@ lastUploadedFetchRequest(const VexloContainer::Uuid& userUUID, std::size_t fetch
 
 /// The same request as a live list that re-runs whenever a save touches activities.
 std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Activity>>
-lastUploadedActivities(const std::shared_ptr<VexloContainer::ObjectContext>& context, const VexloContainer::Uuid& userUUID,
-                       std::size_t fetchLimit, const std::vector<VexloContainer::Date>& excludedStartTimes);
+lastUploadedActivities(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                       const VexloContainer::Uuid& userUUID, std::size_t fetchLimit,
+                       const std::vector<VexloContainer::Date>& excludedStartTimes);
 
 } // namespace VexloDomain::ActivityQueries

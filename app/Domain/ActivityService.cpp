@@ -9,19 +9,17 @@ namespace VexloDomain {
 ActivityService::ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
                                  std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
                                  std::shared_ptr<VexloContainer::ObjectContext> backgroundContext)
-    : m_id(id)
-    , m_managerStates(managerStates)
-    , m_activityUseCasesContainer(std::move(activityUseCasesContainer))
-    , m_backgroundContext(std::move(backgroundContext))
-{
-}
+    : m_id(id), m_managerStates(managerStates), m_activityUseCasesContainer(std::move(activityUseCasesContainer)),
+      m_backgroundContext(std::move(backgroundContext))
+{}
 
 ActivityService::~ActivityService()
 {
     LogCentral::Logger::debug("Deinit ActivityService", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
 }
 
-void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity, const ScreenReference& reference)
+void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                     const ScreenReference& reference)
 {
     const auto url = activity->activityUrl();
     const bool uploaded = activity->uploadTime1970().has_value() && url.has_value();
@@ -39,7 +37,8 @@ void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activ
     if (states) {
         states->downloading(reference, *url);
     }
-    m_subscribers.insert(m_activityUseCasesContainer->getGetActivityUseCase(*url)->execute(m_backgroundContext, reference));
+    m_subscribers.insert(
+        m_activityUseCasesContainer->getGetActivityUseCase(*url)->execute(m_backgroundContext, reference));
 }
 
 void ActivityService::reset()

@@ -14,7 +14,8 @@ public:
     virtual ~ActivityServiceType() = default;
     /// Uploads the activity when it is not uploaded yet, else shows it from the store when its
     /// class is stored, else fetches it in full; progress goes to the registry for `reference`.
-    virtual void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity, const ScreenReference& reference) = 0;
+    virtual void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                const ScreenReference& reference) = 0;
     /// The launch screen back to empty; every running upload or download cancelled.
     virtual void reset() = 0;
 };
@@ -29,7 +30,8 @@ public:
                     std::shared_ptr<VexloContainer::ObjectContext> backgroundContext);
     ~ActivityService() override;
 
-    void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity, const ScreenReference& reference) override;
+    void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
+                        const ScreenReference& reference) override;
     void reset() override;
 
     [[nodiscard]] const VexloContainer::Uuid& id() const noexcept { return m_id; }

@@ -30,8 +30,8 @@ public:
 class GetActivityUseCase {
 public:
     virtual ~GetActivityUseCase() = default;
-    [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>& context,
-                                                           const ScreenReference& reference) = 0;
+    [[nodiscard]] virtual Reactive::AnyCancellable
+    execute(const std::shared_ptr<VexloContainer::ObjectContext>& context, const ScreenReference& reference) = 0;
 };
 
 /// Makes the activity use cases. Thread contract: main thread.
@@ -48,7 +48,8 @@ class ActivityStatesRegistry {
 public:
     virtual ~ActivityStatesRegistry() = default;
     virtual void empty(const ScreenReference& reference) = 0;
-    virtual void loadedModel(const ScreenReference& reference, const std::shared_ptr<VexloContainer::Activity>& activity) = 0;
+    virtual void loadedModel(const ScreenReference& reference,
+                             const std::shared_ptr<VexloContainer::Activity>& activity) = 0;
     virtual void downloading(const ScreenReference& reference, const std::string& url) = 0;
 };
 

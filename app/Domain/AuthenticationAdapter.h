@@ -15,7 +15,8 @@ namespace VexloDomain {
 /// adapter (both live in the application context). Thread contract: any thread.
 class AuthenticationAdapter final : public AuthenticationType {
 public:
-    explicit AuthenticationAdapter(const VexloAuth::Authentication& authentication) : m_authentication(authentication) {}
+    explicit AuthenticationAdapter(const VexloAuth::Authentication& authentication) : m_authentication(authentication)
+    {}
 
     [[nodiscard]] std::optional<std::string> getAccesstoken() const override;
     [[nodiscard]] std::optional<std::string> getRefreshToken() const override;

@@ -30,7 +30,8 @@ public:
     Reactive::ObservableObjectPublisher objectWillChange;
     Reactive::Published<std::optional<T>> alert{objectWillChange, std::nullopt};
     Reactive::Published<std::optional<GenericStates>> state{
-        objectWillChange, GenericStates{GenericStates::Kind::idle, std::string(LocalizationKey{"No hemos recibido muchos datos."}.key)}};
+        objectWillChange,
+        GenericStates{GenericStates::Kind::idle, std::string(LocalizationKey{"No hemos recibido muchos datos."}.key)}};
 
     [[nodiscard]] const std::shared_ptr<const VexloHttpFetcher::Client>& client() const noexcept { return m_client; }
     [[nodiscard]] Reactive::CancellableSet& subscribers() noexcept { return m_subscribers; }

@@ -13,7 +13,8 @@ namespace VexloDomain::CacheService {
 namespace {
 std::expected<std::filesystem::path, std::string> baseCacheFolder()
 {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && std::filesystem::path(cache).is_absolute()) {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME");
+        cache != nullptr && std::filesystem::path(cache).is_absolute()) {
         return std::filesystem::path(cache);
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && std::filesystem::path(home).is_absolute()) {
@@ -113,7 +114,8 @@ std::expected<void, std::string> removeAllImages()
         return std::unexpected(folder.error());
     }
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         std::error_code removal;
         std::filesystem::remove_all(entry->path(), removal);
         if (removal) {

@@ -14,8 +14,8 @@ namespace VexloDomain::CollectionHelpers {
 
 /// The mean in single precision (summed in order from 0); 0 for an empty range.
 template <std::ranges::input_range R>
-    requires std::same_as<std::ranges::range_value_t<R>, float>
-float average(const R& values)
+requires std::same_as < std::ranges::range_value_t<R>,
+float > float average(const R& values)
 {
     float sum = 0;
     std::size_t count = 0;
@@ -28,8 +28,7 @@ float average(const R& values)
 
 /// The mean as a 64-bit integer, truncated toward zero; 0 for an empty range.
 template <std::ranges::input_range R>
-    requires std::integral<std::ranges::range_value_t<R>>
-std::int64_t integerAverage(const R& values)
+requires std::integral<std::ranges::range_value_t<R>> std::int64_t integerAverage(const R& values)
 {
     std::int64_t sum = 0;
     std::int64_t count = 0;

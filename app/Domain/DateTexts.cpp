@@ -17,7 +17,8 @@ Foundation::DateFormatter formatter(const Foundation::Locale& locale, const Foun
     return result;
 }
 
-std::string withPattern(Date date, const char* pattern, const Foundation::Locale& locale, const Foundation::TimeZone& timeZone)
+std::string withPattern(Date date, const char* pattern, const Foundation::Locale& locale,
+                        const Foundation::TimeZone& timeZone)
 {
     auto format = formatter(locale, timeZone);
     format.dateFormat = pattern;

@@ -15,7 +15,8 @@ namespace VexloDomain::DateTexts {
 using Foundation::Date;
 
 /// "dd/MM/yyyy" of a moment given in seconds since 1970.
-std::string formatDayMonthYear(std::int64_t secondsSince1970, const Foundation::Locale& locale = Foundation::Locale::current(),
+std::string formatDayMonthYear(std::int64_t secondsSince1970,
+                               const Foundation::Locale& locale = Foundation::Locale::current(),
                                const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
 /// The locale's medium date style, no time ("Dec 16, 2026").
 std::string mediumDateString(Date date, const Foundation::Locale& locale = Foundation::Locale::current(),

@@ -31,12 +31,13 @@ std::string DeploymentError::description() const
     return "the deployment value \"" + key + "\" is not usable (" + source + "): " + detail;
 }
 
-Deployment::Deployment() : m_values(std::make_unique<nlohmann::json>(nlohmann::json::object())), m_source("no deployment file") {}
+Deployment::Deployment()
+    : m_values(std::make_unique<nlohmann::json>(nlohmann::json::object())), m_source("no deployment file")
+{}
 Deployment::~Deployment() = default;
 Deployment::Deployment(const Deployment& other)
     : m_values(std::make_unique<nlohmann::json>(*other.m_values)), m_source(other.m_source)
-{
-}
+{}
 Deployment& Deployment::operator=(const Deployment& other)
 {
     if (this != &other) {
@@ -65,7 +66,8 @@ std::expected<Deployment, DeploymentError> Deployment::fromFile(const std::files
 {
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
-        return std::unexpected(DeploymentError{DeploymentError::Reason::unreadableFile, {}, file.string(), "it cannot be opened"});
+        return std::unexpected(
+            DeploymentError{DeploymentError::Reason::unreadableFile, {}, file.string(), "it cannot be opened"});
     }
     std::ostringstream text;
     text << stream.rdbuf();
@@ -76,8 +78,8 @@ std::expected<Deployment, DeploymentError> Deployment::fromJson(std::string_view
 {
     auto parsed = nlohmann::json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        return std::unexpected(DeploymentError{DeploymentError::Reason::unreadableFile, {}, std::move(source),
-                                               "it is not a JSON object"});
+        return std::unexpected(
+            DeploymentError{DeploymentError::Reason::unreadableFile, {}, std::move(source), "it is not a JSON object"});
     }
     Deployment deployment;
     *deployment.m_values = std::move(parsed);
@@ -107,7 +109,8 @@ std::expected<const nlohmann::json*, DeploymentError> Deployment::find(std::stri
     std::size_t start = 0;
     while (true) {
         const auto end = key.find('.', start);
-        const auto part = std::string(key.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        const auto part =
+            std::string(key.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (!node->is_object() || !node->contains(part) || (*node)[part].is_null()) {
             return std::unexpected(error(DeploymentError::Reason::missingValue, key, {}));
         }

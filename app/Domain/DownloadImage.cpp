@@ -20,7 +20,8 @@ bool startsWith(std::string_view bytes, std::string_view prefix)
 std::string lowered(std::string_view text)
 {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return result;
 }
 } // namespace
@@ -28,9 +29,10 @@ std::string lowered(std::string_view text)
 bool isPicture(std::string_view bytes) noexcept
 {
     using namespace std::string_view_literals;
-    return startsWith(bytes, "\x89PNG\r\n\x1a\n"sv) || startsWith(bytes, "\xFF\xD8\xFF"sv) || startsWith(bytes, "GIF87a"sv) ||
-           startsWith(bytes, "GIF89a"sv) || (startsWith(bytes, "RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv) ||
-           startsWith(bytes, "II*\0"sv) || startsWith(bytes, "MM\0*"sv) || startsWith(bytes, "BM"sv);
+    return startsWith(bytes, "\x89PNG\r\n\x1a\n"sv) || startsWith(bytes, "\xFF\xD8\xFF"sv) ||
+           startsWith(bytes, "GIF87a"sv) || startsWith(bytes, "GIF89a"sv) ||
+           (startsWith(bytes, "RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv) || startsWith(bytes, "II*\0"sv) ||
+           startsWith(bytes, "MM\0*"sv) || startsWith(bytes, "BM"sv);
 }
 
 bool isAllowedAddress(std::string_view address)
@@ -61,19 +63,20 @@ optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string
         }
     }
     if (!url) {
-        return Reactive::Fail<std::optional<Bytes>, VexloHttpFetcher::Error>(VexloHttpFetcher::URLError{
-            VexloHttpFetcher::URLError::Code::unsupportedURL, "Picture addresses are https (http only to loopback)",
-            std::string(address)});
+        return Reactive::Fail<std::optional<Bytes>, VexloHttpFetcher::Error>(
+            VexloHttpFetcher::URLError{VexloHttpFetcher::URLError::Code::unsupportedURL,
+                                       "Picture addresses are https (http only to loopback)", std::string(address)});
     }
     const std::string failing(address);
-    return Result(fetcher.data(VexloHttpFetcher::URLRequest(std::move(*url)))
-                      .tryMap([failing](const Bytes& body) -> std::expected<std::optional<Bytes>, VexloHttpFetcher::Error> {
-                          if (body.size() > maximumBytes) {
-                              return std::unexpected(VexloHttpFetcher::URLError{
-                                  VexloHttpFetcher::URLError::Code::dataLengthExceedsMaximum, "Picture too large", failing});
-                          }
-                          return isPicture(body) ? std::optional<Bytes>(body) : std::nullopt;
-                      }));
+    return Result(
+        fetcher.data(VexloHttpFetcher::URLRequest(std::move(*url)))
+            .tryMap([failing](const Bytes& body) -> std::expected<std::optional<Bytes>, VexloHttpFetcher::Error> {
+                if (body.size() > maximumBytes) {
+                    return std::unexpected(VexloHttpFetcher::URLError{
+                        VexloHttpFetcher::URLError::Code::dataLengthExceedsMaximum, "Picture too large", failing});
+                }
+                return isPicture(body) ? std::optional<Bytes>(body) : std::nullopt;
+            }));
 }
 
 Reactive::AnyPublisher<std::optional<Bytes>, Reactive::Never>

@@ -18,9 +18,9 @@ constexpr const char* fetchFunction = "fetch(uuid:backgroundContext:sizeImage:)"
 
 DownloadPhoto::DownloadPhoto(VexloContainer::Uuid uuid, std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher,
                              Dispatch::Scheduler& main)
-    : m_uuid(uuid), m_fetcher(std::move(fetcher)), m_main(main), m_queue(std::make_unique<ReadWriteLock>(uuid.uuidString()))
-{
-}
+    : m_uuid(uuid), m_fetcher(std::move(fetcher)), m_main(main),
+      m_queue(std::make_unique<ReadWriteLock>(uuid.uuidString()))
+{}
 
 DownloadPhoto::~DownloadPhoto()
 {
@@ -33,8 +33,8 @@ std::string DownloadPhoto::cacheName(const VexloContainer::Uuid& uuid, SizeImage
     return uuid.uuidString() + (sizeImage == SizeImage::small ? "-small" : "-big");
 }
 
-void DownloadPhoto::fetch(const VexloContainer::Uuid& uuid, const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext,
-                          SizeImage sizeImage)
+void DownloadPhoto::fetch(const VexloContainer::Uuid& uuid,
+                          const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext, SizeImage sizeImage)
 {
     m_queue = std::make_unique<ReadWriteLock>(uuid.uuidString());
     std::optional<std::string> address;
@@ -73,8 +73,8 @@ void DownloadPhoto::fetch(const VexloContainer::Uuid& uuid, const std::shared_pt
                         return;
                     }
                     if (completion.isFailure()) {
-                        LogCentral::Logger::error([&] { return completion.error().localizedDescription(); }, __FILE__, fetchFunction,
-                                                  LogCentral::GenericLogIdentifier);
+                        LogCentral::Logger::error([&] { return completion.error().localizedDescription(); }, __FILE__,
+                                                  fetchFunction, LogCentral::GenericLogIdentifier);
                     } else {
                         LogCentral::Logger::info(std::string("Descargada ") + sizeText, __FILE__, fetchFunction,
                                                  LogCentral::GenericLogIdentifier);

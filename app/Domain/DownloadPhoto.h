@@ -39,8 +39,8 @@ public:
 
     /// Sets `image` on a later turn of the main queue, or leaves it (no stored class, a failed
     /// transfer, which is logged).
-    void fetch(const VexloContainer::Uuid& uuid, const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext,
-               SizeImage sizeImage);
+    void fetch(const VexloContainer::Uuid& uuid,
+               const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext, SizeImage sizeImage);
 
     static std::string cacheName(const VexloContainer::Uuid& uuid, SizeImage sizeImage);
 

@@ -56,8 +56,8 @@ std::expected<std::string, DeploymentError> testAddress(std::string_view value, 
     const auto host = url ? url->host() : std::string();
     const auto hostStart = production->find(host);
     if (!url || host.empty() || hostStart == std::string::npos) {
-        return std::unexpected(DeploymentError{DeploymentError::Reason::invalidValue, productionKey, deployment.source(),
-                                               "not an address with a host name"});
+        return std::unexpected(DeploymentError{DeploymentError::Reason::invalidValue, productionKey,
+                                               deployment.source(), "not an address with a host name"});
     }
     const auto labelEnd = host.find('.');
     auto address = *production;
@@ -65,7 +65,8 @@ std::expected<std::string, DeploymentError> testAddress(std::string_view value, 
     return address;
 }
 
-std::expected<std::string, DeploymentError> address(EndPoints environment, std::string_view value, const Deployment& deployment)
+std::expected<std::string, DeploymentError> address(EndPoints environment, std::string_view value,
+                                                    const Deployment& deployment)
 {
     switch (environment) {
     case EndPoints::staging:

@@ -13,8 +13,7 @@ namespace VexloDomain {
 
 FileLog::FileLog(std::filesystem::path folder, std::uintmax_t rotateAt)
     : m_folder(std::move(folder)), m_rotateAt(rotateAt), m_queue(std::make_unique<ReadWriteLock>("FileLog"))
-{
-}
+{}
 
 FileLog::~FileLog()
 {

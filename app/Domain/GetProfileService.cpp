@@ -1,10 +1,10 @@
 #include "Domain/GetProfileService.h"
 
+#include "Dispatch/Scheduler.h"
 #include "Domain/LogoutUseCase.h"
 #include "Domain/RecordConversion.h"
 #include "Domain/UserCoreDataRepository.h"
 #include "Domain/UserMapping.h"
-#include "Dispatch/Scheduler.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "VexloApiUser/ClientProfileUserType.h"
@@ -22,8 +22,7 @@ constexpr const char* getProfileFunction = "getProfile(username:accessToken:refr
 GetProfileService::GetProfileService(std::shared_ptr<const VexloApiUser::ClientProfileUserType> client,
                                      std::shared_ptr<LogoutUseCase> logoutUseCase, Dispatch::Scheduler& main)
     : m_client(std::move(client)), m_logoutUseCase(std::move(logoutUseCase)), m_main(main)
-{
-}
+{}
 
 GetProfileService::~GetProfileService() = default;
 

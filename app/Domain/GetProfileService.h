@@ -53,7 +53,8 @@ public:
 
     /// Starts a download; its outcome lands in `user` (or `error`) on the main queue.
     void getProfile(const std::string& username, const std::string& accessToken,
-                    const std::optional<std::string>& refreshToken, const std::shared_ptr<VexloContainer::ObjectContext>& context);
+                    const std::optional<std::string>& refreshToken,
+                    const std::shared_ptr<VexloContainer::ObjectContext>& context);
     /// The logout use case, then cancelSubscribers.
     void logout();
     void cancelSubscribers();

@@ -42,8 +42,8 @@ std::int8_t zoneIndex(const VexloDezedozApi::InfoBlockDTO& block)
 
 std::expected<void, MappingError> validate(const VexloDezedozApi::InfoBlockDTO& block, std::string_view field)
 {
-    for (const auto& [range, name] : {std::pair{&block.pulse, "pulse"}, std::pair{&block.power, "power"},
-                                      std::pair{&block.cadence, "cadence"}}) {
+    for (const auto& [range, name] :
+         {std::pair{&block.pulse, "pulse"}, std::pair{&block.power, "power"}, std::pair{&block.cadence, "cadence"}}) {
         if (auto low = checkBound(range->min, field, name); !low) {
             return low;
         }
@@ -86,7 +86,8 @@ std::expected<VexloDezedozApi::InfoBlockDTO, MappingError> toInfoBlockDTO(const 
     using RecordConversion::truncated;
     auto zone = narrowed<std::int8_t>(block.zoneValue() + 1, "zoneValue");
     auto type = narrowed<std::int8_t>(block.typeOfBlock(), "typeOfBlock");
-    const double length = (static_cast<double>(block.endSeconds()) - static_cast<double>(block.startSeconds())) * 1000.0;
+    const double length =
+        (static_cast<double>(block.endSeconds()) - static_cast<double>(block.startSeconds())) * 1000.0;
     auto duration = truncated<std::int32_t>(std::round(length), "duration");
     auto pulseMin = truncated<std::int64_t>(block.pulseMin(), "pulse.min");
     auto pulseMax = truncated<std::int64_t>(block.pulseMax(), "pulse.max");
@@ -94,14 +95,12 @@ std::expected<VexloDezedozApi::InfoBlockDTO, MappingError> toInfoBlockDTO(const 
     auto powerMax = truncated<std::int64_t>(block.powerMax(), "power.max");
     auto cadenceMin = truncated<std::int64_t>(block.cadenceMin(), "cadence.min");
     auto cadenceMax = truncated<std::int64_t>(block.cadenceMax(), "cadence.max");
-    for (const auto* failed : {zone.has_value() ? nullptr : &zone.error(), type.has_value() ? nullptr : &type.error(),
-                               duration.has_value() ? nullptr : &duration.error(),
-                               pulseMin.has_value() ? nullptr : &pulseMin.error(),
-                               pulseMax.has_value() ? nullptr : &pulseMax.error(),
-                               powerMin.has_value() ? nullptr : &powerMin.error(),
-                               powerMax.has_value() ? nullptr : &powerMax.error(),
-                               cadenceMin.has_value() ? nullptr : &cadenceMin.error(),
-                               cadenceMax.has_value() ? nullptr : &cadenceMax.error()}) {
+    for (const auto* failed :
+         {zone.has_value() ? nullptr : &zone.error(), type.has_value() ? nullptr : &type.error(),
+          duration.has_value() ? nullptr : &duration.error(), pulseMin.has_value() ? nullptr : &pulseMin.error(),
+          pulseMax.has_value() ? nullptr : &pulseMax.error(), powerMin.has_value() ? nullptr : &powerMin.error(),
+          powerMax.has_value() ? nullptr : &powerMax.error(), cadenceMin.has_value() ? nullptr : &cadenceMin.error(),
+          cadenceMax.has_value() ? nullptr : &cadenceMax.error()}) {
         if (failed != nullptr) {
             return std::unexpected(*failed);
         }

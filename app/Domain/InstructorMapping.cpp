@@ -15,7 +15,8 @@ toInstructors(const std::vector<VexloDezedozApi::InstructorDTO>& records,
     if (!records.empty()) {
         context->performAndWait([&] {
             for (const auto& record : records) {
-                auto instructor = VexloContainer::Instructor::takeToUpdate(RecordConversion::toStore(record.uuid), context);
+                auto instructor =
+                    VexloContainer::Instructor::takeToUpdate(RecordConversion::toStore(record.uuid), context);
                 updateFromInstructorDTO(*instructor, record);
                 stored.push_back(std::move(instructor));
             }

@@ -28,8 +28,7 @@ std::function<void(const Reactive::Completion<std::string>&)> logEnd(const char*
 
 InstructorService::InstructorService(Dependencies dependencies, Dispatch::Scheduler& main)
     : m_dependencies(std::move(dependencies)), m_main(main)
-{
-}
+{}
 
 std::optional<Reactive::AnyPublisher<InstructorService::Instructors, std::string>>
 InstructorService::fetchAllInstructorsPublisher() const
@@ -45,7 +44,9 @@ InstructorService::fetchAllInstructorsPublisher() const
         .tryMap([context](const VexloDezedozApi::InstructorListDTO& reply) -> std::expected<Instructors, std::string> {
             Instructors stored;
             const auto mapping =
-                InstructorMapping::toInstructors(reply.instructors, context).sink([&](const Instructors& mapped) { stored = mapped; });
+                InstructorMapping::toInstructors(reply.instructors, context).sink([&](const Instructors& mapped) {
+                    stored = mapped;
+                });
             auto saved = context->performAndWait(
                 [&] { return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{}; });
             if (!saved) {
@@ -74,26 +75,28 @@ void InstructorService::getAllInstructors(const std::shared_ptr<VexloContainer::
                              [completion = std::move(completion)](const Instructors& found) { completion(found); }));
 }
 
-void InstructorService::getInstructor(const VexloContainer::Uuid& uuidInstructor,
-                                      std::function<void(const std::shared_ptr<VexloContainer::Instructor>&)> completion)
+void InstructorService::getInstructor(
+    const VexloContainer::Uuid& uuidInstructor,
+    std::function<void(const std::shared_ptr<VexloContainer::Instructor>&)> completion)
 {
     auto request = VexloContainer::Instructor::fetchRequest(uuidInstructor);
     request.returnsObjectsAsFaults = false;
     const std::weak_ptr<InstructorService> weak = weak_from_this();
-    m_store.insert(ObjectContextPublishers::fetchFirstPublisher(m_dependencies.mainContext, request)
-                       .mapError([](const VexloContainer::Error& error) { return error.message; })
-                       .receiveOn(m_main)
-                       .sink(logEnd("getInstructor(uuidInstructor:completition:)"),
-                             [weak, completion = std::move(completion)](const std::shared_ptr<VexloContainer::Instructor>& found) {
-                                 auto self = weak.lock();
-                                 if (!self) {
-                                     return;
-                                 }
-                                 completion(found);
-                                 if (!found) {
-                                     self->fetchAllInstructors();
-                                 }
-                             }));
+    m_store.insert(
+        ObjectContextPublishers::fetchFirstPublisher(m_dependencies.mainContext, request)
+            .mapError([](const VexloContainer::Error& error) { return error.message; })
+            .receiveOn(m_main)
+            .sink(logEnd("getInstructor(uuidInstructor:completition:)"),
+                  [weak, completion = std::move(completion)](const std::shared_ptr<VexloContainer::Instructor>& found) {
+                      auto self = weak.lock();
+                      if (!self) {
+                          return;
+                      }
+                      completion(found);
+                      if (!found) {
+                          self->fetchAllInstructors();
+                      }
+                  }));
 }
 
 } // namespace VexloDomain

@@ -35,10 +35,18 @@ void LogManager::onLogReceived(DeviceLogLevel level, const std::string& text) co
     Dispatch::DispatchQueue::global().async([level, text] {
         constexpr const char* function = "onLogReceived(level:text:)";
         switch (level) {
-        case DeviceLogLevel::info: LogCentral::Logger::info(text, __FILE__, function, deviceBundleIdentifier); break;
-        case DeviceLogLevel::debug: LogCentral::Logger::debug(text, __FILE__, function, deviceBundleIdentifier); break;
-        case DeviceLogLevel::warning: LogCentral::Logger::warn(text, __FILE__, function, deviceBundleIdentifier); break;
-        case DeviceLogLevel::error: LogCentral::Logger::error(text, __FILE__, function, deviceBundleIdentifier); break;
+        case DeviceLogLevel::info:
+            LogCentral::Logger::info(text, __FILE__, function, deviceBundleIdentifier);
+            break;
+        case DeviceLogLevel::debug:
+            LogCentral::Logger::debug(text, __FILE__, function, deviceBundleIdentifier);
+            break;
+        case DeviceLogLevel::warning:
+            LogCentral::Logger::warn(text, __FILE__, function, deviceBundleIdentifier);
+            break;
+        case DeviceLogLevel::error:
+            LogCentral::Logger::error(text, __FILE__, function, deviceBundleIdentifier);
+            break;
         }
     });
 }

@@ -80,8 +80,8 @@ std::string withoutSchemes(const std::string& text)
         const bool wordStart = index == 0 || !isNameCharacter(text[index - 1]);
         std::size_t schemeLength = 0;
         for (const std::string_view scheme : {"bearer", "basic"}) {
-            if (wordStart && lowered(text.substr(index, scheme.size())) == scheme && index + scheme.size() < text.size() &&
-                isSpace(text[index + scheme.size()])) {
+            if (wordStart && lowered(text.substr(index, scheme.size())) == scheme &&
+                index + scheme.size() < text.size() && isSpace(text[index + scheme.size()])) {
                 schemeLength = scheme.size();
             }
         }
@@ -165,8 +165,8 @@ std::string withoutSecretFields(const std::string& text)
             const auto closing = text.find('"', end + 1);
             end = closing == std::string::npos ? text.size() : closing + 1;
         } else {
-            while (end < text.size() && !isSpace(text[end]) && text[end] != '&' && text[end] != ',' && text[end] != ';' &&
-                   text[end] != '}' && text[end] != '\n') {
+            while (end < text.size() && !isSpace(text[end]) && text[end] != '&' && text[end] != ',' &&
+                   text[end] != ';' && text[end] != '}' && text[end] != '\n') {
                 ++end;
             }
         }
@@ -179,7 +179,8 @@ std::string withoutSecretFields(const std::string& text)
 
 bool isLocalPartCharacter(char character)
 {
-    return std::isalnum(static_cast<unsigned char>(character)) != 0 || std::string_view("._%+-").find(character) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(character)) != 0 ||
+           std::string_view("._%+-").find(character) != std::string_view::npos;
 }
 
 bool isDomainCharacter(char character)

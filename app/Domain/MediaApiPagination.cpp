@@ -18,10 +18,10 @@ constexpr const char* getObservableFunction = "getObservable(page:queryItems:con
 }
 
 MediaApiPagination::MediaApiPagination(std::shared_ptr<const VexloDezedozApi::MediaClient> client,
-                                       std::shared_ptr<const AuthenticationType> authentication, Dispatch::Scheduler& main)
+                                       std::shared_ptr<const AuthenticationType> authentication,
+                                       Dispatch::Scheduler& main)
     : m_client(std::move(client)), m_authentication(std::move(authentication)), m_main(main)
-{
-}
+{}
 
 MediaApiPagination::~MediaApiPagination()
 {
@@ -77,21 +77,23 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
     const std::weak_ptr<MediaApiPagination> weak = weak_from_this();
     m_subscribers.insert(
         m_client->getListOfClasses(*accessToken, refreshToken, page, size(), queryItems)
-            .map([weak, context, filter](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortMediaItemDTO>& reply)
-                     -> std::expected<void, VexloContainer::Error> {
-                auto self = weak.lock();
-                if (!self) {
-                    return {};
-                }
-                self->m_total = reply.total;
-                const auto mapping = MediaItemMapping::toMediaItems(reply.list, context).sink([](const auto&) {});
-                auto saved = context->performAndWait(
-                    [&] { return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{}; });
-                if (!saved) {
-                    return saved;
-                }
-                return self->count(context, filter);
-            })
+            .map(
+                [weak, context, filter](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortMediaItemDTO>& reply)
+                    -> std::expected<void, VexloContainer::Error> {
+                    auto self = weak.lock();
+                    if (!self) {
+                        return {};
+                    }
+                    self->m_total = reply.total;
+                    const auto mapping = MediaItemMapping::toMediaItems(reply.list, context).sink([](const auto&) {});
+                    auto saved = context->performAndWait([&] {
+                        return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
+                    });
+                    if (!saved) {
+                        return saved;
+                    }
+                    return self->count(context, filter);
+                })
             .receiveOn(m_main)
             .sink(
                 [weak](const Reactive::Completion<VexloDezedozApi::Error>& completion) {
@@ -100,7 +102,8 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
                         return;
                     }
                     if (completion.isFinished()) {
-                        LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction, LogCentral::GenericLogIdentifier);
+                        LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
+                                                  LogCentral::GenericLogIdentifier);
                     }
                     self->m_isDownloading = false;
                 },

@@ -51,8 +51,8 @@ public:
     void setFilters(const QueryItemsSet& filters) override;
 
 private:
-    std::expected<void, VexloContainer::Error>
-    count(const Context& context, const std::optional<QueryItems::ClassPredicate>& predicate);
+    std::expected<void, VexloContainer::Error> count(const Context& context,
+                                                     const std::optional<QueryItems::ClassPredicate>& predicate);
 
     std::shared_ptr<const VexloDezedozApi::MediaClient> m_client;
     std::shared_ptr<const AuthenticationType> m_authentication;

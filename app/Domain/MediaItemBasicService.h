@@ -27,13 +27,10 @@ public:
     };
 
     MediaItemBasicService(Dependencies dependencies, std::shared_ptr<VexloContainer::MediaItem> mediaItem)
-        : BasicApiServices(std::move(dependencies.client))
-        , apiRepository(std::move(dependencies.apiRepository))
-        , context(std::move(dependencies.context))
-        , backgroundContext(std::move(dependencies.backgroundContext))
-        , mediaItem(objectWillChange, std::move(mediaItem))
-    {
-    }
+        : BasicApiServices(std::move(dependencies.client)), apiRepository(std::move(dependencies.apiRepository)),
+          context(std::move(dependencies.context)), backgroundContext(std::move(dependencies.backgroundContext)),
+          mediaItem(objectWillChange, std::move(mediaItem))
+    {}
 
     const std::shared_ptr<VexloDezedozApi::MediaItemApiProvider> apiRepository;
     const std::shared_ptr<VexloContainer::ObjectContext> context;

@@ -16,8 +16,8 @@ namespace {
 
 std::string classTypeText(std::int64_t stored)
 {
-    const auto type = std::in_range<int>(stored) ? VexloContainer::classTypeFromRawValue(static_cast<int>(stored))
-                                                 : std::nullopt;
+    const auto type =
+        std::in_range<int>(stored) ? VexloContainer::classTypeFromRawValue(static_cast<int>(stored)) : std::nullopt;
     return VexloContainer::description(type.value_or(VexloContainer::ClassType::normal));
 }
 
@@ -57,7 +57,8 @@ makeMediaItemDTO(const VexloContainer::MediaItem& item, const VexloContainer::In
     }
 
     auto stored = item.blocks();
-    std::ranges::stable_sort(stored, [](const auto& a, const auto& b) { return a->startSeconds() < b->startSeconds(); });
+    std::ranges::stable_sort(stored,
+                             [](const auto& a, const auto& b) { return a->startSeconds() < b->startSeconds(); });
     std::vector<VexloDezedozApi::InfoBlockDTO> blocks;
     blocks.reserve(stored.size());
     for (std::size_t index = 0; index < stored.size(); ++index) {

@@ -128,8 +128,10 @@ std::expected<void, MappingError> updateFromMediaItemDTO(const std::shared_ptr<V
     }
     // Negative lengths can put a block's end before an earlier one's: order by end second,
     // keeping equal ends in received order.
-    if (!std::ranges::is_sorted(blocks, [](const auto& a, const auto& b) { return InfoBlockMapping::precedes(*a, *b); })) {
-        std::ranges::stable_sort(blocks, [](const auto& a, const auto& b) { return InfoBlockMapping::precedes(*a, *b); });
+    if (!std::ranges::is_sorted(blocks,
+                                [](const auto& a, const auto& b) { return InfoBlockMapping::precedes(*a, *b); })) {
+        std::ranges::stable_sort(blocks,
+                                 [](const auto& a, const auto& b) { return InfoBlockMapping::precedes(*a, *b); });
         for (std::size_t position = 0; position < blocks.size(); ++position) {
             item->insertIntoBlocks(blocks[position], position);
         }

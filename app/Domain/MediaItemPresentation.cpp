@@ -20,7 +20,8 @@ namespace {
 
 icu::UnicodeString composed(std::string_view text)
 {
-    const auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const auto unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     UErrorCode status = U_ZERO_ERROR;
     const auto* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) {
@@ -94,12 +95,12 @@ std::vector<std::shared_ptr<MediaItem>> sortedMediaItems(std::vector<std::shared
     };
     switch (sort->criterion) {
     case Criterion::title:
-        std::ranges::stable_sort(items, directed([](const auto& a, const auto& b) {
-                                     return compareTexts(a->title(), b->title()) < 0;
-                                 }));
+        std::ranges::stable_sort(
+            items, directed([](const auto& a, const auto& b) { return compareTexts(a->title(), b->title()) < 0; }));
         return items;
     case Criterion::duration:
-        std::ranges::stable_sort(items, directed([](const auto& a, const auto& b) { return a->duration() < b->duration(); }));
+        std::ranges::stable_sort(items,
+                                 directed([](const auto& a, const auto& b) { return a->duration() < b->duration(); }));
         return items;
     case Criterion::indexOrder:
         std::ranges::stable_sort(items, directed(byIndex));
@@ -124,14 +125,16 @@ std::vector<std::shared_ptr<MediaItem>> sortedMediaItems(std::vector<std::shared
             const int order = compareTexts(*a.second, *b.second);
             return ascending ? order < 0 : order > 0;
         }
-        return ascending ? a.first->indexOrder() < b.first->indexOrder() : b.first->indexOrder() < a.first->indexOrder();
+        return ascending ? a.first->indexOrder() < b.first->indexOrder()
+                         : b.first->indexOrder() < a.first->indexOrder();
     };
     for (std::size_t next = 1; next < named.size(); ++next) {
         std::size_t place = next;
         while (place > 0 && before(named[next], named[place - 1])) {
             --place;
         }
-        std::rotate(named.begin() + static_cast<std::ptrdiff_t>(place), named.begin() + static_cast<std::ptrdiff_t>(next),
+        std::rotate(named.begin() + static_cast<std::ptrdiff_t>(place),
+                    named.begin() + static_cast<std::ptrdiff_t>(next),
                     named.begin() + static_cast<std::ptrdiff_t>(next) + 1);
     }
     std::vector<std::shared_ptr<MediaItem>> sorted;

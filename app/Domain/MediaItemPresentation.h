@@ -46,6 +46,7 @@ int compareTexts(std::string_view a, std::string_view b);
 /// either class has no stored instructor is ordered by indexOrder in the same direction.
 /// Records whose keys are equal keep their order.
 std::vector<std::shared_ptr<VexloContainer::MediaItem>>
-sortedMediaItems(std::vector<std::shared_ptr<VexloContainer::MediaItem>> items, const std::optional<SortMediaItemType>& sort);
+sortedMediaItems(std::vector<std::shared_ptr<VexloContainer::MediaItem>> items,
+                 const std::optional<SortMediaItemType>& sort);
 
 } // namespace VexloDomain::MediaItemPresentation

@@ -8,11 +8,9 @@
 namespace VexloDomain {
 
 MediaItemService::MediaItemService(Dependencies dependencies)
-    : BasicApiServices(dependencies.client)
-    , fetchRequest(objectWillChange, makeFetchRequest(std::nullopt))
-    , dependencies(std::move(dependencies))
-{
-}
+    : BasicApiServices(dependencies.client), fetchRequest(objectWillChange, makeFetchRequest(std::nullopt)),
+      dependencies(std::move(dependencies))
+{}
 
 MediaItemService::~MediaItemService()
 {
@@ -28,7 +26,8 @@ void MediaItemService::modifyPredicates(const std::function<void(QueryItemsSet&)
     objectWillChange.send();
 }
 
-std::shared_ptr<VexloContainer::Instructor> MediaItemService::getInstructor(const VexloContainer::Uuid& uuidInstructor) const
+std::shared_ptr<VexloContainer::Instructor>
+MediaItemService::getInstructor(const VexloContainer::Uuid& uuidInstructor) const
 {
     auto found = dependencies.context->fetch(VexloContainer::Instructor::fetchRequest(uuidInstructor));
     if (!found) {
@@ -40,7 +39,8 @@ std::shared_ptr<VexloContainer::Instructor> MediaItemService::getInstructor(cons
 }
 
 VexloContainer::FetchRequest<VexloContainer::MediaItem>
-MediaItemService::makeFetchRequest(std::optional<QueryItems::ClassPredicate> predicate, std::optional<std::size_t> fetchLimit)
+MediaItemService::makeFetchRequest(std::optional<QueryItems::ClassPredicate> predicate,
+                                   std::optional<std::size_t> fetchLimit)
 {
     VexloContainer::FetchRequest<VexloContainer::MediaItem> request;
     request.predicate = std::move(predicate);

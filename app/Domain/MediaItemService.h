@@ -48,11 +48,13 @@ public:
     void modifyPredicates(const std::function<void(QueryItemsSet&)>& change);
 
     /// The stored instructor, or none (a failed fetch is logged).
-    [[nodiscard]] std::shared_ptr<VexloContainer::Instructor> getInstructor(const VexloContainer::Uuid& uuidInstructor) const;
+    [[nodiscard]] std::shared_ptr<VexloContainer::Instructor>
+    getInstructor(const VexloContainer::Uuid& uuidInstructor) const;
 
     /// Classes matching `predicate` in catalogue order; a limit only when one is given.
     static VexloContainer::FetchRequest<VexloContainer::MediaItem>
-    makeFetchRequest(std::optional<QueryItems::ClassPredicate> predicate, std::optional<std::size_t> fetchLimit = std::nullopt);
+    makeFetchRequest(std::optional<QueryItems::ClassPredicate> predicate,
+                     std::optional<std::size_t> fetchLimit = std::nullopt);
 
     const Dependencies dependencies;
 

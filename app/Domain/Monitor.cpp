@@ -29,8 +29,7 @@ std::optional<NetworkStatus> networkStatus(std::string_view raw) noexcept
 
 Monitor::Monitor(std::unique_ptr<NetworkPathSource> source, Dispatch::Scheduler& main)
     : m_source(std::move(source)), m_main(main)
-{
-}
+{}
 
 void Monitor::start()
 {
@@ -57,9 +56,12 @@ NetworkStatus Monitor::statusFor(const NetworkPath& path)
         return NetworkStatus::connected;
     }
     switch (path.unsatisfiedReason) {
-    case NetworkPath::UnsatisfiedReason::cellularDenied: return NetworkStatus::cellularDenied;
-    case NetworkPath::UnsatisfiedReason::wifiDenied: return NetworkStatus::wifiDenied;
-    default: return NetworkStatus::disconnected;
+    case NetworkPath::UnsatisfiedReason::cellularDenied:
+        return NetworkStatus::cellularDenied;
+    case NetworkPath::UnsatisfiedReason::wifiDenied:
+        return NetworkStatus::wifiDenied;
+    default:
+        return NetworkStatus::disconnected;
     }
 }
 

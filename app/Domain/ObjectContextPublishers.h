@@ -27,10 +27,11 @@ using StoreError = VexloContainer::Error;
 
 namespace detail {
 template <class O>
-Reactive::AnyPublisher<O, StoreError> onContext(const Context& context,
-                                                std::function<std::expected<O, StoreError>(VexloContainer::ObjectContext&)> work)
+Reactive::AnyPublisher<O, StoreError>
+onContext(const Context& context, std::function<std::expected<O, StoreError>(VexloContainer::ObjectContext&)> work)
 {
-    return Reactive::Future<O, StoreError>([&context, &work](typename Reactive::Future<O, StoreError>::Promise promise) {
+    return Reactive::Future<O, StoreError>([&context,
+                                            &work](typename Reactive::Future<O, StoreError>::Promise promise) {
         context->perform([context, work = std::move(work), promise = std::move(promise)] { promise(work(*context)); });
     });
 }
@@ -46,7 +47,8 @@ template <class T>
 Reactive::AnyPublisher<std::vector<T>, StoreError> saveObjectsPublisher(const Context& context, std::vector<T> objects)
 {
     return detail::onContext<std::vector<T>>(
-        context, [objects = std::move(objects)](VexloContainer::ObjectContext& on) -> std::expected<std::vector<T>, StoreError> {
+        context,
+        [objects = std::move(objects)](VexloContainer::ObjectContext& on) -> std::expected<std::vector<T>, StoreError> {
             if (auto saved = detail::saveWhenChanged(on); !saved) {
                 return std::unexpected(saved.error());
             }
@@ -56,21 +58,24 @@ Reactive::AnyPublisher<std::vector<T>, StoreError> saveObjectsPublisher(const Co
 
 /// The same for one object, which may be null.
 template <class T>
-Reactive::AnyPublisher<std::shared_ptr<T>, StoreError> saveObjectPublisher(const Context& context, std::shared_ptr<T> object)
+Reactive::AnyPublisher<std::shared_ptr<T>, StoreError> saveObjectPublisher(const Context& context,
+                                                                           std::shared_ptr<T> object)
 {
-    return detail::onContext<std::shared_ptr<T>>(
-        context, [object = std::move(object)](VexloContainer::ObjectContext& on) -> std::expected<std::shared_ptr<T>, StoreError> {
-            if (auto saved = detail::saveWhenChanged(on); !saved) {
-                return std::unexpected(saved.error());
-            }
-            return object;
-        });
+    return detail::onContext<std::shared_ptr<T>>(context,
+                                                 [object = std::move(object)](VexloContainer::ObjectContext& on)
+                                                     -> std::expected<std::shared_ptr<T>, StoreError> {
+                                                     if (auto saved = detail::saveWhenChanged(on); !saved) {
+                                                         return std::unexpected(saved.error());
+                                                     }
+                                                     return object;
+                                                 });
 }
 
 /// Runs `block` with the context on its queue; its failure is the publisher's. Saves nothing
 /// unless the block does.
 Reactive::AnyPublisher<Reactive::Void, StoreError>
-performPublisher(const Context& context, std::function<std::expected<void, StoreError>(VexloContainer::ObjectContext&)> block);
+performPublisher(const Context& context,
+                 std::function<std::expected<void, StoreError>(VexloContainer::ObjectContext&)> block);
 
 /// Every record `request` selects, in its order; or the fetch error.
 template <class Entity>
@@ -86,15 +91,15 @@ template <class Entity>
 Reactive::AnyPublisher<std::shared_ptr<Entity>, StoreError>
 fetchFirstPublisher(const Context& context, VexloContainer::FetchRequest<Entity> request)
 {
-    return detail::onContext<std::shared_ptr<Entity>>(
-        context,
-        [request = std::move(request)](VexloContainer::ObjectContext& on) -> std::expected<std::shared_ptr<Entity>, StoreError> {
-            auto found = on.fetch(request);
-            if (!found) {
-                return std::unexpected(found.error());
-            }
-            return found->empty() ? nullptr : found->front();
-        });
+    return detail::onContext<std::shared_ptr<Entity>>(context,
+                                                      [request = std::move(request)](VexloContainer::ObjectContext& on)
+                                                          -> std::expected<std::shared_ptr<Entity>, StoreError> {
+                                                          auto found = on.fetch(request);
+                                                          if (!found) {
+                                                              return std::unexpected(found.error());
+                                                          }
+                                                          return found->empty() ? nullptr : found->front();
+                                                      });
 }
 
 } // namespace VexloDomain::ObjectContextPublishers

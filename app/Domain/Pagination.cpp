@@ -3,8 +3,8 @@
 #include <string>
 #include <tuple>
 
-#include "Domain/SortMediaItemQuery.h"
 #include "Dispatch/Scheduler.h"
+#include "Domain/SortMediaItemQuery.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 
@@ -16,8 +16,7 @@ constexpr const char* newPageFunction = "newPage(_:context:)";
 
 Pagination::Pagination(std::shared_ptr<ApiPaginationProtocol> apiPaginator, Dispatch::Scheduler& main)
     : m_apiPaginator(std::move(apiPaginator)), m_main(main)
-{
-}
+{}
 
 Pagination::~Pagination()
 {

@@ -7,8 +7,7 @@ namespace VexloDomain {
 
 PaginationService::PaginationService(std::shared_ptr<ApiPaginationProtocol> apiPaginator, Dispatch::Scheduler& main)
     : m_main(main), m_pagination(std::make_shared<Pagination>(std::move(apiPaginator), main))
-{
-}
+{}
 
 PaginationService::~PaginationService()
 {

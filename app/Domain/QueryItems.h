@@ -22,8 +22,7 @@ public:
     QueryItems(TypeOfFilters type, Foundation::UrlQueryItem query, std::optional<ClassPredicate> predicate,
                bool isEnabled = true)
         : type(type), m_query(std::move(query)), m_predicate(std::move(predicate)), isEnabled(isEnabled)
-    {
-    }
+    {}
 
     TypeOfFilters type;
     [[nodiscard]] const Foundation::UrlQueryItem& query() const noexcept { return m_query; }

@@ -5,11 +5,9 @@
 namespace VexloDomain {
 
 ReadWriteLock::ReadWriteLock(std::string label)
-    : m_lock(std::make_shared<LogCentral::ReadWriteLock>(label))
-    , m_progress(std::make_shared<Progress>())
-    , m_writes(std::make_unique<Dispatch::DispatchQueue>(std::move(label)))
-{
-}
+    : m_lock(std::make_shared<LogCentral::ReadWriteLock>(label)), m_progress(std::make_shared<Progress>()),
+      m_writes(std::make_unique<Dispatch::DispatchQueue>(std::move(label)))
+{}
 
 ReadWriteLock::~ReadWriteLock()
 {

@@ -25,7 +25,8 @@ std::expected<Foundation::Url, MappingError> toUrl(std::string_view text, std::s
     return std::move(*url);
 }
 
-std::expected<VexloDezedozApi::InstructorDTO, MappingError> toInstructorDTO(const VexloContainer::Instructor& instructor)
+std::expected<VexloDezedozApi::InstructorDTO, MappingError>
+toInstructorDTO(const VexloContainer::Instructor& instructor)
 {
     VexloDezedozApi::InstructorDTO dto;
     dto.uuid = toTransfer(instructor.uuid());

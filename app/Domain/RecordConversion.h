@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <concepts>
-#include <utility>
 #include <cstdint>
 #include <expected>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Domain/MappingError.h"
 #include "Foundation/Url.h"
@@ -33,11 +33,11 @@ template <std::integral To, std::integral From>
 std::expected<To, MappingError> narrowed(From value, std::string_view field)
 {
     if (!std::in_range<To>(value)) {
-        return std::unexpected(MappingError{MappingError::Reason::outOfRange, std::string(field),
-                                            std::to_string(value) + " does not fit " +
-                                                std::to_string(std::numeric_limits<To>::digits +
-                                                               (std::numeric_limits<To>::is_signed ? 1 : 0)) +
-                                                " bits"});
+        return std::unexpected(MappingError{
+            MappingError::Reason::outOfRange, std::string(field),
+            std::to_string(value) + " does not fit " +
+                std::to_string(std::numeric_limits<To>::digits + (std::numeric_limits<To>::is_signed ? 1 : 0)) +
+                " bits"});
     }
     return static_cast<To>(value);
 }
@@ -65,6 +65,7 @@ Foundation::Uuid toTransfer(const VexloContainer::Uuid& uuid);
 std::expected<Foundation::Url, MappingError> toUrl(std::string_view text, std::string_view field);
 
 /// The transfer record of a stored instructor: identifier, name and avatar address.
-std::expected<VexloDezedozApi::InstructorDTO, MappingError> toInstructorDTO(const VexloContainer::Instructor& instructor);
+std::expected<VexloDezedozApi::InstructorDTO, MappingError>
+toInstructorDTO(const VexloContainer::Instructor& instructor);
 
 } // namespace VexloDomain::RecordConversion

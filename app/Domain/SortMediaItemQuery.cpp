@@ -6,11 +6,16 @@ namespace {
 const char* fieldKey(SortMediaItemType::Criterion criterion)
 {
     switch (criterion) {
-    case SortMediaItemType::Criterion::title: return "title";
-    case SortMediaItemType::Criterion::duration: return "duration";
-    case SortMediaItemType::Criterion::indexOrder: return "indexOrder";
-    case SortMediaItemType::Criterion::level: return "level";
-    case SortMediaItemType::Criterion::instructorName: return "instructor.name";
+    case SortMediaItemType::Criterion::title:
+        return "title";
+    case SortMediaItemType::Criterion::duration:
+        return "duration";
+    case SortMediaItemType::Criterion::indexOrder:
+        return "indexOrder";
+    case SortMediaItemType::Criterion::level:
+        return "level";
+    case SortMediaItemType::Criterion::instructorName:
+        return "instructor.name";
     }
     return "indexOrder";
 }

@@ -19,12 +19,9 @@ std::shared_ptr<ThridPartiesService> ThridPartiesService::create(Dependencies de
 }
 
 ThridPartiesService::ThridPartiesService(Dependencies dependencies, RouteShareLib::ThirdPartiesNetworksUser user)
-    : BasicApiServices(std::move(dependencies.client))
-    , m_manager(std::move(dependencies.manager))
-    , m_analytics(std::move(dependencies.analytics))
-    , m_user(std::move(user))
-{
-}
+    : BasicApiServices(std::move(dependencies.client)), m_manager(std::move(dependencies.manager)),
+      m_analytics(std::move(dependencies.analytics)), m_user(std::move(user))
+{}
 
 ThridPartiesService::~ThridPartiesService()
 {
@@ -66,8 +63,8 @@ void ThridPartiesService::toggleConnection(std::weak_ptr<VexloApiUser::Presentat
         fail(error);
         return;
     }
-    m_manager->requestAuth(m_user, *clientId, EndPointsValues::appName(environment), *webHost, std::move(viewController),
-                           network);
+    m_manager->requestAuth(m_user, *clientId, EndPointsValues::appName(environment), *webHost,
+                           std::move(viewController), network);
 }
 
 void ThridPartiesService::tearDown()

@@ -41,7 +41,8 @@ public:
     };
 
     /// Registers as the manager's delegate and asks for STRAVA's, then GARMIN's status.
-    static std::shared_ptr<ThridPartiesService> create(Dependencies dependencies, RouteShareLib::ThirdPartiesNetworksUser user);
+    static std::shared_ptr<ThridPartiesService> create(Dependencies dependencies,
+                                                       RouteShareLib::ThirdPartiesNetworksUser user);
     ~ThridPartiesService() override;
 
     /// STRAVA's link, the one the connection screens show.

@@ -29,7 +29,8 @@ namespace VexloDomain::UserMapping {
 std::expected<VexloApiUser::UserDTO, MappingError> toUserDTO(const VexloContainer::User& user);
 /// The same into an existing record: `roles` then comes from the stored record and `logged`
 /// keeps the record's value.
-std::expected<VexloApiUser::UserDTO, MappingError> update(const VexloApiUser::UserDTO& record, const VexloContainer::User& user);
+std::expected<VexloApiUser::UserDTO, MappingError> update(const VexloApiUser::UserDTO& record,
+                                                          const VexloContainer::User& user);
 
 /// Overwrites the stored record from the API's (an absent band stores 0, an answer). `logged`
 /// is left to the caller. Refused, with nothing written, for a gender beyond 16 bits.
@@ -43,7 +44,8 @@ Foundation::Date dateOfBirth(const VexloContainer::User& user);
 /// Stores `date` in milliseconds (truncated toward zero).
 void setDateOfBirth(VexloContainer::User& user, Foundation::Date date);
 /// Whole years from the birth date to `now` in `calendar`.
-int age(const VexloContainer::User& user, Foundation::Date now, const Foundation::Calendar& calendar = Foundation::Calendar::current());
+int age(const VexloContainer::User& user, Foundation::Date now,
+        const Foundation::Calendar& calendar = Foundation::Calendar::current());
 /// The stored weight in grams.
 Foundation::Measurement weightMeasurement(const VexloContainer::User& user);
 /// True when the rider has not accepted the risks, or weight, maximum heart rate, FTP or birth

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Dispatch/Scheduler.h"
 #include "Domain/AuthenticationType.h"
 #include "Domain/GetProfileService.h"
-#include "Domain/UserUUIDLogged.h"
 #include "Domain/LogoutUseCase.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Domain/UserMapping.h"
-#include "Dispatch/Scheduler.h"
+#include "Domain/UserUUIDLogged.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
@@ -36,8 +36,7 @@ ProfileError fromStore(const VexloContainer::Error& error)
 
 UserService::UserService(Dependencies dependencies, Dispatch::Scheduler& main)
     : m_dependencies(std::move(dependencies)), m_user(m_dependencies.user), m_main(main)
-{
-}
+{}
 
 UserService::~UserService()
 {
@@ -88,21 +87,21 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
             return std::move(*dictionary);
         })
         .flatMap([client, username = *username, accessToken = *accessToken, refreshToken](const nlohmann::json& body) {
-            return client->updateUser(username, accessToken, refreshToken, body).mapError([](const VexloApiUser::Error& error) {
-                return ProfileError::fromApi(error);
-            });
+            return client->updateUser(username, accessToken, refreshToken, body)
+                .mapError([](const VexloApiUser::Error& error) { return ProfileError::fromApi(error); });
         })
         .receiveOn(context->queue())
-        .tryMap([user, context](const VexloApiUser::UserDTO& answer) -> std::expected<std::shared_ptr<User>, ProfileError> {
-            if (auto copied = UserMapping::updateFromDTO(*user, answer); !copied) {
-                return std::unexpected(ProfileError::fromMapping(copied.error()));
-            }
-            if (auto saved = context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
-                !saved) {
-                return std::unexpected(ProfileError::fromStore(saved.error()));
-            }
-            return user;
-        })
+        .tryMap(
+            [user, context](const VexloApiUser::UserDTO& answer) -> std::expected<std::shared_ptr<User>, ProfileError> {
+                if (auto copied = UserMapping::updateFromDTO(*user, answer); !copied) {
+                    return std::unexpected(ProfileError::fromMapping(copied.error()));
+                }
+                if (auto saved = context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
+                    !saved) {
+                    return std::unexpected(ProfileError::fromStore(saved.error()));
+                }
+                return user;
+            })
         .receiveOn(m_main)
         .sink(
             [completion](const Reactive::Completion<ProfileError>& end) {
@@ -115,7 +114,8 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
                     }
                     return;
                 }
-                LogCentral::Logger::info("Success user updated", __FILE__, updateFunction, LogCentral::GenericLogIdentifier);
+                LogCentral::Logger::info("Success user updated", __FILE__, updateFunction,
+                                         LogCentral::GenericLogIdentifier);
                 if (completion) {
                     completion({});
                 }
@@ -139,7 +139,8 @@ std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> UserService:
     const auto expired = VexloApiUser::TokenHelper::isExpired(*accessToken);
     if (expired && !*expired) {
         Reactive::CurrentValueSubject<Reactive::Void, ProfileError> stillValid(Reactive::Void{});
-        (void)m_main.schedule(std::chrono::seconds(1), [stillValid] { stillValid.send(Reactive::Completion<ProfileError>::finished()); });
+        (void)m_main.schedule(std::chrono::seconds(1),
+                              [stillValid] { stillValid.send(Reactive::Completion<ProfileError>::finished()); });
         return stillValid.eraseToAnyPublisher();
     }
     // Expired, or a token that cannot be read: ask for new ones.

@@ -49,7 +49,8 @@ public:
     /// None after signing out for missing credentials; else one empty value when the token is
     /// still good (ending a second later) or once fresh tokens are stored, or the failure (a
     /// refused refresh, or no answer within 20 s: `ProfileError::Kind::timedOut`).
-    [[nodiscard]] virtual std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> refreshTokenIfNeeded() = 0;
+    [[nodiscard]] virtual std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>>
+    refreshTokenIfNeeded() = 0;
 
 protected:
     UserServiceType() = default;

@@ -47,7 +47,8 @@ void VexloUserDefaults::setString(const std::string& value, std::string_view key
     setString(value, key, *Foundation::UserDefaults::standard());
 }
 
-std::optional<Foundation::DefaultsValue> VexloUserDefaults::value(std::string_view forKey, const Foundation::UserDefaults& defaults)
+std::optional<Foundation::DefaultsValue> VexloUserDefaults::value(std::string_view forKey,
+                                                                  const Foundation::UserDefaults& defaults)
 {
     return defaults.object(forKey);
 }

@@ -30,7 +30,8 @@ struct VexloUserDefaults {
     static void setString(const std::string& value, std::string_view key, Foundation::UserDefaults& defaults);
     static void setString(const std::string& value, std::string_view key);
     /// Whatever is stored under `key`; none when nothing is.
-    static std::optional<Foundation::DefaultsValue> value(std::string_view forKey, const Foundation::UserDefaults& defaults);
+    static std::optional<Foundation::DefaultsValue> value(std::string_view forKey,
+                                                          const Foundation::UserDefaults& defaults);
     static std::optional<Foundation::DefaultsValue> value(std::string_view forKey);
 };
 

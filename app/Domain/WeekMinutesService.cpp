@@ -18,10 +18,14 @@ WeekMinutesService::WeekMinutesService(VexloContainer::Uuid uuid, std::unique_pt
 double WeekMinutesService::goalMinutes(std::int64_t hoursTraining)
 {
     switch (hoursTraining) {
-    case 2: return 240;
-    case 3: return 390;
-    case 4: return 540;
-    default: return 120;
+    case 2:
+        return 240;
+    case 3:
+        return 390;
+    case 4:
+        return 540;
+    default:
+        return 120;
     }
 }
 

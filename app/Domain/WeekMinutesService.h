@@ -47,7 +47,10 @@ public:
     void checkWeek(const IsoWeek& week);
     void tearDown() {}
 
-    friend bool operator==(const WeekMinutesService& lhs, const WeekMinutesService& rhs) { return lhs.m_uuid == rhs.m_uuid; }
+    friend bool operator==(const WeekMinutesService& lhs, const WeekMinutesService& rhs)
+    {
+        return lhs.m_uuid == rhs.m_uuid;
+    }
 
 private:
     VexloContainer::Uuid m_uuid;

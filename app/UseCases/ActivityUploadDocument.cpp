@@ -45,20 +45,51 @@ struct Failure {
 };
 
 constexpr std::array<std::string_view, ActivityUploadDocument::codingKeyCount> keyNames{
-    "activityUuid", "classMode", "classType", "userUuid", "userUpf", "classUuid", "className",
-    "classDuration", "uploadTime", "startTime", "percentAchieved", "calories", "intensityFactor",
-    "rating", "powerDevice", "cadenceDevice", "pulseDevice", "softwareInfo", "hardwareInfo",
-    "sampleTime", "samples", "dezedozClass", "rate", "activityUrl", "userHRMax", "ftpAchieved",
-    "uuid", "cadencePoints", "intensityPoints", "totalPoints", "distance", "endTime",
+    "activityUuid",
+    "classMode",
+    "classType",
+    "userUuid",
+    "userUpf",
+    "classUuid",
+    "className",
+    "classDuration",
+    "uploadTime",
+    "startTime",
+    "percentAchieved",
+    "calories",
+    "intensityFactor",
+    "rating",
+    "powerDevice",
+    "cadenceDevice",
+    "pulseDevice",
+    "softwareInfo",
+    "hardwareInfo",
+    "sampleTime",
+    "samples",
+    "dezedozClass",
+    "rate",
+    "activityUrl",
+    "userHRMax",
+    "ftpAchieved",
+    "uuid",
+    "cadencePoints",
+    "intensityPoints",
+    "totalPoints",
+    "distance",
+    "endTime",
     "activityDuration",
 };
 
-std::int64_t millisecondsSince1970(VexloHttpFetcher::Date date) {
+std::int64_t millisecondsSince1970(VexloHttpFetcher::Date date)
+{
     // duration_cast cuts towards zero, as the document's whole-millisecond times are defined.
     return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
 }
 
-std::string_view key(ActivityUploadDocument::CodingKeys codingKey) { return rawValue(codingKey); }
+std::string_view key(ActivityUploadDocument::CodingKeys codingKey)
+{
+    return rawValue(codingKey);
+}
 
 } // namespace
 } // namespace VexloUseCases
@@ -66,7 +97,8 @@ std::string_view key(ActivityUploadDocument::CodingKeys codingKey) { return rawV
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloUseCases::ShortestFloat> {
     static std::expected<nlohmann::json, EncodingError> encode(const VexloUseCases::ShortestFloat& number,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         if (!std::isfinite(number.value)) {
             return detail::encodeDouble(static_cast<double>(number.value), path);
         }
@@ -81,7 +113,8 @@ struct VexloHttpFetcher::JsonEncoding<VexloUseCases::ShortestFloat> {
 template <class Integer>
 struct VexloHttpFetcher::JsonEncoding<VexloUseCases::RoundedInteger<Integer>> {
     static std::expected<nlohmann::json, EncodingError> encode(const VexloUseCases::RoundedInteger<Integer>& number,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         if (!std::isfinite(number.value)) {
             return detail::encodeDouble(number.value, path);
         }
@@ -99,10 +132,11 @@ struct VexloHttpFetcher::JsonEncoding<VexloUseCases::RoundedInteger<Integer>> {
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloUseCases::Int32Sum> {
     static std::expected<nlohmann::json, EncodingError> encode(const VexloUseCases::Int32Sum& sum,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         std::int64_t total = 0;
-        if (__builtin_add_overflow(sum.first, sum.second, &total) ||
-            total < std::numeric_limits<std::int32_t>::min() || total > std::numeric_limits<std::int32_t>::max()) {
+        if (__builtin_add_overflow(sum.first, sum.second, &total) || total < std::numeric_limits<std::int32_t>::min() ||
+            total > std::numeric_limits<std::int32_t>::max()) {
             return std::unexpected(EncodingError{path, "The sum does not fit a 32-bit integer."});
         }
         return nlohmann::json(total);
@@ -112,19 +146,22 @@ struct VexloHttpFetcher::JsonEncoding<VexloUseCases::Int32Sum> {
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloUseCases::Failure> {
     static std::expected<nlohmann::json, EncodingError> encode(const VexloUseCases::Failure& failure,
-                                                                const std::vector<std::string>&) {
+                                                               const std::vector<std::string>&)
+    {
         return std::unexpected(failure.error);
     }
 };
 
 namespace VexloUseCases {
 
-std::string_view rawValue(ActivityUploadDocument::CodingKeys key) noexcept {
+std::string_view rawValue(ActivityUploadDocument::CodingKeys key) noexcept
+{
     const auto index = static_cast<std::size_t>(key);
     return index < keyNames.size() ? keyNames[index] : std::string_view{};
 }
 
-std::optional<ActivityUploadDocument::CodingKeys> ActivityUploadDocument::codingKey(std::string_view text) noexcept {
+std::optional<ActivityUploadDocument::CodingKeys> ActivityUploadDocument::codingKey(std::string_view text) noexcept
+{
     const auto found = std::find(keyNames.begin(), keyNames.end(), text);
     if (found == keyNames.end()) {
         return std::nullopt;
@@ -133,7 +170,8 @@ std::optional<ActivityUploadDocument::CodingKeys> ActivityUploadDocument::coding
 }
 
 ActivityUploadDocument ActivityUploadDocument::make(const VexloContainer::Activity& activity,
-                                                    VexloDezedozApi::HardwareInfoDTO machine) {
+                                                    VexloDezedozApi::HardwareInfoDTO machine)
+{
     using VexloDomain::RecordConversion::toTransfer;
     ActivityUploadDocument document;
     if (const auto uuid = activity.activityUuid()) {
@@ -167,8 +205,8 @@ ActivityUploadDocument ActivityUploadDocument::make(const VexloContainer::Activi
     const auto stored = activity.samples();
     document.samples.reserve(stored.size());
     for (const auto& sample : stored) {
-        document.samples.push_back({sample->timeMiliseconds(), sample->power(), sample->cadence(),
-                                    sample->heartRate(), sample->speed()});
+        document.samples.push_back(
+            {sample->timeMiliseconds(), sample->power(), sample->cadence(), sample->heartRate(), sample->speed()});
     }
     std::stable_sort(document.samples.begin(), document.samples.end(),
                      [](const auto& lhs, const auto& rhs) { return lhs.timeMiliseconds < rhs.timeMiliseconds; });
@@ -194,7 +232,8 @@ ActivityUploadDocument ActivityUploadDocument::make(const VexloContainer::Activi
     return document;
 }
 
-std::optional<std::int64_t> ActivityUploadDocument::activityDuration() const {
+std::optional<std::int64_t> ActivityUploadDocument::activityDuration() const
+{
     if (endTime) {
         const std::chrono::duration<double> seconds = *endTime - startTime;
         return static_cast<std::int64_t>(std::round(seconds.count())) * 1000;
@@ -205,7 +244,8 @@ std::optional<std::int64_t> ActivityUploadDocument::activityDuration() const {
     return samples.back().timeMiliseconds;
 }
 
-void ActivityUploadDocument::encode(VexloHttpFetcher::KeyedWriter& writer) const {
+void ActivityUploadDocument::encode(VexloHttpFetcher::KeyedWriter& writer) const
+{
     using enum CodingKeys;
     writer.write(key(classMode), this->classMode);
     writer.write(key(classType), this->classType);

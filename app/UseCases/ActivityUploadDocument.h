@@ -35,11 +35,39 @@ struct ActivityUploadDocument {
     /// Every key the document knows; `percentAchieved`, `rate`, `activityUrl` and `uuid` are
     /// never written.
     enum class CodingKeys {
-        activityUuid, classMode, classType, userUuid, userUpf, classUuid, className, classDuration,
-        uploadTime, startTime, percentAchieved, calories, intensityFactor, rating, powerDevice,
-        cadenceDevice, pulseDevice, softwareInfo, hardwareInfo, sampleTime, samples, dezedozClass,
-        rate, activityUrl, userHRMax, ftpAchieved, uuid, cadencePoints, intensityPoints, totalPoints,
-        distance, endTime, activityDuration,
+        activityUuid,
+        classMode,
+        classType,
+        userUuid,
+        userUpf,
+        classUuid,
+        className,
+        classDuration,
+        uploadTime,
+        startTime,
+        percentAchieved,
+        calories,
+        intensityFactor,
+        rating,
+        powerDevice,
+        cadenceDevice,
+        pulseDevice,
+        softwareInfo,
+        hardwareInfo,
+        sampleTime,
+        samples,
+        dezedozClass,
+        rate,
+        activityUrl,
+        userHRMax,
+        ftpAchieved,
+        uuid,
+        cadencePoints,
+        intensityPoints,
+        totalPoints,
+        distance,
+        endTime,
+        activityDuration,
     };
     static constexpr std::size_t codingKeyCount = 33;
 
@@ -77,9 +105,9 @@ struct ActivityUploadDocument {
 
     /// The document of `activity` as it is now, described as recorded on `machine`.
     /// On the queue of the activity's object context.
-    [[nodiscard]] static ActivityUploadDocument make(const VexloContainer::Activity& activity,
-                                                     VexloDezedozApi::HardwareInfoDTO machine =
-                                                         VexloDezedozApi::HardwareInfoDTO::current());
+    [[nodiscard]] static ActivityUploadDocument
+    make(const VexloContainer::Activity& activity,
+         VexloDezedozApi::HardwareInfoDTO machine = VexloDezedozApi::HardwareInfoDTO::current());
 
     /// Milliseconds from start to end, rounded to whole seconds; without an end, the last
     /// sample's time; none without either.

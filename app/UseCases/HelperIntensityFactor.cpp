@@ -9,7 +9,8 @@
 namespace VexloUseCases::HelperIntensityFactor {
 namespace {
 
-float normalizedPower(std::vector<std::pair<float, float>> pairs) {
+float normalizedPower(std::vector<std::pair<float, float>> pairs)
+{
     const auto count = pairs.size();
     if (count <= 30) {
         return 0;
@@ -21,7 +22,8 @@ float normalizedPower(std::vector<std::pair<float, float>> pairs) {
     for (std::size_t start = 0; start < windows; ++start) {
         const auto from = static_cast<float>(start);
         const auto to = from + 30.0f;
-        first = std::lower_bound(first, pairs.end(), from, [](const auto& pair, float time) { return pair.first < time; });
+        first =
+            std::lower_bound(first, pairs.end(), from, [](const auto& pair, float time) { return pair.first < time; });
         float sum = 0;
         std::size_t held = 0;
         for (auto it = first; it != pairs.end() && it->first <= to; ++it) {
@@ -36,7 +38,8 @@ float normalizedPower(std::vector<std::pair<float, float>> pairs) {
 
 } // namespace
 
-float intensityFactor(const std::vector<std::shared_ptr<VexloContainer::Sample>>& samples, float ftp) {
+float intensityFactor(const std::vector<std::shared_ptr<VexloContainer::Sample>>& samples, float ftp)
+{
     if (ftp == 0.0f) {
         return 0;
     }

@@ -11,10 +11,12 @@ using ActivityList = std::vector<std::shared_ptr<VexloContainer::Activity>>;
 
 UploadActivitiesUseCaseImpl::UploadActivitiesUseCaseImpl(std::shared_ptr<UploadActivityUseCase> uploadActivityUseCase,
                                                          ManagerStates& managerStates)
-    : m_uploadActivityUseCase(std::move(uploadActivityUseCase)), m_managerStates(&managerStates) {}
+    : m_uploadActivityUseCase(std::move(uploadActivityUseCase)), m_managerStates(&managerStates)
+{}
 
 Reactive::AnyPublisher<ActivityList, UseCaseError> UploadActivitiesUseCaseImpl::execute(const ActivityList& activities,
-                                                                                         RegisterReferences) {
+                                                                                        RegisterReferences)
+{
     if (activities.empty()) {
         // Finishes, so a caller waiting for the end of the work is not left waiting.
         return Reactive::Just(ActivityList{}).setFailureType<UseCaseError>();

@@ -24,10 +24,12 @@ public:
 class UploadActivitiesUseCaseImpl final : public UploadActivitiesUseCase {
 public:
     /// `managerStates` must outlive the use case.
-    UploadActivitiesUseCaseImpl(std::shared_ptr<UploadActivityUseCase> uploadActivityUseCase, ManagerStates& managerStates);
+    UploadActivitiesUseCaseImpl(std::shared_ptr<UploadActivityUseCase> uploadActivityUseCase,
+                                ManagerStates& managerStates);
 
-    [[nodiscard]] Reactive::AnyPublisher<std::vector<std::shared_ptr<VexloContainer::Activity>>, UseCaseError> execute(
-        const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference) override;
+    [[nodiscard]] Reactive::AnyPublisher<std::vector<std::shared_ptr<VexloContainer::Activity>>, UseCaseError>
+    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities,
+            RegisterReferences reference) override;
 
 private:
     std::shared_ptr<UploadActivityUseCase> m_uploadActivityUseCase;

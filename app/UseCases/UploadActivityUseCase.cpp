@@ -20,33 +20,46 @@ using ActivityPtr = std::shared_ptr<VexloContainer::Activity>;
 using Publisher = Reactive::AnyPublisher<ActivityPtr, UseCaseError>;
 constexpr const char* sourceFile = "UseCases/UploadActivityUseCase";
 
-UseCaseError storeError(const VexloContainer::Error& error) { return {error.message}; }
-UseCaseError apiError(const VexloDezedozApi::Error& error) { return {error.localizedDescription()}; }
+UseCaseError storeError(const VexloContainer::Error& error)
+{
+    return {error.message};
+}
+UseCaseError apiError(const VexloDezedozApi::Error& error)
+{
+    return {error.localizedDescription()};
+}
 
-std::optional<Foundation::Uuid> transferUuid(const std::optional<VexloContainer::Uuid>& uuid) {
+std::optional<Foundation::Uuid> transferUuid(const std::optional<VexloContainer::Uuid>& uuid)
+{
     if (!uuid) {
         return std::nullopt;
     }
     return Foundation::Uuid(uuid->bytes());
 }
 
-VexloContainer::Uuid newUuid() { return VexloContainer::Uuid(Foundation::Uuid::random().bytes()); }
+VexloContainer::Uuid newUuid()
+{
+    return VexloContainer::Uuid(Foundation::Uuid::random().bytes());
+}
 
 } // namespace
 
-UploadActivityUseCaseImpl::UploadActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
-                                                     ManagerStates& managerStates, Clock now)
+UploadActivityUseCaseImpl::UploadActivityUseCaseImpl(
+    std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository, ManagerStates& managerStates, Clock now)
     : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates),
-      m_now(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); })) {}
+      m_now(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); }))
+{}
 
-Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const Clock& now) {
+Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const Clock& now)
+{
     const auto context = activity ? activity->managedObjectContext() : nullptr;
     if (!context) {
         return Reactive::Fail<ActivityPtr, UseCaseError>(UseCaseError{"The activity is not in the store."});
     }
     const auto uploadTime = std::chrono::floor<std::chrono::seconds>(now());
     auto prepared = VexloDomain::ObjectContextPublishers::performPublisher(
-        context, [activity, uploadTime](VexloContainer::ObjectContext& on) -> std::expected<void, VexloContainer::Error> {
+        context,
+        [activity, uploadTime](VexloContainer::ObjectContext& on) -> std::expected<void, VexloContainer::Error> {
             if (auto existing = on.existingObject(activity->objectID()); !existing) {
                 return std::unexpected(existing.error());
             }
@@ -56,7 +69,8 @@ Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const 
             if (!activity->activityUuid()) {
                 activity->setActivityUuid(newUuid());
             }
-            activity->setIntensityFactor(HelperIntensityFactor::intensityFactor(activity->samples(), activity->userUpf()));
+            activity->setIntensityFactor(
+                HelperIntensityFactor::intensityFactor(activity->samples(), activity->userUpf()));
             return {};
         });
     return prepared.mapError(storeError).flatMap([context, activity](const Reactive::Void&) {
@@ -64,23 +78,25 @@ Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const 
     });
 }
 
-Publisher UploadActivityUseCaseImpl::execute(const ActivityPtr& activity) {
+Publisher UploadActivityUseCaseImpl::execute(const ActivityPtr& activity)
+{
     auto api = m_apiRepository;
     auto uploaded = prepare(activity, m_now).flatMap([api](const ActivityPtr& prepared) {
         const auto context = prepared->managedObjectContext();
         auto document = context->performAndWait([&prepared] { return ActivityUploadDocument::make(*prepared); });
         return api->create(VexloDezedozApi::AnyEncodable(std::move(document))).mapError(apiError);
     });
-    auto failureLogged = uploaded.handleEvents({.receiveCompletion = [activity](const Reactive::Completion<UseCaseError>& completion) {
-        if (completion.isFailure()) {
-            const auto description = completion.error().description;
-            const auto row = activity ? std::to_string(activity->objectID().row) : std::string("none");
-            LogCentral::Logger::error([row] { return "Activity record " + row; },
-                                      sourceFile, "execute(activity:)", LogCentral::GenericLogIdentifier);
-            LogCentral::Logger::error([description] { return description; }, sourceFile, "execute(activity:)",
-                                      LogCentral::GenericLogIdentifier);
-        }
-    }});
+    auto failureLogged =
+        uploaded.handleEvents({.receiveCompletion = [activity](const Reactive::Completion<UseCaseError>& completion) {
+            if (completion.isFailure()) {
+                const auto description = completion.error().description;
+                const auto row = activity ? std::to_string(activity->objectID().row) : std::string("none");
+                LogCentral::Logger::error([row] { return "Activity record " + row; }, sourceFile, "execute(activity:)",
+                                          LogCentral::GenericLogIdentifier);
+                LogCentral::Logger::error([description] { return description; }, sourceFile, "execute(activity:)",
+                                          LogCentral::GenericLogIdentifier);
+            }
+        }});
     return failureLogged.flatMap([activity](const VexloDezedozApi::ResponseActivityUploadedDTO& reply) -> Publisher {
         const auto context = activity->managedObjectContext();
         if (!reply.uploadedFile || !context) {
@@ -97,12 +113,14 @@ Publisher UploadActivityUseCaseImpl::execute(const ActivityPtr& activity) {
                    })
             .mapError(storeError)
             .flatMap([context, activity](const Reactive::Void&) {
-                return VexloDomain::ObjectContextPublishers::saveObjectPublisher(context, activity).mapError(storeError);
+                return VexloDomain::ObjectContextPublishers::saveObjectPublisher(context, activity)
+                    .mapError(storeError);
             });
     });
 }
 
-Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& activity, RegisterReferences reference) {
+Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& activity, RegisterReferences reference)
+{
     const auto uuidAt = [activity] {
         const auto context = activity ? activity->managedObjectContext() : nullptr;
         return context ? context->performAndWait([&activity] { return transferUuid(activity->activityUuid()); })
@@ -112,11 +130,12 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
     std::weak_ptr<UploadActivityUseCaseImpl> weak = weak_from_this();
     return execute(activity)
         .map([](const ActivityPtr&) { return Reactive::Void{}; })
-        .handleEvents({.receiveCancel = [weak, reference] {
-            if (auto self = weak.lock()) {
-                self->m_managerStates->update(VexloDezedozStates::empty(reference));
-            }
-        }})
+        .handleEvents({.receiveCancel =
+                           [weak, reference] {
+                               if (auto self = weak.lock()) {
+                                   self->m_managerStates->update(VexloDezedozStates::empty(reference));
+                               }
+                           }})
         .receiveOn(Dispatch::DispatchQueue::main())
         .sink(
             [weak, reference, uuidAt](const Reactive::Completion<UseCaseError>& completion) {
@@ -131,8 +150,8 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
                                               "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
                     return;
                 }
-                LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile, "execute(activity:reference:)",
-                                          LogCentral::GenericLogIdentifier);
+                LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
+                                          "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
                 self->m_managerStates->update(
                     VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuidAt()));
             },

@@ -31,8 +31,8 @@ public:
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                            RegisterReferences reference) = 0;
     /// The activity once uploaded and saved, or the first error.
-    [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError> execute(
-        const std::shared_ptr<VexloContainer::Activity>& activity) = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
+    execute(const std::shared_ptr<VexloContainer::Activity>& activity) = 0;
 };
 
 class UploadActivityUseCaseImpl final : public UploadActivityUseCase,
@@ -44,12 +44,12 @@ public:
 
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                    RegisterReferences reference) override;
-    [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError> execute(
-        const std::shared_ptr<VexloContainer::Activity>& activity) override;
+    [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
+    execute(const std::shared_ptr<VexloContainer::Activity>& activity) override;
 
     /// The preparation alone: scheduled at once on the activity's context; saved for a subscriber.
-    [[nodiscard]] static Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError> prepare(
-        const std::shared_ptr<VexloContainer::Activity>& activity, const Clock& now);
+    [[nodiscard]] static Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
+    prepare(const std::shared_ptr<VexloContainer::Activity>& activity, const Clock& now);
 
 private:
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;

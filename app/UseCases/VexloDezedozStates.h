@@ -14,7 +14,16 @@ class ManagedObject;
 namespace VexloUseCases {
 
 /// The screens that follow the work they started through `ManagerStates`.
-enum class RegisterReferences { launcScreen, dashboard, listOfClass, history, detailActivity, detailMediaItem, inGame, profile };
+enum class RegisterReferences {
+    launcScreen,
+    dashboard,
+    listOfClass,
+    history,
+    detailActivity,
+    detailMediaItem,
+    inGame,
+    profile
+};
 
 /// Why a use case failed, as a screen shows and logs it. A plain value.
 struct UseCaseError {
@@ -54,16 +63,20 @@ struct VexloDezedozStates {
 
     static VexloDezedozStates empty(RegisterReferences id) { return {Kind::empty, id, {}, {}, {}, {}}; }
     static VexloDezedozStates loading(RegisterReferences id) { return {Kind::loading, id, {}, {}, {}, {}}; }
-    static VexloDezedozStates loadedModel(RegisterReferences id, std::shared_ptr<VexloContainer::ManagedObject> model) {
+    static VexloDezedozStates loadedModel(RegisterReferences id, std::shared_ptr<VexloContainer::ManagedObject> model)
+    {
         return {Kind::loadedModel, id, {}, {}, std::move(model), {}};
     }
-    static VexloDezedozStates withElement(Kind kind, RegisterReferences id, std::optional<Foundation::Uuid> element) {
+    static VexloDezedozStates withElement(Kind kind, RegisterReferences id, std::optional<Foundation::Uuid> element)
+    {
         return {kind, id, element, {}, {}, {}};
     }
-    static VexloDezedozStates deletedAnyActivities(RegisterReferences id, std::vector<Foundation::Uuid> elements) {
+    static VexloDezedozStates deletedAnyActivities(RegisterReferences id, std::vector<Foundation::Uuid> elements)
+    {
         return {Kind::deletedAnyActivities, id, {}, std::move(elements), {}, {}};
     }
-    static VexloDezedozStates failure(RegisterReferences id, UseCaseError error) {
+    static VexloDezedozStates failure(RegisterReferences id, UseCaseError error)
+    {
         return {Kind::failure, id, {}, {}, {}, std::move(error)};
     }
 };

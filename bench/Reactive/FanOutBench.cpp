@@ -1,11 +1,11 @@
 // One value through `map` to ten subscribers: the cost of a typical published change reaching
 // the screens that watch it. Goal: under 200 ns per value sent.
 
-#include <benchmark/benchmark.h>
-
 #include <latch>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Reactive/Reactive.h"
@@ -49,7 +49,10 @@ void publishedToTenSubscribers(benchmark::State& state)
     std::int64_t sum = 0;
     Reactive::CancellableSet subscriptions;
     for (int i = 0; i < 10; ++i) {
-        property.publisher().map([](const int& value) { return value * 2; }).sink([&sum](const int& value) { sum += value; }).store(subscriptions);
+        property.publisher()
+            .map([](const int& value) { return value * 2; })
+            .sink([&sum](const int& value) { sum += value; })
+            .store(subscriptions);
     }
     int value = 0;
     for (auto _ : state) {

@@ -1,5 +1,13 @@
 // Decoding one notification of each profile and delivering its values to the client's
 // delegate, through the real device record and value streams. Goal: under 5 us per message.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
 #include "ANTMsg.h"
 #include "BTLEMsg.h"
 #include "CommsLogger.h"
@@ -14,17 +22,8 @@
 #include "profiles/Powermeter.h"
 #include "profiles/SpeedCadence.h"
 #include "profiles/TacxTrainer.h"
-
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <memory>
-#include <vector>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -133,7 +132,8 @@ ANTMsg antPage(const std::array<std::uint8_t, 8>& page, std::uint8_t deviceType)
 
 void HeartRateMeasurement(benchmark::State& state)
 {
-    run<HeartRate>(state, {btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 72}), btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 73})});
+    run<HeartRate>(state,
+                   {btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 72}), btle(CHAR_HEART_RATE_MEASUREMENT, {0x00, 73})});
 }
 
 void SpeedCadenceMeasurement(benchmark::State& state)
@@ -144,9 +144,10 @@ void SpeedCadenceMeasurement(benchmark::State& state)
 
 void CyclingPowerMeasurement(benchmark::State& state)
 {
-    run<Powermeter>(state,
-                    {btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xC8, 0x00, 10, 0, 0, 0, 0x00, 0x04, 5, 0, 0x00, 0x04}),
-                     btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xD2, 0x00, 12, 0, 0, 0, 0x00, 0x08, 6, 0, 0x00, 0x08})});
+    run<Powermeter>(
+        state,
+        {btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xC8, 0x00, 10, 0, 0, 0, 0x00, 0x04, 5, 0, 0x00, 0x04}),
+         btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xD2, 0x00, 12, 0, 0, 0, 0x00, 0x08, 6, 0, 0x00, 0x08})});
 }
 
 void IndoorBikeData(benchmark::State& state)
@@ -157,8 +158,8 @@ void IndoorBikeData(benchmark::State& state)
 
 void AntPowerOnlyPage(benchmark::State& state)
 {
-    runAnt<Powermeter>(state, {antPage({0x10, 0, 0xFF, 90, 0, 0, 200, 0}, 0x0B),
-                               antPage({0x10, 1, 0xFF, 90, 0, 0, 200, 0}, 0x0B)});
+    runAnt<Powermeter>(
+        state, {antPage({0x10, 0, 0xFF, 90, 0, 0, 200, 0}, 0x0B), antPage({0x10, 1, 0xFF, 90, 0, 0, 200, 0}, 0x0B)});
 }
 
 /// FE-C Specific Trainer Data (page 25): cadence, accumulated and instantaneous power.

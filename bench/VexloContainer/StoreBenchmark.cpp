@@ -1,9 +1,9 @@
 // Speed of the store on a file in the temporary folder: one workout's samples saved, the history
 // list fetched, and the uploaded activities of a long season removed.
-#include <benchmark/benchmark.h>
+#include <filesystem>
 #include <unistd.h>
 
-#include <filesystem>
+#include <benchmark/benchmark.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"

@@ -15,7 +15,8 @@ namespace {
 
 using namespace VexloDezedozApi;
 
-std::string classPage(int count) {
+std::string classPage(int count)
+{
     nlohmann::json classes = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
         char uuid[37];
@@ -43,7 +44,8 @@ std::string classPage(int count) {
     return nlohmann::json{{"total", count}, {"page", 1}, {"pageSize", count}, {"classes", classes}}.dump();
 }
 
-ActivityDTO threeHourActivity() {
+ActivityDTO threeHourActivity()
+{
     ActivityDTO activity;
     activity.classMode = "ERG";
     activity.userUUID = Foundation::Uuid::random();
@@ -63,7 +65,8 @@ ActivityDTO threeHourActivity() {
     return activity;
 }
 
-void BM_DecodeClassPage1000(benchmark::State& state) {
+void BM_DecodeClassPage1000(benchmark::State& state)
+{
     const auto body = classPage(1000);
     const VexloHttpFetcher::VexloDecoder decoder;
     for (auto _ : state) {
@@ -78,7 +81,8 @@ void BM_DecodeClassPage1000(benchmark::State& state) {
 BENCHMARK(BM_DecodeClassPage1000)->Unit(benchmark::kMillisecond);
 
 // The share of the HTTP client's JSON parser in the page figure above.
-void BM_ParseClassPage1000(benchmark::State& state) {
+void BM_ParseClassPage1000(benchmark::State& state)
+{
     const auto body = classPage(1000);
     for (auto _ : state) {
         auto document = VexloHttpFetcher::VexloDecoder::parse(body);
@@ -88,10 +92,12 @@ void BM_ParseClassPage1000(benchmark::State& state) {
 BENCHMARK(BM_ParseClassPage1000)->Unit(benchmark::kMillisecond);
 
 // The share of URL parsing: a listed class holds four URLs and its instructor one.
-void BM_ParseUrls5000(benchmark::State& state) {
+void BM_ParseUrls5000(benchmark::State& state)
+{
     for (auto _ : state) {
         for (int i = 0; i < 5000; ++i) {
-            auto url = Foundation::Url::parse("https://media.vexlo.test/classes/03f59550-c8b4-5335-8602-000000000001/thumbnail-big.png");
+            auto url = Foundation::Url::parse(
+                "https://media.vexlo.test/classes/03f59550-c8b4-5335-8602-000000000001/thumbnail-big.png");
             benchmark::DoNotOptimize(url);
         }
     }
@@ -99,17 +105,20 @@ void BM_ParseUrls5000(benchmark::State& state) {
 BENCHMARK(BM_ParseUrls5000)->Unit(benchmark::kMillisecond);
 
 // URLs outside the everyday https form (an address host, userinfo) take libcurl's parser.
-void BM_ParseUnusualUrls5000(benchmark::State& state) {
+void BM_ParseUnusualUrls5000(benchmark::State& state)
+{
     for (auto _ : state) {
         for (int i = 0; i < 5000; ++i) {
-            auto url = Foundation::Url::parse("http://user@127.0.0.1:8080/classes/03f59550-c8b4-5335-8602-000000000001");
+            auto url =
+                Foundation::Url::parse("http://user@127.0.0.1:8080/classes/03f59550-c8b4-5335-8602-000000000001");
             benchmark::DoNotOptimize(url);
         }
     }
 }
 BENCHMARK(BM_ParseUnusualUrls5000)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeThreeHourActivity(benchmark::State& state) {
+void BM_EncodeThreeHourActivity(benchmark::State& state)
+{
     const auto activity = threeHourActivity();
     const VexloHttpFetcher::VexloEncoder encoder;
     for (auto _ : state) {
@@ -123,7 +132,8 @@ void BM_EncodeThreeHourActivity(benchmark::State& state) {
 BENCHMARK(BM_EncodeThreeHourActivity)->Unit(benchmark::kMillisecond);
 
 // The two halves of the figure above: building the JSON value, and writing it as text.
-void BM_BuildThreeHourActivityJson(benchmark::State& state) {
+void BM_BuildThreeHourActivityJson(benchmark::State& state)
+{
     const auto activity = threeHourActivity();
     const VexloHttpFetcher::VexloEncoder encoder;
     for (auto _ : state) {
@@ -133,7 +143,8 @@ void BM_BuildThreeHourActivityJson(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildThreeHourActivityJson)->Unit(benchmark::kMillisecond);
 
-void BM_DumpThreeHourActivityJson(benchmark::State& state) {
+void BM_DumpThreeHourActivityJson(benchmark::State& state)
+{
     const auto json = VexloHttpFetcher::VexloEncoder().encodeToJson(threeHourActivity()).value();
     for (auto _ : state) {
         auto text = VexloHttpFetcher::VexloEncoder::dump(json);
@@ -142,4 +153,4 @@ void BM_DumpThreeHourActivityJson(benchmark::State& state) {
 }
 BENCHMARK(BM_DumpThreeHourActivityJson)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

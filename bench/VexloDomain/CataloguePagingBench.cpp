@@ -12,13 +12,13 @@
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Domain/AuthenticationType.h"
 #include "Domain/MediaApiPagination.h"
+#include "TestSupport/LocalService.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloDezedozApi/DezedozClient.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "TestSupport/LocalService.h"
 
 namespace {
 
@@ -57,11 +57,13 @@ void BM_CatalogueIntoStoreAndBack(benchmark::State& state)
     for (auto _ : state) {
         VexloContainer::ManagerContainer container("vexlo3");
         bool prepared = false;
-        auto preparing = container.prepare(std::nullopt, true).sink([&](const auto&) { prepared = true; }, [](const auto&) {});
+        auto preparing =
+            container.prepare(std::nullopt, true).sink([&](const auto&) { prepared = true; }, [](const auto&) {});
         pump(scheduler, [&] { return prepared; });
         auto context = container.mainObjectContext();
         auto paginator = std::make_shared<MediaApiPagination>(client, session, Dispatch::DispatchQueue::main());
-        for (std::int64_t page = 1; paginator->currentAmount() == 0 || paginator->currentAmount() < paginator->total(); ++page) {
+        for (std::int64_t page = 1; paginator->currentAmount() == 0 || paginator->currentAmount() < paginator->total();
+             ++page) {
             paginator->getObservable(page, {}, context);
             pump(scheduler, [&] { return !paginator->isDownloading(); });
         }

@@ -25,7 +25,8 @@ struct Item {
     double rating = 0.0;
     bool featured = false;
 
-    static std::expected<Item, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<Item, DecodingError> decode(const JsonReader& reader)
+    {
         KeyedReader members(reader);
         Item item;
         members.read("uuid", item.uuid);
@@ -46,7 +47,8 @@ struct Page {
     std::vector<Item> content;
     std::int64_t totalElements = 0;
 
-    static std::expected<Page, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<Page, DecodingError> decode(const JsonReader& reader)
+    {
         KeyedReader members(reader);
         Page page;
         members.read("content", page.content);
@@ -55,7 +57,8 @@ struct Page {
     }
 };
 
-std::string makePage(int count) {
+std::string makePage(int count)
+{
     nlohmann::json content = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
         content.push_back({
@@ -75,7 +78,8 @@ std::string makePage(int count) {
     return nlohmann::json{{"content", content}, {"totalElements", count}}.dump();
 }
 
-void BM_Decode1000ItemPage(benchmark::State& state) {
+void BM_Decode1000ItemPage(benchmark::State& state)
+{
     const std::string page = makePage(1000);
     for (auto _ : state) {
         auto decoded = VexloDecoder().decode<Page>(page);
@@ -89,4 +93,4 @@ void BM_Decode1000ItemPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode1000ItemPage)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -25,8 +25,9 @@ struct BenchResource final : Resource {
     std::optional<TypeBody> typeBody() const override { return bodyValue; }
 };
 
-std::vector<BenchResource> mixedResources() {
-    const std::string token(900, 'j');  // about the size of a signed access token
+std::vector<BenchResource> mixedResources()
+{
+    const std::string token(900, 'j'); // about the size of a signed access token
     std::vector<BenchResource> resources(4);
     resources[0].pathValue = "classes";
     resources[0].bodyValue = TypeBody::URL;
@@ -40,13 +41,15 @@ std::vector<BenchResource> mixedResources() {
     resources[2].pathValue = "oauth/token";
     resources[2].methodValue = Method::POST;
     resources[2].bodyValue = TypeBody::SERIAL;
-    resources[2].parametersValue = {{"grant_type", "password"}, {"username", "rider@example.com"}, {"password", "p&ss w=rd"}};
+    resources[2].parametersValue = {
+        {"grant_type", "password"}, {"username", "rider@example.com"}, {"password", "p&ss w=rd"}};
     resources[3].pathValue = "instructors";
     resources[3].tokenValue = token;
     return resources;
 }
 
-void BM_Build10000Requests(benchmark::State& state) {
+void BM_Build10000Requests(benchmark::State& state)
+{
     const auto resources = mixedResources();
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i) {
@@ -58,4 +61,4 @@ void BM_Build10000Requests(benchmark::State& state) {
 }
 BENCHMARK(BM_Build10000Requests)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

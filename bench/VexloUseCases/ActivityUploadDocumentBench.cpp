@@ -19,7 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void threeHourRide(benchmark::State& state) {
+void threeHourRide(benchmark::State& state)
+{
     Dispatch::VirtualTimeScheduler scheduler;
     auto binding = Dispatch::DispatchQueue::bindMain(scheduler);
     if (!binding) {
@@ -28,8 +29,8 @@ void threeHourRide(benchmark::State& state) {
     }
     VexloContainer::ManagerContainer store("vexlo3");
     std::shared_ptr<VexloContainer::ObjectContext> context;
-    auto cancellable = store.prepare(std::filesystem::temp_directory_path(), true)
-                           .sink([](const auto&) {}, [](const auto&) {});
+    auto cancellable =
+        store.prepare(std::filesystem::temp_directory_path(), true).sink([](const auto&) {}, [](const auto&) {});
     context = store.mainObjectContext();
     if (!context) {
         state.SkipWithError("the store did not open");

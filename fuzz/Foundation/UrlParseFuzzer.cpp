@@ -11,20 +11,23 @@
 
 namespace {
 
-void check(bool condition) {
+void check(bool condition)
+{
     if (!condition) {
         __builtin_trap();
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     // The first line is the URL, the rest a path component to append.
     const std::size_t newline = input.find('\n');
     const std::string_view text = input.substr(0, newline);
-    const std::string_view component = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+    const std::string_view component =
+        newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
 
     // Encoding one segment always decodes back to itself when the input is UTF-8.
     const std::string segment = Foundation::UrlEncoding::encodePathSegment(component);

@@ -8,7 +8,8 @@
 #include "RouteShareLib/ThirdPartiesNetworksManager.h"
 #include "RouteShareLib/ThridPartiesNetworksResponseError.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)RouteShareLib::AuthorizationCallback::read(text, "state-1");
     (void)RouteShareLib::ThirdPartiesNetworksManager::queryItemValue(text, "code");

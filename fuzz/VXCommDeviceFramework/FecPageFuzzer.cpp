@@ -4,18 +4,18 @@
 // Input: records of 9 bytes [channel][8 page bytes]; a shorter tail is padded with zeros and
 // its first bytes also give the four float values handed to every page builder.
 
-#include "ANTMsg.h"
-#include "Device.h"
-#include "FuzzDevice.h"
-#include "INativeBTLEDevice.h"
-#include "profiles/ANTPlusTrainer.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include "ANTMsg.h"
+#include "Device.h"
+#include "FuzzDevice.h"
+#include "INativeBTLEDevice.h"
+#include "profiles/ANTPlusTrainer.h"
 
 using namespace VXCommDeviceFramework;
 

@@ -19,13 +19,12 @@ namespace {
 void configure(DezedozMachine& profile, UserConfig& config, const Record& record)
 {
     const int item = record.bytes.empty() ? 0 : record.bytes[0] % 11;
-    const float value = (record.kind & 0x08) != 0
-                            ? ProfileHarness::rawFloat(record.bytes, 1)
-                            : static_cast<float>(ProfileHarness::s16(record.bytes, 1)) / 10.0F;
+    const float value = (record.kind & 0x08) != 0 ? ProfileHarness::rawFloat(record.bytes, 1)
+                                                  : static_cast<float>(ProfileHarness::s16(record.bytes, 1)) / 10.0F;
     static constexpr std::array<CommsConfigType, 11> kItems{
-        CONFIG_TARGET_POWER, CONFIG_BASIC_RESISTANCE, CONFIG_SLOPE,          CONFIG_WIND_SPEED,
+        CONFIG_TARGET_POWER,     CONFIG_BASIC_RESISTANCE, CONFIG_SLOPE,         CONFIG_WIND_SPEED,
         CONFIG_WIND_COEFFICIENT, CONFIG_TRACK_RESISTANCE, CONFIG_WIND_DRAFTING, CONFIG_WHEEL_DIAMETER,
-        CONFIG_USER_WEIGHT, CONFIG_GEAR_RATIO, CONFIG_BIKE_WEIGHT};
+        CONFIG_USER_WEIGHT,      CONFIG_GEAR_RATIO,       CONFIG_BIKE_WEIGHT};
     const CommsConfigType type = kItems[static_cast<std::size_t>(item)];
     config.setConfigValue(type, value);
     (void)profile.canBtleControlConfig(type);

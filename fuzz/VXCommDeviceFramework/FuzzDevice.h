@@ -4,16 +4,15 @@
 // clock, configuration with its defaults, sensors, and no radio, so decoded values flow to the
 // sensors as they would from a connected device.
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "Device.h"
 #include "DeviceHelper.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
-
 #include <VXCommDeviceFramework/Clock.h>
-
-#include <functional>
-#include <memory>
-#include <string>
 
 namespace VXCommDeviceFramework::fuzz {
 

@@ -5,6 +5,11 @@
 // Input: a sequence of records [kind][a][b][length][length bytes]; kind bit 0 chooses ANT,
 // bit 1 an advertisement; for Bluetooth LE, a and b pick the service and characteristic.
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "ANTMsg.h"
 #include "BTLEMsg.h"
 #include "BTLEServices.h"
@@ -12,28 +17,25 @@
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 using namespace VXCommDeviceFramework;
 
 namespace {
 
 fuzz::FuzzDevice& harness()
 {
-    static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:01", [](Device& device) {
-        device.addProtocol(PROTOCOL_ANT);
-        device.setName("M3"); // the bike whose values come in advertisements
-        for (int service = 0; service < SERVICE_UNKNOWN; ++service) {
-            for (int characteristic = 0; characteristic < CHAR_UNKNOWN; ++characteristic) {
-                device.addServiceCharacteristic(
-                    BTLEServices::gattServiceUUID(static_cast<BTLEServiceUUID>(service)),
-                    BTLEServices::gattCharacteristicUUID(static_cast<BTLECharacteristicUUID>(characteristic)), 0x3E);
+    static fuzz::FuzzDevice instance{
+        "aa:bb:cc:dd:00:01", [](Device& device) {
+            device.addProtocol(PROTOCOL_ANT);
+            device.setName("M3"); // the bike whose values come in advertisements
+            for (int service = 0; service < SERVICE_UNKNOWN; ++service) {
+                for (int characteristic = 0; characteristic < CHAR_UNKNOWN; ++characteristic) {
+                    device.addServiceCharacteristic(
+                        BTLEServices::gattServiceUUID(static_cast<BTLEServiceUUID>(service)),
+                        BTLEServices::gattCharacteristicUUID(static_cast<BTLECharacteristicUUID>(characteristic)),
+                        0x3E);
+                }
             }
-        }
-    }};
+        }};
     return instance;
 }
 

@@ -8,17 +8,6 @@
 // holds records [kind][clock step][length][length bytes]; the clock moves by the step times 50 ms
 // before the record is handled, so stop detection and retries are reached too.
 
-#include "ANTMsg.h"
-#include "BTLEMsg.h"
-#include "Device.h"
-#include "DeviceHelper.h"
-#include "INativeBTLEDevice.h"
-#include "SensorManager.h"
-#include "UserConfig.h"
-
-#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-#include <VXCommDeviceFramework/VirtualClock.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -31,6 +20,16 @@
 #include <future>
 #include <memory>
 #include <span>
+
+#include "ANTMsg.h"
+#include "BTLEMsg.h"
+#include "Device.h"
+#include "DeviceHelper.h"
+#include "INativeBTLEDevice.h"
+#include "SensorManager.h"
+#include "UserConfig.h"
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework::fuzzing {
 
@@ -142,7 +141,14 @@ public:
     /// Makers and models the set-up byte chooses from: none, direct-drive and wheel-on trainers
     /// with and without a speed factor, and the maker whose trainers send private pages.
     static constexpr std::array<std::array<int, 2>, 8> kMakers{{
-        {0, 0}, {86, 20}, {86, 21}, {86, 26}, {32, 1}, {89, 2180}, {89, 2800}, {255, 65535},
+        {0, 0},
+        {86, 20},
+        {86, 21},
+        {86, 26},
+        {32, 1},
+        {89, 2180},
+        {89, 2800},
+        {255, 65535},
     }};
 
     explicit ProfileHarness(std::uint8_t setup) : m_shared(sharedLibrary())

@@ -4,17 +4,17 @@
 //
 // Input: records [length][length bytes]; a length past the input takes what is left.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 #include "BTLEMsg.h"
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
 #include "profiles/BTLEMsgTacx.h"
 #include "profiles/TacxTrainer.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <memory>
 
 using namespace VXCommDeviceFramework;
 

@@ -6,7 +6,8 @@
 
 #include "VexloApiUser/AuthorizationRequest.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     static const VexloApiUser::AuthorizationRequest request{
         Foundation::Url::parse("https://id.vexlo.test/auth").value(), "state-1", "verifier",
         "com.vexlo.vexlodezedoz://oauth2Callback"};

@@ -13,11 +13,15 @@ namespace {
 
 // The public key the seed "good.jwt" was signed with.
 constexpr std::string_view kRealmKey =
-    "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA6YqqQ1fG+1agg2uvDNFFgVDJIuw3v+zBnMd21D+b7LQhthOPGLG170AVQUz3sBMeEYBvih2ASUdeeEUPLrL9SIzq82RvuwJS1OyxEPVuHid4iBg0aS89w9k2FnMmjGbmdrNaxgXNxm2n678XGXw0pKsh9paPMmE2BEwJhL9n8yiVzxTK0WX1+LhwgFVQJT5WJFw0YU2zWOfMmi2bLMJ5FIlVsbjJZKlIQiuq22qf5+uQ6efxL9+FGeBNcggCY8SwrelNAp9tIkeKr+rsEV7sB0kqVJ16y7oIVRn/EaZAGg/6PMt4s3cm/YUhunn3bopp6INVatlYPJmWZjUwUCVJBQIDAQAB";
+    "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA6YqqQ1fG+1agg2uvDNFFgVDJIuw3v+zBnMd21D+"
+    "b7LQhthOPGLG170AVQUz3sBMeEYBvih2ASUdeeEUPLrL9SIzq82RvuwJS1OyxEPVuHid4iBg0aS89w9k2FnMmjGbmdrNaxgXNxm2n678XGXw0pKsh9"
+    "paPMmE2BEwJhL9n8yiVzxTK0WX1+LhwgFVQJT5WJFw0YU2zWOfMmi2bLMJ5FIlVsbjJZKlIQiuq22qf5+uQ6efxL9+"
+    "FGeBNcggCY8SwrelNAp9tIkeKr+rsEV7sB0kqVJ16y7oIVRn/EaZAGg/6PMt4s3cm/YUhunn3bopp6INVatlYPJmWZjUwUCVJBQIDAQAB";
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     static const auto verifier = VexloApiUser::SignatureVerifier::fromPublicKeyText(kRealmKey);
     const std::string_view token(reinterpret_cast<const char*>(data), size);
     if (verifier) {

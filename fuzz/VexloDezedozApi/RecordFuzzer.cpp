@@ -16,7 +16,8 @@
 namespace {
 
 template <class T>
-void decodeAndMaybeEncode(const nlohmann::json& document) {
+void decodeAndMaybeEncode(const nlohmann::json& document)
+{
     auto record = VexloHttpFetcher::JsonReader(document).decode<T>();
     if constexpr (requires(const T& value, VexloHttpFetcher::KeyedWriter& writer) { value.encode(writer); }) {
         if (record) {
@@ -30,9 +31,10 @@ void decodeAndMaybeEncode(const nlohmann::json& document) {
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto document = VexloHttpFetcher::VexloDecoder::parse(text);
     if (!document) {

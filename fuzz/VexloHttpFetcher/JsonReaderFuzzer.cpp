@@ -27,7 +27,8 @@ struct Record {
     std::vector<float> values;
     std::map<std::string, std::optional<std::int64_t>> extras;
 
-    static std::expected<Record, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<Record, DecodingError> decode(const JsonReader& reader)
+    {
         KeyedReader members(reader);
         Record record;
         members.read("uuid", record.uuid);
@@ -41,7 +42,8 @@ struct Record {
         return members.finish(std::move(record));
     }
 
-    void encode(KeyedWriter& writer) const {
+    void encode(KeyedWriter& writer) const
+    {
         writer.write("uuid", uuid);
         writer.write("title", title);
         writer.write("duration", duration);
@@ -55,9 +57,10 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const VexloDecoder decoder;
 

@@ -6,6 +6,7 @@
  * configure line the pass was built with. prepare-afl-tools builds it only when the versions differ.
  * The two structures are GCC's plugin interface (gcc-plugin.h), declared here to need no headers. */
 #include <dlfcn.h>
+
 #include <stdio.h>
 
 int plugin_is_GPL_compatible;

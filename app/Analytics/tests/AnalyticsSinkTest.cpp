@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <set>
@@ -7,15 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Analytics/EventAnalytics.h"
 #include "Analytics/ManagerAnalytics.h"
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Analytics/ProfileAnalytics.h"
+#include "TestSupport/LocalService.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "support/AnalyticsFixture.h"
-#include "TestSupport/LocalService.h"
 
 namespace VexloAnalytics {
 namespace {
@@ -89,7 +88,8 @@ TEST_F(AnalyticsSinkTest, EventsAndProfileUpdatesLeaveInBatchesOnFlushAndEveryTe
     manager->identify("c0c1c2c3-c4c5-c6c7-c8c9-cacbcccdcecf");
     (void)manager->setPeopleProperty("WEIGHT", 72, true);
     (void)manager->setPeopleProperty("$email", "rider@vexlo.test", true);
-    (void)manager->track(TempEvent("WITH_PRIVATE", AnalyticsProperties{{"PASSWORD", "secret"}, {"NOTE", "rider@vexlo.test"}, {"OK", 1}}));
+    (void)manager->track(TempEvent(
+        "WITH_PRIVATE", AnalyticsProperties{{"PASSWORD", "secret"}, {"NOTE", "rider@vexlo.test"}, {"OK", 1}}));
     scheduler.runUntilIdle();
     EXPECT_TRUE(requestsTo("/track").empty()) << "nothing leaves before the flush interval";
 
@@ -202,14 +202,14 @@ TEST_F(AnalyticsSinkTest, BackOffGrowsWhileTheServiceStaysDown)
     (void)manager->track(TempEvent("E", std::nullopt));
     manager->flush();
     pumpUntilQuiet(*instance);
-    scheduler.advance(std::chrono::seconds(10));  // 2nd attempt after 10 s
+    scheduler.advance(std::chrono::seconds(10)); // 2nd attempt after 10 s
     pumpUntilQuiet(*instance);
-    scheduler.advance(std::chrono::seconds(10));  // the 3rd waits 20 s
+    scheduler.advance(std::chrono::seconds(10)); // the 3rd waits 20 s
     pumpUntilQuiet(*instance);
     EXPECT_EQ(requestsTo("/track").size(), 2U);
     scheduler.advance(std::chrono::seconds(10));
     pumpUntilQuiet(*instance);
-    scheduler.advance(std::chrono::seconds(40));  // then 40 s; the fault is spent
+    scheduler.advance(std::chrono::seconds(40)); // then 40 s; the fault is spent
     pumpUntilQuiet(*instance);
     EXPECT_EQ(service().getJson("/_control/analytics", "")["events"].size(), 1U);
 }
@@ -246,7 +246,7 @@ TEST_F(AnalyticsSinkTest, TheBackEndChecksValuesAndDrivesTheClient)
     (void)manager->track(TempEvent("NESTED", AnalyticsProperties{{"LIST", AnalyticsList{1, 2.5, "x", nullptr}},
                                                                  {"DEVICE", std::string("Trainer \xff")}}));
     (void)manager->createAlias("rider-alias", "rider-1");
-    (void)manager->createAlias("rider-alias", "rider-1");  // the client holds it already: identify only
+    (void)manager->createAlias("rider-alias", "rider-1"); // the client holds it already: identify only
     (void)manager->setPeopleProperty("FIRST_RIDE", "14/03/2026", false);
     (void)manager->setPeopleProperty("BAD", OpaqueValue{"Activity"}, true);
     manager->incrementPeopleProperty("RIDES", 1.0);

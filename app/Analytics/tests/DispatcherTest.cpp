@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Analytics/EventAnalytics.h"
 #include "Analytics/ManagerAnalytics.h"
@@ -28,8 +28,9 @@ TEST(DispatcherTest, OperationsReachTheBackEndsInCallOrder)
     manager->flush();
     fixture.scheduler.runUntilIdle();
 
-    EXPECT_EQ(fixture.recorder->calls(), (std::vector<std::string>{"clearTimedEvents", "track:SHOW_A", "time:SHOW_A", "identify:rider",
-                                                                   "set:AGE", "increment:RIDES", "reset", "flush"}));
+    EXPECT_EQ(fixture.recorder->calls(),
+              (std::vector<std::string>{"clearTimedEvents", "track:SHOW_A", "time:SHOW_A", "identify:rider", "set:AGE",
+                                        "increment:RIDES", "reset", "flush"}));
 }
 
 TEST(DispatcherTest, InterleavedCallersKeepTheirOwnOrder)
@@ -56,7 +57,8 @@ TEST(DispatcherTest, InterleavedCallersKeepTheirOwnOrder)
         for (std::size_t index = 0; index < calls.size(); ++index) {
             if (calls[index] == "track:" + name + std::to_string(next)) {
                 // Each caller's track is followed, among its own calls, by its time of the same name.
-                const auto time = std::find(calls.begin() + static_cast<long>(index), calls.end(), "time:" + name + std::to_string(next));
+                const auto time = std::find(calls.begin() + static_cast<long>(index), calls.end(),
+                                            "time:" + name + std::to_string(next));
                 ASSERT_NE(time, calls.end());
                 ++next;
             }
@@ -81,7 +83,7 @@ TEST(DispatcherTest, SuperPropertiesJoinEveryTrackedEventAndWin)
 
     const auto tracked = fixture.recorder->tracked();
     ASSERT_EQ(tracked.size(), 4U);
-    EXPECT_EQ(tracked[0].properties, AnalyticsProperties{});  // present and empty, not absent
+    EXPECT_EQ(tracked[0].properties, AnalyticsProperties{}); // present and empty, not absent
     EXPECT_EQ(tracked[1].properties, (AnalyticsProperties{{"A", "x"}, {"B", 2}, {"C", true}}));
     EXPECT_EQ(tracked[2].properties, (AnalyticsProperties{{"A", "x"}}));
     EXPECT_EQ(tracked[3].properties, (AnalyticsProperties{{"A", "y"}}));
@@ -170,7 +172,7 @@ TEST(DispatcherTest, PeoplePropertiesSetAndIncrement)
     rides.replace = false;
     EXPECT_TRUE(rides.setProperty(*fixture.instance));
     EXPECT_TRUE(rides.incrementProperty(*fixture.instance));
-    rides.amount = 2;  // an integer is no amount to add
+    rides.amount = 2; // an integer is no amount to add
     EXPECT_EQ(rides.incrementProperty(*fixture.instance), std::unexpected(ErrorManagerAnalytics::propertieInvalid));
     fixture.scheduler.runUntilIdle();
     EXPECT_EQ(fixture.recorder->calls(), (std::vector<std::string>{"set:RIDES", "setOnce:RIDES", "increment:RIDES"}));

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Analytics/ActivityAnalytics.h"
 #include "Analytics/ActivityAnalyticsDelete.h"
@@ -38,7 +38,8 @@ using VexloContainer::testing::uuidFrom;
 /// Noon UTC of a day, so its date reads the same in every time zone within twelve hours.
 Foundation::Date noonUtc(int year, unsigned month, unsigned day)
 {
-    return std::chrono::sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) + std::chrono::hours(12);
+    return std::chrono::sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) +
+           std::chrono::hours(12);
 }
 
 std::int64_t milliseconds(Foundation::Date date)
@@ -81,12 +82,8 @@ TEST_F(BuildersTest, ActivityPropertySets)
     const ActivityAnalytics analytics(stored);
     const auto expectedDate = VexloDomain::DateTexts::formatDayMonthYear(milliseconds(noonUtc(2026, 3, 14)) / 1000);
     const AnalyticsProperties basic{
-        {"CLASS_NAME", "Hills"},
-        {"CLASS_DURATION", 2700.0F},
-        {"CLASS_ID", "a0a1a2a3-a4a5-a6a7-a8a9-aaabacadaeaf"},
-        {"START_DATE", "14/03/2026"},
-        {"INTENSITY_POINTS", 120},
-        {"CADENCE_POINTS", 30},
+        {"CLASS_NAME", "Hills"},      {"CLASS_DURATION", 2700.0F}, {"CLASS_ID", "a0a1a2a3-a4a5-a6a7-a8a9-aaabacadaeaf"},
+        {"START_DATE", "14/03/2026"}, {"INTENSITY_POINTS", 120},   {"CADENCE_POINTS", 30},
         {"TOTAL_POINTS", 999},
     };
     EXPECT_EQ(expectedDate, "14/03/2026");
@@ -94,12 +91,12 @@ TEST_F(BuildersTest, ActivityPropertySets)
 
     auto full = basic;
     full.insert({{"TSS", 0.0F},
-                  {"INTENSITY_FACTOR", 0.8F},
-                  {"DEVICE_ACTIVITY_POWER", ""},
-                  {"DEVICE_ACTIVITY_HEARTRATE", "HR"},
-                  {"DEVICE_ACTIVITY_CADENCE", "Cadence"},
-                  {"FTP", 250.7F},
-                  {"HRMAX", 182.0F}});
+                 {"INTENSITY_FACTOR", 0.8F},
+                 {"DEVICE_ACTIVITY_POWER", ""},
+                 {"DEVICE_ACTIVITY_HEARTRATE", "HR"},
+                 {"DEVICE_ACTIVITY_CADENCE", "Cadence"},
+                 {"FTP", 250.7F},
+                 {"HRMAX", 182.0F}});
     EXPECT_EQ(analytics.properties(), full);
 
     const ActivityAnalyticsDelete fromHistory(stored, true);
@@ -121,7 +118,7 @@ TEST_F(BuildersTest, TrainingStressScoreFromTheLatestSample)
 {
     auto stored = activity();
     addSample(stored, 1'800'000);
-    addSample(stored, 3'600'000);  // one hour at IF 0.8: 64
+    addSample(stored, 3'600'000); // one hour at IF 0.8: 64
     addSample(stored, 1'000);
     EXPECT_EQ(ActivityAnalytics(stored).fullProperties().at("TSS"), AnalyticsValue(64.0F));
     stored->setIntensityFactor(0.7F);
@@ -161,16 +158,18 @@ TEST_F(BuildersTest, ClassProperties)
         std::int64_t level;
         const char* name;
     };
-    for (const auto& c : {Case{0, "EASY"}, Case{1, "MEDIUM"}, Case{2, "HARD"}, Case{3, "VERYHARD"}, Case{7, "EASY"}, Case{-1, "EASY"}}) {
+    for (const auto& c : {Case{0, "EASY"}, Case{1, "MEDIUM"}, Case{2, "HARD"}, Case{3, "VERYHARD"}, Case{7, "EASY"},
+                          Case{-1, "EASY"}}) {
         session->setLevel(c.level);
-        EXPECT_EQ(MediaItemSuperProperty(session, instructor).properties(), (AnalyticsProperties{
-                                                                                {"CLASS_NAME", "Climb"},
-                                                                                {"CLASS_DURATION", 2700.0},
-                                                                                {"CLASS_ID", "b0b1b2b3-b4b5-b6b7-b8b9-babbbcbdbebf"},
-                                                                                {"CLASS_INSTRUCTOR_NAME", "Ana"},
-                                                                                {"CLASS_LANGUAGE", "EN"},
-                                                                                {"CLASS_LEVEL", c.name},
-                                                                            }))
+        EXPECT_EQ(MediaItemSuperProperty(session, instructor).properties(),
+                  (AnalyticsProperties{
+                      {"CLASS_NAME", "Climb"},
+                      {"CLASS_DURATION", 2700.0},
+                      {"CLASS_ID", "b0b1b2b3-b4b5-b6b7-b8b9-babbbcbdbebf"},
+                      {"CLASS_INSTRUCTOR_NAME", "Ana"},
+                      {"CLASS_LANGUAGE", "EN"},
+                      {"CLASS_LEVEL", c.name},
+                  }))
             << c.level;
     }
 
@@ -184,15 +183,15 @@ TEST_F(BuildersTest, ClassProperties)
 TEST(CatalogueAnalyticsTest, FilterSortAndPageProperties)
 {
     EXPECT_EQ(FiltersSelectedAnalytics{}.properties(), AnalyticsProperties{});
-    EXPECT_EQ((FiltersSelectedAnalytics{std::vector<std::string>{}, std::vector<std::int64_t>{}, std::vector<std::string>{},
-                                        std::vector<std::string>{}}
+    EXPECT_EQ((FiltersSelectedAnalytics{std::vector<std::string>{}, std::vector<std::int64_t>{},
+                                        std::vector<std::string>{}, std::vector<std::string>{}}
                    .properties()),
               (AnalyticsProperties{{"DIFFICULTY_FILTER", AnalyticsList{}},
                                    {"DURATION_FILTER", AnalyticsList{}},
                                    {"LANGUAGE_FILTER", AnalyticsList{}},
                                    {"INSTRUCTOR_FILTER", AnalyticsList{}}}));
-    EXPECT_EQ((FiltersSelectedAnalytics{std::vector<std::string>{"EASY", "HARD"}, std::vector<std::int64_t>{20, 40}, std::nullopt,
-                                        std::vector<std::string>{"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}
+    EXPECT_EQ((FiltersSelectedAnalytics{std::vector<std::string>{"EASY", "HARD"}, std::vector<std::int64_t>{20, 40},
+                                        std::nullopt, std::vector<std::string>{"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}}
                    .properties()),
               (AnalyticsProperties{{"DIFFICULTY_FILTER", AnalyticsList{"EASY", "HARD"}},
                                    {"DURATION_FILTER", AnalyticsList{20, 40}},
@@ -269,9 +268,16 @@ TEST_F(PeopleTest, PropertiesFromTheStoredProfileInOrderWithoutTheEmailAddress)
 {
     auto user = rider();
     const std::vector<std::pair<std::string, AnalyticsValue>> expected{
-        {"$name", "AB"}, {"USER_ID", "c0c1c2c3-c4c5-c6c7-c8c9-cacbcccdcecf"},
-        {"USER_FTP_DATE", "15/06/2025"}, {"USER_FTP_IS_VIRTUAL", "COOPER"}, {"GENDER", "FEMALE"}, {"WEIGHT", 72}, {"AGE", 40},
-        {"TRAINING_HOURS", "LEVEL3"}, {"FTP", 250.5F}, {"HRMAX", 181},
+        {"$name", "AB"},
+        {"USER_ID", "c0c1c2c3-c4c5-c6c7-c8c9-cacbcccdcecf"},
+        {"USER_FTP_DATE", "15/06/2025"},
+        {"USER_FTP_IS_VIRTUAL", "COOPER"},
+        {"GENDER", "FEMALE"},
+        {"WEIGHT", 72},
+        {"AGE", 40},
+        {"TRAINING_HOURS", "LEVEL3"},
+        {"FTP", 250.5F},
+        {"HRMAX", 181},
     };
     EXPECT_EQ(peopleProperties(*user, now, calendar), expected);
 }
@@ -282,12 +288,13 @@ TEST_F(PeopleTest, EdgeValues)
         const char* name;
         std::function<void(VexloContainer::User&)> change;
         std::string key;
-        std::optional<AnalyticsValue> expected;  // none: left out
+        std::optional<AnalyticsValue> expected; // none: left out
     };
     const std::vector<Case> cases{
         {"no surname", [](auto& u) { u.setSurname(std::nullopt); }, "$name", AnalyticsValue("A")},
         {"light", [](auto& u) { u.setWeight(999); }, "WEIGHT", AnalyticsValue(0)},
-        {"unmatched FTP type", [](auto& u) { u.setFtpType("SOMETHING"); }, "USER_FTP_IS_VIRTUAL", AnalyticsValue("VIRTUAL")},
+        {"unmatched FTP type", [](auto& u) { u.setFtpType("SOMETHING"); }, "USER_FTP_IS_VIRTUAL",
+         AnalyticsValue("VIRTUAL")},
         {"empty FTP type", [](auto& u) { u.setFtpType(""); }, "USER_FTP_IS_VIRTUAL", AnalyticsValue("VIRTUAL")},
         {"male", [](auto& u) { u.setGender(0); }, "GENDER", AnalyticsValue("MALE")},
         {"gender out of range", [](auto& u) { u.setGender(7); }, "GENDER", std::nullopt},

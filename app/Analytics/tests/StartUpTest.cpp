@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Analytics/EventAnalytics.h"
 #include "Analytics/ManagerAnalytics.h"
@@ -82,13 +82,15 @@ TEST(StartUpTest, SetupRegistersTheProductAndReportsTheRun)
     AnalyticsFixture fixture;
     fixture.managerWithRecorder();
     ManagerAnalytics::setup(*fixture.instance);
-    (void)fixture.instance->getInstance().value()->track(TempEvent("LATER", AnalyticsProperties{{"VEXLO_PRODUCT", "own"}}));
+    (void)fixture.instance->getInstance().value()->track(
+        TempEvent("LATER", AnalyticsProperties{{"VEXLO_PRODUCT", "own"}}));
     fixture.scheduler.runUntilIdle();
 
     const auto tracked = fixture.recorder->tracked();
     ASSERT_EQ(tracked.size(), 2U);
     EXPECT_EQ(tracked[0].name, "APP_RUN");
-    EXPECT_EQ(tracked[0].properties, (AnalyticsProperties{{"LAST EXIT CODE", "OK"}, {"VEXLO_PRODUCT", "VEXLO Dezedoz"}}));
+    EXPECT_EQ(tracked[0].properties,
+              (AnalyticsProperties{{"LAST EXIT CODE", "OK"}, {"VEXLO_PRODUCT", "VEXLO Dezedoz"}}));
     EXPECT_EQ(tracked[1].properties, (AnalyticsProperties{{"VEXLO_PRODUCT", "VEXLO Dezedoz"}}));
 }
 
@@ -142,17 +144,20 @@ TEST(StartUpTest, ScreenViewsClearTrackAndTime)
 
     service.showPairing();
     service.show("");
-    service.showClassDetails(ManagerAnalyticsService::context(ManagerAnalyticsService::Constants::ClassDetails::classList));
+    service.showClassDetails(
+        ManagerAnalyticsService::context(ManagerAnalyticsService::Constants::ClassDetails::classList));
     fixture.scheduler.runUntilIdle();
 
     const auto calls = fixture.recorder->calls();
     EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<long>(before), calls.end()),
-              (std::vector<std::string>{"clearTimedEvents", "track:SHOW_PAIRING", "time:SHOW_PAIRING", "clearTimedEvents", "track:SHOW_",
-                                        "time:SHOW_", "clearTimedEvents", "track:SHOW_CLASS_DETAILS", "time:SHOW_CLASS_DETAILS"}));
+              (std::vector<std::string>{"clearTimedEvents", "track:SHOW_PAIRING", "time:SHOW_PAIRING",
+                                        "clearTimedEvents", "track:SHOW_", "time:SHOW_", "clearTimedEvents",
+                                        "track:SHOW_CLASS_DETAILS", "time:SHOW_CLASS_DETAILS"}));
     const auto tracked = fixture.recorder->tracked();
-    ASSERT_EQ(tracked.size(), 4U);  // APP_RUN and the three views
+    ASSERT_EQ(tracked.size(), 4U); // APP_RUN and the three views
     EXPECT_EQ(tracked[1].properties, (AnalyticsProperties{{"VEXLO_PRODUCT", "VEXLO Dezedoz"}}));
-    EXPECT_EQ(tracked[3].properties, (AnalyticsProperties{{"CONTEXT", "CLASS_LIST"}, {"VEXLO_PRODUCT", "VEXLO Dezedoz"}}));
+    EXPECT_EQ(tracked[3].properties,
+              (AnalyticsProperties{{"CONTEXT", "CLASS_LIST"}, {"VEXLO_PRODUCT", "VEXLO Dezedoz"}}));
 }
 
 TEST(StartUpTest, DeviceSuperPropertiesComeAndGo)

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <deque>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/ActivityService.h"
@@ -48,8 +48,9 @@ protected:
 
 std::shared_ptr<const QueryItems> languageFilter(const std::string& language)
 {
-    return std::make_shared<QueryItems>(TypeOfFilters::language, Foundation::UrlQueryItem{"languages", language},
-                                        ClassPredicate::in(MediaItem::Key::language, std::vector<std::string>{language}));
+    return std::make_shared<QueryItems>(
+        TypeOfFilters::language, Foundation::UrlQueryItem{"languages", language},
+        ClassPredicate::in(MediaItem::Key::language, std::vector<std::string>{language}));
 }
 
 TEST_F(DomainServicesTest, TheCatalogueFiltersFoldIntoOneBoundPredicate)
@@ -69,8 +70,9 @@ TEST_F(DomainServicesTest, TheCatalogueFiltersFoldIntoOneBoundPredicate)
     // A second filter of the same type replaces the first; another type narrows further.
     service.modifyPredicates([](QueryItemsSet& set) { set.update(languageFilter("ES")); });
     service.modifyPredicates([](QueryItemsSet& set) {
-        set.update(std::make_shared<QueryItems>(TypeOfFilters::level, Foundation::UrlQueryItem{"levels", "0"},
-                                                ClassPredicate::in(MediaItem::Key::level, std::vector<std::int64_t>{0})));
+        set.update(
+            std::make_shared<QueryItems>(TypeOfFilters::level, Foundation::UrlQueryItem{"levels", "0"},
+                                         ClassPredicate::in(MediaItem::Key::level, std::vector<std::int64_t>{0})));
     });
     const auto found = store.main->fetch(service.fetchRequest.get()).value();
     ASSERT_EQ(found.size(), 1U);
@@ -93,7 +95,8 @@ TEST_F(DomainServicesTest, HostileFilterValuesAreComparedNeverRun)
     storedClass(2, "ES' OR '1'='1", 1);
     ASSERT_TRUE(store.main->save());
     MediaItemService service(serviceDependencies());
-    for (const std::string hostile : {"EN' OR '1'='1", "'; DROP TABLE MediaItem; --", "EN\" OR 1=1 --", "%", "ES' OR '1'='1"}) {
+    for (const std::string hostile :
+         {"EN' OR '1'='1", "'; DROP TABLE MediaItem; --", "EN\" OR 1=1 --", "%", "ES' OR '1'='1"}) {
         SCOPED_TRACE(hostile);
         service.modifyPredicates([&](QueryItemsSet& set) { set.update(languageFilter(hostile)); });
         const auto found = store.main->fetch(service.fetchRequest.get()).value();
@@ -126,7 +129,7 @@ TEST(IsoWeekTest, DaysAroundNewYearBelongToTheirIsoYear)
     };
     const Case cases[] = {
         {2026y / December / 28, {2026, 53}}, {2026y / December / 31, {2026, 53}}, {2027y / January / 3, {2026, 53}},
-        {2027y / January / 4, {2027, 1}},    {2024y / December / 30, {2025, 1}}, {2021y / January / 3, {2020, 53}},
+        {2027y / January / 4, {2027, 1}},    {2024y / December / 30, {2025, 1}},  {2021y / January / 3, {2020, 53}},
         {2025y / June / 18, {2025, 25}},
     };
     for (const auto& testCase : cases) {
@@ -221,11 +224,15 @@ struct RecordingStates final : ActivityStatesRegistry {
 struct RecordingUseCases final : ActivityUseCasesContainerType {
     std::vector<std::string> started;
     int cancelled = 0;
-    Reactive::AnyCancellable handle() { return Reactive::AnyCancellable([this] { ++cancelled; }); }
+    Reactive::AnyCancellable handle()
+    {
+        return Reactive::AnyCancellable([this] { ++cancelled; });
+    }
     struct Upload final : UploadActivityUseCase {
         RecordingUseCases* owner;
         explicit Upload(RecordingUseCases* owner) : owner(owner) {}
-        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>&, const ScreenReference&) override
+        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>&,
+                                         const ScreenReference&) override
         {
             owner->started.push_back("upload");
             return owner->handle();
@@ -235,13 +242,17 @@ struct RecordingUseCases final : ActivityUseCasesContainerType {
         RecordingUseCases* owner;
         std::string url;
         Get(RecordingUseCases* owner, std::string url) : owner(owner), url(std::move(url)) {}
-        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>&, const ScreenReference&) override
+        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>&,
+                                         const ScreenReference&) override
         {
             owner->started.push_back("get " + url);
             return owner->handle();
         }
     };
-    std::unique_ptr<UploadActivityUseCase> getUploadActivityUseCase() override { return std::make_unique<Upload>(this); }
+    std::unique_ptr<UploadActivityUseCase> getUploadActivityUseCase() override
+    {
+        return std::make_unique<Upload>(this);
+    }
     std::unique_ptr<GetActivityUseCase> getGetActivityUseCase(const std::string& url) override
     {
         return std::make_unique<Get>(this, url);
@@ -280,7 +291,8 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
             activity->setMediaItem(storedClass(1, "EN", 0));
         }
         service.uploadOrUpdate(activity, "history");
-        EXPECT_EQ(useCases->started, testCase.started.empty() ? std::vector<std::string>{} : std::vector{testCase.started});
+        EXPECT_EQ(useCases->started,
+                  testCase.started.empty() ? std::vector<std::string>{} : std::vector{testCase.started});
         EXPECT_EQ(states->events, testCase.events);
     }
     states->events.clear();
@@ -292,7 +304,10 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
 struct ScriptedManager final : RouteShareLib::ThirdPartiesNetworksManagerProtocol {
     std::vector<std::string> calls;
     std::weak_ptr<RouteShareLib::ThirdPartiesNetworksManagerDelegate> delegate;
-    void setDelegate(std::weak_ptr<RouteShareLib::ThirdPartiesNetworksManagerDelegate> value) override { delegate = value; }
+    void setDelegate(std::weak_ptr<RouteShareLib::ThirdPartiesNetworksManagerDelegate> value) override
+    {
+        delegate = value;
+    }
     void requestAuth(const RouteShareLib::ThirdPartiesNetworksUser&, std::int64_t, const std::string& redirectUrl,
                      const std::string& domain, std::weak_ptr<VexloApiUser::PresentationContextProviding>,
                      RouteShareLib::ThirdPartiesAvalilableNetworks network) override
@@ -301,13 +316,14 @@ struct ScriptedManager final : RouteShareLib::ThirdPartiesNetworksManagerProtoco
     }
     void completeAuthentication(const std::string&, const RouteShareLib::ThirdPartiesNetworksUser&,
                                 RouteShareLib::ThirdPartiesAvalilableNetworks) override
-    {
-    }
-    void getStatus(const RouteShareLib::ThirdPartiesNetworksUser&, RouteShareLib::ThirdPartiesAvalilableNetworks network) override
+    {}
+    void getStatus(const RouteShareLib::ThirdPartiesNetworksUser&,
+                   RouteShareLib::ThirdPartiesAvalilableNetworks network) override
     {
         calls.push_back("status " + std::string(rawValue(network)));
     }
-    void deauthenticate(const RouteShareLib::ThirdPartiesNetworksUser&, RouteShareLib::ThirdPartiesAvalilableNetworks network) override
+    void deauthenticate(const RouteShareLib::ThirdPartiesNetworksUser&,
+                        RouteShareLib::ThirdPartiesAvalilableNetworks network) override
     {
         calls.push_back("remove " + std::string(rawValue(network)));
     }

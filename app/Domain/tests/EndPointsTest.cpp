@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "Domain/EndPoints.h"
 #include "Domain/UserUUIDLogged.h"
@@ -33,9 +33,13 @@ TEST(EndPointsTest, TheEnvironmentInForce)
 {
     auto defaults = Foundation::UserDefaults::makeInMemory();
     EXPECT_EQ(current(*defaults, std::nullopt), EndPoints::production);
-    for (const auto& [text, environment] : std::vector<std::pair<std::string, EndPoints>>{
-             {"", EndPoints::production}, {"staging", EndPoints::production}, {"PRODUCTION", EndPoints::production},
-             {"STAGING", EndPoints::staging}, {"LAB", EndPoints::lab}, {"LOCALHOST", EndPoints::localhost}}) {
+    for (const auto& [text, environment] :
+         std::vector<std::pair<std::string, EndPoints>>{{"", EndPoints::production},
+                                                        {"staging", EndPoints::production},
+                                                        {"PRODUCTION", EndPoints::production},
+                                                        {"STAGING", EndPoints::staging},
+                                                        {"LAB", EndPoints::lab},
+                                                        {"LOCALHOST", EndPoints::localhost}}) {
         (void)defaults->set("ENVIRONMENT_SELECTED", text);
         EXPECT_EQ(current(*defaults, std::nullopt), environment) << text;
     }

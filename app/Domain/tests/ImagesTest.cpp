@@ -1,25 +1,25 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/CacheService.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/DownloadPhoto.h"
 #include "Domain/ReadWriteLock.h"
+#include "TestSupport/LocalService.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "TestSupport/LocalService.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDomain {
 namespace {
 
-using VexloContainer::MediaItem;
 using TestSupport::LocalService;
+using VexloContainer::MediaItem;
 
 constexpr const char* classUuid = "03f59550-c8b4-5335-8602-7c670cfd80a2";
 
@@ -33,7 +33,8 @@ protected:
         LocalService::shared().clearRecorded();
         auto item = MediaItem::create(store.main);
         item->setUuid(uuid);
-        item->setUrlThumbnailSmall(LocalService::shared().baseUrl() + "/media/classes/" + classUuid + "/thumbnail-small.png");
+        item->setUrlThumbnailSmall(LocalService::shared().baseUrl() + "/media/classes/" + classUuid +
+                                   "/thumbnail-small.png");
         ASSERT_TRUE(store.main->save());
     }
     void TearDown() override { LocalService::shared().clearFaults(); }
@@ -68,7 +69,8 @@ TEST_F(ImagesTest, ADownloadedThumbnailIsCachedAndThenServedWithoutTheNetwork)
     ASSERT_TRUE(testing::pumpUntil(store, [&] { return first->image.get().has_value(); }));
     EXPECT_TRUE(DownloadImage::isPicture(*first->image.get()));
     EXPECT_EQ(pictureRequests(), 1U);
-    ASSERT_TRUE(testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)); }));
+    ASSERT_TRUE(
+        testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)); }));
 
     auto second = photo();
     second->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
@@ -79,14 +81,16 @@ TEST_F(ImagesTest, ADownloadedThumbnailIsCachedAndThenServedWithoutTheNetwork)
 
     // No big address: the small picture is fetched and kept under the big key.
     second->fetch(uuid, store.main, DownloadPhoto::SizeImage::big);
-    ASSERT_TRUE(testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::big)); }));
+    ASSERT_TRUE(
+        testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::big)); }));
     EXPECT_EQ(pictureRequests(), 2U);
 }
 
 TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)
 {
     const auto path = std::string("/media/classes/") + classUuid + "/thumbnail-small.png";
-    LocalService::shared().addFault({{"path", path}, {"status", 200}, {"body", "<html>not a picture</html>"}, {"times", 1}});
+    LocalService::shared().addFault(
+        {{"path", path}, {"status", 200}, {"body", "<html>not a picture</html>"}, {"times", 1}});
     auto loader = photo();
     loader->image = DownloadImage::Bytes("previous");
     loader->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
@@ -113,9 +117,10 @@ TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)
             LocalService::shared().addFault(*testCase.fault);
         }
         std::optional<bool> failed;
-        auto watch = DownloadImage::optionalImagePublisher(*testCase.using_, address)
-                         .sink([&](const Reactive::Completion<VexloHttpFetcher::Error>& end) { failed = end.isFailure(); },
-                               [](const std::optional<DownloadImage::Bytes>&) {});
+        auto watch =
+            DownloadImage::optionalImagePublisher(*testCase.using_, address)
+                .sink([&](const Reactive::Completion<VexloHttpFetcher::Error>& end) { failed = end.isFailure(); },
+                      [](const std::optional<DownloadImage::Bytes>&) {});
         ASSERT_TRUE(testing::pumpUntil(store, [&] { return failed.has_value(); }));
         EXPECT_TRUE(*failed);
     }

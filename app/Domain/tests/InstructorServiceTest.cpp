@@ -1,30 +1,33 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/AuthenticationType.h"
 #include "Domain/InstructorService.h"
+#include "TestSupport/LocalService.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloDezedozApi/DezedozClient.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "TestSupport/LocalService.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDomain {
 namespace {
 
-using VexloContainer::Instructor;
 using TestSupport::LocalService;
+using VexloContainer::Instructor;
 
 struct Tokens final : AuthenticationType {
     std::optional<std::string> access;
     std::optional<std::string> getAccesstoken() const override { return access; }
-    std::optional<std::string> getRefreshToken() const override { return access ? std::optional<std::string>("r") : std::nullopt; }
+    std::optional<std::string> getRefreshToken() const override
+    {
+        return access ? std::optional<std::string>("r") : std::nullopt;
+    }
     std::optional<std::string> username() const override { return std::nullopt; }
 };
 
@@ -62,7 +65,8 @@ protected:
 TEST_F(InstructorServiceTest, AnUnknownInstructorIsLookedUpThenEveryInstructorIsStoredOnce)
 {
     std::optional<std::shared_ptr<Instructor>> answer;
-    service->getInstructor(VexloContainer::testing::uuidFrom(3), [&](const std::shared_ptr<Instructor>& found) { answer = found; });
+    service->getInstructor(VexloContainer::testing::uuidFrom(3),
+                           [&](const std::shared_ptr<Instructor>& found) { answer = found; });
     ASSERT_TRUE(pumpUntil([&] { return answer.has_value() && instructorRequests() == 1; }));
     EXPECT_EQ(*answer, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return stored() == 5; }));

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/ActivityApiPagination.h"
@@ -11,22 +11,22 @@
 #include "Domain/PaginationService.h"
 #include "Domain/RecordConversion.h"
 #include "Foundation/Uuid.h"
+#include "TestSupport/LocalService.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloDezedozApi/DezedozClient.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "TestSupport/LocalService.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDomain {
 namespace {
 
-using VexloContainer::MediaItem;
 using TestSupport::kRider;
 using TestSupport::kRiderPassword;
 using TestSupport::LocalService;
+using VexloContainer::MediaItem;
 
 struct FixedAuthentication final : AuthenticationType {
     std::optional<std::string> access;
@@ -88,8 +88,9 @@ protected:
     }
 
     VexloContainer::testing::StoreFixture store;
-    std::shared_ptr<const VexloDezedozApi::DezedozClient> client = std::make_shared<const VexloDezedozApi::DezedozClient>(
-        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
+    std::shared_ptr<const VexloDezedozApi::DezedozClient> client =
+        std::make_shared<const VexloDezedozApi::DezedozClient>(
+            std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
     std::shared_ptr<FixedAuthentication> authentication = std::make_shared<FixedAuthentication>();
     std::string riderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
     std::shared_ptr<MediaApiPagination> catalogue =
@@ -138,8 +139,9 @@ TEST_F(PaginationTest, AFilterOrSortChangeRestartsAtPageOneWithItsQueryItems)
     EXPECT_EQ(pagination->currentPage(), 1);
 
     auto filters = pagination->filterQueryItems.get();
-    filters.update(std::make_shared<QueryItems>(TypeOfFilters::language, Foundation::UrlQueryItem{"languages", "ES"},
-                                                VexloContainer::Predicate<MediaItem>::equal(MediaItem::Key::language, std::string("ES"))));
+    filters.update(std::make_shared<QueryItems>(
+        TypeOfFilters::language, Foundation::UrlQueryItem{"languages", "ES"},
+        VexloContainer::Predicate<MediaItem>::equal(MediaItem::Key::language, std::string("ES"))));
     pagination->filterQueryItems = filters;
     ASSERT_TRUE(settled(paging, 3));
     EXPECT_EQ(queryValue(classRequests().at(2), "languages"), "ES");
@@ -154,9 +156,11 @@ TEST_F(PaginationTest, AFilteredListCountsOnlyItsOwnStoredClassesAndGoesOnToItsN
     ASSERT_TRUE(settled(paging, 1));
 
     // Levels 0 and 1: 22 classes, more than one page, fewer than everything stored would count.
-    const auto easyOrMedium = VexloContainer::Predicate<MediaItem>::in(MediaItem::Key::level, std::vector<std::int64_t>{0, 1});
+    const auto easyOrMedium =
+        VexloContainer::Predicate<MediaItem>::in(MediaItem::Key::level, std::vector<std::int64_t>{0, 1});
     auto filters = pagination->filterQueryItems.get();
-    filters.update(std::make_shared<QueryItems>(TypeOfFilters::level, Foundation::UrlQueryItem{"levels", "0,1"}, easyOrMedium));
+    filters.update(
+        std::make_shared<QueryItems>(TypeOfFilters::level, Foundation::UrlQueryItem{"levels", "0,1"}, easyOrMedium));
     pagination->filterQueryItems = filters;
     ASSERT_TRUE(settled(paging, 2));
     EXPECT_EQ(catalogue->total(), 22);
@@ -200,7 +204,7 @@ TEST_F(PaginationTest, ANewHistoryRequestReplacesTheRunningOne)
 {
     const auto uuid = RecordConversion::toStore(Foundation::Uuid::parse(riderUuid).value());
     auto history = std::make_shared<ActivityApiPagination>(ActivityApiPagination::Rider{uuid, kRider}, client,
-                                                          authentication, Dispatch::DispatchQueue::main());
+                                                           authentication, Dispatch::DispatchQueue::main());
     int ends = 0;
     auto watch = history->isDownloadingPublisher().sink([&](const bool& downloading) { ends += downloading ? 0 : 1; });
 

@@ -47,7 +47,9 @@ protected:
 TEST_F(PresentationTest, LevelAndMinutesTexts)
 {
     const Localizer english = [](std::string_view key) {
-        return key == "LEVEL.VERYHARD" ? std::string("Very hard") : key == "LEVEL.EASY" ? std::string("Easy straße") : std::string(key);
+        return key == "LEVEL.VERYHARD" ? std::string("Very hard")
+               : key == "LEVEL.EASY"   ? std::string("Easy straße")
+                                       : std::string(key);
     };
     auto made = item(1);
     for (const auto& [level, text] : std::vector<std::pair<std::int64_t, std::string>>{
@@ -77,8 +79,10 @@ TEST_F(PresentationTest, SortingByEachCriterion)
 {
     const std::vector items{item(3, "b"), item(1, "a"), item(2, "Z")};
     EXPECT_EQ(titles(sortedMediaItems(items, std::nullopt)), (std::vector<std::string>{"a", "Z", "b"}));
-    EXPECT_EQ(titles(sortedMediaItems(items, SortMediaItemType{Criterion::title, true})), (std::vector<std::string>{"Z", "a", "b"}));
-    EXPECT_EQ(titles(sortedMediaItems(items, SortMediaItemType{Criterion::title, false})), (std::vector<std::string>{"b", "a", "Z"}));
+    EXPECT_EQ(titles(sortedMediaItems(items, SortMediaItemType{Criterion::title, true})),
+              (std::vector<std::string>{"Z", "a", "b"}));
+    EXPECT_EQ(titles(sortedMediaItems(items, SortMediaItemType{Criterion::title, false})),
+              (std::vector<std::string>{"b", "a", "Z"}));
     EXPECT_EQ(titles(sortedMediaItems(items, SortMediaItemType{Criterion::indexOrder, false})),
               (std::vector<std::string>{"b", "Z", "a"}));
     EXPECT_TRUE(precedes(*items[1], *items[0]));

@@ -38,10 +38,7 @@ protected:
         return item;
     }
 
-    std::size_t storedCount()
-    {
-        return context->count(VexloContainer::FetchRequest<MediaItem>{}).value();
-    }
+    std::size_t storedCount() { return context->count(VexloContainer::FetchRequest<MediaItem>{}).value(); }
 };
 
 TEST(InfoBlockMappingTest, ZonesAreCountedFromOneOnTheWireAndFromZeroInTheStore)
@@ -50,7 +47,8 @@ TEST(InfoBlockMappingTest, ZonesAreCountedFromOneOnTheWireAndFromZeroInTheStore)
         std::int8_t received;
         std::int8_t index;
     };
-    for (const auto& [received, index] : std::vector<Case>{{0, 0}, {1, 0}, {3, 2}, {5, 4}, {9, 4}, {-128, 0}, {127, 4}}) {
+    for (const auto& [received, index] :
+         std::vector<Case>{{0, 0}, {1, 0}, {3, 2}, {5, 4}, {9, 4}, {-128, 0}, {127, 4}}) {
         EXPECT_EQ(InfoBlockMapping::zoneIndex(block(received, 1000)), index) << int(received);
     }
 }
@@ -171,15 +169,15 @@ TEST_F(RecordMappingTest, IndexOrderAndClassTypeFollowTheirRules)
         std::int64_t storedType;
     };
     // The class starts with index 9 and type FTP (2).
-    for (const auto& [indexOrder, classType, storedIndex, storedType] :
-         std::vector<Case>{{32766, "NORMAL", 32766, 0},
-                           {32767, std::nullopt, 9, 2},
-                           {1'000'000, "TuToRiAl", 9, 1},
-                           {-5, "SPINNING", -5, 0}}) {
+    for (const auto& [indexOrder, classType, storedIndex, storedType] : std::vector<Case>{{32766, "NORMAL", 32766, 0},
+                                                                                          {32767, std::nullopt, 9, 2},
+                                                                                          {1'000'000, "TuToRiAl", 9, 1},
+                                                                                          {-5, "SPINNING", -5, 0}}) {
         auto item = MediaItem::takeToUpdate(RecordConversion::toStore(uuid(1)), context);
         item->setIndexOrder(9);
         item->setClassType(2);
-        ASSERT_TRUE(MediaItemMapping::updateFromShortMediaItemDTO(*item, shortClass(1, indexOrder, classType)).has_value());
+        ASSERT_TRUE(
+            MediaItemMapping::updateFromShortMediaItemDTO(*item, shortClass(1, indexOrder, classType)).has_value());
         EXPECT_EQ(item->indexOrder(), storedIndex) << indexOrder;
         EXPECT_EQ(item->classType(), storedType) << indexOrder;
     }

@@ -12,10 +12,10 @@ namespace VexloDomain {
 namespace {
 
 using namespace VexloDomain::ObjectContextPublishers;
-using VexloDomain::testing::Recorder;
 using VexloContainer::Instructor;
 using VexloContainer::User;
 using VexloContainer::testing::uuidFrom;
+using VexloDomain::testing::Recorder;
 
 class StoreHelpersTest : public ::testing::Test {
 protected:
@@ -67,10 +67,11 @@ TEST_F(StoreHelpersTest, FetchesAndBlocksReportTheirOutcome)
         return std::unexpected(StoreError::make(StoreError::Code::taskFailed, "no"));
     }));
     bool ran = false;
-    Recorder working(performPublisher(context, [&ran](VexloContainer::ObjectContext&) -> std::expected<void, StoreError> {
-        ran = true;
-        return {};
-    }));
+    Recorder working(
+        performPublisher(context, [&ran](VexloContainer::ObjectContext&) -> std::expected<void, StoreError> {
+            ran = true;
+            return {};
+        }));
     store.runMainLoop();
     ASSERT_EQ(all.delivered->values.size(), 1U);
     EXPECT_EQ(all.delivered->values[0].size(), 2U);
@@ -85,7 +86,9 @@ TEST_F(StoreHelpersTest, FetchesAndBlocksReportTheirOutcome)
 TEST_F(StoreHelpersTest, WorkThatNobodyObservesStillRuns)
 {
     instructor(1, "Ana");
-    { auto ignored = saveObjectsPublisher<int>(context, {1}); }
+    {
+        auto ignored = saveObjectsPublisher<int>(context, {1});
+    }
     store.runMainLoop();
     EXPECT_FALSE(context->hasChanges());
 }

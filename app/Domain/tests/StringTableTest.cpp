@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Domain/LocalicedMultipleOptions.h"
@@ -29,7 +28,8 @@ std::vector<KeyUse> keysIn(const std::string& text, const std::string& file)
     static const std::regex qml(R"re(Localization\s*\.\s*localized(?:With)?\s*\(\s*"([^"\\]*)")re");
     const auto& pattern = file.ends_with(".qml") ? qml : cpp;
     std::vector<KeyUse> uses;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator(); ++match) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator();
+         ++match) {
         const auto line = 1 + std::count(text.begin(), text.begin() + match->position(0), '\n');
         uses.push_back({(*match)[1].str(), file + ":" + std::to_string(line)});
     }
@@ -46,7 +46,8 @@ std::string contents(const std::filesystem::path& file)
 
 std::set<std::string> englishKeys()
 {
-    const auto table = nlohmann::json::parse(contents(std::filesystem::path(VEXLO_SOURCE_DIR) / "resources/strings/en.json"));
+    const auto table =
+        nlohmann::json::parse(contents(std::filesystem::path(VEXLO_SOURCE_DIR) / "resources/strings/en.json"));
     std::set<std::string> keys;
     for (const auto& [key, value] : table.items()) {
         keys.insert(key);
@@ -61,8 +62,8 @@ TEST(StringTableTest, TheScannerFindsKeysWrittenEitherWay)
     EXPECT_EQ(cpp[0].key, "LEVEL.EASY");
     EXPECT_EQ(cpp[1].key, "b_c");
     EXPECT_EQ(cpp[1].place, "A.cpp:2");
-    const auto qml = keysIn("text: Localization.localized(\"Close\")\ntext: Localization.localizedWith(\"Z%lld\", [1])",
-                            "View.qml");
+    const auto qml =
+        keysIn("text: Localization.localized(\"Close\")\ntext: Localization.localizedWith(\"Z%lld\", [1])", "View.qml");
     ASSERT_EQ(qml.size(), 2U);
     EXPECT_EQ(qml[1].key, "Z%lld");
     EXPECT_TRUE(keysIn("LocalizationKey{\"x\"}", "View.qml").empty());
@@ -72,7 +73,8 @@ TEST(StringTableTest, EveryKeyTheProgramNamesHasAnEnglishEntry)
 {
     const auto english = englishKeys();
     std::vector<KeyUse> uses;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(VEXLO_SOURCE_DIR) / "app")) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(VEXLO_SOURCE_DIR) / "app")) {
         const auto extension = entry.path().extension();
         if (!entry.is_regular_file() || entry.path().string().find("/tests/") != std::string::npos ||
             (extension != ".h" && extension != ".cpp" && extension != ".qml")) {

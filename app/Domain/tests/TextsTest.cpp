@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cmath>
 #include <map>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "Domain/CollectionHelpers.h"
 #include "Domain/DateTexts.h"
@@ -89,13 +89,18 @@ TEST(NumberFormattingTest, FieldTextsKeepEveryIntegerDigitInBothLocales)
         const char* english;
         const char* spanish;
     };
-    for (const auto& [value, inEnglish, inSpanish] : std::vector<Case>{
-             {7.0F, "07", "07"}, {7.5F, "08", "08"}, {-2.5F, "-03", "-03"}, {1034.0F, "1034", "1034"}, {123.4F, "123", "123"}}) {
+    for (const auto& [value, inEnglish, inSpanish] : std::vector<Case>{{7.0F, "07", "07"},
+                                                                       {7.5F, "08", "08"},
+                                                                       {-2.5F, "-03", "-03"},
+                                                                       {1034.0F, "1034", "1034"},
+                                                                       {123.4F, "123", "123"}}) {
         EXPECT_EQ(formatNumber(value, 2, 2, 3, 0, 0, english), inEnglish) << value;
         EXPECT_EQ(formatNumber(value, 2, 2, 3, 0, 0, spanish), inSpanish) << value;
     }
-    for (const auto& [value, inEnglish, inSpanish] : std::vector<Case>{
-             {0.5F, "0.50", "0,50"}, {128.0F, "128.00", "128,00"}, {123.4F, "123.40", "123,40"}, {0.125F, "0.12", "0,12"}}) {
+    for (const auto& [value, inEnglish, inSpanish] : std::vector<Case>{{0.5F, "0.50", "0,50"},
+                                                                       {128.0F, "128.00", "128,00"},
+                                                                       {123.4F, "123.40", "123,40"},
+                                                                       {0.125F, "0.12", "0,12"}}) {
         EXPECT_EQ(formatTwoDecimals(value, english), inEnglish) << value;
         EXPECT_EQ(formatTwoDecimals(value, spanish), inSpanish) << value;
     }

@@ -129,7 +129,7 @@ TEST_F(UserMappingTest, BirthDateAgeAndWeight)
     EXPECT_EQ(user->birthDate(), -2500);
 
     const Foundation::Calendar calendar(Foundation::Locale("en_US"), Foundation::TimeZone::utc());
-    setDateOfBirth(*user, testing::at(631'152'000'000)); // 1990-01-01
+    setDateOfBirth(*user, testing::at(631'152'000'000));                 // 1990-01-01
     EXPECT_EQ(age(*user, testing::at(1'261'526'400'000), calendar), 19); // 2009-12-23
     EXPECT_EQ(age(*user, testing::at(1'262'304'000'000), calendar), 20); // 2010-01-01
     user->setBirthDate(0);

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/AuthenticationAdapter.h"
@@ -30,9 +30,9 @@
 namespace VexloDomain {
 namespace {
 
-using VexloContainer::User;
 using TestSupport::kRider;
 using TestSupport::kRiderPassword;
+using VexloContainer::User;
 
 constexpr const char* riderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
 
@@ -102,8 +102,8 @@ protected:
     std::shared_ptr<CountingLogout> logoutUseCase = std::make_shared<CountingLogout>();
     std::shared_ptr<FixedAuthentication> authentication = std::make_shared<FixedAuthentication>();
     std::shared_ptr<VexloKeychain::KeychainStorage> storage = VexloKeychain::KeychainStorage::make(nullptr);
-    VexloKeychain::SecureManager manager{std::nullopt, std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.test", std::nullopt),
-                                         storage};
+    VexloKeychain::SecureManager manager{
+        std::nullopt, std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.test", std::nullopt), storage};
     std::shared_ptr<VexloKeychain::KeychainController> keychain =
         std::make_shared<VexloKeychain::KeychainController>(manager, "vexlo.test");
     std::shared_ptr<GetProfileService> profiles =

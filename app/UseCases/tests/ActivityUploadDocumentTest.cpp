@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <sys/utsname.h>
-
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -10,7 +6,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/utsname.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "UseCases/ActivityUploadDocument.h"
@@ -32,7 +30,8 @@ using VexloUseCases::ActivityUploadDocument;
 
 const VexloDezedozApi::HardwareInfoDTO testMachine{"Linux", "6.1.0-test", ""};
 
-void addSample(const std::shared_ptr<Activity>& activity, std::int64_t time, std::int64_t power, double speed) {
+void addSample(const std::shared_ptr<Activity>& activity, std::int64_t time, std::int64_t power, double speed)
+{
     auto sample = VexloContainer::Sample::create(activity->managedObjectContext());
     sample->setTimeMiliseconds(time);
     sample->setPower(power);
@@ -44,7 +43,8 @@ void addSample(const std::shared_ptr<Activity>& activity, std::int64_t time, std
 
 /// The fixture ride of the golden document: a 30-minute class with its instructor, three
 /// samples stored out of order.
-std::shared_ptr<Activity> fixtureRide(StoreFixture& store) {
+std::shared_ptr<Activity> fixtureRide(StoreFixture& store)
+{
     auto instructor = VexloContainer::Instructor::create(store.main);
     instructor->setUuid(uuidFrom(0x40));
     instructor->setName("Ana");
@@ -99,20 +99,23 @@ std::shared_ptr<Activity> fixtureRide(StoreFixture& store) {
     return activity;
 }
 
-nlohmann::json encode(const ActivityUploadDocument& document) {
+nlohmann::json encode(const ActivityUploadDocument& document)
+{
     auto text = VexloHttpFetcher::VexloEncoder().encode(document);
     EXPECT_TRUE(text.has_value()) << (text ? "" : text.error().description());
     return text ? nlohmann::json::parse(*text) : nlohmann::json();
 }
 
-nlohmann::json golden() {
+nlohmann::json golden()
+{
     std::ifstream file(std::string(VEXLO_USECASES_TEST_DATA) + "/activity-upload-document.json");
     std::stringstream text;
     text << file.rdbuf();
     return nlohmann::json::parse(text.str());
 }
 
-TEST(ActivityUploadDocumentTest, FixtureRideMatchesTheGoldenDocumentFieldByField) {
+TEST(ActivityUploadDocumentTest, FixtureRideMatchesTheGoldenDocumentFieldByField)
+{
     StoreFixture store;
     const auto activity = fixtureRide(store);
     const auto written = encode(ActivityUploadDocument::make(*activity, testMachine));
@@ -131,15 +134,16 @@ TEST(ActivityUploadDocumentTest, FixtureRideMatchesTheGoldenDocumentFieldByField
     EXPECT_NE(text->find("\"intensityFactor\":0.85,"), std::string::npos) << *text;
 }
 
-TEST(ActivityUploadDocumentTest, AbsentSourcesLeaveTheirMembersOut) {
+TEST(ActivityUploadDocumentTest, AbsentSourcesLeaveTheirMembersOut)
+{
     StoreFixture store;
     auto activity = Activity::create(store.main);
     activity->setUserUUID(uuidFrom(1));
     activity->setStartTime1970(Date(0s));
     const auto written = encode(ActivityUploadDocument::make(*activity, testMachine));
-    for (const char* member : {"uploadTime", "endTime", "powerDevice", "cadenceDevice", "pulseDevice", "softwareInfo",
-                               "activityUuid", "dezedozClass", "activityDuration", "percentAchieved", "rate",
-                               "activityUrl", "uuid"}) {
+    for (const char* member :
+         {"uploadTime", "endTime", "powerDevice", "cadenceDevice", "pulseDevice", "softwareInfo", "activityUuid",
+          "dezedozClass", "activityDuration", "percentAchieved", "rate", "activityUrl", "uuid"}) {
         EXPECT_FALSE(written.contains(member)) << member;
     }
     EXPECT_EQ(written["samples"], nlohmann::json::array());
@@ -147,7 +151,8 @@ TEST(ActivityUploadDocumentTest, AbsentSourcesLeaveTheirMembersOut) {
     EXPECT_EQ(written["totalPoints"], 0);
 }
 
-TEST(ActivityUploadDocumentTest, TimesAndDurations) {
+TEST(ActivityUploadDocumentTest, TimesAndDurations)
+{
     struct Case {
         const char* name;
         Date start;
@@ -192,9 +197,10 @@ TEST(ActivityUploadDocumentTest, TimesAndDurations) {
     }
 }
 
-TEST(ActivityUploadDocumentTest, CaloriesRoundHalvesAwayFromZero) {
-    for (const auto& [stored, written] : std::vector<std::pair<double, std::int64_t>>{
-             {12.5, 13}, {12.49, 12}, {-0.5, -1}, {0.0, 0}}) {
+TEST(ActivityUploadDocumentTest, CaloriesRoundHalvesAwayFromZero)
+{
+    for (const auto& [stored, written] :
+         std::vector<std::pair<double, std::int64_t>>{{12.5, 13}, {12.49, 12}, {-0.5, -1}, {0.0, 0}}) {
         StoreFixture store;
         auto activity = Activity::create(store.main);
         activity->setCalories(stored);
@@ -202,7 +208,8 @@ TEST(ActivityUploadDocumentTest, CaloriesRoundHalvesAwayFromZero) {
     }
 }
 
-TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors) {
+TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors)
+{
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -219,7 +226,12 @@ TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors) 
         {"NaN FTP", [&](const auto& a) { a->setUserUpf(std::numeric_limits<float>::quiet_NaN()); }, "userUpf"},
         {"infinite intensity factor",
          [&](const auto& a) { a->setIntensityFactor(std::numeric_limits<float>::infinity()); }, "intensityFactor"},
-        {"points beyond 32 bits", [&](const auto& a) { a->setCadencePoints(std::numeric_limits<std::int32_t>::max()); a->setIntensityPoints(1); }, "totalPoints"},
+        {"points beyond 32 bits",
+         [&](const auto& a) {
+             a->setCadencePoints(std::numeric_limits<std::int32_t>::max());
+             a->setIntensityPoints(1);
+         },
+         "totalPoints"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -233,7 +245,8 @@ TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors) 
     }
 }
 
-TEST(ActivityUploadDocumentTest, CodingKeysAndThisMachine) {
+TEST(ActivityUploadDocumentTest, CodingKeysAndThisMachine)
+{
     for (std::size_t index = 0; index < ActivityUploadDocument::codingKeyCount; ++index) {
         const auto key = static_cast<ActivityUploadDocument::CodingKeys>(index);
         EXPECT_EQ(ActivityUploadDocument::codingKey(VexloUseCases::rawValue(key)), key);

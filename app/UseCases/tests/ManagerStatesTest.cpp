@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "UseCases/ManagerStates.h"
 
@@ -11,7 +11,8 @@ using VexloUseCases::RegisterReferences;
 using VexloUseCases::VexloDezedozStates;
 using Kind = VexloDezedozStates::Kind;
 
-TEST(ManagerStatesTest, KeepsTheLatestStateOfEachScreenAndAnnouncesEveryChange) {
+TEST(ManagerStatesTest, KeepsTheLatestStateOfEachScreenAndAnnouncesEveryChange)
+{
     ManagerStates registry;
     int announced = 0;
     std::vector<std::size_t> sizes;

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -10,8 +8,10 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestSupport/LocalService.h"
 #include "UseCases/ManagerStates.h"
 #include "UseCases/UploadActivitiesUseCase.h"
 #include "UseCases/UploadActivityUseCase.h"
@@ -20,7 +20,6 @@
 #include "VexloDezedozApi/ActivityApiProviderImpl.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "TestSupport/LocalService.h"
 #include "support/ServiceTest.h"
 #include "support/StoreFixture.h"
 
@@ -36,8 +35,10 @@ using namespace TestSupport;
 
 const VexloContainer::Date fixedNow = VexloContainer::Date(1'766'000'100s + 750ms);
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -48,7 +49,8 @@ struct Outcome {
 
 /// Subscribes and waits for the outcome of work that runs on the store's and the client's own
 /// threads (nothing of it goes through the main queue).
-Outcome await(const Reactive::AnyPublisher<std::shared_ptr<Activity>, UseCaseError>& publisher) {
+Outcome await(const Reactive::AnyPublisher<std::shared_ptr<Activity>, UseCaseError>& publisher)
+{
     struct Shared {
         std::mutex mutex;
         std::condition_variable done;
@@ -79,19 +81,23 @@ Outcome await(const Reactive::AnyPublisher<std::shared_ptr<Activity>, UseCaseErr
 
 class UploadActivityUseCaseTest : public ServiceTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ServiceTest::SetUp();
         m_background = m_store.container->newBackgroundContext();
         m_provider = std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(*m_client, kRider, token(), "refresh");
-        m_useCase = std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(m_provider, m_states, [] { return fixedNow; });
+        m_useCase =
+            std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(m_provider, m_states, [] { return fixedNow; });
     }
 
     /// A finished 40-second ride of the fixture rider, saved and not uploaded.
-    std::shared_ptr<Activity> storedRide() {
+    std::shared_ptr<Activity> storedRide()
+    {
         return m_background->performAndWait([this] {
             auto activity = Activity::create(m_background);
             activity->setUserUUID(VexloContainer::Uuid(Foundation::Uuid::parse(kRiderUuid)->bytes()));
-            activity->setClassUUID(VexloContainer::Uuid(Foundation::Uuid::parse("03f59550-c8b4-5335-8602-7c670cfd80a2")->bytes()));
+            activity->setClassUUID(
+                VexloContainer::Uuid(Foundation::Uuid::parse("03f59550-c8b4-5335-8602-7c670cfd80a2")->bytes()));
             activity->setNameClass("Endurance Ride 20'");
             activity->setClassMode("POWER");
             activity->setClassType("NORMAL");
@@ -112,11 +118,13 @@ protected:
     }
 
     template <class Fn>
-    auto read(const std::shared_ptr<Activity>& activity, Fn fn) {
+    auto read(const std::shared_ptr<Activity>& activity, Fn fn)
+    {
         return m_background->performAndWait([&] { return fn(*activity); });
     }
 
-    nlohmann::json uploads() const {
+    nlohmann::json uploads() const
+    {
         nlohmann::json posts = nlohmann::json::array();
         for (const auto& request : recorded()) {
             if (request["method"] == "POST" && request["path"].get<std::string>().ends_with("/activities")) {
@@ -127,7 +135,8 @@ protected:
     }
 
     /// How many of the rider's activities on the service carry `uuid`.
-    std::size_t onService(const Foundation::Uuid& uuid) const {
+    std::size_t onService(const Foundation::Uuid& uuid) const
+    {
         const auto page = service().getJson("/users/rider@vexlo.test/activities?page=1&pageSize=100", token());
         std::size_t count = 0;
         for (const auto& entry : page["activities"]) {
@@ -141,7 +150,8 @@ protected:
         return count;
     }
 
-    static void addUploadFault(nlohmann::json fault) {
+    static void addUploadFault(nlohmann::json fault)
+    {
         fault["path"] = "/users/*";
         fault["method"] = "POST";
         fault["times"] = 1;
@@ -157,7 +167,8 @@ protected:
     std::shared_ptr<VexloUseCases::UploadActivityUseCaseImpl> m_useCase;
 };
 
-TEST_F(UploadActivityUseCaseTest, UploadsThePreparedDocumentAndStoresTheFileAddress) {
+TEST_F(UploadActivityUseCaseTest, UploadsThePreparedDocumentAndStoresTheFileAddress)
+{
     const auto activity = storedRide();
     const auto outcome = await(m_useCase->execute(activity));
     ASSERT_FALSE(outcome.error) << outcome.error->description;
@@ -180,7 +191,8 @@ TEST_F(UploadActivityUseCaseTest, UploadsThePreparedDocumentAndStoresTheFileAddr
     EXPECT_EQ(onService(Foundation::Uuid(uuid->bytes())), 1U);
 }
 
-TEST_F(UploadActivityUseCaseTest, RetryAfterADroppedReplyKeepsTheIdentifierAndLeavesOneActivity) {
+TEST_F(UploadActivityUseCaseTest, RetryAfterADroppedReplyKeepsTheIdentifierAndLeavesOneActivity)
+{
     const auto activity = storedRide();
     addUploadFault({{"drop", true}});
     const auto first = await(m_useCase->execute(activity));
@@ -202,7 +214,8 @@ TEST_F(UploadActivityUseCaseTest, RetryAfterADroppedReplyKeepsTheIdentifierAndLe
     EXPECT_EQ(onService(Foundation::Uuid(uuid->bytes())), 1U);
 }
 
-TEST_F(UploadActivityUseCaseTest, ARejectedOrAddresslessReplyIsAFailureAndTheActivityStaysNotUploaded) {
+TEST_F(UploadActivityUseCaseTest, ARejectedOrAddresslessReplyIsAFailureAndTheActivityStaysNotUploaded)
+{
     for (const auto& fault : {nlohmann::json{{"status", 201}, {"body", "{}"}}, nlohmann::json{{"status", 500}}}) {
         SCOPED_TRACE(fault.dump());
         service().clearFaults();
@@ -214,7 +227,8 @@ TEST_F(UploadActivityUseCaseTest, ARejectedOrAddresslessReplyIsAFailureAndTheAct
     }
 }
 
-TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen) {
+TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen)
+{
     const auto activity = storedRide();
     auto subscription = m_useCase->execute(activity, RegisterReferences::inGame);
     auto state = m_states.state(RegisterReferences::inGame);
@@ -242,7 +256,8 @@ TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen) {
     EXPECT_EQ(m_states.state(RegisterReferences::history)->kind, VexloDezedozStates::Kind::empty);
 }
 
-TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListFinishes) {
+TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListFinishes)
+{
     VexloUseCases::UploadActivitiesUseCaseImpl several(m_useCase, m_states);
     const std::vector rides{storedRide(), storedRide(), storedRide()};
 
@@ -280,9 +295,11 @@ TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListF
 
     bool emptyFinished = false;
     std::size_t emptyValues = 0;
-    auto empty = several.execute({}, RegisterReferences::history)
-                     .sink([&](const Reactive::Completion<UseCaseError>& completion) { emptyFinished = !completion.isFailure(); },
-                           [&](const std::vector<std::shared_ptr<Activity>>& value) { emptyValues += 1 + value.size(); });
+    auto empty =
+        several.execute({}, RegisterReferences::history)
+            .sink(
+                [&](const Reactive::Completion<UseCaseError>& completion) { emptyFinished = !completion.isFailure(); },
+                [&](const std::vector<std::shared_ptr<Activity>>& value) { emptyValues += 1 + value.size(); });
     EXPECT_EQ(emptyValues, 1U);
     EXPECT_TRUE(emptyFinished);
 }

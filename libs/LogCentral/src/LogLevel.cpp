@@ -14,9 +14,10 @@ constexpr std::array<std::pair<LogLevel, std::string_view>, 4> kNames{{
     {LogLevel::error, "error"},
 }};
 
-}  // namespace
+} // namespace
 
-std::string_view rawValue(LogLevel level) noexcept {
+std::string_view rawValue(LogLevel level) noexcept
+{
     for (const auto& [candidate, name] : kNames) {
         if (candidate == level) {
             return name;
@@ -25,7 +26,8 @@ std::string_view rawValue(LogLevel level) noexcept {
     return {};
 }
 
-std::optional<LogLevel> logLevelFromRawValue(std::string_view text) noexcept {
+std::optional<LogLevel> logLevelFromRawValue(std::string_view text) noexcept
+{
     for (const auto& [level, name] : kNames) {
         if (name == text) {
             return level;
@@ -34,4 +36,4 @@ std::optional<LogLevel> logLevelFromRawValue(std::string_view text) noexcept {
     return std::nullopt;
 }
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -25,14 +25,16 @@ struct LoggerState {
     std::unordered_set<std::string, TransparentHash, std::equal_to<>> enabledIdentifierSet;
 };
 
-LoggerState& state() {
-    static LoggerState instance;  // created once, thread-safely, on first use
+LoggerState& state()
+{
+    static LoggerState instance; // created once, thread-safely, on first use
     return instance;
 }
 
-}  // namespace
+} // namespace
 
-void Logger::addLogging(std::shared_ptr<Logging> sink) {
+void Logger::addLogging(std::shared_ptr<Logging> sink)
+{
     if (!sink) {
         return;
     }
@@ -44,22 +46,26 @@ void Logger::addLogging(std::shared_ptr<Logging> sink) {
     });
 }
 
-void Logger::enableLevel(LogLevel level) {
+void Logger::enableLevel(LogLevel level)
+{
     auto& s = state();
     s.loggerLock.write([&] { s.enabledLevelSet.insert(level); });
 }
 
-void Logger::disableLevel(LogLevel level) {
+void Logger::disableLevel(LogLevel level)
+{
     auto& s = state();
     s.loggerLock.write([&] { s.enabledLevelSet.erase(level); });
 }
 
-void Logger::enableBundleIdentifier(std::string bundleIdentifier) {
+void Logger::enableBundleIdentifier(std::string bundleIdentifier)
+{
     auto& s = state();
     s.loggerLock.write([&] { s.enabledIdentifierSet.insert(std::move(bundleIdentifier)); });
 }
 
-void Logger::disableBundleIdentifier(std::string_view bundleIdentifier) {
+void Logger::disableBundleIdentifier(std::string_view bundleIdentifier)
+{
     auto& s = state();
     s.loggerLock.write([&] {
         if (const auto it = s.enabledIdentifierSet.find(bundleIdentifier); it != s.enabledIdentifierSet.end()) {
@@ -68,14 +74,15 @@ void Logger::disableBundleIdentifier(std::string_view bundleIdentifier) {
     });
 }
 
-bool Logger::isEnabled(LogLevel level, std::string_view bundleIdentifier) {
+bool Logger::isEnabled(LogLevel level, std::string_view bundleIdentifier)
+{
     const auto& s = state();
-    return s.loggerLock.read([&] {
-        return s.enabledLevelSet.contains(level) && s.enabledIdentifierSet.contains(bundleIdentifier);
-    });
+    return s.loggerLock.read(
+        [&] { return s.enabledLevelSet.contains(level) && s.enabledIdentifierSet.contains(bundleIdentifier); });
 }
 
-void Logger::deliverMessage(const LogMessage& message) {
+void Logger::deliverMessage(const LogMessage& message)
+{
     const auto& s = state();
     const auto sinks = s.loggerLock.read([&] { return s.sinkList; });
     for (const auto& sink : *sinks) {
@@ -83,4 +90,4 @@ void Logger::deliverMessage(const LogMessage& message) {
     }
 }
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -8,7 +8,8 @@ PrintLogging::PrintLogging() : PrintLogging(std::cout) {}
 
 PrintLogging::PrintLogging(std::ostream& out) : m_out(out) {}
 
-void PrintLogging::addMessage(const LogMessage& message) {
+void PrintLogging::addMessage(const LogMessage& message)
+{
     if (message.level() != LogLevel::info) {
         return;
     }
@@ -18,4 +19,4 @@ void PrintLogging::addMessage(const LogMessage& message) {
     m_out << line << std::flush;
 }
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -4,4 +4,4 @@ namespace LogCentral {
 
 ReadWriteLock::ReadWriteLock(std::string label) : m_label(std::move(label)) {}
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -6,19 +6,22 @@
 
 namespace LogCentral::detail {
 
-std::string renderSigned(std::int64_t value) {
+std::string renderSigned(std::int64_t value)
+{
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), result.ptr};
 }
 
-std::string renderUnsigned(std::uint64_t value) {
+std::string renderUnsigned(std::uint64_t value)
+{
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), result.ptr};
 }
 
-std::string renderFloating(double value) {
+std::string renderFloating(double value)
+{
     if (std::isnan(value)) {
         return "nan";
     }
@@ -35,4 +38,4 @@ std::string renderFloating(double value) {
     return text;
 }
 
-}  // namespace LogCentral::detail
+} // namespace LogCentral::detail

@@ -5,7 +5,8 @@
 namespace LogCentral {
 namespace {
 
-TEST(LogLevelTest, RawValuesRoundTripAndOtherTextsGiveNoLevel) {
+TEST(LogLevelTest, RawValuesRoundTripAndOtherTextsGiveNoLevel)
+{
     for (const auto level : {LogLevel::debug, LogLevel::info, LogLevel::warning, LogLevel::error}) {
         EXPECT_EQ(logLevelFromRawValue(rawValue(level)), level);
     }
@@ -15,5 +16,5 @@ TEST(LogLevelTest, RawValuesRoundTripAndOtherTextsGiveNoLevel) {
     }
 }
 
-}  // namespace
-}  // namespace LogCentral
+} // namespace
+} // namespace LogCentral

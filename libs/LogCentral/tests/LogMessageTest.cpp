@@ -5,16 +5,13 @@
 namespace LogCentral {
 namespace {
 
-TEST(LogMessageTest, FileKeepsTheLastPathComponent) {
+TEST(LogMessageTest, FileKeepsTheLastPathComponent)
+{
     const struct {
         const char* path;
         const char* file;
     } cases[] = {
-        {"/x/y/Model", "Model"},
-        {"Model", "Model"},
-        {"/a/b/ViewModel", "ViewModel"},
-        {"/a/b/", ""},
-        {"", ""},
+        {"/x/y/Model", "Model"}, {"Model", "Model"}, {"/a/b/ViewModel", "ViewModel"}, {"/a/b/", ""}, {"", ""},
     };
     for (const auto& c : cases) {
         const LogMessage message(c.path, "f", "t", LogLevel::info, "Log");
@@ -22,10 +19,11 @@ TEST(LogMessageTest, FileKeepsTheLastPathComponent) {
     }
 }
 
-TEST(LogMessageTest, DescriptionJoinsIdentifierLevelFunctionAndTextWithoutTheFile) {
+TEST(LogMessageTest, DescriptionJoinsIdentifierLevelFunctionAndTextWithoutTheFile)
+{
     const LogMessage message("/src/App.cpp", "start()", "ready", LogLevel::info, "Log");
     EXPECT_EQ(message.description(), "Log - info: func start() - ready");
 }
 
-}  // namespace
-}  // namespace LogCentral
+} // namespace
+} // namespace LogCentral

@@ -19,7 +19,8 @@ constexpr LogLevel kAllLevels[] = {LogLevel::debug, LogLevel::info, LogLevel::wa
 // The logger is process-wide: every test logs under its own identifier and records only that.
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const auto level : kAllLevels) {
             Logger::disableLevel(level);
         }
@@ -29,22 +30,32 @@ protected:
     }
 
     // Logs one message at `level`; returns whether its callback ran.
-    bool logAt(LogLevel level, std::string text = "text") {
+    bool logAt(LogLevel level, std::string text = "text")
+    {
         bool called = false;
         auto message = [&] {
             called = true;
             return text;
         };
         switch (level) {
-        case LogLevel::debug: Logger::debug(message, __FILE__, "f()", m_identifier); break;
-        case LogLevel::info: Logger::info(message, __FILE__, "f()", m_identifier); break;
-        case LogLevel::warning: Logger::warn(message, __FILE__, "f()", m_identifier); break;
-        case LogLevel::error: Logger::error(message, __FILE__, "f()", m_identifier); break;
+        case LogLevel::debug:
+            Logger::debug(message, __FILE__, "f()", m_identifier);
+            break;
+        case LogLevel::info:
+            Logger::info(message, __FILE__, "f()", m_identifier);
+            break;
+        case LogLevel::warning:
+            Logger::warn(message, __FILE__, "f()", m_identifier);
+            break;
+        case LogLevel::error:
+            Logger::error(message, __FILE__, "f()", m_identifier);
+            break;
         }
         return called;
     }
 
-    std::vector<LogLevel> deliveredLevels() const {
+    std::vector<LogLevel> deliveredLevels() const
+    {
         std::vector<LogLevel> levels;
         for (const auto& message : m_sink->messages()) {
             levels.push_back(message.level());
@@ -56,21 +67,23 @@ protected:
     std::shared_ptr<RecordingSink> m_sink;
 };
 
-TEST_F(LoggerTest, NothingIsDeliveredOrRenderedUntilLevelAndIdentifierAreEnabled) {
+TEST_F(LoggerTest, NothingIsDeliveredOrRenderedUntilLevelAndIdentifierAreEnabled)
+{
     for (const auto level : kAllLevels) {
         EXPECT_FALSE(logAt(level));
     }
-    Logger::enableLevel(LogLevel::info);  // level alone is not enough
+    Logger::enableLevel(LogLevel::info); // level alone is not enough
     EXPECT_FALSE(logAt(LogLevel::info));
     Logger::disableLevel(LogLevel::info);
-    Logger::enableBundleIdentifier(m_identifier);  // identifier alone is not enough
+    Logger::enableBundleIdentifier(m_identifier); // identifier alone is not enough
     for (const auto level : kAllLevels) {
         EXPECT_FALSE(logAt(level));
     }
     EXPECT_TRUE(m_sink->messages().empty());
 }
 
-TEST_F(LoggerTest, OnlyEnabledLevelsPass) {
+TEST_F(LoggerTest, OnlyEnabledLevelsPass)
+{
     Logger::enableBundleIdentifier(m_identifier);
     Logger::enableLevel(LogLevel::info);
     for (const auto level : kAllLevels) {
@@ -85,11 +98,11 @@ TEST_F(LoggerTest, OnlyEnabledLevelsPass) {
     for (const auto level : kAllLevels) {
         EXPECT_EQ(logAt(level), level != LogLevel::error);
     }
-    EXPECT_EQ(deliveredLevels(),
-              (std::vector{LogLevel::info, LogLevel::debug, LogLevel::info, LogLevel::warning}));
+    EXPECT_EQ(deliveredLevels(), (std::vector{LogLevel::info, LogLevel::debug, LogLevel::info, LogLevel::warning}));
 }
 
-TEST_F(LoggerTest, IdentifiersMatchExactlyAndCanBeDisabled) {
+TEST_F(LoggerTest, IdentifiersMatchExactlyAndCanBeDisabled)
+{
     Logger::enableLevel(LogLevel::info);
     Logger::enableBundleIdentifier(m_identifier);
     std::string differentCase = m_identifier;
@@ -105,7 +118,8 @@ TEST_F(LoggerTest, IdentifiersMatchExactlyAndCanBeDisabled) {
     EXPECT_EQ(m_sink->messages()[0].text(), "mine");
 }
 
-TEST_F(LoggerTest, BuildsTheMessageFromTheCallersFileFunctionAndValue) {
+TEST_F(LoggerTest, BuildsTheMessageFromTheCallersFileFunctionAndValue)
+{
     Logger::enableLevel(LogLevel::warning);
     Logger::enableBundleIdentifier(m_identifier);
     Logger::warn([] { return 42; }, "/x/y/Model", "deinit", m_identifier);
@@ -122,7 +136,8 @@ TEST_F(LoggerTest, BuildsTheMessageFromTheCallersFileFunctionAndValue) {
     EXPECT_EQ(messages[2].text(), "true");
 }
 
-TEST_F(LoggerTest, SinksReceiveInRegistrationOrderAndTwiceWhenAddedTwice) {
+TEST_F(LoggerTest, SinksReceiveInRegistrationOrderAndTwiceWhenAddedTwice)
+{
     Logger::enableLevel(LogLevel::debug);
     Logger::enableBundleIdentifier(m_identifier);
     std::vector<std::string> order;
@@ -137,7 +152,8 @@ TEST_F(LoggerTest, SinksReceiveInRegistrationOrderAndTwiceWhenAddedTwice) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first"}));
 }
 
-TEST_F(LoggerTest, GenericIdentifierIsReadAtEachCall) {
+TEST_F(LoggerTest, GenericIdentifierIsReadAtEachCall)
+{
     Logger::enableLevel(LogLevel::error);
     const std::string saved = GenericLogIdentifier.get();
     EXPECT_EQ(saved, "Log");
@@ -155,7 +171,8 @@ TEST_F(LoggerTest, GenericIdentifierIsReadAtEachCall) {
 class ReentrantSink final : public Logging {
 public:
     explicit ReentrantSink(std::string identifier) : m_identifier(std::move(identifier)) {}
-    void addMessage(const LogMessage& message) override {
+    void addMessage(const LogMessage& message) override
+    {
         if (message.bundleIdentifier() == m_identifier && message.text() == "outer") {
             Logger::addLogging(std::make_shared<RecordingSink>("unused"));
             Logger::info("inner", "F.cpp", "addMessage", m_identifier);
@@ -166,7 +183,8 @@ private:
     std::string m_identifier;
 };
 
-TEST_F(LoggerTest, SinksMayLogAndThreadsMayChangeStateConcurrently) {
+TEST_F(LoggerTest, SinksMayLogAndThreadsMayChangeStateConcurrently)
+{
     Logger::enableLevel(LogLevel::info);
     Logger::enableBundleIdentifier(m_identifier);
     Logger::addLogging(std::make_shared<ReentrantSink>(m_identifier));
@@ -201,5 +219,5 @@ TEST_F(LoggerTest, SinksMayLogAndThreadsMayChangeStateConcurrently) {
     EXPECT_EQ(m_sink->messages().size(), 2U + kThreads * kMessages);
 }
 
-}  // namespace
-}  // namespace LogCentral
+} // namespace
+} // namespace LogCentral

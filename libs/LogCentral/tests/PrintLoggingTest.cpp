@@ -8,7 +8,8 @@
 namespace LogCentral {
 namespace {
 
-TEST(PrintLoggingTest, WritesOnlyInfoMessages) {
+TEST(PrintLoggingTest, WritesOnlyInfoMessages)
+{
     std::ostringstream out;
     PrintLogging sink(out);
     for (const auto level : {LogLevel::debug, LogLevel::warning, LogLevel::error}) {
@@ -19,7 +20,8 @@ TEST(PrintLoggingTest, WritesOnlyInfoMessages) {
     EXPECT_EQ(out.str(), "Log - info: func f() - shown\n");
 }
 
-TEST(PrintDebugLoggingTest, WritesEveryLevelQuotedAndEscaped) {
+TEST(PrintDebugLoggingTest, WritesEveryLevelQuotedAndEscaped)
+{
     std::ostringstream out;
     PrintDebugLogging sink(out);
     sink.addMessage(LogMessage("F.cpp", "f()", "say \"hi\"", LogLevel::warning, "Log"));
@@ -28,7 +30,8 @@ TEST(PrintDebugLoggingTest, WritesEveryLevelQuotedAndEscaped) {
                          "\"Log - debug: func f() - plain\"\n");
 }
 
-TEST(PrintDebugLoggingTest, QuotedEscapesBackslashesAndControlCharacters) {
+TEST(PrintDebugLoggingTest, QuotedEscapesBackslashesAndControlCharacters)
+{
     const struct {
         std::string text;
         std::string quoted;
@@ -45,5 +48,5 @@ TEST(PrintDebugLoggingTest, QuotedEscapesBackslashesAndControlCharacters) {
     }
 }
 
-}  // namespace
-}  // namespace LogCentral
+} // namespace
+} // namespace LogCentral

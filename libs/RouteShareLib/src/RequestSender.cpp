@@ -21,7 +21,8 @@ struct Transfer {
     bool done = false;
 };
 
-std::string headersText(const VexloHttpFetcher::URLRequest& request) {
+std::string headersText(const VexloHttpFetcher::URLRequest& request)
+{
     nlohmann::json headers = nlohmann::json::object();
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
         if (name != "Authorization") {
@@ -31,25 +32,29 @@ std::string headersText(const VexloHttpFetcher::URLRequest& request) {
     return headers.dump();
 }
 
-}  // namespace
+} // namespace
 
 RequestSender::RequestSender() : RequestSender(std::make_shared<VexloHttpFetcher::URLSession>()) {}
 
-RequestSender::RequestSender(std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher) : m_fetcher(std::move(fetcher)) {}
+RequestSender::RequestSender(std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher)
+    : m_fetcher(std::move(fetcher))
+{}
 
 void RequestSender::send(const std::string& baseAddress, RequestMethod method, const std::string& userId,
                          const std::string& token, const std::optional<nlohmann::json>& body,
-                         ThirdPartiesAvalilableNetworks network, Completion completion) const {
+                         ThirdPartiesAvalilableNetworks network, Completion completion) const
+{
     std::optional<std::string> bytes;
     if (body) {
         try {
             bytes = body->dump();
         } catch (const nlohmann::json::exception&) {
-            bytes.reset();  // a body that cannot be written goes without body
+            bytes.reset(); // a body that cannot be written goes without body
         }
     }
     // The identifier is one path segment, whatever it holds.
-    std::string address = baseAddress + "/users/" + Foundation::UrlEncoding::encodePathSegment(userId) + "/thirdparties";
+    std::string address =
+        baseAddress + "/users/" + Foundation::UrlEncoding::encodePathSegment(userId) + "/thirdparties";
     if (method != RequestMethod::get) {
         address += "/" + std::string(rawValue(network));
     }
@@ -57,7 +62,8 @@ void RequestSender::send(const std::string& baseAddress, RequestMethod method, c
     if (!url) {
         std::cout << "URL: NO URL\n";
         Dispatch::DispatchQueue::global().schedule([completion = std::move(completion), address] {
-            completion(std::nullopt, std::nullopt, URLError{URLError::Code::badURL, "the address is not a URL", address});
+            completion(std::nullopt, std::nullopt,
+                       URLError{URLError::Code::badURL, "the address is not a URL", address});
         });
         return;
     }
@@ -101,7 +107,8 @@ void RequestSender::send(const std::string& baseAddress, RequestMethod method, c
             } else if (const auto* transport = end.error().as<URLError>()) {
                 finish(std::nullopt, std::nullopt, *transport);
             } else {
-                finish(std::nullopt, std::nullopt, URLError{URLError::Code::unknown, end.error().localizedDescription(), ""});
+                finish(std::nullopt, std::nullopt,
+                       URLError{URLError::Code::unknown, end.error().localizedDescription(), ""});
             }
         },
         [received](const VexloHttpFetcher::Data& data) { *received = data; });
@@ -111,4 +118,4 @@ void RequestSender::send(const std::string& baseAddress, RequestMethod method, c
     }
 }
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -6,7 +6,8 @@
 
 namespace RouteShareLib {
 
-std::expected<GetStatusResponse, std::string> GetStatusResponse::read(std::string_view body) {
+std::expected<GetStatusResponse, std::string> GetStatusResponse::read(std::string_view body)
+{
     auto document = VexloHttpFetcher::VexloDecoder::parse(body);
     if (!document) {
         return std::unexpected(document.error().description());
@@ -17,14 +18,15 @@ std::expected<GetStatusResponse, std::string> GetStatusResponse::read(std::strin
     GetStatusResponse response;
     for (const auto& element : *document) {
         if (!element.is_string()) {
-            break;  // the rest is not taken
+            break; // the rest is not taken
         }
         response.networks.emplace_back(element.get<std::string>());
     }
     return response;
 }
 
-std::optional<ThridPartiesNetworksResponseError> ThridPartiesNetworksResponseError::read(std::string_view body) {
+std::optional<ThridPartiesNetworksResponseError> ThridPartiesNetworksResponseError::read(std::string_view body)
+{
     auto document = VexloHttpFetcher::VexloDecoder::parse(body);
     if (!document || !document->is_object()) {
         return std::nullopt;
@@ -41,4 +43,4 @@ std::optional<ThridPartiesNetworksResponseError> ThridPartiesNetworksResponseErr
     return error;
 }
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -4,9 +4,13 @@
 
 namespace RouteShareLib {
 
-std::string_view rawValue(ApprovalPrompt prompt) noexcept { return prompt == ApprovalPrompt::force ? "force" : "auto"; }
+std::string_view rawValue(ApprovalPrompt prompt) noexcept
+{
+    return prompt == ApprovalPrompt::force ? "force" : "auto";
+}
 
-std::optional<ApprovalPrompt> approvalPromptFromRawValue(std::string_view text) noexcept {
+std::optional<ApprovalPrompt> approvalPromptFromRawValue(std::string_view text) noexcept
+{
     if (text == "force") {
         return ApprovalPrompt::force;
     }
@@ -16,16 +20,16 @@ std::optional<ApprovalPrompt> approvalPromptFromRawValue(std::string_view text) 
     return std::nullopt;
 }
 
-StravaAuthenticationRequest::StravaAuthenticationRequest(std::int64_t clientId, std::string redirectURI, std::string domain,
-                                                         ApprovalPrompt approvalPrompt, std::string state, std::string host)
-    : clientId(clientId),
-      redirectURI(std::move(redirectURI)),
-      domain(std::move(domain)),
-      approvalPrompt(approvalPrompt),
-      state(std::move(state)),
-      m_stravaBaseAuthUrl("https://" + host + "/oauth/mobile/authorize") {}
+StravaAuthenticationRequest::StravaAuthenticationRequest(std::int64_t clientId, std::string redirectURI,
+                                                         std::string domain, ApprovalPrompt approvalPrompt,
+                                                         std::string state, std::string host)
+    : clientId(clientId), redirectURI(std::move(redirectURI)), domain(std::move(domain)),
+      approvalPrompt(approvalPrompt), state(std::move(state)),
+      m_stravaBaseAuthUrl("https://" + host + "/oauth/mobile/authorize")
+{}
 
-std::optional<Foundation::Url> StravaAuthenticationRequest::getURL() const {
+std::optional<Foundation::Url> StravaAuthenticationRequest::getURL() const
+{
     auto components = Foundation::UrlComponents::parse(m_stravaBaseAuthUrl);
     if (!components) {
         return std::nullopt;
@@ -47,4 +51,4 @@ std::optional<Foundation::Url> StravaAuthenticationRequest::getURL() const {
     return std::move(*url);
 }
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

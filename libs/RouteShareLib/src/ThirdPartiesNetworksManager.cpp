@@ -15,7 +15,8 @@ constexpr const char* kAuthenticationError = "An error ocurred directly from Aut
 
 // The redirect argument as a URL reference: unchanged when it is one (a bare scheme name is),
 // else empty.
-std::string redirectText(const std::string& redirect) {
+std::string redirectText(const std::string& redirect)
+{
     if (auto url = Foundation::Url::parse(redirect)) {
         return url->absoluteString();
     }
@@ -27,13 +28,16 @@ std::string redirectText(const std::string& redirect) {
     return redirect;
 }
 
-ThridPartiesNetworksManagerError authenticationError(Type type, std::optional<std::string> message, const char* description) {
+ThridPartiesNetworksManagerError authenticationError(Type type, std::optional<std::string> message,
+                                                     const char* description)
+{
     return ThridPartiesNetworksManagerError{type, std::nullopt, std::move(message), std::nullopt, description};
 }
 
-}  // namespace
+} // namespace
 
-AuthorizationCallback AuthorizationCallback::read(std::string_view url, std::string_view expectedState) {
+AuthorizationCallback AuthorizationCallback::read(std::string_view url, std::string_view expectedState)
+{
     const auto state = ThirdPartiesNetworksManager::queryItemValue(url, "state");
     if (!state || expectedState.empty() || *state != expectedState) {
         return {Kind::invalidState, {}};
@@ -47,10 +51,11 @@ AuthorizationCallback AuthorizationCallback::read(std::string_view url, std::str
     return {Kind::notValidUrl, {}};
 }
 
-std::shared_ptr<ThirdPartiesNetworksManager> ThirdPartiesNetworksManager::create(
-    std::shared_ptr<ThridPartiesNetworksApiProtocol> stravaApi, std::string baseUrl,
-    VexloApiUser::WebAuthenticationSessionFactory sessionFactory, Dispatch::Scheduler& mainQueue,
-    std::string authorizationHost) {
+std::shared_ptr<ThirdPartiesNetworksManager>
+ThirdPartiesNetworksManager::create(std::shared_ptr<ThridPartiesNetworksApiProtocol> stravaApi, std::string baseUrl,
+                                    VexloApiUser::WebAuthenticationSessionFactory sessionFactory,
+                                    Dispatch::Scheduler& mainQueue, std::string authorizationHost)
+{
     std::shared_ptr<ThirdPartiesNetworksManager> manager(new ThirdPartiesNetworksManager(
         std::move(stravaApi), std::move(baseUrl), std::move(sessionFactory), mainQueue, std::move(authorizationHost)));
     manager->m_stravaApi->setDelegate(manager);
@@ -61,18 +66,18 @@ ThirdPartiesNetworksManager::ThirdPartiesNetworksManager(std::shared_ptr<ThridPa
                                                          std::string baseUrl,
                                                          VexloApiUser::WebAuthenticationSessionFactory sessionFactory,
                                                          Dispatch::Scheduler& mainQueue, std::string authorizationHost)
-    : m_stravaApi(std::move(stravaApi)),
-      m_baseUrl(std::move(baseUrl)),
-      m_sessionFactory(std::move(sessionFactory)),
-      m_mainQueue(mainQueue),
-      m_authorizationHost(std::move(authorizationHost)) {}
+    : m_stravaApi(std::move(stravaApi)), m_baseUrl(std::move(baseUrl)), m_sessionFactory(std::move(sessionFactory)),
+      m_mainQueue(mainQueue), m_authorizationHost(std::move(authorizationHost))
+{}
 
-void ThirdPartiesNetworksManager::setDelegate(std::weak_ptr<ThirdPartiesNetworksManagerDelegate> delegate) {
+void ThirdPartiesNetworksManager::setDelegate(std::weak_ptr<ThirdPartiesNetworksManagerDelegate> delegate)
+{
     const std::scoped_lock lock(m_delegateMutex);
     m_delegate = std::move(delegate);
 }
 
-std::optional<std::string> ThirdPartiesNetworksManager::queryItemValue(std::string_view url, std::string_view name) {
+std::optional<std::string> ThirdPartiesNetworksManager::queryItemValue(std::string_view url, std::string_view name)
+{
     const auto parsed = Foundation::Url::parse(url);
     if (!parsed) {
         return std::nullopt;
@@ -88,7 +93,8 @@ std::optional<std::string> ThirdPartiesNetworksManager::queryItemValue(std::stri
 void ThirdPartiesNetworksManager::requestAuth(const ThirdPartiesNetworksUser& user, std::int64_t clientId,
                                               const std::string& redirectUrl, const std::string& domain,
                                               std::weak_ptr<VexloApiUser::PresentationContextProviding> viewController,
-                                              ThirdPartiesAvalilableNetworks network) {
+                                              ThirdPartiesAvalilableNetworks network)
+{
     auto state = VexloApiUser::AuthorizationRequest::makeState();
     const StravaAuthenticationRequest request(clientId, redirectText(redirectUrl), domain, ApprovalPrompt::force, state,
                                               m_authorizationHost);
@@ -122,8 +128,8 @@ void ThirdPartiesNetworksManager::requestAuth(const ThirdPartiesNetworksUser& us
                     return;
                 }
                 self->m_pendingState.reset();
-                self->relayConnectError(
-                    authenticationError(Type::authentcationApiError, error->localizedDescription, kAuthenticationError));
+                self->relayConnectError(authenticationError(Type::authentcationApiError, error->localizedDescription,
+                                                            kAuthenticationError));
             } else if (callback) {
                 self->completeAuthentication(callback->absoluteString(), user, network);
             }
@@ -136,39 +142,44 @@ void ThirdPartiesNetworksManager::requestAuth(const ThirdPartiesNetworksUser& us
 }
 
 void ThirdPartiesNetworksManager::completeAuthentication(const std::string& url, const ThirdPartiesNetworksUser& user,
-                                                         ThirdPartiesAvalilableNetworks network) {
+                                                         ThirdPartiesAvalilableNetworks network)
+{
     const auto callback = AuthorizationCallback::read(url, m_pendingState.value_or(""));
     if (callback.kind == AuthorizationCallback::Kind::invalidState) {
         relayConnectError(authenticationError(Type::invalidState, std::nullopt,
                                               "The authentication callback does not answer a pending request"));
         return;
     }
-    m_pendingState.reset();  // answered: a repeated callback is refused
+    m_pendingState.reset(); // answered: a repeated callback is refused
     switch (callback.kind) {
-        case AuthorizationCallback::Kind::code:
-            m_stravaApi->connect(m_baseUrl, callback.value, user, network);
-            break;
-        case AuthorizationCallback::Kind::error:
-            relayConnectError(authenticationError(Type::authentcationApiError, callback.value, kAuthenticationError));
-            break;
-        default:
-            relayConnectError(authenticationError(Type::notValidUrl, std::nullopt,
-                                                  "The provided url to complete authentication is not a valid url"));
-            break;
+    case AuthorizationCallback::Kind::code:
+        m_stravaApi->connect(m_baseUrl, callback.value, user, network);
+        break;
+    case AuthorizationCallback::Kind::error:
+        relayConnectError(authenticationError(Type::authentcationApiError, callback.value, kAuthenticationError));
+        break;
+    default:
+        relayConnectError(authenticationError(Type::notValidUrl, std::nullopt,
+                                              "The provided url to complete authentication is not a valid url"));
+        break;
     }
 }
 
-void ThirdPartiesNetworksManager::getStatus(const ThirdPartiesNetworksUser& user, ThirdPartiesAvalilableNetworks network) {
+void ThirdPartiesNetworksManager::getStatus(const ThirdPartiesNetworksUser& user,
+                                            ThirdPartiesAvalilableNetworks network)
+{
     m_stravaApi->getStatus(m_baseUrl, user, network);
 }
 
 void ThirdPartiesNetworksManager::deauthenticate(const ThirdPartiesNetworksUser& user,
-                                                 ThirdPartiesAvalilableNetworks network) {
+                                                 ThirdPartiesAvalilableNetworks network)
+{
     m_stravaApi->disconnect(m_baseUrl, user, network);
 }
 
 template <class Call>
-void ThirdPartiesNetworksManager::relay(Call call) {
+void ThirdPartiesNetworksManager::relay(Call call)
+{
     m_mainQueue.schedule([self = shared_from_this(), call = std::move(call)] {
         std::shared_ptr<ThirdPartiesNetworksManagerDelegate> delegate;
         {
@@ -181,30 +192,41 @@ void ThirdPartiesNetworksManager::relay(Call call) {
     });
 }
 
-void ThirdPartiesNetworksManager::relayConnectError(ThridPartiesNetworksManagerError error) {
-    relay([error = std::move(error)](ThirdPartiesNetworksManagerDelegate& delegate) { delegate.onNetworkConnectError(error); });
+void ThirdPartiesNetworksManager::relayConnectError(ThridPartiesNetworksManagerError error)
+{
+    relay([error = std::move(error)](ThirdPartiesNetworksManagerDelegate& delegate) {
+        delegate.onNetworkConnectError(error);
+    });
 }
 
-void ThirdPartiesNetworksManager::onConnectSuccess(ThirdPartiesAvalilableNetworks network) {
+void ThirdPartiesNetworksManager::onConnectSuccess(ThirdPartiesAvalilableNetworks network)
+{
     relay([network](ThirdPartiesNetworksManagerDelegate& delegate) { delegate.onNetworkConnected(network); });
 }
 
-void ThirdPartiesNetworksManager::onConnectError(const ThridPartiesNetworksManagerError& error) { relayConnectError(error); }
+void ThirdPartiesNetworksManager::onConnectError(const ThridPartiesNetworksManagerError& error)
+{
+    relayConnectError(error);
+}
 
-void ThirdPartiesNetworksManager::onDisconnectSuccess(ThirdPartiesAvalilableNetworks network) {
+void ThirdPartiesNetworksManager::onDisconnectSuccess(ThirdPartiesAvalilableNetworks network)
+{
     relay([network](ThirdPartiesNetworksManagerDelegate& delegate) { delegate.onNetworkDisconnected(network); });
 }
 
-void ThirdPartiesNetworksManager::onDisconnectError(const ThridPartiesNetworksManagerError& error) {
+void ThirdPartiesNetworksManager::onDisconnectError(const ThridPartiesNetworksManagerError& error)
+{
     relay([error](ThirdPartiesNetworksManagerDelegate& delegate) { delegate.onNetworkDisconnectError(error); });
 }
 
-void ThirdPartiesNetworksManager::onGetStatus(bool connected) {
+void ThirdPartiesNetworksManager::onGetStatus(bool connected)
+{
     relay([connected](ThirdPartiesNetworksManagerDelegate& delegate) { delegate.onNetworkStatus(connected); });
 }
 
-void ThirdPartiesNetworksManager::onGetStatusError(const ThridPartiesNetworksManagerError& error) {
+void ThirdPartiesNetworksManager::onGetStatusError(const ThridPartiesNetworksManagerError& error)
+{
     relay([error](ThirdPartiesNetworksManagerDelegate& delegate) { delegate.onNetworkStatusError(error); });
 }
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

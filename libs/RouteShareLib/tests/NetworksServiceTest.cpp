@@ -24,16 +24,19 @@ class NetworksServiceTest : public ::testing::Test {
 protected:
     static LocalService& service() { return LocalService::shared(); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         service().clearFaults();
         m_api->setDelegate(m_delegate);
     }
 
-    ThirdPartiesNetworksUser rider() const {
+    ThirdPartiesNetworksUser rider() const
+    {
         return {service().accessToken(TestSupport::kRider, TestSupport::kRiderPassword), kRiderUuid};
     }
 
-    testing::Call next() {
+    testing::Call next()
+    {
         const auto calls = m_delegate->waitFor(++m_seen);
         return calls.size() >= m_seen ? calls[m_seen - 1] : testing::Call{"timed out"};
     }
@@ -44,7 +47,8 @@ protected:
     std::size_t m_seen = 0;
 };
 
-TEST_F(NetworksServiceTest, LinkListAndUnlink) {
+TEST_F(NetworksServiceTest, LinkListAndUnlink)
+{
     const auto user = rider();
     const auto& base = service().baseUrl();
     m_api->getStatus(base, user, N::GARMIN);
@@ -61,7 +65,8 @@ TEST_F(NetworksServiceTest, LinkListAndUnlink) {
     EXPECT_EQ(next().connected, false);
 }
 
-TEST_F(NetworksServiceTest, RefusalsCarryTheServersMessage) {
+TEST_F(NetworksServiceTest, RefusalsCarryTheServersMessage)
+{
     const ThirdPartiesNetworksUser other(
         service().accessToken(TestSupport::kOtherRider, TestSupport::kOtherRiderPassword), kRiderUuid);
     const auto& base = service().baseUrl();
@@ -80,7 +85,8 @@ TEST_F(NetworksServiceTest, RefusalsCarryTheServersMessage) {
     EXPECT_EQ(next().error->httpErrorCode, 401);
 }
 
-TEST_F(NetworksServiceTest, TheWholeLinkThroughTheNetworksPage) {
+TEST_F(NetworksServiceTest, TheWholeLinkThroughTheNetworksPage)
+{
     const auto baseUrl = Foundation::Url::parse(service().baseUrl()).value();
     const std::string host = baseUrl.host() + ":" + std::to_string(baseUrl.port().value());
     // The network's consent page is served over plain http; it does not echo `state`, which an
@@ -119,5 +125,5 @@ TEST_F(NetworksServiceTest, TheWholeLinkThroughTheNetworksPage) {
     EXPECT_EQ(delegate->waitFor(3).at(2).name, "disconnected");
 }
 
-}  // namespace
-}  // namespace RouteShareLib
+} // namespace
+} // namespace RouteShareLib

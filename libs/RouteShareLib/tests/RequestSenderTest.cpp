@@ -17,8 +17,12 @@ using VexloHttpFetcher::URLRequest;
 // Keeps each request and answers with a set outcome.
 class CapturingFetcher final : public VexloHttpFetcher::HTTPFetcher {
 public:
-    explicit CapturingFetcher(std::optional<VexloHttpFetcher::Error> failure = std::nullopt) : m_failure(std::move(failure)) {}
-    Reactive::AnyPublisher<VexloHttpFetcher::Data, VexloHttpFetcher::Error> data(const URLRequest& request) const override {
+    explicit CapturingFetcher(std::optional<VexloHttpFetcher::Error> failure = std::nullopt)
+        : m_failure(std::move(failure))
+    {}
+    Reactive::AnyPublisher<VexloHttpFetcher::Data, VexloHttpFetcher::Error>
+    data(const URLRequest& request) const override
+    {
         m_requests.push_back(request);
         if (m_failure) {
             return Reactive::Fail<VexloHttpFetcher::Data, VexloHttpFetcher::Error>(*m_failure);
@@ -39,25 +43,29 @@ struct Answer {
 
 Answer sendWith(const std::shared_ptr<CapturingFetcher>& fetcher, const std::string& base, RequestMethod method,
                 const std::string& user, const std::string& token, const std::optional<json>& body,
-                ThirdPartiesAvalilableNetworks network) {
+                ThirdPartiesAvalilableNetworks network)
+{
     testing::CallLog done;
     Answer answer;
-    RequestSender(fetcher).send(base, method, user, token, body, network,
-                                [&](auto data, auto response, auto error) {
-                                    answer = {std::move(data), response, std::move(error)};
-                                    done.add(testing::Call{"done"});
-                                });
+    RequestSender(fetcher).send(base, method, user, token, body, network, [&](auto data, auto response, auto error) {
+        answer = {std::move(data), response, std::move(error)};
+        done.add(testing::Call{"done"});
+    });
     done.waitFor(1);
     return answer;
 }
 
-TEST(RequestSenderTest, AddressesMethodsAndHeaders) {
+TEST(RequestSenderTest, AddressesMethodsAndHeaders)
+{
     auto fetcher = std::make_shared<CapturingFetcher>();
     using N = ThirdPartiesAvalilableNetworks;
-    const auto status = sendWith(fetcher, "https://api.vexlo.test", RequestMethod::get, "u1", "T", std::nullopt, N::GARMIN);
+    const auto status =
+        sendWith(fetcher, "https://api.vexlo.test", RequestMethod::get, "u1", "T", std::nullopt, N::GARMIN);
     (void)sendWith(fetcher, "https://api.vexlo.test", RequestMethod::get, "u1", "T", std::nullopt, N::STRAVA);
-    (void)sendWith(fetcher, "https://api.vexlo.test", RequestMethod::delete_, "u1", "", std::nullopt, N::TRAINING_PEAKS);
-    (void)sendWith(fetcher, "https://api.vexlo.test/", RequestMethod::post, "a/../b", "T", json{{"code", "c"}}, N::STRAVA);
+    (void)sendWith(fetcher, "https://api.vexlo.test", RequestMethod::delete_, "u1", "", std::nullopt,
+                   N::TRAINING_PEAKS);
+    (void)sendWith(fetcher, "https://api.vexlo.test/", RequestMethod::post, "a/../b", "T", json{{"code", "c"}},
+                   N::STRAVA);
     (void)sendWith(fetcher, "https://api.vexlo.test", RequestMethod::post, "u1", "T", json{{"bad", "\xff"}}, N::STRAVA);
     const auto& sent = fetcher->m_requests;
     ASSERT_EQ(sent.size(), 5U);
@@ -87,7 +95,8 @@ TEST(RequestSenderTest, AddressesMethodsAndHeaders) {
     EXPECT_FALSE(sent[4].value("Accept"));
 }
 
-TEST(RequestSenderTest, FailuresComeBackAsStatusOrTransportError) {
+TEST(RequestSenderTest, FailuresComeBackAsStatusOrTransportError)
+{
     const auto refused = sendWith(
         std::make_shared<CapturingFetcher>(VexloHttpFetcher::HTTPError::fromResponse(401, R"({"message":"Nope"})")),
         "https://api.vexlo.test", RequestMethod::get, "u1", "T", std::nullopt, ThirdPartiesAvalilableNetworks::STRAVA);
@@ -96,8 +105,9 @@ TEST(RequestSenderTest, FailuresComeBackAsStatusOrTransportError) {
     EXPECT_FALSE(refused.error);
 
     const VexloHttpFetcher::URLError lost{VexloHttpFetcher::URLError::Code::cannotConnectToHost, "refused", ""};
-    const auto transport = sendWith(std::make_shared<CapturingFetcher>(lost), "https://api.vexlo.test", RequestMethod::get,
-                                    "u1", "T", std::nullopt, ThirdPartiesAvalilableNetworks::STRAVA);
+    const auto transport =
+        sendWith(std::make_shared<CapturingFetcher>(lost), "https://api.vexlo.test", RequestMethod::get, "u1", "T",
+                 std::nullopt, ThirdPartiesAvalilableNetworks::STRAVA);
     EXPECT_FALSE(transport.response);
     EXPECT_EQ(transport.error, lost);
 
@@ -109,5 +119,5 @@ TEST(RequestSenderTest, FailuresComeBackAsStatusOrTransportError) {
     EXPECT_EQ(noAddress.error->code, VexloHttpFetcher::URLError::Code::badURL);
 }
 
-}  // namespace
-}  // namespace RouteShareLib
+} // namespace
+} // namespace RouteShareLib

@@ -5,15 +5,16 @@
 namespace RouteShareLib {
 namespace {
 
-TEST(StravaAuthenticationRequestTest, QueryItemsInOrder) {
+TEST(StravaAuthenticationRequestTest, QueryItemsInOrder)
+{
     const auto url = StravaAuthenticationRequest(-42, "vexlofitness", "vexlo.test", ApprovalPrompt::force).getURL();
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->absoluteString(),
-              "https://www.strava.com/oauth/mobile/authorize?response_type=code&client_id=-42"
-              "&redirect_uri=vexlofitness://vexlo.test&approval_prompt=force"
-              "&scope=read_all,profile:read_all,profile:write,activity:read_all,activity:write");
+    EXPECT_EQ(url->absoluteString(), "https://www.strava.com/oauth/mobile/authorize?response_type=code&client_id=-42"
+                                     "&redirect_uri=vexlofitness://vexlo.test&approval_prompt=force"
+                                     "&scope=read_all,profile:read_all,profile:write,activity:read_all,activity:write");
 
-    const auto withState = StravaAuthenticationRequest(7, "", "d", ApprovalPrompt::auto_, "S 1", "127.0.0.1:8080").getURL();
+    const auto withState =
+        StravaAuthenticationRequest(7, "", "d", ApprovalPrompt::auto_, "S 1", "127.0.0.1:8080").getURL();
     ASSERT_TRUE(withState);
     const auto items = withState->queryItems();
     ASSERT_EQ(items.size(), 6U);
@@ -28,5 +29,5 @@ TEST(StravaAuthenticationRequestTest, QueryItemsInOrder) {
     EXPECT_FALSE(approvalPromptFromRawValue("Force"));
 }
 
-}  // namespace
-}  // namespace RouteShareLib
+} // namespace
+} // namespace RouteShareLib

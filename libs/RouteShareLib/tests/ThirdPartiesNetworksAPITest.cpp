@@ -23,7 +23,8 @@ struct Run {
 };
 
 template <class Operation>
-Run run(ScriptedSender::Answer answer, Operation operation) {
+Run run(ScriptedSender::Answer answer, Operation operation)
+{
     auto sender = std::make_shared<ScriptedSender>(std::move(answer));
     ThirdPartiesNetworksAPI api(sender);
     auto delegate = std::make_shared<testing::RecordingApiDelegate>();
@@ -32,7 +33,8 @@ Run run(ScriptedSender::Answer answer, Operation operation) {
     return {sender, delegate->calls()};
 }
 
-TEST(ThirdPartiesNetworksAPITest, StatusReading) {
+TEST(ThirdPartiesNetworksAPITest, StatusReading)
+{
     struct Case {
         const char* name;
         ScriptedSender::Answer answer;
@@ -45,21 +47,45 @@ TEST(ThirdPartiesNetworksAPITest, StatusReading) {
         {"empty list", {"[]", HTTPURLResponse{200}, {}}, N::STRAVA, false, {}},
         {"nothing after a null", {R"(["GARMIN",null,"STRAVA"])", HTTPURLResponse{200}, {}}, N::STRAVA, false, {}},
         {"raw value", {R"(["TRAINING_PEAKS"])", HTTPURLResponse{200}, {}}, N::TRAINING_PEAKS, false, {}},
-        {"object body", {R"({"networks":["STRAVA"]})", HTTPURLResponse{200}, {}}, N::STRAVA, {},
-         ThridPartiesNetworksManagerError{Type::jsonParseError, {}, "unknown", {}, "An error ocurred parsing the received JSON from VEXLO API"}},
-        {"zero bytes", {"", HTTPURLResponse{200}, {}}, N::STRAVA, {},
-         ThridPartiesNetworksManagerError{Type::jsonParseError, {}, "unknown", {}, "An error ocurred parsing the received JSON from VEXLO API"}},
-        {"no body", {std::nullopt, HTTPURLResponse{200}, {}}, N::STRAVA, {},
-         ThridPartiesNetworksManagerError{Type::noDataReceived, {}, "unknown", {}, "The response from VEXLO API was received without data"}},
-        {"refused", {R"({"status":401,"message":"Token expired"})", HTTPURLResponse{401}, {}}, N::STRAVA, {},
-         ThridPartiesNetworksManagerError{Type::vexloApiError, 401, "Token expired", {}, "An error ocurred from VEXLO API"}},
-        {"refused, body not JSON", {"oops", HTTPURLResponse{500}, {}}, N::STRAVA, {},
+        {"object body",
+         {R"({"networks":["STRAVA"]})", HTTPURLResponse{200}, {}},
+         N::STRAVA,
+         {},
+         ThridPartiesNetworksManagerError{
+             Type::jsonParseError, {}, "unknown", {}, "An error ocurred parsing the received JSON from VEXLO API"}},
+        {"zero bytes",
+         {"", HTTPURLResponse{200}, {}},
+         N::STRAVA,
+         {},
+         ThridPartiesNetworksManagerError{
+             Type::jsonParseError, {}, "unknown", {}, "An error ocurred parsing the received JSON from VEXLO API"}},
+        {"no body",
+         {std::nullopt, HTTPURLResponse{200}, {}},
+         N::STRAVA,
+         {},
+         ThridPartiesNetworksManagerError{
+             Type::noDataReceived, {}, "unknown", {}, "The response from VEXLO API was received without data"}},
+        {"refused",
+         {R"({"status":401,"message":"Token expired"})", HTTPURLResponse{401}, {}},
+         N::STRAVA,
+         {},
+         ThridPartiesNetworksManagerError{
+             Type::vexloApiError, 401, "Token expired", {}, "An error ocurred from VEXLO API"}},
+        {"refused, body not JSON",
+         {"oops", HTTPURLResponse{500}, {}},
+         N::STRAVA,
+         {},
          ThridPartiesNetworksManagerError{Type::vexloApiError, 500, "unknown", {}, "An error ocurred from VEXLO API"}},
-        {"no answer", {std::nullopt, std::nullopt, kLost}, N::STRAVA, {},
-         ThridPartiesNetworksManagerError{Type::vexloApiError, {}, kLost.description(), kLost, "Malformed response received."}},
+        {"no answer",
+         {std::nullopt, std::nullopt, kLost},
+         N::STRAVA,
+         {},
+         ThridPartiesNetworksManagerError{
+             Type::vexloApiError, {}, kLost.description(), kLost, "Malformed response received."}},
     };
     for (const auto& c : cases) {
-        const auto result = run(c.answer, [&](ThirdPartiesNetworksAPI& api) { api.getStatus("https://api.vexlo.test", kUser, c.asked); });
+        const auto result = run(
+            c.answer, [&](ThirdPartiesNetworksAPI& api) { api.getStatus("https://api.vexlo.test", kUser, c.asked); });
         ASSERT_EQ(result.calls.size(), 1U) << c.name;
         EXPECT_EQ(result.calls[0].connected, c.connected) << c.name;
         EXPECT_EQ(result.calls[0].error, c.error) << c.name;
@@ -71,7 +97,8 @@ TEST(ThirdPartiesNetworksAPITest, StatusReading) {
     }
 }
 
-TEST(ThirdPartiesNetworksAPITest, LinkReadingReportsTheServersMessage) {
+TEST(ThirdPartiesNetworksAPITest, LinkReadingReportsTheServersMessage)
+{
     struct Case {
         const char* name;
         ScriptedSender::Answer answer;
@@ -81,20 +108,28 @@ TEST(ThirdPartiesNetworksAPITest, LinkReadingReportsTheServersMessage) {
     const Case cases[] = {
         {"204", {"", HTTPURLResponse{204}, {}}, true, {}},
         {"200", {"{}", HTTPURLResponse{200}, {}}, true, {}},
-        {"refused", {R"({"message":"Missing authorization code"})", HTTPURLResponse{401}, {}}, false,
-         ThridPartiesNetworksManagerError{Type::vexloApiError, 401, "Missing authorization code", {}, "An error ocurred from VEXLO API"}},
-        {"no answer", {std::nullopt, std::nullopt, kLost}, false,
+        {"refused",
+         {R"({"message":"Missing authorization code"})", HTTPURLResponse{401}, {}},
+         false,
+         ThridPartiesNetworksManagerError{
+             Type::vexloApiError, 401, "Missing authorization code", {}, "An error ocurred from VEXLO API"}},
+        {"no answer",
+         {std::nullopt, std::nullopt, kLost},
+         false,
          ThridPartiesNetworksManagerError{Type::vexloApiError, {}, "unknown", kLost, "Malformed response received."}},
     };
     for (const auto& c : cases) {
-        const auto connect = run(c.answer, [](ThirdPartiesNetworksAPI& api) { api.connect("https://api.vexlo.test", "C0DE", kUser, N::STRAVA); });
+        const auto connect = run(c.answer, [](ThirdPartiesNetworksAPI& api) {
+            api.connect("https://api.vexlo.test", "C0DE", kUser, N::STRAVA);
+        });
         ASSERT_EQ(connect.calls.size(), 1U) << c.name;
         EXPECT_EQ(connect.calls[0].name, c.success ? "connected" : "connectError") << c.name;
         EXPECT_EQ(connect.calls[0].error, c.error) << c.name;
         EXPECT_EQ(connect.sender->sent().at(0).body, (nlohmann::json{{"code", "C0DE"}, {"redirectUri", ""}}));
         EXPECT_EQ(connect.sender->sent().at(0).method, RequestMethod::post);
 
-        const auto disconnect = run(c.answer, [](ThirdPartiesNetworksAPI& api) { api.disconnect("https://api.vexlo.test", kUser, N::GARMIN); });
+        const auto disconnect = run(
+            c.answer, [](ThirdPartiesNetworksAPI& api) { api.disconnect("https://api.vexlo.test", kUser, N::GARMIN); });
         ASSERT_EQ(disconnect.calls.size(), 1U) << c.name;
         EXPECT_EQ(disconnect.calls[0].name, c.success ? "disconnected" : "disconnectError") << c.name;
         if (c.success) {
@@ -105,7 +140,8 @@ TEST(ThirdPartiesNetworksAPITest, LinkReadingReportsTheServersMessage) {
     }
 }
 
-TEST(ThirdPartiesNetworksAPITest, AnswersAfterTheDelegateWentAreDropped) {
+TEST(ThirdPartiesNetworksAPITest, AnswersAfterTheDelegateWentAreDropped)
+{
     auto sender = std::make_shared<ScriptedSender>(ScriptedSender::Answer{"[]", HTTPURLResponse{200}, {}});
     ThirdPartiesNetworksAPI api(sender);
     {
@@ -116,7 +152,8 @@ TEST(ThirdPartiesNetworksAPITest, AnswersAfterTheDelegateWentAreDropped) {
     EXPECT_EQ(sender->sent().size(), 1U);
 }
 
-TEST(NetworkValuesTest, RawValuesAndUser) {
+TEST(NetworkValuesTest, RawValuesAndUser)
+{
     EXPECT_EQ(rawValue(N::TRAINING_PEAKS), "TRAININGPEAKS");
     EXPECT_EQ(networkFromRawValue("GARMIN"), N::GARMIN);
     EXPECT_FALSE(networkFromRawValue("garmin"));
@@ -126,5 +163,5 @@ TEST(NetworkValuesTest, RawValuesAndUser) {
     EXPECT_FALSE(GetStatusResponse::read("{}"));
 }
 
-}  // namespace
-}  // namespace RouteShareLib
+} // namespace
+} // namespace RouteShareLib

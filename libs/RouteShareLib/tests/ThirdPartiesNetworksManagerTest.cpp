@@ -23,14 +23,21 @@ const ThirdPartiesNetworksUser kUser("TOKEN", "4d88bcec-8ec9-5460-b148-4797504b0
 // Records what the manager asks of the training service; the test answers for it.
 class FakeApi final : public ThridPartiesNetworksApiProtocol {
 public:
-    void setDelegate(std::weak_ptr<ThirdPartiesNetworkApiDelegate> delegate) override { m_delegate = std::move(delegate); }
-    void connect(const std::string& baseUrl, const std::string& code, const ThirdPartiesNetworksUser& user, N network) override {
+    void setDelegate(std::weak_ptr<ThirdPartiesNetworkApiDelegate> delegate) override
+    {
+        m_delegate = std::move(delegate);
+    }
+    void connect(const std::string& baseUrl, const std::string& code, const ThirdPartiesNetworksUser& user,
+                 N network) override
+    {
         calls.push_back("connect " + baseUrl + " " + code + " " + user.userUuid + " " + std::string(rawValue(network)));
     }
-    void disconnect(const std::string& baseUrl, const ThirdPartiesNetworksUser&, N network) override {
+    void disconnect(const std::string& baseUrl, const ThirdPartiesNetworksUser&, N network) override
+    {
         calls.push_back("disconnect " + baseUrl + " " + std::string(rawValue(network)));
     }
-    void getStatus(const std::string& baseUrl, const ThirdPartiesNetworksUser&, N network) override {
+    void getStatus(const std::string& baseUrl, const ThirdPartiesNetworksUser&, N network) override
+    {
         calls.push_back("status " + baseUrl + " " + std::string(rawValue(network)));
     }
     std::shared_ptr<ThirdPartiesNetworkApiDelegate> delegate() const { return m_delegate.lock(); }
@@ -47,7 +54,8 @@ class PresentationContext final : public VexloApiUser::PresentationContextProvid
 // authorisation address's query.
 using Answer = std::function<std::string(const Foundation::Url&)>;
 
-std::string stateOf(const Foundation::Url& url) {
+std::string stateOf(const Foundation::Url& url)
+{
     for (const auto& item : url.queryItems()) {
         if (item.name == "state") {
             return item.value.value_or("");
@@ -58,7 +66,8 @@ std::string stateOf(const Foundation::Url& url) {
 
 class ThirdPartiesNetworksManagerTest : public ::testing::Test {
 protected:
-    void makeManager(Answer answer, std::string host = StravaAuthenticationRequest::defaultHost) {
+    void makeManager(Answer answer, std::string host = StravaAuthenticationRequest::defaultHost)
+    {
         m_answer = std::move(answer);
         auto factory = ScriptedWebAuthenticationSession::factory(
             m_main,
@@ -70,17 +79,20 @@ protected:
                 return {m_answer(url), std::nullopt};
             },
             m_sessions);
-        m_manager = ThirdPartiesNetworksManager::create(m_api, "https://api.vexlo.test", factory, m_main, std::move(host));
+        m_manager =
+            ThirdPartiesNetworksManager::create(m_api, "https://api.vexlo.test", factory, m_main, std::move(host));
         m_manager->setDelegate(m_delegate);
     }
 
-    void requestAuth(const std::string& redirect = "vexlofitness") {
+    void requestAuth(const std::string& redirect = "vexlofitness")
+    {
         m_manager->requestAuth(kUser, 1234, redirect, "vexlo.test", m_window, N::STRAVA);
     }
 
     Dispatch::VirtualTimeScheduler m_main;
     std::shared_ptr<FakeApi> m_api = std::make_shared<FakeApi>();
-    std::shared_ptr<testing::RecordingManagerDelegate> m_delegate = std::make_shared<testing::RecordingManagerDelegate>();
+    std::shared_ptr<testing::RecordingManagerDelegate> m_delegate =
+        std::make_shared<testing::RecordingManagerDelegate>();
     std::shared_ptr<PresentationContext> m_window = std::make_shared<PresentationContext>();
     std::shared_ptr<std::vector<std::shared_ptr<const ScriptedWebAuthenticationSession::State>>> m_sessions =
         std::make_shared<std::vector<std::shared_ptr<const ScriptedWebAuthenticationSession::State>>>();
@@ -89,7 +101,8 @@ protected:
     std::shared_ptr<ThirdPartiesNetworksManager> m_manager;
 };
 
-TEST_F(ThirdPartiesNetworksManagerTest, CallbackHandlingByItsQuery) {
+TEST_F(ThirdPartiesNetworksManagerTest, CallbackHandlingByItsQuery)
+{
     struct Case {
         const char* name;
         std::function<std::string(const std::string& state)> callback;
@@ -100,16 +113,30 @@ TEST_F(ThirdPartiesNetworksManagerTest, CallbackHandlingByItsQuery) {
         return ThridPartiesNetworksManagerError{type, std::nullopt, std::move(message), std::nullopt, description};
     };
     const Case cases[] = {
-        {"code", [](const std::string& s) { return "vexlofitness://vexlo.test?state=" + s + "&code=abc&scope=read"; }, "abc", {}},
-        {"code and error", [](const std::string& s) { return "vexlofitness://vexlo.test?code=abc&error=x&state=" + s; }, "abc", {}},
+        {"code",
+         [](const std::string& s) { return "vexlofitness://vexlo.test?state=" + s + "&code=abc&scope=read"; },
+         "abc",
+         {}},
+        {"code and error",
+         [](const std::string& s) { return "vexlofitness://vexlo.test?code=abc&error=x&state=" + s; },
+         "abc",
+         {}},
         {"empty code", [](const std::string& s) { return "vexlofitness://vexlo.test?code=&state=" + s; }, "", {}},
-        {"code without =", [](const std::string& s) { return "vexlofitness://vexlo.test?code&state=" + s; }, {},
+        {"code without =",
+         [](const std::string& s) { return "vexlofitness://vexlo.test?code&state=" + s; },
+         {},
          error(Type::notValidUrl, {}, "The provided url to complete authentication is not a valid url")},
-        {"refused", [](const std::string& s) { return "vexlofitness://vexlo.test?error=access_denied&state=" + s; }, {},
+        {"refused",
+         [](const std::string& s) { return "vexlofitness://vexlo.test?error=access_denied&state=" + s; },
+         {},
          error(Type::authentcationApiError, "access_denied", "An error ocurred directly from Authentication")},
-        {"wrong state", [](const std::string&) { return "vexlofitness://vexlo.test?code=abc&state=forged"; }, {},
+        {"wrong state",
+         [](const std::string&) { return "vexlofitness://vexlo.test?code=abc&state=forged"; },
+         {},
          error(Type::invalidState, {}, "The authentication callback does not answer a pending request")},
-        {"no state", [](const std::string&) { return "vexlofitness://vexlo.test?code=abc"; }, {},
+        {"no state",
+         [](const std::string&) { return "vexlofitness://vexlo.test?code=abc"; },
+         {},
          error(Type::invalidState, {}, "The authentication callback does not answer a pending request")},
     };
     for (const auto& c : cases) {
@@ -132,7 +159,8 @@ TEST_F(ThirdPartiesNetworksManagerTest, CallbackHandlingByItsQuery) {
     }
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, SessionIsOpenedOnTheAuthorisationPage) {
+TEST_F(ThirdPartiesNetworksManagerTest, SessionIsOpenedOnTheAuthorisationPage)
+{
     makeManager([](const Foundation::Url& url) { return "vexlofitness://vexlo.test?code=abc&state=" + stateOf(url); });
     requestAuth();
     ASSERT_EQ(m_sessions->size(), 1U);
@@ -149,7 +177,8 @@ TEST_F(ThirdPartiesNetworksManagerTest, SessionIsOpenedOnTheAuthorisationPage) {
     // A callback is taken once: handing the same address over again is refused.
     m_main.runUntilIdle();
     ASSERT_EQ(m_api->calls.size(), 1U);
-    m_manager->completeAuthentication("vexlofitness://vexlo.test?code=abc&state=" + stateOf(session.url), kUser, N::STRAVA);
+    m_manager->completeAuthentication("vexlofitness://vexlo.test?code=abc&state=" + stateOf(session.url), kUser,
+                                      N::STRAVA);
     m_main.runUntilIdle();
     EXPECT_EQ(m_api->calls.size(), 1U);
     ASSERT_EQ(m_delegate->calls().size(), 1U);
@@ -162,7 +191,8 @@ TEST_F(ThirdPartiesNetworksManagerTest, SessionIsOpenedOnTheAuthorisationPage) {
     EXPECT_EQ(m_delegate->calls().size(), 2U);
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, UnparsableRedirectStillOpensWithTheArgumentAsScheme) {
+TEST_F(ThirdPartiesNetworksManagerTest, UnparsableRedirectStillOpensWithTheArgumentAsScheme)
+{
     makeManager({});
     requestAuth("not a scheme");
     ASSERT_EQ(m_sessions->size(), 1U);
@@ -170,8 +200,9 @@ TEST_F(ThirdPartiesNetworksManagerTest, UnparsableRedirectStillOpensWithTheArgum
     EXPECT_NE(m_sessions->at(0)->url.absoluteString().find("redirect_uri=://vexlo.test"), std::string::npos);
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, ClosingTheSheetIsReportedOnTheMainQueue) {
-    makeManager({});  // the rider closes the sheet
+TEST_F(ThirdPartiesNetworksManagerTest, ClosingTheSheetIsReportedOnTheMainQueue)
+{
+    makeManager({}); // the rider closes the sheet
     requestAuth();
     EXPECT_TRUE(m_delegate->calls().empty());
     m_main.runUntilIdle();
@@ -182,17 +213,20 @@ TEST_F(ThirdPartiesNetworksManagerTest, ClosingTheSheetIsReportedOnTheMainQueue)
     EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, MalformedAuthorisationAddressIsReportedAtOnce) {
+TEST_F(ThirdPartiesNetworksManagerTest, MalformedAuthorisationAddressIsReportedAtOnce)
+{
     makeManager({}, "bad host");
     requestAuth();
     const auto calls = m_delegate->calls();
     ASSERT_EQ(calls.size(), 1U);
-    EXPECT_EQ(calls[0].error, (ThridPartiesNetworksManagerError{Type::malformedRedirectUrl, {}, {}, {}, "Malformed redirect url"}));
+    EXPECT_EQ(calls[0].error,
+              (ThridPartiesNetworksManagerError{Type::malformedRedirectUrl, {}, {}, {}, "Malformed redirect url"}));
     EXPECT_TRUE(m_sessions->empty());
     EXPECT_EQ(m_manager->authSession(), nullptr);
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, ASecondRequestReplacesTheFirst) {
+TEST_F(ThirdPartiesNetworksManagerTest, ASecondRequestReplacesTheFirst)
+{
     makeManager([](const Foundation::Url& url) { return "vexlofitness://vexlo.test?code=abc&state=" + stateOf(url); });
     requestAuth();
     const auto firstState = stateOf(m_sessions->at(0)->url);
@@ -208,11 +242,13 @@ TEST_F(ThirdPartiesNetworksManagerTest, ASecondRequestReplacesTheFirst) {
     EXPECT_EQ(m_manager->authSession(), second);
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, ApiAnswersAreRelayedInOrderOnTheMainQueue) {
+TEST_F(ThirdPartiesNetworksManagerTest, ApiAnswersAreRelayedInOrderOnTheMainQueue)
+{
     makeManager({});
     m_manager->getStatus(kUser, N::GARMIN);
     m_manager->deauthenticate(kUser, N::GARMIN);
-    EXPECT_EQ(m_api->calls, (std::vector<std::string>{"status https://api.vexlo.test GARMIN", "disconnect https://api.vexlo.test GARMIN"}));
+    EXPECT_EQ(m_api->calls, (std::vector<std::string>{"status https://api.vexlo.test GARMIN",
+                                                      "disconnect https://api.vexlo.test GARMIN"}));
 
     std::thread background([api = m_api] {
         const auto delegate = api->delegate();
@@ -239,10 +275,12 @@ TEST_F(ThirdPartiesNetworksManagerTest, ApiAnswersAreRelayedInOrderOnTheMainQueu
         names.push_back(call.name);
         EXPECT_EQ(call.thread, std::this_thread::get_id());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"status", "connected", "disconnectError", "connectError", "disconnected", "statusError"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"status", "connected", "disconnectError", "connectError", "disconnected",
+                                               "statusError"}));
 }
 
-TEST_F(ThirdPartiesNetworksManagerTest, NothingReachesAReleasedDelegate) {
+TEST_F(ThirdPartiesNetworksManagerTest, NothingReachesAReleasedDelegate)
+{
     makeManager({});
     m_delegate.reset();
     m_api->delegate()->onGetStatus(true);
@@ -251,7 +289,8 @@ TEST_F(ThirdPartiesNetworksManagerTest, NothingReachesAReleasedDelegate) {
     SUCCEED();
 }
 
-TEST(AuthorizationCallbackTest, QueryItemValue) {
+TEST(AuthorizationCallbackTest, QueryItemValue)
+{
     EXPECT_EQ(ThirdPartiesNetworksManager::queryItemValue("app://d?code=1&code=2", "code"), "1");
     EXPECT_EQ(ThirdPartiesNetworksManager::queryItemValue("app://d?code=", "code"), "");
     EXPECT_FALSE(ThirdPartiesNetworksManager::queryItemValue("app://d?code", "code"));
@@ -264,5 +303,5 @@ TEST(AuthorizationCallbackTest, QueryItemValue) {
     EXPECT_EQ(AuthorizationCallback::read("app://d?code=1&state=", "").kind, Kind::invalidState);
 }
 
-}  // namespace
-}  // namespace RouteShareLib
+} // namespace
+} // namespace RouteShareLib

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "BTLEServices.h"
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "BTLEServices.h"
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

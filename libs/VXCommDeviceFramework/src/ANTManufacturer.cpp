@@ -1,12 +1,12 @@
 #include "ANTManufacturer.h"
 
-#include "CommsLog.h"
-
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <shared_mutex>
+
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 
@@ -17,12 +17,13 @@ using ModelTable = std::map<int, ModelProperties>;
 const std::map<int, std::string>& manufacturerNames()
 {
     static const std::map<int, std::string> names{
-        {1, "Garmin"}, {6, "SRM"}, {7, "Quarq"}, {9, "Saris"}, {13, "Dynastream"}, {20, "Cardiosport"},
-        {30, "Lemon"}, {32, "Wahoo"}, {60, "Rotor"}, {67, "Vexlo"}, {69, "Stages"}, {73, "Wattbike"},
-        {86, "Elite"}, {89, "Tacx"}, {106, "DCAthletics"}, {107, "Magene"}, {111, "Technogym"},
-        {115, "iGPSPORT"}, {121, "Kinetic"}, {123, "Polar"}, {130, "Korvo"}, {255, "Tyrna"},
-        {263, "Favero"}, {268, "SRAM"}, {278, "Minoura"}, {290, "Kinetic"}, {527, "Btwin"},
-        {767, "Keiser"}, {43690, "Dare2Ride"}, {43691, "Pinnacle"}, {50001, "BH"},
+        {1, "Garmin"},       {6, "SRM"},         {7, "Quarq"},      {9, "Saris"},         {13, "Dynastream"},
+        {20, "Cardiosport"}, {30, "Lemon"},      {32, "Wahoo"},     {60, "Rotor"},        {67, "Vexlo"},
+        {69, "Stages"},      {73, "Wattbike"},   {86, "Elite"},     {89, "Tacx"},         {106, "DCAthletics"},
+        {107, "Magene"},     {111, "Technogym"}, {115, "iGPSPORT"}, {121, "Kinetic"},     {123, "Polar"},
+        {130, "Korvo"},      {255, "Tyrna"},     {263, "Favero"},   {268, "SRAM"},        {278, "Minoura"},
+        {290, "Kinetic"},    {527, "Btwin"},     {767, "Keiser"},   {43690, "Dare2Ride"}, {43691, "Pinnacle"},
+        {50001, "BH"},
     };
     return names;
 }

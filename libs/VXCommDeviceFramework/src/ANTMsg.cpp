@@ -29,7 +29,9 @@ ANTMsg::ANTMsg(const std::uint8_t* bytes, int count) : m_length(count), m_messag
 
 ANTMsg::ANTMsg(int page, int a, int b, int c, int d, int e) : m_length(8), m_messageId(kAcknowledgedData)
 {
-    auto set = [this](int index, int value) { m_payload[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value & 0xFF); };
+    auto set = [this](int index, int value) {
+        m_payload[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value & 0xFF);
+    };
     set(0, page);
     for (int index = 1; index <= 4; ++index) {
         set(index, 0xFF);
@@ -122,8 +124,8 @@ std::ostream& operator<<(std::ostream& stream, const ANTMsg& message)
 
 std::string ANTMsg::productSerialText() const
 {
-    const auto serial = static_cast<std::uint32_t>(byteAt(4)) | (static_cast<std::uint32_t>(byteAt(5)) << 8)
-        | (static_cast<std::uint32_t>(byteAt(6)) << 16) | (static_cast<std::uint32_t>(byteAt(7)) << 24);
+    const auto serial = static_cast<std::uint32_t>(byteAt(4)) | (static_cast<std::uint32_t>(byteAt(5)) << 8) |
+                        (static_cast<std::uint32_t>(byteAt(6)) << 16) | (static_cast<std::uint32_t>(byteAt(7)) << 24);
     return serialText(serial);
 }
 

@@ -7,8 +7,8 @@
 
 namespace VXCommDeviceFramework {
 
-BTLEMsg::BTLEMsg(BTLEServiceUUID service, BTLECharacteristicUUID characteristic, const std::uint8_t* source,
-                 int count, bool requiresResponse)
+BTLEMsg::BTLEMsg(BTLEServiceUUID service, BTLECharacteristicUUID characteristic, const std::uint8_t* source, int count,
+                 bool requiresResponse)
     : m_service(BTLEServices::gattServiceUUID(service)),
       m_characteristic(BTLEServices::gattCharacteristicUUID(characteristic)),
       m_serviceType(BTLEServices::gattServiceUUID(service).empty() ? SERVICE_UNKNOWN : service),
@@ -19,12 +19,11 @@ BTLEMsg::BTLEMsg(BTLEServiceUUID service, BTLECharacteristicUUID characteristic,
     fill(source, count);
 }
 
-BTLEMsg::BTLEMsg(const std::string& service, const std::string& characteristic, const std::uint8_t* source,
-                 int count, bool requiresResponse)
+BTLEMsg::BTLEMsg(const std::string& service, const std::string& characteristic, const std::uint8_t* source, int count,
+                 bool requiresResponse)
     : BTLEMsg(BTLEServices::gattServiceType(service), BTLEServices::gattCharacteristicType(characteristic), source,
               count, requiresResponse)
-{
-}
+{}
 
 void BTLEMsg::fill(const std::uint8_t* source, int count)
 {
@@ -90,8 +89,8 @@ std::optional<std::uint32_t> BTLEMsg::u24(std::size_t offset) const
     if (!has(offset, 3)) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(m_payload[offset]) | (static_cast<std::uint32_t>(m_payload[offset + 1]) << 8)
-           | (static_cast<std::uint32_t>(m_payload[offset + 2]) << 16);
+    return static_cast<std::uint32_t>(m_payload[offset]) | (static_cast<std::uint32_t>(m_payload[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(m_payload[offset + 2]) << 16);
 }
 
 std::optional<std::uint32_t> BTLEMsg::u32(std::size_t offset) const
@@ -99,9 +98,9 @@ std::optional<std::uint32_t> BTLEMsg::u32(std::size_t offset) const
     if (!has(offset, 4)) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(m_payload[offset]) | (static_cast<std::uint32_t>(m_payload[offset + 1]) << 8)
-           | (static_cast<std::uint32_t>(m_payload[offset + 2]) << 16)
-           | (static_cast<std::uint32_t>(m_payload[offset + 3]) << 24);
+    return static_cast<std::uint32_t>(m_payload[offset]) | (static_cast<std::uint32_t>(m_payload[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(m_payload[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(m_payload[offset + 3]) << 24);
 }
 
 std::optional<std::int32_t> BTLEMsg::s32(std::size_t offset) const

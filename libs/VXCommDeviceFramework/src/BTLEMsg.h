@@ -1,7 +1,5 @@
 #pragma once
 
-#include "BTLEServices.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <ostream>
 #include <span>
 #include <string>
+
+#include "BTLEServices.h"
 
 namespace VXCommDeviceFramework {
 
@@ -24,11 +24,11 @@ public:
 
     BTLEMsg() = default;
     /// Copies min(count, 64) bytes of `source` (null: all zero, length still min(count, 64)).
-    BTLEMsg(BTLEServiceUUID service, BTLECharacteristicUUID characteristic, const std::uint8_t* source,
-            int count, bool requiresResponse);
+    BTLEMsg(BTLEServiceUUID service, BTLECharacteristicUUID characteristic, const std::uint8_t* source, int count,
+            bool requiresResponse);
     /// The UUIDs are looked up in the GATT tables; the stored texts are the tables' texts.
-    BTLEMsg(const std::string& service, const std::string& characteristic, const std::uint8_t* source,
-            int count, bool requiresResponse);
+    BTLEMsg(const std::string& service, const std::string& characteristic, const std::uint8_t* source, int count,
+            bool requiresResponse);
     virtual ~BTLEMsg() = default;
     BTLEMsg(const BTLEMsg&) = default;
     BTLEMsg& operator=(const BTLEMsg&) = default;

@@ -8,8 +8,8 @@ void BtleWriteQueue::enqueue(const BTLEMsg& message)
 {
     std::lock_guard guard(m_mutex);
     const auto same = std::ranges::find_if(m_queue, [&](const BTLEMsg& queued) {
-        return queued.command() == message.command() && queued.serviceType() == message.serviceType()
-               && queued.characteristicType() == message.characteristicType();
+        return queued.command() == message.command() && queued.serviceType() == message.serviceType() &&
+               queued.characteristicType() == message.characteristicType();
     });
     if (same != m_queue.end()) {
         *same = message;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "BTLEMsg.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <chrono>
 #include <deque>
 #include <mutex>
 #include <optional>
+
+#include "BTLEMsg.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 

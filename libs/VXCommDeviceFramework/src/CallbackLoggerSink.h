@@ -1,12 +1,12 @@
 #pragma once
 
-#include <VXCommDeviceFramework/ILoggerDelegate.h>
-
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include <spdlog/sinks/base_sink.h>
+
+#include <VXCommDeviceFramework/ILoggerDelegate.h>
 
 namespace VXCommDeviceFramework {
 
@@ -14,10 +14,7 @@ namespace VXCommDeviceFramework {
 /// Thread contract: serialised by the base sink's mutex.
 class CallbackLoggerSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    explicit CallbackLoggerSink(std::shared_ptr<ILoggerDelegate> delegate)
-        : m_delegate(std::move(delegate))
-    {
-    }
+    explicit CallbackLoggerSink(std::shared_ptr<ILoggerDelegate> delegate) : m_delegate(std::move(delegate)) {}
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override

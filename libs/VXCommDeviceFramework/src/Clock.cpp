@@ -1,7 +1,7 @@
+#include <algorithm>
+
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <algorithm>
 
 namespace VXCommDeviceFramework {
 

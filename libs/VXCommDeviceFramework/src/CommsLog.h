@@ -2,14 +2,14 @@
 
 // Library-internal logging helpers over the shared "Comms" logger.
 
-#include "CommsLogger.h"
-
 #include <algorithm>
 #include <source_location>
 #include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "CommsLogger.h"
 
 namespace VXCommDeviceFramework::detail {
 
@@ -35,8 +35,7 @@ struct TraceFormat {
     template <class Text>
     consteval TraceFormat(const Text& text, std::source_location where = std::source_location::current())
         : format(text), where(where)
-    {
-    }
+    {}
     fmt::format_string<Args...> format;
     std::source_location where;
 };

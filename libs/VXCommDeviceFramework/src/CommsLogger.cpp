@@ -1,14 +1,14 @@
 #include "CommsLogger.h"
 
-#include "CallbackLoggerSink.h"
-#include "CommsLog.h"
-
 #include <algorithm>
 #include <mutex>
 
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "CallbackLoggerSink.h"
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 
@@ -97,10 +97,9 @@ void CommsLogger::setDelegate(std::shared_ptr<ILoggerDelegate> delegate)
     std::lock_guard guard(s.mutex);
     if (delegate) {
         previous = s.log;
-        install(s,
-                std::make_shared<spdlog::logger>(kLoggerName,
-                                                 std::make_shared<CallbackLoggerSink>(std::move(delegate))),
-                false);
+        install(
+            s, std::make_shared<spdlog::logger>(kLoggerName, std::make_shared<CallbackLoggerSink>(std::move(delegate))),
+            false);
     } else if (!s.isDefaultLogger || !s.log) {
         previous = s.log;
         install(s, makeDefaultLogger(), true);

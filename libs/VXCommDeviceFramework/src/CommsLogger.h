@@ -1,21 +1,21 @@
 #pragma once
 
-#include <VXCommDeviceFramework/ILoggerDelegate.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include <spdlog/logger.h>
 
+#include <VXCommDeviceFramework/ILoggerDelegate.h>
+
 namespace VXCommDeviceFramework {
 
 /// Owns the process-wide "Comms" logger every part of the library writes through. Constructing
 /// one (the facade's first member) puts a silent logger in force at level 0, and `endQuietStart`
 /// (the end of the facade's constructor) the standard-output logger, so building the facade
-/// writes nothing to standard output; destroying it closes the logger. Thread contract: every member may be called from any thread;
-/// the shared logger is read and replaced under one lock, and a thread holding a copy finishes its
-/// line on that copy.
+/// writes nothing to standard output; destroying it closes the logger. Thread contract: every member may be called from
+/// any thread; the shared logger is read and replaced under one lock, and a thread holding a copy finishes its line on
+/// that copy.
 class CommsLogger {
 public:
     CommsLogger();

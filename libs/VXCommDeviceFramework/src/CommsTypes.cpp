@@ -1,9 +1,9 @@
-#include <VXCommDeviceFramework/CommsTypes.h>
-#include <VXCommDeviceFramework/DeviceHandle.h>
-
 #include <map>
 
 #include <fmt/format.h>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/DeviceHandle.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,8 +1,8 @@
 #include "Delegate.h"
 
-#include "CommsLog.h"
-
 #include <exception>
+
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 
@@ -38,8 +38,8 @@ void Delegate::protocolEventCb(CommsProtocolEvents event, CommsProtocolId protoc
     }
 }
 
-void Delegate::deviceEventCb(CommsDeviceEvents event, int handle, const std::string& name,
-                             const std::string& globalId, DeviceCategory category)
+void Delegate::deviceEventCb(CommsDeviceEvents event, int handle, const std::string& name, const std::string& globalId,
+                             DeviceCategory category)
 {
     std::shared_ptr<IVXCommDeviceDelegate> delegate;
     VXCommDevice::DeviceEventCallback callback = nullptr;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+
 #include <VXCommDeviceFramework/ILoggerDelegate.h>
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
-
-#include <memory>
-#include <mutex>
 
 namespace VXCommDeviceFramework {
 

@@ -2,8 +2,8 @@
 
 #include "BTLEGeneric.h"
 #include "CommsLog.h"
-#include "profiles/Cadence.h"
 #include "profiles/ANTPlusTrainer.h"
+#include "profiles/Cadence.h"
 #include "profiles/DezedozMachine.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <set>
+
 #include "BTLEServices.h"
 #include "ProfileFactory.h"
-
-#include <set>
 
 namespace VXCommDeviceFramework {
 
@@ -42,8 +42,7 @@ public:
     [[nodiscard]] static ProfileClass antProfileClass(int deviceType, int manufacturer);
     /// The Bluetooth LE table (None for kind 0 and unknown kinds).
     [[nodiscard]] static ProfileClass btleProfileClass(BtleProfileId kind);
-    [[nodiscard]] static BtleProfileId getBTLEProfileId(BTLEServiceUUID service,
-                                                        BTLECharacteristicUUID characteristic);
+    [[nodiscard]] static BtleProfileId getBTLEProfileId(BTLEServiceUUID service, BTLECharacteristicUUID characteristic);
     [[nodiscard]] static bool isDeviceTypeValid(int deviceType);
     [[nodiscard]] static const std::set<int>& validDeviceTypes();
     /// The library's own factory.
@@ -52,8 +51,7 @@ public:
     /// Warns "Unhandled device type" and answers null for a type outside the table.
     [[nodiscard]] std::unique_ptr<IANTProfile> createAntProfile(int deviceType, ANTDevice* facade,
                                                                 int manufacturer) const override;
-    [[nodiscard]] std::unique_ptr<IBTLEProfile> createBtleProfile(BtleProfileId kind,
-                                                                  ANTDevice* facade) const override;
+    [[nodiscard]] std::unique_ptr<IBTLEProfile> createBtleProfile(BtleProfileId kind, ANTDevice* facade) const override;
 
     /// Builds one class (null while the class is not part of the library yet).
     [[nodiscard]] static std::unique_ptr<IANTProfile> makeAntProfile(ProfileClass profile, ANTDevice* facade);

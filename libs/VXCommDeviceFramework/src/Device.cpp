@@ -1,5 +1,8 @@
 #include "Device.h"
 
+#include <iomanip>
+#include <sstream>
+
 #include "ANTMsg.h"
 #include "CommsLog.h"
 #include "DeviceHelper.h"
@@ -10,11 +13,7 @@
 #include "Sensor.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
-
 #include <VXCommDeviceFramework/DeviceHandle.h>
-
-#include <iomanip>
-#include <sstream>
 
 namespace VXCommDeviceFramework {
 
@@ -344,8 +343,8 @@ std::ostream& operator<<(std::ostream& stream, const Device& device)
 {
     stream << std::hex << std::setfill('0') << std::setw(4) << device.getHandler() << ": "
            << device.getManufacturerName() << "(" << device.manufacturer() << ") " << device.getModelName() << "("
-           << device.modelNumber() << ")" << " sn: " << device.getSerialNumber()
-           << ", fw: " << device.getFirmwareVersion();
+           << device.modelNumber() << ")"
+           << " sn: " << device.getSerialNumber() << ", fw: " << device.getFirmwareVersion();
     return stream;
 }
 

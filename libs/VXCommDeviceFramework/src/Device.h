@@ -1,20 +1,5 @@
 #pragma once
 
-#include "ANTDevice.h"
-#include "BTLEMsg.h"
-#include "BtleProfileId.h"
-#include "BtleWriteQueue.h"
-#include "DeviceSimulatedParam.h"
-#include "IANTProfile.h"
-#include "IBTLEProfile.h"
-#include "IDevice.h"
-#include "SignalQuality.h"
-#include "SignalQualityDelegate.h"
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -26,6 +11,20 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "ANTDevice.h"
+#include "BTLEMsg.h"
+#include "BtleProfileId.h"
+#include "BtleWriteQueue.h"
+#include "DeviceSimulatedParam.h"
+#include "IANTProfile.h"
+#include "IBTLEProfile.h"
+#include "IDevice.h"
+#include "SignalQuality.h"
+#include "SignalQualityDelegate.h"
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

@@ -76,8 +76,8 @@ void Device::handleEvent(const DeviceEventType& record)
             m_pendingProtocols.erase(PROTOCOL_BTLE);
             pendingEmpty = m_pendingProtocols.empty();
         }
-        if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && (pendingEmpty || !m_helper.protocolStatus(PROTOCOL_ANT))
-            && m_connectionPending.load()) {
+        if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && (pendingEmpty || !m_helper.protocolStatus(PROTOCOL_ANT)) &&
+            m_connectionPending.load()) {
             m_active.store(false);
             reportLoss();
             m_connectionPending.store(false);
@@ -147,16 +147,16 @@ void Device::handleEvent(const DeviceEventType& record)
             m_pendingProtocols.erase(PROTOCOL_ANT);
             pendingEmpty = m_pendingProtocols.empty();
         }
-        if (m_btleState.load() == BTLE_STATUS_DISCONNECTED && countAntStatus(ANT_STATUS_CONNECTED) == 0 && pendingEmpty
-            && m_connectionPending.load()) {
+        if (m_btleState.load() == BTLE_STATUS_DISCONNECTED && countAntStatus(ANT_STATUS_CONNECTED) == 0 &&
+            pendingEmpty && m_connectionPending.load()) {
             if (previous != ANT_STATUS_CONNECTING) {
                 m_active.store(false);
             }
             reportLoss();
             m_connectedReported.store(false);
             m_connectionPending.store(false);
-        } else if (m_active.load()
-                   && (m_btleState.load() > BTLE_STATUS_DISCONNECTED || countAntStatus(ANT_STATUS_CONNECTED) > 0)) {
+        } else if (m_active.load() &&
+                   (m_btleState.load() > BTLE_STATUS_DISCONNECTED || countAntStatus(ANT_STATUS_CONNECTED) > 0)) {
             std::lock_guard guard(m_profilesMutex);
             if (const auto found = m_antRetries.find(type); found != m_antRetries.end()) {
                 ++found->second;
@@ -211,8 +211,8 @@ void Device::activate(bool active)
         if (m_present.load()) {
             if (!started) {
                 m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTION_FAILED);
-            } else if (m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load()
-                       || countAntStatus(ANT_STATUS_CONNECTED) > 0) {
+            } else if (m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load() ||
+                       countAntStatus(ANT_STATUS_CONNECTED) > 0) {
                 m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
                 subscribeToConfig(true);
             }
@@ -235,8 +235,8 @@ void Device::activate(bool active)
 
 bool Device::isAvailable() const
 {
-    return m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load()
-           || countAntStatus(ANT_STATUS_CONNECTED) > 0;
+    return m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load() ||
+           countAntStatus(ANT_STATUS_CONNECTED) > 0;
 }
 
 bool Device::activateBtle()
@@ -256,7 +256,8 @@ bool Device::activateBtle()
         }
         std::lock_guard guard(m_advertisingTimerMutex);
         m_helper.cancelTimer(m_advertisingTimer);
-        schedule(kAdvertisingTimeout, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
+        schedule(
+            kAdvertisingTimeout, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
         m_connectedReported.store(true);
         return true;
     }
@@ -279,7 +280,8 @@ void Device::checkAdvertisingTimeout()
     }
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
     std::lock_guard guard(m_advertisingTimerMutex);
-    schedule(kAdvertisingTimeout - elapsed, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
+    schedule(
+        kAdvertisingTimeout - elapsed, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
 }
 
 bool Device::activateAnt()
@@ -296,8 +298,8 @@ bool Device::activateAnt()
         profiles.assign(m_antProfiles.begin(), m_antProfiles.end());
     }
     if (!m_active.load()) {
-        const bool identifying = m_category.load() == CATEGORY_TRAINER
-                                 && (m_manufacturer.load() <= 0 || m_modelNumber.load() == 0);
+        const bool identifying =
+            m_category.load() == CATEGORY_TRAINER && (m_manufacturer.load() <= 0 || m_modelNumber.load() == 0);
         if (!identifying) {
             return true;
         }

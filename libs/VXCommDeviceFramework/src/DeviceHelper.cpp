@@ -4,7 +4,6 @@
 #include "Device.h"
 #include "IANT.h"
 #include "IBTLE.h"
-
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 
 namespace VXCommDeviceFramework {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/CommsTypes.h>
-#include <VXCommDeviceFramework/MakerSecrets.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/MakerSecrets.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,16 +1,15 @@
 #include "DeviceManager.h"
 
-#include "BtleParametersDefault.h"
-#include "CommsLog.h"
-#include "INativeBTLEDevice.h"
-
-#include <VXCommDeviceFramework/DeviceHandle.h>
-
 #include <optional>
 #include <thread>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
+
+#include "BtleParametersDefault.h"
+#include "CommsLog.h"
+#include "INativeBTLEDevice.h"
+#include <VXCommDeviceFramework/DeviceHandle.h>
 
 namespace VXCommDeviceFramework {
 
@@ -111,8 +110,8 @@ void DeviceManager::addDevice(const std::string& identifier, const std::string& 
         } else {
             const int derived = handleFromBtleIdentifier(lowered);
             const auto existing = m_devices.find(derived);
-            if (existing != m_devices.end() && !existing->second->hasProtocol(PROTOCOL_BTLE)
-                && !m_reassigned.contains(derived)) {
+            if (existing != m_devices.end() && !existing->second->hasProtocol(PROTOCOL_BTLE) &&
+                !m_reassigned.contains(derived)) {
                 // Met by ANT first: the same device, now with both radios.
                 device = existing->second.get();
                 merged = true;
@@ -167,8 +166,8 @@ void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType
         } else {
             int handle = deviceNumber & kMaxHandle;
             const auto existing = m_devices.find(handle);
-            if (existing != m_devices.end() && !m_reassigned.contains(handle)
-                && !existing->second->hasProtocol(PROTOCOL_ANT)) {
+            if (existing != m_devices.end() && !m_reassigned.contains(handle) &&
+                !existing->second->hasProtocol(PROTOCOL_ANT)) {
                 device = existing->second.get();
             } else {
                 if (existing != m_devices.end() || handle == kReservedWatchHandle) {
@@ -180,8 +179,8 @@ void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType
                     m_reassigned.insert(handle);
                 }
                 logDebug("New ANT device[{}]: {:04x} [{:02x}]", m_devices.size(), deviceNumber, deviceType);
-                auto fresh = std::make_unique<Device>(deviceType, deviceNumber, networkKey, radioFrequency, handle,
-                                                      m_helper);
+                auto fresh =
+                    std::make_unique<Device>(deviceType, deviceNumber, networkKey, radioFrequency, handle, m_helper);
                 device = fresh.get();
                 m_devices.emplace(handle, std::move(fresh));
                 created = true;
@@ -411,8 +410,8 @@ void DeviceManager::applyBtleParameters(const std::string& text)
     for (const auto& record : records) {
         DeviceSimulatedParam entry(record.at("displayName").get<std::string>(),
                                    record.at("BTLENameBeginning").get<std::string>());
-        if (const auto simulation =
-                readFlag(record, "simulationSupported", "simulationSupported parameter of BTLE parameters is missing")) {
+        if (const auto simulation = readFlag(record, "simulationSupported",
+                                             "simulationSupported parameter of BTLE parameters is missing")) {
             entry.setIsSumulationSupported(*simulation);
         }
         if (const auto erg = readFlag(record, "ergSupported", "ergSupported parameter of BTLE parameters is missing")) {

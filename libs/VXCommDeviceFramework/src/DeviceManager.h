@@ -1,12 +1,5 @@
 #pragma once
 
-#include "Device.h"
-#include "DeviceHelper.h"
-#include "DeviceSimulatedParam.h"
-#include "IDeviceManager.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +9,12 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "Device.h"
+#include "DeviceHelper.h"
+#include "DeviceSimulatedParam.h"
+#include "IDeviceManager.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 
@@ -95,8 +94,8 @@ private:
     mutable std::mutex m_lock;
     std::map<int, std::unique_ptr<Device>> m_devices;
     std::map<std::string, int, std::less<>> m_btleHandles; // lower-cased identifier -> handle
-    std::map<int, int> m_antHandles;                      // ANT device number -> handle
-    std::set<int> m_reassigned;                           // handles given away from a collision
+    std::map<int, int> m_antHandles;                       // ANT device number -> handle
+    std::set<int> m_reassigned;                            // handles given away from a collision
     mutable std::mutex m_knownMutex;
     std::map<std::string, DeviceSimulatedParam> m_knownDevices;
 };

@@ -1,5 +1,7 @@
 // Device: naming, manufacturer and category.
 
+#include <array>
+
 #include "ANTManufacturer.h"
 #include "CommsLog.h"
 #include "Device.h"
@@ -9,8 +11,6 @@
 #include "IDevProfileControllable.h"
 #include "ProfileFactory.h"
 
-#include <array>
-
 namespace VXCommDeviceFramework {
 
 namespace {
@@ -18,9 +18,9 @@ namespace {
 constexpr int kMakerManufacturer = 67;
 
 const std::array<const char*, 17> kSensorLocationName{
-    "Other",       "Top shoe",   "In shoe",      "Hip",        "Front wheel", "Left crank",
-    "Right crank", "Left pedal", "Right pedal",  "Front hub",  "Rear dropout", "Chain stay",
-    "Rear wheel",  "Rear hub",   "Chest",        "Spider",     "Chain ring",
+    "Other",       "Top shoe",   "In shoe",     "Hip",       "Front wheel",  "Left crank",
+    "Right crank", "Left pedal", "Right pedal", "Front hub", "Rear dropout", "Chain stay",
+    "Rear wheel",  "Rear hub",   "Chest",       "Spider",    "Chain ring",
 };
 
 std::string locationText(int code)
@@ -88,8 +88,8 @@ void Device::updateManufacturer(int m, int model)
         }
         (void)getName();
     }
-    if (((previous <= 0 && m_manufacturer.load() != 0) || (previousModel <= 0 && m_modelNumber.load() != 0))
-        && m_present.load()) {
+    if (((previous <= 0 && m_manufacturer.load() != 0) || (previousModel <= 0 && m_modelNumber.load() != 0)) &&
+        m_present.load()) {
         m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_UPDATED);
     }
     if (hasProtocol(PROTOCOL_ANT)) {
@@ -157,9 +157,9 @@ void Device::allServicesAdded()
 void Device::updateCategory(DeviceCategory category)
 {
     const DeviceCategory stored = m_category.load();
-    const bool change = stored == CATEGORY_NONE || (category == CATEGORY_TRAINER && stored != CATEGORY_TRAINER)
-                        || ((category == CATEGORY_SPEED || category == CATEGORY_CADENCE)
-                            && stored == CATEGORY_SPEED_CADENCE);
+    const bool change =
+        stored == CATEGORY_NONE || (category == CATEGORY_TRAINER && stored != CATEGORY_TRAINER) ||
+        ((category == CATEGORY_SPEED || category == CATEGORY_CADENCE) && stored == CATEGORY_SPEED_CADENCE);
     if (!change) {
         return;
     }
@@ -191,8 +191,8 @@ DeviceCategory Device::getCategoryByServices() const
     std::lock_guard guard(m_servicesMutex);
     const auto& services = m_profileSet->services;
     auto has = [&](BTLEServiceUUID service) { return services.contains(service); };
-    if (has(SERVICE_DEZEDOZ_MACHINE) || has(SERVICE_VEXLO) || has(SERVICE_ELITE) || has(SERVICE_TACX)
-        || has(SERVICE_TECHNOGYM) || has(SERVICE_KINETIC) || (has(SERVICE_WAHOO) && has(SERVICE_CYCLING_POWER))) {
+    if (has(SERVICE_DEZEDOZ_MACHINE) || has(SERVICE_VEXLO) || has(SERVICE_ELITE) || has(SERVICE_TACX) ||
+        has(SERVICE_TECHNOGYM) || has(SERVICE_KINETIC) || (has(SERVICE_WAHOO) && has(SERVICE_CYCLING_POWER))) {
         return CATEGORY_TRAINER;
     }
     if (has(SERVICE_CYCLING_POWER)) {

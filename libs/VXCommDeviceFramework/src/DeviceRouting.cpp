@@ -1,5 +1,7 @@
 // Device: profiles, services and message routing, and the paced Bluetooth LE writes.
 
+#include <algorithm>
+
 #include "ANTMsg.h"
 #include "CommsLog.h"
 #include "DevProfileFactory.h"
@@ -10,8 +12,6 @@
 #include "IBTLEProfile.h"
 #include "IDevProfileControllable.h"
 #include "INativeBTLEDevice.h"
-
-#include <algorithm>
 
 namespace VXCommDeviceFramework {
 
@@ -140,9 +140,9 @@ void Device::antProfileAdded(int deviceType)
             m_hasAntControllable = true;
             controllable = dynamic_cast<IDevProfileControllable*>(profile.get());
         }
-        if (m_active.load()
-            && (countAntStatus(ANT_STATUS_CONNECTED) > 0 || m_btleState.load() == BTLE_STATUS_SERVICES_GATHERED)
-            && controllable != nullptr) {
+        if (m_active.load() &&
+            (countAntStatus(ANT_STATUS_CONNECTED) > 0 || m_btleState.load() == BTLE_STATUS_SERVICES_GATHERED) &&
+            controllable != nullptr) {
             controllable->init();
             subscribeToConfig(true);
         }
@@ -167,9 +167,8 @@ AntConnectionStatus Device::getAntStatus(int deviceType) const
 int Device::countAntStatus(AntConnectionStatus status) const
 {
     std::lock_guard guard(m_profilesMutex);
-    return static_cast<int>(std::ranges::count_if(m_antStatus, [status](const auto& entry) {
-        return entry.second == status;
-    }));
+    return static_cast<int>(
+        std::ranges::count_if(m_antStatus, [status](const auto& entry) { return entry.second == status; }));
 }
 
 void Device::setAntStatus(int deviceType, AntConnectionStatus status)
@@ -314,7 +313,8 @@ void Device::addServiceCharacteristic(std::string service, std::string character
         std::lock_guard guard(m_servicesMutex);
         auto& set = *m_profileSet;
         auto& list = set.services[serviceType];
-        if (std::ranges::any_of(list, [&](const BTLECharacteristic& known) { return known.type == characteristicType; })) {
+        if (std::ranges::any_of(list,
+                                [&](const BTLECharacteristic& known) { return known.type == characteristicType; })) {
             return;
         }
         auto entry = set.profiles.find(kind);
@@ -349,8 +349,8 @@ bool Device::hasCharacteristic(BTLEServiceUUID service, BTLECharacteristicUUID c
 {
     std::lock_guard guard(m_servicesMutex);
     const auto found = m_profileSet->services.find(service);
-    return found != m_profileSet->services.end()
-           && std::ranges::any_of(found->second, [&](const BTLECharacteristic& c) { return c.type == characteristic; });
+    return found != m_profileSet->services.end() &&
+           std::ranges::any_of(found->second, [&](const BTLECharacteristic& c) { return c.type == characteristic; });
 }
 
 bool Device::characteristicWriteAck(BTLEServiceUUID service, BTLECharacteristicUUID characteristic) const

@@ -11,15 +11,31 @@ class DeviceSimulatedParam {
 public:
     DeviceSimulatedParam() = default;
     DeviceSimulatedParam(std::string displayName, std::string btleNameBeginning)
-        : m_displayName(std::move(displayName)), m_btleNameBeginning(std::move(btleNameBeginning)),
-          m_empty(false)
-    {
-    }
+        : m_displayName(std::move(displayName)), m_btleNameBeginning(std::move(btleNameBeginning)), m_empty(false)
+    {}
 
-    void setDisplayName(std::string name) { m_displayName = std::move(name); m_empty = false; }
-    void setBTLENameBeginning(std::string beginning) { m_btleNameBeginning = std::move(beginning); m_empty = false; }
-    void setIsSumulationSupported(bool supported) { m_simulationStated = true; m_simulationSupported = supported; m_empty = false; }
-    void setIsERGSupported(bool supported) { m_ergStated = true; m_ergSupported = supported; m_empty = false; }
+    void setDisplayName(std::string name)
+    {
+        m_displayName = std::move(name);
+        m_empty = false;
+    }
+    void setBTLENameBeginning(std::string beginning)
+    {
+        m_btleNameBeginning = std::move(beginning);
+        m_empty = false;
+    }
+    void setIsSumulationSupported(bool supported)
+    {
+        m_simulationStated = true;
+        m_simulationSupported = supported;
+        m_empty = false;
+    }
+    void setIsERGSupported(bool supported)
+    {
+        m_ergStated = true;
+        m_ergSupported = supported;
+        m_empty = false;
+    }
 
     [[nodiscard]] const std::string& getDisplayName() const { return m_displayName; }
     [[nodiscard]] const std::string& getBTLENameBeginning() const { return m_btleNameBeginning; }

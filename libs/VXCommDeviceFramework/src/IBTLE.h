@@ -1,11 +1,11 @@
 #pragma once
 
-#include "IProtocol.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "IProtocol.h"
 
 namespace VXCommDeviceFramework {
 

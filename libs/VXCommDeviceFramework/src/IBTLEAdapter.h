@@ -1,9 +1,9 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <memory>
 #include <string>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

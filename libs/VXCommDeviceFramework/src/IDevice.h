@@ -1,9 +1,9 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <cstdint>
 #include <string>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 
@@ -41,8 +41,7 @@ public:
     virtual void addService(const std::string& service) = 0;
     /// A characteristic was discovered, with the platform's property bits (0x02 read, 0x04 write
     /// without response, 0x08 write, 0x10 notify, 0x20 indicate, 0x40 signed write).
-    virtual void addServiceCharacteristic(std::string service, std::string characteristic,
-                                          std::uint8_t properties) = 0;
+    virtual void addServiceCharacteristic(std::string service, std::string characteristic, std::uint8_t properties) = 0;
     /// Any thread; queued and handled on the device timer thread.
     virtual void deviceEvent(NativeDeviceEvents event, int value) = 0;
     /// A message from the device's ANT number (ANT stack thread).

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "INativeBTLEDevice.h"
-
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "INativeBTLEDevice.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

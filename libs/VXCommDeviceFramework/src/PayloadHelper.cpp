@@ -59,19 +59,19 @@ std::int32_t PayloadHelper::getIntRateMin(std::int64_t current, std::int64_t pre
         return 0;
     }
     const std::int64_t rate = diffRollover(current, previous, bits) * 61440 / dt;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(rate, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rate, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
-float PayloadHelper::getFloatRateMin(std::int64_t current, std::int64_t previous, int currentTime,
-                                     int previousTime, int bits)
+float PayloadHelper::getFloatRateMin(std::int64_t current, std::int64_t previous, int currentTime, int previousTime,
+                                     int bits)
 {
     const std::int64_t dt = timeDelta(currentTime, previousTime);
     if (dt == 0) {
         return 0.0F;
     }
-    return static_cast<float>(static_cast<double>(diffRollover(current, previous, bits)) * 1024.0
-                              / static_cast<double>(dt));
+    return static_cast<float>(static_cast<double>(diffRollover(current, previous, bits)) * 1024.0 /
+                              static_cast<double>(dt));
 }
 
 std::string PayloadHelper::payloadString(const std::uint8_t* bytes, int length)

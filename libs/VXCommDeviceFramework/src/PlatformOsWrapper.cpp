@@ -1,15 +1,14 @@
 #include "PlatformOsWrapper.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "BTLE.h"
 #include "BluezBTLEAdapter.h"
 #include "IANTAdapter.h"
 #include "IBTLEAdapter.h"
 #include "SimulatedPeripherals.h"
-
 #include <VXCommDeviceFramework/Clock.h>
-
-#include <cstdlib>
-#include <string_view>
 
 namespace VXCommDeviceFramework {
 

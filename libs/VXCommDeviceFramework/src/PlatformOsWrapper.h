@@ -2,7 +2,6 @@
 
 #include "IOsWrapper.h"
 #include "IProtocol.h"
-
 #include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "BtleProfileId.h"
 #include "IANTProfile.h"
 #include "IBTLEProfile.h"
-
-#include <memory>
 
 namespace VXCommDeviceFramework {
 

@@ -1,19 +1,17 @@
 #include "ProtocolManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "CommsLog.h"
 #include "IDeviceManager.h"
 #include "IOsWrapper.h"
-
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-
-#include <nlohmann/json.hpp>
 
 namespace VXCommDeviceFramework {
 
 ProtocolManager::ProtocolManager(std::shared_ptr<Clock> clock, ProtocolStackFactory makeStack)
     : m_clock(std::move(clock)), m_makeStack(std::move(makeStack))
-{
-}
+{}
 
 ProtocolManager::~ProtocolManager()
 {
@@ -57,8 +55,8 @@ void ProtocolManager::addProtocol(CommsProtocolId protocol)
 
 void ProtocolManager::addProtocolPrivate(CommsProtocolId protocol)
 {
-    if ((protocol != PROTOCOL_ANT && protocol != PROTOCOL_BTLE) || !m_makeStack || !m_osWrapper
-        || m_deviceManager == nullptr) {
+    if ((protocol != PROTOCOL_ANT && protocol != PROTOCOL_BTLE) || !m_makeStack || !m_osWrapper ||
+        m_deviceManager == nullptr) {
         return;
     }
     std::lock_guard guard(m_protocolsMutex);

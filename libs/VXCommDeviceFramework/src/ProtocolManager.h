@@ -1,18 +1,17 @@
 #pragma once
 
-#include "IProtocol.h"
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-#include <VXCommDeviceFramework/CommsTypes.h>
-#include <VXCommDeviceFramework/VXCommDeviceOptions.h>
-
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "IProtocol.h"
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
 

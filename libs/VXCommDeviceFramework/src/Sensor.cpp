@@ -1,14 +1,14 @@
 #include "Sensor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "CommsLog.h"
 #include "IDevice.h"
 #include "ISensorManager.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace VXCommDeviceFramework {
 
@@ -20,15 +20,14 @@ constexpr float kMaxCadence = 200.0F;
 Sensor::Sensor(CommsSensorType type, IDevice& device, ISensorManager& manager, std::shared_ptr<Clock> clock)
     : m_type(type), m_device(device), m_manager(manager), m_clock(std::move(clock)),
       m_averageWindow(type == SENSOR_POWER ? 3000 : 0)
-{
-}
+{}
 
 float Sensor::powerMagicMarvo(float v, float power, float userWeight, float slope)
 {
     const float w = userWeight;
     const float s = std::clamp(slope, -9.0F, 9.0F);
-    const float q = 59.46F - 0.187F * v + 1.912F * s - 2.509F * s * s - 0.036F * w + 0.536F * v * s
-                    + 0.134F * v * s * s - 0.118F * v * w - 0.062F * s * w + 0.019F * s * s * w;
+    const float q = 59.46F - 0.187F * v + 1.912F * s - 2.509F * s * s - 0.036F * w + 0.536F * v * s +
+                    0.134F * v * s * s - 0.118F * v * w - 0.062F * s * w + 0.019F * s * s * w;
     const float f = std::clamp((v - 6.9444447F) / 4.166667F, 0.0F, 1.0F);
     const float limit = 0.5F * std::fabs(power);
     const float c = std::clamp(f * q, -limit, limit);
@@ -42,9 +41,9 @@ void Sensor::setValue(float v)
     switch (m_type) {
     case SENSOR_WHEEL_RATE:
         if (config != nullptr) {
-            value = static_cast<float>(static_cast<double>(v)
-                                       * static_cast<double>(config->getConfigValue(CONFIG_WHEEL_DIAMETER))
-                                       * std::numbers::pi);
+            value = static_cast<float>(static_cast<double>(v) *
+                                       static_cast<double>(config->getConfigValue(CONFIG_WHEEL_DIAMETER)) *
+                                       std::numbers::pi);
         }
         break;
     case SENSOR_CADENCE:
@@ -53,8 +52,8 @@ void Sensor::setValue(float v)
         }
         break;
     case SENSOR_POWER:
-        if (config != nullptr && m_device.manufacturer() == kMakerManufacturerId
-            && config->mode() == CONTROL_MODE_SIMULATION) {
+        if (config != nullptr && m_device.manufacturer() == kMakerManufacturerId &&
+            config->mode() == CONTROL_MODE_SIMULATION) {
             const int handle = m_device.getHandler();
             const float speed = m_manager.getValue(handle, SENSOR_SPEED);
             const float weight = config->getConfigValue(CONFIG_USER_WEIGHT);

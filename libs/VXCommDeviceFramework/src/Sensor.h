@@ -1,13 +1,13 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

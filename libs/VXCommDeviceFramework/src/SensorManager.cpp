@@ -1,11 +1,10 @@
 #include "SensorManager.h"
 
+#include <limits>
+
 #include "CommsLog.h"
 #include "IDevice.h"
-
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-
-#include <limits>
 
 namespace VXCommDeviceFramework {
 

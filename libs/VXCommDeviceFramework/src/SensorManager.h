@@ -1,14 +1,13 @@
 #pragma once
 
-#include "ISensorManager.h"
-#include "Sensor.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "ISensorManager.h"
+#include "Sensor.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,16 +1,15 @@
 #include "SignalQuality.h"
 
-#include "SignalQualityDelegate.h"
-
 #include <algorithm>
 #include <chrono>
+
+#include "SignalQualityDelegate.h"
 
 namespace VXCommDeviceFramework {
 
 SignalQuality::SignalQuality(std::shared_ptr<Clock> clock, float sampleRate)
     : m_clock(std::move(clock)), m_sampleRate(sampleRate)
-{
-}
+{}
 
 SignalQuality::~SignalQuality()
 {
@@ -83,8 +82,8 @@ void SignalQuality::scheduleLocked()
     if (m_timers == nullptr || m_period <= 0) {
         return;
     }
-    m_reportTimer = m_timers->addTimer(m_windowStart + std::chrono::seconds{m_period},
-                                       [this] { notifySignalQuality(); });
+    m_reportTimer =
+        m_timers->addTimer(m_windowStart + std::chrono::seconds{m_period}, [this] { notifySignalQuality(); });
 }
 
 void SignalQuality::notifySignalQuality()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <memory>
 #include <mutex>
+
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,9 +1,9 @@
 #include "TimerManager.h"
 
-#include "CommsLog.h"
-
 #include <exception>
 #include <system_error>
+
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <compare>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 

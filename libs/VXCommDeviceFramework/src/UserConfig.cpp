@@ -1,9 +1,9 @@
 #include "UserConfig.h"
 
+#include <algorithm>
+
 #include "CommsLog.h"
 #include "IDevice.h"
-
-#include <algorithm>
 
 namespace VXCommDeviceFramework {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <array>
 #include <mutex>
 #include <vector>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

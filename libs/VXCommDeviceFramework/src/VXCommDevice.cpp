@@ -1,4 +1,10 @@
-#include <VXCommDeviceFramework/VXCommDevice.h>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "CommsLog.h"
 #include "CommsLogger.h"
@@ -10,14 +16,7 @@
 #include "ProtocolManager.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
-
-#include <condition_variable>
-#include <limits>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
-#include <nlohmann/json.hpp>
+#include <VXCommDeviceFramework/VXCommDevice.h>
 
 namespace VXCommDeviceFramework {
 
@@ -37,8 +36,7 @@ struct VXCommDevice::Impl {
           protocolManager(clock, options.makeProtocolStack ? std::move(options.makeProtocolStack)
                                                            : ProtocolStackFactory{&makeProtocolStack}),
           makeOsWrapper(std::move(options.makeOsWrapper)), makerSecrets(options.makerSecrets)
-    {
-    }
+    {}
 
     void run()
     {
@@ -136,8 +134,14 @@ void VXCommDevice::addProtocol(CommsProtocolId protocol)
     m_impl->protocolManager.addProtocol(protocol);
 }
 
-void VXCommDevice::removeProtocol(CommsProtocolId protocol) { m_impl->protocolManager.removeProtocol(protocol); }
-bool VXCommDevice::hasProtocol(CommsProtocolId protocol) const { return m_impl->protocolManager.hasProtocol(protocol); }
+void VXCommDevice::removeProtocol(CommsProtocolId protocol)
+{
+    m_impl->protocolManager.removeProtocol(protocol);
+}
+bool VXCommDevice::hasProtocol(CommsProtocolId protocol) const
+{
+    return m_impl->protocolManager.hasProtocol(protocol);
+}
 bool VXCommDevice::isProtocolAvailable(CommsProtocolId protocol) const
 {
     return m_impl->protocolManager.isProtocolAvailable(protocol);
@@ -146,18 +150,39 @@ bool VXCommDevice::isProtocolEnabled(CommsProtocolId protocol) const
 {
     return m_impl->protocolManager.isProtocolEnabled(protocol);
 }
-void VXCommDevice::enableProtocol(CommsProtocolId protocol) { m_impl->protocolManager.enableProtocol(protocol); }
-void VXCommDevice::disableProtocol(CommsProtocolId protocol) { m_impl->protocolManager.disableProtocol(protocol); }
-void VXCommDevice::startScan() { m_impl->protocolManager.startScan(); }
-void VXCommDevice::stopScan() { m_impl->protocolManager.stopScan(); }
-bool VXCommDevice::isScanning() const { return m_impl->protocolManager.isScanning(); }
-void VXCommDevice::setScanningTimeout(int milliseconds) { m_impl->protocolManager.setScanningTimeout(milliseconds); }
+void VXCommDevice::enableProtocol(CommsProtocolId protocol)
+{
+    m_impl->protocolManager.enableProtocol(protocol);
+}
+void VXCommDevice::disableProtocol(CommsProtocolId protocol)
+{
+    m_impl->protocolManager.disableProtocol(protocol);
+}
+void VXCommDevice::startScan()
+{
+    m_impl->protocolManager.startScan();
+}
+void VXCommDevice::stopScan()
+{
+    m_impl->protocolManager.stopScan();
+}
+bool VXCommDevice::isScanning() const
+{
+    return m_impl->protocolManager.isScanning();
+}
+void VXCommDevice::setScanningTimeout(int milliseconds)
+{
+    m_impl->protocolManager.setScanningTimeout(milliseconds);
+}
 CommsScanErrorCodes VXCommDevice::scanError(CommsProtocolId protocol) const
 {
     return m_impl->protocolManager.scanError(protocol);
 }
 
-int VXCommDevice::deviceCountTotal(DeviceCategory category) const { return m_impl->deviceManager.countTotal(category); }
+int VXCommDevice::deviceCountTotal(DeviceCategory category) const
+{
+    return m_impl->deviceManager.countTotal(category);
+}
 int VXCommDevice::deviceCountAvailable(DeviceCategory category) const
 {
     return m_impl->deviceManager.countAvailable(category);
@@ -265,8 +290,14 @@ int VXCommDevice::deviceGearsNumber(int handle) const
 {
     return m_impl->withDevice(handle, 0, [](const Device& d) { return d.gearsNumber(); });
 }
-void VXCommDevice::flushDeviceCache() { m_impl->deviceManager.flushDeviceCache(); }
-void VXCommDevice::removeDisconnectedDevices() { m_impl->deviceManager.removeDisconnectedDevices(); }
+void VXCommDevice::flushDeviceCache()
+{
+    m_impl->deviceManager.flushDeviceCache();
+}
+void VXCommDevice::removeDisconnectedDevices()
+{
+    m_impl->deviceManager.removeDisconnectedDevices();
+}
 
 // Trainer commands reach a device through its controllable profile.
 void VXCommDevice::sendVexloCommand(int handle, VexloCommand command)
@@ -292,13 +323,31 @@ void VXCommDevice::setCalibrationDataPage(int /*handle*/, int /*page*/, const st
 void VXCommDevice::setHardConfig(int /*handle*/, const std::vector<std::uint8_t>& /*data*/) {}
 void VXCommDevice::setMotorPosition(int /*handle*/, int /*position*/) {}
 
-bool VXCommDevice::hasSensorType(CommsSensorType type) const { return m_impl->sensorManager.hasSensorType(type); }
-float VXCommDevice::sensorValue(CommsSensorType type) const { return m_impl->sensorManager.getValue(type); }
-void VXCommDevice::enableRawValues(bool enabled) { m_impl->sensorManager.enableRawValues(enabled); }
-void VXCommDevice::setConfigValue(CommsConfigType type, float value) { m_impl->config.setConfigValue(type, value); }
+bool VXCommDevice::hasSensorType(CommsSensorType type) const
+{
+    return m_impl->sensorManager.hasSensorType(type);
+}
+float VXCommDevice::sensorValue(CommsSensorType type) const
+{
+    return m_impl->sensorManager.getValue(type);
+}
+void VXCommDevice::enableRawValues(bool enabled)
+{
+    m_impl->sensorManager.enableRawValues(enabled);
+}
+void VXCommDevice::setConfigValue(CommsConfigType type, float value)
+{
+    m_impl->config.setConfigValue(type, value);
+}
 
-void VXCommDevice::setLogLevel(int level) { CommsLogger::setLogLevel(level); }
-void VXCommDevice::log(int level, const std::string& text) { CommsLogger::log(level, "UserLog: " + text); }
+void VXCommDevice::setLogLevel(int level)
+{
+    CommsLogger::setLogLevel(level);
+}
+void VXCommDevice::log(int level, const std::string& text)
+{
+    CommsLogger::log(level, "UserLog: " + text);
+}
 void VXCommDevice::setLogDelegate(std::shared_ptr<ILoggerDelegate> delegate)
 {
     CommsLogger::setDelegate(std::move(delegate));
@@ -316,7 +365,10 @@ void VXCommDevice::setDeviceEventCallback(DeviceEventCallback callback)
 {
     m_impl->hub->setDeviceEventCallback(callback);
 }
-void VXCommDevice::setNewValueCallback(NewValueCallback callback) { m_impl->hub->setNewValueCallback(callback); }
+void VXCommDevice::setNewValueCallback(NewValueCallback callback)
+{
+    m_impl->hub->setNewValueCallback(callback);
+}
 void VXCommDevice::setDelegate(std::shared_ptr<IVXCommDeviceDelegate> delegate)
 {
     m_impl->hub->setDelegate(std::move(delegate));
@@ -331,9 +383,8 @@ std::string VXCommDevice::saveUserPreferences()
         }
         nlohmann::json protocols = nullptr;
         if (device->hasProtocol(PROTOCOL_BTLE)) {
-            protocols["BTLE"] = {{"id", device->getBtleId()},
-                                 {"advertising", device->isAdvertising()},
-                                 {"name", device->getBtleName()}};
+            protocols["BTLE"] = {
+                {"id", device->getBtleId()}, {"advertising", device->isAdvertising()}, {"name", device->getBtleName()}};
         }
         const int category = device->getCategory();
         nlohmann::json record = {{"name", device->getName()},
@@ -405,10 +456,25 @@ bool VXCommDevice::loadBTLEParameters(const std::string& document)
     return m_impl->deviceManager.loadBTLEParameters(document);
 }
 
-DeviceManager& VXCommDevice::deviceManager() { return m_impl->deviceManager; }
-ProtocolManager& VXCommDevice::protocolManager() { return m_impl->protocolManager; }
-SensorManager& VXCommDevice::sensorManager() { return m_impl->sensorManager; }
-UserConfig& VXCommDevice::userConfig() { return m_impl->config; }
-const std::shared_ptr<Clock>& VXCommDevice::clock() const { return m_impl->clock; }
+DeviceManager& VXCommDevice::deviceManager()
+{
+    return m_impl->deviceManager;
+}
+ProtocolManager& VXCommDevice::protocolManager()
+{
+    return m_impl->protocolManager;
+}
+SensorManager& VXCommDevice::sensorManager()
+{
+    return m_impl->sensorManager;
+}
+UserConfig& VXCommDevice::userConfig()
+{
+    return m_impl->config;
+}
+const std::shared_ptr<Clock>& VXCommDevice::clock() const
+{
+    return m_impl->clock;
+}
 
 } // namespace VXCommDeviceFramework

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <VXCommDeviceFramework/ILoggerDelegate.h>
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VXCommDeviceDelegate.h>
-
-#include <memory>
 
 namespace VXCommDeviceFramework {
 
@@ -15,8 +15,7 @@ class VXCommDevicePrivateDelegate final : public IVXCommDeviceDelegate, public I
 public:
     explicit VXCommDevicePrivateDelegate(std::shared_ptr<VXCommDeviceDelegate> delegate)
         : m_delegate(std::move(delegate))
-    {
-    }
+    {}
 
     void protocolEventCb(CommsProtocolEvents event, CommsProtocolId protocol) override;
     void deviceEventCb(CommsDeviceEvents event, int handle, const std::string& name, const std::string& globalId,

@@ -1,6 +1,6 @@
-#include "ANTManufacturer.h"
-
 #include <gtest/gtest.h>
+
+#include "ANTManufacturer.h"
 
 using namespace VXCommDeviceFramework;
 

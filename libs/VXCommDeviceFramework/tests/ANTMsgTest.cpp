@@ -1,9 +1,9 @@
-#include "ANTMsg.h"
+#include <array>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <vector>
+#include "ANTMsg.h"
 
 using namespace VXCommDeviceFramework;
 

@@ -1,6 +1,6 @@
-#include "BtleWriteQueue.h"
-
 #include <gtest/gtest.h>
+
+#include "BtleWriteQueue.h"
 
 using namespace VXCommDeviceFramework;
 using namespace std::chrono_literals;
@@ -49,8 +49,8 @@ TEST(BtleWriteQueueTest, SameCommandReplacesTheQueuedOneInPlace)
     ASSERT_TRUE((queue.enqueue(write(0x01, 0)), queue.next(t0).message)); // one in flight
     queue.enqueue(write(0x05, 100));
     queue.enqueue(write(0x11, 7));
-    queue.enqueue(write(0x05, 200));                                    // replaces 100 at its place
-    queue.enqueue(write(0x05, 250, CHAR_VEXLO_COMMAND));                // another characteristic: kept
+    queue.enqueue(write(0x05, 200));                     // replaces 100 at its place
+    queue.enqueue(write(0x05, 250, CHAR_VEXLO_COMMAND)); // another characteristic: kept
     EXPECT_EQ(queue.size(), 3U);
     queue.writeFinished();
     auto next = queue.next(t0 + 1ms);

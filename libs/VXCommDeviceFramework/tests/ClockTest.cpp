@@ -1,6 +1,6 @@
-#include <VXCommDeviceFramework/VirtualClock.h>
-
 #include <gtest/gtest.h>
+
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 using namespace VXCommDeviceFramework;
 

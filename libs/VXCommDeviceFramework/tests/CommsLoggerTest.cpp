@@ -1,13 +1,12 @@
-#include "CommsLog.h"
-#include "CommsLogger.h"
-
-#include <VXCommDeviceFramework/VXCommDevice.h>
-#include <VXCommDeviceFramework/VirtualClock.h>
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <vector>
+#include "CommsLog.h"
+#include "CommsLogger.h"
+#include <VXCommDeviceFramework/VXCommDevice.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 using namespace VXCommDeviceFramework;
 
@@ -73,7 +72,8 @@ TEST_F(CommsLoggerTest, LineFollowsThePatternWithLevelLetterAndLineFeed)
     const auto lines = sink->take();
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0].first, 3);
-    EXPECT_TRUE(hasShape(lines[0].second, "[####/##/## ##:##:##.###][*][W] Removing protocol ANT\n")) << lines[0].second;
+    EXPECT_TRUE(hasShape(lines[0].second, "[####/##/## ##:##:##.###][*][W] Removing protocol ANT\n"))
+        << lines[0].second;
     EXPECT_FALSE(hasShape("[2023/01/19 11:22:33.456][12][D] x\n", "[####/##/## ##:##:##.###][*][W] x\n"));
 }
 
@@ -136,7 +136,8 @@ TEST_F(CommsLoggerTest, TraceLinesCarryTheirSourceLocation)
     logTraceHere("Device {} subscribing", "0001");
     const auto lines = sink->take();
     ASSERT_EQ(lines.size(), 1U);
-    const std::string expected = std::string("[T] [ ") + __FILE__ + ":" + std::to_string(line) + " ] Device 0001 subscribing\n";
+    const std::string expected =
+        std::string("[T] [ ") + __FILE__ + ":" + std::to_string(line) + " ] Device 0001 subscribing\n";
     EXPECT_TRUE(lines[0].second.ends_with(expected)) << lines[0].second;
 }
 

@@ -1,16 +1,14 @@
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include "DeviceManager.h"
 #include "support/FakeProtocol.h"
 #include "support/RecordingDelegate.h"
-
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
-
-#include <thread>
-#include <vector>
 
 using namespace VXCommDeviceFramework;
 
@@ -24,7 +22,8 @@ TEST(ConcurrencyTest, StacksClientAndDelegateSwapsRunTogether)
     test::FakeProtocol* fake = nullptr;
     VXCommDeviceOptions options;
     options.clock = clock;
-    options.makeProtocolStack = [&fake](CommsProtocolId id, IOsWrapper&, IDeviceManager& registry) -> std::unique_ptr<IProtocol> {
+    options.makeProtocolStack = [&fake](CommsProtocolId id, IOsWrapper&,
+                                        IDeviceManager& registry) -> std::unique_ptr<IProtocol> {
         auto stack = std::make_unique<test::FakeProtocol>(id, registry);
         fake = stack.get();
         return stack;

@@ -1,6 +1,6 @@
-#include "DevProfileFactory.h"
-
 #include <gtest/gtest.h>
+
+#include "DevProfileFactory.h"
 
 using namespace VXCommDeviceFramework;
 

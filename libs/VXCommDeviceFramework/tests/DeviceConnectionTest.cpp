@@ -43,15 +43,30 @@ TEST_F(DeviceConnectionTest, NativeEventsBecomeClientEvents)
         {"connects", false, {NATIVE_EVENT_CONNECTED}, {"2"}, BTLE_STATUS_READY, true},
         {"connected twice", false, {NATIVE_EVENT_CONNECTED, NATIVE_EVENT_CONNECTED}, {"2"}, BTLE_STATUS_READY, true},
         {"fails", false, {NATIVE_EVENT_CONNECTION_FAILED}, {"3"}, BTLE_STATUS_DISCONNECTED, false},
-        {"lost after connecting", false, {NATIVE_EVENT_CONNECTED, NATIVE_EVENT_DISCONNECTED}, {"2", "4"},
-         BTLE_STATUS_DISCONNECTED, false},
-        {"second loss is not reported", false,
-         {NATIVE_EVENT_CONNECTED, NATIVE_EVENT_DISCONNECTED, NATIVE_EVENT_DISCONNECTED}, {"2", "4"},
-         BTLE_STATUS_DISCONNECTED, false},
-        {"services while disconnected do not stall the queue", false,
-         {NATIVE_EVENT_SERVICES_DISCOVERED, NATIVE_EVENT_CONNECTED}, {"2"}, BTLE_STATUS_READY, true},
-        {"unknown events are ignored", false, {static_cast<NativeDeviceEvents>(42), NATIVE_EVENT_ANT_RX_FAILED},
-         {}, BTLE_STATUS_DISCONNECTED, true},
+        {"lost after connecting",
+         false,
+         {NATIVE_EVENT_CONNECTED, NATIVE_EVENT_DISCONNECTED},
+         {"2", "4"},
+         BTLE_STATUS_DISCONNECTED,
+         false},
+        {"second loss is not reported",
+         false,
+         {NATIVE_EVENT_CONNECTED, NATIVE_EVENT_DISCONNECTED, NATIVE_EVENT_DISCONNECTED},
+         {"2", "4"},
+         BTLE_STATUS_DISCONNECTED,
+         false},
+        {"services while disconnected do not stall the queue",
+         false,
+         {NATIVE_EVENT_SERVICES_DISCOVERED, NATIVE_EVENT_CONNECTED},
+         {"2"},
+         BTLE_STATUS_READY,
+         true},
+        {"unknown events are ignored",
+         false,
+         {static_cast<NativeDeviceEvents>(42), NATIVE_EVENT_ANT_RX_FAILED},
+         {},
+         BTLE_STATUS_DISCONNECTED,
+         true},
     };
     int handle = 0x10;
     for (const auto& s : scripts) {
@@ -110,7 +125,7 @@ TEST_F(DeviceConnectionTest, SilentAdvertiserIsDisconnectedAfter15Seconds)
     advance(14s);
     device.registerMessage(PROTOCOL_BTLE); // heard again at 14 s
     advance(1s);
-    EXPECT_TRUE(deviceEvents().empty());   // the check at 15 s re-arms for 29 s
+    EXPECT_TRUE(deviceEvents().empty()); // the check at 15 s re-arms for 29 s
     advance(13999ms);
     EXPECT_TRUE(deviceEvents().empty());
     advance(2ms);
@@ -211,8 +226,8 @@ TEST_F(WriteQueueTest, QueuedConfigurationNeverReachesProfilesOfAnEarlierConnect
     });
     holding.get_future().wait();
     config.setConfigValue(CONFIG_TARGET_POWER, 300.0F); // queues a job for the current profiles
-    device.getAllServices();                             // a reconnection rebuilds every profile
-    EXPECT_EQ(log->alive.load(), 1);                     // the old FTMS profile is gone, a new one exists
+    device.getAllServices();                            // a reconnection rebuilds every profile
+    EXPECT_EQ(log->alive.load(), 1);                    // the old FTMS profile is gone, a new one exists
     release.set_value();
     settle();
     for (const auto& line : log->take()) {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/DeviceHandle.h>
-
-#include <gtest/gtest.h>
 
 using namespace VXCommDeviceFramework;
 
@@ -20,9 +20,9 @@ TEST(DeviceHandleTest, DerivesHandleAndGlobalIdFromBtleIdentifier)
         {"AA:BB:CC:DD:EE:FF", 0xEEFF, "eeff"},
         {"0000180d-0000-1000-8000-00805f9b34fb", 0xB3FB, "b3fb"}, // length-3 is skipped
         {"12:34", 0x1234, "1234"},
-        {"zz:zz:zz", 0, "0000"},   // no leading hex digit
+        {"zz:zz:zz", 0, "0000"},      // no leading hex digit
         {"aa:bb:cx:yz", 0xC, "000c"}, // reading stops at the first non-hex character
-        {"a:b", 0, "0000"},        // too short to derive
+        {"a:b", 0, "0000"},           // too short to derive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.identifier);

@@ -1,14 +1,12 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include "DeviceManager.h"
 #include "support/FakeNativeDevice.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/DeviceHandle.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
 
 using namespace VXCommDeviceFramework;
 
@@ -61,7 +59,9 @@ TEST_F(DeviceManagerTest, TwoPeripheralsNeverShareAHandle)
         {"reserved 8888 is never given", {"11:22:33:44:22:b8"}, {0x22B9}},
         {"skips 8888 when searching", {"11:22:33:44:22:b7", "55:66:77:88:22:b7"}, {0x22B7, 0x22B9}},
         {"wraps at the top", {"11:22:33:44:ff:ff", "55:66:77:88:ff:ff"}, {0xFFFF, 0x0000}},
-        {"three on one handle", {"a1:a1:a1:a1:12:34", "b2:b2:b2:b2:12:34", "c3:c3:c3:c3:12:34"}, {0x1234, 0x1235, 0x1236}},
+        {"three on one handle",
+         {"a1:a1:a1:a1:12:34", "b2:b2:b2:b2:12:34", "c3:c3:c3:c3:12:34"},
+         {0x1234, 0x1235, 0x1236}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,14 +205,17 @@ TEST_F(DeviceManagerTest, BtleParametersLoadOrFallBackToTheBuiltInTable)
     const ParametersCase cases[] = {
         {"flags as JSON booleans are not stated",
          R"({"KnownDevices":[{"displayName":"X","BTLENameBeginning":"X-","simulationSupported":true,"ergSupported":true}]})",
-         true, {"X-"}},
+         true,
+         {"X-"}},
         {"first of two equal beginnings stays",
          R"({"KnownDevices":[{"displayName":"First","BTLENameBeginning":"K"},{"displayName":"Second","BTLENameBeginning":"K"}]})",
-         true, {"K"}},
+         true,
+         {"K"}},
         {"missing KnownDevices", R"({"Other":[]})", false, {"SMB1-", "SMB1V3-"}},
         {"bad record after good ones",
          R"({"KnownDevices":[{"displayName":"A","BTLENameBeginning":"A"},{"displayName":"B","BTLENameBeginning":"B"},{"BTLENameBeginning":"C"}]})",
-         false, {"SMB1-", "SMB1V3-"}},
+         false,
+         {"SMB1-", "SMB1V3-"}},
         {"not JSON", "{", false, {"SMB1-", "SMB1V3-"}},
     };
     for (const auto& c : cases) {

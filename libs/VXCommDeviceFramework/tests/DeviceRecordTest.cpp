@@ -1,9 +1,8 @@
+#include <fmt/format.h>
+
 #include "ANTMsg.h"
 #include "support/DeviceFixture.h"
-
 #include <VXCommDeviceFramework/DeviceHandle.h>
-
-#include <fmt/format.h>
 
 using namespace VXCommDeviceFramework;
 using namespace VXCommDeviceFramework::test;
@@ -33,9 +32,8 @@ TEST_F(DeviceRecordTest, NamesAndCategories)
     const NameCase cases[] = {
         {"ANT+ heart-rate strap", [](DeviceRecordTest& t) -> Device& { return t.antDevice(0x78, 0x101, 0); },
          "ANT+ heart rate sensor", CATEGORY_HR},
-        {"Elite network trainer",
-         [](DeviceRecordTest& t) -> Device& { return t.antDevice(0x11, 0x102, 3); }, "Elite trainer",
-         CATEGORY_TRAINER},
+        {"Elite network trainer", [](DeviceRecordTest& t) -> Device& { return t.antDevice(0x11, 0x102, 3); },
+         "Elite trainer", CATEGORY_TRAINER},
         {"unknown ANT network", [](DeviceRecordTest& t) -> Device& { return t.antDevice(0x78, 0x103, -1); },
          "ANT heart rate sensor", CATEGORY_HR},
         {"known model by Bluetooth name",
@@ -162,7 +160,7 @@ TEST_F(DeviceRecordTest, FacadeForwardsToItsDevice)
     device.addService("{00001818-0000-1000-8000-00805f9b34fb}");
     EXPECT_EQ(device.getCategory(), CATEGORY_POWERMETER);
     EXPECT_EQ(facade.deviceCategory(), CATEGORY_NONE); // the stored one, not the inferred one
-    facade.setSensorValue(SENSOR_POWER, 100); // inactive: nothing
+    facade.setSensorValue(SENSOR_POWER, 100);          // inactive: nothing
     EXPECT_FALSE(device.hasSensor(SENSOR_POWER));
     facade.setFirmwareVersion("1.0");
     facade.setFirmwareVersion("2.0");
@@ -181,11 +179,20 @@ struct SupportCase {
 TEST_F(DeviceRecordTest, SupportsConfigMatrix)
 {
     const SupportCase cases[] = {
-        {"direct drive", 89, 2800, false,
+        {"direct drive",
+         89,
+         2800,
+         false,
          {true, true, true, true, true, false, true, true, true, true, false, false, false, false, false}},
-        {"wheel-on", 89, 2400, false,
+        {"wheel-on",
+         89,
+         2400,
+         false,
          {true, true, true, true, true, false, true, true, true, false, false, false, false, false, false}},
-        {"maker's bike with gears", 67, 32, true,
+        {"maker's bike with gears",
+         67,
+         32,
+         true,
          {true, true, true, true, true, false, true, true, true, true, true, true, false, true, false}},
     };
     int handle = 0x300;

@@ -1,11 +1,11 @@
-#include "BTLEMsg.h"
-#include "BTLEServices.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BTLEMsg.h"
+#include "BTLEServices.h"
 
 using namespace VXCommDeviceFramework;
 
@@ -104,8 +104,17 @@ TEST(BTLEMsgTest, ReadersNeverReadPastTheLength)
         {"two bytes", {0x34, 0xF2}, 0, 0x34, 0x34, 0xF234, -3532, {}, {}, {}, 0x34F2},
         {"offset past end", {1, 2, 3}, 3, {}, {}, {}, {}, {}, {}, {}, {}},
         {"huge offset", {1, 2, 3}, static_cast<std::size_t>(-1), {}, {}, {}, {}, {}, {}, {}, {}},
-        {"four bytes", {0x01, 0x02, 0x03, 0x80}, 0, 1, 1, 0x0201, 0x0201, 0x030201, 0x80030201,
-         static_cast<std::int32_t>(0x80030201), 0x0102},
+        {"four bytes",
+         {0x01, 0x02, 0x03, 0x80},
+         0,
+         1,
+         1,
+         0x0201,
+         0x0201,
+         0x030201,
+         0x80030201,
+         static_cast<std::int32_t>(0x80030201),
+         0x0102},
         {"last three", {0, 0xFF, 0xFF, 0xFF}, 1, 0xFF, -1, 0xFFFF, -1, 0xFFFFFF, {}, {}, 0xFFFF},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,9 @@
-#include "PayloadHelper.h"
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include "PayloadHelper.h"
 
 using namespace VXCommDeviceFramework;
 
@@ -12,8 +12,16 @@ namespace {
 TEST(PayloadHelperTest, RoundsHalfAwayFromZero)
 {
     const std::pair<double, int> cases[] = {
-        {2.4, 2}, {2.5, 3}, {2.7, 3}, {-2.4, -2}, {-2.5, -3}, {-2.7, -3}, {0.0, 0}, {-0.4, 0},
-        {1e12, std::numeric_limits<std::int32_t>::max()}, {-1e12, std::numeric_limits<std::int32_t>::min()},
+        {2.4, 2},
+        {2.5, 3},
+        {2.7, 3},
+        {-2.4, -2},
+        {-2.5, -3},
+        {-2.7, -3},
+        {0.0, 0},
+        {-0.4, 0},
+        {1e12, std::numeric_limits<std::int32_t>::max()},
+        {-1e12, std::numeric_limits<std::int32_t>::min()},
         {std::nan(""), 0},
     };
     for (const auto& [value, expected] : cases) {

@@ -1,16 +1,14 @@
+#include <cmath>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include "DeviceManager.h"
 #include "Sensor.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
 #include "support/RecordingDelegate.h"
-
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
-
-#include <cmath>
 
 using namespace VXCommDeviceFramework;
 using namespace std::chrono_literals;
@@ -41,7 +39,7 @@ protected:
 };
 
 struct Step {
-    int afterMs;   // virtual time before this value
+    int afterMs; // virtual time before this value
     float value;
     float reported;
 };
@@ -49,13 +47,11 @@ struct Step {
 TEST_F(SensorTest, PowerIsAveragedOverThreeSecondsButRisesShowAtOnce)
 {
     const Step steps[] = {
-        {0, 200.0F, 200.0F},
-        {1000, 200.0F, 200.0F},
-        {1000, 200.0F, 200.0F},
-        {500, 300.0F, 300.0F},   // more than 15 % above the average restarts it
-        {500, 100.0F, 200.0F},   // falls are averaged
-        {3001, 150.0F, 150.0F},  // older samples leave the window
-        {100, 160.0F, 155.0F},   // up, but within 15 %
+        {0, 200.0F, 200.0F},    {1000, 200.0F, 200.0F},
+        {1000, 200.0F, 200.0F}, {500, 300.0F, 300.0F}, // more than 15 % above the average restarts it
+        {500, 100.0F, 200.0F},                         // falls are averaged
+        {3001, 150.0F, 150.0F},                        // older samples leave the window
+        {100, 160.0F, 155.0F},                         // up, but within 15 %
     };
     for (const auto& step : steps) {
         clock->advance(std::chrono::milliseconds{step.afterMs});
@@ -154,8 +150,8 @@ TEST_F(SensorTest, MakersTrainerPowerIsCorrectedInSimulationOnly)
 TEST(PowerMagicMarvoTest, CorrectionIsBoundedByHalfThePower)
 {
     EXPECT_NEAR(Sensor::powerMagicMarvo(10.0F, 250.0F, 75.0F, 0.0F), 225.35F, 0.01F);
-    EXPECT_FLOAT_EQ(Sensor::powerMagicMarvo(5.0F, 250.0F, 75.0F, 0.0F), 250.0F); // below 25 km/h
-    EXPECT_FLOAT_EQ(Sensor::powerMagicMarvo(20.0F, 10.0F, 120.0F, 0.0F), 5.0F);   // limited to −50 %
+    EXPECT_FLOAT_EQ(Sensor::powerMagicMarvo(5.0F, 250.0F, 75.0F, 0.0F), 250.0F);   // below 25 km/h
+    EXPECT_FLOAT_EQ(Sensor::powerMagicMarvo(20.0F, 10.0F, 120.0F, 0.0F), 5.0F);    // limited to −50 %
     EXPECT_FLOAT_EQ(Sensor::powerMagicMarvo(20.0F, -10.0F, 120.0F, 0.0F), -15.0F); // negative power stays ordered
     EXPECT_FLOAT_EQ(Sensor::powerMagicMarvo(20.0F, 100.0F, 75.0F, 30.0F),
                     Sensor::powerMagicMarvo(20.0F, 100.0F, 75.0F, 9.0F)); // slope limited to ±9 %

@@ -1,13 +1,12 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "SignalQuality.h"
 #include "SignalQualityDelegate.h"
 #include "TimerManager.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 using namespace VXCommDeviceFramework;
 using namespace std::chrono_literals;

@@ -1,13 +1,12 @@
-#include "TimerManager.h"
-#include "support/Waiting.h"
-
-#include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TimerManager.h"
+#include "support/Waiting.h"
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 using namespace VXCommDeviceFramework;
 using namespace std::chrono_literals;

@@ -1,10 +1,10 @@
-#include "IDevice.h"
-#include "UserConfig.h"
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <vector>
+#include "IDevice.h"
+#include "UserConfig.h"
 
 using namespace VXCommDeviceFramework;
 
@@ -50,9 +50,9 @@ TEST(UserConfigTest, InitSetsDefaultsAndErgModeButNoTargetPower)
     EXPECT_FALSE(config.isConfigSet(CONFIG_TARGET_POWER));
     EXPECT_FLOAT_EQ(config.getConfigValue(CONFIG_TARGET_POWER), 0.0F);
     const std::pair<CommsConfigType, float> defaults[] = {
-        {CONFIG_WHEEL_DIAMETER, 0.7F}, {CONFIG_USER_WEIGHT, 75.0F}, {CONFIG_BIKE_WEIGHT, 10.0F},
-        {CONFIG_WIND_COEFFICIENT, 0.3F}, {CONFIG_GEAR_RATIO, 1.0F}, {CONFIG_REAR_GEAR, 1.0F},
-        {CONFIG_FRONT_GEAR, 1.0F}, {CONFIG_SLOPE, 0.0F}, {CONFIG_BASIC_RESISTANCE, 0.0F},
+        {CONFIG_WHEEL_DIAMETER, 0.7F},   {CONFIG_USER_WEIGHT, 75.0F}, {CONFIG_BIKE_WEIGHT, 10.0F},
+        {CONFIG_WIND_COEFFICIENT, 0.3F}, {CONFIG_GEAR_RATIO, 1.0F},   {CONFIG_REAR_GEAR, 1.0F},
+        {CONFIG_FRONT_GEAR, 1.0F},       {CONFIG_SLOPE, 0.0F},        {CONFIG_BASIC_RESISTANCE, 0.0F},
     };
     for (const auto& [type, value] : defaults) {
         EXPECT_TRUE(config.isConfigSet(type)) << type;
@@ -128,10 +128,14 @@ TEST(UserConfigTest, UpdateValuesSendsTheItemsOfTheModeInForce)
 
     device.received.clear();
     config.updateValues(); // ERG without a target power: simulation items
-    EXPECT_EQ(device.received, (Items{{CONFIG_USER_WEIGHT, 75.0F}, {CONFIG_BIKE_WEIGHT, 10.0F},
-                                      {CONFIG_WHEEL_DIAMETER, 0.7F}, {CONFIG_GEAR_RATIO, 1.0F},
-                                      {CONFIG_WIND_COEFFICIENT, 0.3F}, {CONFIG_WIND_DRAFTING, 0.0F},
-                                      {CONFIG_WIND_SPEED, 0.0F}, {CONFIG_TRACK_RESISTANCE, 0.0F},
+    EXPECT_EQ(device.received, (Items{{CONFIG_USER_WEIGHT, 75.0F},
+                                      {CONFIG_BIKE_WEIGHT, 10.0F},
+                                      {CONFIG_WHEEL_DIAMETER, 0.7F},
+                                      {CONFIG_GEAR_RATIO, 1.0F},
+                                      {CONFIG_WIND_COEFFICIENT, 0.3F},
+                                      {CONFIG_WIND_DRAFTING, 0.0F},
+                                      {CONFIG_WIND_SPEED, 0.0F},
+                                      {CONFIG_TRACK_RESISTANCE, 0.0F},
                                       {CONFIG_SLOPE, 0.0F}}));
     config.setConfigValue(CONFIG_TARGET_POWER, 200.0F);
     device.received.clear();

@@ -1,15 +1,14 @@
+#include <mutex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "DeviceManager.h"
 #include "support/FakeProtocol.h"
-
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 #include <VXCommDeviceFramework/VXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <mutex>
-#include <vector>
 
 using namespace VXCommDeviceFramework;
 
@@ -22,16 +21,15 @@ public:
     {
         add("protocol " + std::to_string(event) + " " + std::to_string(protocol));
     }
-    void deviceCallback(int event, int dev, const std::string& name, const std::string& globalId,
-                        int category) override
+    void deviceCallback(int event, int dev, const std::string& name, const std::string& globalId, int category) override
     {
-        add("device " + std::to_string(event) + " " + std::to_string(dev) + " " + name + " " + globalId + " "
-            + std::to_string(category));
+        add("device " + std::to_string(event) + " " + std::to_string(dev) + " " + name + " " + globalId + " " +
+            std::to_string(category));
     }
     void newValueCallback(int type, float value, int dev) override
     {
-        add("value " + std::to_string(type) + " " + std::to_string(static_cast<int>(value)) + " "
-            + std::to_string(dev));
+        add("value " + std::to_string(type) + " " + std::to_string(static_cast<int>(value)) + " " +
+            std::to_string(dev));
     }
     void logCallback(int /*level*/, const std::string& text) override
     {
@@ -70,7 +68,8 @@ VXCommDeviceBinding makeBinding()
 {
     VXCommDeviceOptions options;
     options.clock = std::make_shared<VirtualClock>();
-    options.makeProtocolStack = [](CommsProtocolId id, IOsWrapper&, IDeviceManager& registry) -> std::unique_ptr<IProtocol> {
+    options.makeProtocolStack = [](CommsProtocolId id, IOsWrapper&,
+                                   IDeviceManager& registry) -> std::unique_ptr<IProtocol> {
         auto stack = std::make_unique<test::FakeProtocol>(id, registry);
         std::lock_guard guard(g_stackMutex);
         g_stack = stack.get();

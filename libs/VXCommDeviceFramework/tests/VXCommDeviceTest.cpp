@@ -1,18 +1,17 @@
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
 #include "DeviceManager.h"
 #include "ProtocolManager.h"
 #include "UserConfig.h"
 #include "support/FakeProtocol.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <map>
-#include <mutex>
 
 using namespace VXCommDeviceFramework;
 using namespace std::chrono_literals;
@@ -99,10 +98,11 @@ TEST_F(FacadeTest, KnownHandleAnswersFromItsDevice)
     EXPECT_FALSE(comms->deviceHasProtocol(h, PROTOCOL_ANT));
     EXPECT_EQ(comms->deviceCountTotal(CATEGORY_NONE), 1);
     EXPECT_TRUE(comms->addDevicetoUserPreferences(h));
-    EXPECT_EQ(comms->saveUserPreferences(),
-              R"({"Devices":[{"category":0,"customParameters":{"ctfOffset":0},"id":61183,"manufacturer":0,"model":0,)"
-              R"("name":"HRM","profile":[],)"
-              R"("protocols":{"BTLE":{"advertising":false,"id":"aa:bb:cc:dd:ee:ff","name":"HRM"}}}],"fileVersion":"1.0"})");
+    EXPECT_EQ(
+        comms->saveUserPreferences(),
+        R"({"Devices":[{"category":0,"customParameters":{"ctfOffset":0},"id":61183,"manufacturer":0,"model":0,)"
+        R"("name":"HRM","profile":[],)"
+        R"("protocols":{"BTLE":{"advertising":false,"id":"aa:bb:cc:dd:ee:ff","name":"HRM"}}}],"fileVersion":"1.0"})");
     EXPECT_TRUE(comms->removeDeviceFromUserPreferences(h));
     EXPECT_EQ(comms->saveUserPreferences(), R"({"Devices":null,"fileVersion":"1.0"})");
 }
@@ -114,8 +114,8 @@ void recordDeviceCallback(CommsDeviceEvents event, int handle, const char* name,
                           DeviceCategory category)
 {
     std::lock_guard guard(g_orderMutex);
-    g_order.push_back("callback " + std::to_string(event) + " " + std::to_string(handle) + " " + name + " "
-                      + globalId + " " + std::to_string(category));
+    g_order.push_back("callback " + std::to_string(event) + " " + std::to_string(handle) + " " + name + " " + globalId +
+                      " " + std::to_string(category));
 }
 
 class OrderDelegate final : public test::RecordingDelegate {
@@ -124,8 +124,8 @@ public:
                        DeviceCategory category) override
     {
         std::lock_guard guard(g_orderMutex);
-        g_order.push_back("delegate " + std::to_string(event) + " " + std::to_string(handle) + " " + name + " "
-                          + globalId + " " + std::to_string(category));
+        g_order.push_back("delegate " + std::to_string(event) + " " + std::to_string(handle) + " " + name + " " +
+                          globalId + " " + std::to_string(category));
     }
 };
 
@@ -139,9 +139,9 @@ TEST_F(FacadeTest, ObjectDelegateHearsEveryDeviceEventBeforeTheCallback)
     comms->setDeviceEventCallback(nullptr);
     comms->deviceManager().findDeviceId(7)->updateCategory(CATEGORY_TRAINER);
     std::lock_guard guard(g_orderMutex);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"delegate 0 7 HR 0007 0", "callback 0 7 HR 0007 0",
-                                                 "delegate 1 7 HR 0007 16", "callback 1 7 HR 0007 16",
-                                                 "delegate 1 7 HR 0007 1"}));
+    EXPECT_EQ(g_order,
+              (std::vector<std::string>{"delegate 0 7 HR 0007 0", "callback 0 7 HR 0007 0", "delegate 1 7 HR 0007 16",
+                                        "callback 1 7 HR 0007 16", "delegate 1 7 HR 0007 1"}));
 }
 
 TEST_F(FacadeTest, ThrowingDelegateDoesNotReachTheLibraryThread)

@@ -24,8 +24,8 @@ void EventHub::deviceEventCb(CommsDeviceEvents event, int handle, const std::str
     {
         const std::lock_guard lock(m_mutex);
         ++m_generation;
-        if (event == DEVICE_EVENT_CONNECTED || event == DEVICE_EVENT_CONNECTION_FAILED
-            || event == DEVICE_EVENT_DISCONNECTED) {
+        if (event == DEVICE_EVENT_CONNECTED || event == DEVICE_EVENT_CONNECTION_FAILED ||
+            event == DEVICE_EVENT_DISCONNECTED) {
             if (m_deviceEvents.size() == kMaxQueued) {
                 m_deviceEvents.pop_front();
             }
@@ -71,7 +71,8 @@ std::optional<bool> EventHub::waitForConnection(int handle, Deadline deadline)
     std::optional<bool> outcome;
     m_changed.wait_until(lock, deadline, [&] {
         const auto found = std::ranges::find_if(m_deviceEvents, [&](const auto& e) {
-            return e.second == handle && (e.first == DEVICE_EVENT_CONNECTED || e.first == DEVICE_EVENT_CONNECTION_FAILED);
+            return e.second == handle &&
+                   (e.first == DEVICE_EVENT_CONNECTED || e.first == DEVICE_EVENT_CONNECTION_FAILED);
         });
         if (found == m_deviceEvents.end()) {
             return false;
@@ -104,9 +105,8 @@ std::optional<ValueEvent> EventHub::nextValue(int handle, Deadline deadline)
 int EventHub::takeDisconnects(int handle)
 {
     const std::lock_guard lock(m_mutex);
-    const auto removed = std::erase_if(m_deviceEvents, [&](const auto& e) {
-        return e.second == handle && e.first == DEVICE_EVENT_DISCONNECTED;
-    });
+    const auto removed = std::erase_if(
+        m_deviceEvents, [&](const auto& e) { return e.second == handle && e.first == DEVICE_EVENT_DISCONNECTED; });
     return static_cast<int>(removed);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 
 namespace VXCommDeviceFramework::Tools {
 

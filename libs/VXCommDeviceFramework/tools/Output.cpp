@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fmt/format.h>
 #include <utility>
+
+#include <fmt/format.h>
 
 namespace VXCommDeviceFramework::Tools {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework::Tools {
 

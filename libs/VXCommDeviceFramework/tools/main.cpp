@@ -1,11 +1,6 @@
 // vexlo-devices: the device library's diagnostic tool. Finds devices, shows their values and
 // steers trainers from a shell, through the same facade and delegate an application uses.
 
-#include "EventHub.h"
-#include "Output.h"
-
-#include <VXCommDeviceFramework/VXCommDevice.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -15,9 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
-#include <unistd.h>
+#include "EventHub.h"
+#include "Output.h"
+#include <VXCommDeviceFramework/VXCommDevice.h>
 
 namespace {
 
@@ -182,7 +180,8 @@ public:
             if (SteadyTime::now() >= deadline) {
                 return false;
             }
-            generation = m_events->waitForChange(generation, std::min(deadline, SteadyTime::now() + std::chrono::milliseconds{100}));
+            generation = m_events->waitForChange(
+                generation, std::min(deadline, SteadyTime::now() + std::chrono::milliseconds{100}));
         }
         return true;
     }
@@ -202,8 +201,8 @@ public:
         std::uint64_t generation = 0;
         for (;;) {
             for (const int handle : m_comms.discoveredDeviceList(CATEGORY_NONE)) {
-                if ((wanted && *wanted == handle) || m_comms.getDevName(handle) == device
-                    || m_comms.getDevBtleName(handle) == device) {
+                if ((wanted && *wanted == handle) || m_comms.getDevName(handle) == device ||
+                    m_comms.getDevBtleName(handle) == device) {
                     return handle;
                 }
             }
@@ -282,8 +281,7 @@ std::pair<std::optional<int>, int> findAndConnect(Session& session, const std::s
 }
 
 /// Prints the values of `handle` until `span` has passed, and its lost links as they happen.
-void showValues(Session& session, const Output& output, int handle, const std::string& name,
-                std::chrono::seconds span)
+void showValues(Session& session, const Output& output, int handle, const std::string& name, std::chrono::seconds span)
 {
     const auto deadline = SteadyTime::now() + span;
     while (const auto value = session.events().nextValue(handle, deadline)) {

@@ -20,12 +20,14 @@ constexpr const char* kTokenPath = "auth/realms/vexlo/protocol/openid-connect/to
 constexpr const char* kAuthPath = "auth/realms/vexlo/protocol/openid-connect/auth";
 constexpr const char* kLogoutPath = "auth/realms/vexlo/protocol/openid-connect/logout";
 
-std::string usersPath(const std::string& username, std::string_view rest = {}) {
+std::string usersPath(const std::string& username, std::string_view rest = {})
+{
     return "users/" + Foundation::UrlEncoding::encodePathSegment(username) + std::string(rest);
 }
 
 // A user default read once it is set, and kept for the life of the process.
-std::optional<std::string> cachedDefault(const char* key, std::mutex& mutex, std::optional<std::string>& cached) {
+std::optional<std::string> cachedDefault(const char* key, std::mutex& mutex, std::optional<std::string>& cached)
+{
     const std::scoped_lock lock(mutex);
     if (!cached) {
         if (auto value = Foundation::UserDefaults::standard()->string(key)) {
@@ -35,45 +37,53 @@ std::optional<std::string> cachedDefault(const char* key, std::mutex& mutex, std
     return cached;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> APIUser::identityBaseURL() {
+std::optional<std::string> APIUser::identityBaseURL()
+{
     static std::mutex mutex;
     static std::optional<std::string> cached;
     return cachedDefault(identityBaseURLKey, mutex, cached);
 }
 
-std::optional<std::string> APIUser::userApiBaseURL() {
+std::optional<std::string> APIUser::userApiBaseURL()
+{
     static std::mutex mutex;
     static std::optional<std::string> cached;
     return cachedDefault(userApiBaseURLKey, mutex, cached);
 }
 
-std::string APIUser::redirectURI(std::string_view bundleIdentifier) {
+std::string APIUser::redirectURI(std::string_view bundleIdentifier)
+{
     std::string identifier(bundleIdentifier.empty() ? std::string_view(fallbackBundleIdentifier) : bundleIdentifier);
-    std::ranges::transform(identifier, identifier.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(identifier, identifier.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return identifier + "://oauth2Callback";
 }
 
-APIUser::RefreshTokenSubject& APIUser::ObservableRefreshToken() {
+APIUser::RefreshTokenSubject& APIUser::ObservableRefreshToken()
+{
     static RefreshTokenSubject subject;
     return subject;
 }
 
-bool APIUser::usesIdentityServer() const noexcept {
+bool APIUser::usesIdentityServer() const noexcept
+{
     return std::holds_alternative<LoginUser>(m_case) || std::holds_alternative<LoginSocial>(m_case) ||
            std::holds_alternative<LoginWithCode>(m_case) || std::holds_alternative<RefreshToken>(m_case) ||
            std::holds_alternative<Logout>(m_case);
 }
 
-std::string_view APIUser::caseName() const noexcept {
-    static constexpr std::array<std::string_view, 9> names{"loginUser",  "loginSocial", "loginWithCode",
-                                                           "refreshToken", "getUserProfile", "createUser",
-                                                           "updateUser", "sendForgotPassword", "logout"};
+std::string_view APIUser::caseName() const noexcept
+{
+    static constexpr std::array<std::string_view, 9> names{"loginUser",    "loginSocial",        "loginWithCode",
+                                                           "refreshToken", "getUserProfile",     "createUser",
+                                                           "updateUser",   "sendForgotPassword", "logout"};
     return names.at(m_case.index());
 }
 
-VexloHttpFetcher::Method APIUser::method() const {
+VexloHttpFetcher::Method APIUser::method() const
+{
     using VexloHttpFetcher::Method;
     return std::visit(Overloaded{
                           [](const LoginSocial&) { return Method::GET; },
@@ -84,7 +94,8 @@ VexloHttpFetcher::Method APIUser::method() const {
                       m_case);
 }
 
-std::string APIUser::path() const {
+std::string APIUser::path() const
+{
     return std::visit(Overloaded{
                           [](const LoginSocial&) -> std::string { return kAuthPath; },
                           [](const GetUserProfile& c) { return usersPath(c.username); },
@@ -97,58 +108,65 @@ std::string APIUser::path() const {
                       m_case);
 }
 
-nlohmann::json APIUser::parameters() const {
+nlohmann::json APIUser::parameters() const
+{
     using nlohmann::json;
-    return std::visit(Overloaded{
-                          [](const LoginUser& c) {
-                              return json{{"grant_type", "password"}, {"client_id", appClientId},
-                                          {"scope", "offline_access"}, {"username", c.user},
-                                          {"password", c.password}};
-                          },
-                          [](const LoginSocial& c) {
-                              json parameters{{"response_type", "code"}, {"client_id", thirdPartyClientId},
-                                              {"login", "true"},         {"redirect_uri", c.redirectURI},
-                                              {"scope", "openid"},       {"kc_idp_hint", c.provider},
-                                              {"state", c.state}};
-                              if (!c.codeChallenge.empty()) {
-                                  parameters["code_challenge"] = c.codeChallenge;
-                                  parameters["code_challenge_method"] = "S256";
-                              }
-                              return parameters;
-                          },
-                          [](const LoginWithCode& c) {
-                              json parameters{{"grant_type", "authorization_code"}, {"client_id", thirdPartyClientId},
-                                              {"redirect_uri", c.redirectURI},      {"code", c.code}};
-                              if (!c.codeVerifier.empty()) {
-                                  parameters["code_verifier"] = c.codeVerifier;
-                              }
-                              return parameters;
-                          },
-                          [](const RefreshToken& c) {
-                              return json{{"grant_type", "refresh_token"}, {"client_id", appClientId},
-                                          {"refresh_token", c.refreshToken}};
-                          },
-                          [](const CreateUser& c) {
-                              json parameters{{originKey, "MOBILE"}, {"username", c.username},
-                                              {"password", c.password}, {"risksAccepted", true}};
-                              if (c.name) {
-                                  parameters["firstName"] = *c.name;
-                              }
-                              if (c.surname) {
-                                  parameters["surname"] = *c.surname;
-                              }
-                              return parameters;
-                          },
-                          [](const UpdateUser& c) { return c.dictionary.is_object() ? c.dictionary : json::object(); },
-                          [](const Logout& c) {
-                              return json{{"client_id", appClientId}, {"refresh_token", c.refreshToken}};
-                          },
-                          [](const auto&) { return json::object(); },
-                      },
-                      m_case);
+    return std::visit(
+        Overloaded{
+            [](const LoginUser& c) {
+                return json{{"grant_type", "password"},
+                            {"client_id", appClientId},
+                            {"scope", "offline_access"},
+                            {"username", c.user},
+                            {"password", c.password}};
+            },
+            [](const LoginSocial& c) {
+                json parameters{{"response_type", "code"}, {"client_id", thirdPartyClientId},
+                                {"login", "true"},         {"redirect_uri", c.redirectURI},
+                                {"scope", "openid"},       {"kc_idp_hint", c.provider},
+                                {"state", c.state}};
+                if (!c.codeChallenge.empty()) {
+                    parameters["code_challenge"] = c.codeChallenge;
+                    parameters["code_challenge_method"] = "S256";
+                }
+                return parameters;
+            },
+            [](const LoginWithCode& c) {
+                json parameters{{"grant_type", "authorization_code"},
+                                {"client_id", thirdPartyClientId},
+                                {"redirect_uri", c.redirectURI},
+                                {"code", c.code}};
+                if (!c.codeVerifier.empty()) {
+                    parameters["code_verifier"] = c.codeVerifier;
+                }
+                return parameters;
+            },
+            [](const RefreshToken& c) {
+                return json{
+                    {"grant_type", "refresh_token"}, {"client_id", appClientId}, {"refresh_token", c.refreshToken}};
+            },
+            [](const CreateUser& c) {
+                json parameters{
+                    {originKey, "MOBILE"}, {"username", c.username}, {"password", c.password}, {"risksAccepted", true}};
+                if (c.name) {
+                    parameters["firstName"] = *c.name;
+                }
+                if (c.surname) {
+                    parameters["surname"] = *c.surname;
+                }
+                return parameters;
+            },
+            [](const UpdateUser& c) { return c.dictionary.is_object() ? c.dictionary : json::object(); },
+            [](const Logout& c) {
+                return json{{"client_id", appClientId}, {"refresh_token", c.refreshToken}};
+            },
+            [](const auto&) { return json::object(); },
+        },
+        m_case);
 }
 
-std::optional<std::string> APIUser::token() const {
+std::optional<std::string> APIUser::token() const
+{
     return std::visit(Overloaded{
                           [](const GetUserProfile& c) { return c.accessToken; },
                           [](const CreateUser& c) { return c.accessToken; },
@@ -160,11 +178,13 @@ std::optional<std::string> APIUser::token() const {
                       m_case);
 }
 
-std::string APIUser::baseURL() const {
+std::string APIUser::baseURL() const
+{
     return (usesIdentityServer() ? identityBaseURL() : userApiBaseURL()).value_or("");
 }
 
-std::optional<VexloHttpFetcher::TypeBody> APIUser::typeBody() const {
+std::optional<VexloHttpFetcher::TypeBody> APIUser::typeBody() const
+{
     using VexloHttpFetcher::TypeBody;
     return std::visit(Overloaded{
                           [](const LoginSocial&) { return TypeBody::URL; },
@@ -177,4 +197,4 @@ std::optional<VexloHttpFetcher::TypeBody> APIUser::typeBody() const {
                       m_case);
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

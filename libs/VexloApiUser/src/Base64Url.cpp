@@ -9,14 +9,16 @@ namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-int sextet(char c) {
+int sextet(char c)
+{
     const auto position = kAlphabet.find(c);
     return position == std::string_view::npos ? -1 : static_cast<int>(position);
 }
 
-}  // namespace
+} // namespace
 
-std::string base64UrlEncode(std::string_view bytes) {
+std::string base64UrlEncode(std::string_view bytes)
+{
     std::string out;
     out.reserve((bytes.size() * 4 + 2) / 3);
     std::uint32_t buffer = 0;
@@ -35,7 +37,8 @@ std::string base64UrlEncode(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> base64UrlDecode(std::string_view text) {
+std::optional<std::string> base64UrlDecode(std::string_view text)
+{
     if (text.size() % 4 == 1) {
         return std::nullopt;
     }
@@ -62,4 +65,4 @@ std::optional<std::string> base64UrlDecode(std::string_view text) {
     return out;
 }
 
-}  // namespace VexloApiUser::detail
+} // namespace VexloApiUser::detail

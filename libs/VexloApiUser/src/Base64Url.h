@@ -12,4 +12,4 @@ std::string base64UrlEncode(std::string_view bytes);
 /// character over, and no stray bits in the last character; none otherwise.
 std::optional<std::string> base64UrlDecode(std::string_view text);
 
-}  // namespace VexloApiUser::detail
+} // namespace VexloApiUser::detail

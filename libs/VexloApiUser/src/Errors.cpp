@@ -14,43 +14,71 @@ namespace VexloApiUser {
 namespace {
 
 template <class E>
-VexloHttpFetcher::ErrorValue caseValue(const char* domain, E error) {
+VexloHttpFetcher::ErrorValue caseValue(const char* domain, E error)
+{
     return VexloHttpFetcher::ErrorValue{domain, static_cast<int>(error), nlohmann::json::object()};
 }
 
-const char* settingName(ConfigurationError::Setting setting) {
+const char* settingName(ConfigurationError::Setting setting)
+{
     switch (setting) {
-        case ConfigurationError::Setting::identityBaseURL: return "The identity server's base URL (\"k_BASE_URL_KEY_CLOAK\")";
-        case ConfigurationError::Setting::userApiBaseURL: return "The user API's base URL (\"k_BASE_URL\")";
-        case ConfigurationError::Setting::serviceAccount: return "The service account";
+    case ConfigurationError::Setting::identityBaseURL:
+        return "The identity server's base URL (\"k_BASE_URL_KEY_CLOAK\")";
+    case ConfigurationError::Setting::userApiBaseURL:
+        return "The user API's base URL (\"k_BASE_URL\")";
+    case ConfigurationError::Setting::serviceAccount:
+        return "The service account";
     }
     return "A setting";
 }
 
-}  // namespace
+} // namespace
 
-VexloHttpFetcher::ErrorValue errorValue(ClientErrors error) { return caseValue("ClientErrors", error); }
-VexloHttpFetcher::ErrorValue errorValue(TokenHelperError error) { return caseValue("TokenHelperError", error); }
-VexloHttpFetcher::ErrorValue errorValue(ErrorAuth error) { return caseValue("ErrorAuth", error); }
+VexloHttpFetcher::ErrorValue errorValue(ClientErrors error)
+{
+    return caseValue("ClientErrors", error);
+}
+VexloHttpFetcher::ErrorValue errorValue(TokenHelperError error)
+{
+    return caseValue("TokenHelperError", error);
+}
+VexloHttpFetcher::ErrorValue errorValue(ErrorAuth error)
+{
+    return caseValue("ErrorAuth", error);
+}
 
-std::string ConfigurationError::description() const { return std::string(settingName(setting)) + " is not configured"; }
+std::string ConfigurationError::description() const
+{
+    return std::string(settingName(setting)) + " is not configured";
+}
 
-const char* toString(TokenError::Kind kind) noexcept {
+const char* toString(TokenError::Kind kind) noexcept
+{
     switch (kind) {
-        case TokenError::Kind::keyUnavailable: return "keyUnavailable";
-        case TokenError::Kind::signatureRejected: return "signatureRejected";
-        case TokenError::Kind::malformedToken: return "malformedToken";
-        case TokenError::Kind::invalidBase64: return "invalidBase64";
-        case TokenError::Kind::invalidHeader: return "invalidHeader";
-        case TokenError::Kind::invalidPayload: return "invalidPayload";
-        case TokenError::Kind::signatureCheckFailed: return "signatureCheckFailed";
-        case TokenError::Kind::tokenExpired: return "tokenExpired";
-        case TokenError::Kind::expirationMissing: return "expirationMissing";
+    case TokenError::Kind::keyUnavailable:
+        return "keyUnavailable";
+    case TokenError::Kind::signatureRejected:
+        return "signatureRejected";
+    case TokenError::Kind::malformedToken:
+        return "malformedToken";
+    case TokenError::Kind::invalidBase64:
+        return "invalidBase64";
+    case TokenError::Kind::invalidHeader:
+        return "invalidHeader";
+    case TokenError::Kind::invalidPayload:
+        return "invalidPayload";
+    case TokenError::Kind::signatureCheckFailed:
+        return "signatureCheckFailed";
+    case TokenError::Kind::tokenExpired:
+        return "tokenExpired";
+    case TokenError::Kind::expirationMissing:
+        return "expirationMissing";
     }
     return "unknown";
 }
 
-std::string TokenError::description() const {
+std::string TokenError::description() const
+{
     std::string text = toString(kind);
     if (!this->text.empty()) {
         text.append(": ").append(this->text);
@@ -58,7 +86,8 @@ std::string TokenError::description() const {
     return text;
 }
 
-VexloHttpFetcher::ErrorValue Error::errorValue() const {
+VexloHttpFetcher::ErrorValue Error::errorValue() const
+{
     return std::visit(
         [](const auto& error) -> VexloHttpFetcher::ErrorValue {
             using T = std::decay_t<decltype(error)>;
@@ -79,7 +108,8 @@ VexloHttpFetcher::ErrorValue Error::errorValue() const {
         m_value);
 }
 
-std::string Error::localizedDescription() const {
+std::string Error::localizedDescription() const
+{
     return std::visit(
         [](const auto& error) -> std::string {
             using T = std::decay_t<decltype(error)>;
@@ -94,4 +124,4 @@ std::string Error::localizedDescription() const {
         m_value);
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

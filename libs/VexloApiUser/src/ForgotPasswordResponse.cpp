@@ -2,8 +2,9 @@
 
 namespace VexloApiUser {
 
-std::expected<ForgotPasswordResponse, VexloHttpFetcher::DecodingError> ForgotPasswordResponse::decode(
-    const VexloHttpFetcher::JsonReader& reader) {
+std::expected<ForgotPasswordResponse, VexloHttpFetcher::DecodingError>
+ForgotPasswordResponse::decode(const VexloHttpFetcher::JsonReader& reader)
+{
     VexloHttpFetcher::KeyedReader members(reader);
     auto result = members.value<std::optional<std::string>>(kForgotPasswordResponseResultKey);
     if (!members.ok()) {
@@ -12,8 +13,9 @@ std::expected<ForgotPasswordResponse, VexloHttpFetcher::DecodingError> ForgotPas
     return ForgotPasswordResponse{std::move(*result)};
 }
 
-void ForgotPasswordResponse::encode(VexloHttpFetcher::KeyedWriter& writer) const {
+void ForgotPasswordResponse::encode(VexloHttpFetcher::KeyedWriter& writer) const
+{
     writer.writeIfPresent(kForgotPasswordResponseResultKey, result);
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -6,7 +6,8 @@
 
 namespace VexloApiUser::detail {
 
-std::expected<JwtSegments, TokenError> splitToken(std::string_view token) {
+std::expected<JwtSegments, TokenError> splitToken(std::string_view token)
+{
     if (std::ranges::count(token, '.') != 2) {
         return std::unexpected(TokenError{TokenError::Kind::malformedToken, "a token has three segments"});
     }
@@ -26,4 +27,4 @@ std::expected<JwtSegments, TokenError> splitToken(std::string_view token) {
     return JwtSegments{std::move(*header), std::move(*payload), token.substr(0, second), signature};
 }
 
-}  // namespace VexloApiUser::detail
+} // namespace VexloApiUser::detail

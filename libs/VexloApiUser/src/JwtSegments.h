@@ -14,11 +14,11 @@ struct JwtSegments {
     std::string header;
     std::string payload;
     std::string_view signingInput;
-    std::string_view signature;  ///< base64url text, checked to decode
+    std::string_view signature; ///< base64url text, checked to decode
 };
 
 /// Splits and decodes `token` (which must outlive the result): `malformedToken` unless there
 /// are exactly three segments, `invalidBase64` when one does not decode.
 std::expected<JwtSegments, TokenError> splitToken(std::string_view token);
 
-}  // namespace VexloApiUser::detail
+} // namespace VexloApiUser::detail

@@ -22,11 +22,15 @@ constexpr std::array<std::pair<LoginDataDTO::CodingKeys, std::string_view>, 8> k
     {LoginDataDTO::CodingKeys::sessionState, "session_state"},
 }};
 
-}  // namespace
+} // namespace
 
-std::string_view LoginDataDTO::stringValue(CodingKeys key) noexcept { return kKeys.at(static_cast<std::size_t>(key)).second; }
+std::string_view LoginDataDTO::stringValue(CodingKeys key) noexcept
+{
+    return kKeys.at(static_cast<std::size_t>(key)).second;
+}
 
-std::optional<LoginDataDTO::CodingKeys> LoginDataDTO::codingKey(std::string_view text) noexcept {
+std::optional<LoginDataDTO::CodingKeys> LoginDataDTO::codingKey(std::string_view text) noexcept
+{
     for (const auto& [key, name] : kKeys) {
         if (name == text) {
             return key;
@@ -35,7 +39,8 @@ std::optional<LoginDataDTO::CodingKeys> LoginDataDTO::codingKey(std::string_view
     return std::nullopt;
 }
 
-std::expected<LoginDataDTO, DecodingError> LoginDataDTO::decode(const JsonReader& reader) {
+std::expected<LoginDataDTO, DecodingError> LoginDataDTO::decode(const JsonReader& reader)
+{
     KeyedReader members(reader);
     auto accessToken = members.value<std::string>(kLoginDataAccessTokenKey);
     auto refreshToken = members.value<std::string>(kLoginDataRefreshTokenKey);
@@ -48,12 +53,18 @@ std::expected<LoginDataDTO, DecodingError> LoginDataDTO::decode(const JsonReader
     if (!members.ok()) {
         return std::unexpected(*members.error());
     }
-    return LoginDataDTO{*sessionState,        refreshExpiresIn->value_or(0), notBeforePolicy->value_or(0),
-                        expiresIn->value_or(0), std::move(*refreshToken),     *tokenType,
-                        std::move(*accessToken), *idToken};
+    return LoginDataDTO{*sessionState,
+                        refreshExpiresIn->value_or(0),
+                        notBeforePolicy->value_or(0),
+                        expiresIn->value_or(0),
+                        std::move(*refreshToken),
+                        *tokenType,
+                        std::move(*accessToken),
+                        *idToken};
 }
 
-void LoginDataDTO::encode(VexloHttpFetcher::KeyedWriter& writer) const {
+void LoginDataDTO::encode(VexloHttpFetcher::KeyedWriter& writer) const
+{
     writer.write(kLoginDataAccessTokenKey, accessToken);
     writer.write(kLoginDataRefreshTokenKey, refreshToken);
     writer.write(kLoginDataRefreshExpiresInKey, refreshExpiresIn);
@@ -63,4 +74,4 @@ void LoginDataDTO::encode(VexloHttpFetcher::KeyedWriter& writer) const {
     writer.write(kLoginDataactivityStateKey, sessionState);
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -20,7 +20,8 @@ constexpr std::string_view kBegin = "-----BEGIN PUBLIC KEY-----";
 constexpr std::string_view kEnd = "-----END PUBLIC KEY-----";
 
 // PEM text from base-64 DER (armour added, lines of 64) or from PEM text (kept).
-std::string pemText(std::string_view text) {
+std::string pemText(std::string_view text)
+{
     if (text.find(kBegin) != std::string_view::npos) {
         return std::string(text);
     }
@@ -35,19 +36,22 @@ std::string pemText(std::string_view text) {
     return pem;
 }
 
-bool isRsaPublicKey(const std::string& pem) {
-    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
+bool isRsaPublicKey(const std::string& pem)
+{
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                        &BIO_free);
     if (!bio) {
         return false;
     }
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                                &EVP_PKEY_free);
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
     return key && EVP_PKEY_base_id(key.get()) == EVP_PKEY_RSA;
 }
 
-}  // namespace
+} // namespace
 
-std::expected<SignatureVerifier, TokenError> SignatureVerifier::fromPublicKeyText(std::string_view text) {
+std::expected<SignatureVerifier, TokenError> SignatureVerifier::fromPublicKeyText(std::string_view text)
+{
     auto pem = pemText(text);
     if (!isRsaPublicKey(pem)) {
         return std::unexpected(TokenError::keyUnavailable());
@@ -55,7 +59,8 @@ std::expected<SignatureVerifier, TokenError> SignatureVerifier::fromPublicKeyTex
     return SignatureVerifier(std::move(pem));
 }
 
-std::expected<bool, TokenError> SignatureVerifier::verify(std::string_view token) const {
+std::expected<bool, TokenError> SignatureVerifier::verify(std::string_view token) const
+{
     auto segments = detail::splitToken(token);
     if (!segments) {
         return std::unexpected(std::move(segments.error()));
@@ -85,4 +90,4 @@ std::expected<bool, TokenError> SignatureVerifier::verify(std::string_view token
     }
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -18,12 +18,14 @@ struct KeyState {
     std::optional<std::filesystem::path> file;
 };
 
-KeyState& keyState() {
+KeyState& keyState()
+{
     static KeyState state;
     return state;
 }
 
-std::filesystem::path dataFolder() {
+std::filesystem::path dataFolder()
+{
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && std::filesystem::path(data).is_absolute()) {
         return std::filesystem::path(data) / "vexlo";
     }
@@ -31,7 +33,8 @@ std::filesystem::path dataFolder() {
     return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "vexlo";
 }
 
-std::expected<std::string, TokenHelperError> readPublicKey(const std::filesystem::path& file) {
+std::expected<std::string, TokenHelperError> readPublicKey(const std::filesystem::path& file)
+{
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         return std::unexpected(TokenHelperError::errorpbpublicNotFound);
@@ -41,7 +44,8 @@ std::expected<std::string, TokenHelperError> readPublicKey(const std::filesystem
     return text.str();
 }
 
-std::optional<SignatureVerifier> buildVerifier() {
+std::optional<SignatureVerifier> buildVerifier()
+{
     // Failures are dropped here; every later check reports the key as unavailable.
     const auto text = readPublicKey(TokenHelper::publicKeyFile());
     if (!text) {
@@ -54,9 +58,10 @@ std::optional<SignatureVerifier> buildVerifier() {
     return std::move(*verifier);
 }
 
-}  // namespace
+} // namespace
 
-std::filesystem::path TokenHelper::publicKeyFile() {
+std::filesystem::path TokenHelper::publicKeyFile()
+{
     {
         auto& state = keyState();
         const std::scoped_lock lock(state.mutex);
@@ -70,18 +75,21 @@ std::filesystem::path TokenHelper::publicKeyFile() {
     return dataFolder() / publicKeyFileName;
 }
 
-void TokenHelper::setPublicKeyFile(std::filesystem::path file) {
+void TokenHelper::setPublicKeyFile(std::filesystem::path file)
+{
     auto& state = keyState();
     const std::scoped_lock lock(state.mutex);
     state.file = std::move(file);
 }
 
-const SignatureVerifier* TokenHelper::signatureVerifier() {
-    static const std::optional<SignatureVerifier> verifier = buildVerifier();  // built once, thread-safe
+const SignatureVerifier* TokenHelper::signatureVerifier()
+{
+    static const std::optional<SignatureVerifier> verifier = buildVerifier(); // built once, thread-safe
     return verifier ? &*verifier : nullptr;
 }
 
-std::expected<bool, TokenError> TokenHelper::isValid(std::string_view accessToken) {
+std::expected<bool, TokenError> TokenHelper::isValid(std::string_view accessToken)
+{
     const auto* verifier = signatureVerifier();
     if (verifier == nullptr) {
         return std::unexpected(TokenError::keyUnavailable());
@@ -89,7 +97,8 @@ std::expected<bool, TokenError> TokenHelper::isValid(std::string_view accessToke
     return verifier->verify(accessToken);
 }
 
-std::expected<VexloJWTPayload, TokenError> TokenHelper::payload(std::string_view fromAccessToken) {
+std::expected<VexloJWTPayload, TokenError> TokenHelper::payload(std::string_view fromAccessToken)
+{
     auto segments = detail::splitToken(fromAccessToken);
     if (!segments) {
         return std::unexpected(std::move(segments.error()));
@@ -105,7 +114,8 @@ namespace {
 
 // One claim of the payload, or the payload's failure.
 template <class Field>
-std::expected<Field, TokenError> claim(std::string_view token, Field VexloJWTPayload::*field) {
+std::expected<Field, TokenError> claim(std::string_view token, Field VexloJWTPayload::*field)
+{
     auto claims = TokenHelper::payload(token);
     if (!claims) {
         return std::unexpected(std::move(claims.error()));
@@ -113,17 +123,20 @@ std::expected<Field, TokenError> claim(std::string_view token, Field VexloJWTPay
     return std::move(*claims.*field);
 }
 
-}  // namespace
+} // namespace
 
-std::expected<std::optional<std::string>, TokenError> TokenHelper::extractUsername(std::string_view fromToken) {
+std::expected<std::optional<std::string>, TokenError> TokenHelper::extractUsername(std::string_view fromToken)
+{
     return claim(fromToken, &VexloJWTPayload::preferred_username);
 }
 
-std::expected<std::optional<std::string>, TokenError> TokenHelper::extractClient(std::string_view fromToken) {
+std::expected<std::optional<std::string>, TokenError> TokenHelper::extractClient(std::string_view fromToken)
+{
     return claim(fromToken, &VexloJWTPayload::clientID);
 }
 
-std::expected<std::optional<std::vector<std::string>>, TokenError> TokenHelper::extractRoles(std::string_view fromToken) {
+std::expected<std::optional<std::vector<std::string>>, TokenError> TokenHelper::extractRoles(std::string_view fromToken)
+{
     auto roles = claim(fromToken, &VexloJWTPayload::roles);
     if (!roles) {
         return std::unexpected(std::move(roles.error()));
@@ -132,7 +145,8 @@ std::expected<std::optional<std::vector<std::string>>, TokenError> TokenHelper::
 }
 
 std::expected<void, TokenError> TokenHelper::checkExpiration(std::string_view token,
-                                                             std::chrono::system_clock::time_point now) {
+                                                             std::chrono::system_clock::time_point now)
+{
     auto claims = payload(token);
     if (!claims) {
         return std::unexpected(std::move(claims.error()));
@@ -148,7 +162,8 @@ std::expected<void, TokenError> TokenHelper::checkExpiration(std::string_view to
 }
 
 std::expected<bool, TokenError> TokenHelper::isExpired(std::string_view fromToken,
-                                                       std::chrono::system_clock::time_point now) {
+                                                       std::chrono::system_clock::time_point now)
+{
     const auto checked = checkExpiration(fromToken, now);
     if (checked) {
         return false;
@@ -160,17 +175,19 @@ std::expected<bool, TokenError> TokenHelper::isExpired(std::string_view fromToke
     return std::unexpected(checked.error());
 }
 
-Reactive::AnyPublisher<LoginDataDTO, Error> TokenHelper::verifyToken(const LoginDataDTO& loginData) {
-    return Reactive::Future<LoginDataDTO, Error>([loginData](const Reactive::Future<LoginDataDTO, Error>::Promise& promise) {
-        const auto verdict = isValid(loginData.accessToken);
-        if (!verdict) {
-            promise(std::unexpected(Error(verdict.error())));
-        } else if (!*verdict) {
-            promise(std::unexpected(Error(TokenError::signatureRejected())));
-        } else {
-            promise(loginData);
-        }
-    });
+Reactive::AnyPublisher<LoginDataDTO, Error> TokenHelper::verifyToken(const LoginDataDTO& loginData)
+{
+    return Reactive::Future<LoginDataDTO, Error>(
+        [loginData](const Reactive::Future<LoginDataDTO, Error>::Promise& promise) {
+            const auto verdict = isValid(loginData.accessToken);
+            if (!verdict) {
+                promise(std::unexpected(Error(verdict.error())));
+            } else if (!*verdict) {
+                promise(std::unexpected(Error(TokenError::signatureRejected())));
+            } else {
+                promise(loginData);
+            }
+        });
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -18,19 +18,25 @@ namespace {
 
 constexpr std::string_view kLogId = UserClient::logIdentifier;
 
-void logInfo(const char* text, std::string_view function) {
+void logInfo(const char* text, std::string_view function)
+{
     LogCentral::Logger::info(std::string(text), __FILE__, function, kLogId);
 }
 
 template <class T>
-AnyPublisher<T, Error> failNow(Error error) {
+AnyPublisher<T, Error> failNow(Error error)
+{
     return Reactive::Fail<T, Error>(std::move(error));
 }
 
-Error lift(const VexloHttpFetcher::Error& error) { return Error(error); }
+Error lift(const VexloHttpFetcher::Error& error)
+{
+    return Error(error);
+}
 
 // The request of `resource`; an unset base URL is named rather than sent as an empty URL.
-std::expected<URLRequest, Error> buildRequest(const APIUser& resource) {
+std::expected<URLRequest, Error> buildRequest(const APIUser& resource)
+{
     const bool identity = resource.usesIdentityServer();
     if (identity ? !APIUser::identityBaseURL() : !APIUser::userApiBaseURL()) {
         return std::unexpected(Error(ConfigurationError{identity ? ConfigurationError::Setting::identityBaseURL
@@ -44,7 +50,8 @@ std::expected<URLRequest, Error> buildRequest(const APIUser& resource) {
 }
 
 template <class T>
-AnyPublisher<T, Error> getObject(const Client& client, const APIUser& resource) {
+AnyPublisher<T, Error> getObject(const Client& client, const APIUser& resource)
+{
     auto request = buildRequest(resource);
     if (!request) {
         return failNow<T>(std::move(request.error()));
@@ -52,7 +59,8 @@ AnyPublisher<T, Error> getObject(const Client& client, const APIUser& resource) 
     return client.getObject<T>(*request).mapError(lift);
 }
 
-AnyPublisher<Reactive::Void, Error> getEmpty(const Client& client, const APIUser& resource) {
+AnyPublisher<Reactive::Void, Error> getEmpty(const Client& client, const APIUser& resource)
+{
     auto request = buildRequest(resource);
     if (!request) {
         return failNow<Reactive::Void>(std::move(request.error()));
@@ -62,7 +70,8 @@ AnyPublisher<Reactive::Void, Error> getEmpty(const Client& client, const APIUser
 
 // Every token set passes the signature check before anyone sees it; a failure of the check is
 // logged (never the token), then delivered.
-AnyPublisher<LoginDataDTO, Error> checkLoginData(const AnyPublisher<LoginDataDTO, Error>& obs) {
+AnyPublisher<LoginDataDTO, Error> checkLoginData(const AnyPublisher<LoginDataDTO, Error>& obs)
+{
     return obs.flatMap([](const LoginDataDTO& loginData) {
         return TokenHelper::verifyToken(loginData).mapError([](const Error& error) {
             LogCentral::Logger::error(error.localizedDescription(), __FILE__, "checkLoginData(obs:)", kLogId);
@@ -71,35 +80,40 @@ AnyPublisher<LoginDataDTO, Error> checkLoginData(const AnyPublisher<LoginDataDTO
     });
 }
 
-bool worthRefreshing(const std::optional<std::string>& refreshToken, const std::string& description, int code) {
+bool worthRefreshing(const std::optional<std::string>& refreshToken, const std::string& description, int code)
+{
     std::cout << "checkToRefreshToken: error " << description << " (" << code
               << "), refresh token: " << (refreshToken ? "YES" : "NO") << '\n';
     return refreshToken.has_value() && (code == 401 || code == 402 || code == 403);
 }
 
-}  // namespace
+} // namespace
 
-bool ClientLoginUserType::checkToRefreshToken(const std::optional<std::string>& refreshToken, const Error& error) {
+bool ClientLoginUserType::checkToRefreshToken(const std::optional<std::string>& refreshToken, const Error& error)
+{
     return worthRefreshing(refreshToken, error.localizedDescription(), error.errorValue().code);
 }
 
 bool ClientLoginUserType::checkToRefreshToken(const std::optional<std::string>& refreshToken,
-                                              const VexloHttpFetcher::ErrorValue& error) {
+                                              const VexloHttpFetcher::ErrorValue& error)
+{
     return worthRefreshing(refreshToken, error.localizedDescription(), error.code);
 }
 
 UserClient::UserClient(std::shared_ptr<const Client> client, std::optional<ServiceAccount> serviceAccount,
                        std::string bundleIdentifier)
-    : m_client(std::move(client)),
-      m_serviceAccount(std::move(serviceAccount)),
-      m_redirectURI(APIUser::redirectURI(bundleIdentifier)) {}
+    : m_client(std::move(client)), m_serviceAccount(std::move(serviceAccount)),
+      m_redirectURI(APIUser::redirectURI(bundleIdentifier))
+{}
 
-AnyPublisher<LoginDataDTO, Error> UserClient::loginUser(const std::string& user, const std::string& password) const {
+AnyPublisher<LoginDataDTO, Error> UserClient::loginUser(const std::string& user, const std::string& password) const
+{
     logInfo("Call to loginUser request", "loginUser(user:password:)");
     return checkLoginData(getObject<LoginDataDTO>(*m_client, APIUser(APIUser::LoginUser{user, password})));
 }
 
-std::optional<AuthorizationRequest> UserClient::login(std::string_view withProvider) const {
+std::optional<AuthorizationRequest> UserClient::login(std::string_view withProvider) const
+{
     if (!APIUser::identityBaseURL()) {
         return std::nullopt;
     }
@@ -115,18 +129,21 @@ std::optional<AuthorizationRequest> UserClient::login(std::string_view withProvi
 }
 
 AnyPublisher<LoginDataDTO, Error> UserClient::loginWithCode(const std::string& code,
-                                                            const AuthorizationRequest& request) const {
+                                                            const AuthorizationRequest& request) const
+{
     return checkLoginData(getObject<LoginDataDTO>(
         *m_client, APIUser(APIUser::LoginWithCode{code, request.redirectURI, request.codeVerifier})));
 }
 
 AnyPublisher<Reactive::Void, Error> UserClient::logout(const std::string& username, const std::string& accessToken,
-                                                       const std::string& refreshToken) const {
+                                                       const std::string& refreshToken) const
+{
     logInfo("Call to Logout request", "logout(username:accessToken:refreshToken:)");
     return getEmpty(*m_client, APIUser(APIUser::Logout{username, accessToken, refreshToken}));
 }
 
-AnyPublisher<Reactive::Void, Error> UserClient::rememberPassword(const std::string& username) const {
+AnyPublisher<Reactive::Void, Error> UserClient::rememberPassword(const std::string& username) const
+{
     logInfo("Call to rememberPassword request", "rememberPassword(username:)");
     if (!m_serviceAccount || !m_serviceAccount->isComplete()) {
         return failNow<Reactive::Void>(ConfigurationError{ConfigurationError::Setting::serviceAccount});
@@ -138,28 +155,33 @@ AnyPublisher<Reactive::Void, Error> UserClient::rememberPassword(const std::stri
         });
 }
 
-AnyPublisher<LoginDataDTO, Error> UserClient::refreshToken(const std::string& /*username*/, const std::string& accessToken,
-                                                           const std::string& refreshToken) const {
+AnyPublisher<LoginDataDTO, Error> UserClient::refreshToken(const std::string& /*username*/,
+                                                           const std::string& accessToken,
+                                                           const std::string& refreshToken) const
+{
     logInfo("Call to refreshToken request", "refreshToken(username:accessToken:refreshToken:)");
     return checkLoginData(
         getObject<LoginDataDTO>(*m_client, APIUser(APIUser::RefreshToken{accessToken, refreshToken})));
 }
 
 AnyPublisher<UserDTO, Error> UserClient::getUserProfile(const std::string& username, const std::string& accessToken,
-                                                        const std::optional<std::string>& /*refreshToken*/) const {
+                                                        const std::optional<std::string>& /*refreshToken*/) const
+{
     return getObject<UserDTO>(*m_client, APIUser(APIUser::GetUserProfile{username, accessToken}));
 }
 
 AnyPublisher<UserDTO, Error> UserClient::updateUser(const std::string& username, const std::string& accessToken,
                                                     const std::optional<std::string>& /*refreshToken*/,
-                                                    const nlohmann::json& dictionary) const {
+                                                    const nlohmann::json& dictionary) const
+{
     logInfo("Call to updateUser request", "updateUser(username:accessToken:refreshToken:dictionary:)");
     return getObject<UserDTO>(*m_client, APIUser(APIUser::UpdateUser{username, accessToken, dictionary}));
 }
 
 AnyPublisher<UserDTO, Error> UserClient::updateAndGetUser(const std::string& username, const std::string& accessToken,
                                                           const std::string& /*refreshToken*/,
-                                                          const nlohmann::json& dictionary) const {
+                                                          const nlohmann::json& dictionary) const
+{
     logInfo("Call to updateUser request", "updateUser(username:accessToken:refreshToken:dictionary:)");
     auto client = m_client;
     return getObject<UserDTO>(*m_client, APIUser(APIUser::UpdateUser{username, accessToken, dictionary}))
@@ -168,9 +190,11 @@ AnyPublisher<UserDTO, Error> UserClient::updateAndGetUser(const std::string& use
         });
 }
 
-AnyPublisher<UserDTO, Error> UserClient::createUserWithusername(const std::string& username, const std::string& password,
+AnyPublisher<UserDTO, Error> UserClient::createUserWithusername(const std::string& username,
+                                                                const std::string& password,
                                                                 const std::optional<std::string>& name,
-                                                                const std::optional<std::string>& surname) const {
+                                                                const std::optional<std::string>& surname) const
+{
     if (!m_serviceAccount || !m_serviceAccount->isComplete()) {
         return failNow<UserDTO>(ConfigurationError{ConfigurationError::Setting::serviceAccount});
     }
@@ -182,4 +206,4 @@ AnyPublisher<UserDTO, Error> UserClient::createUserWithusername(const std::strin
         });
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

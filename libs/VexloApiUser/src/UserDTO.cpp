@@ -13,20 +13,29 @@ using VexloHttpFetcher::KeyedReader;
 
 namespace {
 
-constexpr std::array<std::string_view, 18> kKeyNames{
-    "weightUnit", "weeklyTrainingLevel", "uuid", "username", "firstName", "surname", "gender", "hrMax", "birthDate",
-    "weight",     "level",               "avatarUrl", "risksAccepted", "ftp", "virtualFtp", "ftpType", "ftpDate", "roles"};
+constexpr std::array<std::string_view, 18> kKeyNames{"weightUnit",    "weeklyTrainingLevel",
+                                                     "uuid",          "username",
+                                                     "firstName",     "surname",
+                                                     "gender",        "hrMax",
+                                                     "birthDate",     "weight",
+                                                     "level",         "avatarUrl",
+                                                     "risksAccepted", "ftp",
+                                                     "virtualFtp",    "ftpType",
+                                                     "ftpDate",       "roles"};
 
-constexpr std::array<std::string_view, 6> kFtpTypeNames{"VIRTUAL", "FTP_SESSION", "activity_30M", "MANUALY", "COOPER", "TEST10K"};
+constexpr std::array<std::string_view, 6> kFtpTypeNames{"VIRTUAL", "FTP_SESSION", "activity_30M",
+                                                        "MANUALY", "COOPER",      "TEST10K"};
 
-std::string lowercased(std::string_view text) {
+std::string lowercased(std::string_view text)
+{
     std::string result(text);
     std::ranges::transform(result, result.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return result;
 }
 
 // The text of a member that holds one; none when it is missing, null or of another kind.
-std::optional<std::string> textMember(const JsonReader& reader, std::string_view key) {
+std::optional<std::string> textMember(const JsonReader& reader, std::string_view key)
+{
     const auto& json = reader.json();
     if (!json.is_object()) {
         return std::nullopt;
@@ -38,18 +47,40 @@ std::optional<std::string> textMember(const JsonReader& reader, std::string_view
     return it->get<std::string>();
 }
 
-std::string genderText(std::int64_t gender) { return gender == 1 ? "FEMALE" : "MALE"; }
+std::string genderText(std::int64_t gender)
+{
+    return gender == 1 ? "FEMALE" : "MALE";
+}
 
-}  // namespace
+} // namespace
 
-std::string UserDTO::stringForApi(HoursTraining value) { return "LEVEL" + std::to_string(static_cast<std::int64_t>(value)); }
-std::string UserDTO::stringForApi(MetricWeight value) { return value == MetricWeight::lb ? "POUNDS" : "KILOGRAM"; }
-std::string UserDTO::stringForApi(FtpType value) { return std::string(kFtpTypeNames.at(static_cast<std::size_t>(value))); }
-std::string UserDTO::description(MetricWeight value) { return value == MetricWeight::lb ? "lb" : "kg"; }
-std::string UserDTO::description(Gender value) { return value == Gender::female ? "FEMALE" : "MALE"; }
-std::string UserDTO::description(FtpType value) { return stringForApi(value); }
+std::string UserDTO::stringForApi(HoursTraining value)
+{
+    return "LEVEL" + std::to_string(static_cast<std::int64_t>(value));
+}
+std::string UserDTO::stringForApi(MetricWeight value)
+{
+    return value == MetricWeight::lb ? "POUNDS" : "KILOGRAM";
+}
+std::string UserDTO::stringForApi(FtpType value)
+{
+    return std::string(kFtpTypeNames.at(static_cast<std::size_t>(value)));
+}
+std::string UserDTO::description(MetricWeight value)
+{
+    return value == MetricWeight::lb ? "lb" : "kg";
+}
+std::string UserDTO::description(Gender value)
+{
+    return value == Gender::female ? "FEMALE" : "MALE";
+}
+std::string UserDTO::description(FtpType value)
+{
+    return stringForApi(value);
+}
 
-UserDTO::HoursTraining UserDTO::getHoursTraining(std::string_view withString) {
+UserDTO::HoursTraining UserDTO::getHoursTraining(std::string_view withString)
+{
     for (std::int64_t raw = 0; raw <= 4; ++raw) {
         const auto value = static_cast<HoursTraining>(raw);
         if (stringForApi(value) == withString) {
@@ -59,11 +90,13 @@ UserDTO::HoursTraining UserDTO::getHoursTraining(std::string_view withString) {
     return HoursTraining::nothing;
 }
 
-UserDTO::MetricWeight UserDTO::getWeightUnits(std::string_view withString) {
+UserDTO::MetricWeight UserDTO::getWeightUnits(std::string_view withString)
+{
     return withString == stringForApi(MetricWeight::lb) ? MetricWeight::lb : MetricWeight::kg;
 }
 
-UserDTO::Gender UserDTO::getGender(std::string_view withString) {
+UserDTO::Gender UserDTO::getGender(std::string_view withString)
+{
     const auto text = lowercased(withString);
     if (text == lowercased(description(Gender::female))) {
         return Gender::female;
@@ -71,7 +104,8 @@ UserDTO::Gender UserDTO::getGender(std::string_view withString) {
     return Gender::male;
 }
 
-UserDTO::FtpType UserDTO::getFTPType(std::string_view withString) {
+UserDTO::FtpType UserDTO::getFTPType(std::string_view withString)
+{
     for (std::size_t i = 0; i < kFtpTypeNames.size(); ++i) {
         if (kFtpTypeNames[i] == withString) {
             return static_cast<FtpType>(i);
@@ -80,22 +114,30 @@ UserDTO::FtpType UserDTO::getFTPType(std::string_view withString) {
     return FtpType::VIRTUAL;
 }
 
-std::optional<UserDTO::HoursTraining> UserDTO::hoursTrainingFromRawValue(std::int64_t raw) noexcept {
+std::optional<UserDTO::HoursTraining> UserDTO::hoursTrainingFromRawValue(std::int64_t raw) noexcept
+{
     return raw >= 0 && raw <= 4 ? std::optional(static_cast<HoursTraining>(raw)) : std::nullopt;
 }
-std::optional<UserDTO::MetricWeight> UserDTO::metricWeightFromRawValue(std::int64_t raw) noexcept {
+std::optional<UserDTO::MetricWeight> UserDTO::metricWeightFromRawValue(std::int64_t raw) noexcept
+{
     return raw >= 0 && raw <= 1 ? std::optional(static_cast<MetricWeight>(raw)) : std::nullopt;
 }
-std::optional<UserDTO::Gender> UserDTO::genderFromRawValue(std::int64_t raw) noexcept {
+std::optional<UserDTO::Gender> UserDTO::genderFromRawValue(std::int64_t raw) noexcept
+{
     return raw >= 0 && raw <= 1 ? std::optional(static_cast<Gender>(raw)) : std::nullopt;
 }
-std::optional<UserDTO::FtpType> UserDTO::ftpTypeFromRawValue(std::int64_t raw) noexcept {
+std::optional<UserDTO::FtpType> UserDTO::ftpTypeFromRawValue(std::int64_t raw) noexcept
+{
     return raw >= 0 && raw <= 5 ? std::optional(static_cast<FtpType>(raw)) : std::nullopt;
 }
 
-std::string_view UserDTO::stringValue(CodingKeys key) noexcept { return kKeyNames.at(static_cast<std::size_t>(key)); }
+std::string_view UserDTO::stringValue(CodingKeys key) noexcept
+{
+    return kKeyNames.at(static_cast<std::size_t>(key));
+}
 
-std::optional<UserDTO::CodingKeys> UserDTO::codingKey(std::string_view text) noexcept {
+std::optional<UserDTO::CodingKeys> UserDTO::codingKey(std::string_view text) noexcept
+{
     for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
         if (kKeyNames[i] == text) {
             return static_cast<CodingKeys>(i);
@@ -104,11 +146,13 @@ std::optional<UserDTO::CodingKeys> UserDTO::codingKey(std::string_view text) noe
     return std::nullopt;
 }
 
-std::expected<UserDTO, DecodingError> UserDTO::decode(const JsonReader& reader) {
+std::expected<UserDTO, DecodingError> UserDTO::decode(const JsonReader& reader)
+{
     KeyedReader members(reader);
     UserDTO user;
-    user.roles = members.value<std::optional<std::vector<std::string>>>(kUserRolesKey).value_or(std::nullopt).value_or(
-        std::vector<std::string>{});
+    user.roles = members.value<std::optional<std::vector<std::string>>>(kUserRolesKey)
+                     .value_or(std::nullopt)
+                     .value_or(std::vector<std::string>{});
     if (!members.ok()) {
         return std::unexpected(*members.error());
     }
@@ -142,7 +186,8 @@ std::expected<UserDTO, DecodingError> UserDTO::decode(const JsonReader& reader) 
     return members.finish(std::move(user));
 }
 
-void UserDTO::encode(VexloHttpFetcher::KeyedWriter& writer) const {
+void UserDTO::encode(VexloHttpFetcher::KeyedWriter& writer) const
+{
     writer.write(kUserInternalIdentifierKey, uuid.uuidString());
     writer.write(kUserUsernameKey, username);
     writer.write(kUserSurnameKey, surname);
@@ -162,24 +207,31 @@ void UserDTO::encode(VexloHttpFetcher::KeyedWriter& writer) const {
     writer.write(KUserRisksAccepted, risksAccepted);
 }
 
-nlohmann::json UserDTO::dictionaryRepresentation() const {
+nlohmann::json UserDTO::dictionaryRepresentation() const
+{
     nlohmann::json dictionary = nlohmann::json::object();
-    if (username) dictionary[kUserUsernameKey] = *username;
-    if (surname) dictionary[kUserSurnameKey] = *surname;
-    if (firstName) dictionary[kUserFirstNameKey] = *firstName;
+    if (username)
+        dictionary[kUserUsernameKey] = *username;
+    if (surname)
+        dictionary[kUserSurnameKey] = *surname;
+    if (firstName)
+        dictionary[kUserFirstNameKey] = *firstName;
     dictionary[kUserGenderKey] = genderText(gender);
     dictionary[kUserInternalIdentifierKey] = uuid.uuidString();
-    if (birthDate) dictionary[kUserDateOfBirthKey] = *birthDate;
-    if (ftpDate) dictionary[kUserFTPDate] = *ftpDate;
+    if (birthDate)
+        dictionary[kUserDateOfBirthKey] = *birthDate;
+    if (ftpDate)
+        dictionary[kUserFTPDate] = *ftpDate;
     dictionary[kUserFTPType] = stringForApi(ftpType);
     dictionary[kUserWeightKey] = weight;
     dictionary[kUserMaxHrKey] = fcMax;
     dictionary[kUserVirtualFtpKey] = virtualFtp;
     dictionary[kUserFtpKey] = ftp;
     dictionary[KUserWeightUnit] = stringForApi(metricWeight);
-    if (hoursTraining) dictionary[KUserWeeklyTrainingLevel] = stringForApi(*hoursTraining);
+    if (hoursTraining)
+        dictionary[KUserWeeklyTrainingLevel] = stringForApi(*hoursTraining);
     dictionary[KUserRisksAccepted] = risksAccepted;
     return dictionary;
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -12,17 +12,39 @@ using VexloHttpFetcher::KeyedReader;
 
 namespace {
 
-constexpr std::array<std::string_view, 22> kRawValues{
-    "iss", "sub", "aud", "exp", "nbf", "iat", "jti", "azp", "realm_access", "roles", "typ", "auth_time",
-    "session_state", "acr", "allowed-origins", "resource_access", "account", "name", "preferred_username",
-    "given_name", "family_name", "email"};
+constexpr std::array<std::string_view, 22> kRawValues{"iss",
+                                                      "sub",
+                                                      "aud",
+                                                      "exp",
+                                                      "nbf",
+                                                      "iat",
+                                                      "jti",
+                                                      "azp",
+                                                      "realm_access",
+                                                      "roles",
+                                                      "typ",
+                                                      "auth_time",
+                                                      "session_state",
+                                                      "acr",
+                                                      "allowed-origins",
+                                                      "resource_access",
+                                                      "account",
+                                                      "name",
+                                                      "preferred_username",
+                                                      "given_name",
+                                                      "family_name",
+                                                      "email"};
 
-std::string_view key(VexloJWTPayloadKeys value) { return rawValue(value); }
+std::string_view key(VexloJWTPayloadKeys value)
+{
+    return rawValue(value);
+}
 
 using RoleLists = std::map<std::string, std::vector<std::string>>;
 
 // "aud": one text, or a list of texts.
-std::optional<std::vector<std::string>> readAudience(KeyedReader& members) {
+std::optional<std::vector<std::string>> readAudience(KeyedReader& members)
+{
     const auto member = members.memberReader(key(VexloJWTPayloadKeys::audience));
     if (!member || member->isNull()) {
         return std::nullopt;
@@ -38,11 +60,15 @@ std::optional<std::vector<std::string>> readAudience(KeyedReader& members) {
     return std::move(*list);
 }
 
-}  // namespace
+} // namespace
 
-std::string_view rawValue(VexloJWTPayloadKeys key) noexcept { return kRawValues.at(static_cast<std::size_t>(key)); }
+std::string_view rawValue(VexloJWTPayloadKeys key) noexcept
+{
+    return kRawValues.at(static_cast<std::size_t>(key));
+}
 
-std::optional<VexloJWTPayloadKeys> payloadKey(std::string_view text) noexcept {
+std::optional<VexloJWTPayloadKeys> payloadKey(std::string_view text) noexcept
+{
     for (std::size_t i = 0; i < kRawValues.size(); ++i) {
         if (kRawValues[i] == text) {
             return static_cast<VexloJWTPayloadKeys>(i);
@@ -51,7 +77,8 @@ std::optional<VexloJWTPayloadKeys> payloadKey(std::string_view text) noexcept {
     return std::nullopt;
 }
 
-std::expected<VexloJWTPayload, DecodingError> VexloJWTPayload::decode(const JsonReader& reader) {
+std::expected<VexloJWTPayload, DecodingError> VexloJWTPayload::decode(const JsonReader& reader)
+{
     using K = VexloJWTPayloadKeys;
     KeyedReader members(reader);
     VexloJWTPayload payload;
@@ -93,7 +120,8 @@ std::expected<VexloJWTPayload, DecodingError> VexloJWTPayload::decode(const Json
     return members.finish(std::move(payload));
 }
 
-void VexloJWTPayload::encode(VexloHttpFetcher::KeyedWriter& writer) const {
+void VexloJWTPayload::encode(VexloHttpFetcher::KeyedWriter& writer) const
+{
     using K = VexloJWTPayloadKeys;
     writer.writeIfPresent(key(K::issuer), issuer);
     writer.writeIfPresent(key(K::subject), subject);
@@ -115,7 +143,8 @@ void VexloJWTPayload::encode(VexloHttpFetcher::KeyedWriter& writer) const {
     writer.write(key(K::allowed_origins), allowed_origins);
     writer.writeIfPresent(key(K::session_state), session_state);
     writer.writeIfPresent(key(K::acr), acr);
-    writer.write(key(K::resource_access), std::map<std::string, RoleLists>{{"account", RoleLists{{"roles", resource_access}}}});
+    writer.write(key(K::resource_access),
+                 std::map<std::string, RoleLists>{{"account", RoleLists{{"roles", resource_access}}}});
     writer.writeIfPresent(key(K::name), name);
     writer.writeIfPresent(key(K::preferred_username), preferred_username);
     writer.writeIfPresent(key(K::given_name), given_name);
@@ -123,4 +152,4 @@ void VexloJWTPayload::encode(VexloHttpFetcher::KeyedWriter& writer) const {
     writer.writeIfPresent(key(K::email), email);
 }
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

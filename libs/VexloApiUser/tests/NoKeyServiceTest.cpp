@@ -4,12 +4,12 @@
 
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
+#include "TestSupport/LocalService.h"
 #include "VexloApiUser/APIUser.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "support/AwaitOutcome.h"
-#include "TestSupport/LocalService.h"
 #include "support/RecordingSink.h"
 
 // A process whose key file is missing: the server's token replies arrive, and every one of them
@@ -21,7 +21,8 @@ using TestSupport::kRider;
 using TestSupport::kRiderPassword;
 using TestSupport::LocalService;
 
-TEST(NoKeyServiceTest, SignInAndRefreshFailAfterTheServerAnswered) {
+TEST(NoKeyServiceTest, SignInAndRefreshFailAfterTheServerAnswered)
+{
     auto& service = LocalService::shared();
     (void)Foundation::UserDefaults::standard()->set(APIUser::identityBaseURLKey, service.baseUrl() + "/");
     TokenHelper::setPublicKeyFile(std::filesystem::temp_directory_path() / "vexlo-no-such-dir" / "pbpublic.pem");
@@ -30,7 +31,8 @@ TEST(NoKeyServiceTest, SignInAndRefreshFailAfterTheServerAnswered) {
     LogCentral::Logger::enableBundleIdentifier(UserClient::logIdentifier);
     LogCentral::Logger::enableLevel(LogCentral::LogLevel::error);
 
-    const UserClient client(std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
+    const UserClient client(
+        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
     const auto answer = service.tokenAnswer(kRider, kRiderPassword);
     service.clearRecorded();
     const auto signIn = testing::awaitOutcome(client.loginUser(kRider, kRiderPassword));
@@ -50,5 +52,5 @@ TEST(NoKeyServiceTest, SignInAndRefreshFailAfterTheServerAnswered) {
     }
 }
 
-}  // namespace
-}  // namespace VexloApiUser
+} // namespace
+} // namespace VexloApiUser

@@ -17,36 +17,46 @@ namespace {
 using nlohmann::json;
 
 template <class T>
-std::expected<T, VexloHttpFetcher::DecodingError> decodeJson(const json& value) {
+std::expected<T, VexloHttpFetcher::DecodingError> decodeJson(const json& value)
+{
     return VexloHttpFetcher::VexloDecoder().decode<T>(value.dump());
 }
 
 template <class T>
-json encodeJson(const T& value) {
+json encodeJson(const T& value)
+{
     return VexloHttpFetcher::VexloEncoder().encodeToJson(value).value();
 }
 
 const json kTokens = {{"access_token", "a.b.c"}, {"refresh_token", "r.s.t"}};
 
-TEST(LoginDataDTOTest, DecodesTheTokenReplyWithItsDefaults) {
+TEST(LoginDataDTOTest, DecodesTheTokenReplyWithItsDefaults)
+{
     auto minimal = decodeJson<LoginDataDTO>(kTokens);
     ASSERT_TRUE(minimal) << minimal.error().description();
     EXPECT_EQ(*minimal, (LoginDataDTO{std::nullopt, 0, 0, 0, "r.s.t", std::nullopt, "a.b.c", std::nullopt}));
 
     json full = kTokens;
-    full.update({{"expires_in", 300}, {"refresh_expires_in", 1800}, {"not-before-policy", 7}, {"token_type", "Bearer"},
-                 {"id_token", "i.d.t"}, {"session_state", "s1"}, {"scope", "openid"}, {"not_before_policy", 9}});
+    full.update({{"expires_in", 300},
+                 {"refresh_expires_in", 1800},
+                 {"not-before-policy", 7},
+                 {"token_type", "Bearer"},
+                 {"id_token", "i.d.t"},
+                 {"session_state", "s1"},
+                 {"scope", "openid"},
+                 {"not_before_policy", 9}});
     auto decoded = decodeJson<LoginDataDTO>(full);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, (LoginDataDTO{"s1", 1800, 7, 300, "r.s.t", "Bearer", "a.b.c", "i.d.t"}));
 }
 
-TEST(LoginDataDTOTest, RefusesRepliesWithoutTokensOrWithBadValues) {
+TEST(LoginDataDTOTest, RefusesRepliesWithoutTokensOrWithBadValues)
+{
     const std::vector<json> bad = {
-        {{"access_token", "a.b.c"}},                                       // no refresh token
-        {{"refresh_token", "r.s.t"}},                                      // no access token
-        {{"access_token", nullptr}, {"refresh_token", "r.s.t"}},           // null is absent
-        {{"access_token", 12}, {"refresh_token", "r.s.t"}},                // wrong type
+        {{"access_token", "a.b.c"}},                             // no refresh token
+        {{"refresh_token", "r.s.t"}},                            // no access token
+        {{"access_token", nullptr}, {"refresh_token", "r.s.t"}}, // null is absent
+        {{"access_token", 12}, {"refresh_token", "r.s.t"}},      // wrong type
         json::parse(R"({"access_token":"a","refresh_token":"r","expires_in":"300"})"),
         json::parse(R"({"access_token":"a","refresh_token":"r","expires_in":2147483648})"),
         json::array(),
@@ -56,11 +66,16 @@ TEST(LoginDataDTOTest, RefusesRepliesWithoutTokensOrWithBadValues) {
     }
 }
 
-TEST(LoginDataDTOTest, EncodesSevenKeysWithoutTheLifetime) {
+TEST(LoginDataDTOTest, EncodesSevenKeysWithoutTheLifetime)
+{
     const LoginDataDTO tokens{std::nullopt, 1800, 0, 300, "r.s.t", std::nullopt, "a.b.c", std::nullopt};
     const auto encoded = encodeJson(tokens);
-    EXPECT_EQ(encoded, (json{{"access_token", "a.b.c"}, {"refresh_token", "r.s.t"}, {"refresh_expires_in", 1800},
-                             {"not-before-policy", 0}, {"token_type", nullptr}, {"id_token", nullptr},
+    EXPECT_EQ(encoded, (json{{"access_token", "a.b.c"},
+                             {"refresh_token", "r.s.t"},
+                             {"refresh_expires_in", 1800},
+                             {"not-before-policy", 0},
+                             {"token_type", nullptr},
+                             {"id_token", nullptr},
                              {"session_state", nullptr}}));
     EXPECT_EQ(decodeJson<LoginDataDTO>(encoded)->expiresIn, 0);
     EXPECT_EQ(LoginDataDTO::codingKey("not-before-policy"), LoginDataDTO::CodingKeys::notBeforePolicy);
@@ -68,7 +83,8 @@ TEST(LoginDataDTOTest, EncodesSevenKeysWithoutTheLifetime) {
     EXPECT_EQ(LoginDataDTO::stringValue(LoginDataDTO::CodingKeys::sessionState), "session_state");
 }
 
-TEST(ForgotPasswordResponseTest, ResultIsOptional) {
+TEST(ForgotPasswordResponseTest, ResultIsOptional)
+{
     EXPECT_EQ(decodeJson<ForgotPasswordResponse>(json{{"result", "EMAIL_SENT"}})->result, "EMAIL_SENT");
     EXPECT_FALSE(decodeJson<ForgotPasswordResponse>(json{{"result", nullptr}})->result);
     EXPECT_EQ(encodeJson(ForgotPasswordResponse{}), json::object());
@@ -77,7 +93,8 @@ TEST(ForgotPasswordResponseTest, ResultIsOptional) {
 
 const json kUuidOnly = {{"uuid", "4d88bcec-8ec9-5460-b148-4797504b0703"}};
 
-TEST(UserDTOTest, AReplyWithOnlyTheUuidDecodesWithDefaults) {
+TEST(UserDTOTest, AReplyWithOnlyTheUuidDecodesWithDefaults)
+{
     const auto user = decodeJson<UserDTO>(kUuidOnly);
     ASSERT_TRUE(user) << user.error().description();
     EXPECT_TRUE(user->logged);
@@ -93,7 +110,8 @@ TEST(UserDTOTest, AReplyWithOnlyTheUuidDecodesWithDefaults) {
     EXPECT_FALSE(user->risksAccepted);
 }
 
-TEST(UserDTOTest, LenientAndStrictMembers) {
+TEST(UserDTOTest, LenientAndStrictMembers)
+{
     struct Case {
         json members;
         bool decodes;
@@ -103,14 +121,21 @@ TEST(UserDTOTest, LenientAndStrictMembers) {
         {{{"gender", "female"}}, true, [](const UserDTO& u) { EXPECT_EQ(u.gender, 1); }},
         {{{"gender", "FEMALE"}}, true, [](const UserDTO& u) { EXPECT_EQ(u.gender, 1); }},
         {{{"gender", 1}}, true, [](const UserDTO& u) { EXPECT_EQ(u.gender, 0); }},
-        {{{"weeklyTrainingLevel", "LEVEL7"}}, true,
+        {{{"weeklyTrainingLevel", "LEVEL7"}},
+         true,
          [](const UserDTO& u) { EXPECT_EQ(u.hoursTraining, UserDTO::HoursTraining::nothing); }},
-        {{{"weeklyTrainingLevel", "LEVEL3"}}, true,
+        {{{"weeklyTrainingLevel", "LEVEL3"}},
+         true,
          [](const UserDTO& u) { EXPECT_EQ(u.hoursTraining, UserDTO::HoursTraining::from5To8Hours); }},
-        {{{"weightUnit", "pounds"}}, true, [](const UserDTO& u) { EXPECT_EQ(u.metricWeight, UserDTO::MetricWeight::kg); }},
-        {{{"weightUnit", "POUNDS"}}, true, [](const UserDTO& u) { EXPECT_EQ(u.metricWeight, UserDTO::MetricWeight::lb); }},
+        {{{"weightUnit", "pounds"}},
+         true,
+         [](const UserDTO& u) { EXPECT_EQ(u.metricWeight, UserDTO::MetricWeight::kg); }},
+        {{{"weightUnit", "POUNDS"}},
+         true,
+         [](const UserDTO& u) { EXPECT_EQ(u.metricWeight, UserDTO::MetricWeight::lb); }},
         {{{"weightUnit", 1}}, true, [](const UserDTO& u) { EXPECT_EQ(u.metricWeight, UserDTO::MetricWeight::kg); }},
-        {{{"ftpType", "COOPER"}, {"ftp", 250.5}, {"hrMax", 190}}, true,
+        {{{"ftpType", "COOPER"}, {"ftp", 250.5}, {"hrMax", 190}},
+         true,
          [](const UserDTO& u) {
              EXPECT_EQ(u.ftpType, UserDTO::FtpType::COOPER);
              EXPECT_FLOAT_EQ(u.ftp, 250.5F);
@@ -134,10 +159,14 @@ TEST(UserDTOTest, LenientAndStrictMembers) {
     EXPECT_FALSE(decodeJson<UserDTO>(json{{"username", "rider@vexlo.test"}}));
 }
 
-TEST(UserDTOTest, EncodingAndUpdateBodyLeaveOutWhatTheServerOwns) {
+TEST(UserDTOTest, EncodingAndUpdateBodyLeaveOutWhatTheServerOwns)
+{
     json reply = kUuidOnly;
-    reply.update({{"username", "rider@vexlo.test"}, {"roles", {"admin"}}, {"level", "PRO"},
-                  {"avatarUrl", "https://media.vexlo.test/a.png"}, {"weeklyTrainingLevel", "LEVEL2"}});
+    reply.update({{"username", "rider@vexlo.test"},
+                  {"roles", {"admin"}},
+                  {"level", "PRO"},
+                  {"avatarUrl", "https://media.vexlo.test/a.png"},
+                  {"weeklyTrainingLevel", "LEVEL2"}});
     auto user = decodeJson<UserDTO>(reply).value();
     user.gender = 7;
     const auto encoded = encodeJson(user);
@@ -155,7 +184,8 @@ TEST(UserDTOTest, EncodingAndUpdateBodyLeaveOutWhatTheServerOwns) {
     EXPECT_EQ(body["risksAccepted"], false);
 }
 
-TEST(UserDTOTest, EnumerationLookups) {
+TEST(UserDTOTest, EnumerationLookups)
+{
     EXPECT_EQ(UserDTO::getGender("Female"), UserDTO::Gender::female);
     EXPECT_EQ(UserDTO::getGender("x"), UserDTO::Gender::male);
     EXPECT_EQ(UserDTO::getFTPType("cooper"), UserDTO::FtpType::VIRTUAL);
@@ -168,7 +198,8 @@ TEST(UserDTOTest, EnumerationLookups) {
     EXPECT_FALSE(UserDTO::codingKey("hrmax"));
 }
 
-TEST(VexloJWTPayloadTest, ReadsNestedRolesAndAudienceAsTextOrList) {
+TEST(VexloJWTPayloadTest, ReadsNestedRolesAndAudienceAsTextOrList)
+{
     const json claims = {{"exp", 1765000000},
                          {"aud", "account"},
                          {"azp", "vexlo-fitness"},
@@ -197,7 +228,8 @@ TEST(VexloJWTPayloadTest, ReadsNestedRolesAndAudienceAsTextOrList) {
     EXPECT_FALSE(empty->expiration);
 }
 
-TEST(VexloJWTPayloadTest, ClaimsOfTheWrongShapeFailTheWholePayload) {
+TEST(VexloJWTPayloadTest, ClaimsOfTheWrongShapeFailTheWholePayload)
+{
     const std::vector<json> bad = {
         {{"exp", 1.5}},
         {{"exp", "1765000000"}},
@@ -214,16 +246,16 @@ TEST(VexloJWTPayloadTest, ClaimsOfTheWrongShapeFailTheWholePayload) {
     }
 }
 
-TEST(VexloJWTPayloadTest, AnEmptyPayloadEncodesItsThreeLists) {
-    EXPECT_EQ(encodeJson(VexloJWTPayload{}),
-              (json{{"realm_access", {{"roles", json::array()}}},
-                    {"allowed-origins", json::array()},
-                    {"resource_access", {{"account", {{"roles", json::array()}}}}}}));
+TEST(VexloJWTPayloadTest, AnEmptyPayloadEncodesItsThreeLists)
+{
+    EXPECT_EQ(encodeJson(VexloJWTPayload{}), (json{{"realm_access", {{"roles", json::array()}}},
+                                                   {"allowed-origins", json::array()},
+                                                   {"resource_access", {{"account", {{"roles", json::array()}}}}}}));
     EXPECT_EQ(payloadKey("allowed-origins"), VexloJWTPayloadKeys::allowed_origins);
     EXPECT_FALSE(payloadKey("ISS"));
     EXPECT_FALSE(payloadKey("iss "));
     EXPECT_EQ(rawValue(VexloJWTPayloadKeys::clientID), "azp");
 }
 
-}  // namespace
-}  // namespace VexloApiUser
+} // namespace
+} // namespace VexloApiUser

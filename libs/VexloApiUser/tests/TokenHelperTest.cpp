@@ -21,7 +21,8 @@ protected:
     static const TestKey& realm() { return TestKey::realm(); }
 };
 
-TEST_F(TokenHelperTest, SignatureChecks) {
+TEST_F(TokenHelperTest, SignatureChecks)
+{
     const auto good = realm().sign(testing::riderClaims());
     const auto [header, rest] = std::pair(good.substr(0, good.find('.')), good.substr(good.find('.')));
     struct Case {
@@ -52,11 +53,13 @@ TEST_F(TokenHelperTest, SignatureChecks) {
     }
 }
 
-TEST_F(TokenHelperTest, PayloadAndClaims) {
+TEST_F(TokenHelperTest, PayloadAndClaims)
+{
     const auto token = realm().sign(testing::riderClaims());
     EXPECT_EQ(TokenHelper::extractUsername(token).value(), "rider@vexlo.test");
     EXPECT_EQ(TokenHelper::extractClient(token).value(), "vexlo-fitness");
-    EXPECT_EQ(TokenHelper::extractRoles(token).value(), (std::vector<std::string>{"offline_access", "uma_authorization"}));
+    EXPECT_EQ(TokenHelper::extractRoles(token).value(),
+              (std::vector<std::string>{"offline_access", "uma_authorization"}));
     EXPECT_EQ(TokenHelper::payload(token)->subject, "4d88bcec-8ec9-5460-b148-4797504b0703");
 
     auto claims = testing::riderClaims();
@@ -75,7 +78,8 @@ TEST_F(TokenHelperTest, PayloadAndClaims) {
     EXPECT_EQ(TokenHelper::extractRoles("a.b").error().kind, Kind::malformedToken);
 }
 
-TEST_F(TokenHelperTest, Expiry) {
+TEST_F(TokenHelperTest, Expiry)
+{
     const auto now = std::chrono::system_clock::now();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
     auto claims = testing::riderClaims();
@@ -92,7 +96,8 @@ TEST_F(TokenHelperTest, Expiry) {
     EXPECT_EQ(TokenHelper::isExpired("a.b", now).error().kind, Kind::malformedToken);
 }
 
-TEST_F(TokenHelperTest, VerifyTokenDeliversTheSameRecordOrTheRejection) {
+TEST_F(TokenHelperTest, VerifyTokenDeliversTheSameRecordOrTheRejection)
+{
     const LoginDataDTO good{"s", 1800, 1, 300, "r", "Bearer", realm().sign(testing::riderClaims()), "i"};
     const auto accepted = testing::awaitOutcome(TokenHelper::verifyToken(good));
     ASSERT_EQ(accepted.values.size(), 1U);
@@ -107,7 +112,8 @@ TEST_F(TokenHelperTest, VerifyTokenDeliversTheSameRecordOrTheRejection) {
     EXPECT_EQ(*rejected.error->as<TokenError>(), TokenError::signatureRejected());
 }
 
-TEST(SignatureVerifierTest, KeyTextMayBeArmouredButMustBeAnRsaKey) {
+TEST(SignatureVerifierTest, KeyTextMayBeArmouredButMustBeAnRsaKey)
+{
     const auto& key = TestKey::realm();
     const auto token = key.sign(testing::riderClaims());
     auto armoured = "-----BEGIN PUBLIC KEY-----\n" + key.publicKeyBase64() + "\n-----END PUBLIC KEY-----\n";
@@ -117,5 +123,5 @@ TEST(SignatureVerifierTest, KeyTextMayBeArmouredButMustBeAnRsaKey) {
     EXPECT_EQ(SignatureVerifier::fromPublicKeyText("").error().text, "pbpublic");
 }
 
-}  // namespace
-}  // namespace VexloApiUser
+} // namespace
+} // namespace VexloApiUser

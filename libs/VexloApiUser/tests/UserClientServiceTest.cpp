@@ -29,9 +29,13 @@ using TestSupport::kRiderPassword;
 
 constexpr const char* kTokenPath = "/auth/realms/vexlo/protocol/openid-connect/token";
 
-json formOf(const json& request) { return testing::formFields(request.value("body", std::string())); }
+json formOf(const json& request)
+{
+    return testing::formFields(request.value("body", std::string()));
+}
 
-std::shared_ptr<LogCentral::testing::RecordingSink> logLines() {
+std::shared_ptr<LogCentral::testing::RecordingSink> logLines()
+{
     static const auto sink = [] {
         auto recording = std::make_shared<LogCentral::testing::RecordingSink>(UserClient::logIdentifier);
         LogCentral::Logger::addLogging(recording);
@@ -45,7 +49,8 @@ std::shared_ptr<LogCentral::testing::RecordingSink> logLines() {
 
 class UserClientServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         (void)logLines();
         service().clearFaults();
         service().clearRecorded();
@@ -54,7 +59,8 @@ protected:
 
     static testing::LocalService& service() { return testing::userService(); }
 
-    json requestsTo(std::string_view path) const {
+    json requestsTo(std::string_view path) const
+    {
         json found = json::array();
         for (const auto& request : service().recorded()) {
             if (request.at("path") == path) {
@@ -64,18 +70,20 @@ protected:
         return found;
     }
 
-    LoginDataDTO signIn(const char* user = kRider, const char* password = kRiderPassword) {
+    LoginDataDTO signIn(const char* user = kRider, const char* password = kRiderPassword)
+    {
         const auto outcome = awaitOutcome(m_client.loginUser(user, password));
         EXPECT_FALSE(outcome.error) << outcome.error->localizedDescription();
         return outcome.values.empty() ? LoginDataDTO{} : outcome.values.front();
     }
 
-    std::shared_ptr<const VexloHttpFetcher::Client> m_http = std::make_shared<const VexloHttpFetcher::Client>(
-        std::make_shared<VexloHttpFetcher::URLSession>());
+    std::shared_ptr<const VexloHttpFetcher::Client> m_http =
+        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
     UserClient m_client{m_http, ServiceAccount{testing::kServiceAccount, testing::kServicePassword}, "com.Vexlo.Test"};
 };
 
-TEST_F(UserClientServiceTest, PasswordSignInDeliversVerifiedTokens) {
+TEST_F(UserClientServiceTest, PasswordSignInDeliversVerifiedTokens)
+{
     const auto tokens = signIn();
     EXPECT_EQ(TokenHelper::isValid(tokens.accessToken), true);
     EXPECT_EQ(TokenHelper::extractUsername(tokens.accessToken).value(), kRider);
@@ -83,13 +91,17 @@ TEST_F(UserClientServiceTest, PasswordSignInDeliversVerifiedTokens) {
 
     const auto requests = requestsTo(kTokenPath);
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(formOf(requests[0]), (json{{"grant_type", "password"}, {"client_id", "vexlo-fitness"}, {"scope", "offline_access"},
-                                         {"username", "rider%40vexlo.test"}, {"password", kRiderPassword}}));
+    EXPECT_EQ(formOf(requests[0]), (json{{"grant_type", "password"},
+                                         {"client_id", "vexlo-fitness"},
+                                         {"scope", "offline_access"},
+                                         {"username", "rider%40vexlo.test"},
+                                         {"password", kRiderPassword}}));
     EXPECT_FALSE(header(requests[0], "Authorization"));
     EXPECT_EQ(header(requests[0], "Content-Type"), "application/x-www-form-urlencoded");
 }
 
-TEST_F(UserClientServiceTest, WrongPasswordIsTheServersInvalidGrant) {
+TEST_F(UserClientServiceTest, WrongPasswordIsTheServersInvalidGrant)
+{
     const auto outcome = awaitOutcome(m_client.loginUser(kRider, "not-the-password"));
     ASSERT_TRUE(outcome.error);
     const auto* http = outcome.error->as<VexloHttpFetcher::HTTPError>();
@@ -99,21 +111,27 @@ TEST_F(UserClientServiceTest, WrongPasswordIsTheServersInvalidGrant) {
     EXPECT_TRUE(outcome.values.empty());
 }
 
-TEST_F(UserClientServiceTest, BadTokenRepliesAreTypedErrors) {
+TEST_F(UserClientServiceTest, BadTokenRepliesAreTypedErrors)
+{
     struct Case {
         json fault;
         std::function<bool(const Error&)> expected;
     };
     const auto isDecoding = [](const Error& e) { return e.as<VexloHttpFetcher::DecodingError>() != nullptr; };
-    const auto isRejected = [](const Error& e) { return e.as<TokenError>() && *e.as<TokenError>() == TokenError::signatureRejected(); };
-    const auto isMalformed = [](const Error& e) { return e.as<TokenError>() && e.as<TokenError>()->kind == TokenError::Kind::malformedToken; };
+    const auto isRejected = [](const Error& e) {
+        return e.as<TokenError>() && *e.as<TokenError>() == TokenError::signatureRejected();
+    };
+    const auto isMalformed = [](const Error& e) {
+        return e.as<TokenError>() && e.as<TokenError>()->kind == TokenError::Kind::malformedToken;
+    };
     const Case cases[] = {
         {{{"status", 200}, {"body", {{"access_token", "a.b.c"}}}}, isDecoding},
         {{{"status", 200}, {"body", {{"access_token", 5}, {"refresh_token", "r"}}}}, isDecoding},
         {{{"malformedJson", true}}, isDecoding},
         {{{"status", 200}, {"body", {{"access_token", "two.segments"}, {"refresh_token", "r"}}}}, isMalformed},
         {{{"status", 200},
-          {"body", {{"access_token", testing::TestKey::stranger().sign(testing::riderClaims())}, {"refresh_token", "r"}}}},
+          {"body",
+           {{"access_token", testing::TestKey::stranger().sign(testing::riderClaims())}, {"refresh_token", "r"}}}},
          isRejected},
     };
     for (const auto& c : cases) {
@@ -140,7 +158,8 @@ TEST_F(UserClientServiceTest, BadTokenRepliesAreTypedErrors) {
     }
 }
 
-TEST_F(UserClientServiceTest, CodeSignInThroughTheWebSessionUsesStateAndPkce) {
+TEST_F(UserClientServiceTest, CodeSignInThroughTheWebSessionUsesStateAndPkce)
+{
     Dispatch::VirtualTimeScheduler main;
     const auto request = m_client.login("google");
     ASSERT_TRUE(request);
@@ -148,7 +167,8 @@ TEST_F(UserClientServiceTest, CodeSignInThroughTheWebSessionUsesStateAndPkce) {
 
     const auto signInOnce = [&](const AuthorizationRequest& authorization) -> std::string {
         std::optional<Foundation::Url> callback;
-        auto factory = testing::ScriptedWebAuthenticationSession::factory(main, testing::signInOnPage(kRider, kRiderPassword));
+        auto factory =
+            testing::ScriptedWebAuthenticationSession::factory(main, testing::signInOnPage(kRider, kRiderPassword));
         auto session = factory(authorization.url, authorization.callbackScheme(),
                                [&](std::optional<Foundation::Url> url, std::optional<WebAuthenticationSessionError>) {
                                    callback = std::move(url);
@@ -188,7 +208,8 @@ TEST_F(UserClientServiceTest, CodeSignInThroughTheWebSessionUsesStateAndPkce) {
     EXPECT_EQ(refused.error->as<VexloHttpFetcher::HTTPError>()->jsonData().value("error", ""), "invalid_grant");
 }
 
-TEST_F(UserClientServiceTest, RefreshThenLogoutRevokesTheRefreshToken) {
+TEST_F(UserClientServiceTest, RefreshThenLogoutRevokesTheRefreshToken)
+{
     const auto tokens = signIn();
     service().clearRecorded();
     const auto refreshed = awaitOutcome(m_client.refreshToken("whoever", tokens.accessToken, tokens.refreshToken));
@@ -212,7 +233,8 @@ TEST_F(UserClientServiceTest, RefreshThenLogoutRevokesTheRefreshToken) {
     EXPECT_EQ(revoked.error->as<VexloHttpFetcher::HTTPError>()->jsonData().value("error", ""), "invalid_grant");
 }
 
-TEST_F(UserClientServiceTest, ProfileReadUpdateAndReadBack) {
+TEST_F(UserClientServiceTest, ProfileReadUpdateAndReadBack)
+{
     const auto tokens = signIn(kOtherRider, kOtherRiderPassword);
     const auto profile = awaitOutcome(m_client.getUserProfile(kOtherRider, tokens.accessToken, std::nullopt));
     ASSERT_FALSE(profile.error) << profile.error->localizedDescription();
@@ -221,12 +243,14 @@ TEST_F(UserClientServiceTest, ProfileReadUpdateAndReadBack) {
     auto changed = profile.values.at(0);
     changed.weight = 71;
     changed.hoursTraining = UserDTO::HoursTraining::from3To5Hours;
-    const auto updated = awaitOutcome(m_client.updateUser(kOtherRider, tokens.accessToken, "never-sent", changed.dictionaryRepresentation()));
+    const auto updated = awaitOutcome(
+        m_client.updateUser(kOtherRider, tokens.accessToken, "never-sent", changed.dictionaryRepresentation()));
     ASSERT_FALSE(updated.error) << updated.error->localizedDescription();
     EXPECT_EQ(updated.values.at(0).weight, 71);
 
     service().clearRecorded();
-    const auto readBack = awaitOutcome(m_client.updateAndGetUser(kOtherRider, tokens.accessToken, "r", json{{"hrMax", 181}}));
+    const auto readBack =
+        awaitOutcome(m_client.updateAndGetUser(kOtherRider, tokens.accessToken, "r", json{{"hrMax", 181}}));
     ASSERT_FALSE(readBack.error) << readBack.error->localizedDescription();
     EXPECT_EQ(readBack.values.at(0).fcMax, 181);
     EXPECT_EQ(readBack.values.at(0).weight, 71);
@@ -240,12 +264,14 @@ TEST_F(UserClientServiceTest, ProfileReadUpdateAndReadBack) {
     }
 
     service().clearRecorded();
-    const auto refused = awaitOutcome(m_client.updateAndGetUser(kOtherRider, tokens.accessToken, "r", json{{"weight", "heavy"}}));
+    const auto refused =
+        awaitOutcome(m_client.updateAndGetUser(kOtherRider, tokens.accessToken, "r", json{{"weight", "heavy"}}));
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(service().recorded().size(), 1U) << "no read after a refused update";
 }
 
-TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount) {
+TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount)
+{
     const std::string username = "registered-" + Foundation::Uuid::random().lowercasedString() + "@vexlo.test";
     const auto created = awaitOutcome(m_client.createUserWithusername(username, "secret-pass", "Ana", std::nullopt));
     ASSERT_FALSE(created.error) << created.error->localizedDescription();
@@ -254,9 +280,11 @@ TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount) 
     const auto create = requestsTo("/users/").at(0);
     const auto bearer = header(create, "Authorization").value_or("");
     EXPECT_EQ(TokenHelper::extractUsername(bearer.substr(7)).value(), testing::kServiceAccount);
-    EXPECT_EQ(json::parse(create.at("body").get<std::string>()),
-              (json{{"origin", "MOBILE"}, {"username", username}, {"password", "secret-pass"}, {"risksAccepted", true},
-                    {"firstName", "Ana"}}));
+    EXPECT_EQ(json::parse(create.at("body").get<std::string>()), (json{{"origin", "MOBILE"},
+                                                                       {"username", username},
+                                                                       {"password", "secret-pass"},
+                                                                       {"risksAccepted", true},
+                                                                       {"firstName", "Ana"}}));
 
     service().clearRecorded();
     const auto reminded = awaitOutcome(m_client.rememberPassword(kRider));
@@ -266,7 +294,8 @@ TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount) 
               testing::kServiceAccount);
 }
 
-TEST_F(UserClientServiceTest, WithoutAWorkingServiceAccountNothingIsSent) {
+TEST_F(UserClientServiceTest, WithoutAWorkingServiceAccountNothingIsSent)
+{
     const UserClient unset(m_http);
     const UserClient emptyPassword(m_http, ServiceAccount{testing::kServiceAccount, ""});
     for (const auto* client : {&unset, &emptyPassword}) {
@@ -274,7 +303,8 @@ TEST_F(UserClientServiceTest, WithoutAWorkingServiceAccountNothingIsSent) {
         ASSERT_TRUE(reminder.error);
         EXPECT_EQ(reminder.error->as<ConfigurationError>()->setting, ConfigurationError::Setting::serviceAccount);
         EXPECT_EQ(reminder.error->localizedDescription(), "The service account is not configured");
-        const auto created = awaitOutcome(client->createUserWithusername("x@vexlo.test", "secret-pass", std::nullopt, std::nullopt));
+        const auto created =
+            awaitOutcome(client->createUserWithusername("x@vexlo.test", "secret-pass", std::nullopt, std::nullopt));
         ASSERT_TRUE(created.error);
         EXPECT_NE(created.error->as<ConfigurationError>(), nullptr);
     }
@@ -287,7 +317,8 @@ TEST_F(UserClientServiceTest, WithoutAWorkingServiceAccountNothingIsSent) {
     EXPECT_TRUE(requestsTo("/users/rider@vexlo.test/forgot-password").empty());
 }
 
-TEST_F(UserClientServiceTest, LogLinesNameTheCallAndNeverCarrySecrets) {
+TEST_F(UserClientServiceTest, LogLinesNameTheCallAndNeverCarrySecrets)
+{
     const auto before = logLines()->messages().size();
     const auto tokens = signIn();
     (void)awaitOutcome(m_client.refreshToken(kRider, tokens.accessToken, tokens.refreshToken));
@@ -313,5 +344,5 @@ TEST_F(UserClientServiceTest, LogLinesNameTheCallAndNeverCarrySecrets) {
     EXPECT_EQ(seen, expected);
 }
 
-}  // namespace
-}  // namespace VexloApiUser
+} // namespace
+} // namespace VexloApiUser

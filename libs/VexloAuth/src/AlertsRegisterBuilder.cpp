@@ -103,7 +103,7 @@ constexpr std::array<std::pair<RegisterTranslation, const char*>, 12> translatio
     {RegisterTranslation::register_error_terms_not_accepted, "register_error_terms_not_accepted"},
 }};
 
-}  // namespace
+} // namespace
 
 std::string rawValue(RegisterTranslation translation)
 {
@@ -125,4 +125,4 @@ std::optional<RegisterTranslation> registerTranslation(std::string_view text)
     return std::nullopt;
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

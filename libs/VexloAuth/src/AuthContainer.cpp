@@ -11,13 +11,9 @@ namespace VexloAuth {
 AuthContainer::AuthContainer(const VexloApiUser::UserClient& client, VexloKeychain::SecureManager& secureManager,
                              Foundation::Url videoURL, std::string keychainServer,
                              VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions)
-    : m_client(&client)
-    , m_secureManager(&secureManager)
-    , m_keychainServer(std::move(keychainServer))
-    , m_videoURL(std::move(videoURL))
-    , m_webAuthenticationSessions(std::move(webAuthenticationSessions))
-{
-}
+    : m_client(&client), m_secureManager(&secureManager), m_keychainServer(std::move(keychainServer)),
+      m_videoURL(std::move(videoURL)), m_webAuthenticationSessions(std::move(webAuthenticationSessions))
+{}
 
 std::shared_ptr<SaveTokensOnStorage> AuthContainer::resolveSaveTokensOnStorage() const
 {
@@ -40,15 +36,16 @@ std::shared_ptr<LoginService> AuthContainer::resolveLoginService() const
     return std::make_shared<LoginService>(std::move(userRemoteApi), resolveSaveTokensOnStorage());
 }
 
-std::shared_ptr<DoLoginUseCase> AuthContainer::resolveDoLoginUseCase(const std::string& username,
-                                                                     const std::string& password,
-                                                                     std::optional<Reactive::AnyCancellable> subscriber) const
+std::shared_ptr<DoLoginUseCase>
+AuthContainer::resolveDoLoginUseCase(const std::string& username, const std::string& password,
+                                     std::optional<Reactive::AnyCancellable> subscriber) const
 {
     return std::make_shared<DoLoginUseCaseImpl>(resolveLoginService(), username, password, std::move(subscriber));
 }
 
-std::shared_ptr<GetRefreshTokenUseCase> AuthContainer::resolveGetRefreshTokenUseCase(
-    const std::string& username, std::optional<Reactive::AnyCancellable> subscriber) const
+std::shared_ptr<GetRefreshTokenUseCase>
+AuthContainer::resolveGetRefreshTokenUseCase(const std::string& username,
+                                             std::optional<Reactive::AnyCancellable> subscriber) const
 {
     const auto accessToken = resolveKeychainController()->getAccesstoken();
     if (!accessToken) {
@@ -59,13 +56,12 @@ std::shared_ptr<GetRefreshTokenUseCase> AuthContainer::resolveGetRefreshTokenUse
         return nullptr;
     }
     auto userRemoteApi = resolveUserRemoteApi();
-    return std::make_shared<GetRefreshTokenUseCaseImpl>(std::move(userRemoteApi), username, *accessToken,
-                                                        *refreshToken, resolveSaveTokensOnStorage(),
-                                                        std::move(subscriber));
+    return std::make_shared<GetRefreshTokenUseCaseImpl>(std::move(userRemoteApi), username, *accessToken, *refreshToken,
+                                                        resolveSaveTokensOnStorage(), std::move(subscriber));
 }
 
-std::unique_ptr<DoLogoutUserCase> AuthContainer::resolveDoLogoutUserCase(
-    const std::optional<Reactive::AnyCancellable>& /*subscriber*/) const
+std::unique_ptr<DoLogoutUserCase>
+AuthContainer::resolveDoLogoutUserCase(const std::optional<Reactive::AnyCancellable>& /*subscriber*/) const
 {
     auto service = std::make_shared<LogoutService>(*m_client, resolveKeychainController());
     return std::make_unique<DoLogoutUserCaseImpl>(std::move(service));
@@ -94,4 +90,4 @@ std::unique_ptr<RegisterViewModel> AuthContainer::resolveRegisterViewModel() con
     return std::make_unique<RegisterViewModel>(*m_client, resolveRegisterService());
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -9,4 +9,4 @@ void AuthViewModel::existPassword(const std::string& username, std::function<voi
     m_container->resolveGetExistPasswordUserCase(username)->execute(std::move(completion));
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

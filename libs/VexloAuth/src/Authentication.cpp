@@ -23,4 +23,4 @@ void Authentication::removeAll()
     m_container->resolveKeychainController()->removeCredentialsOnKeychain();
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

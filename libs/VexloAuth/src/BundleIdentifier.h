@@ -7,4 +7,4 @@ namespace VexloAuth {
 /// The module identifier of this library's log lines.
 inline constexpr std::string_view bundleIdentifier = "com.vexlo.VexloAuth";
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -1,8 +1,7 @@
-#include "VexloAuth/DoLogoutUserCase.h"
-
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
+#include "VexloAuth/DoLogoutUserCase.h"
 #include "VexloHttpFetcher/URLError.h"
 
 namespace VexloAuth {
@@ -31,8 +30,7 @@ struct DoLogoutUserCaseImpl::Pending {
 
 DoLogoutUserCaseImpl::DoLogoutUserCaseImpl(std::shared_ptr<LogoutService> logoutService)
     : m_logoutService(std::move(logoutService))
-{
-}
+{}
 
 DoLogoutUserCaseImpl::~DoLogoutUserCaseImpl()
 {
@@ -59,19 +57,19 @@ void DoLogoutUserCaseImpl::execute(Completion completition)
         Dispatch::DispatchQueue::main().async([pending] { pending->end(std::nullopt); });
         return;
     }
-    m_subscriber = server
-                       ->timeout(timeoutInterval, Dispatch::DispatchQueue::main(),
-                                 [] {
-                                     return Error(VexloHttpFetcher::URLError{
-                                         VexloHttpFetcher::URLError::Code::timedOut,
-                                         "no answer from the identity server's logout", {}});
-                                 })
-                       .sink(
-                           [pending](const Reactive::Completion<Error>& outcome) {
-                               pending->end(outcome.isFailure() ? std::optional<Error>(outcome.error())
-                                                                : std::nullopt);
-                           },
-                           [](const Reactive::Void&) {});
+    m_subscriber =
+        server
+            ->timeout(timeoutInterval, Dispatch::DispatchQueue::main(),
+                      [] {
+                          return Error(VexloHttpFetcher::URLError{VexloHttpFetcher::URLError::Code::timedOut,
+                                                                  "no answer from the identity server's logout",
+                                                                  {}});
+                      })
+            .sink(
+                [pending](const Reactive::Completion<Error>& outcome) {
+                    pending->end(outcome.isFailure() ? std::optional<Error>(outcome.error()) : std::nullopt);
+                },
+                [](const Reactive::Void&) {});
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

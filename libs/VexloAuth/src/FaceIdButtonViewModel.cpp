@@ -4,20 +4,22 @@
 #include <iostream>
 #include <utility>
 
+#include "BundleIdentifier.h"
 #include "Dispatch/DispatchQueue.h"
 #include "LogCentral/Logger.h"
 #include "VexloAuth/AuthContainer.h"
-#include "BundleIdentifier.h"
 
 namespace VexloAuth {
 
 FaceIdButtonViewModel::FaceIdButtonViewModel(const AuthContainer& container,
                                              VexloKeychain::BioMetricIDAuth biometricManager, std::string email)
     : m_email(std::move(email)), m_biometricManager(std::move(biometricManager)), m_container(&container)
-{
-}
+{}
 
-FaceIdButtonViewModel::~FaceIdButtonViewModel() { std::cerr << "Deinit FaceIdButtonViewModel\n"; }
+FaceIdButtonViewModel::~FaceIdButtonViewModel()
+{
+    std::cerr << "Deinit FaceIdButtonViewModel\n";
+}
 
 std::string FaceIdButtonViewModel::symbolName() const
 {
@@ -85,4 +87,4 @@ void FaceIdButtonViewModel::recoverPassword(AlertTarget typeAlert)
         });
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -1,10 +1,9 @@
-#include "VexloAuth/GetRefreshTokenUseCase.h"
-
 #include <utility>
 
+#include "BundleIdentifier.h"
 #include "Dispatch/DispatchQueue.h"
 #include "LogCentral/Logger.h"
-#include "BundleIdentifier.h"
+#include "VexloAuth/GetRefreshTokenUseCase.h"
 #include "VexloHttpFetcher/URLError.h"
 
 namespace VexloAuth {
@@ -17,14 +16,9 @@ GetRefreshTokenUseCaseImpl::GetRefreshTokenUseCaseImpl(std::shared_ptr<UserRemot
                                                        std::string refreshToken,
                                                        std::shared_ptr<SaveTokensOnStorage> storage,
                                                        std::optional<Reactive::AnyCancellable> subscriber)
-    : m_userRemoteApi(std::move(userRemoteApi))
-    , m_username(std::move(username))
-    , m_accessToken(std::move(accessToken))
-    , m_refreshToken(std::move(refreshToken))
-    , m_storage(std::move(storage))
-    , m_subscriber(std::move(subscriber))
-{
-}
+    : m_userRemoteApi(std::move(userRemoteApi)), m_username(std::move(username)), m_accessToken(std::move(accessToken)),
+      m_refreshToken(std::move(refreshToken)), m_storage(std::move(storage)), m_subscriber(std::move(subscriber))
+{}
 
 void GetRefreshTokenUseCaseImpl::getRefreshToken(Completion completion)
 {
@@ -37,12 +31,11 @@ void GetRefreshTokenUseCaseImpl::getRefreshToken(Completion completion)
         m_userRemoteApi->refresh(m_username, m_accessToken, m_refreshToken)
             .timeout(timeoutInterval, main,
                      [] {
-                         return Error(VexloHttpFetcher::URLError{VexloHttpFetcher::URLError::Code::timedOut,
-                                                                 "no answer to the token refresh", {}});
+                         return Error(VexloHttpFetcher::URLError{
+                             VexloHttpFetcher::URLError::Code::timedOut, "no answer to the token refresh", {}});
                      })
-            .handleEvents({.receiveOutput = [storage = m_storage](const LoginDataDTO& loginData) {
-                storage->saveTokens(loginData);
-            }})
+            .handleEvents({.receiveOutput = [storage = m_storage](
+                                                const LoginDataDTO& loginData) { storage->saveTokens(loginData); }})
             .receiveOn(main)
             .sink(
                 [self, completion, generation](const Reactive::Completion<Error>& outcome) {
@@ -65,4 +58,4 @@ void GetRefreshTokenUseCaseImpl::getRefreshToken(Completion completion)
                 [](const LoginDataDTO&) {});
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -67,4 +67,4 @@ LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error)
     return LoginAlertsBuilder::Case::genericError;
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

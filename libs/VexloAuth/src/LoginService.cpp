@@ -14,15 +14,14 @@ using VexloApiUser::LoginDataDTO;
 
 LoginService::LoginService(std::shared_ptr<UserRemoteApi> userRemoteApi, std::shared_ptr<SaveTokensOnStorage> storage)
     : m_userRemoteApi(std::move(userRemoteApi)), m_storage(std::move(storage))
-{
-}
+{}
 
 Reactive::AnyPublisher<LoginDataDTO, Error> LoginService::login(const std::string& username,
                                                                 const std::string& password)
 {
     return m_userRemoteApi->login(username, password)
-        .tryMap([self = shared_from_this(), username, password](
-                    const LoginDataDTO& loginData) -> std::expected<LoginDataDTO, Error> {
+        .tryMap([self = shared_from_this(), username,
+                 password](const LoginDataDTO& loginData) -> std::expected<LoginDataDTO, Error> {
             if (auto stored = self->storeSession(loginData, username, password); !stored) {
                 return std::unexpected(stored.error());
             }
@@ -58,4 +57,4 @@ std::expected<void, Error> LoginService::storeSession(const LoginDataDTO& loginD
     return {};
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -15,12 +15,11 @@ namespace {
 constexpr const char* kUsernamePattern = R"([a-zA-Z0-9!#$%&'*+/=?^_`{|}~.-]+@[a-zA-Z0-9-]+(\.[a-zA-Z0-9-]+)*$)";
 constexpr const char* kPasswordPattern = "^.{6,30}$";
 
-}  // namespace
+} // namespace
 
 LoginViewModel::LoginViewModel(const AuthContainer& container)
     : m_container(&container), m_loginService(container.resolveLoginService())
-{
-}
+{}
 
 LoginViewModel::~LoginViewModel()
 {
@@ -84,4 +83,4 @@ void LoginViewModel::remindPassword(const std::string& username)
     });
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -13,8 +13,7 @@ namespace VexloAuth {
 LogoutService::LogoutService(const VexloApiUser::ClientLoginUserType& client,
                              std::shared_ptr<VexloKeychain::KeychainController> keychainController)
     : m_client(&client), m_keychainController(std::move(keychainController))
-{
-}
+{}
 
 std::optional<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>> LogoutService::serverLogout()
 {
@@ -39,4 +38,4 @@ void LogoutService::resetLocalSession()
     Foundation::NotificationCenter::defaultCenter().post(std::string(notificationLogoutSuccess));
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -15,18 +15,15 @@ constexpr const char* baseUrlKey = "k_BASE_URL_KEY_CLOAK";
 constexpr const char* registrationPath = "auth/realms/vexlo/protocol/openid-connect/registrations";
 constexpr const char* callbackScheme = "vexlofitness";
 
-}  // namespace
+} // namespace
 
 RegisterService::RegisterService(std::shared_ptr<UserRemoteApi> userRemoteApi,
                                  std::shared_ptr<LoginService> loginService,
                                  VexloApiUser::WebAuthenticationSessionFactory sessions,
                                  std::weak_ptr<VexloApiUser::PresentationContextProviding> presentationAnchor)
-    : m_userRemoteApi(std::move(userRemoteApi))
-    , m_loginService(std::move(loginService))
-    , m_sessions(std::move(sessions))
-    , m_presentationAnchor(std::move(presentationAnchor))
-{
-}
+    : m_userRemoteApi(std::move(userRemoteApi)), m_loginService(std::move(loginService)),
+      m_sessions(std::move(sessions)), m_presentationAnchor(std::move(presentationAnchor))
+{}
 
 std::optional<Foundation::Url> RegisterService::registerURL(const std::optional<std::string>& languageCode)
 {
@@ -60,13 +57,14 @@ void RegisterService::call(Action action)
         return;
     }
     // A session left by an earlier call is released, not cancelled.
-    m_authSession = m_sessions(*url, callbackScheme,
-                               [action = std::move(action)](std::optional<Foundation::Url> callbackURL,
-                                                            std::optional<VexloApiUser::WebAuthenticationSessionError> error) {
-                                   if (action) {
-                                       action(std::move(callbackURL), std::move(error));
-                                   }
-                               });
+    m_authSession =
+        m_sessions(*url, callbackScheme,
+                   [action = std::move(action)](std::optional<Foundation::Url> callbackURL,
+                                                std::optional<VexloApiUser::WebAuthenticationSessionError> error) {
+                       if (action) {
+                           action(std::move(callbackURL), std::move(error));
+                       }
+                   });
     if (!m_authSession) {
         std::printf("Failed to start ASWebAuthenticationSession\n");
         return;
@@ -78,4 +76,4 @@ void RegisterService::call(Action action)
     }
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -1,19 +1,17 @@
-#include "VexloAuth/RememberPasswordUseCase.h"
-
 #include <utility>
 
+#include "BundleIdentifier.h"
 #include "Dispatch/DispatchQueue.h"
 #include "LogCentral/Logger.h"
 #include "VexloApiUser/ClientLoginUserType.h"
-#include "BundleIdentifier.h"
+#include "VexloAuth/RememberPasswordUseCase.h"
 
 namespace VexloAuth {
 
 RememberPasswordUseCaseImpl::RememberPasswordUseCaseImpl(const VexloApiUser::ClientLoginUserType& client,
                                                          std::string username)
     : m_client(&client), m_username(std::move(username))
-{
-}
+{}
 
 void RememberPasswordUseCaseImpl::execute(std::function<void(LoginAlertsBuilder)> completition)
 {
@@ -27,9 +25,8 @@ void RememberPasswordUseCaseImpl::execute(std::function<void(LoginAlertsBuilder)
                                    if (completition) {
                                        completition(loginAlert(completion.error()));
                                    }
-                                   LogCentral::Logger::error(
-                                       [&] { return completion.error().localizedDescription(); }, __FILE__,
-                                       "execute(completition:)", bundleIdentifier);
+                                   LogCentral::Logger::error([&] { return completion.error().localizedDescription(); },
+                                                             __FILE__, "execute(completition:)", bundleIdentifier);
                                } else {
                                    LogCentral::Logger::debug([] { return std::string("Remember password send"); },
                                                              __FILE__, "execute(completition:)", bundleIdentifier);
@@ -44,4 +41,4 @@ void RememberPasswordUseCaseImpl::execute(std::function<void(LoginAlertsBuilder)
                            });
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -1,5 +1,4 @@
 #include "VexloAuth/SaveTokensOnStorage.h"
-
 #include "VexloKeychain/KeychainController.h"
 
 namespace VexloAuth {
@@ -15,4 +14,4 @@ void SaveTokensOnStorageImpl::savePassword(const std::string& username, const st
     m_storage->saveOnKeychain(username, password);
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

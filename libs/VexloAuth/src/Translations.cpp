@@ -46,11 +46,23 @@ std::optional<Enum> caseOf(const std::array<std::pair<Enum, std::string_view>, N
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-std::string rawValue(AuthTranslation translation) { return keyOf(kAuthKeys, translation); }
-std::string rawValue(LoginTranslation translation) { return keyOf(kLoginKeys, translation); }
-std::optional<AuthTranslation> authTranslation(std::string_view raw) { return caseOf(kAuthKeys, raw); }
-std::optional<LoginTranslation> loginTranslation(std::string_view raw) { return caseOf(kLoginKeys, raw); }
+std::string rawValue(AuthTranslation translation)
+{
+    return keyOf(kAuthKeys, translation);
+}
+std::string rawValue(LoginTranslation translation)
+{
+    return keyOf(kLoginKeys, translation);
+}
+std::optional<AuthTranslation> authTranslation(std::string_view raw)
+{
+    return caseOf(kAuthKeys, raw);
+}
+std::optional<LoginTranslation> loginTranslation(std::string_view raw)
+{
+    return caseOf(kLoginKeys, raw);
+}
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -20,7 +20,7 @@ std::string optionalDebugForm(const std::optional<std::string>& value)
     return value ? "Optional(\"" + *value + "\")" : std::string("nil");
 }
 
-}  // namespace
+} // namespace
 
 UsernameLogged::UsernameLogged(std::optional<std::string> wrappedValue)
 {
@@ -76,4 +76,4 @@ void UserIdPublished::set(const std::optional<Foundation::Uuid>& newValue)
     (void)defaults->synchronize();
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

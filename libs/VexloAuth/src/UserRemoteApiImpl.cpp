@@ -35,4 +35,4 @@ AnyPublisher<LoginDataDTO, Error> UserRemoteApiImpl::refresh(const std::string& 
     return m_client->refreshToken(username, accessToken, refreshToken);
 }
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

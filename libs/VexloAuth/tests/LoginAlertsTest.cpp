@@ -33,7 +33,8 @@ TEST(LoginAlertsTest, FailuresMapToTheirAlert)
         {"a nested object", httpError(401, R"({"error":"invalid_grant","detail":{"a":"b"}})"), Case::genericError},
         {"body is no object", httpError(401, R"(["invalid_grant"])"), Case::genericError},
         {"body is no JSON", httpError(502, "<html>bad gateway</html>"), Case::genericError},
-        {"transport", VexloApiUser::Error(VexloHttpFetcher::URLError{VexloHttpFetcher::URLError::Code::timedOut, "", ""}),
+        {"transport",
+         VexloApiUser::Error(VexloHttpFetcher::URLError{VexloHttpFetcher::URLError::Code::timedOut, "", ""}),
          Case::genericError},
         {"token", VexloApiUser::Error(VexloApiUser::TokenError::signatureRejected()), Case::genericError},
     };
@@ -84,4 +85,4 @@ TEST(AlertsRegisterBuilderTest, ButtonsAndKeys)
     EXPECT_EQ(rawValue(RegisterTranslation::register_error_already_exist), "register_error_user_already_exist");
 }
 
-}  // namespace
+} // namespace

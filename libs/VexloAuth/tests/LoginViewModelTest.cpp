@@ -36,10 +36,10 @@ protected:
 struct CheckRow {
     std::string username;
     std::string password;
-    std::optional<Case> alert;  // none: the checks pass and a request starts
+    std::optional<Case> alert; // none: the checks pass and a request starts
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LoginViewModelTest, ChecksRefuseBeforeAnyRequestAndPassWhatTheFormatsAllow)
 {

@@ -42,16 +42,16 @@ protected:
 
     RegisterService makeService()
     {
-        return RegisterService(nullptr, nullptr,
-                               [this](Foundation::Url url, std::string scheme,
-                                      WebAuthenticationSession::CompletionHandler completion) {
-                                   auto record = std::make_shared<RecordedSession::Record>();
-                                   record->url = url.absoluteString();
-                                   record->scheme = std::move(scheme);
-                                   record->completion = std::move(completion);
-                                   m_sessions.push_back(record);
-                                   return std::make_unique<RecordedSession>(record);
-                               });
+        return RegisterService(
+            nullptr, nullptr,
+            [this](Foundation::Url url, std::string scheme, WebAuthenticationSession::CompletionHandler completion) {
+                auto record = std::make_shared<RecordedSession::Record>();
+                record->url = url.absoluteString();
+                record->scheme = std::move(scheme);
+                record->completion = std::move(completion);
+                m_sessions.push_back(record);
+                return std::make_unique<RecordedSession>(record);
+            });
     }
 
     std::shared_ptr<Foundation::UserDefaults> m_defaults = Foundation::UserDefaults::makeInMemory();
@@ -71,7 +71,8 @@ TEST_F(RegisterServiceTest, RegistrationPageAddress)
         EXPECT_EQ(url->absoluteString(),
                   std::string("http://127.0.0.1:8080/auth/realms/vexlo/protocol/openid-connect/registrations"
                               "?redirect_uri=vexlofitness://login&client_id=vexlo-web&response_type=code"
-                              "&kc_locale=") + row.locale);
+                              "&kc_locale=") +
+                      row.locale);
     }
 }
 
@@ -103,9 +104,9 @@ TEST_F(RegisterServiceTest, SessionOutcomeReachesTheCallerAndAnEarlierSessionIsN
         EXPECT_EQ(session->scheme, "vexlofitness");
     }
     m_sessions[1]->completion(Foundation::Url::parse("vexlofitness://login?code=abc").value(), std::nullopt);
-    m_sessions[0]->completion(std::nullopt,
-                              WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "closed"});
+    m_sessions[0]->completion(
+        std::nullopt, WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "closed"});
     EXPECT_EQ(outcomes, (std::vector<std::string>{"vexlofitness://login/?code=abc", "closed"}));
 }
 
-}  // namespace
+} // namespace

@@ -198,4 +198,4 @@ TEST_F(SessionTest, AuthenticationDropsAnIdentifierThatIsNoUuid)
     EXPECT_FALSE(Foundation::UserDefaults::standard()->object("userUUIDLogged"));
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,7 @@ std::string storedState(VexloKeychain::KeychainController& keychain, VexloKeycha
     const auto passwords = storage.find(VexloKeychain::ItemClass::internetPassword, {{"account", kRider}});
     return std::string("access=") + (keychain.getAccesstoken() ? "yes" : "no") +
            " refresh=" + (keychain.getRefreshToken() ? "yes" : "no") +
-           " password=" + (passwords.empty() ? "no" : "yes") +
-           " username=" + (UsernameLogged().get() ? "yes" : "no") +
+           " password=" + (passwords.empty() ? "no" : "yes") + " username=" + (UsernameLogged().get() ? "yes" : "no") +
            " userId=" + (UserIdPublished().get() ? "yes" : "no");
 }
 
@@ -32,7 +31,8 @@ std::string storedState(VexloKeychain::KeychainController& keychain, VexloKeycha
 class RecordingStorage final : public SaveTokensOnStorage {
 public:
     RecordingStorage(std::shared_ptr<SaveTokensOnStorage> inner, std::function<std::string()> state)
-        : m_inner(std::move(inner)), m_state(std::move(state)) {}
+        : m_inner(std::move(inner)), m_state(std::move(state))
+    {}
     void saveTokens(const VexloApiUser::LoginDataDTO& loginData) override
     {
         steps.push_back("saveTokens after " + m_state());
@@ -62,18 +62,18 @@ public:
         answer.refreshToken = "fixed-refresh-token";
         return Reactive::Just(answer).setFailureType<VexloApiUser::Error>();
     }
-    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error> getUserProfile(
-        const std::string&, const std::string&, const std::optional<std::string>&) const override
+    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error>
+    getUserProfile(const std::string&, const std::string&, const std::optional<std::string>&) const override
     {
         return Reactive::Just(VexloApiUser::UserDTO{}).setFailureType<VexloApiUser::Error>();
     }
-    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error> registerUser(
-        const std::string&, const std::string&, const std::string&, const std::string&) const override
+    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error>
+    registerUser(const std::string&, const std::string&, const std::string&, const std::string&) const override
     {
         return Reactive::Just(VexloApiUser::UserDTO{}).setFailureType<VexloApiUser::Error>();
     }
-    Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> refresh(
-        const std::string& username, const std::string&, const std::string&) const override
+    Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
+    refresh(const std::string& username, const std::string&, const std::string&) const override
     {
         return login(username, {});
     }
@@ -138,10 +138,9 @@ TEST_F(SignInTest, StoresTokensPasswordNameAndIdentifierInOrderThenPostsItsNotif
 
     EXPECT_EQ(outcome.loading, (std::vector<bool>{true, false}));
     EXPECT_TRUE(outcome.alerts.empty());
-    EXPECT_EQ(recording->steps,
-              (std::vector<std::string>{
-                  "saveTokens after access=no refresh=no password=no username=no userId=no",
-                  "savePassword after access=yes refresh=yes password=no username=no userId=no"}));
+    EXPECT_EQ(recording->steps, (std::vector<std::string>{
+                                    "saveTokens after access=no refresh=no password=no username=no userId=no",
+                                    "savePassword after access=yes refresh=yes password=no username=no userId=no"}));
     EXPECT_EQ(posted.snapshots(),
               (std::vector<std::string>{"access=yes refresh=yes password=yes username=yes userId=yes"}));
     EXPECT_EQ(UsernameLogged().get(), kRider);
@@ -209,4 +208,4 @@ TEST_F(SignInTest, TokenWithoutAUsableSubjectIsAFailedSignIn)
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ struct Row {
     bool valid;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TextValidationsTest, EachRuleAcceptsAndRejectsAtItsEdges)
 {
@@ -29,7 +29,14 @@ TEST(TextValidationsTest, EachRuleAcceptsAndRejectsAtItsEdges)
         {TextValidations::firstName, std::string(30, 'a'), true},
         {TextValidations::firstName, std::string(31, 'a'), false},
         // Characters are code points, not bytes.
-        {TextValidations::firstName, [] { std::string s; for (int i = 0; i < 30; ++i) s += "\xC3\xA9"; return s; }(), true},
+        {TextValidations::firstName,
+         [] {
+             std::string s;
+             for (int i = 0; i < 30; ++i)
+                 s += "\xC3\xA9";
+             return s;
+         }(),
+         true},
         {TextValidations::firstName, "ab\ncd", false},
         {TextValidations::surname, std::string(80, 'z'), true},
         {TextValidations::surname, std::string(81, 'z'), false},

@@ -43,4 +43,4 @@ TEST_F(UserDefaultsWrappersTest, UserNameSurvivesConstructionAndNoneRemovesIt)
     EXPECT_FALSE(UsernameLogged().get());
 }
 
-}  // namespace
+} // namespace

@@ -16,21 +16,31 @@ CategoryDevice CategoryDevice::build(std::int32_t deviceId, std::uint32_t catego
         return APPLE_WATCH;
     }
     switch (category) {
-    case 1: return TRAINER;
-    case 2: return POWERMETER;
-    case 4: return SPEED;
-    case 8: return CADENCE;
-    case 16: return HR;
-    case 12: return SPEED_CADENCE;
-    case 64: return TRAINER_DFU_SECURE;
-    case 32: return TRAINER_DFU_LEGACY;
-    default: return UNKNOWN;
+    case 1:
+        return TRAINER;
+    case 2:
+        return POWERMETER;
+    case 4:
+        return SPEED;
+    case 8:
+        return CADENCE;
+    case 16:
+        return HR;
+    case 12:
+        return SPEED_CADENCE;
+    case 64:
+        return TRAINER_DFU_SECURE;
+    case 32:
+        return TRAINER_DFU_LEGACY;
+    default:
+        return UNKNOWN;
     }
 }
 
 bool CategoryDevice::hasPower() const noexcept
 {
-    return m_value == TRAINER || m_value == POWERMETER || m_value == TRAINER_DFU_LEGACY || m_value == TRAINER_DFU_SECURE;
+    return m_value == TRAINER || m_value == POWERMETER || m_value == TRAINER_DFU_LEGACY ||
+           m_value == TRAINER_DFU_SECURE;
 }
 
 bool CategoryDevice::hasCadence() const noexcept

@@ -13,12 +13,23 @@ std::string quoted(std::string_view text)
     out.push_back('"');
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out.push_back(c);
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     out.push_back('"');
@@ -47,8 +58,8 @@ std::string optionalFloatText(const std::optional<float>& value)
 std::string protocolEventText(int event)
 {
     static constexpr std::array<std::string_view, 7> kTexts{
-        "PROTOCOL_EVENT_ENABLED",      "PROTOCOL_EVENT_DISABLED",       "PROTOCOL_EVENT_SCAN_STARTED",
-        "PROTOCOL_EVENT_SCAN_FAILED",  "PROTOCOL_EVENT_SCAN_FINISHED",  "PROTOCOL_EVENT_NONE_AVAILABLE",
+        "PROTOCOL_EVENT_ENABLED",     "PROTOCOL_EVENT_DISABLED",      "PROTOCOL_EVENT_SCAN_STARTED",
+        "PROTOCOL_EVENT_SCAN_FAILED", "PROTOCOL_EVENT_SCAN_FINISHED", "PROTOCOL_EVENT_NONE_AVAILABLE",
         "PROTOCOL_EVENT_COUNT",
     };
     if (event < 0 || event >= static_cast<int>(kTexts.size())) {
@@ -60,9 +71,8 @@ std::string protocolEventText(int event)
 std::string deviceEventText(int event)
 {
     static constexpr std::array<std::string_view, 7> kTexts{
-        "DEVICE_EVENT_DISCOVERED",        "DEVICE_EVENT_UPDATED",      "DEVICE_EVENT_CONNECTED",
-        "DEVICE_EVENT_CONNECTION_FAILED", "DEVICE_EVENT_DISCONNECTED", "DEVICE_EVENT_LOADED",
-        "DEVICE_EVENT_COUNT",
+        "DEVICE_EVENT_DISCOVERED",   "DEVICE_EVENT_UPDATED", "DEVICE_EVENT_CONNECTED", "DEVICE_EVENT_CONNECTION_FAILED",
+        "DEVICE_EVENT_DISCONNECTED", "DEVICE_EVENT_LOADED",  "DEVICE_EVENT_COUNT",
     };
     if (event < 0 || event >= static_cast<int>(kTexts.size())) {
         // Codes travel as unsigned 32-bit values.

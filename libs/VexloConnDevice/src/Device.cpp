@@ -13,14 +13,12 @@ Device::Device(std::string uuid, std::string name, std::int32_t deviceId, Catego
                DeviceConnectionState state)
     : m_uuid(std::move(uuid)), m_name(std::move(name)), m_deviceId(deviceId), m_category(category),
       m_state(m_objectWillChange, state)
-{
-}
+{}
 
 Device::Device(std::string uuid, std::string name, std::int32_t deviceId, LibraryCategory category,
                DeviceConnectionState state)
     : Device(std::move(uuid), std::move(name), deviceId, CategoryDevice::build(deviceId, category.code), state)
-{
-}
+{}
 
 Device::Device() : Device("100", "Unknown device", 100, CategoryDevice::UNKNOWN, DeviceConnectionState::unknown) {}
 
@@ -65,10 +63,14 @@ std::string_view Device::getIcon() const noexcept
 {
     switch (m_category.value()) {
     case CategoryDevice::CADENCE:
-    case CategoryDevice::SPEED_CADENCE: return "cadenceIcon";
-    case CategoryDevice::HR: return "hrIcon";
-    case CategoryDevice::APPLE_WATCH: return "icon_AppleWatch";
-    default: return "powerIcon";
+    case CategoryDevice::SPEED_CADENCE:
+        return "cadenceIcon";
+    case CategoryDevice::HR:
+        return "hrIcon";
+    case CategoryDevice::APPLE_WATCH:
+        return "icon_AppleWatch";
+    default:
+        return "powerIcon";
     }
 }
 
@@ -117,7 +119,9 @@ void Device::setState(DeviceConnectionState state)
         m_state = m_category == CategoryDevice::APPLE_WATCH ? DeviceConnectionState::connected
                                                             : DeviceConnectionState::reconnecting;
         return;
-    default: m_state = state; return;
+    default:
+        m_state = state;
+        return;
     }
 }
 
@@ -128,10 +132,15 @@ void Device::setConnecting()
     }
     switch (m_state.get()) {
     case DeviceConnectionState::connecting:
-    case DeviceConnectionState::reconnecting: return;
+    case DeviceConnectionState::reconnecting:
+        return;
     case DeviceConnectionState::saved:
-    case DeviceConnectionState::connected: m_state = DeviceConnectionState::reconnecting; return;
-    default: m_state = DeviceConnectionState::connecting; return;
+    case DeviceConnectionState::connected:
+        m_state = DeviceConnectionState::reconnecting;
+        return;
+    default:
+        m_state = DeviceConnectionState::connecting;
+        return;
     }
 }
 

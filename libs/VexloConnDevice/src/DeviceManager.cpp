@@ -5,10 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include <VXCommDeviceFramework/VXCommDeviceBinding.h>
-
 #include "DebugText.h"
 #include "DeviceManagerTemplates.h"
+#include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 
 #ifndef VEXLO_CONN_DEVICE_VERSION
 #define VEXLO_CONN_DEVICE_VERSION ""
@@ -32,9 +31,9 @@ enum ProtocolEvent : int {
 
 } // namespace
 
-std::shared_ptr<DeviceManager> DeviceManager::create(
-    std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> binding, Dispatch::Scheduler& mainQueue,
-    DiagnosticSink diagnostics)
+std::shared_ptr<DeviceManager>
+DeviceManager::create(std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> binding,
+                      Dispatch::Scheduler& mainQueue, DiagnosticSink diagnostics)
 {
     if (!binding) {
         throw std::invalid_argument("DeviceManager needs a device library binding");
@@ -80,7 +79,8 @@ void DeviceManager::protocolCallback(int event, int protocol)
     onMain([event, protocol](DeviceManager& self) { self.handleProtocolEvent(event, protocol); });
 }
 
-void DeviceManager::deviceCallback(int event, int dev, const std::string& name, const std::string& globalId, int category)
+void DeviceManager::deviceCallback(int event, int dev, const std::string& name, const std::string& globalId,
+                                   int category)
 {
     onMain([event, dev, name, globalId, category](DeviceManager& self) {
         self.handleDeviceEvent(event, dev, name, globalId, category);
@@ -104,26 +104,31 @@ void DeviceManager::handleProtocolEvent(int event, int protocol)
     diagnostic(dynamic_cast<VXCommDeviceFramework::VXCommDeviceBinding*>(m_binding.get()) != nullptr
                    ? "VXCommDeviceBinding"
                    : "VXCommDeviceBindingProtocol");
-    diagnostic("protocolCallback(_:protocol:) event: " + detail::protocolEventText(event)
-               + " protocol: " + std::to_string(protocol));
+    diagnostic("protocolCallback(_:protocol:) event: " + detail::protocolEventText(event) +
+               " protocol: " + std::to_string(protocol));
     const bool ble = protocol == kProtocolBtle;
     const bool ant = protocol == kProtocolAnt;
     switch (event) {
     case enabled:
-    case disabled: onProtocolChanged(event, ble, ant); break;
+    case disabled:
+        onProtocolChanged(event, ble, ant);
+        break;
     case scanStarted:
     case scanFailed:
     case scanFinished:
-    case noneAvailable: onScanChanged(event, protocol, ble, ant); break;
-    default: break;
+    case noneAvailable:
+        onScanChanged(event, protocol, ble, ant);
+        break;
+    default:
+        break;
     }
 }
 
 void DeviceManager::onProtocolChanged(int event, bool ble, bool ant)
 {
-    diagnostic("onProtocolChanged(_:ble:ant:) event: " + detail::protocolEventText(event) + " - "
-               + std::to_string(static_cast<int>(enabled)) + " isBLE: " + (ble ? "true" : "false")
-               + " isANT: " + (ant ? "true" : "false"));
+    diagnostic("onProtocolChanged(_:ble:ant:) event: " + detail::protocolEventText(event) + " - " +
+               std::to_string(static_cast<int>(enabled)) + " isBLE: " + (ble ? "true" : "false") +
+               " isANT: " + (ant ? "true" : "false"));
     if (ble) {
         m_bleCurrentStatus = std::optional<bool>(event == enabled);
     } else if (ant) {
@@ -136,9 +141,11 @@ void DeviceManager::onScanChanged(int event, int protocolId, bool ble, bool ant)
     const bool scanning = event == scanStarted;
     const auto previous = m_scanningCurrentStatus.get();
     if (ant) {
-        m_scanningCurrentStatus = std::optional(ScanningStatus{.ant = scanning, .ble = previous ? previous->ble : false});
+        m_scanningCurrentStatus =
+            std::optional(ScanningStatus{.ant = scanning, .ble = previous ? previous->ble : false});
     } else if (ble) {
-        m_scanningCurrentStatus = std::optional(ScanningStatus{.ant = previous ? previous->ant : false, .ble = scanning});
+        m_scanningCurrentStatus =
+            std::optional(ScanningStatus{.ant = previous ? previous->ant : false, .ble = scanning});
     }
     // A status not reported yet counts as scanning.
     const auto status = m_scanningCurrentStatus.get();

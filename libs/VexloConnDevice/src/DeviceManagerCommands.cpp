@@ -1,14 +1,12 @@
 // Operations the application calls: scanning, connecting, trainer settings, device information
 // and preferences. Each is a short, fixed sequence of binding messages.
 
-#include "VexloConnDevice/DeviceManager.h"
-
 #include <algorithm>
 #include <limits>
 
-#include <VXCommDeviceFramework/VXCommDeviceBinding.h>
-
 #include "DeviceManagerTemplates.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 
 namespace VexloConnDevice {
 

@@ -1,12 +1,11 @@
 // Device events and live values: what the library reports about each device.
 
-#include "VexloConnDevice/DeviceManager.h"
-
 #include <algorithm>
 #include <initializer_list>
 
 #include "DebugText.h"
 #include "DeviceManagerTemplates.h"
+#include "VexloConnDevice/DeviceManager.h"
 
 namespace VexloConnDevice {
 
@@ -52,13 +51,26 @@ void DeviceManager::handleDeviceEvent(int event, int handle, const std::string& 
         device->setCategory(CategoryDevice::APPLE_WATCH);
     }
     switch (event) {
-    case loadedEvent: onDeviceLoaded(device); break;
-    case discoveredEvent: onDeviceDiscovered(device); break;
-    case updatedEvent: onDeviceUpdated(device); break;
-    case connectedEvent: onDeviceConnected(device); break;
-    case disconnectedEvent: onDeviceDisconnected(device); break;
-    case connectionFailedEvent: onDeviceDisconnectedByFailed(device); break;
-    default: return;
+    case loadedEvent:
+        onDeviceLoaded(device);
+        break;
+    case discoveredEvent:
+        onDeviceDiscovered(device);
+        break;
+    case updatedEvent:
+        onDeviceUpdated(device);
+        break;
+    case connectedEvent:
+        onDeviceConnected(device);
+        break;
+    case disconnectedEvent:
+        onDeviceDisconnected(device);
+        break;
+    case connectionFailedEvent:
+        onDeviceDisconnectedByFailed(device);
+        break;
+    default:
+        return;
     }
     modifyDevices([&device](DeviceSet& devices) { devices.insert(device); });
 }
@@ -76,7 +88,7 @@ void DeviceManager::onDeviceDiscovered(const std::shared_ptr<Device>& device)
     const auto found = m_devices.get().find(device->uuid());
     if (!found) {
         device->setState(m_binding->deviceIsActive(device->deviceId()) ? DeviceConnectionState::connected
-                                                                        : DeviceConnectionState::disconnected);
+                                                                       : DeviceConnectionState::disconnected);
         modifyDevices([&device](DeviceSet& devices) { devices.insert(device); });
         return;
     }
@@ -145,8 +157,8 @@ void DeviceManager::disconnectWithSameCategory(const std::shared_ptr<Device>& ne
             continue;
         }
         const bool samePower = other->hasPower() && newcomer->hasPower();
-        const bool sameCadence = other->hasCadence() && newcomer->hasCadence() && other->category().cadenceOnly()
-                                 && newcomer->category().cadenceOnly();
+        const bool sameCadence = other->hasCadence() && newcomer->hasCadence() && other->category().cadenceOnly() &&
+                                 newcomer->category().cadenceOnly();
         const bool sameHr = other->hasHr() && newcomer->hasHr();
         if (samePower || sameCadence || sameHr) {
             addToDisconnectProcess(other);
@@ -169,15 +181,32 @@ void DeviceManager::remove(const Device& watchDevice)
 void DeviceManager::handleValue(int type, float value, int handle)
 {
     switch (type) {
-    case speed: modifyDevices([&](DeviceSet& d) { d.updateSpeed(value, handle); }); break;
-    case power: modifyDevices([&](DeviceSet& d) { d.updatePower(value, handle); }); break;
-    case cadence: modifyDevices([&](DeviceSet& d) { d.updateCadence(value, handle); }); break;
-    case heartRate: modifyDevices([&](DeviceSet& d) { d.updateHeartRate(value, handle); }); break;
-    case battery: modifyDevices([&](DeviceSet& d) { d.updateBattery(value, handle); }); break;
-    case targetPower: onTargetPowerReceived(handle, value); break;
-    case basicResistance: onBasicResistanceReceived(handle, value); break;
-    case signalStrength: modifyDevices([&](DeviceSet& d) { d.updateRSSI(value, handle); }); break;
-    default: break;
+    case speed:
+        modifyDevices([&](DeviceSet& d) { d.updateSpeed(value, handle); });
+        break;
+    case power:
+        modifyDevices([&](DeviceSet& d) { d.updatePower(value, handle); });
+        break;
+    case cadence:
+        modifyDevices([&](DeviceSet& d) { d.updateCadence(value, handle); });
+        break;
+    case heartRate:
+        modifyDevices([&](DeviceSet& d) { d.updateHeartRate(value, handle); });
+        break;
+    case battery:
+        modifyDevices([&](DeviceSet& d) { d.updateBattery(value, handle); });
+        break;
+    case targetPower:
+        onTargetPowerReceived(handle, value);
+        break;
+    case basicResistance:
+        onBasicResistanceReceived(handle, value);
+        break;
+    case signalStrength:
+        modifyDevices([&](DeviceSet& d) { d.updateRSSI(value, handle); });
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,11 +1,10 @@
 // The two long-lived subscriptions: periodic reconnection and the disconnection queue.
 
-#include "VexloConnDevice/DeviceManager.h"
-
 #include <algorithm>
 #include <chrono>
 
 #include "DeviceManagerTemplates.h"
+#include "VexloConnDevice/DeviceManager.h"
 
 namespace VexloConnDevice {
 
@@ -16,7 +15,8 @@ constexpr auto kCancellationInterval = std::chrono::seconds(1);
 
 bool hasConnectedOfCategory(const DeviceSet& devices, CategoryDevice category)
 {
-    return std::ranges::any_of(devices, [category](const auto& d) { return d->connected() && d->category() == category; });
+    return std::ranges::any_of(devices,
+                               [category](const auto& d) { return d->connected() && d->category() == category; });
 }
 
 } // namespace
@@ -55,8 +55,8 @@ void DeviceManager::reconnect(const DeviceSet& reconnecting)
     }
     DeviceSet retry;
     for (const auto& device : reconnecting) {
-        if (!hasConnectedOfCategory(m_devices.get(), device->category())
-            && !m_devicesToDisconnect.get().contains(*device)) {
+        if (!hasConnectedOfCategory(m_devices.get(), device->category()) &&
+            !m_devicesToDisconnect.get().contains(*device)) {
             retry.insert(device);
         }
     }
@@ -90,7 +90,8 @@ void DeviceManager::insertDevices(const DeviceSet& toReconnect)
     for (const auto& device : toReconnect) {
         device->setState(DeviceConnectionState::reconnecting);
     }
-    const auto watch = std::ranges::find_if(toReconnect, [](const auto& d) { return d->category() == CategoryDevice::APPLE_WATCH; });
+    const auto watch =
+        std::ranges::find_if(toReconnect, [](const auto& d) { return d->category() == CategoryDevice::APPLE_WATCH; });
     if (watch != toReconnect.end()) {
         (*watch)->setState(DeviceConnectionState::connected);
     }
@@ -101,7 +102,8 @@ bool DeviceManager::isControllable(std::int32_t deviceId)
 {
     constexpr int kTargetPower = 0;
     constexpr int kBasicResistance = 1;
-    return m_binding->deviceSupportsConfig(deviceId, kTargetPower) || m_binding->deviceSupportsConfig(deviceId, kBasicResistance);
+    return m_binding->deviceSupportsConfig(deviceId, kTargetPower) ||
+           m_binding->deviceSupportsConfig(deviceId, kBasicResistance);
 }
 
 } // namespace VexloConnDevice

@@ -38,7 +38,8 @@ std::shared_ptr<Device> DeviceSet::find(std::string_view uuid) const noexcept
 
 std::shared_ptr<Device> DeviceSet::operator[](std::int32_t deviceId) const noexcept
 {
-    const auto it = std::ranges::find_if(m_devices, [deviceId](const auto& device) { return device->deviceId() == deviceId; });
+    const auto it =
+        std::ranges::find_if(m_devices, [deviceId](const auto& device) { return device->deviceId() == deviceId; });
     return it == m_devices.end() ? nullptr : *it;
 }
 
@@ -181,8 +182,8 @@ DeviceSet DeviceSet::allConnecting() const
 
 bool operator==(const DeviceSet& lhs, const DeviceSet& rhs) noexcept
 {
-    return lhs.size() == rhs.size()
-           && std::ranges::all_of(lhs.m_devices, [&rhs](const auto& device) { return rhs.contains(*device); });
+    return lhs.size() == rhs.size() &&
+           std::ranges::all_of(lhs.m_devices, [&rhs](const auto& device) { return rhs.contains(*device); });
 }
 
 } // namespace VexloConnDevice

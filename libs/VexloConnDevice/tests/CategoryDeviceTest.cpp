@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "DebugText.h"
 #include <VexloConnDevice/CategoryDevice.h>
 #include <VexloConnDevice/ConfigType.h>
 #include <VexloConnDevice/Device.h>
 #include <VexloConnDevice/DeviceConnectionState.h>
 #include <VexloConnDevice/DeviceManagerError.h>
 #include <VexloConnDevice/LogLevel.h>
-
-#include "DebugText.h"
 
 namespace VexloConnDevice {
 namespace {
@@ -24,15 +23,23 @@ TEST(CategoryDeviceTest, BuildFromLibraryCodes)
         CategoryDevice expected;
     };
     const std::vector<Case> cases{
-        {100, 1, CategoryDevice::TRAINER},       {100, 2, CategoryDevice::POWERMETER},
-        {100, 4, CategoryDevice::SPEED},         {100, 8, CategoryDevice::CADENCE},
-        {100, 16, CategoryDevice::HR},           {100, 12, CategoryDevice::SPEED_CADENCE},
-        {100, 32, CategoryDevice::TRAINER_DFU_LEGACY}, {100, 64, CategoryDevice::TRAINER_DFU_SECURE},
-        {100, 0, CategoryDevice::UNKNOWN},       {100, 3, CategoryDevice::UNKNOWN},
-        {100, 17, CategoryDevice::UNKNOWN},      {100, 0xFFFFFFFFU, CategoryDevice::UNKNOWN},
-        {8888, 1, CategoryDevice::APPLE_WATCH},  {8888, 0, CategoryDevice::APPLE_WATCH},
+        {100, 1, CategoryDevice::TRAINER},
+        {100, 2, CategoryDevice::POWERMETER},
+        {100, 4, CategoryDevice::SPEED},
+        {100, 8, CategoryDevice::CADENCE},
+        {100, 16, CategoryDevice::HR},
+        {100, 12, CategoryDevice::SPEED_CADENCE},
+        {100, 32, CategoryDevice::TRAINER_DFU_LEGACY},
+        {100, 64, CategoryDevice::TRAINER_DFU_SECURE},
+        {100, 0, CategoryDevice::UNKNOWN},
+        {100, 3, CategoryDevice::UNKNOWN},
+        {100, 17, CategoryDevice::UNKNOWN},
+        {100, 0xFFFFFFFFU, CategoryDevice::UNKNOWN},
+        {8888, 1, CategoryDevice::APPLE_WATCH},
+        {8888, 0, CategoryDevice::APPLE_WATCH},
         // Handles next to the watch's are ordinary library devices.
-        {8887, 16, CategoryDevice::HR},          {8889, 1, CategoryDevice::TRAINER},
+        {8887, 16, CategoryDevice::HR},
+        {8889, 1, CategoryDevice::TRAINER},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CategoryDevice::build(c.deviceId, c.code), c.expected) << c.deviceId << " code " << c.code;
@@ -74,8 +81,9 @@ TEST(CategoryDeviceTest, ConfigTypeFromExactRawValues)
     EXPECT_FALSE(ConfigType::fromRawValue("User Weigth").has_value());
     EXPECT_FALSE(ConfigType::fromRawValue("User weight").has_value());
     EXPECT_FALSE(ConfigType::fromRawValue("").has_value());
-    for (const auto value : {ConfigType::TARGET_POWER, ConfigType::BASIC_RESISTANCE, ConfigType::USER_WEIGTH,
-                             ConfigType::BIKE_WEIGTH, ConfigType::SLOPE, ConfigType::WHEEL_SIZE, ConfigType::GEAR_RATIO}) {
+    for (const auto value :
+         {ConfigType::TARGET_POWER, ConfigType::BASIC_RESISTANCE, ConfigType::USER_WEIGTH, ConfigType::BIKE_WEIGTH,
+          ConfigType::SLOPE, ConfigType::WHEEL_SIZE, ConfigType::GEAR_RATIO}) {
         EXPECT_EQ(ConfigType::fromRawValue(ConfigType(value).rawValue()), ConfigType(value));
     }
 }
@@ -107,11 +115,17 @@ TEST(CategoryDeviceTest, ScanErrorCodesMapToManagerErrors)
         std::optional<E::Code> expected;
     };
     const std::vector<Case> cases{
-        {2, true, true, E::BLE_NOT_AVAILABLE},  {2, false, false, std::nullopt}, {0, false, true, std::nullopt},
-        {1, false, true, E::BLE_NOT_AVAILABLE}, {3, true, false, E::ANT_NOT_AVAILABLE},
-        {4, false, true, E::BLE_NOT_ALLOWED},   {5, true, false, E::ANT_NOT_ALLOWED},
-        {6, false, true, E::BLE_COMPONENT_MISSING}, {8, true, false, E::ANT_COMPONENT_MISSING},
-        {9, true, true, std::nullopt},          {-1, false, true, std::nullopt},
+        {2, true, true, E::BLE_NOT_AVAILABLE},
+        {2, false, false, std::nullopt},
+        {0, false, true, std::nullopt},
+        {1, false, true, E::BLE_NOT_AVAILABLE},
+        {3, true, false, E::ANT_NOT_AVAILABLE},
+        {4, false, true, E::BLE_NOT_ALLOWED},
+        {5, true, false, E::ANT_NOT_ALLOWED},
+        {6, false, true, E::BLE_COMPONENT_MISSING},
+        {8, true, false, E::ANT_COMPONENT_MISSING},
+        {9, true, true, std::nullopt},
+        {-1, false, true, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto error = E::getDeviceManagerError(c.code, c.ant, c.ble);

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <Foundation/UserDefaults.h>
-
 #include "support/ManagerFixture.h"
+#include <Foundation/UserDefaults.h>
 
 namespace VexloConnDevice::testing {
 namespace {
@@ -45,18 +44,22 @@ TEST_F(DeviceManagerCommandsTest, ScanningMessageSequences)
         Messages expected;
     };
     const std::vector<Case> cases{
-        {"startScanning", [](DeviceManager& m) { m.startScanning(); },
+        {"startScanning",
+         [](DeviceManager& m) { m.startScanning(); },
          {"removeDisconnectedDevices", "stopScan", "startScan", "startScan"}},
         {"stopScanning", [](DeviceManager& m) { m.stopScanning(); }, {"stopScan"}},
-        {"removeDisconnectedDevices", [](DeviceManager& m) { m.removeDisconnectedDevices(); },
+        {"removeDisconnectedDevices",
+         [](DeviceManager& m) { m.removeDisconnectedDevices(); },
          {"removeDisconnectedDevices", "stopScan", "startScan"}},
         {"removeDevices", [](DeviceManager& m) { m.removeDevices(); }, {"flushDeviceCache"}},
         {"setBle on", [](DeviceManager& m) { m.setBle(true); }, {"addProtocol(0)"}},
         {"setBle off", [](DeviceManager& m) { m.setBle(false); }, {"removeProtocol(0)"}},
         {"isScanning", [](DeviceManager& m) { (void)m.isScanning(); }, {"isScanning"}},
-        {"timeout as the application passes it", [](DeviceManager& m) { m.setScanningTimeout(20000000); },
+        {"timeout as the application passes it",
+         [](DeviceManager& m) { m.setScanningTimeout(20000000); },
          {"setScanningTimeout(20000000)"}},
-        {"timeout beyond 32 bits is clamped", [](DeviceManager& m) { m.setScanningTimeout(std::int64_t{1} << 40); },
+        {"timeout beyond 32 bits is clamped",
+         [](DeviceManager& m) { m.setScanningTimeout(std::int64_t{1} << 40); },
          {"setScanningTimeout(2147483647)"}},
         {"negative timeout beyond 32 bits is clamped",
          [](DeviceManager& m) { m.setScanningTimeout(std::numeric_limits<std::int64_t>::min()); },
@@ -184,8 +187,9 @@ TEST_F(DeviceManagerCommandsTest, TrainerSettingsCarryTheirLibraryCodes)
         EXPECT_FALSE(c.supports(*manager, trainer)) << c.what;
         c.set(*manager, 200.0F);
         const auto code = std::to_string(c.code);
-        EXPECT_EQ(binding->messages(), (Messages{"deviceSupportsConfig(33, " + code + ")", "deviceSupportsConfig(33, " + code + ")",
-                                                 "setConfigValue(" + code + ", 200.000000)"}))
+        EXPECT_EQ(binding->messages(),
+                  (Messages{"deviceSupportsConfig(33, " + code + ")", "deviceSupportsConfig(33, " + code + ")",
+                            "setConfigValue(" + code + ", 200.000000)"}))
             << c.what;
     }
 }
@@ -200,8 +204,8 @@ TEST_F(DeviceManagerCommandsTest, DeviceInformation)
         bool vexloBike;
     };
     const std::vector<Case> cases{
-        {37, 67, "37", true, true},  {32, 67, "32", true, true},   {33, 67, "33", true, false},
-        {32, 12, "32", false, false}, {0, 67, "0", true, false},   {-1, -1, "-1", false, false},
+        {37, 67, "37", true, true},   {32, 67, "32", true, true}, {33, 67, "33", true, false},
+        {32, 12, "32", false, false}, {0, 67, "0", true, false},  {-1, -1, "-1", false, false},
     };
     const Device trainer("0009", "Trainer", 9, CategoryDevice::TRAINER, State::connected);
     for (const auto& c : cases) {
@@ -233,7 +237,8 @@ TEST_F(DeviceManagerCommandsTest, RecoverPreferencesOnceUntilTheNextScan)
     emptied = 0;
     const std::string text = R"({"fileVersion":"1.0","Devices":[{"id":"0001"}]})";
     manager->recoverUserPreferences(text);
-    EXPECT_EQ(binding->messages(), (Messages{"isScanning", "stopScan", "flushDeviceCache", "loadUserPreferences(" + text + ")"}));
+    EXPECT_EQ(binding->messages(),
+              (Messages{"isScanning", "stopScan", "flushDeviceCache", "loadUserPreferences(" + text + ")"}));
     EXPECT_EQ(emptied, 1);
     EXPECT_TRUE(manager->recoverMode());
 

@@ -187,7 +187,8 @@ TEST_F(DeviceManagerEventsTest, RediscoveringADeviceBeingConnectedRetriesIt)
 
 TEST_F(DeviceManagerEventsTest, SameGlobalIdUnderANewHandleReplacesTheStoredDevice)
 {
-    manager->insertDevices(DeviceSet{std::make_shared<Device>("00aa", "Old", 0x70, CategoryDevice::TRAINER, State::saved)});
+    manager->insertDevices(
+        DeviceSet{std::make_shared<Device>("00aa", "Old", 0x70, CategoryDevice::TRAINER, State::saved)});
     const auto old = device(0x70);
     binding->clearMessages();
     library().deviceCallback(kDiscovered, 0x71, "New", "00aa", kTrainer);
@@ -238,8 +239,8 @@ TEST_F(DeviceManagerEventsTest, LiveValuesAreStoredAndRepublished)
         int type;
         const Reactive::Published<std::optional<float>>& (Device::*read)() const;
     };
-    const std::vector<Case> cases{{1, &Device::power},       {2, &Device::speed},       {3, &Device::cadence},
-                                  {4, &Device::heartRate},   {5, &Device::RSSI},        {6, &Device::battery},
+    const std::vector<Case> cases{{1, &Device::power},       {2, &Device::speed},          {3, &Device::cadence},
+                                  {4, &Device::heartRate},   {5, &Device::RSSI},           {6, &Device::battery},
                                   {7, &Device::targetPower}, {9, &Device::basicResistance}};
     for (const auto& c : cases) {
         const int publications = devicesPublications([&] {

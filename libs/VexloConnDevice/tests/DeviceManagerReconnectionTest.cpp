@@ -16,7 +16,8 @@ class DeviceManagerReconnectionTest : public ManagerFixture {
 protected:
     std::shared_ptr<Device> remembered(int handle, CategoryDevice category, bool discovered = false)
     {
-        auto d = std::make_shared<Device>(globalId(handle), "Remembered " + globalId(handle), handle, category, State::saved);
+        auto d = std::make_shared<Device>(globalId(handle), "Remembered " + globalId(handle), handle, category,
+                                          State::saved);
         d->discovered() = discovered;
         return d;
     }
@@ -87,7 +88,8 @@ TEST_F(DeviceManagerReconnectionTest, OtherCategoriesAreRetriedAndTheLastToConne
                                      remembered(0x33, CategoryDevice::HR)});
     binding->clearMessages();
     run();
-    EXPECT_EQ(binding->messages(), (std::vector<std::string>{"deviceActivate(49)", "deviceActivate(50)", "deviceActivate(51)"}))
+    EXPECT_EQ(binding->messages(),
+              (std::vector<std::string>{"deviceActivate(49)", "deviceActivate(50)", "deviceActivate(51)"}))
         << "a power meter beside a trainer and two straps without a connected one are all retried";
     deviceEvent(kConnected, 0x31, "Meter", kPowerMeter);
     EXPECT_TRUE(manager->devicesToDisconnect().get().contains(*device(0x30)));
@@ -136,7 +138,8 @@ TEST_F(DeviceManagerReconnectionTest, TheQueueIsWorkedOffAtMostOncePerSecond)
     binding->clearMessages();
     manager->disconnectAllDevices(); // three changes of the queue in one turn
     run();
-    EXPECT_EQ(binding->messages(), std::vector<std::string>{"deviceDeactivate(80)"}) << "the first change passes at once";
+    EXPECT_EQ(binding->messages(), std::vector<std::string>{"deviceDeactivate(80)"})
+        << "the first change passes at once";
     advance(1s); // the window's latest value
     EXPECT_EQ(binding->messages(), (std::vector<std::string>{"deviceDeactivate(80)", "deviceDeactivate(80)",
                                                              "deviceDeactivate(81)", "deviceDeactivate(82)"}));
@@ -164,7 +167,8 @@ TEST_F(DeviceManagerReconnectionTest, ControllableAsksTargetPowerThenBasicResist
 {
     binding->supportedConfigs = {{1, 1}, {2, 0}};
     EXPECT_TRUE(manager->isControllable(1));
-    EXPECT_EQ(binding->messages(), (std::vector<std::string>{"deviceSupportsConfig(1, 0)", "deviceSupportsConfig(1, 1)"}));
+    EXPECT_EQ(binding->messages(),
+              (std::vector<std::string>{"deviceSupportsConfig(1, 0)", "deviceSupportsConfig(1, 1)"}));
     binding->clearMessages();
     EXPECT_TRUE(manager->isControllable(2));
     EXPECT_EQ(binding->messages(), std::vector<std::string>{"deviceSupportsConfig(2, 0)"});

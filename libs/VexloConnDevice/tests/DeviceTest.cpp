@@ -1,7 +1,7 @@
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,21 +74,20 @@ TEST_P(SetStateTest, AppliesTheStateRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SetStateTest,
-    ::testing::Values(
-        SetStateCase{"ConnectedSetsDiscovered", CategoryDevice::TRAINER, State::connecting, true, false, State::connected,
-                     State::connected, true, true},
-        SetStateCase{"ConnectingClearsFailure", CategoryDevice::TRAINER, State::disconnected, true, false,
-                     State::connecting, State::connecting, false, false},
-        SetStateCase{"WatchConnectingIsConnected", CategoryDevice::APPLE_WATCH, State::saved, true, false,
-                     State::connecting, State::connected, false, false},
-        SetStateCase{"WatchReconnectingIsConnected", CategoryDevice::APPLE_WATCH, State::saved, false, false,
-                     State::reconnecting, State::connected, false, false},
-        SetStateCase{"ReconnectingKeepsFlags", CategoryDevice::HR, State::connected, true, true, State::reconnecting,
-                     State::reconnecting, true, true},
-        SetStateCase{"EqualValueStillPublishes", CategoryDevice::TRAINER, State::saved, false, false, State::saved,
-                     State::saved, false, false},
-        SetStateCase{"DisconnectingStoredAsIs", CategoryDevice::TRAINER, State::connected, false, true,
-                     State::disconnecting, State::disconnecting, false, true}),
+    ::testing::Values(SetStateCase{"ConnectedSetsDiscovered", CategoryDevice::TRAINER, State::connecting, true, false,
+                                   State::connected, State::connected, true, true},
+                      SetStateCase{"ConnectingClearsFailure", CategoryDevice::TRAINER, State::disconnected, true, false,
+                                   State::connecting, State::connecting, false, false},
+                      SetStateCase{"WatchConnectingIsConnected", CategoryDevice::APPLE_WATCH, State::saved, true, false,
+                                   State::connecting, State::connected, false, false},
+                      SetStateCase{"WatchReconnectingIsConnected", CategoryDevice::APPLE_WATCH, State::saved, false,
+                                   false, State::reconnecting, State::connected, false, false},
+                      SetStateCase{"ReconnectingKeepsFlags", CategoryDevice::HR, State::connected, true, true,
+                                   State::reconnecting, State::reconnecting, true, true},
+                      SetStateCase{"EqualValueStillPublishes", CategoryDevice::TRAINER, State::saved, false, false,
+                                   State::saved, State::saved, false, false},
+                      SetStateCase{"DisconnectingStoredAsIs", CategoryDevice::TRAINER, State::connected, false, true,
+                                   State::disconnecting, State::disconnecting, false, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DeviceTest, SetConnectingStartsAnAttemptFromEachState)
@@ -98,8 +97,8 @@ TEST(DeviceTest, SetConnectingStartsAnAttemptFromEachState)
         std::optional<State> published; // none: nothing published
     };
     const std::vector<Case> cases{
-        {State::saved, State::reconnecting},    {State::connected, State::reconnecting},
-        {State::unknown, State::connecting},    {State::disconnected, State::connecting},
+        {State::saved, State::reconnecting},       {State::connected, State::reconnecting},
+        {State::unknown, State::connecting},       {State::disconnected, State::connecting},
         {State::disconnecting, State::connecting}, {State::connecting, std::nullopt},
         {State::reconnecting, std::nullopt},
     };
@@ -126,7 +125,8 @@ TEST(DeviceTest, WillChangeFiresBeforeTheNewValueIsStored)
         order.push_back("will change, power " + std::to_string(device->power().get().value_or(-1)));
     });
     auto values = device->power().publisher().sink([&](const std::optional<float>& value) {
-        order.push_back("value " + std::to_string(value.value_or(-1)) + ", stored " + std::to_string(device->power().get().value_or(-1)));
+        order.push_back("value " + std::to_string(value.value_or(-1)) + ", stored " +
+                        std::to_string(device->power().get().value_or(-1)));
     });
     order.clear();
     device->power() = 250.0F;
@@ -174,11 +174,16 @@ TEST(DeviceTest, ReportedValuesAddToWhatTheCategoryGives)
 TEST(DeviceTest, IconByCategory)
 {
     const std::vector<std::pair<CategoryDevice, std::string_view>> cases{
-        {CategoryDevice::CADENCE, "cadenceIcon"},   {CategoryDevice::SPEED_CADENCE, "cadenceIcon"},
-        {CategoryDevice::HR, "hrIcon"},             {CategoryDevice::APPLE_WATCH, "icon_AppleWatch"},
-        {CategoryDevice::UNKNOWN, "powerIcon"},     {CategoryDevice::TRAINER, "powerIcon"},
-        {CategoryDevice::POWERMETER, "powerIcon"},  {CategoryDevice::SPEED, "powerIcon"},
-        {CategoryDevice::TRAINER_DFU_LEGACY, "powerIcon"}, {CategoryDevice::TRAINER_DFU_SECURE, "powerIcon"},
+        {CategoryDevice::CADENCE, "cadenceIcon"},
+        {CategoryDevice::SPEED_CADENCE, "cadenceIcon"},
+        {CategoryDevice::HR, "hrIcon"},
+        {CategoryDevice::APPLE_WATCH, "icon_AppleWatch"},
+        {CategoryDevice::UNKNOWN, "powerIcon"},
+        {CategoryDevice::TRAINER, "powerIcon"},
+        {CategoryDevice::POWERMETER, "powerIcon"},
+        {CategoryDevice::SPEED, "powerIcon"},
+        {CategoryDevice::TRAINER_DFU_LEGACY, "powerIcon"},
+        {CategoryDevice::TRAINER_DFU_SECURE, "powerIcon"},
     };
     for (const auto& [category, icon] : cases) {
         EXPECT_EQ(makeDevice(category, State::saved)->getIcon(), icon) << category.rawValue();
@@ -225,7 +230,8 @@ TEST(DeviceTest, PlaceholderEncodesItsFixedRecord)
 
 TEST(DeviceTest, EncodingAnInvalidNameIsAnError)
 {
-    const auto device = std::make_shared<Device>("00a1", std::string("bad \xff name"), 1, CategoryDevice::HR, State::saved);
+    const auto device =
+        std::make_shared<Device>("00a1", std::string("bad \xff name"), 1, CategoryDevice::HR, State::saved);
     EXPECT_FALSE(device->encode().has_value());
     const auto valid = std::make_shared<Device>("00a1", "Strap \"A\"", 7, CategoryDevice::HR, State::saved);
     const auto json = nlohmann::json::parse(*valid->encode());

@@ -15,13 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FitnessMachineTrainer.h"
+#include "support/SimulatedStart.h"
 #include <Foundation/UserDefaults.h>
 #include <Reactive/AnyCancellable.h>
 #include <VexloConnDevice/DeviceManager.h>
-
-#include "support/SimulatedStart.h"
-
-#include "FitnessMachineTrainer.h"
 
 namespace VexloConnDevice::testing {
 namespace {
@@ -49,8 +47,7 @@ public:
                   m_values.push_back(*value);
               }
           }))
-    {
-    }
+    {}
 
     [[nodiscard]] bool any() const { return !m_values.empty(); }
     [[nodiscard]] float last() const { return m_values.back(); }
@@ -170,8 +167,7 @@ TEST_P(DroppedLinkTest, IsReconnectedWithinTheReconnectionInterval)
     // (a trainer announces its power as 0 before its first measurement).
     ASSERT_TRUE(start.advanceUntil(
         [&] {
-            return start.isConnected(row.name) && value.any() &&
-                   std::abs(value.last() - row.expected) <= row.tolerance;
+            return start.isConnected(row.name) && value.any() && std::abs(value.last() - row.expected) <= row.tolerance;
         },
         12s))
         << start.listing();
@@ -181,14 +177,15 @@ TEST_P(DroppedLinkTest, IsReconnectedWithinTheReconnectionInterval)
     EXPECT_TRUE(start.central().isConnected(row.identifier));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Peripherals, DroppedLinkTest,
-    ::testing::Values(
-        DroppedLink{"Strap", kStrap, Ids::heartRate, kPowerMeter, &DeviceManager::heartRatePublisher, 140.0F, 3.0F},
-        DroppedLink{"PowerMeter", kPowerMeter, Ids::power, kStrap, &DeviceManager::powerPublisher, 200.0F, 11.0F},
-        // The trainer rides freely at 200 W until it gets a target.
-        DroppedLink{"Trainer", kTrainer, Ids::fitnessMachine, kStrap, &DeviceManager::powerPublisher, 200.0F, 15.0F}),
-    [](const ::testing::TestParamInfo<DroppedLink>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Peripherals, DroppedLinkTest,
+                         ::testing::Values(DroppedLink{"Strap", kStrap, Ids::heartRate, kPowerMeter,
+                                                       &DeviceManager::heartRatePublisher, 140.0F, 3.0F},
+                                           DroppedLink{"PowerMeter", kPowerMeter, Ids::power, kStrap,
+                                                       &DeviceManager::powerPublisher, 200.0F, 11.0F},
+                                           // The trainer rides freely at 200 W until it gets a target.
+                                           DroppedLink{"Trainer", kTrainer, Ids::fitnessMachine, kStrap,
+                                                       &DeviceManager::powerPublisher, 200.0F, 15.0F}),
+                         [](const ::testing::TestParamInfo<DroppedLink>& info) { return info.param.label; });
 
 TEST_F(EndToEndSimulatorTest, ErgTargetReachesTheTrainerAndItsPowerFollows)
 {
@@ -240,7 +237,8 @@ TEST_F(EndToEndSimulatorTest, BluetoothTurnedOffIsReportedAScanThenFailsAndTheNe
     });
     errors.clear();
     manager.startScanning();
-    ASSERT_TRUE(start.advanceUntil([&] { return std::ranges::count(errors, DeviceManagerError::BLE_NOT_AVAILABLE) > 0; }, 2s))
+    ASSERT_TRUE(
+        start.advanceUntil([&] { return std::ranges::count(errors, DeviceManagerError::BLE_NOT_AVAILABLE) > 0; }, 2s))
         << start.transcript();
     EXPECT_EQ(std::ranges::count(errors, DeviceManagerError::BLE_NOT_ALLOWED), 0);
     manager.stopScanning();

@@ -23,8 +23,9 @@ TEST(RidingPhysicsTest, SolvesTheBalanceOfPowerAndResistance)
     struct Case {
         float weight, slope, power, wind, rolling, drafting;
     };
-    for (const auto& c : {Case{85, 0, 200, 0, 0.004F, 1}, Case{85, 0, 1000, 0, 0.004F, 1}, Case{60, 5, 250, 0, 0.005F, 1},
-                          Case{85, 0, 150, 3, 0.004F, 1}, Case{85, 0, 150, 0, 0.004F, 0.6F}, Case{85, -30, 100, 0, 0.004F, 1}}) {
+    for (const auto& c :
+         {Case{85, 0, 200, 0, 0.004F, 1}, Case{85, 0, 1000, 0, 0.004F, 1}, Case{60, 5, 250, 0, 0.005F, 1},
+          Case{85, 0, 150, 3, 0.004F, 1}, Case{85, 0, 150, 0, 0.004F, 0.6F}, Case{85, -30, 100, 0, 0.004F, 1}}) {
         const float v = calcSpeedFromPower(c.weight, c.slope, c.power, c.wind, c.rolling, c.drafting);
         ASSERT_GT(v, 0.0F);
         EXPECT_NEAR(powerAt(v, c.weight, c.slope, c.wind, c.rolling, c.drafting), c.power, c.power * 0.02F) << c.power;

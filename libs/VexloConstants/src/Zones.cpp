@@ -28,29 +28,64 @@ constexpr std::array<ZoneRow, 10> kRows{{
     {5, 90, 100, 0xec4147ffU},
 }};
 
-constexpr const ZoneRow& row(Zones zone) { return kRows[static_cast<std::size_t>(zone.rawValue())]; }
+constexpr const ZoneRow& row(Zones zone)
+{
+    return kRows[static_cast<std::size_t>(zone.rawValue())];
+}
 
-constexpr int gaugeTop(Zones zone) { return zone.isPowerZone() ? 150 : 100; }
+constexpr int gaugeTop(Zones zone)
+{
+    return zone.isPowerZone() ? 150 : 100;
+}
 
-}  // namespace
+} // namespace
 
-int Zones::number() const noexcept { return row(*this).number; }
-int Zones::min() const noexcept { return row(*this).min; }
-int Zones::max() const noexcept { return row(*this).max; }
-int Zones::minDraw() const noexcept { return gaugeTop(*this) - min(); }
-int Zones::maxDraw() const noexcept { return gaugeTop(*this) - max(); }
-int Zones::dif() const noexcept { return max() - min(); }
-Color Zones::color() const noexcept { return Color::rgbaValue(row(*this).rgba); }
+int Zones::number() const noexcept
+{
+    return row(*this).number;
+}
+int Zones::min() const noexcept
+{
+    return row(*this).min;
+}
+int Zones::max() const noexcept
+{
+    return row(*this).max;
+}
+int Zones::minDraw() const noexcept
+{
+    return gaugeTop(*this) - min();
+}
+int Zones::maxDraw() const noexcept
+{
+    return gaugeTop(*this) - max();
+}
+int Zones::dif() const noexcept
+{
+    return max() - min();
+}
+Color Zones::color() const noexcept
+{
+    return Color::rgbaValue(row(*this).rgba);
+}
 
-std::vector<Zones> Zones::powerZones() { return {z1, z2, z3, z4, z5}; }
-std::vector<Zones> Zones::pulseZones() { return {z1P, z2P, z3P, z4P, z5P}; }
+std::vector<Zones> Zones::powerZones()
+{
+    return {z1, z2, z3, z4, z5};
+}
+std::vector<Zones> Zones::pulseZones()
+{
+    return {z1P, z2P, z3P, z4P, z5P};
+}
 
-Zones Zones::powerZoneWithIndex(int index) const noexcept {
+Zones Zones::powerZoneWithIndex(int index) const noexcept
+{
     return static_cast<Case>(z1 + std::clamp(index, 0, 4));
 }
 
-Zones Zones::pulseZoneWithIndex(int index) const noexcept {
+Zones Zones::pulseZoneWithIndex(int index) const noexcept
+{
     return static_cast<Case>(z1P + std::clamp(index, 0, 4));
 }
 
-}  // namespace VexloConstants
+} // namespace VexloConstants

@@ -53,7 +53,8 @@ FetchRequest<Activity> Activity::fetchRequest(const Uuid& uuid)
 FetchRequest<Activity> Activity::fetchRequest(Date startTime1970)
 {
     const Date time = Calendar::filterDate(startTime1970);
-    auto request = newestFirst(P::between(Key::startTime1970, time - std::chrono::seconds(1), time + std::chrono::seconds(1)));
+    auto request =
+        newestFirst(P::between(Key::startTime1970, time - std::chrono::seconds(1), time + std::chrono::seconds(1)));
     request.fetchLimit = 1;
     return request;
 }
@@ -93,14 +94,20 @@ std::shared_ptr<HardwareInfo> Activity::hardwareInfo() const
     return std::static_pointer_cast<HardwareInfo>(linkedObject(k(Key::hardwareInfo)));
 }
 
-void Activity::setHardwareInfo(const std::shared_ptr<HardwareInfo>& value) { setLinkedObject(k(Key::hardwareInfo), value); }
+void Activity::setHardwareInfo(const std::shared_ptr<HardwareInfo>& value)
+{
+    setLinkedObject(k(Key::hardwareInfo), value);
+}
 
 std::shared_ptr<MediaItem> Activity::mediaItem() const
 {
     return std::static_pointer_cast<MediaItem>(linkedObject(k(Key::mediaItem)));
 }
 
-void Activity::setMediaItem(const std::shared_ptr<MediaItem>& value) { setLinkedObject(k(Key::mediaItem), value); }
+void Activity::setMediaItem(const std::shared_ptr<MediaItem>& value)
+{
+    setLinkedObject(k(Key::mediaItem), value);
+}
 
 std::vector<std::shared_ptr<Sample>> Activity::samples() const
 {

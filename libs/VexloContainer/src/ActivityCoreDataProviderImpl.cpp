@@ -15,9 +15,8 @@ using Activities = ActivityCoreDataProvider::Activities;
 // Emits the activity only when one was found.
 Reactive::AnyPublisher<ActivityPtr, Error> foundOnly(const Reactive::AnyPublisher<ActivityPtr, Error>& lookup)
 {
-    return lookup.compactMap([](const ActivityPtr& activity) {
-        return activity ? std::optional<ActivityPtr>(activity) : std::nullopt;
-    });
+    return lookup.compactMap(
+        [](const ActivityPtr& activity) { return activity ? std::optional<ActivityPtr>(activity) : std::nullopt; });
 }
 
 Reactive::AnyPublisher<Activities, Error> collected(std::vector<Reactive::AnyPublisher<ActivityPtr, Error>> lookups)
@@ -35,12 +34,12 @@ std::shared_ptr<ObjectContext> ownContextOr(const ActivityPtr& activity, const s
 
 ActivityCoreDataProviderImpl::ActivityCoreDataProviderImpl(std::shared_ptr<ObjectContext> context)
     : m_context(std::move(context))
-{
-}
+{}
 
 ActivityPtr ActivityCoreDataProviderImpl::fetchNow(Date startTime1970)
 {
-    auto found = m_context->performAndWait([this, startTime1970] { return m_context->fetch(Activity::fetchRequest(startTime1970)); });
+    auto found = m_context->performAndWait(
+        [this, startTime1970] { return m_context->fetch(Activity::fetchRequest(startTime1970)); });
     if (!found) {
         std::printf("%s (%s)\n", found.error().message.c_str(), toString(found.error().code));
         return nullptr;

@@ -80,8 +80,9 @@ std::expected<void, Error> applyDeleteRules(SqliteConnection& connection, Entity
             }
             const std::string linked = quotedIdentifier(attribute.name) + " IN (" + targetIds + ")";
             if (attribute.rule == DeleteRule::nullify) {
-                if (auto cleared = runWith(connection, "UPDATE " + table + " SET " + quotedIdentifier(attribute.name) +
-                                                           " = NULL WHERE " + linked,
+                if (auto cleared = runWith(connection,
+                                           "UPDATE " + table + " SET " + quotedIdentifier(attribute.name) +
+                                               " = NULL WHERE " + linked,
                                            parameters);
                     !cleared) {
                     return cleared;
@@ -104,7 +105,7 @@ std::expected<void, Error> applyDeleteRules(SqliteConnection& connection, Entity
 } // namespace
 
 std::expected<std::vector<std::int64_t>, Error> BulkDelete::run(SqliteConnection& connection, EntityKind entity,
-                                                               const SqlQuery& where)
+                                                                const SqlQuery& where)
 {
     auto keysOff = ForeignKeysOff::begin(connection);
     if (!keysOff) {

@@ -23,7 +23,7 @@ public:
     /// `where` is a WHERE clause over `entity`'s table with its parameters. Returns the rows
     /// removed; on failure nothing is removed.
     static std::expected<std::vector<std::int64_t>, Error> run(SqliteConnection& connection, EntityKind entity,
-                                                              const SqlQuery& where);
+                                                               const SqlQuery& where);
 };
 
 } // namespace VexloContainer::detail

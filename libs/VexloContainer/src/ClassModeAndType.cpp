@@ -26,9 +26,12 @@ std::optional<ClassMode> classModeFromRawValue(int rawValue) noexcept
 std::string description(ClassMode mode)
 {
     switch (mode) {
-    case ClassMode::powerClass: return "POWER";
-    case ClassMode::hrClass: return "HR";
-    case ClassMode::cadence: return "CADENCE";
+    case ClassMode::powerClass:
+        return "POWER";
+    case ClassMode::hrClass:
+        return "HR";
+    case ClassMode::cadence:
+        return "CADENCE";
     }
     return "POWER";
 }
@@ -55,14 +58,20 @@ std::optional<ClassType> classTypeFromRawValue(int rawValue) noexcept
 std::string description(ClassType type)
 {
     switch (type) {
-    case ClassType::normal: return "NORMAL";
-    case ClassType::tutorial: return "TUTORIAL";
-    case ClassType::FTPTest: return "FTP";
+    case ClassType::normal:
+        return "NORMAL";
+    case ClassType::tutorial:
+        return "TUTORIAL";
+    case ClassType::FTPTest:
+        return "FTP";
     }
     return "NORMAL";
 }
 
-std::string param(ClassType type) { return description(type); }
+std::string param(ClassType type)
+{
+    return description(type);
+}
 
 ClassType getClassTypeWithText(std::string_view text)
 {

@@ -15,20 +15,21 @@ CreateInfoBlockService::make(const ManagerContainer& container, const std::share
         return std::unexpected(Error::make(Error::Code::notPrepared, "the store has not been prepared"));
     }
     const ObjectID item = mediaItem ? mediaItem->objectID() : ObjectID{EntityKind::MediaItem, 0};
-    return std::unique_ptr<CreateInfoBlockService>(new CreateInfoBlockService(withSizeBuffer, std::move(context), item));
+    return std::unique_ptr<CreateInfoBlockService>(
+        new CreateInfoBlockService(withSizeBuffer, std::move(context), item));
 }
 
 CreateInfoBlockService::CreateInfoBlockService(std::int64_t sizeBuffer, std::shared_ptr<ObjectContext> context,
                                                ObjectID mediaItem)
     : m_sizeBuffer(sizeBuffer), m_context(std::move(context)), m_mediaItem(mediaItem)
-{
-}
+{}
 
 CreateInfoBlockService::~CreateInfoBlockService()
 {
     // Blocks still waiting are saved, not dropped with the context.
     if (auto flushed = flush(); !flushed) {
-        std::fprintf(stderr, "CreateInfoBlockService: buffered blocks not saved: %s\n", flushed.error().message.c_str());
+        std::fprintf(stderr, "CreateInfoBlockService: buffered blocks not saved: %s\n",
+                     flushed.error().message.c_str());
     }
 }
 

@@ -37,8 +37,9 @@ struct EntityDescription {
     [[nodiscard]] std::size_t keyCount() const noexcept { return attributes.size(); }
     [[nodiscard]] const AttributeDescription* attribute(int key) const noexcept
     {
-        return key >= 0 && static_cast<std::size_t>(key) < attributes.size() ? &attributes[static_cast<std::size_t>(key)]
-                                                                             : nullptr;
+        return key >= 0 && static_cast<std::size_t>(key) < attributes.size()
+                   ? &attributes[static_cast<std::size_t>(key)]
+                   : nullptr;
     }
 };
 

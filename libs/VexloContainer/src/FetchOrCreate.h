@@ -21,7 +21,8 @@ std::shared_ptr<Entity> firstOrNull(const FetchRequest<Entity>& request, const s
 /// The first result of `request`, or a new empty record inserted into `context` (a failing
 /// fetch counts as finding nothing).
 template <class Entity>
-std::shared_ptr<Entity> firstOrInsert(const FetchRequest<Entity>& request, const std::shared_ptr<ObjectContext>& context)
+std::shared_ptr<Entity> firstOrInsert(const FetchRequest<Entity>& request,
+                                      const std::shared_ptr<ObjectContext>& context)
 {
     if (auto found = firstOrNull(request, context)) {
         return found;

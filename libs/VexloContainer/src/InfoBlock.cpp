@@ -12,8 +12,8 @@ using Key = InfoBlock::Key;
 FetchRequest<InfoBlock> byClassAnd(Key key, float seconds, const Uuid& uuid)
 {
     FetchRequest<InfoBlock> request;
-    request.predicate = P::related<MediaItem>(Key::mediaItem, MediaItem::Key::uuid, Comparison::equal, uuid) &&
-                        P::equal(key, seconds);
+    request.predicate =
+        P::related<MediaItem>(Key::mediaItem, MediaItem::Key::uuid, Comparison::equal, uuid) && P::equal(key, seconds);
     request.sortDescriptors = {{key, true}};
     request.fetchLimit = 1;
     return request;

@@ -54,6 +54,9 @@ Predicate<KnownSensor> KnownSensor::predicate(std::int64_t category)
     return Predicate<KnownSensor>::equal(Key::category, category);
 }
 
-std::vector<SortDescriptor<KnownSensor>> KnownSensor::sortDescriptors() { return {{Key::uuid, true}}; }
+std::vector<SortDescriptor<KnownSensor>> KnownSensor::sortDescriptors()
+{
+    return {{Key::uuid, true}};
+}
 
 } // namespace VexloContainer

@@ -24,6 +24,9 @@ std::shared_ptr<User> LoginData::loginData_user() const
     return std::static_pointer_cast<User>(linkedObject(k(Key::loginData_user)));
 }
 
-void LoginData::setLoginData_user(const std::shared_ptr<User>& value) { setLinkedObject(k(Key::loginData_user), value); }
+void LoginData::setLoginData_user(const std::shared_ptr<User>& value)
+{
+    setLinkedObject(k(Key::loginData_user), value);
+}
 
 } // namespace VexloContainer

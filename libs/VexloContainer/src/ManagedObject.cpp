@@ -41,14 +41,18 @@ ManagedObject::ManagedObject(ConstructionToken, EntityKind entity)
 
 ManagedObject::~ManagedObject() = default;
 
-void ManagedObject::insertInto(const std::shared_ptr<ManagedObject>& object, const std::shared_ptr<ObjectContext>& context)
+void ManagedObject::insertInto(const std::shared_ptr<ManagedObject>& object,
+                               const std::shared_ptr<ObjectContext>& context)
 {
     if (context) {
         context->insert(object);
     }
 }
 
-bool ManagedObject::isInserted() const { return m_objectID.isTemporaryID() && !m_context.expired(); }
+bool ManagedObject::isInserted() const
+{
+    return m_objectID.isTemporaryID() && !m_context.expired();
+}
 
 bool ManagedObject::isUpdated() const
 {
@@ -95,7 +99,10 @@ double ManagedObject::realValue(int key) const
     return 0.0;
 }
 
-std::string ManagedObject::textValue(int key) const { return optionalTextValue(key).value_or(std::string{}); }
+std::string ManagedObject::textValue(int key) const
+{
+    return optionalTextValue(key).value_or(std::string{});
+}
 
 std::optional<std::string> ManagedObject::optionalTextValue(int key) const
 {
@@ -105,7 +112,10 @@ std::optional<std::string> ManagedObject::optionalTextValue(int key) const
     return std::nullopt;
 }
 
-Uuid ManagedObject::uuidValue(int key) const { return optionalUuidValue(key).value_or(Uuid{}); }
+Uuid ManagedObject::uuidValue(int key) const
+{
+    return optionalUuidValue(key).value_or(Uuid{});
+}
 
 std::optional<Uuid> ManagedObject::optionalUuidValue(int key) const
 {
@@ -118,7 +128,10 @@ std::optional<Uuid> ManagedObject::optionalUuidValue(int key) const
     return Uuid(raw);
 }
 
-Date ManagedObject::dateValue(int key) const { return optionalDateValue(key).value_or(Date{}); }
+Date ManagedObject::dateValue(int key) const
+{
+    return optionalDateValue(key).value_or(Date{});
+}
 
 std::optional<Date> ManagedObject::optionalDateValue(int key) const
 {

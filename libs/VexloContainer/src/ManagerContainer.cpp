@@ -34,7 +34,8 @@ namespace {
 std::shared_ptr<ObjectContext> makeContext(const std::shared_ptr<detail::StoreCoordinator>& coordinator,
                                            ObjectContext::ConcurrencyType type, std::string name)
 {
-    auto context = std::make_shared<ObjectContext>(std::make_unique<ObjectContext::Impl>(coordinator, type, std::move(name)));
+    auto context =
+        std::make_shared<ObjectContext>(std::make_unique<ObjectContext::Impl>(coordinator, type, std::move(name)));
     context->setMergePolicy(MergePolicy::mergeByPropertyObjectTrump);
     context->setAutomaticallyMergesChangesFromParent(true);
     coordinator->addContext(context);
@@ -71,8 +72,8 @@ ManagerContainer::prepare(const std::optional<std::filesystem::path>& storeDirec
         }
         std::filesystem::create_directories(*storeDirectory, error);
         if (error || !std::filesystem::is_directory(*storeDirectory)) {
-            return outcome(std::unexpected(
-                Error::make(Error::Code::cannotCreateStack, "cannot use the store folder " + storeDirectory->string())));
+            return outcome(std::unexpected(Error::make(Error::Code::cannotCreateStack,
+                                                       "cannot use the store folder " + storeDirectory->string())));
         }
         file = *storeDirectory / (m_nameStack + ".sqlite");
     }
@@ -131,7 +132,10 @@ std::shared_ptr<ObjectContext> ManagerContainer::newBackgroundContext() const
     return makeContext(coordinator, ObjectContext::ConcurrencyType::privateQueue, "Background Context");
 }
 
-Reactive::AnyPublisher<StoreChanges, Reactive::Never> ManagerContainer::didSave() const { return m_didSave; }
+Reactive::AnyPublisher<StoreChanges, Reactive::Never> ManagerContainer::didSave() const
+{
+    return m_didSave;
+}
 
 std::expected<void, Error> ManagerContainer::save()
 {
@@ -211,12 +215,13 @@ std::expected<void, Error> ManagerContainer::removePersistenCoordinator()
     return coordinator->destroy();
 }
 
-Reactive::AnyPublisher<Reactive::Void, Error> ManagerContainer::saveObjectContext(const std::shared_ptr<ManagedObject>& entity,
-                                                                                  SaveAction action)
+Reactive::AnyPublisher<Reactive::Void, Error>
+ManagerContainer::saveObjectContext(const std::shared_ptr<ManagedObject>& entity, SaveAction action)
 {
     auto context = entity ? entity->managedObjectContext() : nullptr;
     if (!context) {
-        return outcome(std::unexpected(Error::make(Error::Code::objectContextNull, "the object belongs to no context")));
+        return outcome(
+            std::unexpected(Error::make(Error::Code::objectContextNull, "the object belongs to no context")));
     }
     return Reactive::Future<Reactive::Void, Error>([context, entity, action](auto promise) {
         context->perform([context, entity, action, promise] {

@@ -19,10 +19,14 @@ std::optional<MediaItem::Level> MediaItem::levelFromRawValue(std::int64_t rawVal
 std::string MediaItem::description(Level level)
 {
     switch (level) {
-    case Level::easy: return "LEVEL.EASY";
-    case Level::medium: return "LEVEL.MEDIUM";
-    case Level::hard: return "LEVEL.HARD";
-    case Level::veryHard: return "LEVEL.VERYHARD";
+    case Level::easy:
+        return "LEVEL.EASY";
+    case Level::medium:
+        return "LEVEL.MEDIUM";
+    case Level::hard:
+        return "LEVEL.HARD";
+    case Level::veryHard:
+        return "LEVEL.VERYHARD";
     }
     return "LEVEL.EASY";
 }
@@ -30,10 +34,14 @@ std::string MediaItem::description(Level level)
 std::string MediaItem::levelImage(Level level)
 {
     switch (level) {
-    case Level::easy: return "easy";
-    case Level::medium: return "medium";
-    case Level::hard: return "hard";
-    case Level::veryHard: return "veryHard";
+    case Level::easy:
+        return "easy";
+    case Level::medium:
+        return "medium";
+    case Level::hard:
+        return "hard";
+    case Level::veryHard:
+        return "veryHard";
     }
     return "easy";
 }
@@ -49,12 +57,18 @@ std::optional<MediaItem::TrainingType> MediaItem::trainingTypeFromRawValue(std::
 std::string MediaItem::description(TrainingType type)
 {
     switch (type) {
-    case TrainingType::RecoveryEndurance: return "TrainingType.RecoveryEndurance";
-    case TrainingType::Endurace: return "TrainingType.Endurace";
-    case TrainingType::Tempo: return "TrainingType.Tempo";
-    case TrainingType::Threshold: return "TrainingType.Threshold";
-    case TrainingType::VO2_Max: return "TrainingType.VO2_Max";
-    case TrainingType::Anaerobic: return "TrainingType.Anaerobic";
+    case TrainingType::RecoveryEndurance:
+        return "TrainingType.RecoveryEndurance";
+    case TrainingType::Endurace:
+        return "TrainingType.Endurace";
+    case TrainingType::Tempo:
+        return "TrainingType.Tempo";
+    case TrainingType::Threshold:
+        return "TrainingType.Threshold";
+    case TrainingType::VO2_Max:
+        return "TrainingType.VO2_Max";
+    case TrainingType::Anaerobic:
+        return "TrainingType.Anaerobic";
     }
     return "TrainingType.RecoveryEndurance";
 }
@@ -75,7 +89,10 @@ FetchRequest<MediaItem> MediaItem::fetchRequest(const Uuid& uuid)
     return request;
 }
 
-FetchRequest<MediaItem> MediaItem::allItemsIndexOrder() { return allItems(Key::indexOrder, true); }
+FetchRequest<MediaItem> MediaItem::allItemsIndexOrder()
+{
+    return allItems(Key::indexOrder, true);
+}
 
 FetchRequest<MediaItem> MediaItem::allItems(Key keyPath, bool ascending)
 {

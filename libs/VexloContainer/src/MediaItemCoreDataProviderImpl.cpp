@@ -13,9 +13,8 @@ using MediaItems = MediaItemCoreDataProvider::MediaItems;
 
 Reactive::AnyPublisher<MediaItemPtr, Error> foundOnly(const Reactive::AnyPublisher<MediaItemPtr, Error>& lookup)
 {
-    return lookup.compactMap([](const MediaItemPtr& item) {
-        return item ? std::optional<MediaItemPtr>(item) : std::nullopt;
-    });
+    return lookup.compactMap(
+        [](const MediaItemPtr& item) { return item ? std::optional<MediaItemPtr>(item) : std::nullopt; });
 }
 
 std::shared_ptr<ObjectContext> ownContextOr(const MediaItemPtr& item, const std::shared_ptr<ObjectContext>& fallback)
@@ -26,15 +25,16 @@ std::shared_ptr<ObjectContext> ownContextOr(const MediaItemPtr& item, const std:
 
 } // namespace
 
-MediaItemCoreDataProviderImpl::MediaItemCoreDataProviderImpl(const Uuid& userUUID, std::shared_ptr<ObjectContext> context,
+MediaItemCoreDataProviderImpl::MediaItemCoreDataProviderImpl(const Uuid& userUUID,
+                                                             std::shared_ptr<ObjectContext> context,
                                                              std::shared_ptr<ObjectContext> mainContext)
     : m_userUUID(userUUID), m_context(std::move(context)), m_mainContext(std::move(mainContext))
-{
-}
+{}
 
 MediaItemPtr MediaItemCoreDataProviderImpl::fetchNow(const Uuid& uuid)
 {
-    auto found = m_mainContext->performAndWait([this, &uuid] { return m_mainContext->fetch(MediaItem::fetchRequest(uuid)); });
+    auto found =
+        m_mainContext->performAndWait([this, &uuid] { return m_mainContext->fetch(MediaItem::fetchRequest(uuid)); });
     return found && !found->empty() ? found->front() : nullptr;
 }
 

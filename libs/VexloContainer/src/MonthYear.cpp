@@ -18,6 +18,9 @@ std::string MonthYear::getMonthString() const
     return std::string(buffer, length);
 }
 
-std::string MonthYear::description() const { return getMonthString() + " " + std::to_string(year); }
+std::string MonthYear::description() const
+{
+    return getMonthString() + " " + std::to_string(year);
+}
 
 } // namespace VexloContainer

@@ -16,6 +16,9 @@ std::shared_ptr<Activity> Sample::activity() const
     return std::static_pointer_cast<Activity>(linkedObject(k(Key::activity)));
 }
 
-void Sample::setActivity(const std::shared_ptr<Activity>& value) { setLinkedObject(k(Key::activity), value); }
+void Sample::setActivity(const std::shared_ptr<Activity>& value)
+{
+    setLinkedObject(k(Key::activity), value);
+}
 
 } // namespace VexloContainer

@@ -21,13 +21,21 @@ std::string columnDefinition(const AttributeDescription& attribute)
     case AttributeKind::integer:
     case AttributeKind::date:
     case AttributeKind::boolean:
-    case AttributeKind::link: sql += "INTEGER"; break;
-    case AttributeKind::real: sql += "REAL"; break;
-    case AttributeKind::text: sql += "TEXT"; break;
+    case AttributeKind::link:
+        sql += "INTEGER";
+        break;
+    case AttributeKind::real:
+        sql += "REAL";
+        break;
+    case AttributeKind::text:
+        sql += "TEXT";
+        break;
     case AttributeKind::uuid:
     case AttributeKind::data:
     case AttributeKind::textList:
-    case AttributeKind::uuidList: sql += "BLOB"; break;
+    case AttributeKind::uuidList:
+        sql += "BLOB";
+        break;
     }
     if (attribute.kind == AttributeKind::link) {
         if (!attribute.optional) {
@@ -41,11 +49,21 @@ std::string columnDefinition(const AttributeDescription& attribute)
         switch (attribute.kind) {
         case AttributeKind::integer:
         case AttributeKind::date:
-        case AttributeKind::boolean: sql += " NOT NULL DEFAULT 0"; break;
-        case AttributeKind::real: sql += " NOT NULL DEFAULT 0.0"; break;
-        case AttributeKind::text: sql += " NOT NULL DEFAULT ''"; break;
-        case AttributeKind::uuid: sql += " NOT NULL DEFAULT (zeroblob(16))"; break;
-        default: sql += " NOT NULL DEFAULT (zeroblob(0))"; break;
+        case AttributeKind::boolean:
+            sql += " NOT NULL DEFAULT 0";
+            break;
+        case AttributeKind::real:
+            sql += " NOT NULL DEFAULT 0.0";
+            break;
+        case AttributeKind::text:
+            sql += " NOT NULL DEFAULT ''";
+            break;
+        case AttributeKind::uuid:
+            sql += " NOT NULL DEFAULT (zeroblob(16))";
+            break;
+        default:
+            sql += " NOT NULL DEFAULT (zeroblob(0))";
+            break;
         }
     }
     return sql;
@@ -153,9 +171,9 @@ std::expected<void, Error> prepareSchema(SqliteConnection& connection, bool isFi
     }
     const auto& steps = migrations();
     if (*version > static_cast<std::int64_t>(steps.size())) {
-        return std::unexpected(Error::make(Error::Code::schemaTooNew,
-                                           "the store was written by a newer version (schema " +
-                                               std::to_string(*version) + ")"));
+        return std::unexpected(
+            Error::make(Error::Code::schemaTooNew,
+                        "the store was written by a newer version (schema " + std::to_string(*version) + ")"));
     }
     for (auto step = static_cast<std::size_t>(*version); step < steps.size(); ++step) {
         auto transaction = SqliteTransaction::begin(connection);

@@ -6,22 +6,34 @@ namespace VexloContainer::detail {
 
 namespace {
 
-std::string quoted(std::string_view name) { return quotedIdentifier(name); }
+std::string quoted(std::string_view name)
+{
+    return quotedIdentifier(name);
+}
 
 const char* sqlOperator(Comparison comparison)
 {
     switch (comparison) {
-    case Comparison::equal: return " = ";
-    case Comparison::notEqual: return " <> ";
-    case Comparison::less: return " < ";
-    case Comparison::lessOrEqual: return " <= ";
-    case Comparison::greater: return " > ";
-    case Comparison::greaterOrEqual: return " >= ";
+    case Comparison::equal:
+        return " = ";
+    case Comparison::notEqual:
+        return " <> ";
+    case Comparison::less:
+        return " < ";
+    case Comparison::lessOrEqual:
+        return " <= ";
+    case Comparison::greater:
+        return " > ";
+    case Comparison::greaterOrEqual:
+        return " >= ";
     }
     return " = ";
 }
 
-Error invalid(std::string message) { return Error::make(Error::Code::invalidRequest, std::move(message)); }
+Error invalid(std::string message)
+{
+    return Error::make(Error::Code::invalidRequest, std::move(message));
+}
 
 std::expected<const AttributeDescription*, Error> attributeOf(EntityKind entity, int key)
 {
@@ -175,7 +187,8 @@ std::expected<SqlQuery, Error> compileSelect(const FetchSpec& spec, bool withLim
         return where;
     }
     SqlQuery query;
-    query.sql = "SELECT " + columnList(spec.entity) + " FROM " + quoted(entityName(spec.entity)) + " WHERE " + where->sql;
+    query.sql =
+        "SELECT " + columnList(spec.entity) + " FROM " + quoted(entityName(spec.entity)) + " WHERE " + where->sql;
     query.parameters = std::move(where->parameters);
     query.sql += " ORDER BY ";
     for (const auto& [key, ascending] : spec.sort) {

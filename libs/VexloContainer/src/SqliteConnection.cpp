@@ -18,18 +18,33 @@ Error sqliteError(int resultCode, std::string message)
     Code code = Code::failed;
     switch (resultCode & 0xff) {
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: code = Code::corrupt; break;
+    case SQLITE_NOTADB:
+        code = Code::corrupt;
+        break;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: code = Code::busy; break;
-    case SQLITE_CONSTRAINT: code = Code::constraint; break;
+    case SQLITE_LOCKED:
+        code = Code::busy;
+        break;
+    case SQLITE_CONSTRAINT:
+        code = Code::constraint;
+        break;
     case SQLITE_READONLY:
-    case SQLITE_PERM: code = Code::readOnly; break;
-    case SQLITE_FULL: code = Code::full; break;
+    case SQLITE_PERM:
+        code = Code::readOnly;
+        break;
+    case SQLITE_FULL:
+        code = Code::full;
+        break;
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN: code = Code::io; break;
+    case SQLITE_CANTOPEN:
+        code = Code::io;
+        break;
     case SQLITE_RANGE:
-    case SQLITE_MISMATCH: code = Code::invalidRequest; break;
-    default: break;
+    case SQLITE_MISMATCH:
+        code = Code::invalidRequest;
+        break;
+    default:
+        break;
     }
     return Error::make(code, std::move(message), resultCode);
 }
@@ -116,9 +131,15 @@ std::expected<std::int64_t, Error> SqliteConnection::queryInteger(std::string_vi
     return *row ? (*statement)->columnInteger(0) : 0;
 }
 
-std::int64_t SqliteConnection::lastInsertRowId() const noexcept { return sqlite3_last_insert_rowid(m_db); }
+std::int64_t SqliteConnection::lastInsertRowId() const noexcept
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int SqliteConnection::changes() const noexcept { return sqlite3_changes(m_db); }
+int SqliteConnection::changes() const noexcept
+{
+    return sqlite3_changes(m_db);
+}
 
 Error SqliteConnection::lastError(int resultCode) const
 {

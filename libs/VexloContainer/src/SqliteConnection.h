@@ -14,7 +14,6 @@ struct sqlite3;
 
 namespace VexloContainer::detail {
 
-
 /// Translates an SQLite result code into the store's error, keeping the code and message.
 Error sqliteError(int resultCode, std::string message);
 

@@ -6,7 +6,10 @@
 
 namespace VexloContainer::detail {
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
 
 void SqliteStatement::reset() noexcept
 {
@@ -18,9 +21,15 @@ std::expected<void, Error> SqliteStatement::bind(int index, const FieldValue& va
 {
     int rc = SQLITE_OK;
     switch (value.index()) {
-    case 0: rc = sqlite3_bind_null(m_statement, index); break;
-    case 1: rc = sqlite3_bind_int64(m_statement, index, std::get<std::int64_t>(value)); break;
-    case 2: rc = sqlite3_bind_double(m_statement, index, std::get<double>(value)); break;
+    case 0:
+        rc = sqlite3_bind_null(m_statement, index);
+        break;
+    case 1:
+        rc = sqlite3_bind_int64(m_statement, index, std::get<std::int64_t>(value));
+        break;
+    case 2:
+        rc = sqlite3_bind_double(m_statement, index, std::get<double>(value));
+        break;
     case 3: {
         const auto& text = std::get<std::string>(value);
         rc = sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -45,7 +54,10 @@ std::expected<void, Error> SqliteStatement::bindInteger(int index, std::int64_t 
     return bind(index, FieldValue{value});
 }
 
-std::expected<void, Error> SqliteStatement::bindNull(int index) { return bind(index, FieldValue{}); }
+std::expected<void, Error> SqliteStatement::bindNull(int index)
+{
+    return bind(index, FieldValue{});
+}
 
 std::expected<bool, Error> SqliteStatement::step()
 {
@@ -74,13 +86,18 @@ std::expected<void, Error> SqliteStatement::run()
     }
 }
 
-int SqliteStatement::columnCount() const noexcept { return sqlite3_column_count(m_statement); }
+int SqliteStatement::columnCount() const noexcept
+{
+    return sqlite3_column_count(m_statement);
+}
 
 FieldValue SqliteStatement::column(int index) const
 {
     switch (sqlite3_column_type(m_statement, index)) {
-    case SQLITE_INTEGER: return std::int64_t{sqlite3_column_int64(m_statement, index)};
-    case SQLITE_FLOAT: return sqlite3_column_double(m_statement, index);
+    case SQLITE_INTEGER:
+        return std::int64_t{sqlite3_column_int64(m_statement, index)};
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, index);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
         return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, index)));
@@ -90,11 +107,15 @@ FieldValue SqliteStatement::column(int index) const
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_statement, index));
         return data != nullptr ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>{};
     }
-    default: return std::monostate{};
+    default:
+        return std::monostate{};
     }
 }
 
-std::int64_t SqliteStatement::columnInteger(int index) const noexcept { return sqlite3_column_int64(m_statement, index); }
+std::int64_t SqliteStatement::columnInteger(int index) const noexcept
+{
+    return sqlite3_column_int64(m_statement, index);
+}
 
 bool SqliteStatement::columnIsNull(int index) const noexcept
 {

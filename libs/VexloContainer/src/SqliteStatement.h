@@ -18,7 +18,8 @@ class SqliteConnection;
 class SqliteStatement {
 public:
     SqliteStatement(SqliteConnection& connection, sqlite3_stmt* statement) noexcept
-        : m_connection(connection), m_statement(statement) {}
+        : m_connection(connection), m_statement(statement)
+    {}
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;

@@ -16,8 +16,7 @@ std::expected<SqliteTransaction, Error> SqliteTransaction::begin(SqliteConnectio
 
 SqliteTransaction::SqliteTransaction(SqliteTransaction&& other) noexcept
     : m_connection(std::exchange(other.m_connection, nullptr))
-{
-}
+{}
 
 SqliteTransaction::~SqliteTransaction()
 {

@@ -5,12 +5,13 @@
 #include "ObjectContextImpl.h"
 #include "Schema.h"
 #include "SqliteConnection.h"
-#include "WalCheckpointer.h"
 #include "VexloContainer/ObjectContext.h"
+#include "WalCheckpointer.h"
 
 namespace VexloContainer::detail {
 
-std::expected<std::shared_ptr<StoreCoordinator>, Error> StoreCoordinator::open(const std::optional<std::filesystem::path>& file)
+std::expected<std::shared_ptr<StoreCoordinator>, Error>
+StoreCoordinator::open(const std::optional<std::filesystem::path>& file)
 {
     std::shared_ptr<StoreCoordinator> coordinator(new StoreCoordinator());
     coordinator->m_file = file;

@@ -30,7 +30,8 @@ class StoreCoordinator : public std::enable_shared_from_this<StoreCoordinator> {
 public:
     /// Opens the file (created when missing), or an in-memory store when `file` is none, and
     /// brings its schema up to date.
-    static std::expected<std::shared_ptr<StoreCoordinator>, Error> open(const std::optional<std::filesystem::path>& file);
+    static std::expected<std::shared_ptr<StoreCoordinator>, Error>
+    open(const std::optional<std::filesystem::path>& file);
     ~StoreCoordinator();
 
     using Work = std::function<std::expected<void, Error>(SqliteConnection&)>;

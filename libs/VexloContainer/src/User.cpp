@@ -36,12 +36,16 @@ FetchRequest<User> User::fetchRequest(const Uuid& uuid)
     return request;
 }
 
-FetchRequest<User> User::fetchRequest() { return {}; }
+FetchRequest<User> User::fetchRequest()
+{
+    return {};
+}
 
 std::vector<std::shared_ptr<KnownSensor>> User::sensors() const
 {
     std::vector<std::shared_ptr<KnownSensor>> result;
-    for (auto& object : inverseObjects(EntityKind::KnownSensor, static_cast<int>(KnownSensor::Key::owner), std::nullopt)) {
+    for (auto& object :
+         inverseObjects(EntityKind::KnownSensor, static_cast<int>(KnownSensor::Key::owner), std::nullopt)) {
         result.push_back(std::static_pointer_cast<KnownSensor>(std::move(object)));
     }
     return result;
@@ -56,7 +60,8 @@ void User::addToSensors(const std::shared_ptr<KnownSensor>& sensor)
 
 std::shared_ptr<LoginData> User::user_loginData() const
 {
-    auto records = inverseObjects(EntityKind::LoginData, static_cast<int>(LoginData::Key::loginData_user), std::nullopt);
+    auto records =
+        inverseObjects(EntityKind::LoginData, static_cast<int>(LoginData::Key::loginData_user), std::nullopt);
     return records.empty() ? nullptr : std::static_pointer_cast<LoginData>(records.front());
 }
 

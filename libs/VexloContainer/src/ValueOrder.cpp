@@ -10,11 +10,15 @@ namespace {
 int storageRank(const FieldValue& value)
 {
     switch (value.index()) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 1:
-    case 2: return 1;
-    case 3: return 2;
-    default: return 3;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 3;
     }
 }
 
@@ -52,10 +56,14 @@ int compareValues(const FieldValue& lhs, const FieldValue& rhs)
         return lhsRank < rhsRank ? -1 : 1;
     }
     switch (lhsRank) {
-    case 0: return 0;
-    case 1: return compareNumbers(lhs, rhs);
-    case 2: return compareBytes(std::get<std::string>(lhs), std::get<std::string>(rhs));
-    default: return compareBytes(std::get<std::vector<std::uint8_t>>(lhs), std::get<std::vector<std::uint8_t>>(rhs));
+    case 0:
+        return 0;
+    case 1:
+        return compareNumbers(lhs, rhs);
+    case 2:
+        return compareBytes(std::get<std::string>(lhs), std::get<std::string>(rhs));
+    default:
+        return compareBytes(std::get<std::vector<std::uint8_t>>(lhs), std::get<std::vector<std::uint8_t>>(rhs));
     }
 }
 
@@ -66,12 +74,18 @@ std::optional<bool> evaluateComparison(const FieldValue& lhs, Comparison compari
     }
     const int order = compareValues(lhs, rhs);
     switch (comparison) {
-    case Comparison::equal: return order == 0;
-    case Comparison::notEqual: return order != 0;
-    case Comparison::less: return order < 0;
-    case Comparison::lessOrEqual: return order <= 0;
-    case Comparison::greater: return order > 0;
-    case Comparison::greaterOrEqual: return order >= 0;
+    case Comparison::equal:
+        return order == 0;
+    case Comparison::notEqual:
+        return order != 0;
+    case Comparison::less:
+        return order < 0;
+    case Comparison::lessOrEqual:
+        return order <= 0;
+    case Comparison::greater:
+        return order > 0;
+    case Comparison::greaterOrEqual:
+        return order >= 0;
     }
     return std::nullopt;
 }
@@ -88,9 +102,12 @@ std::optional<bool> evaluate(const PredicateNode& node, const std::vector<FieldV
         return key >= 0 && static_cast<std::size_t>(key) < values.size() ? values[static_cast<std::size_t>(key)] : none;
     };
     switch (node.kind) {
-    case Kind::compare: return evaluateComparison(valueAt(node.key), node.comparison, node.value);
-    case Kind::isNull: return valueAt(node.key).index() == 0;
-    case Kind::isNotNull: return valueAt(node.key).index() != 0;
+    case Kind::compare:
+        return evaluateComparison(valueAt(node.key), node.comparison, node.value);
+    case Kind::isNull:
+        return valueAt(node.key).index() == 0;
+    case Kind::isNotNull:
+        return valueAt(node.key).index() != 0;
     case Kind::inList: {
         const FieldValue& value = valueAt(node.key);
         if (value.index() == 0) {

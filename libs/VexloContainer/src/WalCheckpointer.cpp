@@ -34,8 +34,7 @@ std::expected<std::unique_ptr<WalCheckpointer>, Error> WalCheckpointer::open(con
 
 WalCheckpointer::WalCheckpointer(std::unique_ptr<SqliteConnection> connection)
     : m_connection(std::move(connection)), m_thread([this](const std::stop_token& stop) { run(stop); })
-{
-}
+{}
 
 // The thread member goes first: its stop request wakes the wait, and it is joined before the
 // connection and the lock go.
@@ -85,8 +84,7 @@ void WalCheckpointer::run(const std::stop_token& stop)
         }
         // Passive: copies what no reader still needs and waits for nobody. A busy or failed
         // attempt leaves the log as it is; the next large commit asks again.
-        (void)sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                        nullptr);
+        (void)sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         {
             std::lock_guard lock(m_mutex);
             ++m_completed;

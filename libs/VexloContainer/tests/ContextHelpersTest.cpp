@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/StoreFixture.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Sample.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {

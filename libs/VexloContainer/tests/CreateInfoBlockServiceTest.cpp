@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/StoreFixture.h"
 #include "VexloContainer/CreateInfoBlockService.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {

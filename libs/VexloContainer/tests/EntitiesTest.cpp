@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <limits>
 
-#include "support/StoreFixture.h"
+#include <gtest/gtest.h>
+
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Calendar.h"
 #include "VexloContainer/ClassMode.h"
@@ -15,6 +14,7 @@
 #include "VexloContainer/MonthYear.h"
 #include "VexloContainer/Sample.h"
 #include "VexloContainer/User.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {
@@ -142,9 +142,9 @@ TEST(ActivityRecords, IntegersKeepTheirFullWidth)
 {
     StoreFixture store;
     auto item = MediaItem::create(store.main);
-    item->setRateCount(100'000);                       // beyond 16 bits
-    item->setIndexOrder(40'000);                       // beyond 16 bits
-    item->setDuration(std::int64_t{3'000'000'000});    // beyond 32 bits
+    item->setRateCount(100'000);                    // beyond 16 bits
+    item->setIndexOrder(40'000);                    // beyond 16 bits
+    item->setDuration(std::int64_t{3'000'000'000}); // beyond 32 bits
     item->setLastDateDone(std::numeric_limits<std::int64_t>::min());
     auto activity = Activity::create(store.main);
     activity->setActivityDuration(std::numeric_limits<std::int64_t>::max());
@@ -191,14 +191,18 @@ TEST(ActivityRecords, ValuesRoundTripThroughTheFile)
 
 TEST(CatalogueRecords, EnumerationsFromTextAndRawValues)
 {
-    const std::pair<const char*, ClassMode> modes[] = {{"power", ClassMode::powerClass}, {"Hr", ClassMode::hrClass},
-                                                       {"CADENCE", ClassMode::cadence}, {"", ClassMode::powerClass},
+    const std::pair<const char*, ClassMode> modes[] = {{"power", ClassMode::powerClass},
+                                                       {"Hr", ClassMode::hrClass},
+                                                       {"CADENCE", ClassMode::cadence},
+                                                       {"", ClassMode::powerClass},
                                                        {"SPEED", ClassMode::powerClass}};
     for (const auto& [text, mode] : modes) {
         EXPECT_EQ(getClassMode(text), mode) << text;
     }
-    const std::pair<const char*, ClassType> types[] = {{"ftp", ClassType::FTPTest}, {"FTPTest", ClassType::normal},
-                                                       {"tutorial", ClassType::tutorial}, {"x", ClassType::normal}};
+    const std::pair<const char*, ClassType> types[] = {{"ftp", ClassType::FTPTest},
+                                                       {"FTPTest", ClassType::normal},
+                                                       {"tutorial", ClassType::tutorial},
+                                                       {"x", ClassType::normal}};
     for (const auto& [text, type] : types) {
         EXPECT_EQ(getClassTypeWithText(text), type) << text;
     }

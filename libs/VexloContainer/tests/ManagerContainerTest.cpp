@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <array>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include "support/StoreFixture.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/Instructor.h"
@@ -15,6 +14,7 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/Sample.h"
 #include "VexloContainer/User.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {
@@ -124,7 +124,7 @@ TEST_P(ManagerContainerTest, SingleObjectFutures)
     background->performAndWait([&] { activity = addActivity(background, uuidFrom(1), 0, false, 0); });
     auto update = store.container->update(activity);
     background->performAndWait([] {}); // the save runs on the context's queue
-    auto saved = collect(update);       // the future replays its outcome
+    auto saved = collect(update);      // the future replays its outcome
     EXPECT_TRUE(saved.finished);
     EXPECT_EQ(saved.values.size(), 1U);
     auto retrieved = collect(store.container->retrieve(FetchRequest<Activity>{}));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/StoreFixture.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Calendar.h"
 #include "VexloContainer/HardwareInfo.h"
@@ -8,6 +7,7 @@
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/Sample.h"
 #include "VexloContainer/User.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {
@@ -157,7 +157,7 @@ TEST_P(ObjectContextTest, OtherContextsMergeSavesPropertyByProperty)
 
     background->performAndWait([&] {}); // the merge was queued before this block
     background->performAndWait([&] {
-        EXPECT_DOUBLE_EQ(theirs->calories(), 99.5);                  // taken from the save
+        EXPECT_DOUBLE_EQ(theirs->calories(), 99.5);                 // taken from the save
         EXPECT_EQ(theirs->nameClass(), "edited in the background"); // its own change wins
         ASSERT_TRUE(background->save());
     });
@@ -187,9 +187,8 @@ TEST_P(ObjectContextTest, LiveResultsFollowBackgroundSaves)
     EXPECT_EQ(live->results().front()->managedObjectContext(), store.main);
 
     // A batch deletion from another context reaches the list too.
-    background->performAndWait([&] {
-        ASSERT_TRUE(background->executeBatchDelete(Activity::defaultFetchRequest(rider)));
-    });
+    background->performAndWait(
+        [&] { ASSERT_TRUE(background->executeBatchDelete(Activity::defaultFetchRequest(rider))); });
     store.runMainLoop();
     EXPECT_EQ(sizes.back(), 0U);
 }

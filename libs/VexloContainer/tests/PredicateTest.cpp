@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/StoreFixture.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {
@@ -14,11 +14,7 @@ using testing::uuidFrom;
 using P = Predicate<User>;
 
 const std::string hostileTexts[] = {
-    "x' OR '1'='1",
-    "Robert'); DROP TABLE User;--",
-    "\" OR 1=1 --",
-    "%_*?\\",
-    std::string("nul\0inside", 10),
+    "x' OR '1'='1", "Robert'); DROP TABLE User;--", "\" OR 1=1 --", "%_*?\\", std::string("nul\0inside", 10),
 };
 
 TEST(Predicates, HostileTextStaysData)
@@ -63,7 +59,8 @@ TEST(Predicates, MemoryAndStoreAgree)
         std::int64_t weight;
         double ftp;
     };
-    const Rider riders[] = {{"a", "ann", 60'000, 200.0}, {"b", std::nullopt, 80'000, 250.5}, {"c", "cid", 70'000, 180.0}};
+    const Rider riders[] = {
+        {"a", "ann", 60'000, 200.0}, {"b", std::nullopt, 80'000, 250.5}, {"c", "cid", 70'000, 180.0}};
     const struct {
         const char* label;
         P predicate;

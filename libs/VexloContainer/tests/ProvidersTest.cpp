@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/StoreFixture.h"
 #include "VexloContainer/ActivityCoreDataProvider.h"
 #include "VexloContainer/MediaItemCoreDataProvider.h"
+#include "support/StoreFixture.h"
 
 namespace VexloContainer {
 namespace {

@@ -24,12 +24,13 @@ int main(int argc, char** argv)
     VexloContainer::ManagerContainer container(argv[2]);
     std::optional<VexloContainer::Error> failure;
     auto subscription = container.prepare(std::filesystem::path(argv[1]), false)
-                            .sink([&failure](const auto& completion) {
-                                if (completion.isFailure()) {
-                                    failure = completion.error();
-                                }
-                            },
-                                  [](const auto&) {});
+                            .sink(
+                                [&failure](const auto& completion) {
+                                    if (completion.isFailure()) {
+                                        failure = completion.error();
+                                    }
+                                },
+                                [](const auto&) {});
     if (failure) {
         std::fprintf(stderr, "%s\n", failure->message.c_str());
         return 1;

@@ -1,10 +1,10 @@
 // The store's log goes back into the database file on the checkpointer's thread, not inside the
 // commit that lets it grow past its threshold.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "SqliteConnection.h"
 #include "WalCheckpointer.h"

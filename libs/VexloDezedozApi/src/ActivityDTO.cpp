@@ -15,11 +15,12 @@ using VexloHttpFetcher::KeyedWriter;
 namespace {
 
 constexpr std::array<std::string_view, 31> kKeys = {
-    "classType", "classMode", "userUuid", "userUpf", "classUuid", "className", "classDuration", "uploadTime",
-    "startTime", "endTime", "percentAchieved", "calories", "intensityFactor", "rating", "powerDevice",
-    "cadenceDevice", "pulseDevice", "softwareInfo", "hardwareInfo", "sampleTime", "samples", "userHRMax",
-    "ftpAchieved", "dezedozClass", "intensityPoints", "cadencePoints", "totalPoints", "inGameDuration",
-    "activityUuid", "distance", "activityDuration",
+    "classType",        "classMode",     "userUuid",    "userUpf",        "classUuid",       "className",
+    "classDuration",    "uploadTime",    "startTime",   "endTime",        "percentAchieved", "calories",
+    "intensityFactor",  "rating",        "powerDevice", "cadenceDevice",  "pulseDevice",     "softwareInfo",
+    "hardwareInfo",     "sampleTime",    "samples",     "userHRMax",      "ftpAchieved",     "dezedozClass",
+    "intensityPoints",  "cadencePoints", "totalPoints", "inGameDuration", "activityUuid",    "distance",
+    "activityDuration",
 };
 
 // Calories travel as a whole number, rounded half away from zero.
@@ -27,18 +28,20 @@ struct WholeCalories {
     double value;
 };
 
-std::optional<detail::ShortestFloat> shortest(const std::optional<float>& value) {
+std::optional<detail::ShortestFloat> shortest(const std::optional<float>& value)
+{
     return value ? std::optional(detail::ShortestFloat{*value}) : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi
 
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloDezedozApi::WholeCalories> {
     static std::expected<nlohmann::json, EncodingError> encode(VexloDezedozApi::WholeCalories calories,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         const double rounded = std::round(calories.value);
         // 2^63 is exactly representable; anything at or beyond it does not fit.
         if (!std::isfinite(rounded) || rounded >= 9223372036854775808.0 || rounded < -9223372036854775808.0) {
@@ -50,12 +53,14 @@ struct VexloHttpFetcher::JsonEncoding<VexloDezedozApi::WholeCalories> {
 
 namespace VexloDezedozApi {
 
-std::string_view rawValue(ActivityDTO::CodingKeys key) noexcept {
+std::string_view rawValue(ActivityDTO::CodingKeys key) noexcept
+{
     const auto index = static_cast<std::size_t>(key);
     return index < kKeys.size() ? kKeys[index] : std::string_view{};
 }
 
-std::optional<ActivityDTO::CodingKeys> ActivityDTO::codingKey(std::string_view text) noexcept {
+std::optional<ActivityDTO::CodingKeys> ActivityDTO::codingKey(std::string_view text) noexcept
+{
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         if (kKeys[i] == text) {
             return static_cast<CodingKeys>(i);
@@ -64,7 +69,8 @@ std::optional<ActivityDTO::CodingKeys> ActivityDTO::codingKey(std::string_view t
     return std::nullopt;
 }
 
-std::expected<ActivityDTO, DecodingError> ActivityDTO::decode(const JsonReader& reader) {
+std::expected<ActivityDTO, DecodingError> ActivityDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     ActivityDTO a;
     keys.read("classDuration", a.classDuration);
@@ -101,7 +107,8 @@ std::expected<ActivityDTO, DecodingError> ActivityDTO::decode(const JsonReader& 
     return keys.finish(std::move(a));
 }
 
-void ActivityDTO::encode(KeyedWriter& writer) const {
+void ActivityDTO::encode(KeyedWriter& writer) const
+{
     writer.write("classMode", classMode);
     writer.writeIfPresent("classType", classType);
     writer.write("userUuid", userUUID);
@@ -132,4 +139,4 @@ void ActivityDTO::encode(KeyedWriter& writer) const {
     writer.writeIfPresent("activityDuration", activityDuration);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -17,12 +17,14 @@ struct Overloaded : Ts... {
 
 using Foundation::UrlEncoding::encodePathSegment;
 
-std::string usersPath(const std::string& user, std::string_view rest) {
+std::string usersPath(const std::string& user, std::string_view rest)
+{
     return "users/" + encodePathSegment(user) + std::string(rest);
 }
 
 // Query items first (a later name replaces an earlier one), the case's own keys after them.
-nlohmann::json queryParameters(const ApiDezedoz::QueryItems& items) {
+nlohmann::json queryParameters(const ApiDezedoz::QueryItems& items)
+{
     nlohmann::json parameters = nlohmann::json::object();
     for (const auto& item : items) {
         parameters[item.name] = item.value.value_or("");
@@ -30,11 +32,15 @@ nlohmann::json queryParameters(const ApiDezedoz::QueryItems& items) {
     return parameters;
 }
 
-std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string quoted(const std::string& text)
+{
+    return nlohmann::json(text).dump();
+}
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> ApiDezedoz::serviceBaseURL() {
+std::optional<std::string> ApiDezedoz::serviceBaseURL()
+{
     static std::mutex mutex;
     static std::optional<std::string> cached;
     const std::scoped_lock lock(mutex);
@@ -46,7 +52,8 @@ std::optional<std::string> ApiDezedoz::serviceBaseURL() {
     return cached;
 }
 
-VexloHttpFetcher::Method ApiDezedoz::method() const {
+VexloHttpFetcher::Method ApiDezedoz::method() const
+{
     using VexloHttpFetcher::Method;
     return std::visit(Overloaded{
                           [](const UploadUserAvatar&) { return Method::PUT; },
@@ -57,7 +64,8 @@ VexloHttpFetcher::Method ApiDezedoz::method() const {
                       m_case);
 }
 
-std::string ApiDezedoz::path() const {
+std::string ApiDezedoz::path() const
+{
     return std::visit(Overloaded{
                           [](const GetListOfClasses&) -> std::string { return "classes"; },
                           [](const GetItemDetail& c) { return c.path; },
@@ -73,7 +81,8 @@ std::string ApiDezedoz::path() const {
                       m_case);
 }
 
-nlohmann::json ApiDezedoz::parameters() const {
+nlohmann::json ApiDezedoz::parameters() const
+{
     return std::visit(Overloaded{
                           [](const GetListOfClasses& c) {
                               auto parameters = queryParameters(c.queryItems);
@@ -97,13 +106,16 @@ nlohmann::json ApiDezedoz::parameters() const {
                               parameters["pageSize"] = c.size;
                               return parameters;
                           },
-                          [](const DeleteActivities& c) { return nlohmann::json{{"uuids", c.uuids}}; },
+                          [](const DeleteActivities& c) {
+                              return nlohmann::json{{"uuids", c.uuids}};
+                          },
                           [](const auto&) { return nlohmann::json::object(); },
                       },
                       m_case);
 }
 
-std::optional<std::string> ApiDezedoz::token() const {
+std::optional<std::string> ApiDezedoz::token() const
+{
     return std::visit(Overloaded{
                           [](const GetItemDetail&) -> std::optional<std::string> { return std::string(); },
                           [](const GetHistory& c) -> std::optional<std::string> { return c.accessToken; },
@@ -113,7 +125,8 @@ std::optional<std::string> ApiDezedoz::token() const {
                       m_case);
 }
 
-std::string ApiDezedoz::baseURL() const {
+std::string ApiDezedoz::baseURL() const
+{
     return std::visit(Overloaded{
                           [](const GetItemDetail& c) { return c.host; },
                           [](const GetActivity& c) {
@@ -130,7 +143,8 @@ std::string ApiDezedoz::baseURL() const {
                       m_case);
 }
 
-std::optional<VexloHttpFetcher::TypeBody> ApiDezedoz::typeBody() const {
+std::optional<VexloHttpFetcher::TypeBody> ApiDezedoz::typeBody() const
+{
     using VexloHttpFetcher::TypeBody;
     return std::visit(Overloaded{
                           [](const UploadUserAvatar&) -> std::optional<TypeBody> { return TypeBody::MultiPart; },
@@ -142,7 +156,8 @@ std::optional<VexloHttpFetcher::TypeBody> ApiDezedoz::typeBody() const {
                       m_case);
 }
 
-const std::map<std::string, std::string>& ApiDezedoz::extraContentType() {
+const std::map<std::string, std::string>& ApiDezedoz::extraContentType()
+{
     static const std::map<std::string, std::string> headers = {
         {"Accept", "text;q=0.9,*/*;q=0.8"},
         {"Content-Type", "application/json; charset=utf-8"},
@@ -150,13 +165,16 @@ const std::map<std::string, std::string>& ApiDezedoz::extraContentType() {
     return headers;
 }
 
-std::string ApiDezedoz::description() const {
+std::string ApiDezedoz::description() const
+{
     return std::visit(
         Overloaded{
             [](const GetListOfClasses& c) {
                 return "getListOfClasses(page: " + std::to_string(c.page) + ", size: " + std::to_string(c.size) + ")";
             },
-            [](const GetItemDetail& c) { return "getItemDetail(host: " + quoted(c.host) + ", path: " + quoted(c.path) + ")"; },
+            [](const GetItemDetail& c) {
+                return "getItemDetail(host: " + quoted(c.host) + ", path: " + quoted(c.path) + ")";
+            },
             [](const GetRandomListOfClases& c) { return "getRandomListOfClases(userId: " + quoted(c.userId) + ")"; },
             [](const GetHistory& c) { return "getHistory(username: " + quoted(c.username) + ")"; },
             [](const GetListHistory& c) {
@@ -176,12 +194,12 @@ std::string ApiDezedoz::description() const {
                        " bytes)";
             },
             [](const DeleteActivities& c) {
-                return "deleteActivities(uuids: " + nlohmann::json(c.uuids).dump() + ", username: " + quoted(c.username) +
-                       ")";
+                return "deleteActivities(uuids: " + nlohmann::json(c.uuids).dump() +
+                       ", username: " + quoted(c.username) + ")";
             },
             [](const GetInstructors&) { return std::string("getInstructors"); },
         },
         m_case);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -21,15 +21,20 @@ using VexloHttpFetcher::URLRequest;
 namespace {
 
 template <class T>
-AnyPublisher<T, Error> failNow(Error error) {
+AnyPublisher<T, Error> failNow(Error error)
+{
     return Reactive::Fail<T, Error>(std::move(error));
 }
 
-Error lift(const VexloHttpFetcher::Error& error) { return Error(error); }
+Error lift(const VexloHttpFetcher::Error& error)
+{
+    return Error(error);
+}
 
 // The resource's request; a missing service base URL is reported by name instead of as an
 // unparsable empty URL.
-std::expected<URLRequest, Error> buildRequest(const ApiDezedoz& resource) {
+std::expected<URLRequest, Error> buildRequest(const ApiDezedoz& resource)
+{
     const bool usesServiceBase = !std::holds_alternative<ApiDezedoz::GetItemDetail>(resource.value()) &&
                                  !std::holds_alternative<ApiDezedoz::GetActivity>(resource.value());
     if (usesServiceBase && !ApiDezedoz::serviceBaseURL()) {
@@ -45,7 +50,8 @@ std::expected<URLRequest, Error> buildRequest(const ApiDezedoz& resource) {
 }
 
 template <class T>
-AnyPublisher<T, Error> getObject(const Client& client, const ApiDezedoz& resource) {
+AnyPublisher<T, Error> getObject(const Client& client, const ApiDezedoz& resource)
+{
     auto request = buildRequest(resource);
     if (!request) {
         return failNow<T>(std::move(request.error()));
@@ -55,17 +61,18 @@ AnyPublisher<T, Error> getObject(const Client& client, const ApiDezedoz& resourc
 
 constexpr std::string_view kDeleteFunction = "deleteActivities(uuids:accessToken:refreshToken:username:)";
 
-void logDebug(std::string message) {
+void logDebug(std::string message)
+{
     LogCentral::Logger::debug(std::move(message), __FILE__, kDeleteFunction, LogCentral::GenericLogIdentifier);
 }
 
-}  // namespace
+} // namespace
 
-AnyPublisher<PaginationDTO<ShortMediaItemDTO>, Error> getListOfClasses(const Client& client,
-                                                                        const std::string& accessToken,
-                                                                        const std::optional<std::string>& /*refreshToken*/,
-                                                                        std::int64_t page, std::int64_t size,
-                                                                        const QueryItems& queryItems) {
+AnyPublisher<PaginationDTO<ShortMediaItemDTO>, Error>
+getListOfClasses(const Client& client, const std::string& accessToken,
+                 const std::optional<std::string>& /*refreshToken*/, std::int64_t page, std::int64_t size,
+                 const QueryItems& queryItems)
+{
     return getObject<PaginationDTO<ShortMediaItemDTO>>(
         client, ApiDezedoz(ApiDezedoz::GetListOfClasses{accessToken, page, size, queryItems}));
 }
@@ -74,41 +81,46 @@ AnyPublisher<ShortMediaItemListDTO, Error> getRandomListOfClasses(const Client& 
                                                                   const std::string& userId,
                                                                   std::optional<std::int64_t> limit,
                                                                   std::optional<std::int64_t> ignoredLastDone,
-                                                                  const QueryItems& queryItems) {
+                                                                  const QueryItems& queryItems)
+{
     return getObject<ShortMediaItemListDTO>(
         client, ApiDezedoz(ApiDezedoz::GetRandomListOfClases{accessToken, userId, limit, ignoredLastDone, queryItems}));
 }
 
-AnyPublisher<MediaItemDTO, Error> getItemDetail(const Client& client, std::string_view url) {
+AnyPublisher<MediaItemDTO, Error> getItemDetail(const Client& client, std::string_view url)
+{
     auto parsed = Foundation::Url::parse(url);
     if (!parsed) {
         return failNow<MediaItemDTO>(ErrorApiDezedoz::errorUrlActivityBadFormat);
     }
-    const URLRequest request(std::move(*parsed));  // GET, 60 s, no header fields, no token
+    const URLRequest request(std::move(*parsed)); // GET, 60 s, no header fields, no token
     return client.getObject<MediaItemDTO>(request).mapError(lift);
 }
 
 AnyPublisher<HistoryListDTO, Error> getHistory(const Client& client, const std::string& username,
                                                const std::string& accessToken,
-                                               const std::optional<std::string>& /*refreshToken*/) {
+                                               const std::optional<std::string>& /*refreshToken*/)
+{
     return getObject<HistoryListDTO>(client, ApiDezedoz(ApiDezedoz::GetHistory{username, accessToken}));
 }
 
-AnyPublisher<PaginationDTO<ShortActivityDTO>, Error> getListHistory(const Client& client, const std::string& accessToken,
-                                                                    const std::string& username,
-                                                                    const std::optional<std::string>& /*refreshToken*/,
-                                                                    std::int64_t page, std::int64_t size,
-                                                                    const QueryItems& queryItems) {
+AnyPublisher<PaginationDTO<ShortActivityDTO>, Error>
+getListHistory(const Client& client, const std::string& accessToken, const std::string& username,
+               const std::optional<std::string>& /*refreshToken*/, std::int64_t page, std::int64_t size,
+               const QueryItems& queryItems)
+{
     return getObject<PaginationDTO<ShortActivityDTO>>(
         client, ApiDezedoz(ApiDezedoz::GetListHistory{username, accessToken, page, size, queryItems}));
 }
 
 AnyPublisher<InstructorListDTO, Error> getInstructors(const Client& client, const std::string& accessToken,
-                                                      const std::string& /*refreshToken*/) {
+                                                      const std::string& /*refreshToken*/)
+{
     return getObject<InstructorListDTO>(client, ApiDezedoz(ApiDezedoz::GetInstructors{accessToken}));
 }
 
-AnyPublisher<ActivityDTO, Error> getActivity(const Client& client, const Foundation::UrlComponents& withURLComponents) {
+AnyPublisher<ActivityDTO, Error> getActivity(const Client& client, const Foundation::UrlComponents& withURLComponents)
+{
     const auto& scheme = withURLComponents.scheme;
     const auto& host = withURLComponents.host;
     if (!scheme || scheme->empty() || !host || host->empty()) {
@@ -120,7 +132,8 @@ AnyPublisher<ActivityDTO, Error> getActivity(const Client& client, const Foundat
 AnyPublisher<ResponseActivityUploadedDTO, Error> uploadActivity(const Client& client, const std::string& accessToken,
                                                                 const std::optional<std::string>& /*refreshToken*/,
                                                                 const std::string& username,
-                                                                const VexloHttpFetcher::Data& activity) {
+                                                                const VexloHttpFetcher::Data& activity)
+{
     auto request = buildRequest(ApiDezedoz(ApiDezedoz::UploadActivity{accessToken, username, activity}));
     if (!request) {
         return failNow<ResponseActivityUploadedDTO>(std::move(request.error()));
@@ -132,38 +145,41 @@ AnyPublisher<ResponseActivityUploadedDTO, Error> uploadActivity(const Client& cl
 
 AnyPublisher<std::string, Error> uploadUserAvatar(const Client& client, const std::string& accessToken,
                                                   const std::optional<std::string>& /*refreshToken*/,
-                                                  const std::string& username, const VexloHttpFetcher::Data& userAvatar) {
+                                                  const std::string& username, const VexloHttpFetcher::Data& userAvatar)
+{
     auto request = buildRequest(ApiDezedoz(ApiDezedoz::UploadUserAvatar{accessToken, username, userAvatar}));
     if (!request) {
         return detail::startNow(failNow<std::string>(std::move(request.error())));
     }
     request->setValue(std::string(MultipartBody::avatarContentType), "Content-Type");
     request->httpBody = MultipartBody::avatarMultipartBody(userAvatar);
-    auto work = client.fetcher()
-                    ->data(*request)
-                    .mapError([](const VexloHttpFetcher::Error& error) -> Error {
-                        if (const auto* status = error.as<VexloHttpFetcher::HTTPError>()) {
-                            return VexloHttpFetcher::ClientError::badStatus(status->statusCode(), status->description());
-                        }
-                        return Error(error);
-                    })
-                    .tryMap([](const VexloHttpFetcher::Data& body) -> std::expected<std::string, Error> {
-                        const auto json = VexloHttpFetcher::VexloDecoder::parse(body);
-                        if (json && json->is_object()) {
-                            const auto member = json->find("avatarUrl");
-                            if (member != json->end() && member->is_string()) {
-                                return member->get<std::string>();
-                            }
-                        }
-                        return std::unexpected(Error(VexloHttpFetcher::ClientError::couldNotDecodeJSON()));
-                    });
+    auto work =
+        client.fetcher()
+            ->data(*request)
+            .mapError([](const VexloHttpFetcher::Error& error) -> Error {
+                if (const auto* status = error.as<VexloHttpFetcher::HTTPError>()) {
+                    return VexloHttpFetcher::ClientError::badStatus(status->statusCode(), status->description());
+                }
+                return Error(error);
+            })
+            .tryMap([](const VexloHttpFetcher::Data& body) -> std::expected<std::string, Error> {
+                const auto json = VexloHttpFetcher::VexloDecoder::parse(body);
+                if (json && json->is_object()) {
+                    const auto member = json->find("avatarUrl");
+                    if (member != json->end() && member->is_string()) {
+                        return member->get<std::string>();
+                    }
+                }
+                return std::unexpected(Error(VexloHttpFetcher::ClientError::couldNotDecodeJSON()));
+            });
     return detail::startNow(work);
 }
 
 AnyPublisher<Reactive::Void, Error> deleteActivities(const Client& client, const std::vector<std::string>& uuids,
                                                      const std::string& accessToken,
                                                      const std::optional<std::string>& /*refreshToken*/,
-                                                     const std::string& username) {
+                                                     const std::string& username)
+{
     const ApiDezedoz resource(ApiDezedoz::DeleteActivities{uuids, accessToken, username});
     auto request = buildRequest(resource);
     if (!request) {
@@ -193,4 +209,4 @@ AnyPublisher<Reactive::Void, Error> deleteActivities(const Client& client, const
     return detail::startNow(work);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +20,8 @@ struct ShortestFloat {
 };
 
 /// The double nearest to the shortest decimal text that reads back as `value`.
-inline double shortestDouble(float value) {
+inline double shortestDouble(float value)
+{
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     double out = 0;
@@ -30,7 +31,8 @@ inline double shortestDouble(float value) {
 
 /// The case of `Keys` (an enumeration of `count` cases, each with a `rawValue`) named by `text`.
 template <class Keys, std::size_t count>
-std::optional<Keys> findKey(std::string_view text) noexcept {
+std::optional<Keys> findKey(std::string_view text) noexcept
+{
     for (std::size_t i = 0; i < count; ++i) {
         const auto key = static_cast<Keys>(i);
         if (rawValue(key) == text) {
@@ -42,7 +44,8 @@ std::optional<Keys> findKey(std::string_view text) noexcept {
 
 /// Member `key`, or `fallback` when it is missing or null.
 template <class T>
-T valueOr(VexloHttpFetcher::KeyedReader& keys, std::string_view key, T fallback) {
+T valueOr(VexloHttpFetcher::KeyedReader& keys, std::string_view key, T fallback)
+{
     auto value = keys.value<std::optional<T>>(key);
     if (value && *value) {
         return std::move(**value);
@@ -52,17 +55,19 @@ T valueOr(VexloHttpFetcher::KeyedReader& keys, std::string_view key, T fallback)
 
 /// Member `key`, none when it is missing or null (or after a failure).
 template <class T>
-std::optional<T> optionalValue(VexloHttpFetcher::KeyedReader& keys, std::string_view key) {
+std::optional<T> optionalValue(VexloHttpFetcher::KeyedReader& keys, std::string_view key)
+{
     auto value = keys.value<std::optional<T>>(key);
     return value ? std::move(*value) : std::nullopt;
 }
 
-}  // namespace VexloDezedozApi::detail
+} // namespace VexloDezedozApi::detail
 
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloDezedozApi::detail::ShortestFloat> {
     static std::expected<nlohmann::json, EncodingError> encode(VexloDezedozApi::detail::ShortestFloat value,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         if (!std::isfinite(value.value)) {
             return detail::encodeDouble(static_cast<double>(value.value), path);
         }

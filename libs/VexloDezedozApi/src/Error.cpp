@@ -9,14 +9,16 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-}  // namespace
+} // namespace
 
-bool Error::isNoReachability() const noexcept {
+bool Error::isNoReachability() const noexcept
+{
     const auto* inner = as<VexloHttpFetcher::Error>();
     return inner != nullptr && inner->isNoReachability();
 }
 
-int Error::httpStatusCode() const noexcept {
+int Error::httpStatusCode() const noexcept
+{
     if (const auto* inner = as<VexloHttpFetcher::Error>()) {
         return inner->httpStatusCode();
     }
@@ -26,11 +28,13 @@ int Error::httpStatusCode() const noexcept {
     return 0;
 }
 
-std::string Error::localizedDescription() const {
+std::string Error::localizedDescription() const
+{
     return std::visit(Overloaded{
                           [](const VexloHttpFetcher::Error& e) { return e.localizedDescription(); },
                           [](ErrorApiDezedoz) {
-                              return std::string("The address does not form a document URL (errorUrlActivityBadFormat).");
+                              return std::string(
+                                  "The address does not form a document URL (errorUrlActivityBadFormat).");
                           },
                           [](ActivityRepositoryError e) {
                               return std::string(e == ActivityRepositoryError::badURL
@@ -42,7 +46,8 @@ std::string Error::localizedDescription() const {
                       m_value);
 }
 
-bool operator==(const Error& lhs, const Error& rhs) {
+bool operator==(const Error& lhs, const Error& rhs)
+{
     if (lhs.m_value.index() != rhs.m_value.index()) {
         return false;
     }
@@ -54,7 +59,7 @@ bool operator==(const Error& lhs, const Error& rhs) {
         [&rhs](const auto& left) {
             using T = std::decay_t<decltype(left)>;
             if constexpr (std::is_same_v<T, VexloHttpFetcher::ErrorValue>) {
-                return false;  // handled above
+                return false; // handled above
             } else {
                 return left == std::get<T>(rhs.m_value);
             }
@@ -62,4 +67,4 @@ bool operator==(const Error& lhs, const Error& rhs) {
         lhs.m_value);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -11,20 +11,26 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::string_view rawValue(HardwareInfoDTO::CodingKeys key) noexcept {
+std::string_view rawValue(HardwareInfoDTO::CodingKeys key) noexcept
+{
     switch (key) {
-        case HardwareInfoDTO::CodingKeys::os: return "os";
-        case HardwareInfoDTO::CodingKeys::version: return "version";
-        case HardwareInfoDTO::CodingKeys::model: return "model";
+    case HardwareInfoDTO::CodingKeys::os:
+        return "os";
+    case HardwareInfoDTO::CodingKeys::version:
+        return "version";
+    case HardwareInfoDTO::CodingKeys::model:
+        return "model";
     }
     return {};
 }
 
-std::optional<HardwareInfoDTO::CodingKeys> HardwareInfoDTO::codingKey(std::string_view text) noexcept {
+std::optional<HardwareInfoDTO::CodingKeys> HardwareInfoDTO::codingKey(std::string_view text) noexcept
+{
     return detail::findKey<CodingKeys, 3>(text);
 }
 
-HardwareInfoDTO HardwareInfoDTO::current() {
+HardwareInfoDTO HardwareInfoDTO::current()
+{
     HardwareInfoDTO info{"Linux", "", ""};
     struct utsname name {};
     if (::uname(&name) == 0) {
@@ -33,7 +39,8 @@ HardwareInfoDTO HardwareInfoDTO::current() {
     return info;
 }
 
-std::expected<HardwareInfoDTO, DecodingError> HardwareInfoDTO::decode(const JsonReader& reader) {
+std::expected<HardwareInfoDTO, DecodingError> HardwareInfoDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     HardwareInfoDTO info;
     info.os = detail::valueOr<std::string>(keys, "os", "");
@@ -42,10 +49,11 @@ std::expected<HardwareInfoDTO, DecodingError> HardwareInfoDTO::decode(const Json
     return keys.finish(std::move(info));
 }
 
-void HardwareInfoDTO::encode(KeyedWriter& writer) const {
+void HardwareInfoDTO::encode(KeyedWriter& writer) const
+{
     writer.write("os", os);
     writer.write("version", version);
     writer.write("model", model);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -9,7 +9,8 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::expected<HistoryListDTO, DecodingError> HistoryListDTO::decode(const JsonReader& reader) {
+std::expected<HistoryListDTO, DecodingError> HistoryListDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     HistoryListDTO history;
     history.total = detail::valueOr<std::int64_t>(keys, "total", 0);
@@ -17,4 +18,4 @@ std::expected<HistoryListDTO, DecodingError> HistoryListDTO::decode(const JsonRe
     return keys.finish(std::move(history));
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

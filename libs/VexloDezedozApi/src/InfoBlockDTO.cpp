@@ -9,23 +9,32 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::string_view rawValue(InfoBlockDTO::CodingKeys key) noexcept {
+std::string_view rawValue(InfoBlockDTO::CodingKeys key) noexcept
+{
     switch (key) {
-        case InfoBlockDTO::CodingKeys::power: return "power";
-        case InfoBlockDTO::CodingKeys::cadence: return "cadence";
-        case InfoBlockDTO::CodingKeys::pulse: return "pulse";
-        case InfoBlockDTO::CodingKeys::zone: return "zone";
-        case InfoBlockDTO::CodingKeys::duration: return "duration";
-        case InfoBlockDTO::CodingKeys::type: return "type";
+    case InfoBlockDTO::CodingKeys::power:
+        return "power";
+    case InfoBlockDTO::CodingKeys::cadence:
+        return "cadence";
+    case InfoBlockDTO::CodingKeys::pulse:
+        return "pulse";
+    case InfoBlockDTO::CodingKeys::zone:
+        return "zone";
+    case InfoBlockDTO::CodingKeys::duration:
+        return "duration";
+    case InfoBlockDTO::CodingKeys::type:
+        return "type";
     }
     return {};
 }
 
-std::optional<InfoBlockDTO::CodingKeys> InfoBlockDTO::codingKey(std::string_view text) noexcept {
+std::optional<InfoBlockDTO::CodingKeys> InfoBlockDTO::codingKey(std::string_view text) noexcept
+{
     return detail::findKey<CodingKeys, 6>(text);
 }
 
-std::expected<InfoBlockDTO, DecodingError> InfoBlockDTO::decode(const JsonReader& reader) {
+std::expected<InfoBlockDTO, DecodingError> InfoBlockDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     InfoBlockDTO block;
     keys.read("type", block.typeOfBlock);
@@ -37,7 +46,8 @@ std::expected<InfoBlockDTO, DecodingError> InfoBlockDTO::decode(const JsonReader
     return keys.finish(std::move(block));
 }
 
-void InfoBlockDTO::encode(KeyedWriter& writer) const {
+void InfoBlockDTO::encode(KeyedWriter& writer) const
+{
     writer.write("power", power);
     writer.write("cadence", cadence);
     writer.write("pulse", pulse);
@@ -46,4 +56,4 @@ void InfoBlockDTO::encode(KeyedWriter& writer) const {
     writer.write("duration", duration);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

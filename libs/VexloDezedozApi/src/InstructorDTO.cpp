@@ -9,20 +9,26 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::string_view rawValue(InstructorDTO::CodingKeys key) noexcept {
+std::string_view rawValue(InstructorDTO::CodingKeys key) noexcept
+{
     switch (key) {
-        case InstructorDTO::CodingKeys::uuid: return "uuid";
-        case InstructorDTO::CodingKeys::name: return "name";
-        case InstructorDTO::CodingKeys::avatarUrl: return "avatarUrl";
+    case InstructorDTO::CodingKeys::uuid:
+        return "uuid";
+    case InstructorDTO::CodingKeys::name:
+        return "name";
+    case InstructorDTO::CodingKeys::avatarUrl:
+        return "avatarUrl";
     }
     return {};
 }
 
-std::optional<InstructorDTO::CodingKeys> InstructorDTO::codingKey(std::string_view text) noexcept {
+std::optional<InstructorDTO::CodingKeys> InstructorDTO::codingKey(std::string_view text) noexcept
+{
     return detail::findKey<CodingKeys, 3>(text);
 }
 
-std::expected<InstructorDTO, DecodingError> InstructorDTO::decode(const JsonReader& reader) {
+std::expected<InstructorDTO, DecodingError> InstructorDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     auto uuid = keys.value<Foundation::Uuid>("uuid");
     auto name = keys.value<std::string>("name");
@@ -40,10 +46,11 @@ std::expected<InstructorDTO, DecodingError> InstructorDTO::decode(const JsonRead
     return InstructorDTO{*uuid, std::move(*name), std::move(avatar)};
 }
 
-void InstructorDTO::encode(KeyedWriter& writer) const {
+void InstructorDTO::encode(KeyedWriter& writer) const
+{
     writer.write("uuid", uuid);
     writer.write("name", name);
     writer.writeIfPresent("avatarUrl", avatarUrl);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -9,7 +9,8 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::expected<InstructorListDTO, DecodingError> InstructorListDTO::decode(const JsonReader& reader) {
+std::expected<InstructorListDTO, DecodingError> InstructorListDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     InstructorListDTO list;
     // Required and not null, although the field may hold none.
@@ -20,4 +21,4 @@ std::expected<InstructorListDTO, DecodingError> InstructorListDTO::decode(const 
     return keys.finish(std::move(list));
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

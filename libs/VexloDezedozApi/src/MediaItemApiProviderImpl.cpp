@@ -4,8 +4,9 @@
 
 namespace VexloDezedozApi {
 
-Reactive::AnyPublisher<MediaItemDTO, Error> MediaItemApiProviderImpl::fetchFull(const Foundation::Url& url) const {
+Reactive::AnyPublisher<MediaItemDTO, Error> MediaItemApiProviderImpl::fetchFull(const Foundation::Url& url) const
+{
     return getItemDetail(*m_client, url.absoluteString());
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

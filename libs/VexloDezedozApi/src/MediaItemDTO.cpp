@@ -12,7 +12,8 @@ using VexloHttpFetcher::KeyedWriter;
 namespace {
 
 // Any failure to read the large thumbnail just leaves it out.
-std::optional<Foundation::Url> lenientUrl(const KeyedReader& keys, std::string_view key) {
+std::optional<Foundation::Url> lenientUrl(const KeyedReader& keys, std::string_view key)
+{
     const auto member = keys.memberReader(key);
     if (!member) {
         return std::nullopt;
@@ -21,13 +22,15 @@ std::optional<Foundation::Url> lenientUrl(const KeyedReader& keys, std::string_v
     return url ? std::move(*url) : std::nullopt;
 }
 
-std::optional<detail::ShortestFloat> shortest(const std::optional<float>& value) {
+std::optional<detail::ShortestFloat> shortest(const std::optional<float>& value)
+{
     return value ? std::optional(detail::ShortestFloat{*value}) : std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-std::expected<MediaItemDTO, DecodingError> MediaItemDTO::decode(const JsonReader& reader) {
+std::expected<MediaItemDTO, DecodingError> MediaItemDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     auto uuid = keys.value<Foundation::Uuid>("uuid");
     auto smallThumbnailUrl = keys.value<Foundation::Url>("smallThumbnailUrl");
@@ -84,7 +87,8 @@ std::expected<MediaItemDTO, DecodingError> MediaItemDTO::decode(const JsonReader
     };
 }
 
-void MediaItemDTO::encode(KeyedWriter& writer) const {
+void MediaItemDTO::encode(KeyedWriter& writer) const
+{
     writer.write("uuid", uuid);
     writer.write("smallThumbnailUrl", smallThumbnailUrl);
     writer.write("bigThumbnailUrl", bigThumbnailUrl);
@@ -109,4 +113,4 @@ void MediaItemDTO::encode(KeyedWriter& writer) const {
     writer.writeIfPresent("classType", classType);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

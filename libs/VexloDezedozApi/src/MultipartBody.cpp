@@ -5,7 +5,8 @@ namespace VexloDezedozApi::MultipartBody {
 namespace {
 
 VexloHttpFetcher::Data body(std::string_view boundary, std::string_view name, std::string_view filename,
-                            std::string_view contentType, std::string_view payload) {
+                            std::string_view contentType, std::string_view payload)
+{
     VexloHttpFetcher::Data out;
     out.reserve(payload.size() + 2 * boundary.size() + 128);
     out.append("--").append(boundary).append("\r\n");
@@ -19,14 +20,16 @@ VexloHttpFetcher::Data body(std::string_view boundary, std::string_view name, st
     return out;
 }
 
-}  // namespace
+} // namespace
 
-VexloHttpFetcher::Data activityMultipartBody(std::string_view activity) {
+VexloHttpFetcher::Data activityMultipartBody(std::string_view activity)
+{
     return body(activityBoundary, "activity", "activity.json", "application/json", activity);
 }
 
-VexloHttpFetcher::Data avatarMultipartBody(std::string_view avatar) {
+VexloHttpFetcher::Data avatarMultipartBody(std::string_view avatar)
+{
     return body(avatarBoundary, "avatar", "avatar.png", "image/png", avatar);
 }
 
-}  // namespace VexloDezedozApi::MultipartBody
+} // namespace VexloDezedozApi::MultipartBody

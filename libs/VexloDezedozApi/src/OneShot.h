@@ -16,12 +16,14 @@ namespace VexloDezedozApi::detail {
 /// or not anyone listens; the one outcome is replayed to every subscriber, late ones included.
 /// Cancelling a subscriber does not stop the work.
 template <class T>
-Reactive::AnyPublisher<T, Error> startNow(const Reactive::AnyPublisher<T, Error>& work) {
+Reactive::AnyPublisher<T, Error> startNow(const Reactive::AnyPublisher<T, Error>& work)
+{
     class Runner final : public Reactive::Subscriber<T, Error>, public std::enable_shared_from_this<Runner> {
     public:
         explicit Runner(typename Reactive::Future<T, Error>::Promise promise) : m_promise(std::move(promise)) {}
 
-        void start(const Reactive::AnyPublisher<T, Error>& publisher) {
+        void start(const Reactive::AnyPublisher<T, Error>& publisher)
+        {
             {
                 const std::scoped_lock lock(m_mutex);
                 m_self = this->shared_from_this();
@@ -29,21 +31,24 @@ Reactive::AnyPublisher<T, Error> startNow(const Reactive::AnyPublisher<T, Error>
             publisher.subscribe(this->shared_from_this());
         }
 
-        void receiveSubscription(std::shared_ptr<Reactive::Cancellable> subscription) override {
+        void receiveSubscription(std::shared_ptr<Reactive::Cancellable> subscription) override
+        {
             const std::scoped_lock lock(m_mutex);
             if (!m_done) {
                 m_subscription = std::move(subscription);
             }
         }
 
-        void receive(const T& value) override {
+        void receive(const T& value) override
+        {
             const std::scoped_lock lock(m_mutex);
             if (!m_value) {
                 m_value = value;
             }
         }
 
-        void receiveCompletion(const Reactive::Completion<Error>& completion) override {
+        void receiveCompletion(const Reactive::Completion<Error>& completion) override
+        {
             std::shared_ptr<Runner> keepAlive;
             std::shared_ptr<Reactive::Cancellable> subscription;
             std::optional<T> value;
@@ -70,7 +75,7 @@ Reactive::AnyPublisher<T, Error> startNow(const Reactive::AnyPublisher<T, Error>
     private:
         typename Reactive::Future<T, Error>::Promise m_promise;
         std::mutex m_mutex;
-        std::shared_ptr<Runner> m_self;  // alive until the work completes
+        std::shared_ptr<Runner> m_self; // alive until the work completes
         std::shared_ptr<Reactive::Cancellable> m_subscription;
         std::optional<T> m_value;
         bool m_done = false;
@@ -81,4 +86,4 @@ Reactive::AnyPublisher<T, Error> startNow(const Reactive::AnyPublisher<T, Error>
     });
 }
 
-}  // namespace VexloDezedozApi::detail
+} // namespace VexloDezedozApi::detail

@@ -12,22 +12,30 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::string_view rawValue(SampleDTO::CodingKeys key) noexcept {
+std::string_view rawValue(SampleDTO::CodingKeys key) noexcept
+{
     switch (key) {
-        case SampleDTO::CodingKeys::timeMiliseconds: return "time";
-        case SampleDTO::CodingKeys::power: return "power";
-        case SampleDTO::CodingKeys::cadence: return "cadence";
-        case SampleDTO::CodingKeys::pulse: return "pulse";
-        case SampleDTO::CodingKeys::speed: return "speed";
+    case SampleDTO::CodingKeys::timeMiliseconds:
+        return "time";
+    case SampleDTO::CodingKeys::power:
+        return "power";
+    case SampleDTO::CodingKeys::cadence:
+        return "cadence";
+    case SampleDTO::CodingKeys::pulse:
+        return "pulse";
+    case SampleDTO::CodingKeys::speed:
+        return "speed";
     }
     return {};
 }
 
-std::optional<SampleDTO::CodingKeys> SampleDTO::codingKey(std::string_view text) noexcept {
+std::optional<SampleDTO::CodingKeys> SampleDTO::codingKey(std::string_view text) noexcept
+{
     return detail::findKey<CodingKeys, 5>(text);
 }
 
-std::expected<SampleDTO, DecodingError> SampleDTO::decode(const JsonReader& reader) {
+std::expected<SampleDTO, DecodingError> SampleDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     SampleDTO sample;
     sample.timeMiliseconds = detail::valueOr<std::int64_t>(keys, "time", 0);
@@ -38,7 +46,8 @@ std::expected<SampleDTO, DecodingError> SampleDTO::decode(const JsonReader& read
     return keys.finish(std::move(sample));
 }
 
-void SampleDTO::encode(KeyedWriter& writer) const {
+void SampleDTO::encode(KeyedWriter& writer) const
+{
     writer.write("time", timeMiliseconds);
     writer.write("power", power);
     writer.write("cadence", cadence);
@@ -46,11 +55,12 @@ void SampleDTO::encode(KeyedWriter& writer) const {
     writer.write("speed", speed);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi
 
 std::expected<nlohmann::json, VexloHttpFetcher::EncodingError>
 VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>>::encode(
-    const std::vector<VexloDezedozApi::SampleDTO>& samples, const std::vector<std::string>& path) {
+    const std::vector<VexloDezedozApi::SampleDTO>& samples, const std::vector<std::string>& path)
+{
     nlohmann::json array = nlohmann::json::array();
     auto& elements = array.get_ref<nlohmann::json::array_t&>();
     elements.reserve(samples.size());
@@ -75,7 +85,8 @@ VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>>::encode(
     return array;
 }
 
-std::size_t std::hash<VexloDezedozApi::SampleDTO>::operator()(const VexloDezedozApi::SampleDTO& sample) const noexcept {
+std::size_t std::hash<VexloDezedozApi::SampleDTO>::operator()(const VexloDezedozApi::SampleDTO& sample) const noexcept
+{
     std::size_t seed = 0;
     const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
     mix(std::hash<std::int64_t>{}(sample.timeMiliseconds));

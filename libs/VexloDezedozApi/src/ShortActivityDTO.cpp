@@ -9,7 +9,8 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::expected<ShortActivityDTO, DecodingError> ShortActivityDTO::decode(const JsonReader& reader) {
+std::expected<ShortActivityDTO, DecodingError> ShortActivityDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     const auto activityUuid = keys.value<Foundation::Uuid>("activityUuid");
     auto activityUrl = keys.value<Foundation::Url>("activityUrl");
@@ -52,7 +53,8 @@ std::expected<ShortActivityDTO, DecodingError> ShortActivityDTO::decode(const Js
     };
 }
 
-void ShortActivityDTO::encode(KeyedWriter& writer) const {
+void ShortActivityDTO::encode(KeyedWriter& writer) const
+{
     writer.write("activityUuid", activityUuid);
     writer.write("activityUrl", activityUrl);
     writer.write("classDuration", classDuration);
@@ -72,4 +74,4 @@ void ShortActivityDTO::encode(KeyedWriter& writer) const {
     writer.writeIfPresent("inGameDuration", inGameDuration);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -9,7 +9,8 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::expected<ShortMediaItemDTO, DecodingError> ShortMediaItemDTO::decode(const JsonReader& reader) {
+std::expected<ShortMediaItemDTO, DecodingError> ShortMediaItemDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     auto uuid = keys.value<Foundation::Uuid>("uuid");
     auto title = keys.value<std::string>("title");
@@ -44,7 +45,8 @@ std::expected<ShortMediaItemDTO, DecodingError> ShortMediaItemDTO::decode(const 
     };
 }
 
-void ShortMediaItemDTO::encode(KeyedWriter& writer) const {
+void ShortMediaItemDTO::encode(KeyedWriter& writer) const
+{
     writer.write("uuid", uuid);
     writer.write("title", title);
     writer.write("bigThumbnailUrl", bigThumbnailUrl);
@@ -60,4 +62,4 @@ void ShortMediaItemDTO::encode(KeyedWriter& writer) const {
     writer.write("smallThumbnailUrl", smallThumbnailUrl);
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -9,7 +9,8 @@ using VexloHttpFetcher::JsonReader;
 using VexloHttpFetcher::KeyedReader;
 using VexloHttpFetcher::KeyedWriter;
 
-std::expected<ShortMediaItemListDTO, DecodingError> ShortMediaItemListDTO::decode(const JsonReader& reader) {
+std::expected<ShortMediaItemListDTO, DecodingError> ShortMediaItemListDTO::decode(const JsonReader& reader)
+{
     KeyedReader keys(reader);
     ShortMediaItemListDTO list;
     if (auto total = keys.value<std::int64_t>("total")) {
@@ -19,4 +20,4 @@ std::expected<ShortMediaItemListDTO, DecodingError> ShortMediaItemListDTO::decod
     return keys.finish(std::move(list));
 }
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

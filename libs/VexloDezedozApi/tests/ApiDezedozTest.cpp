@@ -17,7 +17,8 @@ using VexloHttpFetcher::URLRequest;
 constexpr const char* kBase = "https://api.vexlo.test/v1";
 
 // The base URL is read once per process: install it before the first request.
-void installBaseURL() {
+void installBaseURL()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         auto defaults = Foundation::UserDefaults::makeInMemory();
@@ -26,36 +27,38 @@ void installBaseURL() {
     });
 }
 
-URLRequest requestOf(ApiDezedoz::Case value) {
+URLRequest requestOf(ApiDezedoz::Case value)
+{
     installBaseURL();
     auto request = ApiDezedoz(std::move(value)).request();
     EXPECT_TRUE(request.has_value());
     return request.has_value() ? *request : URLRequest(Foundation::Url::parse("https://invalid.test").value());
 }
 
-std::vector<UrlQueryItem> sortedQuery(const URLRequest& request) {
+std::vector<UrlQueryItem> sortedQuery(const URLRequest& request)
+{
     auto items = request.url.queryItems();
     std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return items;
 }
 
-TEST(ApiDezedozTest, ClassPageCarriesItsItemsPageAndSizeInTheQuery) {
+TEST(ApiDezedozTest, ClassPageCarriesItsItemsPageAndSizeInTheQuery)
+{
     const auto request = requestOf(ApiDezedoz::GetListOfClasses{"tok", 3, 20, {{"order", "asc"}}});
     EXPECT_EQ(request.httpMethod, "GET");
     EXPECT_EQ(request.url.percentEncodedPath(), "/v1/classes");
-    EXPECT_EQ(sortedQuery(request),
-              (std::vector<UrlQueryItem>{{"order", "asc"}, {"page", "3"}, {"pageSize", "20"}}));
+    EXPECT_EQ(sortedQuery(request), (std::vector<UrlQueryItem>{{"order", "asc"}, {"page", "3"}, {"pageSize", "20"}}));
     EXPECT_EQ(request.value("Authorization"), "Bearer tok");
     EXPECT_EQ(request.value("Accept"), "application/json");
     EXPECT_EQ(request.value("Content-type"), "application/x-www-form-urlencoded");
     EXPECT_FALSE(request.httpBody.has_value());
 }
 
-TEST(ApiDezedozTest, OwnKeysReplaceQueryItemsAndLaterItemsReplaceEarlierOnes) {
+TEST(ApiDezedozTest, OwnKeysReplaceQueryItemsAndLaterItemsReplaceEarlierOnes)
+{
     const auto classes = requestOf(ApiDezedoz::GetListOfClasses{
         "tok", 2, 50, {{"page", "9"}, {"pageSize", "9"}, {"levels", "0"}, {"levels", "1,2"}}});
-    EXPECT_EQ(sortedQuery(classes),
-              (std::vector<UrlQueryItem>{{"levels", "1,2"}, {"page", "2"}, {"pageSize", "50"}}));
+    EXPECT_EQ(sortedQuery(classes), (std::vector<UrlQueryItem>{{"levels", "1,2"}, {"page", "2"}, {"pageSize", "50"}}));
 
     const auto suggested = requestOf(ApiDezedoz::GetRandomListOfClases{"tok", "u-1", std::nullopt, 1, {}});
     EXPECT_EQ(sortedQuery(suggested), (std::vector<UrlQueryItem>{{"ignoredLastDone", "1"}}));
@@ -69,7 +72,8 @@ TEST(ApiDezedozTest, OwnKeysReplaceQueryItemsAndLaterItemsReplaceEarlierOnes) {
     EXPECT_EQ(sortedQuery(history), (std::vector<UrlQueryItem>{{"page", "1"}, {"pageSize", "50"}}));
 }
 
-TEST(ApiDezedozTest, EveryCaseHasItsMethodPathAndBody) {
+TEST(ApiDezedozTest, EveryCaseHasItsMethodPathAndBody)
+{
     struct Case {
         ApiDezedoz::Case value;
         const char* method;
@@ -101,7 +105,8 @@ TEST(ApiDezedozTest, EveryCaseHasItsMethodPathAndBody) {
     EXPECT_FALSE(avatar.value("Content-type").has_value());
 }
 
-TEST(ApiDezedozTest, OutsideTextStaysOnePathSegment) {
+TEST(ApiDezedozTest, OutsideTextStaysOnePathSegment)
+{
     const auto request = requestOf(ApiDezedoz::GetHistory{"../admin/x?y#z", "tok"});
     EXPECT_EQ(request.url.percentEncodedPath(), "/v1/users/..%2Fadmin%2Fx%3Fy%23z/activities");
     EXPECT_FALSE(request.url.query().has_value() && !request.url.query()->empty());
@@ -109,7 +114,8 @@ TEST(ApiDezedozTest, OutsideTextStaysOnePathSegment) {
     EXPECT_EQ(suggested.url.percentEncodedPath(), "/v1/users/a%20b%2Fc/classes/suggested");
 }
 
-TEST(ApiDezedozTest, BulkDeleteSendsTheIdentifiersAsAJsonObject) {
+TEST(ApiDezedozTest, BulkDeleteSendsTheIdentifiersAsAJsonObject)
+{
     for (const auto& uuids : {std::vector<std::string>{}, std::vector<std::string>{"a", "A"}}) {
         const auto request = requestOf(ApiDezedoz::DeleteActivities{uuids, "tok", "rider"});
         ASSERT_TRUE(request.httpBody.has_value());
@@ -118,7 +124,8 @@ TEST(ApiDezedozTest, BulkDeleteSendsTheIdentifiersAsAJsonObject) {
     }
 }
 
-TEST(ApiDezedozTest, ActivityDocumentKeepsItsPortAndQueryAndGoesWithoutToken) {
+TEST(ApiDezedozTest, ActivityDocumentKeepsItsPortAndQueryAndGoesWithoutToken)
+{
     auto components = Foundation::UrlComponents::parse(
                           "http://127.0.0.1:8080/files/activities/14a51b92.json?signature=a%2Bb&v=2#part")
                           .value();
@@ -133,7 +140,8 @@ TEST(ApiDezedozTest, ActivityDocumentKeepsItsPortAndQueryAndGoesWithoutToken) {
 }
 
 // Without a token no authorisation goes out; a body still says what it is.
-TEST(ApiDezedozTest, EmptyTokenSetsNoAuthorization) {
+TEST(ApiDezedozTest, EmptyTokenSetsNoAuthorization)
+{
     for (const auto& value : {ApiDezedoz::Case(ApiDezedoz::GetInstructors{""}),
                               ApiDezedoz::Case(ApiDezedoz::DeleteActivities{{}, "", "rider"}),
                               ApiDezedoz::Case(ApiDezedoz::GetItemDetail{"https://files.vexlo.test", "a.json"})}) {
@@ -145,7 +153,8 @@ TEST(ApiDezedozTest, EmptyTokenSetsNoAuthorization) {
     }
 }
 
-TEST(ApiDezedozTest, BaseUrlIsReadOnceForTheProcess) {
+TEST(ApiDezedozTest, BaseUrlIsReadOnceForTheProcess)
+{
     installBaseURL();
     const auto before = requestOf(ApiDezedoz::GetInstructors{"tok"});
     (void)Foundation::UserDefaults::standard()->set(ApiDezedoz::baseURLKey, std::string("https://other.vexlo.test"));
@@ -155,7 +164,8 @@ TEST(ApiDezedozTest, BaseUrlIsReadOnceForTheProcess) {
     EXPECT_EQ(ApiDezedoz::serviceBaseURL(), kBase);
 }
 
-TEST(ApiDezedozTest, ExtraContentTypeAndDescriptionsLeaveTokensOut) {
+TEST(ApiDezedozTest, ExtraContentTypeAndDescriptionsLeaveTokensOut)
+{
     EXPECT_EQ(ApiDezedoz::extraContentType(),
               (std::map<std::string, std::string>{{"Accept", "text;q=0.9,*/*;q=0.8"},
                                                   {"Content-Type", "application/json; charset=utf-8"}}));
@@ -164,5 +174,5 @@ TEST(ApiDezedozTest, ExtraContentTypeAndDescriptionsLeaveTokensOut) {
     EXPECT_NE(resource.description().find("rider"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

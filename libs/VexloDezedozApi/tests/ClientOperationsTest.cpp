@@ -26,13 +26,15 @@ const std::string kPng = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\
 class ClientOperationsTest : public testing::ServiceTest {
 protected:
     // The only request recorded since SetUp.
-    json onlyRequest() const {
+    json onlyRequest() const
+    {
         const auto requests = recorded();
         EXPECT_EQ(requests.size(), 1U) << requests.dump(2);
         return requests.empty() ? json::object() : requests.back();
     }
 
-    std::string uploadedDocumentUrl(const ActivityDTO& activity) {
+    std::string uploadedDocumentUrl(const ActivityDTO& activity)
+    {
         const auto bytes = VexloHttpFetcher::VexloEncoder().encode(activity).value();
         const auto outcome = await(uploadActivity(client(), token(), std::nullopt, kRider, bytes));
         EXPECT_FALSE(outcome.error) << outcome.error->localizedDescription();
@@ -44,7 +46,8 @@ protected:
     }
 };
 
-TEST_F(ClientOperationsTest, ClassPageIsAskedWithItsFiltersAndDecoded) {
+TEST_F(ClientOperationsTest, ClassPageIsAskedWithItsFiltersAndDecoded)
+{
     const auto outcome = await(getListOfClasses(client(), token(), "refresh-never-sent", 2, 5,
                                                 {{"levels", "0,1"}, {"sortBy", "title"}, {"page", "7"}}));
     ASSERT_FALSE(outcome.error) << outcome.error->localizedDescription();
@@ -73,7 +76,8 @@ TEST_F(ClientOperationsTest, ClassPageIsAskedWithItsFiltersAndDecoded) {
     EXPECT_EQ(request["target"].get<std::string>().find("refresh-never-sent"), std::string::npos);
 }
 
-TEST_F(ClientOperationsTest, SuggestedClassesInstructorsAndHistoryDecode) {
+TEST_F(ClientOperationsTest, SuggestedClassesInstructorsAndHistoryDecode)
+{
     const auto suggested = await(getRandomListOfClasses(client(), token(), kRiderUuid, 3, std::nullopt, {}));
     ASSERT_FALSE(suggested.error) << suggested.error->localizedDescription();
     EXPECT_EQ(suggested.values.at(0).classes.size(), 3U);
@@ -103,10 +107,11 @@ TEST_F(ClientOperationsTest, SuggestedClassesInstructorsAndHistoryDecode) {
     EXPECT_EQ(requests[0]["query"], (json::array({{{"name", "limit"}, {"value", "3"}}})));
     EXPECT_EQ(requests[1]["path"], "/instructors");
     EXPECT_EQ(requests[2]["path"], "/users/rider@vexlo.test/activities");
-    EXPECT_TRUE(requests[3]["query"].empty());  // the whole history: no paging
+    EXPECT_TRUE(requests[3]["query"].empty()); // the whole history: no paging
 }
 
-TEST_F(ClientOperationsTest, FullClassAndActivityDocumentsAreFetchedWithoutToken) {
+TEST_F(ClientOperationsTest, FullClassAndActivityDocumentsAreFetchedWithoutToken)
+{
     const auto page = await(getListOfClasses(client(), token(), std::nullopt, 1, 1, {}));
     ASSERT_FALSE(page.error);
     const auto jsonUrl = page.values.at(0).list.at(0).jsonUrl.absoluteString();
@@ -118,7 +123,7 @@ TEST_F(ClientOperationsTest, FullClassAndActivityDocumentsAreFetchedWithoutToken
     const auto history = await(getListHistory(client(), token(), kRider, std::nullopt, 1, 1, {}));
     ASSERT_FALSE(history.error);
     auto components = Foundation::UrlComponents(history.values.at(0).list.at(0).activityUrl);
-    components.appendQueryItem("v", "1");  // a signed or versioned address keeps its query
+    components.appendQueryItem("v", "1"); // a signed or versioned address keeps its query
     const auto activity = await(getActivity(client(), components));
     ASSERT_FALSE(activity.error) << activity.error->localizedDescription();
     EXPECT_EQ(activity.values.at(0).activityUuid, history.values.at(0).list.at(0).activityUuid);
@@ -129,13 +134,14 @@ TEST_F(ClientOperationsTest, FullClassAndActivityDocumentsAreFetchedWithoutToken
     ASSERT_EQ(requests.size(), 4U);
     for (const auto index : {1, 3}) {
         EXPECT_FALSE(header(requests[index], "Authorization").has_value());
-        EXPECT_NE(header(requests[index], "Accept"), "application/json");  // the transport's own default only
+        EXPECT_NE(header(requests[index], "Accept"), "application/json"); // the transport's own default only
         EXPECT_FALSE(header(requests[index], "Content-type").has_value());
     }
     EXPECT_TRUE(requests[3]["target"].get<std::string>().ends_with(".json?v=1")) << requests[3]["target"];
 }
 
-TEST_F(ClientOperationsTest, ActivityUploadSendsTheExactMultipartBodyAndReadsBack) {
+TEST_F(ClientOperationsTest, ActivityUploadSendsTheExactMultipartBodyAndReadsBack)
+{
     const auto activity = riderActivity(Foundation::Uuid::random());
     const auto bytes = VexloHttpFetcher::VexloEncoder().encode(activity).value();
     const auto url = uploadedDocumentUrl(activity);
@@ -162,7 +168,8 @@ TEST_F(ClientOperationsTest, ActivityUploadSendsTheExactMultipartBodyAndReadsBac
     EXPECT_EQ(stored.endTime, activity.endTime);
 }
 
-TEST_F(ClientOperationsTest, BulkDeleteRemovesTheActivitiesAndReplaysItsOutcome) {
+TEST_F(ClientOperationsTest, BulkDeleteRemovesTheActivitiesAndReplaysItsOutcome)
+{
     const auto activityUuid = Foundation::Uuid::random();
     ASSERT_FALSE(uploadedDocumentUrl(riderActivity(activityUuid)).empty());
     service().clearRecorded();
@@ -187,9 +194,11 @@ TEST_F(ClientOperationsTest, BulkDeleteRemovesTheActivitiesAndReplaysItsOutcome)
     }
 }
 
-TEST_F(ClientOperationsTest, BulkDeleteLogsTheExchangeWithoutTheToken) {
+TEST_F(ClientOperationsTest, BulkDeleteLogsTheExchangeWithoutTheToken)
+{
     struct Sink final : LogCentral::Logging {
-        void addMessage(const LogCentral::LogMessage& message) override {
+        void addMessage(const LogCentral::LogMessage& message) override
+        {
             if (message.function() == "deleteActivities(uuids:accessToken:refreshToken:username:)") {
                 const std::scoped_lock lock(mutex);
                 lines.push_back(message.text());
@@ -214,7 +223,8 @@ TEST_F(ClientOperationsTest, BulkDeleteLogsTheExchangeWithoutTheToken) {
     EXPECT_NE(sink->lines[4].find("200 to 399"), std::string::npos);
 }
 
-TEST_F(ClientOperationsTest, AvatarUploadYieldsTheNewAddress) {
+TEST_F(ClientOperationsTest, AvatarUploadYieldsTheNewAddress)
+{
     const auto outcome = await(uploadUserAvatar(client(), token(), std::nullopt, kRider, kPng));
     ASSERT_FALSE(outcome.error) << outcome.error->localizedDescription();
     ASSERT_EQ(outcome.values.size(), 1U);
@@ -228,7 +238,8 @@ TEST_F(ClientOperationsTest, AvatarUploadYieldsTheNewAddress) {
 
 // --- Failures -----------------------------------------------------------------------------------
 
-TEST_F(ClientOperationsTest, StatusErrorsCarryTheCodeAndTheServiceBody) {
+TEST_F(ClientOperationsTest, StatusErrorsCarryTheCodeAndTheServiceBody)
+{
     const auto unauthorised = await(getListOfClasses(client(), "not-a-token", std::nullopt, 1, 20, {}));
     ASSERT_TRUE(unauthorised.error);
     const auto* http = unauthorised.error->as<VexloHttpFetcher::HTTPError>();
@@ -251,7 +262,8 @@ TEST_F(ClientOperationsTest, StatusErrorsCarryTheCodeAndTheServiceBody) {
     EXPECT_EQ(header(request, "Content-Type"), std::string(MultipartBody::activityContentType));
 }
 
-TEST_F(ClientOperationsTest, MalformedAndOutOfWidthRepliesFailWithTheDecoderError) {
+TEST_F(ClientOperationsTest, MalformedAndOutOfWidthRepliesFailWithTheDecoderError)
+{
     service().addFault({{"path", "/instructors"}, {"malformedJson", true}});
     const auto malformed = await(getInstructors(client(), token(), ""));
     ASSERT_TRUE(malformed.error);
@@ -270,9 +282,11 @@ TEST_F(ClientOperationsTest, MalformedAndOutOfWidthRepliesFailWithTheDecoderErro
     EXPECT_NE(page.error->localizedDescription().find("classes[1].level"), std::string::npos);
 }
 
-TEST_F(ClientOperationsTest, AvatarAndDeleteReportStatusesTheirOwnWay) {
+TEST_F(ClientOperationsTest, AvatarAndDeleteReportStatusesTheirOwnWay)
+{
     const std::string avatars = "/users/rider@vexlo.test/avatars";
-    service().addFault({{"path", avatars}, {"status", 404}, {"body", R"({"avatarUrl":"https://x.test/a.png"})"}, {"times", 1}});
+    service().addFault(
+        {{"path", avatars}, {"status", 404}, {"body", R"({"avatarUrl":"https://x.test/a.png"})"}, {"times", 1}});
     const auto missing = await(uploadUserAvatar(client(), token(), std::nullopt, kRider, kPng));
     ASSERT_TRUE(missing.error);
     const auto* clientError = missing.error->as<VexloHttpFetcher::ClientError>();
@@ -297,7 +311,8 @@ TEST_F(ClientOperationsTest, AvatarAndDeleteReportStatusesTheirOwnWay) {
     EXPECT_TRUE(status->userInfo.empty());
 }
 
-TEST_F(ClientOperationsTest, AddressesThatFormNoDocumentFailAtOnceAndSendNothing) {
+TEST_F(ClientOperationsTest, AddressesThatFormNoDocumentFailAtOnceAndSendNothing)
+{
     Foundation::UrlComponents noHost;
     noHost.path = "/files/activities/a.json";
     Foundation::UrlComponents noScheme;
@@ -316,5 +331,5 @@ TEST_F(ClientOperationsTest, AddressesThatFormNoDocumentFailAtOnceAndSendNothing
     EXPECT_TRUE(recorded().empty());
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

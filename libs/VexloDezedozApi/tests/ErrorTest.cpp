@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "VexloDezedozApi/VexloDezedozApi.h"  // the umbrella header stands on its own
+#include "VexloDezedozApi/VexloDezedozApi.h" // the umbrella header stands on its own
 
 namespace VexloDezedozApi {
 namespace {
 
-TEST(ErrorTest, SeesThroughToTheHttpClientsErrorsAndCarriesStatusCodes) {
+TEST(ErrorTest, SeesThroughToTheHttpClientsErrorsAndCarriesStatusCodes)
+{
     const Error http = VexloHttpFetcher::HTTPError::fromResponse(404, R"({"status":404})");
     ASSERT_NE(http.as<VexloHttpFetcher::HTTPError>(), nullptr);
     EXPECT_EQ(http.httpStatusCode(), 404);
     EXPECT_EQ(http.as<ErrorApiDezedoz>(), nullptr);
 
-    const Error deleted = VexloHttpFetcher::ErrorValue{std::string(Error::serviceErrorDomain), 400, nlohmann::json::object()};
+    const Error deleted =
+        VexloHttpFetcher::ErrorValue{std::string(Error::serviceErrorDomain), 400, nlohmann::json::object()};
     EXPECT_EQ(deleted.httpStatusCode(), 400);
     EXPECT_NE(deleted.localizedDescription().find("com.vexlo.VexloDezedozApi"), std::string::npos);
 
@@ -26,5 +28,5 @@ TEST(ErrorTest, SeesThroughToTheHttpClientsErrorsAndCarriesStatusCodes) {
     EXPECT_FALSE(badFormat.localizedDescription().empty());
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

@@ -7,20 +7,21 @@
 namespace VexloDezedozApi {
 namespace {
 
-TEST(MultipartBodyTest, EmptyActivityPayloadGivesTheExactFrame) {
-    const std::string expected =
-        "--sYvkiEqKb5jfQFI7_CfstIPVakfZb7tWqY\r\n"
-        "Content-Disposition: form-data; name=\"activity\"; filename=\"activity.json\"\r\n"
-        "Content-Type: application/json\r\n"
-        "\r\n"
-        "\r\n"
-        "--sYvkiEqKb5jfQFI7_CfstIPVakfZb7tWqY--\r\n";
+TEST(MultipartBodyTest, EmptyActivityPayloadGivesTheExactFrame)
+{
+    const std::string expected = "--sYvkiEqKb5jfQFI7_CfstIPVakfZb7tWqY\r\n"
+                                 "Content-Disposition: form-data; name=\"activity\"; filename=\"activity.json\"\r\n"
+                                 "Content-Type: application/json\r\n"
+                                 "\r\n"
+                                 "\r\n"
+                                 "--sYvkiEqKb5jfQFI7_CfstIPVakfZb7tWqY--\r\n";
     const auto body = MultipartBody::activityMultipartBody("");
     EXPECT_EQ(body, expected);
     EXPECT_EQ(body.size(), 189U);
 }
 
-TEST(MultipartBodyTest, PayloadsTravelUnchangedBetweenTheFrames) {
+TEST(MultipartBodyTest, PayloadsTravelUnchangedBetweenTheFrames)
+{
     struct Case {
         std::string payload;
         bool avatar;
@@ -32,8 +33,8 @@ TEST(MultipartBodyTest, PayloadsTravelUnchangedBetweenTheFrames) {
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},
     };
     for (const auto& c : cases) {
-        const auto body = c.avatar ? MultipartBody::avatarMultipartBody(c.payload)
-                                   : MultipartBody::activityMultipartBody(c.payload);
+        const auto body =
+            c.avatar ? MultipartBody::avatarMultipartBody(c.payload) : MultipartBody::activityMultipartBody(c.payload);
         const std::string boundary(c.avatar ? MultipartBody::avatarBoundary : MultipartBody::activityBoundary);
         const std::string head = "--" + boundary + "\r\n";
         const std::string tail = "\r\n--" + boundary + "--\r\n";
@@ -48,7 +49,8 @@ TEST(MultipartBodyTest, PayloadsTravelUnchangedBetweenTheFrames) {
               std::string::npos);
 }
 
-TEST(MultipartBodyTest, HeaderValuesNameTheBoundaryWithTheCharsetRightAfterIt) {
+TEST(MultipartBodyTest, HeaderValuesNameTheBoundaryWithTheCharsetRightAfterIt)
+{
     EXPECT_EQ(MultipartBody::activityContentType,
               "multipart/form-data; boundary=sYvkiEqKb5jfQFI7_CfstIPVakfZb7tWqY;charset=UTF-8");
     EXPECT_EQ(MultipartBody::avatarContentType,
@@ -57,5 +59,5 @@ TEST(MultipartBodyTest, HeaderValuesNameTheBoundaryWithTheCharsetRightAfterIt) {
     EXPECT_EQ(MultipartBody::avatarBoundary.size(), 38U);
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

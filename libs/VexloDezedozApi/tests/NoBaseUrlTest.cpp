@@ -13,19 +13,21 @@ namespace VexloDezedozApi {
 namespace {
 
 // Nothing is sent and the failure names the missing setting; setting it later is picked up.
-TEST(NoBaseUrlTest, RequestsFailWithAClearErrorUntilTheBaseUrlIsSet) {
+TEST(NoBaseUrlTest, RequestsFailWithAClearErrorUntilTheBaseUrlIsSet)
+{
     auto defaults = Foundation::UserDefaults::makeInMemory();
     Foundation::UserDefaults::setStandard(defaults);
     const VexloHttpFetcher::Client client(std::make_shared<VexloHttpFetcher::URLSession>());
 
     std::optional<Error> failure;
-    auto subscription = getInstructors(client, "tok", "").sink(
-        [&](const Reactive::Completion<Error>& completion) {
-            if (completion.isFailure()) {
-                failure = completion.error();
-            }
-        },
-        [](const InstructorListDTO&) {});
+    auto subscription = getInstructors(client, "tok", "")
+                            .sink(
+                                [&](const Reactive::Completion<Error>& completion) {
+                                    if (completion.isFailure()) {
+                                        failure = completion.error();
+                                    }
+                                },
+                                [](const InstructorListDTO&) {});
     // Refused before anything is sent: the failure is known at once.
     ASSERT_TRUE(failure.has_value());
     const auto* urlError = failure->as<VexloHttpFetcher::URLError>();
@@ -38,5 +40,5 @@ TEST(NoBaseUrlTest, RequestsFailWithAClearErrorUntilTheBaseUrlIsSet) {
     EXPECT_EQ(ApiDezedoz::serviceBaseURL(), "https://api.vexlo.test");
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

@@ -19,14 +19,16 @@ class ProvidersTest : public testing::ServiceTest {
 protected:
     ActivityApiProviderImpl provider() const { return ActivityApiProviderImpl(client(), kRider, token(), "refresh"); }
 
-    json deletedUuids() const {
+    json deletedUuids() const
+    {
         const auto requests = recorded();
         EXPECT_EQ(requests.size(), 1U);
         return requests.empty() ? json() : json::parse(requests.back()["body"].get<std::string>())["uuids"];
     }
 };
 
-TEST_F(ProvidersTest, DeletionsSendEachIdentifierInLowerThenUpperCase) {
+TEST_F(ProvidersTest, DeletionsSendEachIdentifierInLowerThenUpperCase)
+{
     const auto first = Foundation::Uuid::parse("1F2E3D4C-5B6A-4978-8695-A4B3C2D1E0F9").value();
     const auto second = Foundation::Uuid::parse("0a0b0c0d-0e0f-4a1b-8c2d-3e4f5a6b7c8d").value();
     struct Case {
@@ -42,18 +44,19 @@ TEST_F(ProvidersTest, DeletionsSendEachIdentifierInLowerThenUpperCase) {
     };
     for (const auto& c : cases) {
         service().clearRecorded();
-        const auto outcome = await(c.uuids.size() == 1 ? provider().deleteActivity(c.uuids[0])
-                                                       : provider().deleteActivities(c.uuids));
+        const auto outcome =
+            await(c.uuids.size() == 1 ? provider().deleteActivity(c.uuids[0]) : provider().deleteActivities(c.uuids));
         ASSERT_FALSE(outcome.error) << outcome.error->localizedDescription();
         EXPECT_EQ(deletedUuids(), c.sent);
     }
 }
 
-TEST_F(ProvidersTest, CreateUploadsTheEncodedValueWithTheTokensOfTheCall) {
+TEST_F(ProvidersTest, CreateUploadsTheEncodedValueWithTheTokensOfTheCall)
+{
     auto impl = provider();
     const auto activity = riderActivity(Foundation::Uuid::random());
     const auto upload = impl.create(activity);
-    impl.setAccessToken("changed-later");  // the request is already made
+    impl.setAccessToken("changed-later"); // the request is already made
     const auto outcome = await(upload);
     ASSERT_FALSE(outcome.error) << outcome.error->localizedDescription();
     ASSERT_TRUE(outcome.values.at(0).uploadedFile.has_value());
@@ -68,7 +71,8 @@ TEST_F(ProvidersTest, CreateUploadsTheEncodedValueWithTheTokensOfTheCall) {
     EXPECT_EQ(fetched.values.at(0).samples, activity.samples);
 }
 
-TEST_F(ProvidersTest, CreateFailsAtOnceWhenTheValueDoesNotEncode) {
+TEST_F(ProvidersTest, CreateFailsAtOnceWhenTheValueDoesNotEncode)
+{
     auto activity = riderActivity(Foundation::Uuid::random());
     activity.userUpf = std::numeric_limits<float>::infinity();
     const auto outcome = await(provider().create(activity));
@@ -79,7 +83,8 @@ TEST_F(ProvidersTest, CreateFailsAtOnceWhenTheValueDoesNotEncode) {
     EXPECT_TRUE(recorded().empty());
 }
 
-TEST_F(ProvidersTest, ClassProviderFetchesTheFullClassFromItsDocument) {
+TEST_F(ProvidersTest, ClassProviderFetchesTheFullClassFromItsDocument)
+{
     const auto page = service().getJson("/classes?page=1&pageSize=1", token());
     const auto url = Foundation::Url::parse(page["classes"][0]["jsonUrl"].get<std::string>()).value();
     const MediaItemApiProviderImpl classes(client());
@@ -90,5 +95,5 @@ TEST_F(ProvidersTest, ClassProviderFetchesTheFullClassFromItsDocument) {
     EXPECT_FALSE(header(recorded().at(0), "Authorization").has_value());
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

@@ -28,7 +28,8 @@ static_assert(PaginationType<PaginationDTO<ShortActivityDTO>>);
 static_assert(PaginationType<PaginationDTO<ShortMediaItemDTO>>);
 
 template <class T>
-std::optional<VexloHttpFetcher::DecodingError> failureOf(const json& document) {
+std::optional<VexloHttpFetcher::DecodingError> failureOf(const json& document)
+{
     auto result = decodeJson<T>(document);
     if (result) {
         return std::nullopt;
@@ -36,12 +37,14 @@ std::optional<VexloHttpFetcher::DecodingError> failureOf(const json& document) {
     return result.error();
 }
 
-json with(json object, const std::string& key, json value) {
+json with(json object, const std::string& key, json value)
+{
     object[key] = std::move(value);
     return object;
 }
 
-json without(json object, const std::string& key) {
+json without(json object, const std::string& key)
+{
     object.erase(key);
     return object;
 }
@@ -55,32 +58,60 @@ struct FailureCase {
     std::string path;
 };
 
-TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey) {
+TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey)
+{
     const std::vector<FailureCase> cases = {
-        {"sample power as text", [] { return failureOf<SampleDTO>({{"power", "250"}}); }, Kind::typeMismatch, "power"},
-        {"sample power with a fraction", [] { return failureOf<SampleDTO>({{"power", 1.5}}); }, Kind::dataCorrupted, "power"},
-        {"hardware os as number", [] { return failureOf<HardwareInfoDTO>({{"os", 5}}); }, Kind::typeMismatch, "os"},
-        {"range min as text", [] { return failureOf<MinMaxDTO>({{"min", "a"}}); }, Kind::typeMismatch, "min"},
+        {"sample power as text",
+         [] {
+             return failureOf<SampleDTO>({{"power", "250"}});
+         },
+         Kind::typeMismatch, "power"},
+        {"sample power with a fraction",
+         [] {
+             return failureOf<SampleDTO>({{"power", 1.5}});
+         },
+         Kind::dataCorrupted, "power"},
+        {"hardware os as number",
+         [] {
+             return failureOf<HardwareInfoDTO>({{"os", 5}});
+         },
+         Kind::typeMismatch, "os"},
+        {"range min as text",
+         [] {
+             return failureOf<MinMaxDTO>({{"min", "a"}});
+         },
+         Kind::typeMismatch, "min"},
         {"block without pulse", [] { return failureOf<InfoBlockDTO>(without(testing::block(), "pulse")); },
          Kind::keyNotFound, "pulse"},
         {"block zone 200", [] { return failureOf<InfoBlockDTO>(with(testing::block(), "zone", 200)); },
          Kind::dataCorrupted, "zone"},
         {"block type -129", [] { return failureOf<InfoBlockDTO>(with(testing::block(), "type", -129)); },
          Kind::dataCorrupted, "type"},
-        {"instructor avatar as number", [] { return failureOf<InstructorDTO>(with(testing::kInstructor, "avatarUrl", 5)); },
-         Kind::typeMismatch, "avatarUrl"},
+        {"instructor avatar as number",
+         [] { return failureOf<InstructorDTO>(with(testing::kInstructor, "avatarUrl", 5)); }, Kind::typeMismatch,
+         "avatarUrl"},
         {"instructor bad uuid", [] { return failureOf<InstructorDTO>(with(testing::kInstructor, "uuid", "nope")); },
          Kind::dataCorrupted, "uuid"},
         {"instructor without name", [] { return failureOf<InstructorDTO>(without(testing::kInstructor, "name")); },
          Kind::keyNotFound, "name"},
-        {"instructors without total", [] { return failureOf<InstructorListDTO>({{"instructors", json::array()}}); },
+        {"instructors without total",
+         [] {
+             return failureOf<InstructorListDTO>({{"instructors", json::array()}});
+         },
          Kind::keyNotFound, "total"},
         {"instructors total null",
-         [] { return failureOf<InstructorListDTO>({{"total", nullptr}, {"instructors", json::array()}}); },
+         [] {
+             return failureOf<InstructorListDTO>({{"total", nullptr}, {"instructors", json::array()}});
+         },
          Kind::valueNotFound, "total"},
-        {"instructors without list", [] { return failureOf<InstructorListDTO>({{"total", 0}}); }, Kind::keyNotFound, "instructors"},
-        {"full class without level", [] { return failureOf<MediaItemDTO>(without(testing::minimalFullClass(), "level")); },
-         Kind::keyNotFound, "level"},
+        {"instructors without list",
+         [] {
+             return failureOf<InstructorListDTO>({{"total", 0}});
+         },
+         Kind::keyNotFound, "instructors"},
+        {"full class without level",
+         [] { return failureOf<MediaItemDTO>(without(testing::minimalFullClass(), "level")); }, Kind::keyNotFound,
+         "level"},
         {"full class small thumbnail as number",
          [] { return failureOf<MediaItemDTO>(with(testing::minimalFullClass(), "smallThumbnailUrl", 5)); },
          Kind::typeMismatch, "smallThumbnailUrl"},
@@ -95,21 +126,29 @@ TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey) {
          Kind::typeMismatch, "description"},
         {"full class block with bad zone",
          [] {
-             return failureOf<MediaItemDTO>(
-                 with(testing::minimalFullClass(), "blocks", json::array({testing::block(), with(testing::block(), "zone", 128)})));
+             return failureOf<MediaItemDTO>(with(testing::minimalFullClass(), "blocks",
+                                                 json::array({testing::block(), with(testing::block(), "zone", 128)})));
          },
          Kind::dataCorrupted, "blocks[1].zone"},
-        {"listed class without language", [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "language")); },
-         Kind::keyNotFound, "language"},
-        {"listed class without polyline", [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "polyline")); },
-         Kind::keyNotFound, "polyline"},
+        {"listed class without language",
+         [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "language")); }, Kind::keyNotFound,
+         "language"},
+        {"listed class without polyline",
+         [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "polyline")); }, Kind::keyNotFound,
+         "polyline"},
         {"listed class without big thumbnail",
-         [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "bigThumbnailUrl")); }, Kind::keyNotFound, "bigThumbnailUrl"},
-        {"listed class without enabled", [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "enabled")); },
-         Kind::keyNotFound, "enabled"},
-        {"listed class level 300", [] { return failureOf<ShortMediaItemDTO>(with(testing::shortClass(), "level", 300)); },
-         Kind::dataCorrupted, "level"},
-        {"suggested without total", [] { return failureOf<ShortMediaItemListDTO>({{"classes", json::array()}}); },
+         [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "bigThumbnailUrl")); },
+         Kind::keyNotFound, "bigThumbnailUrl"},
+        {"listed class without enabled",
+         [] { return failureOf<ShortMediaItemDTO>(without(testing::shortClass(), "enabled")); }, Kind::keyNotFound,
+         "enabled"},
+        {"listed class level 300",
+         [] { return failureOf<ShortMediaItemDTO>(with(testing::shortClass(), "level", 300)); }, Kind::dataCorrupted,
+         "level"},
+        {"suggested without total",
+         [] {
+             return failureOf<ShortMediaItemListDTO>({{"classes", json::array()}});
+         },
          Kind::keyNotFound, "total"},
         {"history entry ftp 32768",
          [] { return failureOf<ShortActivityDTO>(with(testing::minimalHistoryEntry(), "ftpAchieved", 32768)); },
@@ -123,14 +162,16 @@ TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey) {
         {"history entry start time null",
          [] { return failureOf<ShortActivityDTO>(with(testing::minimalHistoryEntry(), "startTime", nullptr)); },
          Kind::valueNotFound, "startTime"},
-        {"activity without start time", [] { return failureOf<ActivityDTO>(without(testing::minimalActivity(), "startTime")); },
-         Kind::keyNotFound, "startTime"},
+        {"activity without start time",
+         [] { return failureOf<ActivityDTO>(without(testing::minimalActivity(), "startTime")); }, Kind::keyNotFound,
+         "startTime"},
         {"activity percent 300",
          [] { return failureOf<ActivityDTO>(with(testing::minimalActivity(), "percentAchieved", 300)); },
          Kind::dataCorrupted, "percentAchieved"},
         {"activity sample with text power",
          [] {
-             return failureOf<ActivityDTO>(with(testing::minimalActivity(), "samples", json::array({{{"power", "x"}}})));
+             return failureOf<ActivityDTO>(
+                 with(testing::minimalActivity(), "samples", json::array({{{"power", "x"}}})));
          },
          Kind::typeMismatch, "samples[0].power"},
         {"activity class without level",
@@ -151,9 +192,15 @@ TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey) {
                  {{"activities", json::array({without(testing::minimalHistoryEntry(), "userUuid")})}});
          },
          Kind::keyNotFound, "activities[0].userUuid"},
-        {"page total as text", [] { return failureOf<PaginationDTO<ShortActivityDTO>>({{"total", "3"}}); },
+        {"page total as text",
+         [] {
+             return failureOf<PaginationDTO<ShortActivityDTO>>({{"total", "3"}});
+         },
          Kind::typeMismatch, "total"},
-        {"upload reply with bad url", [] { return failureOf<ResponseActivityUploadedDTO>({{"uploadedFile", "::"}}); },
+        {"upload reply with bad url",
+         [] {
+             return failureOf<ResponseActivityUploadedDTO>({{"uploadedFile", "::"}});
+         },
          Kind::dataCorrupted, "uploadedFile"},
     };
     for (const auto& c : cases) {
@@ -169,7 +216,8 @@ TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey) {
 
 // --- Samples and hardware -----------------------------------------------------------------------
 
-TEST(RecordCodingTest, SampleDefaultsMissingAndNullKeysToZeroAndWritesFiveKeys) {
+TEST(RecordCodingTest, SampleDefaultsMissingAndNullKeysToZeroAndWritesFiveKeys)
+{
     const auto sample = decodeJson<SampleDTO>({{"time", 1000}, {"power", 250}, {"pulse", nullptr}});
     ASSERT_TRUE(sample);
     EXPECT_EQ(*sample, (SampleDTO{1000, 250, 0, 0, 0.0}));
@@ -179,7 +227,8 @@ TEST(RecordCodingTest, SampleDefaultsMissingAndNullKeysToZeroAndWritesFiveKeys) 
     EXPECT_NE(encodeJson(SampleDTO{0, 0, 0, 0, 28.1}).dump().find("\"speed\":28.1"), std::string::npos);
 }
 
-TEST(RecordCodingTest, SampleListsAreWrittenAsArraysOfTheSameObjects) {
+TEST(RecordCodingTest, SampleListsAreWrittenAsArraysOfTheSameObjects)
+{
     const std::vector<SampleDTO> samples = {SampleDTO{0, 120, 85, 110, 28.0}, SampleDTO{1000, -1, 0, 0, 0.5}};
     json expected = json::array();
     for (const auto& sample : samples) {
@@ -195,7 +244,8 @@ TEST(RecordCodingTest, SampleListsAreWrittenAsArraysOfTheSameObjects) {
     EXPECT_EQ(failed.error().codingPath, (std::vector<std::string>{"[1]", "speed"}));
 }
 
-TEST(RecordCodingTest, SamplesDifferingOnlyInSpeedDifferAndEqualSamplesHashAlike) {
+TEST(RecordCodingTest, SamplesDifferingOnlyInSpeedDifferAndEqualSamplesHashAlike)
+{
     const SampleDTO a{1000, 200, 90, 120, 30.0};
     SampleDTO b = a;
     EXPECT_EQ(a, b);
@@ -204,7 +254,8 @@ TEST(RecordCodingTest, SamplesDifferingOnlyInSpeedDifferAndEqualSamplesHashAlike
     EXPECT_NE(a, b);
 }
 
-TEST(RecordCodingTest, HardwareInfoReadsNullAsEmptyAndDescribesThisMachineAsLinux) {
+TEST(RecordCodingTest, HardwareInfoReadsNullAsEmptyAndDescribesThisMachineAsLinux)
+{
     const auto info = decodeJson<HardwareInfoDTO>({{"os", "Linux"}, {"model", nullptr}});
     ASSERT_TRUE(info);
     EXPECT_EQ(*info, (HardwareInfoDTO{"Linux", "", ""}));
@@ -216,7 +267,8 @@ TEST(RecordCodingTest, HardwareInfoReadsNullAsEmptyAndDescribesThisMachineAsLinu
     EXPECT_EQ(encodeJson(HardwareInfoDTO{"Linux", "", ""}), (json{{"os", "Linux"}, {"version", ""}, {"model", ""}}));
 }
 
-TEST(RecordCodingTest, CodingKeysMapToTheirJsonKeysAndBack) {
+TEST(RecordCodingTest, CodingKeysMapToTheirJsonKeysAndBack)
+{
     EXPECT_EQ(rawValue(SampleDTO::CodingKeys::timeMiliseconds), "time");
     EXPECT_EQ(SampleDTO::codingKey("time"), SampleDTO::CodingKeys::timeMiliseconds);
     EXPECT_EQ(SampleDTO::codingKey("timeMiliseconds"), std::nullopt);
@@ -233,7 +285,8 @@ TEST(RecordCodingTest, CodingKeysMapToTheirJsonKeysAndBack) {
 
 // --- Blocks, ranges, instructors ----------------------------------------------------------------
 
-TEST(RecordCodingTest, RangesDefaultTheirEndsAndBlocksRoundTrip) {
+TEST(RecordCodingTest, RangesDefaultTheirEndsAndBlocksRoundTrip)
+{
     EXPECT_EQ(decodeJson<MinMaxDTO>(json::object()).value(), (MinMaxDTO{0, 0}));
     EXPECT_EQ(decodeJson<MinMaxDTO>({{"min", nullptr}, {"max", 150}, {"avg", 3}}).value(), (MinMaxDTO{0, 150}));
     EXPECT_EQ(encodeJson(MinMaxDTO{0, 0}), (json{{"min", 0}, {"max", 0}}));
@@ -250,7 +303,8 @@ TEST(RecordCodingTest, RangesDefaultTheirEndsAndBlocksRoundTrip) {
     EXPECT_EQ(decodeJson<InfoBlockDTO>(encoded).value(), block);
 }
 
-TEST(RecordCodingTest, InstructorAvatarTextThatFormsNoUrlIsNoAvatar) {
+TEST(RecordCodingTest, InstructorAvatarTextThatFormsNoUrlIsNoAvatar)
+{
     for (const auto& text : {"", "not a url"}) {
         const auto instructor = decodeJson<InstructorDTO>(with(testing::kInstructor, "avatarUrl", text));
         ASSERT_TRUE(instructor);
@@ -258,8 +312,7 @@ TEST(RecordCodingTest, InstructorAvatarTextThatFormsNoUrlIsNoAvatar) {
     }
     const auto lower = decodeJson<InstructorDTO>(without(testing::kInstructor, "avatarUrl"));
     ASSERT_TRUE(lower);
-    EXPECT_EQ(encodeJson(*lower),
-              (json{{"uuid", "BCB39E70-E79D-5132-88D4-645A33870467"}, {"name", "Ana Ribera"}}));
+    EXPECT_EQ(encodeJson(*lower), (json{{"uuid", "BCB39E70-E79D-5132-88D4-645A33870467"}, {"name", "Ana Ribera"}}));
 
     const auto list = decodeJson<InstructorListDTO>({{"total", 0}, {"instructors", json::array()}});
     ASSERT_TRUE(list);
@@ -269,10 +322,12 @@ TEST(RecordCodingTest, InstructorAvatarTextThatFormsNoUrlIsNoAvatar) {
 
 // --- Full class ---------------------------------------------------------------------------------
 
-TEST(RecordCodingTest, FullClassFillsDefaultsForMissingAndNullKeys) {
+TEST(RecordCodingTest, FullClassFillsDefaultsForMissingAndNullKeys)
+{
     for (const auto& document :
          {testing::minimalFullClass(),
-          with(with(with(testing::minimalFullClass(), "classType", nullptr), "language", nullptr), "blocks", nullptr)}) {
+          with(with(with(testing::minimalFullClass(), "classType", nullptr), "language", nullptr), "blocks",
+               nullptr)}) {
         const auto item = decodeJson<MediaItemDTO>(document);
         ASSERT_TRUE(item) << item.error().description();
         EXPECT_EQ(item->duration, 0);
@@ -286,24 +341,28 @@ TEST(RecordCodingTest, FullClassFillsDefaultsForMissingAndNullKeys) {
         EXPECT_TRUE(item->blocks.empty());
         EXPECT_EQ(item->classType, "NORMAL");
         EXPECT_EQ(item->level, 2);
-        EXPECT_FALSE(item->bigThumbnailUrl || item->description || item->rate || item->rateCount || item->lastDateDone ||
-                     item->creationDate);
+        EXPECT_FALSE(item->bigThumbnailUrl || item->description || item->rate || item->rateCount ||
+                     item->lastDateDone || item->creationDate);
     }
 }
 
-TEST(RecordCodingTest, FullClassToleratesABadLargeThumbnailAndReadsTheCreationDate) {
+TEST(RecordCodingTest, FullClassToleratesABadLargeThumbnailAndReadsTheCreationDate)
+{
     for (const auto& value : {json(5), json("::"), json::array()}) {
         const auto item = decodeJson<MediaItemDTO>(with(testing::minimalFullClass(), "bigThumbnailUrl", value));
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->bigThumbnailUrl.has_value());
     }
-    EXPECT_EQ(decodeJson<MediaItemDTO>(with(testing::minimalFullClass(), "creationDate", 1700000000000)).value().creationDate,
-              1700000000000);
-    EXPECT_EQ(decodeJson<MediaItemDTO>(with(testing::minimalFullClass(), "dateClass", 1600000000000)).value().creationDate,
-              1600000000000);
+    EXPECT_EQ(
+        decodeJson<MediaItemDTO>(with(testing::minimalFullClass(), "creationDate", 1700000000000)).value().creationDate,
+        1700000000000);
+    EXPECT_EQ(
+        decodeJson<MediaItemDTO>(with(testing::minimalFullClass(), "dateClass", 1600000000000)).value().creationDate,
+        1600000000000);
 }
 
-TEST(RecordCodingTest, FullClassEncodesAbsentValuesAsNullButLeavesOutAnAbsentKind) {
+TEST(RecordCodingTest, FullClassEncodesAbsentValuesAsNullButLeavesOutAnAbsentKind)
+{
     auto item = decodeJson<MediaItemDTO>(with(testing::minimalFullClass(), "tss", 10.1)).value();
     item.classType.reset();
     item.intensityFactor = 0.55F;
@@ -330,8 +389,10 @@ TEST(RecordCodingTest, FullClassEncodesAbsentValuesAsNullButLeavesOutAnAbsentKin
 
 // --- Listed classes -----------------------------------------------------------------------------
 
-TEST(RecordCodingTest, ListedClassHasNoKindDefault) {
-    for (const auto& document : {without(testing::shortClass(), "classType"), with(testing::shortClass(), "classType", nullptr)}) {
+TEST(RecordCodingTest, ListedClassHasNoKindDefault)
+{
+    for (const auto& document :
+         {without(testing::shortClass(), "classType"), with(testing::shortClass(), "classType", nullptr)}) {
         const auto item = decodeJson<ShortMediaItemDTO>(document);
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->classType.has_value());
@@ -352,7 +413,8 @@ TEST(RecordCodingTest, ListedClassHasNoKindDefault) {
 
 // --- History entries ----------------------------------------------------------------------------
 
-TEST(RecordCodingTest, HistoryEntryKeepsMissingOptionalsAbsent) {
+TEST(RecordCodingTest, HistoryEntryKeepsMissingOptionalsAbsent)
+{
     const auto entry = decodeJson<ShortActivityDTO>(with(testing::minimalHistoryEntry(), "classType", nullptr));
     ASSERT_TRUE(entry);
     EXPECT_FALSE(entry->classMode || entry->className || entry->classType || entry->ftpAchieved ||
@@ -364,15 +426,17 @@ TEST(RecordCodingTest, HistoryEntryKeepsMissingOptionalsAbsent) {
     expected["userUuid"] = "4D88BCEC-8EC9-5460-B148-4797504B0703";
     EXPECT_EQ(encodeJson(*entry), expected);
 
-    EXPECT_EQ(decodeJson<ShortActivityDTO>(with(testing::minimalHistoryEntry(), "ftpAchieved", 32767)).value().ftpAchieved,
-              32767);
+    EXPECT_EQ(
+        decodeJson<ShortActivityDTO>(with(testing::minimalHistoryEntry(), "ftpAchieved", 32767)).value().ftpAchieved,
+        32767);
     const auto halfSecond = decodeJson<ShortActivityDTO>(with(testing::minimalHistoryEntry(), "startTime", 500));
     EXPECT_EQ(halfSecond.value().startTime.time_since_epoch(), std::chrono::milliseconds(500));
 }
 
 // --- Activity document --------------------------------------------------------------------------
 
-TEST(RecordCodingTest, ActivityWithOnlyRequiredKeysTakesTheDefaults) {
+TEST(RecordCodingTest, ActivityWithOnlyRequiredKeysTakesTheDefaults)
+{
     const auto activity = decodeJson<ActivityDTO>(testing::minimalActivity());
     ASSERT_TRUE(activity) << activity.error().description();
     EXPECT_EQ(activity->classMode, "");
@@ -388,8 +452,8 @@ TEST(RecordCodingTest, ActivityWithOnlyRequiredKeysTakesTheDefaults) {
     EXPECT_EQ(activity->totalPoints, 0);
     EXPECT_EQ(activity->inGameDuration, 1200000);
     EXPECT_FALSE(activity->endTime || activity->intensityFactor || activity->rating || activity->hardwareInfo ||
-                 activity->userHRMax || activity->dezedozClass || activity->intensityPoints || activity->cadencePoints ||
-                 activity->activityUuid || activity->distance || activity->activityDuration);
+                 activity->userHRMax || activity->dezedozClass || activity->intensityPoints ||
+                 activity->cadencePoints || activity->activityUuid || activity->distance || activity->activityDuration);
 
     // Written back, the defaults travel as values.
     const auto encoded = encodeJson(*activity);
@@ -399,18 +463,22 @@ TEST(RecordCodingTest, ActivityWithOnlyRequiredKeysTakesTheDefaults) {
     EXPECT_EQ(encoded["classType"], "NORMAL");
 }
 
-TEST(RecordCodingTest, ActivityDefaultsReplaceOnlyMissingOrNullKeys) {
-    EXPECT_EQ(decodeJson<ActivityDTO>(with(testing::minimalActivity(), "classType", nullptr)).value().classType, "NORMAL");
+TEST(RecordCodingTest, ActivityDefaultsReplaceOnlyMissingOrNullKeys)
+{
+    EXPECT_EQ(decodeJson<ActivityDTO>(with(testing::minimalActivity(), "classType", nullptr)).value().classType,
+              "NORMAL");
     EXPECT_EQ(decodeJson<ActivityDTO>(with(testing::minimalActivity(), "classType", "")).value().classType, "");
     EXPECT_EQ(decodeJson<ActivityDTO>(with(testing::minimalActivity(), "inGameDuration", 0)).value().inGameDuration, 0);
-    EXPECT_EQ(decodeJson<ActivityDTO>(with(testing::minimalActivity(), "inGameDuration", nullptr)).value().inGameDuration,
-              1200000);
+    EXPECT_EQ(
+        decodeJson<ActivityDTO>(with(testing::minimalActivity(), "inGameDuration", nullptr)).value().inGameDuration,
+        1200000);
 }
 
-TEST(RecordCodingTest, ActivityCaloriesAreWrittenAsWholeNumbersHalvesAwayFromZero) {
+TEST(RecordCodingTest, ActivityCaloriesAreWrittenAsWholeNumbersHalvesAwayFromZero)
+{
     auto activity = decodeJson<ActivityDTO>(testing::minimalActivity()).value();
-    const std::vector<std::pair<double, std::int64_t>> cases = {
-        {12.5, 13}, {12.49, 12}, {-2.5, -3}, {-0.4, 0}, {250.0, 250}, {1034.6, 1035}};
+    const std::vector<std::pair<double, std::int64_t>> cases = {{12.5, 13}, {12.49, 12},  {-2.5, -3},
+                                                                {-0.4, 0},  {250.0, 250}, {1034.6, 1035}};
     for (const auto& [calories, written] : cases) {
         activity.calories = calories;
         const auto encoded = encodeJson(activity);
@@ -427,7 +495,8 @@ TEST(RecordCodingTest, ActivityCaloriesAreWrittenAsWholeNumbersHalvesAwayFromZer
     }
 }
 
-TEST(RecordCodingTest, ActivityEncodingMatchesTheGoldenDocument) {
+TEST(RecordCodingTest, ActivityEncodingMatchesTheGoldenDocument)
+{
     auto activity = decodeJson<ActivityDTO>(testing::minimalActivity()).value();
     activity.classMode = "ERG";
     activity.className = "Endurance Ride 20'";
@@ -483,7 +552,8 @@ TEST(RecordCodingTest, ActivityEncodingMatchesTheGoldenDocument) {
     EXPECT_EQ(back.samples, activity.samples);
 }
 
-TEST(RecordCodingTest, ActivityWithEmptySamplesStillWritesTheArray) {
+TEST(RecordCodingTest, ActivityWithEmptySamplesStillWritesTheArray)
+{
     auto activity = decodeJson<ActivityDTO>(testing::minimalActivity()).value();
     activity.calories.reset();
     activity.percentAchieved.reset();
@@ -499,7 +569,8 @@ TEST(RecordCodingTest, ActivityWithEmptySamplesStillWritesTheArray) {
 
 // --- Envelopes ----------------------------------------------------------------------------------
 
-TEST(RecordCodingTest, PagesReadTheirListUnderTheKeyOfTheirItems) {
+TEST(RecordCodingTest, PagesReadTheirListUnderTheKeyOfTheirItems)
+{
     const auto empty = decodeJson<PaginationDTO<ShortMediaItemDTO>>(json::object()).value();
     EXPECT_EQ(empty.total, 0);
     EXPECT_EQ(empty.page, 1);
@@ -507,8 +578,8 @@ TEST(RecordCodingTest, PagesReadTheirListUnderTheKeyOfTheirItems) {
     EXPECT_TRUE(empty.list.empty());
 
     const json classes = json::array({testing::shortClass(), testing::shortClass()});
-    const auto page =
-        decodeJson<PaginationDTO<ShortMediaItemDTO>>({{"total", 120}, {"page", 2}, {"pageSize", 20}, {"classes", classes}});
+    const auto page = decodeJson<PaginationDTO<ShortMediaItemDTO>>(
+        {{"total", 120}, {"page", 2}, {"pageSize", 20}, {"classes", classes}});
     ASSERT_TRUE(page);
     EXPECT_EQ(page->total, 120);
     EXPECT_EQ(page->page, 2);
@@ -516,7 +587,9 @@ TEST(RecordCodingTest, PagesReadTheirListUnderTheKeyOfTheirItems) {
     EXPECT_EQ(page->list.size(), 2U);
 
     // "activities" wins, even null, and items of the other kind give an empty list.
-    EXPECT_TRUE(decodeJson<PaginationDTO<ShortMediaItemDTO>>({{"activities", nullptr}, {"classes", classes}}).value().list.empty());
+    EXPECT_TRUE(decodeJson<PaginationDTO<ShortMediaItemDTO>>({{"activities", nullptr}, {"classes", classes}})
+                    .value()
+                    .list.empty());
     EXPECT_TRUE(decodeJson<PaginationDTO<ShortActivityDTO>>({{"classes", classes}}).value().list.empty());
     const auto history =
         decodeJson<PaginationDTO<ShortActivityDTO>>({{"activities", json::array({testing::minimalHistoryEntry()})}});
@@ -531,7 +604,8 @@ TEST(RecordCodingTest, PagesReadTheirListUnderTheKeyOfTheirItems) {
     EXPECT_TRUE(all.activities.empty());
 }
 
-TEST(RecordCodingTest, UploadReplyWithoutFileIsReadAndWrittenAsNull) {
+TEST(RecordCodingTest, UploadReplyWithoutFileIsReadAndWrittenAsNull)
+{
     for (const auto& document : {json::object(), json{{"uploadedFile", nullptr}}}) {
         const auto reply = decodeJson<ResponseActivityUploadedDTO>(document);
         ASSERT_TRUE(reply);
@@ -542,5 +616,5 @@ TEST(RecordCodingTest, UploadReplyWithoutFileIsReadAndWrittenAsNull) {
     EXPECT_EQ(stored.value().uploadedFile->absoluteString(), "https://files.vexlo.test/a.json");
 }
 
-}  // namespace
-}  // namespace VexloDezedozApi
+} // namespace
+} // namespace VexloDezedozApi

@@ -1,6 +1,9 @@
 // ui-gallery: shows the UI kit's components, one page per group. With --screenshots <folder> it
 // renders every page once and writes <folder>/<page>.png instead of opening a window.
 
+#include <cstdio>
+#include <memory>
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
@@ -13,9 +16,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
-#include <memory>
-
 namespace {
 
 constexpr int kPageWidth = 1280;
@@ -27,7 +27,8 @@ const QStringList kPages{
 };
 
 // Renders one page into a window of its own height and saves it; false on any failure.
-bool screenshot(QQmlEngine& engine, const QString& page, const QDir& folder) {
+bool screenshot(QQmlEngine& engine, const QString& page, const QDir& folder)
+{
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/VexloGallery/%1.qml").arg(page)));
     std::unique_ptr<QObject> object(component.create());
     auto* item = qobject_cast<QQuickItem*>(object.get());
@@ -61,9 +62,10 @@ bool screenshot(QQmlEngine& engine, const QString& page, const QDir& folder) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     const bool screenshots = [&] {
         for (int i = 1; i < argc; ++i) {
             if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--screenshots")) {
@@ -80,8 +82,8 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption screenshotOption(QStringLiteral("screenshots"), QStringLiteral("Write one PNG per page to <folder>."),
-                                        QStringLiteral("folder"));
+    QCommandLineOption screenshotOption(
+        QStringLiteral("screenshots"), QStringLiteral("Write one PNG per page to <folder>."), QStringLiteral("folder"));
     parser.addOption(screenshotOption);
     parser.process(app);
 

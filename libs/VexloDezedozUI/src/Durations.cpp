@@ -6,31 +6,41 @@ namespace VexloDezedozUI {
 namespace {
 
 // printf's "%02i": at least two digits, zero padded; a negative value keeps its sign.
-std::string twoDigits(std::int64_t value) {
+std::string twoDigits(std::int64_t value)
+{
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02lld", static_cast<long long>(value));
     return buffer;
 }
 
-std::int64_t minutesWithinHour(std::int64_t seconds) { return (seconds % 3600) / 60; }
+std::int64_t minutesWithinHour(std::int64_t seconds)
+{
+    return (seconds % 3600) / 60;
+}
 
-}  // namespace
+} // namespace
 
-std::string timeString(std::int64_t seconds) {
+std::string timeString(std::int64_t seconds)
+{
     if (seconds < 3600) {
         return timeStringMinutesAndSeconds(seconds);
     }
     return twoDigits(seconds / 3600) + ":" + twoDigits(minutesWithinHour(seconds)) + ":" + twoDigits(seconds % 60);
 }
 
-std::string timeStringMinutesAndSeconds(std::int64_t seconds) {
+std::string timeStringMinutesAndSeconds(std::int64_t seconds)
+{
     return twoDigits(minutesWithinHour(seconds)) + ":" + twoDigits(seconds % 60);
 }
 
-std::string timeStringMinutesAndSecondsComillas(std::int64_t seconds) {
+std::string timeStringMinutesAndSecondsComillas(std::int64_t seconds)
+{
     return twoDigits(minutesWithinHour(seconds)) + "'" + twoDigits(seconds % 60) + "''";
 }
 
-std::string timeStringMinutes(std::int64_t seconds) { return twoDigits(minutesWithinHour(seconds)); }
+std::string timeStringMinutes(std::int64_t seconds)
+{
+    return twoDigits(minutesWithinHour(seconds));
+}
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

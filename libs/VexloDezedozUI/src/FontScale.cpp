@@ -11,9 +11,18 @@ struct Entry {
     FontSpec spec;
 };
 
-constexpr FontSpec heading(double size) { return {FontFamily::gothic, size, FontWeight::semiBold}; }
-constexpr FontSpec body(double size) { return {FontFamily::grotesk, size, FontWeight::semiBold}; }
-constexpr FontSpec systemFont(double size, FontWeight weight) { return {FontFamily::system, size, weight}; }
+constexpr FontSpec heading(double size)
+{
+    return {FontFamily::gothic, size, FontWeight::semiBold};
+}
+constexpr FontSpec body(double size)
+{
+    return {FontFamily::grotesk, size, FontWeight::semiBold};
+}
+constexpr FontSpec systemFont(double size, FontWeight weight)
+{
+    return {FontFamily::system, size, weight};
+}
 
 constexpr std::array<Entry, 24> kFonts{{
     {"headingXXL", heading(200)},
@@ -43,14 +52,15 @@ constexpr std::array<Entry, 24> kFonts{{
 }};
 
 constexpr std::array<NamedFont, 13> kTextStyles{
-    NamedFont::bodyXS, NamedFont::bodyS, NamedFont::bodyM, NamedFont::bodyL, NamedFont::bodyXL,
-    NamedFont::heading3XS, NamedFont::heading2XS, NamedFont::headingXS, NamedFont::headingS,
-    NamedFont::headingM, NamedFont::headingL, NamedFont::headingXL, NamedFont::headingXXL,
+    NamedFont::bodyXS,     NamedFont::bodyS,      NamedFont::bodyM,      NamedFont::bodyL,    NamedFont::bodyXL,
+    NamedFont::heading3XS, NamedFont::heading2XS, NamedFont::headingXS,  NamedFont::headingS, NamedFont::headingM,
+    NamedFont::headingL,   NamedFont::headingXL,  NamedFont::headingXXL,
 };
 
-}  // namespace
+} // namespace
 
-std::string_view postScriptName(FontFamily family) {
+std::string_view postScriptName(FontFamily family)
+{
     switch (family) {
     case FontFamily::gothic:
         return "HKGothic-SemiBold";
@@ -62,14 +72,29 @@ std::string_view postScriptName(FontFamily family) {
     return {};
 }
 
-FontSpec namedFont(NamedFont font) { return kFonts.at(static_cast<std::size_t>(font)).spec; }
+FontSpec namedFont(NamedFont font)
+{
+    return kFonts.at(static_cast<std::size_t>(font)).spec;
+}
 
-std::string_view fontName(NamedFont font) { return kFonts.at(static_cast<std::size_t>(font)).name; }
+std::string_view fontName(NamedFont font)
+{
+    return kFonts.at(static_cast<std::size_t>(font)).name;
+}
 
-FontSpec gothic(double size) { return heading(size); }
+FontSpec gothic(double size)
+{
+    return heading(size);
+}
 
-FontSpec grotesk(double size) { return body(size); }
+FontSpec grotesk(double size)
+{
+    return body(size);
+}
 
-NamedFont textStyleFont(TextStyle style) { return kTextStyles.at(static_cast<std::size_t>(style)); }
+NamedFont textStyleFont(TextStyle style)
+{
+    return kTextStyles.at(static_cast<std::size_t>(style));
+}
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -5,17 +5,33 @@
 
 using namespace VexloDezedozUI;
 
-Fonts::Fonts(QObject* parent) : QObject(parent) { detail::ensureFontsRegistered(); }
+Fonts::Fonts(QObject* parent) : QObject(parent)
+{
+    detail::ensureFontsRegistered();
+}
 
-QFont Fonts::named(int index) { return detail::toQFont(namedFont(static_cast<NamedFont>(index))); }
+QFont Fonts::named(int index)
+{
+    return detail::toQFont(namedFont(static_cast<NamedFont>(index)));
+}
 
-QString Fonts::family() const { return detail::ensureFontsRegistered(); }
+QString Fonts::family() const
+{
+    return detail::ensureFontsRegistered();
+}
 
-QFont Fonts::gothic(double size) const { return detail::toQFont(VexloDezedozUI::gothic(size)); }
+QFont Fonts::gothic(double size) const
+{
+    return detail::toQFont(VexloDezedozUI::gothic(size));
+}
 
-QFont Fonts::grotesk(double size) const { return detail::toQFont(VexloDezedozUI::grotesk(size)); }
+QFont Fonts::grotesk(double size) const
+{
+    return detail::toQFont(VexloDezedozUI::grotesk(size));
+}
 
-QFont Fonts::textStyle(int style) const {
+QFont Fonts::textStyle(int style) const
+{
     if (style < BodyXS || style > HeadingXXL) {
         return bodyM();
     }

@@ -38,8 +38,21 @@ class Fonts : public QObject {
     Q_PROPERTY(QString family READ family CONSTANT)
 
 public:
-    enum TextStyle { BodyXS, BodyS, BodyM, BodyL, BodyXL, Heading3XS, Heading2XS, HeadingXS, HeadingS, HeadingM,
-                     HeadingL, HeadingXL, HeadingXXL };
+    enum TextStyle {
+        BodyXS,
+        BodyS,
+        BodyM,
+        BodyL,
+        BodyXL,
+        Heading3XS,
+        Heading2XS,
+        HeadingXS,
+        HeadingS,
+        HeadingM,
+        HeadingL,
+        HeadingXL,
+        HeadingXXL
+    };
     Q_ENUM(TextStyle)
 
     explicit Fonts(QObject* parent = nullptr);

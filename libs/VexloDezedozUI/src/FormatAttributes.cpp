@@ -38,12 +38,16 @@ constexpr std::array<Entry, 24> kEntries{{
     {"</callout>", "</callout>"},
 }};
 
-const Entry& entry(FormatAttributes attribute) { return kEntries.at(static_cast<std::size_t>(attribute)); }
+const Entry& entry(FormatAttributes attribute)
+{
+    return kEntries.at(static_cast<std::size_t>(attribute));
+}
 
 // The piece of `text` that starts at character `index` and is `count` characters long, or none
 // when fewer characters remain.
 std::optional<icu::UnicodeString> piece(const icu::UnicodeString& text, const std::vector<std::int32_t>& boundaries,
-                                        std::size_t index, std::size_t count) {
+                                        std::size_t index, std::size_t count)
+{
     const std::size_t characters = boundaries.size() - 1;
     if (index > characters || count > characters - index) {
         return std::nullopt;
@@ -53,9 +57,10 @@ std::optional<icu::UnicodeString> piece(const icu::UnicodeString& text, const st
     return icu::UnicodeString(text, start, end - start);
 }
 
-}  // namespace
+} // namespace
 
-const std::array<FormatAttributes, 24>& allFormatAttributes() {
+const std::array<FormatAttributes, 24>& allFormatAttributes()
+{
     static const std::array<FormatAttributes, 24> all = [] {
         std::array<FormatAttributes, 24> result{};
         for (std::size_t i = 0; i < result.size(); ++i) {
@@ -66,20 +71,31 @@ const std::array<FormatAttributes, 24>& allFormatAttributes() {
     return all;
 }
 
-std::string_view tag(FormatAttributes attribute) { return entry(attribute).tag; }
+std::string_view tag(FormatAttributes attribute)
+{
+    return entry(attribute).tag;
+}
 
-std::string_view regExFindMatchString(FormatAttributes attribute) { return entry(attribute).pattern; }
+std::string_view regExFindMatchString(FormatAttributes attribute)
+{
+    return entry(attribute).pattern;
+}
 
-std::size_t indexJump(FormatAttributes attribute) { return tag(attribute).size(); }  // tags are ASCII
+std::size_t indexJump(FormatAttributes attribute)
+{
+    return tag(attribute).size();
+} // tags are ASCII
 
-bool comesTag(FormatAttributes attribute, std::string_view text, std::size_t index) {
+bool comesTag(FormatAttributes attribute, std::string_view text, std::size_t index)
+{
     const auto unicode = detail::fromUtf8(text);
     const auto boundaries = detail::graphemeBoundaries(unicode);
     const auto candidate = piece(unicode, boundaries, index, indexJump(attribute));
     return candidate && detail::findFirst(regExFindMatchString(attribute), *candidate).has_value();
 }
 
-std::string getColor(FormatAttributes attribute, std::string_view text, std::size_t index) {
+std::string getColor(FormatAttributes attribute, std::string_view text, std::size_t index)
+{
     const auto unicode = detail::fromUtf8(text);
     const auto boundaries = detail::graphemeBoundaries(unicode);
     const std::size_t characters = boundaries.size() - 1;
@@ -93,4 +109,4 @@ std::string getColor(FormatAttributes attribute, std::string_view text, std::siz
     return detail::toUtf8(*digits);
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -9,7 +9,8 @@ namespace V = VexloDezedozUI;
 
 Geometry::Geometry(QObject* parent) : QObject(parent) {}
 
-double Geometry::progressFill(double width, const QVariant& value, double total) const {
+double Geometry::progressFill(double width, const QVariant& value, double total) const
+{
     std::optional<double> amount;
     if (value.isValid() && !value.isNull()) {
         bool ok = false;
@@ -21,7 +22,8 @@ double Geometry::progressFill(double width, const QVariant& value, double total)
     return V::progressFillWidth(width, amount, total);
 }
 
-QVariantList Geometry::tooltipArrow(double width) const {
+QVariantList Geometry::tooltipArrow(double width) const
+{
     QVariantList points;
     for (const auto& point : V::tooltipArrowPoints(width)) {
         points.append(QPointF(point.x, point.y));
@@ -29,7 +31,8 @@ QVariantList Geometry::tooltipArrow(double width) const {
     return points;
 }
 
-QVariantMap Geometry::radialArc(double width, double height) const {
+QVariantMap Geometry::radialArc(double width, double height) const
+{
     const auto arc = V::radialArc({width, height});
     return {{QStringLiteral("centerX"), arc.center.x},
             {QStringLiteral("centerY"), arc.center.y},
@@ -40,7 +43,8 @@ QVariantMap Geometry::radialArc(double width, double height) const {
             {QStringLiteral("endRadians"), arc.endAngleDegrees * std::numbers::pi / 180.0}};
 }
 
-QVariantList Geometry::listSelectionRows(const QStringList& options) const {
+QVariantList Geometry::listSelectionRows(const QStringList& options) const
+{
     std::vector<std::string> values;
     values.reserve(static_cast<std::size_t>(options.size()));
     for (const auto& option : options) {
@@ -53,7 +57,8 @@ QVariantList Geometry::listSelectionRows(const QStringList& options) const {
     return rows;
 }
 
-QVariantList Geometry::pickerOptions(qint64 min, qint64 max) const {
+QVariantList Geometry::pickerOptions(qint64 min, qint64 max) const
+{
     QVariantList options;
     for (const auto value : V::pickerOptions(min, max)) {
         options.append(QVariant::fromValue(static_cast<qlonglong>(value)));
@@ -61,7 +66,8 @@ QVariantList Geometry::pickerOptions(qint64 min, qint64 max) const {
     return options;
 }
 
-int Geometry::pickerIndex(qint64 min, qint64 max, qint64 value) const {
+int Geometry::pickerIndex(qint64 min, qint64 max, qint64 value) const
+{
     if (min > max || value < min || value > max) {
         return -1;
     }
@@ -70,15 +76,19 @@ int Geometry::pickerIndex(qint64 min, qint64 max, qint64 value) const {
     return offset < options.size() ? static_cast<int>(offset) : -1;
 }
 
-double Geometry::scrollOffset(double outerEdge, double innerEdge) const { return V::scrollOffset(outerEdge, innerEdge); }
+double Geometry::scrollOffset(double outerEdge, double innerEdge) const
+{
+    return V::scrollOffset(outerEdge, innerEdge);
+}
 
-double Geometry::transitionOffset(int kind, bool removal, double distance) const {
+double Geometry::transitionOffset(int kind, bool removal, double distance) const
+{
     switch (kind) {
-    case 0:  // from the bottom, out to the top
+    case 0: // from the bottom, out to the top
         return removal ? -distance : distance;
-    case 1:  // from the top, out to the bottom
+    case 1: // from the top, out to the bottom
         return removal ? distance : -distance;
-    default:  // from the leading side, out to the trailing side
+    default: // from the leading side, out to the trailing side
         return removal ? distance : -distance;
     }
 }

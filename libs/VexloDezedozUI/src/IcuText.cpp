@@ -5,10 +5,12 @@
 
 namespace VexloDezedozUI::detail {
 
-std::vector<std::int32_t> graphemeBoundaries(const icu::UnicodeString& text) {
+std::vector<std::int32_t> graphemeBoundaries(const icu::UnicodeString& text)
+{
     std::vector<std::int32_t> boundaries{0};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !iterator) {
         // Without a break iterator, code points stand in for characters.
         for (std::int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
@@ -28,7 +30,8 @@ std::vector<std::int32_t> graphemeBoundaries(const icu::UnicodeString& text) {
     return boundaries;
 }
 
-std::optional<RegexMatch> findFirst(std::string_view pattern, const icu::UnicodeString& text) {
+std::optional<RegexMatch> findFirst(std::string_view pattern, const icu::UnicodeString& text)
+{
     UErrorCode status = U_ZERO_ERROR;
     icu::RegexMatcher matcher(fromUtf8(pattern), text, 0, status);
     if (U_FAILURE(status)) {
@@ -45,4 +48,4 @@ std::optional<RegexMatch> findFirst(std::string_view pattern, const icu::Unicode
     return RegexMatch{start, end - start};
 }
 
-}  // namespace VexloDezedozUI::detail
+} // namespace VexloDezedozUI::detail

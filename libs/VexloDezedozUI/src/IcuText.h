@@ -14,11 +14,13 @@ namespace VexloDezedozUI::detail {
 
 // UTF-8 <-> ICU conversions and small ICU helpers shared by the text functions.
 
-[[nodiscard]] inline icu::UnicodeString fromUtf8(std::string_view text) {
+[[nodiscard]] inline icu::UnicodeString fromUtf8(std::string_view text)
+{
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
 
-[[nodiscard]] inline std::string toUtf8(const icu::UnicodeString& text) {
+[[nodiscard]] inline std::string toUtf8(const icu::UnicodeString& text)
+{
     std::string result;
     text.toUTF8String(result);
     return result;
@@ -35,4 +37,4 @@ struct RegexMatch {
 };
 [[nodiscard]] std::optional<RegexMatch> findFirst(std::string_view pattern, const icu::UnicodeString& text);
 
-}  // namespace VexloDezedozUI::detail
+} // namespace VexloDezedozUI::detail

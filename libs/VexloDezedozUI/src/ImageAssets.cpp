@@ -11,25 +11,28 @@ namespace {
 class ForwardingImageProvider : public QQuickImageProvider {
 public:
     ForwardingImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
-    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override
+    {
         return VexloImageProvider::shared().requestImage(id, size, requestedSize);
     }
 };
 
 const QString kProviderId = QStringLiteral("vexlo");
 
-}  // namespace
+} // namespace
 
 ImageAssets::ImageAssets(QObject* parent) : QObject(parent) {}
 
-ImageAssets* ImageAssets::create(QQmlEngine* engine, QJSEngine* /*scriptEngine*/) {
+ImageAssets* ImageAssets::create(QQmlEngine* engine, QJSEngine* /*scriptEngine*/)
+{
     if (engine && !engine->imageProvider(kProviderId)) {
-        engine->addImageProvider(kProviderId, new ForwardingImageProvider);  // the engine takes ownership
+        engine->addImageProvider(kProviderId, new ForwardingImageProvider); // the engine takes ownership
     }
-    return new ImageAssets;  // the engine owns singletons it creates
+    return new ImageAssets; // the engine owns singletons it creates
 }
 
-QUrl ImageAssets::source(const QString& name, const QColor& color, bool isTemplate) const {
+QUrl ImageAssets::source(const QString& name, const QColor& color, bool isTemplate) const
+{
     if (name.isEmpty()) {
         return {};
     }
@@ -41,9 +44,13 @@ QUrl ImageAssets::source(const QString& name, const QColor& color, bool isTempla
     return QUrl(id);
 }
 
-bool ImageAssets::contains(const QString& name) const { return VexloImageProvider::shared().fileFor(name).has_value(); }
+bool ImageAssets::contains(const QString& name) const
+{
+    return VexloImageProvider::shared().fileFor(name).has_value();
+}
 
-void ImageAssets::addAssetDirectory(const QString& directory) {
+void ImageAssets::addAssetDirectory(const QString& directory)
+{
     QString path = directory;
     const QUrl url(directory);
     if (url.scheme() == QLatin1String("qrc")) {

@@ -5,7 +5,8 @@
 
 namespace VexloDezedozUI {
 
-double progressFillWidth(double width, std::optional<double> value, double total) {
+double progressFillWidth(double width, std::optional<double> value, double total)
+{
     if (!(width > 0) || !(total > 0)) {
         return 0;
     }
@@ -16,15 +17,18 @@ double progressFillWidth(double width, std::optional<double> value, double total
     return std::clamp(fill, 0.0, width);
 }
 
-std::array<Point, 3> tooltipArrowPoints(double width) {
+std::array<Point, 3> tooltipArrowPoints(double width)
+{
     return {Point{width - 20, 0}, Point{width - 16, -4}, Point{width - 12, 0}};
 }
 
-RadialArc radialArc(Size size) {
+RadialArc radialArc(Size size)
+{
     return {Point{size.width * 0.5, size.height * 0.5}, size.width * 0.5 - 2, 0, 320};
 }
 
-std::vector<int> listSelectionRows(const std::vector<std::string>& options) {
+std::vector<int> listSelectionRows(const std::vector<std::string>& options)
+{
     std::vector<int> rows;
     rows.reserve(options.size());
     for (const auto& option : options) {
@@ -34,7 +38,8 @@ std::vector<int> listSelectionRows(const std::vector<std::string>& options) {
     return rows;
 }
 
-std::vector<std::int64_t> pickerOptions(std::int64_t min, std::int64_t max) {
+std::vector<std::int64_t> pickerOptions(std::int64_t min, std::int64_t max)
+{
     // Both ends are offered. A picker lists at most kMaxPickerOptions values.
     constexpr std::uint64_t kMaxPickerOptions = 100000;
     std::vector<std::int64_t> options;
@@ -50,4 +55,4 @@ std::vector<std::int64_t> pickerOptions(std::int64_t min, std::int64_t max) {
     return options;
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -7,19 +7,23 @@
 
 using namespace VexloDezedozUI;
 
-Localization::Localization(QObject* parent) : QObject(parent) {
+Localization::Localization(QObject* parent) : QObject(parent)
+{
     addTable(QStringLiteral(":/VexloDezedozUI/strings/en.json"));
 }
 
-QString Localization::localized(const QString& key) const {
+QString Localization::localized(const QString& key) const
+{
     return QString::fromStdString(m_table.localized(key.toStdString()));
 }
 
-QString Localization::localizedWith(const QString& key, const QVariantList& arguments) const {
+QString Localization::localizedWith(const QString& key, const QVariantList& arguments) const
+{
     return QString::fromStdString(m_table.localizedWith(key.toStdString(), detail::toArguments(arguments)));
 }
 
-bool Localization::addTable(const QString& pathOrUrl) {
+bool Localization::addTable(const QString& pathOrUrl)
+{
     QString path = pathOrUrl;
     const QUrl url(pathOrUrl);
     if (url.scheme() == QLatin1String("qrc")) {
@@ -32,7 +36,8 @@ bool Localization::addTable(const QString& pathOrUrl) {
         return false;
     }
     const QByteArray contents = file.readAll();
-    auto table = StringTable::fromJson(std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
+    auto table =
+        StringTable::fromJson(std::string_view(contents.constData(), static_cast<std::size_t>(contents.size())));
     if (!table) {
         return false;
     }
@@ -40,7 +45,8 @@ bool Localization::addTable(const QString& pathOrUrl) {
     return true;
 }
 
-void Localization::addTable(const StringTable& table) {
+void Localization::addTable(const StringTable& table)
+{
     m_table.merge(table);
     ++m_revision;
     emit revisionChanged();

@@ -1,13 +1,14 @@
 #include "LongPressGesture.h"
 
-#include <QLineF>
-
 #include <algorithm>
 #include <cmath>
 
+#include <QLineF>
+
 LongPressGesture::LongPressGesture(QObject* parent) : QObject(parent) {}
 
-void LongPressGesture::setMinimumDuration(double seconds) {
+void LongPressGesture::setMinimumDuration(double seconds)
+{
     if (!std::isfinite(seconds) || seconds < 0) {
         seconds = 0;
     }
@@ -18,7 +19,8 @@ void LongPressGesture::setMinimumDuration(double seconds) {
     emit minimumDurationChanged();
 }
 
-void LongPressGesture::setMaximumDistance(double points) {
+void LongPressGesture::setMaximumDistance(double points)
+{
     if (points == m_maximumDistance) {
         return;
     }
@@ -26,29 +28,34 @@ void LongPressGesture::setMaximumDistance(double points) {
     emit maximumDistanceChanged();
 }
 
-int LongPressGesture::holdInterval() const {
+int LongPressGesture::holdInterval() const
+{
     return static_cast<int>(std::min(m_minimumDuration * 1000.0, 24.0 * 3600.0 * 1000.0));
 }
 
-void LongPressGesture::press(double x, double y) {
+void LongPressGesture::press(double x, double y)
+{
     m_start = QPointF(x, y);
     m_done = false;
     setPressing(true);
 }
 
-void LongPressGesture::move(double x, double y) {
+void LongPressGesture::move(double x, double y)
+{
     if (m_pressing && QLineF(m_start, QPointF(x, y)).length() > m_maximumDistance) {
-        m_done = true;  // abandoned: this press can no longer trigger
+        m_done = true; // abandoned: this press can no longer trigger
         setPressing(false);
     }
 }
 
-void LongPressGesture::release() {
+void LongPressGesture::release()
+{
     m_done = true;
     setPressing(false);
 }
 
-void LongPressGesture::holdElapsed() {
+void LongPressGesture::holdElapsed()
+{
     if (!m_pressing || m_done) {
         return;
     }
@@ -57,7 +64,8 @@ void LongPressGesture::holdElapsed() {
     emit triggered();
 }
 
-void LongPressGesture::setPressing(bool pressing) {
+void LongPressGesture::setPressing(bool pressing)
+{
     if (pressing == m_pressing) {
         return;
     }

@@ -1,17 +1,21 @@
 #include "QtConversions.h"
 
+#include <cmath>
+#include <mutex>
+
 #include <QFontDatabase>
 #include <QMetaType>
 #include <QStringList>
 
-#include <cmath>
-#include <mutex>
-
 namespace VexloDezedozUI::detail {
 
-QColor toQColor(Rgba rgba) { return QColor(rgba.red, rgba.green, rgba.blue, rgba.alpha); }
+QColor toQColor(Rgba rgba)
+{
+    return QColor(rgba.red, rgba.green, rgba.blue, rgba.alpha);
+}
 
-QColor toQColor(const ColorRef& color) {
+QColor toQColor(const ColorRef& color)
+{
     const auto rgba = color.resolve(ColorCatalogue::darkTheme());
     // Keep the fractional alpha the opacity factors give (0.0065 must not round to 0).
     QColor result = toQColor(rgba);
@@ -23,13 +27,15 @@ QColor toQColor(const ColorRef& color) {
     return result;
 }
 
-Rgba toRgba(const QColor& color) {
+Rgba toRgba(const QColor& color)
+{
     const QColor rgb = color.toRgb();
     return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
             static_cast<std::uint8_t>(rgb.blue()), static_cast<std::uint8_t>(rgb.alpha())};
 }
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& spec)
+{
     QFont font;
     if (spec.family != FontFamily::system) {
         font.setFamilies({ensureFontsRegistered()});
@@ -39,7 +45,8 @@ QFont toQFont(const FontSpec& spec) {
     return font;
 }
 
-std::vector<FormatArgument> toArguments(const QVariantList& list) {
+std::vector<FormatArgument> toArguments(const QVariantList& list)
+{
     std::vector<FormatArgument> arguments;
     arguments.reserve(static_cast<std::size_t>(list.size()));
     for (const auto& value : list) {
@@ -68,7 +75,8 @@ std::vector<FormatArgument> toArguments(const QVariantList& list) {
     return arguments;
 }
 
-QVariantList fromArguments(const std::vector<FormatArgument>& arguments) {
+QVariantList fromArguments(const std::vector<FormatArgument>& arguments)
+{
     QVariantList list;
     for (const auto& argument : arguments) {
         if (const auto* integer = std::get_if<std::int64_t>(&argument)) {
@@ -82,7 +90,8 @@ QVariantList fromArguments(const std::vector<FormatArgument>& arguments) {
     return list;
 }
 
-QString ensureFontsRegistered() {
+QString ensureFontsRegistered()
+{
     static std::once_flag once;
     static QString family = QStringLiteral("Hanken Grotesk");
     std::call_once(once, [] {
@@ -103,4 +112,4 @@ QString ensureFontsRegistered() {
     return family;
 }
 
-}  // namespace VexloDezedozUI::detail
+} // namespace VexloDezedozUI::detail

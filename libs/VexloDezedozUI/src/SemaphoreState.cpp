@@ -2,7 +2,8 @@
 
 namespace VexloDezedozUI {
 
-ColorRef SemaphoreState::color() const {
+ColorRef SemaphoreState::color() const
+{
     switch (kind) {
     case Kind::success:
         return ColorRef::asset(Palette::success);
@@ -21,7 +22,8 @@ ColorRef SemaphoreState::color() const {
     return ColorRef::white();
 }
 
-ColorRef SemaphoreState::textColor() const {
+ColorRef SemaphoreState::textColor() const
+{
     switch (kind) {
     case Kind::success:
     case Kind::error:
@@ -36,4 +38,4 @@ ColorRef SemaphoreState::textColor() const {
     return ColorRef::white();
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

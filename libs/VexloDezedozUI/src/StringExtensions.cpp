@@ -8,21 +8,24 @@
 namespace VexloDezedozUI {
 namespace {
 
-icu::UnicodeString upper(UChar32 character) {
+icu::UnicodeString upper(UChar32 character)
+{
     icu::UnicodeString single(character);
     single.toUpper(icu::Locale::getDefault());
     return single;
 }
 
-icu::UnicodeString lowered(std::string_view text) {
+icu::UnicodeString lowered(std::string_view text)
+{
     auto unicode = detail::fromUtf8(text);
     unicode.toLower(icu::Locale::getDefault());
     return unicode;
 }
 
-}  // namespace
+} // namespace
 
-std::string wordCapitalized(std::string_view text) {
+std::string wordCapitalized(std::string_view text)
+{
     const auto source = lowered(text);
     icu::UnicodeString result;
     bool insideWord = false;
@@ -41,7 +44,8 @@ std::string wordCapitalized(std::string_view text) {
     return detail::toUtf8(result);
 }
 
-std::string firstCapitalized(std::string_view text) {
+std::string firstCapitalized(std::string_view text)
+{
     const auto source = lowered(text);
     icu::UnicodeString result;
     bool done = false;
@@ -57,15 +61,17 @@ std::string firstCapitalized(std::string_view text) {
     return detail::toUtf8(result);
 }
 
-std::string localizedImageName(std::string_view name, std::string_view languageCode) {
+std::string localizedImageName(std::string_view name, std::string_view languageCode)
+{
     if (languageCode.empty()) {
         return std::string(name);
     }
     return std::string(name) + "_" + std::string(languageCode);
 }
 
-std::string localizedImageName(std::string_view name) {
+std::string localizedImageName(std::string_view name)
+{
     return localizedImageName(name, icu::Locale::getDefault().getLanguage());
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -8,7 +8,8 @@
 
 namespace VexloDezedozUI {
 
-std::expected<StringTable, StringTableError> StringTable::fromJson(std::string_view json) {
+std::expected<StringTable, StringTableError> StringTable::fromJson(std::string_view json)
+{
     const auto document = nlohmann::json::parse(json, nullptr, false);
     if (document.is_discarded()) {
         return std::unexpected(StringTableError::malformedJson);
@@ -26,7 +27,8 @@ std::expected<StringTable, StringTableError> StringTable::fromJson(std::string_v
     return table;
 }
 
-std::expected<StringTable, StringTableError> StringTable::fromFile(const std::filesystem::path& path) {
+std::expected<StringTable, StringTableError> StringTable::fromFile(const std::filesystem::path& path)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return std::unexpected(StringTableError::unreadableFile);
@@ -39,24 +41,31 @@ std::expected<StringTable, StringTableError> StringTable::fromFile(const std::fi
     return fromJson(contents.str());
 }
 
-void StringTable::merge(const StringTable& other) {
+void StringTable::merge(const StringTable& other)
+{
     for (const auto& [key, translation] : other.m_entries) {
         m_entries.insert_or_assign(key, translation);
     }
 }
 
-void StringTable::insert(std::string key, std::string translation) {
+void StringTable::insert(std::string key, std::string translation)
+{
     m_entries.insert_or_assign(std::move(key), std::move(translation));
 }
 
-bool StringTable::contains(std::string_view key) const { return m_entries.find(key) != m_entries.end(); }
+bool StringTable::contains(std::string_view key) const
+{
+    return m_entries.find(key) != m_entries.end();
+}
 
-std::string StringTable::localized(std::string_view key) const {
+std::string StringTable::localized(std::string_view key) const
+{
     const auto found = m_entries.find(key);
     return found == m_entries.end() ? std::string(key) : found->second;
 }
 
-std::string StringTable::localizedWith(std::string_view key, const std::vector<FormatArgument>& arguments) const {
+std::string StringTable::localizedWith(std::string_view key, const std::vector<FormatArgument>& arguments) const
+{
     return formatLocalized(localized(key), arguments);
 }
 
@@ -70,7 +79,8 @@ struct Conversion {
     char type = 0;
 };
 
-std::string pad(std::string text, const Conversion& conversion) {
+std::string pad(std::string text, const Conversion& conversion)
+{
     if (static_cast<int>(text.size()) >= conversion.width) {
         return text;
     }
@@ -85,7 +95,8 @@ std::string pad(std::string text, const Conversion& conversion) {
     return std::string(missing, ' ') + text;
 }
 
-std::string render(const FormatArgument& argument, const Conversion& conversion) {
+std::string render(const FormatArgument& argument, const Conversion& conversion)
+{
     char buffer[64];
     switch (conversion.type) {
     case 'd':
@@ -115,7 +126,7 @@ std::string render(const FormatArgument& argument, const Conversion& conversion)
         std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
         return pad(buffer, conversion);
     }
-    default: {  // '@' and 's': the argument's text form
+    default: { // '@' and 's': the argument's text form
         if (const auto* text = std::get_if<std::string>(&argument)) {
             return pad(*text, conversion);
         }
@@ -128,11 +139,15 @@ std::string render(const FormatArgument& argument, const Conversion& conversion)
     }
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-}  // namespace
+} // namespace
 
-std::string formatLocalized(std::string_view format, const std::vector<FormatArgument>& arguments) {
+std::string formatLocalized(std::string_view format, const std::vector<FormatArgument>& arguments)
+{
     std::string result;
     std::size_t nextArgument = 0;
     std::size_t i = 0;
@@ -201,4 +216,4 @@ std::string formatLocalized(std::string_view format, const std::vector<FormatArg
     return result;
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -23,32 +23,50 @@ constexpr std::array<Rule, 9> kRules{{
     {R"(^.{1,30})", "textvalidation_error_repassword"},
 }};
 
-const Rule& rule(TextValidations validation) { return kRules.at(static_cast<std::size_t>(validation)); }
+const Rule& rule(TextValidations validation)
+{
+    return kRules.at(static_cast<std::size_t>(validation));
+}
 
-}  // namespace
+} // namespace
 
-const std::array<TextValidations, 9>& allTextValidations() {
+const std::array<TextValidations, 9>& allTextValidations()
+{
     static constexpr std::array<TextValidations, 9> all{
-        TextValidations::firstName, TextValidations::surname, TextValidations::numeric3Digits,
-        TextValidations::alphabetic, TextValidations::alphaNumeric, TextValidations::dispalyName,
-        TextValidations::email, TextValidations::passwordVexlo, TextValidations::repassword,
+        TextValidations::firstName,  TextValidations::surname,       TextValidations::numeric3Digits,
+        TextValidations::alphabetic, TextValidations::alphaNumeric,  TextValidations::dispalyName,
+        TextValidations::email,      TextValidations::passwordVexlo, TextValidations::repassword,
     };
     return all;
 }
 
-std::string_view regExFindMatchString(TextValidations validation) { return rule(validation).pattern; }
+std::string_view regExFindMatchString(TextValidations validation)
+{
+    return rule(validation).pattern;
+}
 
-std::string_view validationMessage(TextValidations validation) { return rule(validation).message; }
+std::string_view validationMessage(TextValidations validation)
+{
+    return rule(validation).message;
+}
 
-std::string_view errorDescription(TextValidations validation) { return rule(validation).message; }
+std::string_view errorDescription(TextValidations validation)
+{
+    return rule(validation).message;
+}
 
-std::string regExMatchingString(TextValidations validation) { return std::string(rule(validation).pattern) + "$"; }
+std::string regExMatchingString(TextValidations validation)
+{
+    return std::string(rule(validation).pattern) + "$";
+}
 
-bool validateString(TextValidations validation, std::string_view text) {
+bool validateString(TextValidations validation, std::string_view text)
+{
     return detail::findFirst(regExMatchingString(validation), detail::fromUtf8(text)).has_value();
 }
 
-std::optional<std::string> getMatchingString(TextValidations validation, std::string_view text) {
+std::optional<std::string> getMatchingString(TextValidations validation, std::string_view text)
+{
     const auto unicode = detail::fromUtf8(text);
     const auto match = detail::findFirst(regExFindMatchString(validation), unicode);
     if (!match) {
@@ -57,8 +75,9 @@ std::optional<std::string> getMatchingString(TextValidations validation, std::st
     return detail::toUtf8(icu::UnicodeString(unicode, match->start, match->length));
 }
 
-TextValidationResult textValidationVexlo(std::string_view text, TextValidations validation) {
+TextValidationResult textValidationVexlo(std::string_view text, TextValidations validation)
+{
     return {validateString(validation, text), std::string(validationMessage(validation))};
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -15,7 +15,17 @@ class TextValidator : public QObject {
     QML_SINGLETON
 
 public:
-    enum Rule { FirstName, Surname, Numeric3Digits, Alphabetic, AlphaNumeric, DispalyName, Email, PasswordVexlo, Repassword };
+    enum Rule {
+        FirstName,
+        Surname,
+        Numeric3Digits,
+        Alphabetic,
+        AlphaNumeric,
+        DispalyName,
+        Email,
+        PasswordVexlo,
+        Repassword
+    };
     Q_ENUM(Rule)
 
     explicit TextValidator(QObject* parent = nullptr);

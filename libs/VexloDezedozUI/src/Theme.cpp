@@ -9,15 +9,18 @@ using namespace VexloDezedozUI;
 
 Theme::Theme(QObject* parent) : QObject(parent) {}
 
-QColor Theme::named(const char* name) {
+QColor Theme::named(const char* name)
+{
     return detail::toQColor(ColorCatalogue::darkTheme().color(name).value_or(Rgba{0, 0, 0, 0}));
 }
 
-QColor Theme::color(const QString& assetName) const {
+QColor Theme::color(const QString& assetName) const
+{
     return detail::toQColor(ColorCatalogue::darkTheme().color(assetName.toStdString()).value_or(Rgba{0, 0, 0, 0}));
 }
 
-QColor Theme::colorHighlighted(const QString& paletteName) const {
+QColor Theme::colorHighlighted(const QString& paletteName) const
+{
     const auto palette = paletteFromRawValue(paletteName.toStdString());
     if (!palette) {
         return clear();
@@ -25,7 +28,8 @@ QColor Theme::colorHighlighted(const QString& paletteName) const {
     return detail::toQColor(ColorCatalogue::darkTheme().colorHighlighted(*palette));
 }
 
-QColor Theme::zone(int index) const {
+QColor Theme::zone(int index) const
+{
     const auto zone = zoneFromIndex(index);
     if (!zone) {
         return clear();
@@ -33,10 +37,14 @@ QColor Theme::zone(int index) const {
     return color(QString::fromStdString(zoneAssetName(*zone)));
 }
 
-QColor Theme::opacity(const QColor& color, double factor) const {
+QColor Theme::opacity(const QColor& color, double factor) const
+{
     QColor result = color;
     result.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * factor, 0.0, 1.0)));
     return result;
 }
 
-bool Theme::isPaletteName(const QString& name) const { return paletteFromRawValue(name.toStdString()).has_value(); }
+bool Theme::isPaletteName(const QString& name) const
+{
+    return paletteFromRawValue(name.toStdString()).has_value();
+}

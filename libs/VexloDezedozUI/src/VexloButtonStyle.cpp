@@ -3,17 +3,22 @@
 namespace VexloDezedozUI {
 namespace {
 
-ColorRef theme(Palette palette) { return ColorRef::asset(palette); }
+ColorRef theme(Palette palette)
+{
+    return ColorRef::asset(palette);
+}
 
-}  // namespace
+} // namespace
 
-VexloButtonStyle VexloButtonStyle::filter(bool isSelected) {
+VexloButtonStyle VexloButtonStyle::filter(bool isSelected)
+{
     VexloButtonStyle style(Kind::filter);
     style.m_isSelected = isSelected;
     return style;
 }
 
-VexloButtonStyle VexloButtonStyle::outline(ColorRef color, ColorRef contentColor, FontSpec textFont) {
+VexloButtonStyle VexloButtonStyle::outline(ColorRef color, ColorRef contentColor, FontSpec textFont)
+{
     VexloButtonStyle style(Kind::outline);
     style.m_color = std::move(color);
     style.m_contentColor = std::move(contentColor);
@@ -21,7 +26,8 @@ VexloButtonStyle VexloButtonStyle::outline(ColorRef color, ColorRef contentColor
     return style;
 }
 
-VexloButtonStyle VexloButtonStyle::solid(ColorRef color, ColorRef contentColor, FontSpec textFont) {
+VexloButtonStyle VexloButtonStyle::solid(ColorRef color, ColorRef contentColor, FontSpec textFont)
+{
     VexloButtonStyle style(Kind::solid);
     style.m_color = std::move(color);
     style.m_contentColor = std::move(contentColor);
@@ -29,9 +35,13 @@ VexloButtonStyle VexloButtonStyle::solid(ColorRef color, ColorRef contentColor, 
     return style;
 }
 
-VexloButtonStyle VexloButtonStyle::plain(Kind kind) { return VexloButtonStyle(kind); }
+VexloButtonStyle VexloButtonStyle::plain(Kind kind)
+{
+    return VexloButtonStyle(kind);
+}
 
-FontSpec VexloButtonStyle::textFont() const {
+FontSpec VexloButtonStyle::textFont() const
+{
     switch (m_kind) {
     case Kind::filter:
         return namedFont(NamedFont::bodyL);
@@ -43,7 +53,8 @@ FontSpec VexloButtonStyle::textFont() const {
     }
 }
 
-ColorRef VexloButtonStyle::textColor() const {
+ColorRef VexloButtonStyle::textColor() const
+{
     switch (m_kind) {
     case Kind::filter:
         return m_isSelected ? ColorRef::white() : ColorRef::white().times(0.65);
@@ -64,7 +75,8 @@ ColorRef VexloButtonStyle::textColor() const {
     return ColorRef::white();
 }
 
-ColorRef VexloButtonStyle::textColorHighlighted() const {
+ColorRef VexloButtonStyle::textColorHighlighted() const
+{
     switch (m_kind) {
     case Kind::filter:
     case Kind::secondary:
@@ -84,7 +96,8 @@ ColorRef VexloButtonStyle::textColorHighlighted() const {
     return ColorRef::white();
 }
 
-ColorRef VexloButtonStyle::backgroundColor() const {
+ColorRef VexloButtonStyle::backgroundColor() const
+{
     switch (m_kind) {
     case Kind::filter:
         return m_isSelected ? theme(Palette::primary).times(0.01) : ColorRef::white().times(0.65).times(0.01);
@@ -110,7 +123,8 @@ ColorRef VexloButtonStyle::backgroundColor() const {
     return ColorRef::clear();
 }
 
-ColorRef VexloButtonStyle::backgroundColorHighlighted() const {
+ColorRef VexloButtonStyle::backgroundColorHighlighted() const
+{
     switch (m_kind) {
     case Kind::filter:
         return theme(Palette::primary).times(0.3);
@@ -135,7 +149,8 @@ ColorRef VexloButtonStyle::backgroundColorHighlighted() const {
     return ColorRef::clear();
 }
 
-ColorRef VexloButtonStyle::borderColor() const {
+ColorRef VexloButtonStyle::borderColor() const
+{
     switch (m_kind) {
     case Kind::filter:
         return m_isSelected ? theme(Palette::primary) : ColorRef::white().times(0.65);
@@ -158,4 +173,4 @@ ColorRef VexloButtonStyle::borderColor() const {
     return ColorRef::clear();
 }
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

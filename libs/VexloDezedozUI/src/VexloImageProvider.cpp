@@ -12,9 +12,10 @@ namespace {
 
 constexpr int kDefaultSide = 64;
 
-}  // namespace
+} // namespace
 
-VexloImageProvider::VexloImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {
+VexloImageProvider::VexloImageProvider() : QQuickImageProvider(QQuickImageProvider::Image)
+{
     QFile table(QStringLiteral(":/VexloDezedozUI/icons/symbols.json"));
     if (table.open(QIODevice::ReadOnly)) {
         const auto object = QJsonDocument::fromJson(table.readAll()).object();
@@ -24,14 +25,16 @@ VexloImageProvider::VexloImageProvider() : QQuickImageProvider(QQuickImageProvid
     }
 }
 
-VexloImageProvider& VexloImageProvider::shared() {
+VexloImageProvider& VexloImageProvider::shared()
+{
     // Owned by the engines it is installed on would make it die with the first engine; the
     // engines get thin forwarding providers instead (see ImageAssets::create).
     static VexloImageProvider provider;
     return provider;
 }
 
-std::optional<QString> VexloImageProvider::fileFor(const QString& name) const {
+std::optional<QString> VexloImageProvider::fileFor(const QString& name) const
+{
     // Names are asset names, never paths.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1String(".."))) {
         return std::nullopt;
@@ -51,14 +54,16 @@ std::optional<QString> VexloImageProvider::fileFor(const QString& name) const {
     return std::nullopt;
 }
 
-void VexloImageProvider::addDirectory(const QString& directory) {
+void VexloImageProvider::addDirectory(const QString& directory)
+{
     QMutexLocker lock(&m_mutex);
     if (!m_directories.contains(directory)) {
         m_directories.prepend(directory);
     }
 }
 
-QImage VexloImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
+QImage VexloImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
+{
     const auto separator = id.indexOf(QLatin1Char('?'));
     const QString name = separator < 0 ? id : id.left(separator);
     const QUrlQuery query(separator < 0 ? QString() : id.mid(separator + 1));

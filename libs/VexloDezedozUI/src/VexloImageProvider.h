@@ -1,13 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QQuickImageProvider>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 /// Serves "image://vexlo/<name>[?tint=#aarrggbb]": symbol names from the kit's icon table and
 /// assets of registered folders, SVG rendered at the requested size, template images painted in

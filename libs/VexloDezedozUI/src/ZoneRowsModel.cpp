@@ -8,9 +8,13 @@ namespace V = VexloDezedozUI;
 
 ZoneRowsModel::ZoneRowsModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int ZoneRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int ZoneRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
-QVariant ZoneRowsModel::data(const QModelIndex& index, int role) const {
+QVariant ZoneRowsModel::data(const QModelIndex& index, int role) const
+{
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) {
         return {};
     }
@@ -37,7 +41,8 @@ QVariant ZoneRowsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QHash<int, QByteArray> ZoneRowsModel::roleNames() const {
+QHash<int, QByteArray> ZoneRowsModel::roleNames() const
+{
     return {{ZoneRole, "zone"},
             {ZoneColorRole, "zoneColor"},
             {TextKeyRole, "textKey"},
@@ -48,18 +53,20 @@ QHash<int, QByteArray> ZoneRowsModel::roleNames() const {
             {AccessoryArgumentsRole, "accessoryArguments"}};
 }
 
-void ZoneRowsModel::setCadenceElements(const QVariantList& elements) {
+void ZoneRowsModel::setCadenceElements(const QVariantList& elements)
+{
     std::vector<V::ZoneCadenceElement> parsed;
     for (const auto& element : elements) {
         const auto map = element.toMap();
-        parsed.push_back({map.value(QStringLiteral("zone")).toLongLong(), map.value(QStringLiteral("time")).toLongLong(),
-                          map.value(QStringLiteral("minValue")).toLongLong(),
-                          map.value(QStringLiteral("maxValue")).toLongLong()});
+        parsed.push_back(
+            {map.value(QStringLiteral("zone")).toLongLong(), map.value(QStringLiteral("time")).toLongLong(),
+             map.value(QStringLiteral("minValue")).toLongLong(), map.value(QStringLiteral("maxValue")).toLongLong()});
     }
     setModels(V::ZonesCadenceModel::fromElements(parsed).models);
 }
 
-void ZoneRowsModel::setIntensityRanges(const QVariantList& ranges) {
+void ZoneRowsModel::setIntensityRanges(const QVariantList& ranges)
+{
     std::vector<V::ZoneRange> parsed;
     for (const auto& range : ranges) {
         const auto bounds = range.toList();
@@ -72,7 +79,8 @@ void ZoneRowsModel::setIntensityRanges(const QVariantList& ranges) {
     setModels(V::ZonesIntensityModel::fromRanges(parsed).models);
 }
 
-void ZoneRowsModel::setModels(std::vector<V::ZoneInfoModel> models) {
+void ZoneRowsModel::setModels(std::vector<V::ZoneInfoModel> models)
+{
     const bool countChanges = models.size() != m_models.size();
     beginResetModel();
     m_models = std::move(models);

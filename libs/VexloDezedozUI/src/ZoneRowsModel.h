@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include <QAbstractListModel>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-#include <vector>
 
 #include "VexloDezedozUI/ZoneInfoModel.h"
 

@@ -6,7 +6,8 @@
 
 using namespace VexloDezedozUI;
 
-TEST(ColorTheme, RawValuesRoundTripForAllCasesInOrder) {
+TEST(ColorTheme, RawValuesRoundTripForAllCasesInOrder)
+{
     const auto& cases = allPaletteCases();
     ASSERT_EQ(cases.size(), 21u);
     for (std::size_t ordinal = 0; ordinal < cases.size(); ++ordinal) {
@@ -19,25 +20,29 @@ TEST(ColorTheme, RawValuesRoundTripForAllCasesInOrder) {
     EXPECT_EQ(static_cast<int>(*paletteFromRawValue("secondaryAlpha10")), 12);
 }
 
-TEST(ColorTheme, RawValueInitialiserRejectsNearMisses) {
-    for (const char* name : {"Primary", "primary ", " primary", "SECONDARY", "zone6", "secondaryalpha10", "", "HighLighted"}) {
+TEST(ColorTheme, RawValueInitialiserRejectsNearMisses)
+{
+    for (const char* name :
+         {"Primary", "primary ", " primary", "SECONDARY", "zone6", "secondaryalpha10", "", "HighLighted"}) {
         EXPECT_FALSE(paletteFromRawValue(name).has_value()) << name;
     }
 }
 
-TEST(ColorTheme, HighlightedNamesAndCatalogue) {
+TEST(ColorTheme, HighlightedNamesAndCatalogue)
+{
     EXPECT_EQ(highlightedAssetName(Palette::primary80), "primary80HighLighted");
     EXPECT_EQ(highlightedAssetName(Palette::secondary40), "secondary40HighLighted");
     const auto& catalogue = ColorCatalogue::darkTheme();
     EXPECT_EQ(catalogue.color("primary80HighLighted"), catalogue.colorHighlighted(Palette::primary80));
     EXPECT_NE(catalogue.color(Palette::primary80), catalogue.colorHighlighted(Palette::primary80));
-    EXPECT_FALSE(catalogue.color("primary80Highlighted").has_value());  // lower-case l is another name
+    EXPECT_FALSE(catalogue.color("primary80Highlighted").has_value()); // lower-case l is another name
     EXPECT_FALSE(catalogue.color("noSuchColour").has_value());
     // The error colour and the generic error colour name one asset.
     EXPECT_EQ(ColorRef::asset(Palette::error).resolve(catalogue), catalogue.color(Palette::error));
 }
 
-TEST(ColorTheme, Zones) {
+TEST(ColorTheme, Zones)
+{
     const auto& zones = allZoneCases();
     ASSERT_EQ(zones.size(), 5u);
     for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -49,7 +54,8 @@ TEST(ColorTheme, Zones) {
     EXPECT_FALSE(zoneFromIndex(5).has_value());
 }
 
-TEST(ColorTheme, OpacityFactorsMultiply) {
+TEST(ColorTheme, OpacityFactorsMultiply)
+{
     const auto& catalogue = ColorCatalogue::darkTheme();
     const auto white = ColorRef::white().times(0.65).times(0.01);
     EXPECT_DOUBLE_EQ(white.opacity, 0.0065);
@@ -64,7 +70,8 @@ struct SemaphoreRow {
     ColorRef textColor;
 };
 
-TEST(SemaphoreState, ColoursPerState) {
+TEST(SemaphoreState, ColoursPerState)
+{
     const std::vector<SemaphoreRow> rows{
         {SemaphoreState::Kind::success, ColorRef::asset(Palette::success), ColorRef::white()},
         {SemaphoreState::Kind::scanning, ColorRef::asset(Palette::primary), ColorRef::asset(Palette::secondary)},

@@ -4,7 +4,8 @@
 
 using namespace VexloDezedozUI;
 
-TEST(FormatAttributes, TagsPatternsAndJumps) {
+TEST(FormatAttributes, TagsPatternsAndJumps)
+{
     const auto& all = allFormatAttributes();
     ASSERT_EQ(all.size(), 24u);
     for (const auto attribute : all) {
@@ -26,19 +27,20 @@ struct ComesTagCase {
     bool expected;
 };
 
-TEST(FormatAttributes, ComesTag) {
+TEST(FormatAttributes, ComesTag)
+{
     const std::vector<ComesTagCase> cases{
         {FormatAttributes::colorBeginning, "x<color=#a0B1c2>y", 1, true},
-        {FormatAttributes::colorBeginning, "x<color=#a0B1c>yy", 1, false},   // five digits
-        {FormatAttributes::colorBeginning, "x<color=#a0G1c2>y", 1, false},   // G is no hex digit
+        {FormatAttributes::colorBeginning, "x<color=#a0B1c>yy", 1, false}, // five digits
+        {FormatAttributes::colorBeginning, "x<color=#a0G1c2>y", 1, false}, // G is no hex digit
         {FormatAttributes::boldBeginning, "ab<b>", 2, true},
-        {FormatAttributes::boldBeginning, "ab<b>", 3, false},                // two characters left
-        {FormatAttributes::boldBeginning, "ab<B>", 2, false},                // case-sensitive
+        {FormatAttributes::boldBeginning, "ab<b>", 3, false}, // two characters left
+        {FormatAttributes::boldBeginning, "ab<B>", 2, false}, // case-sensitive
         {FormatAttributes::title3Ending, "t</h3>", 1, true},
         {FormatAttributes::title3Beginning, "t</h3>", 1, false},
         {FormatAttributes::title3Beginning, "<h3>t", 0, true},
-        {FormatAttributes::boldEnding, "é</b>", 1, true},                    // positions count characters
-        {FormatAttributes::boldEnding, "e\u0301</b>", 1, true},              // a combining mark is one character
+        {FormatAttributes::boldEnding, "é</b>", 1, true},       // positions count characters
+        {FormatAttributes::boldEnding, "e\u0301</b>", 1, true}, // a combining mark is one character
         {FormatAttributes::boldBeginning, "", 0, false},
         {FormatAttributes::boldBeginning, "<b>", 99, false},
     };
@@ -47,11 +49,12 @@ TEST(FormatAttributes, ComesTag) {
     }
 }
 
-TEST(FormatAttributes, GetColor) {
+TEST(FormatAttributes, GetColor)
+{
     EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "<color=#a0B1c2>text", 0), "#a0B1c2");
     EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "ab<color=#FFFFFF>", 2), "#FFFFFF");
-    EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "<color=#a0B1c2", 0), "");   // 14 characters only
-    EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "<color=#a0Z1c2>", 0), "");  // not hexadecimal
+    EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "<color=#a0B1c2", 0), "");  // 14 characters only
+    EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "<color=#a0Z1c2>", 0), ""); // not hexadecimal
     EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "", 0), "");
     EXPECT_EQ(getColor(FormatAttributes::colorBeginning, "<color=#a0B1c2>", 40), "");
 }

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "VexloDezedozUI/StringTable.h"
 
 using namespace VexloDezedozUI;
 
-TEST(StringTable, LookupMergeAndMissingKeys) {
+TEST(StringTable, LookupMergeAndMissingKeys)
+{
     auto table = StringTable::fromJson(R"({"Close": "Close", "greeting": "Hi %@"})");
     ASSERT_TRUE(table);
     EXPECT_EQ(table->localized("Close"), "Close");
@@ -20,23 +21,25 @@ TEST(StringTable, LookupMergeAndMissingKeys) {
     EXPECT_EQ(table->size(), 2u);
 }
 
-TEST(StringTable, BadInputIsAnError) {
+TEST(StringTable, BadInputIsAnError)
+{
     EXPECT_EQ(StringTable::fromJson("{").error(), StringTableError::malformedJson);
     EXPECT_EQ(StringTable::fromJson("[1, 2]").error(), StringTableError::notAnObject);
     EXPECT_EQ(StringTable::fromJson(R"({"a": 1})").error(), StringTableError::notAnObject);
     EXPECT_EQ(StringTable::fromFile("/nonexistent/strings.json").error(), StringTableError::unreadableFile);
 }
 
-TEST(StringTable, KitTableHoldsEveryKitKey) {
+TEST(StringTable, KitTableHoldsEveryKitKey)
+{
     const auto table = StringTable::fromFile(VEXLO_RESOURCES_DIR "/strings/en.json");
     ASSERT_TRUE(table);
-    for (const char* key : {"zones.zone1.description", "zones.zone2.description", "zones.zone3.description",
-                            "zones.zone4.description", "zones.zone5.description",
-                            "textvalidation_error_firstName_max30_characters",
-                            "textvalidation_error_surname_max80_characters", "textvalidation_error_numeric_characters",
-                            "textvalidation_error_alphabetic_characters",
-                            "textvalidation_error_alphaNumeric_characters", "textvalidation_error_email_format",
-                            "register_error_password_too_short", "textvalidation_error_repassword", "Close", "Done"}) {
+    for (const char* key :
+         {"zones.zone1.description", "zones.zone2.description", "zones.zone3.description", "zones.zone4.description",
+          "zones.zone5.description", "textvalidation_error_firstName_max30_characters",
+          "textvalidation_error_surname_max80_characters", "textvalidation_error_numeric_characters",
+          "textvalidation_error_alphabetic_characters", "textvalidation_error_alphaNumeric_characters",
+          "textvalidation_error_email_format", "register_error_password_too_short", "textvalidation_error_repassword",
+          "Close", "Done"}) {
         EXPECT_TRUE(table->contains(key)) << key;
     }
 }
@@ -47,7 +50,8 @@ struct FormatCase {
     const char* expected;
 };
 
-TEST(FormatLocalized, Conversions) {
+TEST(FormatLocalized, Conversions)
+{
     const std::vector<FormatCase> cases{
         {"Z%lld", {std::int64_t{3}}, "Z3"},
         {"%lld-%lld%%", {std::int64_t{10}, std::int64_t{19}}, "10-19%"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "VexloDezedozUI/DateExtensions.h"
 #include "VexloDezedozUI/Durations.h"
@@ -17,18 +17,15 @@ struct DurationCase {
     const char* minutes;
 };
 
-TEST(Durations, ClockTexts) {
+TEST(Durations, ClockTexts)
+{
     const std::vector<DurationCase> cases{
-        {0, "00:00", "00:00", "00'00''", "00"},
-        {59, "00:59", "00:59", "00'59''", "00"},
-        {125, "02:05", "02:05", "02'05''", "02"},
-        {330, "05:30", "05:30", "05'30''", "05"},
-        {3599, "59:59", "59:59", "59'59''", "59"},
-        {3600, "01:00:00", "00:00", "00'00''", "00"},
-        {3725, "01:02:05", "02:05", "02'05''", "02"},
-        {36000, "10:00:00", "00:00", "00'00''", "00"},
-        {360000, "100:00:00", "00:00", "00'00''", "00"},  // hours are kept, never cut to two digits
-        {-5, "00:-5", "00:-5", "00'-5''", "00"},           // remainders keep the dividend's sign
+        {0, "00:00", "00:00", "00'00''", "00"},          {59, "00:59", "00:59", "00'59''", "00"},
+        {125, "02:05", "02:05", "02'05''", "02"},        {330, "05:30", "05:30", "05'30''", "05"},
+        {3599, "59:59", "59:59", "59'59''", "59"},       {3600, "01:00:00", "00:00", "00'00''", "00"},
+        {3725, "01:02:05", "02:05", "02'05''", "02"},    {36000, "10:00:00", "00:00", "00'00''", "00"},
+        {360000, "100:00:00", "00:00", "00'00''", "00"}, // hours are kept, never cut to two digits
+        {-5, "00:-5", "00:-5", "00'-5''", "00"},         // remainders keep the dividend's sign
     };
     for (const auto& c : cases) {
         EXPECT_EQ(timeString(c.seconds), c.timeString) << c.seconds;
@@ -44,7 +41,8 @@ struct CapitalisationCase {
     const char* first;
 };
 
-TEST(StringExtensions, Capitalisation) {
+TEST(StringExtensions, Capitalisation)
+{
     const std::vector<CapitalisationCase> cases{
         {"hELLO wORLD", "Hello World", "Hello world"},
         {"jean-luc o'neil", "Jean-luc O'neil", "Jean-luc o'neil"},
@@ -61,22 +59,25 @@ TEST(StringExtensions, Capitalisation) {
     }
 }
 
-TEST(StringExtensions, LocalizedImageName) {
+TEST(StringExtensions, LocalizedImageName)
+{
     EXPECT_EQ(localizedImageName("banner", "es"), "banner_es");
     EXPECT_EQ(localizedImageName("banner", ""), "banner");
 }
 
-TEST(DateExtensions, MillisecondTimestamps) {
+TEST(DateExtensions, MillisecondTimestamps)
+{
     EXPECT_EQ(millisecondsSince1970(dateFromMilliseconds(1500)), 1500);
     EXPECT_EQ(millisecondsSince1970(dateFromMilliseconds(-1500)), -1500);
-    EXPECT_EQ(millisecondsSince1970(Date(std::chrono::microseconds(999))), 0);   // 0.999 ms truncates
-    EXPECT_EQ(millisecondsSince1970(Date(std::chrono::microseconds(-999))), 0);  // toward zero
+    EXPECT_EQ(millisecondsSince1970(Date(std::chrono::microseconds(999))), 0);  // 0.999 ms truncates
+    EXPECT_EQ(millisecondsSince1970(Date(std::chrono::microseconds(-999))), 0); // toward zero
     // Far-away counts are clamped to the clock's range instead of overflowing.
     EXPECT_GT(millisecondsSince1970(dateFromMilliseconds(std::numeric_limits<std::int64_t>::max())), 0);
 }
 
-TEST(DateExtensions, MediumStyleTexts) {
-    const Date date = dateFromMilliseconds(1709651040000);  // 2024-03-05 15:04 UTC
+TEST(DateExtensions, MediumStyleTexts)
+{
+    const Date date = dateFromMilliseconds(1709651040000); // 2024-03-05 15:04 UTC
     EXPECT_EQ(stringDateMediumStyle(date, "en_US", "UTC"), "Mar 5, 2024");
     const auto withTime = stringDate(date, "en_US", "UTC");
     EXPECT_NE(withTime.find("Mar 5, 2024"), std::string::npos) << withTime;
@@ -84,7 +85,8 @@ TEST(DateExtensions, MediumStyleTexts) {
     EXPECT_EQ(stringDateMediumStyle(date, "en_US", "Pacific/Auckland"), "Mar 6, 2024");
 }
 
-TEST(UserInterfaceIdiom, AlwaysTheDesktop) {
+TEST(UserInterfaceIdiom, AlwaysTheDesktop)
+{
     static_assert(getDevice() == UserInterfaceIdiom::mac);
     for (const auto other : {UserInterfaceIdiom::pad, UserInterfaceIdiom::phone, UserInterfaceIdiom::tv,
                              UserInterfaceIdiom::watch, UserInterfaceIdiom::carPlay}) {

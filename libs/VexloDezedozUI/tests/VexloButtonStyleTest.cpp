@@ -6,7 +6,10 @@ using namespace VexloDezedozUI;
 
 namespace {
 
-ColorRef theme(Palette palette) { return ColorRef::asset(palette); }
+ColorRef theme(Palette palette)
+{
+    return ColorRef::asset(palette);
+}
 const ColorRef white = ColorRef::white();
 const ColorRef clear = ColorRef::clear();
 
@@ -20,9 +23,10 @@ struct LookRow {
     ColorRef borderColor;
 };
 
-}  // namespace
+} // namespace
 
-TEST(VexloButtonStyle, LooksTable) {
+TEST(VexloButtonStyle, LooksTable)
+{
     using K = VexloButtonStyle::Kind;
     const ColorRef c = ColorRef::literal({10, 200, 30, 255});
     const ColorRef content = ColorRef::literal({1, 2, 3, 255});
@@ -31,7 +35,8 @@ TEST(VexloButtonStyle, LooksTable) {
          theme(Palette::primary).times(0.01), theme(Palette::primary).times(0.3), theme(Palette::primary)},
         {"filter not selected", VexloButtonStyle::filter(false), white.times(0.65), theme(Palette::primary),
          white.times(0.65).times(0.01), theme(Palette::primary).times(0.3), white.times(0.65)},
-        {"outline", VexloButtonStyle::outline(c, content, grotesk(18)), content, content, c.times(0.01), c.times(0.3), c},
+        {"outline", VexloButtonStyle::outline(c, content, grotesk(18)), content, content, c.times(0.01), c.times(0.3),
+         c},
         {"solid", VexloButtonStyle::solid(c, content, grotesk(18)), content, content, c, c.times(0.3), clear},
         {"primary", VexloButtonStyle::plain(K::primary), theme(Palette::secondary), theme(Palette::secondary),
          theme(Palette::primary), theme(Palette::primary80), clear},
@@ -43,8 +48,8 @@ TEST(VexloButtonStyle, LooksTable) {
          theme(Palette::secondary).times(0.1), theme(Palette::secondary), theme(Palette::secondary)},
         {"outlineWhite", VexloButtonStyle::plain(K::outlineWhite), white, theme(Palette::secondary), white.times(0.1),
          theme(Palette::secondary20), white},
-        {"outlineRed", VexloButtonStyle::plain(K::outlineRed), white, theme(Palette::error), theme(Palette::error).times(0.01),
-         theme(Palette::error).times(0.3), theme(Palette::error)},
+        {"outlineRed", VexloButtonStyle::plain(K::outlineRed), white, theme(Palette::error),
+         theme(Palette::error).times(0.01), theme(Palette::error).times(0.3), theme(Palette::error)},
         {"outlinePrimary", VexloButtonStyle::plain(K::outlinePrimary), theme(Palette::primary), theme(Palette::primary),
          theme(Palette::primary).times(0.1), theme(Palette::primary).times(0.3), theme(Palette::primary)},
     };
@@ -61,10 +66,11 @@ TEST(VexloButtonStyle, LooksTable) {
     }
 }
 
-TEST(VexloButtonStyle, Fonts) {
+TEST(VexloButtonStyle, Fonts)
+{
     using K = VexloButtonStyle::Kind;
-    for (const auto kind : {K::primary, K::secondary, K::tertiary, K::outlineBlack, K::outlineWhite, K::outlineRed,
-                            K::outlinePrimary}) {
+    for (const auto kind :
+         {K::primary, K::secondary, K::tertiary, K::outlineBlack, K::outlineWhite, K::outlineRed, K::outlinePrimary}) {
         EXPECT_EQ(VexloButtonStyle::plain(kind).textFont(), grotesk(20));
     }
     EXPECT_EQ(VexloButtonStyle::plain(K::primary).textFont(), namedFont(NamedFont::bodyL));
@@ -74,7 +80,8 @@ TEST(VexloButtonStyle, Fonts) {
     EXPECT_EQ(VexloButtonStyle::solid(ColorRef::white(), ColorRef::white(), custom).textFont(), custom);
 }
 
-TEST(FontScale, NamedFontsAndStyles) {
+TEST(FontScale, NamedFontsAndStyles)
+{
     EXPECT_EQ(namedFont(NamedFont::headingXXL), gothic(200));
     EXPECT_EQ(namedFont(NamedFont::headingS), gothic(32));
     EXPECT_EQ(namedFont(NamedFont::bodyM), grotesk(16));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <unordered_set>
+
+#include <gtest/gtest.h>
 
 #include "VexloDezedozUI/StringTable.h"
 #include "VexloDezedozUI/ZoneInfoModel.h"
@@ -10,14 +10,16 @@ using namespace VexloDezedozUI;
 namespace {
 
 // Renders a row the way a view shows it with an empty string table.
-std::vector<std::string> texts(const ZoneInfoModel& model) {
+std::vector<std::string> texts(const ZoneInfoModel& model)
+{
     const StringTable table;
     return {table.localized(model.text), table.localized(model.descriptionText), table.localized(model.accessoryText)};
 }
 
-}  // namespace
+} // namespace
 
-TEST(ZoneInfoModel, ZoneIndexAndShortName) {
+TEST(ZoneInfoModel, ZoneIndexAndShortName)
+{
     const auto first = ZoneInfoModel::withTime(0, {"t", {}}, {"a", {}});
     ASSERT_TRUE(first);
     EXPECT_EQ(first->zone, Zones::zone1);
@@ -31,7 +33,8 @@ TEST(ZoneInfoModel, ZoneIndexAndShortName) {
     EXPECT_FALSE(ZoneInfoModel::withTime(-1, {}, {}).has_value());
 }
 
-TEST(ZoneInfoModel, EqualityAndHash) {
+TEST(ZoneInfoModel, EqualityAndHash)
+{
     const auto a = *ZoneInfoModel::withTime(2, {"one", {}}, {"x", {}});
     const auto b = *ZoneInfoModel::withTime(2, {"two", {}}, {"x", {}});
     EXPECT_NE(a, b);
@@ -40,11 +43,12 @@ TEST(ZoneInfoModel, EqualityAndHash) {
     EXPECT_EQ(set.size(), 2u);
 }
 
-TEST(ZonesCadenceModel, RowsFromElements) {
+TEST(ZonesCadenceModel, RowsFromElements)
+{
     const auto model = ZonesCadenceModel::fromElements({
         {2, 3725, 80, 90},
         {0, 330, 60, 70},
-        {7, 10, 1, 2},  // a zone index from outside data that names no zone: left out
+        {7, 10, 1, 2}, // a zone index from outside data that names no zone: left out
     });
     ASSERT_EQ(model.models.size(), 2u);
     EXPECT_EQ(texts(model.models[0]), (std::vector<std::string>{"Z3", "02'05''", "80-90"}));
@@ -52,9 +56,10 @@ TEST(ZonesCadenceModel, RowsFromElements) {
     EXPECT_TRUE(ZonesCadenceModel::fromElements({}).models.empty());
 }
 
-TEST(ZonesIntensityModel, RowsFromRanges) {
+TEST(ZonesIntensityModel, RowsFromRanges)
+{
     const auto model = ZonesIntensityModel::fromRanges({{0, 10}, {10, 20}, {20, 30}, {30, 40}, {40, 50}, {50, 60}});
-    ASSERT_EQ(model.models.size(), 5u);  // ranges after the fifth are ignored
+    ASSERT_EQ(model.models.size(), 5u); // ranges after the fifth are ignored
     const std::vector<std::string> ranges{"0-9%", "10-19%", "20-29%", "30-39%", "40-49%"};
     for (std::size_t i = 0; i < 5; ++i) {
         const auto row = texts(model.models[i]);
@@ -64,13 +69,14 @@ TEST(ZonesIntensityModel, RowsFromRanges) {
         EXPECT_EQ(model.models[i].zone, static_cast<Zones>(i));
     }
     const auto edge = ZonesIntensityModel::fromRanges({{5, 5}, {7, 8}, {9, 3}});
-    ASSERT_EQ(edge.models.size(), 3u);  // fewer than five ranges: only those rows
+    ASSERT_EQ(edge.models.size(), 3u); // fewer than five ranges: only those rows
     EXPECT_EQ(texts(edge.models[0])[2], "0-0%");
     EXPECT_EQ(texts(edge.models[1])[2], "7-7%");
     EXPECT_EQ(texts(edge.models[2])[2], "0-0%");
 }
 
-TEST(ZonesIntensityModel, DescriptionsComeFromTheTable) {
+TEST(ZonesIntensityModel, DescriptionsComeFromTheTable)
+{
     StringTable table;
     table.insert("zones.zone1.description", "Recovery");
     const auto model = ZonesIntensityModel::fromRanges({{0, 56}});

@@ -9,4 +9,4 @@ namespace VexloHttpFetcher::detail {
 /// The transport failure a libcurl result stands for.
 URLError::Code urlErrorCode(CURLcode code) noexcept;
 
-}  // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher::detail

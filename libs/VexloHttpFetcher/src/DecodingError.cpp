@@ -2,17 +2,23 @@
 
 namespace VexloHttpFetcher {
 
-const char* toString(DecodingError::Kind kind) noexcept {
+const char* toString(DecodingError::Kind kind) noexcept
+{
     switch (kind) {
-    case DecodingError::Kind::keyNotFound: return "keyNotFound";
-    case DecodingError::Kind::valueNotFound: return "valueNotFound";
-    case DecodingError::Kind::typeMismatch: return "typeMismatch";
-    case DecodingError::Kind::dataCorrupted: return "dataCorrupted";
+    case DecodingError::Kind::keyNotFound:
+        return "keyNotFound";
+    case DecodingError::Kind::valueNotFound:
+        return "valueNotFound";
+    case DecodingError::Kind::typeMismatch:
+        return "typeMismatch";
+    case DecodingError::Kind::dataCorrupted:
+        return "dataCorrupted";
     }
     return "unknown";
 }
 
-std::string DecodingError::pathText() const {
+std::string DecodingError::pathText() const
+{
     std::string text;
     for (const auto& component : codingPath) {
         if (!text.empty() && !component.starts_with('[')) {
@@ -23,7 +29,8 @@ std::string DecodingError::pathText() const {
     return text;
 }
 
-std::string DecodingError::description() const {
+std::string DecodingError::description() const
+{
     std::string text = toString(kind);
     const std::string path = pathText();
     if (!path.empty()) {
@@ -33,4 +40,4 @@ std::string DecodingError::description() const {
     return text;
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

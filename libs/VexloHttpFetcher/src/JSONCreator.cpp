@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view kEscapeSet = "!*'();:@&=+$,/?%#[] ";
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void appendEscaped(Data& out, std::string_view value) {
+void appendEscaped(Data& out, std::string_view value)
+{
     for (const char c : value) {
         if (kEscapeSet.find(c) != std::string_view::npos) {
             const auto byte = static_cast<unsigned char>(c);
@@ -24,9 +25,10 @@ void appendEscaped(Data& out, std::string_view value) {
     }
 }
 
-}  // namespace
+} // namespace
 
-std::optional<Data> JSONCreator::createJsonWithParameters(const nlohmann::json& parameters) {
+std::optional<Data> JSONCreator::createJsonWithParameters(const nlohmann::json& parameters)
+{
     try {
         return parameters.dump(2);
     } catch (const nlohmann::json::exception&) {
@@ -35,7 +37,8 @@ std::optional<Data> JSONCreator::createJsonWithParameters(const nlohmann::json& 
     }
 }
 
-std::optional<Data> JSONCreator::createFormWithParameters(const nlohmann::json& parameters) {
+std::optional<Data> JSONCreator::createFormWithParameters(const nlohmann::json& parameters)
+{
     Data form;
     if (!parameters.is_object()) {
         return form;
@@ -53,4 +56,4 @@ std::optional<Data> JSONCreator::createFormWithParameters(const nlohmann::json& 
     return form;
 }
 
-}  // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher::detail

@@ -23,4 +23,4 @@ public:
     static std::optional<Data> createFormWithParameters(const nlohmann::json& parameters);
 };
 
-}  // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher::detail

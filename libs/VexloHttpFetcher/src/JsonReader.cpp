@@ -6,21 +6,30 @@ namespace VexloHttpFetcher {
 
 namespace {
 
-std::string kindName(const nlohmann::json& value) {
+std::string kindName(const nlohmann::json& value)
+{
     switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a Boolean";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a Boolean";
+    case nlohmann::json::value_t::string:
+        return "a text";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::object:
+        return "an object";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    default:
+        return "an unsupported value";
     }
 }
 
-std::string quotedKey(std::string_view key) {
+std::string quotedKey(std::string_view key)
+{
     std::string text = "\"";
     text.append(key).append("\"");
     return text;
@@ -28,56 +37,65 @@ std::string quotedKey(std::string_view key) {
 
 // The path with room for one more component: a plain copy has none, so appending would allocate
 // twice. Every member and element read makes one.
-std::vector<std::string> extended(const std::vector<std::string>& path) {
+std::vector<std::string> extended(const std::vector<std::string>& path)
+{
     std::vector<std::string> result;
     result.reserve(path.size() + 1);
     result.insert(result.end(), path.begin(), path.end());
     return result;
 }
 
-}  // namespace
+} // namespace
 
-JsonReader JsonReader::member(const nlohmann::json& value, std::string_view key) const {
+JsonReader JsonReader::member(const nlohmann::json& value, std::string_view key) const
+{
     auto path = extended(m_codingPath);
     path.emplace_back(key);
     return JsonReader(value, std::move(path));
 }
 
-JsonReader JsonReader::element(const nlohmann::json& value, std::size_t index) const {
+JsonReader JsonReader::element(const nlohmann::json& value, std::size_t index) const
+{
     auto path = extended(m_codingPath);
     path.push_back(detail::indexComponent(index));
     return JsonReader(value, std::move(path));
 }
 
-DecodingError JsonReader::typeMismatch(std::string_view expected) const {
+DecodingError JsonReader::typeMismatch(std::string_view expected) const
+{
     std::string text = "Expected ";
     text.append(expected).append(" but found ").append(kindName(*m_value)).append(" instead.");
     return {DecodingError::Kind::typeMismatch, m_codingPath, std::move(text)};
 }
 
-DecodingError JsonReader::dataCorrupted(std::string description) const {
+DecodingError JsonReader::dataCorrupted(std::string description) const
+{
     return {DecodingError::Kind::dataCorrupted, m_codingPath, std::move(description)};
 }
 
-DecodingError JsonReader::valueNotFound(std::string_view expected) const {
+DecodingError JsonReader::valueNotFound(std::string_view expected) const
+{
     std::string text = "Expected ";
     text.append(expected).append(" but found null instead.");
     return {DecodingError::Kind::valueNotFound, m_codingPath, std::move(text)};
 }
 
-KeyedReader::KeyedReader(const JsonReader& object) : m_object(object) {
+KeyedReader::KeyedReader(const JsonReader& object) : m_object(object)
+{
     if (!object.json().is_object()) {
         m_error = object.isNull() ? object.valueNotFound("an object") : object.typeMismatch("an object");
     }
 }
 
-void KeyedReader::fail(DecodingError error) {
+void KeyedReader::fail(DecodingError error)
+{
     if (!m_error) {
         m_error = std::move(error);
     }
 }
 
-const nlohmann::json* KeyedReader::find(std::string_view key) const {
+const nlohmann::json* KeyedReader::find(std::string_view key) const
+{
     const auto& json = m_object.json();
     if (!json.is_object()) {
         return nullptr;
@@ -86,9 +104,13 @@ const nlohmann::json* KeyedReader::find(std::string_view key) const {
     return it == json.end() ? nullptr : &*it;
 }
 
-bool KeyedReader::contains(std::string_view key) const { return find(key) != nullptr; }
+bool KeyedReader::contains(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
 
-std::optional<JsonReader> KeyedReader::memberReader(std::string_view key) const {
+std::optional<JsonReader> KeyedReader::memberReader(std::string_view key) const
+{
     const auto* member = find(key);
     if (member == nullptr) {
         return std::nullopt;
@@ -96,16 +118,17 @@ std::optional<JsonReader> KeyedReader::memberReader(std::string_view key) const 
     return m_object.member(*member, key);
 }
 
-DecodingError KeyedReader::keyNotFound(std::string_view key) const {
+DecodingError KeyedReader::keyNotFound(std::string_view key) const
+{
     auto path = m_object.codingPath();
     path.emplace_back(key);
-    return {DecodingError::Kind::keyNotFound, std::move(path),
-            "No value associated with key " + quotedKey(key) + "."};
+    return {DecodingError::Kind::keyNotFound, std::move(path), "No value associated with key " + quotedKey(key) + "."};
 }
 
 namespace detail {
 
-std::string indexComponent(std::size_t index) {
+std::string indexComponent(std::size_t index)
+{
     std::string text;
     text.reserve(22);
     text.push_back('[');
@@ -116,13 +139,15 @@ std::string indexComponent(std::size_t index) {
 
 namespace {
 
-std::string doesNotFit(const nlohmann::json& json) {
+std::string doesNotFit(const nlohmann::json& json)
+{
     return "Parsed JSON number <" + json.dump() + "> does not fit.";
 }
 
-}  // namespace
+} // namespace
 
-std::expected<std::int64_t, DecodingError> readSigned(const JsonReader& reader, std::int64_t min, std::int64_t max) {
+std::expected<std::int64_t, DecodingError> readSigned(const JsonReader& reader, std::int64_t min, std::int64_t max)
+{
     const auto& json = reader.json();
     if (json.is_number_unsigned()) {
         const auto value = json.get<std::uint64_t>();
@@ -154,7 +179,8 @@ std::expected<std::int64_t, DecodingError> readSigned(const JsonReader& reader, 
     return std::unexpected(reader.typeMismatch("a number"));
 }
 
-std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reader, std::uint64_t max) {
+std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reader, std::uint64_t max)
+{
     const auto& json = reader.json();
     if (json.is_number_unsigned()) {
         const auto value = json.get<std::uint64_t>();
@@ -163,7 +189,7 @@ std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reade
         }
         return value;
     }
-    if (json.is_number_integer()) {  // a negative number
+    if (json.is_number_integer()) { // a negative number
         return std::unexpected(reader.dataCorrupted(doesNotFit(json)));
     }
     if (json.is_number_float()) {
@@ -180,7 +206,8 @@ std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reade
     return std::unexpected(reader.typeMismatch("a number"));
 }
 
-std::expected<double, DecodingError> readDouble(const JsonReader& reader) {
+std::expected<double, DecodingError> readDouble(const JsonReader& reader)
+{
     const auto& json = reader.json();
     if (!json.is_number()) {
         return std::unexpected(reader.typeMismatch("a number"));
@@ -192,7 +219,8 @@ std::expected<double, DecodingError> readDouble(const JsonReader& reader) {
     return value;
 }
 
-std::expected<float, DecodingError> readFloat(const JsonReader& reader) {
+std::expected<float, DecodingError> readFloat(const JsonReader& reader)
+{
     auto value = readDouble(reader);
     if (!value) {
         return std::unexpected(std::move(value.error()));
@@ -203,23 +231,26 @@ std::expected<float, DecodingError> readFloat(const JsonReader& reader) {
     return static_cast<float>(*value);
 }
 
-}  // namespace detail
+} // namespace detail
 
-std::expected<bool, DecodingError> JsonDecoding<bool>::decode(const JsonReader& reader) {
+std::expected<bool, DecodingError> JsonDecoding<bool>::decode(const JsonReader& reader)
+{
     if (!reader.json().is_boolean()) {
         return std::unexpected(reader.typeMismatch("a Boolean"));
     }
     return reader.json().get<bool>();
 }
 
-std::expected<std::string, DecodingError> JsonDecoding<std::string>::decode(const JsonReader& reader) {
+std::expected<std::string, DecodingError> JsonDecoding<std::string>::decode(const JsonReader& reader)
+{
     if (!reader.json().is_string()) {
         return std::unexpected(reader.typeMismatch("a text"));
     }
     return reader.json().get_ref<const std::string&>();
 }
 
-std::expected<Date, DecodingError> JsonDecoding<Date>::decode(const JsonReader& reader) {
+std::expected<Date, DecodingError> JsonDecoding<Date>::decode(const JsonReader& reader)
+{
     auto milliseconds = detail::readDouble(reader);
     if (!milliseconds) {
         return std::unexpected(std::move(milliseconds.error()));
@@ -231,7 +262,8 @@ std::expected<Date, DecodingError> JsonDecoding<Date>::decode(const JsonReader& 
     return *date;
 }
 
-std::expected<Foundation::Uuid, DecodingError> JsonDecoding<Foundation::Uuid>::decode(const JsonReader& reader) {
+std::expected<Foundation::Uuid, DecodingError> JsonDecoding<Foundation::Uuid>::decode(const JsonReader& reader)
+{
     if (!reader.json().is_string()) {
         return std::unexpected(reader.typeMismatch("a UUID text"));
     }
@@ -243,7 +275,8 @@ std::expected<Foundation::Uuid, DecodingError> JsonDecoding<Foundation::Uuid>::d
     return *uuid;
 }
 
-std::expected<Foundation::Url, DecodingError> JsonDecoding<Foundation::Url>::decode(const JsonReader& reader) {
+std::expected<Foundation::Url, DecodingError> JsonDecoding<Foundation::Url>::decode(const JsonReader& reader)
+{
     if (!reader.json().is_string()) {
         return std::unexpected(reader.typeMismatch("a URL text"));
     }
@@ -254,4 +287,4 @@ std::expected<Foundation::Url, DecodingError> JsonDecoding<Foundation::Url>::dec
     return std::move(*url);
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -16,9 +16,10 @@ constexpr std::array<std::pair<Method, std::string_view>, 6> kNames{{
     {Method::JSON, "JSON"},
 }};
 
-}  // namespace
+} // namespace
 
-std::string_view rawValue(Method method) noexcept {
+std::string_view rawValue(Method method) noexcept
+{
     for (const auto& [candidate, name] : kNames) {
         if (candidate == method) {
             return name;
@@ -27,7 +28,8 @@ std::string_view rawValue(Method method) noexcept {
     return "GET";
 }
 
-std::optional<Method> methodFromRawValue(std::string_view text) noexcept {
+std::optional<Method> methodFromRawValue(std::string_view text) noexcept
+{
     for (const auto& [method, name] : kNames) {
         if (name == text) {
             return method;
@@ -36,4 +38,4 @@ std::optional<Method> methodFromRawValue(std::string_view text) noexcept {
     return std::nullopt;
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -9,7 +9,8 @@ namespace VexloHttpFetcher::detail {
 
 namespace {
 
-bool isPathCharacter(unsigned char c) {
+bool isPathCharacter(unsigned char c)
+{
     if (std::isalnum(c) != 0) {
         return true;
     }
@@ -17,11 +18,15 @@ bool isPathCharacter(unsigned char c) {
     return allowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHexDigit(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
-}  // namespace
+} // namespace
 
-std::string encodePathKeepingEscapes(std::string_view path) {
+std::string encodePathKeepingEscapes(std::string_view path)
+{
     constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(path.size());
@@ -41,8 +46,10 @@ std::string encodePathKeepingEscapes(std::string_view path) {
     return out;
 }
 
-std::expected<Foundation::Url, URLError> makeRequestUrl(std::string_view baseURL, std::string_view path,
-                                                        const std::optional<std::vector<Foundation::UrlQueryItem>>& query) {
+std::expected<Foundation::Url, URLError>
+makeRequestUrl(std::string_view baseURL, std::string_view path,
+               const std::optional<std::vector<Foundation::UrlQueryItem>>& query)
+{
     const auto fail = [&](std::string reason) {
         return std::unexpected(URLError{URLError::Code::badURL, std::move(reason), std::string(baseURL)});
     };
@@ -76,7 +83,8 @@ std::expected<Foundation::Url, URLError> makeRequestUrl(std::string_view baseURL
     return *url;
 }
 
-bool isLoopbackHost(std::string_view host) {
+bool isLoopbackHost(std::string_view host)
+{
     if (host == "localhost" || host == "[::1]" || host == "::1") {
         return true;
     }
@@ -95,4 +103,4 @@ bool isLoopbackHost(std::string_view host) {
     return dots == 3;
 }
 
-}  // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher::detail

@@ -14,8 +14,9 @@ namespace VexloHttpFetcher::detail {
 /// `baseURL` with `path` appended (exactly one "/" between them; escapes in `path` kept, other
 /// characters a path cannot hold escaped) and, when `query` is given, its items as the whole
 /// query. `URLError::badURL` when the base does not parse or the result forms no URL.
-std::expected<Foundation::Url, URLError> makeRequestUrl(std::string_view baseURL, std::string_view path,
-                                                        const std::optional<std::vector<Foundation::UrlQueryItem>>& query);
+std::expected<Foundation::Url, URLError>
+makeRequestUrl(std::string_view baseURL, std::string_view path,
+               const std::optional<std::vector<Foundation::UrlQueryItem>>& query);
 
 /// A path with every character outside the path set escaped, except "%XX" escapes already there.
 std::string encodePathKeepingEscapes(std::string_view path);
@@ -23,4 +24,4 @@ std::string encodePathKeepingEscapes(std::string_view path);
 /// Whether `host` (as a URL writes it) names this machine: localhost, 127.0.0.0/8 or [::1].
 bool isLoopbackHost(std::string_view host);
 
-}  // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher::detail

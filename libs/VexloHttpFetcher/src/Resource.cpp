@@ -15,7 +15,8 @@ namespace {
 
 // A parameter value as text for the query: texts unchanged, numbers in decimal, Booleans as
 // true or false, anything else as compact JSON.
-std::string queryText(const nlohmann::json& value) {
+std::string queryText(const nlohmann::json& value)
+{
     if (value.is_string()) {
         return value.get<std::string>();
     }
@@ -36,9 +37,10 @@ std::string queryText(const nlohmann::json& value) {
     }
 }
 
-}  // namespace
+} // namespace
 
-std::expected<URLRequest, URLError> Resource::request(const nlohmann::json& /*additionalParameters*/) const {
+std::expected<URLRequest, URLError> Resource::request(const nlohmann::json& /*additionalParameters*/) const
+{
     const auto body = typeBody();
     const auto params = parameters();
 
@@ -88,4 +90,4 @@ std::expected<URLRequest, URLError> Resource::request(const nlohmann::json& /*ad
     return request;
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -9,4 +9,4 @@ namespace VexloHttpFetcher::detail {
 void systemLogDebug(std::string_view text);
 void systemLogError(std::string_view text);
 
-}  // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher::detail

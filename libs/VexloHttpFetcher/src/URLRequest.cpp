@@ -7,15 +7,17 @@ namespace VexloHttpFetcher {
 
 namespace {
 
-bool sameField(std::string_view lhs, std::string_view rhs) {
+bool sameField(std::string_view lhs, std::string_view rhs)
+{
     return std::ranges::equal(lhs, rhs, [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
 }
 
-}  // namespace
+} // namespace
 
-void URLRequest::setValue(std::string value, std::string_view field) {
+void URLRequest::setValue(std::string value, std::string_view field)
+{
     for (auto& [name, existing] : m_headers) {
         if (sameField(name, field)) {
             existing = std::move(value);
@@ -25,7 +27,8 @@ void URLRequest::setValue(std::string value, std::string_view field) {
     m_headers.emplace_back(std::string(field), std::move(value));
 }
 
-std::optional<std::string> URLRequest::value(std::string_view field) const {
+std::optional<std::string> URLRequest::value(std::string_view field) const
+{
     for (const auto& [name, existing] : m_headers) {
         if (sameField(name, field)) {
             return existing;
@@ -34,4 +37,4 @@ std::optional<std::string> URLRequest::value(std::string_view field) const {
     return std::nullopt;
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -26,7 +26,8 @@ namespace {
 using DataSubscriber = Reactive::Subscriber<Data, Error>;
 using Outcome = std::variant<Data, Error>;
 
-void initialiseCurlOnce() {
+void initialiseCurlOnce()
+{
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -36,11 +37,13 @@ void initialiseCurlOnce() {
 class Task {
 public:
     Task(URLRequest request, std::shared_ptr<DataSubscriber> subscriber)
-        : request(std::move(request)), m_subscriber(std::move(subscriber)) {}
+        : request(std::move(request)), m_subscriber(std::move(subscriber))
+    {}
 
     const URLRequest request;
 
-    void cancel() noexcept {
+    void cancel() noexcept
+    {
         std::shared_ptr<DataSubscriber> released;
         {
             const std::scoped_lock lock(m_mutex);
@@ -52,7 +55,8 @@ public:
     [[nodiscard]] bool isCancelled() const noexcept { return cancelled.load(); }
 
     // Runs on the delivery scheduler.
-    void deliver(const Outcome& outcome) {
+    void deliver(const Outcome& outcome)
+    {
         std::shared_ptr<DataSubscriber> subscriber;
         {
             const std::scoped_lock lock(m_mutex);
@@ -85,21 +89,24 @@ private:
     std::shared_ptr<DataSubscriber> m_subscriber;
 };
 
-}  // namespace
+} // namespace
 
 class URLSession::Engine : public std::enable_shared_from_this<URLSession::Engine> {
 public:
     explicit Engine(Configuration configuration)
         : m_configuration(std::move(configuration)),
-          m_delivery(m_configuration.delivery != nullptr ? *m_configuration.delivery
-                                                         : static_cast<Dispatch::Scheduler&>(Dispatch::DispatchQueue::global())) {
+          m_delivery(m_configuration.delivery != nullptr
+                         ? *m_configuration.delivery
+                         : static_cast<Dispatch::Scheduler&>(Dispatch::DispatchQueue::global()))
+    {
         initialiseCurlOnce();
         m_multi = curl_multi_init();
         curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, m_configuration.maximumConnectionsPerHost);
         m_worker = std::thread([this] { run(); });
     }
 
-    ~Engine() {
+    ~Engine()
+    {
         {
             const std::scoped_lock lock(m_mutex);
             m_stopping = true;
@@ -112,7 +119,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    void start(std::shared_ptr<Task> task) {
+    void start(std::shared_ptr<Task> task)
+    {
         {
             const std::scoped_lock lock(m_mutex);
             if (m_stopping) {
@@ -125,7 +133,8 @@ public:
         curl_multi_wakeup(m_multi);
     }
 
-    void cancel(std::shared_ptr<Task> task) {
+    void cancel(std::shared_ptr<Task> task)
+    {
         {
             const std::scoped_lock lock(m_mutex);
             m_cancels.push_back(std::move(task));
@@ -134,27 +143,31 @@ public:
     }
 
 private:
-    static Error cancelledError(const URLRequest& request) {
+    static Error cancelledError(const URLRequest& request)
+    {
         return URLError{URLError::Code::cancelled, "cancelled", request.url.absoluteString()};
     }
 
-    void deliverLater(std::shared_ptr<Task> task, Outcome outcome) {
+    void deliverLater(std::shared_ptr<Task> task, Outcome outcome)
+    {
         m_delivery.schedule([task = std::move(task), outcome = std::move(outcome)] { task->deliver(outcome); });
     }
 
-    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context)
+    {
         Task& task = *static_cast<Task*>(context);
         const std::size_t length = size * count;
         if (task.body.size() + length > task.maximumBodySize) {
             task.bodyTooLarge = true;
-            return 0;  // ends the transfer with a write error
+            return 0; // ends the transfer with a write error
         }
         task.body.append(data, length);
         return length;
     }
 
     // Why `request` may not be sent, if it may not: only https, or plain http to loopback.
-    static std::optional<URLError> refusal(const URLRequest& request) {
+    static std::optional<URLError> refusal(const URLRequest& request)
+    {
         const std::string scheme = request.url.scheme();
         if (scheme == "https") {
             return std::nullopt;
@@ -167,7 +180,8 @@ private:
     }
 
     // Worker thread: sets up the transfer and adds it; false when it could not be started.
-    bool add(const std::shared_ptr<Task>& task) {
+    bool add(const std::shared_ptr<Task>& task)
+    {
         if (auto refused = refusal(task->request)) {
             deliverLater(task, Error(std::move(*refused)));
             return false;
@@ -188,7 +202,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, request.timeoutInterval.count())));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(std::max<std::int64_t>(1, request.timeoutInterval.count())));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, m_configuration.userAgent.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, task->errorBuffer.data());
@@ -222,7 +237,7 @@ private:
         if (request.httpBody && !request.value("Content-Type")) {
             headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
         }
-        headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+        headers = curl_slist_append(headers, "Expect:"); // no 100-continue round trip
         task->headers = headers;
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
@@ -231,7 +246,8 @@ private:
         return true;
     }
 
-    void release(const std::shared_ptr<Task>& task) {
+    void release(const std::shared_ptr<Task>& task)
+    {
         if (task->easy != nullptr) {
             curl_multi_remove_handle(m_multi, task->easy);
             m_running.erase(task->easy);
@@ -242,7 +258,8 @@ private:
         task->headers = nullptr;
     }
 
-    void complete(CURL* easy, CURLcode result) {
+    void complete(CURL* easy, CURLcode result)
+    {
         const auto it = m_running.find(easy);
         if (it == m_running.end()) {
             return;
@@ -259,17 +276,19 @@ private:
                 outcome = std::move(task->body);
             }
         } else if (result == CURLE_WRITE_ERROR && task->bodyTooLarge) {
-            outcome = Error(URLError{URLError::Code::dataLengthExceedsMaximum, "the answer is larger than allowed", url});
+            outcome =
+                Error(URLError{URLError::Code::dataLengthExceedsMaximum, "the answer is larger than allowed", url});
         } else {
             std::string reason = task->errorBuffer[0] != '\0' ? std::string(task->errorBuffer.data())
-                                                               : std::string(curl_easy_strerror(result));
+                                                              : std::string(curl_easy_strerror(result));
             outcome = Error(URLError{detail::urlErrorCode(result), std::move(reason), url});
         }
         release(task);
         deliverLater(task, std::move(outcome));
     }
 
-    void run() {
+    void run()
+    {
         for (;;) {
             std::vector<std::shared_ptr<Task>> starts;
             std::vector<std::shared_ptr<Task>> cancels;
@@ -322,7 +341,7 @@ private:
     // Worker thread only.
     std::unordered_map<CURL*, std::shared_ptr<Task>> m_running;
 
-    std::thread m_worker;  // last: starts after everything above exists
+    std::thread m_worker; // last: starts after everything above exists
 };
 
 namespace {
@@ -330,9 +349,11 @@ namespace {
 class TaskSubscription final : public Reactive::Cancellable {
 public:
     TaskSubscription(std::shared_ptr<Task> task, std::weak_ptr<URLSession::Engine> engine)
-        : m_task(std::move(task)), m_engine(std::move(engine)) {}
+        : m_task(std::move(task)), m_engine(std::move(engine))
+    {}
 
-    void cancel() noexcept override {
+    void cancel() noexcept override
+    {
         if (m_task->isCancelled()) {
             return;
         }
@@ -350,9 +371,11 @@ private:
 class DataTaskPublisher final : public Reactive::Publisher<Data, Error> {
 public:
     DataTaskPublisher(URLRequest request, std::weak_ptr<URLSession::Engine> engine)
-        : m_request(std::move(request)), m_engine(std::move(engine)) {}
+        : m_request(std::move(request)), m_engine(std::move(engine))
+    {}
 
-    void subscribe(std::shared_ptr<DataSubscriber> subscriber) const override {
+    void subscribe(std::shared_ptr<DataSubscriber> subscriber) const override
+    {
         auto task = std::make_shared<Task>(m_request, subscriber);
         subscriber->receiveSubscription(std::make_shared<TaskSubscription>(task, m_engine));
         if (task->isCancelled()) {
@@ -371,18 +394,18 @@ private:
     std::weak_ptr<URLSession::Engine> m_engine;
 };
 
-}  // namespace
+} // namespace
 
 URLSession::URLSession() : URLSession(Configuration{}) {}
 
-URLSession::URLSession(Configuration configuration)
-    : m_engine(std::make_shared<Engine>(std::move(configuration))) {}
+URLSession::URLSession(Configuration configuration) : m_engine(std::make_shared<Engine>(std::move(configuration))) {}
 
 URLSession::~URLSession() = default;
 
-Reactive::AnyPublisher<Data, Error> URLSession::data(const URLRequest& request) const {
+Reactive::AnyPublisher<Data, Error> URLSession::data(const URLRequest& request) const
+{
     return Reactive::AnyPublisher<Data, Error>(
         std::make_shared<const DataTaskPublisher>(request, std::weak_ptr<Engine>(m_engine)));
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

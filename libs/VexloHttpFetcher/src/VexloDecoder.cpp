@@ -5,7 +5,8 @@ namespace VexloHttpFetcher {
 namespace {
 
 // Nesting depth outside strings, counted on the raw text (valid JSON or not).
-bool nestingWithin(std::string_view data, int limit) {
+bool nestingWithin(std::string_view data, int limit)
+{
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -38,15 +39,18 @@ bool nestingWithin(std::string_view data, int limit) {
 class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
 public:
     DepthLimitedBuilder(nlohmann::json& result, int limit)
-        : json_sax_dom_parser(result, /*allow_exceptions_=*/false), m_limit(limit) {}
+        : json_sax_dom_parser(result, /*allow_exceptions_=*/false), m_limit(limit)
+    {}
 
     bool start_object(std::size_t length) { return enter() && json_sax_dom_parser::start_object(length); }
     bool start_array(std::size_t length) { return enter() && json_sax_dom_parser::start_array(length); }
-    bool end_object() {
+    bool end_object()
+    {
         --m_depth;
         return json_sax_dom_parser::end_object();
     }
-    bool end_array() {
+    bool end_array()
+    {
         --m_depth;
         return json_sax_dom_parser::end_array();
     }
@@ -54,7 +58,8 @@ public:
     [[nodiscard]] bool tooDeep() const noexcept { return m_tooDeep; }
 
 private:
-    bool enter() {
+    bool enter()
+    {
         if (++m_depth > m_limit) {
             m_tooDeep = true;
             return false;
@@ -67,13 +72,16 @@ private:
     bool m_tooDeep = false;
 };
 
-DecodingError nestsTooDeep() {
-    return DecodingError{DecodingError::Kind::dataCorrupted, {}, "The given data nests deeper than the decoder accepts."};
+DecodingError nestsTooDeep()
+{
+    return DecodingError{
+        DecodingError::Kind::dataCorrupted, {}, "The given data nests deeper than the decoder accepts."};
 }
 
-}  // namespace
+} // namespace
 
-std::expected<nlohmann::json, DecodingError> VexloDecoder::parse(std::string_view data) {
+std::expected<nlohmann::json, DecodingError> VexloDecoder::parse(std::string_view data)
+{
     nlohmann::json document;
     DepthLimitedBuilder builder(document, maxDepth);
     if (nlohmann::json::sax_parse(data, &builder, nlohmann::json::input_format_t::json, /*strict=*/true)) {
@@ -87,4 +95,4 @@ std::expected<nlohmann::json, DecodingError> VexloDecoder::parse(std::string_vie
     return std::unexpected(DecodingError{DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON."});
 }
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -17,10 +17,10 @@
 namespace VexloHttpFetcher {
 namespace {
 
-using TestSupport::await;
 using testing::ClassRecord;
 using testing::LoopbackServer;
 using testing::TestResource;
+using TestSupport::await;
 
 constexpr const char* kRecord =
     R"({"uuid":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f","title":"Climb","duration":2700,"zone":3,)"
@@ -39,7 +39,8 @@ struct Seen {
 
 class ClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto& server = m_server.server();
         server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kRecord, "application/json");
@@ -68,7 +69,7 @@ protected:
         const auto record = [this](const httplib::Request& req, httplib::Response& res) {
             const std::scoped_lock lock(m_seen.mutex);
             m_seen.method = req.method;
-            m_seen.path = req.target;  // as sent, before the server decodes it
+            m_seen.path = req.target; // as sent, before the server decodes it
             m_seen.authorization = req.get_header_value("Authorization");
             m_seen.accept = req.get_header_value("Accept");
             m_seen.contentType = req.get_header_value("Content-type");
@@ -82,7 +83,8 @@ protected:
         m_server.start();
     }
 
-    TestResource resource(std::string path, std::optional<std::string> token = std::nullopt) const {
+    TestResource resource(std::string path, std::optional<std::string> token = std::nullopt) const
+    {
         TestResource r;
         r.baseValue = m_server.baseUrl();
         r.pathValue = std::move(path);
@@ -90,7 +92,8 @@ protected:
         return r;
     }
 
-    URLRequest request(const std::string& path, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const {
+    URLRequest request(const std::string& path, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const
+    {
         URLRequest r(*Foundation::Url::parse(m_server.baseUrl() + path));
         r.timeoutInterval = timeout;
         return r;
@@ -102,7 +105,8 @@ protected:
     Client m_client{m_session};
 };
 
-TEST_F(ClientTest, LoopbackRoundTripReturnsADecodedRecord) {
+TEST_F(ClientTest, LoopbackRoundTripReturnsADecodedRecord)
+{
     const auto outcome = await(m_client.getObject<ClassRecord>(resource("users/a%2Fb", "tok")));
     ASSERT_FALSE(outcome.error.has_value()) << outcome.error->localizedDescription();
     ASSERT_EQ(outcome.values.size(), 1U);
@@ -111,12 +115,13 @@ TEST_F(ClientTest, LoopbackRoundTripReturnsADecodedRecord) {
     EXPECT_EQ(outcome.values[0].createdAt, Date(std::chrono::seconds(1700000000)));
     const std::scoped_lock lock(m_seen.mutex);
     EXPECT_EQ(m_seen.method, "GET");
-    EXPECT_EQ(m_seen.path, "/users/a%2Fb");  // one segment, as encoded by the caller
+    EXPECT_EQ(m_seen.path, "/users/a%2Fb"); // one segment, as encoded by the caller
     EXPECT_EQ(m_seen.authorization, "Bearer tok");
     EXPECT_EQ(m_seen.accept, "application/json");
 }
 
-TEST_F(ClientTest, StatusHandling) {
+TEST_F(ClientTest, StatusHandling)
+{
     {
         SCOPED_TRACE("2xx");
         const auto outcome = await(m_client.getObject<ClassRecord>(resource("ok")));
@@ -170,7 +175,8 @@ TEST_F(ClientTest, StatusHandling) {
     }
 }
 
-TEST_F(ClientTest, SendsMethodHeadersAndBody) {
+TEST_F(ClientTest, SendsMethodHeadersAndBody)
+{
     const auto made = [this](Method method, TypeBody body, nlohmann::json parameters,
                              std::optional<std::string> token) {
         auto r = resource("echo", std::move(token));
@@ -205,7 +211,8 @@ TEST_F(ClientTest, SendsMethodHeadersAndBody) {
     }
 }
 
-TEST_F(ClientTest, HandBuiltBodyAlwaysCarriesOneContentType) {
+TEST_F(ClientTest, HandBuiltBodyAlwaysCarriesOneContentType)
+{
     const struct {
         const char* name;
         std::optional<std::pair<std::string, std::string>> header;
@@ -232,7 +239,8 @@ TEST_F(ClientTest, HandBuiltBodyAlwaysCarriesOneContentType) {
     }
 }
 
-TEST_F(ClientTest, TransportFailuresAreUrlErrors) {
+TEST_F(ClientTest, TransportFailuresAreUrlErrors)
+{
     testing::DroppingServer dropping;
     const struct {
         const char* name;
@@ -241,7 +249,8 @@ TEST_F(ClientTest, TransportFailuresAreUrlErrors) {
     } cases[] = {
         {"dropped connection", URLRequest(*Foundation::Url::parse(dropping.baseUrl() + "/x")),
          URLError::Code::networkConnectionLost},
-        {"nothing listens", URLRequest(*Foundation::Url::parse("http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()))),
+        {"nothing listens",
+         URLRequest(*Foundation::Url::parse("http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()))),
          URLError::Code::cannotConnectToHost},
         {"timeout", request("/slow", std::chrono::milliseconds(200)), URLError::Code::timedOut},
         {"plain http beyond loopback", URLRequest(*Foundation::Url::parse("http://192.0.2.1/x")),
@@ -259,7 +268,8 @@ TEST_F(ClientTest, TransportFailuresAreUrlErrors) {
     m_server.release();
 }
 
-TEST_F(ClientTest, ResourceWithABadBaseUrlFailsWithoutSending) {
+TEST_F(ClientTest, ResourceWithABadBaseUrlFailsWithoutSending)
+{
     auto bad = resource("x");
     bad.baseValue = "not a url";
     const auto outcome = await(m_client.getEmpty(bad));
@@ -271,14 +281,16 @@ TEST_F(ClientTest, ResourceWithABadBaseUrlFailsWithoutSending) {
 // Counts requests and answers each with an empty JSON object at once.
 class CountingFetcher final : public HTTPFetcher {
 public:
-    Reactive::AnyPublisher<Data, Error> data(const URLRequest&) const override {
+    Reactive::AnyPublisher<Data, Error> data(const URLRequest&) const override
+    {
         ++calls;
         return Reactive::Just(Data("{}")).setFailureType<Error>();
     }
     mutable std::atomic<int> calls{0};
 };
 
-TEST(ClientReachabilityTest, UnreachableNetworkFailsWithoutSendingExceptToLoopback) {
+TEST(ClientReachabilityTest, UnreachableNetworkFailsWithoutSendingExceptToLoopback)
+{
     auto fetcher = std::make_shared<CountingFetcher>();
     auto reachability = std::make_shared<ManualReachability>(NetworkStatus::unreachable);
     const Client client(fetcher, reachability);
@@ -305,23 +317,25 @@ TEST(ClientReachabilityTest, UnreachableNetworkFailsWithoutSendingExceptToLoopba
     EXPECT_EQ(fetcher->calls, 3);
 }
 
-TEST_F(ClientTest, CancelledRequestsNeverCallBack) {
+TEST_F(ClientTest, CancelledRequestsNeverCallBack)
+{
     std::atomic<int> callbacks{0};
-    auto cancelled = m_client.getObject<ClassRecord>(request("/slow"))
-                         .sink([&](const Reactive::Completion<Error>&) { ++callbacks; },
-                               [&](const ClassRecord&) { ++callbacks; });
+    auto cancelled =
+        m_client.getObject<ClassRecord>(request("/slow"))
+            .sink([&](const Reactive::Completion<Error>&) { ++callbacks; }, [&](const ClassRecord&) { ++callbacks; });
     cancelled.cancel();
     // A later request completes while the cancelled one is still held by the server.
     EXPECT_EQ(await(m_client.getObject<ClassRecord>(request("/ok"))).values.size(), 1U);
     m_server.release();
     m_client = Client(nullptr);
-    m_session.reset();  // joins the worker: nothing is left to deliver
+    m_session.reset(); // joins the worker: nothing is left to deliver
     EXPECT_EQ(callbacks, 0);
 }
 
-TEST_F(ClientTest, DestroyingTheSessionCancelsWhatIsRunning) {
+TEST_F(ClientTest, DestroyingTheSessionCancelsWhatIsRunning)
+{
     auto session = std::make_shared<URLSession>();
-    auto publisher = Client(session).getObject<ClassRecord>(request("/slow"));  // holds the session weakly
+    auto publisher = Client(session).getObject<ClassRecord>(request("/slow")); // holds the session weakly
     std::mutex mutex;
     std::condition_variable done;
     std::optional<Error> failure;
@@ -342,5 +356,5 @@ TEST_F(ClientTest, DestroyingTheSessionCancelsWhatIsRunning) {
     m_server.release();
 }
 
-}  // namespace
-}  // namespace VexloHttpFetcher
+} // namespace
+} // namespace VexloHttpFetcher

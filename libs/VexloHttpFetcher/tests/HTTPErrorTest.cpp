@@ -5,7 +5,8 @@
 namespace VexloHttpFetcher {
 namespace {
 
-TEST(HTTPErrorTest, JsonDataHoldsTheParsedBodyOrUnknownError) {
+TEST(HTTPErrorTest, JsonDataHoldsTheParsedBodyOrUnknownError)
+{
     const nlohmann::json unknown = {{"error", "Unknown error"}};
     const struct {
         const char* body;
@@ -27,7 +28,8 @@ TEST(HTTPErrorTest, JsonDataHoldsTheParsedBodyOrUnknownError) {
     }
 }
 
-TEST(HTTPErrorTest, ValueCarriesTheStatusCodeDomainAndUserInfo) {
+TEST(HTTPErrorTest, ValueCarriesTheStatusCodeDomainAndUserInfo)
+{
     const auto error = HTTPError::fromResponse(403, R"({"error":"forbidden"})");
     EXPECT_EQ(error.code(), 403);
     EXPECT_EQ(error.statusCode(), 403);
@@ -44,5 +46,5 @@ TEST(HTTPErrorTest, ValueCarriesTheStatusCodeDomainAndUserInfo) {
     EXPECT_TRUE(Error(ClientError::noReachability()).isNoReachability());
 }
 
-}  // namespace
-}  // namespace VexloHttpFetcher
+} // namespace
+} // namespace VexloHttpFetcher

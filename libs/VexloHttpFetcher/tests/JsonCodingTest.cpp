@@ -19,13 +19,20 @@ using Kind = DecodingError::Kind;
 
 constexpr const char* kUuid = "e621e1f8-c36c-495a-93fc-0c247a3e6e5f";
 
-nlohmann::json validRecord() {
-    return {{"uuid", kUuid},        {"title", "Climb"},     {"duration", 2700}, {"zone", 3},
-            {"createdAt", 1700000000000LL}, {"image", "https://cdn.example.com/a.jpg"},
-            {"blocks", {1, 2, 3}},  {"unknownMember", "ignored"}};
+nlohmann::json validRecord()
+{
+    return {{"uuid", kUuid},
+            {"title", "Climb"},
+            {"duration", 2700},
+            {"zone", 3},
+            {"createdAt", 1700000000000LL},
+            {"image", "https://cdn.example.com/a.jpg"},
+            {"blocks", {1, 2, 3}},
+            {"unknownMember", "ignored"}};
 }
 
-TEST(JsonCodingTest, DecodesARecordWithEveryKindOfMember) {
+TEST(JsonCodingTest, DecodesARecordWithEveryKindOfMember)
+{
     const auto record = VexloDecoder().decode<ClassRecord>(validRecord().dump());
     ASSERT_TRUE(record.has_value()) << record.error().description();
     EXPECT_EQ(record->uuid.uuidString(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
@@ -40,10 +47,11 @@ TEST(JsonCodingTest, DecodesARecordWithEveryKindOfMember) {
     EXPECT_FALSE(record->level.has_value());
 }
 
-TEST(JsonCodingTest, FailuresNameTheKindAndTheKey) {
+TEST(JsonCodingTest, FailuresNameTheKindAndTheKey)
+{
     const struct {
         const char* name;
-        nlohmann::json patch;  // members replaced in the valid record; null value removes
+        nlohmann::json patch; // members replaced in the valid record; null value removes
         bool remove;
         Kind kind;
         std::string path;
@@ -87,7 +95,8 @@ TEST(JsonCodingTest, FailuresNameTheKindAndTheKey) {
     }
 }
 
-TEST(JsonCodingTest, IntegerWidthsAcceptWholeNumbersThatFit) {
+TEST(JsonCodingTest, IntegerWidthsAcceptWholeNumbersThatFit)
+{
     const VexloDecoder decoder;
     EXPECT_EQ(decoder.decode<std::int8_t>("-128"), std::int8_t{-128});
     EXPECT_EQ(decoder.decode<std::uint16_t>("65535"), std::uint16_t{65535});
@@ -101,7 +110,8 @@ TEST(JsonCodingTest, IntegerWidthsAcceptWholeNumbersThatFit) {
     EXPECT_EQ(decoder.decode<bool>("1").error().kind, Kind::typeMismatch);
 }
 
-TEST(JsonCodingTest, DatesAreMillisecondsSince1970) {
+TEST(JsonCodingTest, DatesAreMillisecondsSince1970)
+{
     const VexloDecoder decoder;
     const auto whole = decoder.decode<Date>("1700000000000");
     ASSERT_TRUE(whole.has_value());
@@ -118,7 +128,8 @@ TEST(JsonCodingTest, DatesAreMillisecondsSince1970) {
     EXPECT_EQ(encoder.encode(Date(std::chrono::microseconds(1500))), "1.5");
 }
 
-TEST(JsonCodingTest, DocumentLevelFailures) {
+TEST(JsonCodingTest, DocumentLevelFailures)
+{
     const VexloDecoder decoder;
     const struct {
         std::string data;
@@ -143,11 +154,13 @@ TEST(JsonCodingTest, DocumentLevelFailures) {
 
 // Too deep is reported wherever it shows in the text, even after (or before) the JSON stops being
 // valid; brackets inside texts do not count.
-TEST(JsonCodingTest, ParseTellsTooDeepFromInvalid) {
+TEST(JsonCodingTest, ParseTellsTooDeepFromInvalid)
+{
     const std::string deep = "The given data nests deeper than the decoder accepts.";
     const std::string invalid = "The given data was not valid JSON.";
     const auto nested = [](int depth, const std::string& inner = "") {
-        return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+        return std::string(static_cast<std::size_t>(depth), '[') + inner +
+               std::string(static_cast<std::size_t>(depth), ']');
     };
     std::string objects = "1";
     for (int i = 0; i < VexloDecoder::maxDepth + 1; ++i) {
@@ -155,7 +168,7 @@ TEST(JsonCodingTest, ParseTellsTooDeepFromInvalid) {
     }
     const struct {
         std::string data;
-        std::string failure;  // empty: parses
+        std::string failure; // empty: parses
     } cases[] = {
         {nested(VexloDecoder::maxDepth), ""},
         {nested(VexloDecoder::maxDepth, "{}"), deep},
@@ -186,26 +199,27 @@ TEST(JsonCodingTest, ParseTellsTooDeepFromInvalid) {
     }
 }
 
-TEST(JsonCodingTest, NestedFailuresCarryTheWholePath) {
+TEST(JsonCodingTest, NestedFailuresCarryTheWholePath)
+{
     nlohmann::json page = {{"content", {validRecord(), validRecord()}}, {"totalElements", 2}};
     page["content"][1].erase("uuid");
     const auto decoded = VexloDecoder().decode<ClassPage>(page.dump());
     ASSERT_FALSE(decoded.has_value());
     EXPECT_EQ(decoded.error().kind, Kind::keyNotFound);
     EXPECT_EQ(decoded.error().pathText(), "content[1].uuid");
-    EXPECT_EQ(decoded.error().description(),
-              "keyNotFound at content[1].uuid: No value associated with key \"uuid\".");
+    EXPECT_EQ(decoded.error().description(), "keyNotFound at content[1].uuid: No value associated with key \"uuid\".");
 }
 
-TEST(JsonCodingTest, EncoderWritesUppercaseUuidsAndLeavesOutAbsentValuesOnlyWhenAsked) {
+TEST(JsonCodingTest, EncoderWritesUppercaseUuidsAndLeavesOutAbsentValuesOnlyWhenAsked)
+{
     auto record = VexloDecoder().decode<ClassRecord>(validRecord().dump());
     ASSERT_TRUE(record.has_value());
     record->image.reset();
     const auto json = VexloEncoder().encodeToJson(*record);
     ASSERT_TRUE(json.has_value());
     EXPECT_EQ((*json)["uuid"], "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
-    EXPECT_FALSE(json->contains("image"));          // writeIfPresent
-    EXPECT_TRUE((*json)["subtitle"].is_null());     // an optional written directly
+    EXPECT_FALSE(json->contains("image"));      // writeIfPresent
+    EXPECT_TRUE((*json)["subtitle"].is_null()); // an optional written directly
     EXPECT_EQ((*json)["createdAt"], 1700000000000LL);
 
     const auto again = VexloDecoder().decode<ClassRecord>(json->dump());
@@ -214,7 +228,8 @@ TEST(JsonCodingTest, EncoderWritesUppercaseUuidsAndLeavesOutAbsentValuesOnlyWhen
     EXPECT_EQ(again->createdAt, record->createdAt);
 }
 
-TEST(JsonCodingTest, NonFiniteNumbersAndBadTextFailToEncode) {
+TEST(JsonCodingTest, NonFiniteNumbersAndBadTextFailToEncode)
+{
     const VexloEncoder encoder;
     const auto nan = encoder.encode(std::vector<double>{1.0, std::nan("")});
     ASSERT_FALSE(nan.has_value());
@@ -223,5 +238,5 @@ TEST(JsonCodingTest, NonFiniteNumbersAndBadTextFailToEncode) {
     EXPECT_FALSE(encoder.encode(std::string("\xff")).has_value());
 }
 
-}  // namespace
-}  // namespace VexloHttpFetcher
+} // namespace
+} // namespace VexloHttpFetcher

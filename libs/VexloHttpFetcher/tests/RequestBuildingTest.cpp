@@ -14,7 +14,8 @@ using testing::TestResource;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 TestResource make(Method method, std::string path, nlohmann::json parameters, std::optional<std::string> token,
-                  std::optional<TypeBody> body, std::string base = "https://api.example.com/v1") {
+                  std::optional<TypeBody> body, std::string base = "https://api.example.com/v1")
+{
     TestResource resource;
     resource.methodValue = method;
     resource.pathValue = std::move(path);
@@ -38,7 +39,8 @@ const Headers kMultiPartHeaders{{"Authorization", "Bearer tok"},
                                 {"Connection", "Keep-Alive"},
                                 {"Cache-Control", "no-cache"}};
 
-TEST(RequestBuildingTest, Table) {
+TEST(RequestBuildingTest, Table)
+{
     const struct {
         const char* name;
         TestResource resource;
@@ -48,44 +50,65 @@ TEST(RequestBuildingTest, Table) {
         std::optional<std::string> body;
     } cases[] = {
         {"JSON body without token still says its type",
-         make(Method::POST, "users", {{"a", 1}}, std::string(), TypeBody::JSON),
-         "https://api.example.com/v1/users", "POST", kJsonTypeOnly, "{\n  \"a\": 1\n}"},
+         make(Method::POST, "users", {{"a", 1}}, std::string(), TypeBody::JSON), "https://api.example.com/v1/users",
+         "POST", kJsonTypeOnly, "{\n  \"a\": 1\n}"},
         {"JSON body with token", make(Method::POST, "users", {{"a", 1}}, "tok", TypeBody::JSON),
          "https://api.example.com/v1/users", "POST", kJsonHeaders, "{\n  \"a\": 1\n}"},
         {"absent token is like an empty one", make(Method::PUT, "users", {{"a", "b"}}, std::nullopt, TypeBody::SERIAL),
          "https://api.example.com/v1/users", "PUT", kFormTypeOnly, "a=b"},
-        {"URL parameters go into the query", make(Method::GET, "classes", {{"page", 2}, {"size", 20}}, "tok", TypeBody::URL),
+        {"URL parameters go into the query",
+         make(Method::GET, "classes", {{"page", 2}, {"size", 20}}, "tok", TypeBody::URL),
          "https://api.example.com/v1/classes?page=2&size=20", "GET", kFormHeaders, std::nullopt},
         {"URL parameters are rendered as text and escaped",
          make(Method::GET, "q", {{"b", true}, {"f", 2.5}, {"s", "a b&c=d+e"}}, std::nullopt, TypeBody::URL),
-         "https://api.example.com/v1/q?b=true&f=2.5&s=a%20b%26c%3Dd%2Be", "GET", {}, std::nullopt},
+         "https://api.example.com/v1/q?b=true&f=2.5&s=a%20b%26c%3Dd%2Be",
+         "GET",
+         {},
+         std::nullopt},
         {"URL parameters replace the base's query",
          make(Method::GET, "q", {{"page", 1}}, std::nullopt, TypeBody::URL, "https://h.example/api?old=1"),
-         "https://h.example/api/q?page=1", "GET", {}, std::nullopt},
+         "https://h.example/api/q?page=1",
+         "GET",
+         {},
+         std::nullopt},
         {"other bodies keep the base's query",
          make(Method::POST, "q", {{"page", 1}}, std::nullopt, TypeBody::JSON, "https://h.example/api?old=1"),
          "https://h.example/api/q?old=1", "POST", kJsonTypeOnly, "{\n  \"page\": 1\n}"},
-        {"SERIAL keeps only text values", make(Method::POST, "f", {{"name", "x y"}, {"count", 5}}, std::nullopt, TypeBody::SERIAL),
+        {"SERIAL keeps only text values",
+         make(Method::POST, "f", {{"name", "x y"}, {"count", 5}}, std::nullopt, TypeBody::SERIAL),
          "https://api.example.com/v1/f", "POST", kFormTypeOnly, "name=x%20y"},
-        {"SERIAL escapes values but not keys", make(Method::POST, "f", {{"my key", "a&b=c"}}, std::nullopt, TypeBody::SERIAL),
-         "https://api.example.com/v1/f", "POST", kFormTypeOnly, "my key=a%26b%3Dc"},
+        {"SERIAL escapes values but not keys",
+         make(Method::POST, "f", {{"my key", "a&b=c"}}, std::nullopt, TypeBody::SERIAL), "https://api.example.com/v1/f",
+         "POST", kFormTypeOnly, "my key=a%26b%3Dc"},
         {"SERIAL escape set, non-ASCII untouched",
          make(Method::POST, "f", {{"v", "!*'();:@&=+$,/?%#[] \xc3\xa9-_.~"}}, std::nullopt, TypeBody::SERIAL),
          "https://api.example.com/v1/f", "POST", kFormTypeOnly,
          "v=%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D%20\xc3\xa9-_.~"},
         {"SERIAL without text values gives an empty body", make(Method::POST, "f", {{"n", 1}}, "tok", TypeBody::SERIAL),
          "https://api.example.com/v1/f", "POST", kFormHeaders, ""},
-        {"MultiPart is form-encoded with its own headers", make(Method::POST, "up", {{"k", "v w"}}, "tok", TypeBody::MultiPart),
-         "https://api.example.com/v1/up", "POST", kMultiPartHeaders, "k=v%20w"},
-        {"method JSON is sent as its raw value", make(Method::JSON, "x", nlohmann::json::object(), std::nullopt, std::nullopt),
-         "https://api.example.com/v1/x", "JSON", {}, std::nullopt},
+        {"MultiPart is form-encoded with its own headers",
+         make(Method::POST, "up", {{"k", "v w"}}, "tok", TypeBody::MultiPart), "https://api.example.com/v1/up", "POST",
+         kMultiPartHeaders, "k=v%20w"},
+        {"method JSON is sent as its raw value",
+         make(Method::JSON, "x", nlohmann::json::object(), std::nullopt, std::nullopt),
+         "https://api.example.com/v1/x",
+         "JSON",
+         {},
+         std::nullopt},
         {"absent body type with token", make(Method::DELETE, "x", {{"a", "b"}}, "tok", std::nullopt),
          "https://api.example.com/v1/x", "DELETE", kFormHeaders, std::nullopt},
-        {"one slash joins base and path", make(Method::GET, "/users/me", {}, std::nullopt, std::nullopt, "https://h.example/api/"),
-         "https://h.example/api/users/me", "GET", {}, std::nullopt},
+        {"one slash joins base and path",
+         make(Method::GET, "/users/me", {}, std::nullopt, std::nullopt, "https://h.example/api/"),
+         "https://h.example/api/users/me",
+         "GET",
+         {},
+         std::nullopt},
         {"characters a path cannot hold are escaped, escapes kept",
          make(Method::GET, "users/a b?c#d/x%2Fy/100%", {}, std::nullopt, std::nullopt),
-         "https://api.example.com/v1/users/a%20b%3Fc%23d/x%2Fy/100%25", "GET", {}, std::nullopt},
+         "https://api.example.com/v1/users/a%20b%3Fc%23d/x%2Fy/100%25",
+         "GET",
+         {},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +122,8 @@ TEST(RequestBuildingTest, Table) {
     }
 }
 
-TEST(RequestBuildingTest, AdditionalParametersChangeNothing) {
+TEST(RequestBuildingTest, AdditionalParametersChangeNothing)
+{
     const auto resource = make(Method::POST, "users", {{"a", "b"}}, "tok", TypeBody::SERIAL);
     const auto plain = resource.request();
     const auto extra = resource.request({{"ignored", "yes"}, {"a", "c"}});
@@ -109,7 +133,8 @@ TEST(RequestBuildingTest, AdditionalParametersChangeNothing) {
     EXPECT_EQ(plain->httpBody, extra->httpBody);
 }
 
-TEST(RequestBuildingTest, UnwritableJsonGivesNoBodyButKeepsTheHeaders) {
+TEST(RequestBuildingTest, UnwritableJsonGivesNoBodyButKeepsTheHeaders)
+{
     const auto resource = make(Method::POST, "users", {{"name", "\xff\xfe"}}, "tok", TypeBody::JSON);
     const auto request = resource.request();
     ASSERT_TRUE(request.has_value());
@@ -117,7 +142,8 @@ TEST(RequestBuildingTest, UnwritableJsonGivesNoBodyButKeepsTheHeaders) {
     EXPECT_EQ(request->allHTTPHeaderFields(), kJsonHeaders);
 }
 
-TEST(RequestBuildingTest, BaseUrlThatDoesNotParseIsAnError) {
+TEST(RequestBuildingTest, BaseUrlThatDoesNotParseIsAnError)
+{
     for (const auto* base : {"", "not a url", "/relative/path"}) {
         const auto request = make(Method::GET, "x", {}, std::nullopt, std::nullopt, base).request();
         ASSERT_FALSE(request.has_value()) << base;
@@ -125,7 +151,8 @@ TEST(RequestBuildingTest, BaseUrlThatDoesNotParseIsAnError) {
     }
 }
 
-TEST(RequestBuildingTest, MethodRawValues) {
+TEST(RequestBuildingTest, MethodRawValues)
+{
     for (const auto method : {Method::GET, Method::POST, Method::PUT, Method::PATCH, Method::DELETE, Method::JSON}) {
         EXPECT_EQ(methodFromRawValue(rawValue(method)), method);
     }
@@ -133,5 +160,5 @@ TEST(RequestBuildingTest, MethodRawValues) {
     EXPECT_FALSE(methodFromRawValue("HEAD").has_value());
 }
 
-}  // namespace
-}  // namespace VexloHttpFetcher
+} // namespace
+} // namespace VexloHttpFetcher

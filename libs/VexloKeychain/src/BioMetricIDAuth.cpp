@@ -3,10 +3,8 @@
 namespace VexloKeychain {
 
 BioMetricIDAuth::BioMetricIDAuth()
-    : m_context(std::make_shared<LocalAuthenticationContext>(180.0))
-    , m_loginReason("main_login_button_text")
-{
-}
+    : m_context(std::make_shared<LocalAuthenticationContext>(180.0)), m_loginReason("main_login_button_text")
+{}
 
 bool BioMetricIDAuth::canEvaluatePolicy() const
 {
@@ -35,4 +33,4 @@ const BioMetricIDAuth& sharedBioMetricIDAuth()
     return shared;
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -17,16 +17,13 @@ namespace {
 
 constexpr std::string_view bundleIdentifier = "VexloKeychain";
 
-}  // namespace
+} // namespace
 
 KeychainController::KeychainController(SecureManager& secureManager, std::string keychainServer,
                                        std::optional<std::filesystem::path> legacySuiteFolder)
-    : m_id(Foundation::Uuid::random())
-    , m_secureManager(&secureManager)
-    , m_keychainServer(std::move(keychainServer))
-    , m_legacySuiteFolder(std::move(legacySuiteFolder))
-{
-}
+    : m_id(Foundation::Uuid::random()), m_secureManager(&secureManager), m_keychainServer(std::move(keychainServer)),
+      m_legacySuiteFolder(std::move(legacySuiteFolder))
+{}
 
 KeychainController::~KeychainController()
 {
@@ -141,4 +138,4 @@ void KeychainController::removeFromLegacySuite(std::string_view key)
     }
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

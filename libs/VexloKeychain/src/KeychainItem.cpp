@@ -29,4 +29,4 @@ bool matches(const KeychainItem& item, ItemClass itemClass, const Attributes& qu
     return true;
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -29,4 +29,4 @@ std::string statusMessage(KeychainStatus status)
     return {};
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -27,7 +27,7 @@ void wipe(Bytes& bytes)
 
 std::atomic<bool> volatileNoticeGiven{false};
 
-}  // namespace
+} // namespace
 
 struct KeychainStorage::State {
     explicit State(std::unique_ptr<KeychainBackend> store) : backend(std::move(store)) {}
@@ -46,11 +46,11 @@ struct KeychainStorage::State {
     void logFailure(std::string_view operation, const BackendError& error)
     {
         LogCentral::Logger::error(
-            [&] { return std::string(operation) + ": " + statusMessage(error.status) + " " + error.detail; },
-            __FILE__, __func__, bundleIdentifier);
+            [&] { return std::string(operation) + ": " + statusMessage(error.status) + " " + error.detail; }, __FILE__,
+            __func__, bundleIdentifier);
     }
 
-    std::unique_ptr<KeychainBackend> backend;  // touched on the worker only
+    std::unique_ptr<KeychainBackend> backend; // touched on the worker only
     Dispatch::DispatchQueue worker{"vexlo.keychain"};
 
     mutable std::mutex mutex;
@@ -234,4 +234,4 @@ void KeychainStorage::flush()
     m_state->worker.sync([] {});
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

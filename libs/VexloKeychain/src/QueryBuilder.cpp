@@ -6,8 +6,7 @@ namespace VexloKeychain {
 
 QueryBuilder::QueryBuilder(std::string service, std::optional<std::string> accessGroup)
     : m_service(std::move(service)), m_accessGroup(std::move(accessGroup))
-{
-}
+{}
 
 KeychainQuery QueryBuilder::buildQuery(ItemClass secClass) const
 {
@@ -19,4 +18,4 @@ KeychainQuery QueryBuilder::buildQuery(ItemClass secClass) const
     return query;
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

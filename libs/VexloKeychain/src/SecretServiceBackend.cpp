@@ -26,7 +26,14 @@ const SecretSchema* schema()
             {"accessGroup", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &value;
 }
@@ -105,8 +112,8 @@ public:
     {
         HashTable query(g_hash_table_new(g_str_hash, g_str_equal));
         GError* error = nullptr;
-        const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK |
-                                                          SECRET_SEARCH_LOAD_SECRETS);
+        const auto flags =
+            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
         GList* found = secret_password_searchv_sync(schema(), query.get(), flags, nullptr, &error);
         if (error) {
             return std::unexpected(failure(error));
@@ -177,11 +184,11 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<KeychainBackend> makeSecretServiceBackend()
 {
     return std::make_unique<SecretServiceBackend>();
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

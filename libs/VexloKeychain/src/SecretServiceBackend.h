@@ -10,4 +10,4 @@ namespace VexloKeychain {
 /// the default collection under this program's schema. None when libsecret cannot be used.
 std::unique_ptr<KeychainBackend> makeSecretServiceBackend();
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

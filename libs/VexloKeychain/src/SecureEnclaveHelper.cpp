@@ -17,7 +17,7 @@ namespace VexloKeychain {
 
 namespace {
 
-constexpr std::size_t publicKeySize = 65;  // uncompressed P-256 point
+constexpr std::size_t publicKeySize = 65; // uncompressed P-256 point
 constexpr std::size_t tagSize = 16;
 constexpr std::size_t aesKeySize = 16;
 constexpr std::size_t ivSize = 16;
@@ -66,8 +66,8 @@ std::optional<Bytes> publicPoint(EVP_PKEY* key)
 {
     Bytes point(publicKeySize);
     std::size_t length = 0;
-    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(),
-                                        &length) != 1 ||
+    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(), &length) !=
+            1 ||
         length != publicKeySize) {
         return std::nullopt;
     }
@@ -136,8 +136,8 @@ std::expected<Pkey, SecureManagerError> loadPrivateKey(KeychainStorage& storage)
     Pkey key(d2i_AutoPrivateKey(nullptr, &cursor, static_cast<long>(der.size())));
     OPENSSL_cleanse(found.front().value.data(), found.front().value.size());
     if (!key) {
-        return std::unexpected(SecureManagerError(SecureStoreError::unhandledError(
-            statusMessage(KeychainStatus::decode))));
+        return std::unexpected(
+            SecureManagerError(SecureStoreError::unhandledError(statusMessage(KeychainStatus::decode))));
     }
     return key;
 }
@@ -172,17 +172,18 @@ std::expected<Pkey, SecureManagerError> privateKeyForEncryption(KeychainStorage&
     return created;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<AccessControl> SecureEnclaveHelper::accessControl()
 {
-    return AccessControl{AccessControl::Accessibility::afterFirstUnlock,
-                         AccessControl::privateKeyUsage | AccessControl::biometryCurrentSet |
-                             AccessControl::userPresence};
+    return AccessControl{AccessControl::Accessibility::afterFirstUnlock, AccessControl::privateKeyUsage |
+                                                                             AccessControl::biometryCurrentSet |
+                                                                             AccessControl::userPresence};
 }
 
-std::expected<std::optional<Bytes>, SecureManagerError> SecureEnclaveHelper::encrypt(
-    KeychainStorage& storage, std::string_view text, const std::optional<AccessControl>& /*accessControl*/)
+std::expected<std::optional<Bytes>, SecureManagerError>
+SecureEnclaveHelper::encrypt(KeychainStorage& storage, std::string_view text,
+                             const std::optional<AccessControl>& /*accessControl*/)
 {
     auto recipient = privateKeyForEncryption(storage);
     if (!recipient) {
@@ -228,8 +229,8 @@ std::expected<std::optional<Bytes>, SecureManagerError> SecureEnclaveHelper::enc
     return std::optional<Bytes>(std::move(out));
 }
 
-std::expected<std::optional<std::string>, SecureManagerError> SecureEnclaveHelper::decryptedData(
-    KeychainStorage& storage, const Bytes& cipherTextData)
+std::expected<std::optional<std::string>, SecureManagerError>
+SecureEnclaveHelper::decryptedData(KeychainStorage& storage, const Bytes& cipherTextData)
 {
     auto key = loadPrivateKey(storage);
     if (!key) {
@@ -281,4 +282,4 @@ std::expected<void, SecureManagerError> SecureEnclaveHelper::deletePrivateKey(Ke
     return {};
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

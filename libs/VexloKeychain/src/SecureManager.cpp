@@ -23,20 +23,18 @@ std::expected<T, SecureManagerError> widen(std::expected<T, SecureStoreError> re
     }
 }
 
-}  // namespace
+} // namespace
 
 SecureManager::SecureManager(std::optional<AccessControl> accessControl,
                              std::shared_ptr<const QueryBuilder> secureStoreQueryable)
     : SecureManager(accessControl, std::move(secureStoreQueryable), KeychainStorage::makeDefault())
-{
-}
+{}
 
 SecureManager::SecureManager(std::optional<AccessControl> accessControl,
                              std::shared_ptr<const QueryBuilder> secureStoreQueryable,
                              std::shared_ptr<KeychainStorage> storage)
     : m_accessControl(accessControl), m_store(std::move(secureStoreQueryable), std::move(storage))
-{
-}
+{}
 
 bool SecureManager::isAvailable() const
 {
@@ -59,21 +57,22 @@ std::expected<void, SecureStoreError> SecureManager::savePassword(std::string_vi
     return m_store.setPassword(detail::utf8Bytes(password), account, server);
 }
 
-void SecureManager::getPassword(std::string account, std::string server,
-                                std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition)
+void SecureManager::getPassword(
+    std::string account, std::string server,
+    std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition)
 {
-    m_store.getPassword(std::move(account), std::move(server),
-                        [completition = std::move(completition)](std::optional<Bytes> bytes,
-                                                                 std::optional<SecureStoreError> error) {
-                            if (!completition) {
-                                return;
-                            }
-                            if (bytes) {
-                                completition(detail::utf8Text(*bytes), std::nullopt);
-                            } else {
-                                completition(std::nullopt, std::move(error));
-                            }
-                        });
+    m_store.getPassword(
+        std::move(account), std::move(server),
+        [completition = std::move(completition)](std::optional<Bytes> bytes, std::optional<SecureStoreError> error) {
+            if (!completition) {
+                return;
+            }
+            if (bytes) {
+                completition(detail::utf8Text(*bytes), std::nullopt);
+            } else {
+                completition(std::nullopt, std::move(error));
+            }
+        });
 }
 
 void SecureManager::existPassword(std::string account, std::string server, std::function<void(bool)> completition)
@@ -101,8 +100,9 @@ std::expected<void, SecureManagerError> SecureManager::encryptAndSaveItem(std::s
     return widen(m_store.saveValue(**cipherText, label, tag, service));
 }
 
-std::expected<std::string, SecureManagerError> SecureManager::recoverAndDecryptItem(
-    const std::optional<std::string>& label, std::string_view tag, std::string_view service)
+std::expected<std::string, SecureManagerError>
+SecureManager::recoverAndDecryptItem(const std::optional<std::string>& label, std::string_view tag,
+                                     std::string_view service)
 {
     auto bytes = m_store.getValue(label, tag, service);
     if (!bytes) {
@@ -135,9 +135,8 @@ std::expected<void, SecureStoreError> SecureManager::saveValue(std::string_view 
     return m_store.saveValue(detail::utf8Bytes(text), label, tag, service);
 }
 
-std::expected<std::optional<Bytes>, SecureStoreError> SecureManager::getValue(const std::optional<std::string>& label,
-                                                                              std::string_view tag,
-                                                                              std::string_view service)
+std::expected<std::optional<Bytes>, SecureStoreError>
+SecureManager::getValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service)
 {
     return m_store.getValue(label, tag, service);
 }
@@ -173,4 +172,4 @@ std::optional<std::string> SecureManager::takeVolatileStorageNotice()
     return m_store.storage()->takeVolatileStorageNotice();
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

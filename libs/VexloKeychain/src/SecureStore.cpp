@@ -17,13 +17,12 @@ void shortenSharedReuseDuration()
     sharedBioMetricIDAuth().context()->setTouchIDAuthenticationAllowableReuseDuration(10.0);
 }
 
-}  // namespace
+} // namespace
 
 SecureStore::SecureStore(std::shared_ptr<const QueryBuilder> secureStoreQueryable,
                          std::shared_ptr<KeychainStorage> storage)
     : m_secureStoreQueryable(std::move(secureStoreQueryable)), m_storage(std::move(storage))
-{
-}
+{}
 
 std::expected<void, SecureStoreError> SecureStore::setPassword(const Bytes& value, std::string_view account,
                                                                std::string_view server)
@@ -116,9 +115,8 @@ std::expected<void, SecureStoreError> SecureStore::setValue(std::string_view val
     return saveValue(detail::utf8Bytes(value), label, tag, service);
 }
 
-std::expected<std::optional<Bytes>, SecureStoreError> SecureStore::getValue(const std::optional<std::string>& label,
-                                                                            std::string_view tag,
-                                                                            std::string_view service) const
+std::expected<std::optional<Bytes>, SecureStoreError>
+SecureStore::getValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const
 {
     const auto query = valueQuery(label, tag, service);
     auto found = m_storage->find(query.secClass, query.attributes);
@@ -128,8 +126,8 @@ std::expected<std::optional<Bytes>, SecureStoreError> SecureStore::getValue(cons
     return std::optional<Bytes>(std::move(found.front().value));
 }
 
-std::expected<std::optional<std::string>, SecureStoreError> SecureStore::getValueText(
-    const std::optional<std::string>& label, std::string_view tag, std::string_view service) const
+std::expected<std::optional<std::string>, SecureStoreError>
+SecureStore::getValueText(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const
 {
     auto bytes = getValue(label, tag, service);
     if (!bytes) {
@@ -171,4 +169,4 @@ std::expected<void, SecureStoreError> SecureStore::removeAllValues(std::string_v
     return {};
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -15,4 +15,4 @@ std::string SecureStoreError::errorDescription() const
     return message;
 }
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -39,7 +39,7 @@ std::size_t sequenceLength(const Bytes& bytes, std::size_t i)
     return length;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> utf8Text(const Bytes& bytes)
 {
@@ -81,4 +81,4 @@ void debugPrint(std::string_view line)
     std::fputc('\n', stdout);
 }
 
-}  // namespace VexloKeychain::detail
+} // namespace VexloKeychain::detail

@@ -16,4 +16,4 @@ std::string utf8Lossy(const Bytes& bytes);
 /// A line on the debug output (standard output).
 void debugPrint(std::string_view line);
 
-}  // namespace VexloKeychain::detail
+} // namespace VexloKeychain::detail

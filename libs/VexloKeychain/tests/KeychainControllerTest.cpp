@@ -139,4 +139,4 @@ TEST_F(KeychainControllerTest, NoLegacySuiteMeansNone)
     EXPECT_TRUE(std::filesystem::is_empty(m_folder)) << "no suite file is created";
 }
 
-}  // namespace
+} // namespace

@@ -53,7 +53,8 @@ int main(int argc, char** argv)
         storage->flush();
         scheduler.runUntilIdle();
         std::printf("RESULT %s|%s|%s\n", password.value_or("-").c_str(),
-                     controller.getAccesstoken().value_or("-").c_str(), controller.getRefreshToken().value_or("-").c_str());
+                    controller.getAccesstoken().value_or("-").c_str(),
+                    controller.getRefreshToken().value_or("-").c_str());
         return 0;
     }
     return 2;

@@ -60,7 +60,8 @@ private:
 
 KeychainItem token(const std::string& tag, const std::string& value)
 {
-    return KeychainItem{ItemClass::genericPassword, {{"tag", tag}, {"service", tag}}, Bytes(value.begin(), value.end())};
+    return KeychainItem{
+        ItemClass::genericPassword, {{"tag", tag}, {"service", tag}}, Bytes(value.begin(), value.end())};
 }
 
 TEST(KeychainStorageTest, WritesReachTheBackendInCallOrderAndANewStorageReadsThem)
@@ -109,4 +110,4 @@ TEST(KeychainStorageTest, AnUnreachableServiceMeansMemoryOnly)
     EXPECT_TRUE(storage->takeVolatileStorageNotice());
 }
 
-}  // namespace
+} // namespace

@@ -121,8 +121,8 @@ TEST_F(SecretServiceTest, RemovalReachesTheSecretService)
 
 TEST_F(SecretServiceTest, TwoProcessesSeeTheSameItems)
 {
-    ASSERT_TRUE(probeResult({"write", server, "rider@vexlo.test", "probe-pw", "probe-access", "probe-refresh"})
-                    .empty());
+    ASSERT_TRUE(
+        probeResult({"write", server, "rider@vexlo.test", "probe-pw", "probe-access", "probe-refresh"}).empty());
     {
         Keychain keychain;
         EXPECT_EQ(password(keychain, "rider@vexlo.test"), "probe-pw");
@@ -153,4 +153,4 @@ TEST_F(SecretServiceTest, WithoutASecretServiceSecretsStayInMemoryAndTheRiderIsT
     EXPECT_EQ(probeResult({"read", server, "rider@vexlo.test"}), "-|-|-") << "nothing reached the service";
 }
 
-}  // namespace
+} // namespace

@@ -107,4 +107,4 @@ TEST(KeychainStorageTest, WithoutBackendSecretsStayInMemoryAndTheRiderIsToldOnce
     EXPECT_FALSE(KeychainStorage::make(nullptr)->takeVolatileStorageNotice()) << "once per process";
 }
 
-}  // namespace
+} // namespace

@@ -144,4 +144,4 @@ TEST(BioMetricIDAuthTest, NoBiometricsOnThisPlatform)
     EXPECT_EQ(auth.context()->touchIDAuthenticationAllowableReuseDuration(), 180.0);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,7 @@ class MediaItem {
 public:
     MediaItem(MediaPlatform& platform, std::string url, std::optional<std::string> name)
         : name(std::move(name)), url(std::move(url)), item(platform.makeItem(this->url))
-    {
-    }
+    {}
 
     /// Kept for callers that watch it; nothing in the library sends to it.
     Reactive::CurrentValueSubject<PlayerItemStatus> statusItemSubject{PlayerItemStatus::unknown};

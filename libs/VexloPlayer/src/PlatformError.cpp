@@ -11,7 +11,8 @@ PlatformError PlatformError::createErrorExcessioveSeeking()
 
 PlatformError PlatformError::createErrorLongTimeForLoadOfBuffer(float seconds)
 {
-    return PlatformError{.domain = errorDomain, .code = 601, .userInfo = {{"Seconds", seconds}}, .localizedDescription = {}};
+    return PlatformError{
+        .domain = errorDomain, .code = 601, .userInfo = {{"Seconds", seconds}}, .localizedDescription = {}};
 }
 
 PlatformError toPlatformError(PlayerControlError error)

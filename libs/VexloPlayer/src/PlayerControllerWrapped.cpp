@@ -6,13 +6,15 @@
 
 namespace VexloPlayer {
 
-std::shared_ptr<PlayerControllerWrapped> PlayerControllerWrapped::make(std::shared_ptr<MediaPlatform> platform, std::string url,
-                                                                       Dispatch::Scheduler& mainLoop)
+std::shared_ptr<PlayerControllerWrapped> PlayerControllerWrapped::make(std::shared_ptr<MediaPlatform> platform,
+                                                                       std::string url, Dispatch::Scheduler& mainLoop)
 {
-    return std::shared_ptr<PlayerControllerWrapped>(new PlayerControllerWrapped(std::move(platform), std::move(url), mainLoop));
+    return std::shared_ptr<PlayerControllerWrapped>(
+        new PlayerControllerWrapped(std::move(platform), std::move(url), mainLoop));
 }
 
-PlayerControllerWrapped::PlayerControllerWrapped(std::shared_ptr<MediaPlatform> platform, std::string url, Dispatch::Scheduler& mainLoop)
+PlayerControllerWrapped::PlayerControllerWrapped(std::shared_ptr<MediaPlatform> platform, std::string url,
+                                                 Dispatch::Scheduler& mainLoop)
     : m_platform(std::move(platform)), m_mainLoop(mainLoop), m_id(std::move(url))
 {
     m_player = m_platform->makePlayer(m_id);
@@ -89,14 +91,15 @@ void PlayerControllerWrapped::loop()
     std::weak_ptr<PlayerControllerWrapped> weakSelf = weak_from_this();
     // Without a player or an item, the end of any item restarts this player.
     auto item = m_player ? m_player->currentItem() : nullptr;
-    m_playerItemDidPlayToEndTimeNotification =
-        m_platform->notificationCenter().publisher(MediaNotification::didPlayToEndTime, item).sink([weakSelf](const std::shared_ptr<PlayerItem>&) {
-            auto self = weakSelf.lock();
-            if (self && self->m_player) {
-                self->m_player->seek(MediaTime::zero());
-                self->m_player->play();
-            }
-        });
+    m_playerItemDidPlayToEndTimeNotification = m_platform->notificationCenter()
+                                                   .publisher(MediaNotification::didPlayToEndTime, item)
+                                                   .sink([weakSelf](const std::shared_ptr<PlayerItem>&) {
+                                                       auto self = weakSelf.lock();
+                                                       if (self && self->m_player) {
+                                                           self->m_player->seek(MediaTime::zero());
+                                                           self->m_player->play();
+                                                       }
+                                                   });
 }
 
 void PlayerControllerWrapped::removeObserver()

@@ -26,15 +26,16 @@ auto afterFirstTrue(Handler handler)
 
 } // namespace
 
-std::shared_ptr<VexloPlayerLayer> VexloPlayerLayer::make(std::shared_ptr<MediaPlatform> platform, const std::string& url,
-                                                         std::optional<std::string> name)
+std::shared_ptr<VexloPlayerLayer> VexloPlayerLayer::make(std::shared_ptr<MediaPlatform> platform,
+                                                         const std::string& url, std::optional<std::string> name)
 {
     std::shared_ptr<VexloPlayerLayer> layer(new VexloPlayerLayer(std::move(platform), url, std::move(name)));
     layer->startObservations();
     return layer;
 }
 
-VexloPlayerLayer::VexloPlayerLayer(std::shared_ptr<MediaPlatform> platform, const std::string& url, std::optional<std::string> name)
+VexloPlayerLayer::VexloPlayerLayer(std::shared_ptr<MediaPlatform> platform, const std::string& url,
+                                   std::optional<std::string> name)
     : m_platform(std::move(platform))
 {
     // The gravity is only stored here: the drawing layer keeps its own until it is next assigned.
@@ -110,15 +111,16 @@ void VexloPlayerLayer::startItemObservations()
     auto item = m_playerItem->item;
     auto& center = m_platform->notificationCenter();
 
-    m_itemSubscribers.insert(center.publisher(MediaNotification::didPlayToEndTime, item).sink([weakSelf](const std::shared_ptr<PlayerItem>&) {
-        auto self = weakSelf.lock();
-        if (!self) {
-            return;
-        }
-        detail::debugLine("didPlayToEndPublisher");
-        self->m_vexloPlayerStatusSubject.send(VexloPlayerStatus::of(Kind::completed));
-        self->removeNotification();
-    }));
+    m_itemSubscribers.insert(center.publisher(MediaNotification::didPlayToEndTime, item)
+                                 .sink([weakSelf](const std::shared_ptr<PlayerItem>&) {
+                                     auto self = weakSelf.lock();
+                                     if (!self) {
+                                         return;
+                                     }
+                                     detail::debugLine("didPlayToEndPublisher");
+                                     self->m_vexloPlayerStatusSubject.send(VexloPlayerStatus::of(Kind::completed));
+                                     self->removeNotification();
+                                 }));
 
     m_itemSubscribers.insert(item->errorPublisher().sink([weakSelf](const std::optional<PlatformError>& error) {
         auto self = weakSelf.lock();
@@ -140,7 +142,8 @@ void VexloPlayerLayer::startItemObservations()
         }
         // An empty buffer while paused is the wait of a seek, not a stall.
         const bool paused = !self->m_player || self->m_player->rate() == 0.0;
-        self->m_vexloPlayerStatusSubject.send(VexloPlayerStatus::of(paused ? Kind::seeking : Kind::playbackBufferEmpty));
+        self->m_vexloPlayerStatusSubject.send(
+            VexloPlayerStatus::of(paused ? Kind::seeking : Kind::playbackBufferEmpty));
     })));
 
     m_itemSubscribers.insert(item->statusPublisher().sink([weakSelf](const PlayerItemStatus&) {
@@ -154,7 +157,8 @@ void VexloPlayerLayer::startItemObservations()
             return;
         }
         const double rate = self->m_player->rate();
-        detail::debugLine("Status: " + std::to_string(static_cast<int>(current->status())) + " - rate " + detail::shortestDecimal(rate));
+        detail::debugLine("Status: " + std::to_string(static_cast<int>(current->status())) + " - rate " +
+                          detail::shortestDecimal(rate));
         const bool readyWhilePaused = current->status() == PlayerItemStatus::readyToPlay && rate == 0.0;
         self->m_vexloPlayerStatusSubject.send(VexloPlayerStatus::of(readyWhilePaused ? Kind::playing : Kind::seeking));
     }));
@@ -166,19 +170,20 @@ void VexloPlayerLayer::startItemObservations()
     })));
 
     std::weak_ptr<PlayerItem> weakItem = item;
-    m_itemSubscribers.insert(item->loadedTimeRangesPublisher().sink([weakSelf, weakItem](const std::vector<MediaTimeRange>&) {
-        auto self = weakSelf.lock();
-        auto observed = weakItem.lock();
-        if (!self || !observed) {
-            return;
-        }
-        const auto ranges = observed->loadedTimeRanges();
-        if (ranges.empty()) {
-            self->m_bufferLoadedSubject.send(std::nullopt);
-            return;
-        }
-        self->m_bufferLoadedSubject.send(ranges.front().start.seconds() + ranges.front().duration.seconds());
-    }));
+    m_itemSubscribers.insert(
+        item->loadedTimeRangesPublisher().sink([weakSelf, weakItem](const std::vector<MediaTimeRange>&) {
+            auto self = weakSelf.lock();
+            auto observed = weakItem.lock();
+            if (!self || !observed) {
+                return;
+            }
+            const auto ranges = observed->loadedTimeRanges();
+            if (ranges.empty()) {
+                self->m_bufferLoadedSubject.send(std::nullopt);
+                return;
+            }
+            self->m_bufferLoadedSubject.send(ranges.front().start.seconds() + ranges.front().duration.seconds());
+        }));
 }
 
 void VexloPlayerLayer::registerAccessLog()

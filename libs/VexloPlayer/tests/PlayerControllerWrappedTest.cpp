@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "VexloPlayer/FakeMediaPlatform.h"

@@ -1,3 +1,8 @@
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -7,11 +12,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <vector>
 
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Reactive/CancellableSet.h"
@@ -42,7 +42,8 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(videoFile)) {
-            FAIL() << "no test video at " << videoFile << " (ffmpeg was not found when building: scripts/setup installs it)";
+            FAIL() << "no test video at " << videoFile
+                   << " (ffmpeg was not found when building: scripts/setup installs it)";
         }
         engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
         std::filesystem::create_directories(screenshotFolder);
@@ -63,7 +64,8 @@ protected:
         QQmlComponent component(&engine);
         component.setData(("import VexloPlayer\n" + qml + " { anchors.fill: parent }").toUtf8(), QUrl());
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        auto* object = component.createWithInitialProperties({{QString::fromLatin1(property), QVariant::fromValue(handle)}});
+        auto* object =
+            component.createWithInitialProperties({{QString::fromLatin1(property), QVariant::fromValue(handle)}});
         ASSERT_NE(object, nullptr) << component.errorString().toStdString();
         view.reset(qobject_cast<QQuickItem*>(object));
         ASSERT_NE(view, nullptr);
@@ -75,7 +77,8 @@ protected:
 
     [[nodiscard]] bool drawsVideo() const
     {
-        return window && window->rendererInterface() && window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+        return window && window->rendererInterface() &&
+               window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
     }
 
     /// Grabs the window into the build folder and returns the picture.
@@ -95,10 +98,13 @@ protected:
 TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
 {
     testing::LoopbackMediaServer server(videoFile.parent_path().string());
-    auto layer = VexloPlayerLayer::make(makeQtMediaPlatform(), server.url(videoFile.filename().string()), "Test pattern");
+    auto layer =
+        VexloPlayerLayer::make(makeQtMediaPlatform(), server.url(videoFile.filename().string()), "Test pattern");
     std::vector<VexloPlayerStatus::Kind> statuses;
     Reactive::CancellableSet subscriptions;
-    layer->vexloPlayerStatus().sink([&](const VexloPlayerStatus& status) { statuses.push_back(status.kind()); }).store(subscriptions);
+    layer->vexloPlayerStatus()
+        .sink([&](const VexloPlayerStatus& status) { statuses.push_back(status.kind()); })
+        .store(subscriptions);
     VexloPlayerLayerHandle handle(layer);
 
     show(QStringLiteral("VexloPlayerView"), "player", &handle);
@@ -111,14 +117,16 @@ TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
     ASSERT_EQ(image.size(), QSize(480, 270));
     // The drawing layer follows the view's bounds.
     EXPECT_EQ(layer->getLayer()->frame(), (Rect{0, 0, 480, 270}));
-    ASSERT_TRUE(drawsVideo()) << "no OpenGL here (run under xvfb-run): Qt Quick's software renderer draws no video; see player-view.png";
+    ASSERT_TRUE(drawsVideo())
+        << "no OpenGL here (run under xvfb-run): Qt Quick's software renderer draws no video; see player-view.png";
     // Aspect-fill: the 4:3 picture covers the whole 16:9 window, so the window's colour shows
     // nowhere, edges included.
     int uncovered = 0;
     for (int y = 0; y < image.height(); y += 3) {
         for (int x = 0; x < image.width(); x += 3) {
             const QColor colour = image.pixelColor(x, y);
-            const bool isWindow = std::abs(colour.red() - windowColour.red()) < 6 && std::abs(colour.green() - windowColour.green()) < 6 &&
+            const bool isWindow = std::abs(colour.red() - windowColour.red()) < 6 &&
+                                  std::abs(colour.green() - windowColour.green()) < 6 &&
                                   std::abs(colour.blue() - windowColour.blue()) < 6;
             uncovered += isWindow ? 1 : 0;
         }
@@ -149,12 +157,14 @@ TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
                        .sink([&](const std::shared_ptr<PlayerItem>&) { ++ends; });
 
     show(QStringLiteral("VideoPresentation"), "controller", &handle);
-    ASSERT_TRUE(waitUntil([&] { return readyForDisplay() && player->timeControlStatus() == TimeControlStatus::playing; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return readyForDisplay() && player->timeControlStatus() == TimeControlStatus::playing; }));
     EXPECT_EQ(player->volume(), 0.0F);
 
     const QImage image = screenshot("intro-view.png");
     ASSERT_EQ(image.size(), QSize(480, 270));
-    ASSERT_TRUE(drawsVideo()) << "no OpenGL here (run under xvfb-run): the veil and picture cannot be checked; see intro-view.png";
+    ASSERT_TRUE(drawsVideo())
+        << "no OpenGL here (run under xvfb-run): the veil and picture cannot be checked; see intro-view.png";
     {
         // Under the 40 % black veil nothing is brighter than 60 % (the pattern has pure white).
         int brightest = 0;
@@ -170,7 +180,9 @@ TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
 
     // The end restarts it from the start.
     ASSERT_TRUE(waitUntil([&] { return ends >= 1; }));
-    ASSERT_TRUE(waitUntil([&] { return player->timeControlStatus() == TimeControlStatus::playing && player->currentTime().seconds() < 2.5; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return player->timeControlStatus() == TimeControlStatus::playing && player->currentTime().seconds() < 2.5;
+    }));
 
     // Leaving the screen lets go of the player.
     std::weak_ptr<Player> weakPlayer = player;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include "Reactive/CancellableSet.h"
 #include "VexloPlayer/MediaPlatform.h"
@@ -61,7 +61,8 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(videoFile)) {
-            FAIL() << "no test video at " << videoFile << " (ffmpeg was not found when building: scripts/setup installs it)";
+            FAIL() << "no test video at " << videoFile
+                   << " (ffmpeg was not found when building: scripts/setup installs it)";
         }
         ASSERT_TRUE(server.isRunning());
     }
@@ -69,15 +70,20 @@ protected:
     std::shared_ptr<VexloPlayerLayer> makeLayer(const std::string& url)
     {
         auto layer = VexloPlayerLayer::make(platform, url, "Test pattern");
-        layer->vexloPlayerStatus().sink([this](const VexloPlayerStatus& status) { statuses.push_back(status); }).store(subscriptions);
-        layer->isReadyForDisplayObservable().sink([this](const bool& ready) { readyForDisplay = ready; }).store(subscriptions);
+        layer->vexloPlayerStatus()
+            .sink([this](const VexloPlayerStatus& status) { statuses.push_back(status); })
+            .store(subscriptions);
+        layer->isReadyForDisplayObservable()
+            .sink([this](const bool& ready) { readyForDisplay = ready; })
+            .store(subscriptions);
         layer->statusItem().sink([this](const PlayerItemStatus& status) { itemStatus = status; }).store(subscriptions);
         return layer;
     }
 
     [[nodiscard]] int count(Kind kind) const
     {
-        return static_cast<int>(std::count_if(statuses.begin(), statuses.end(), [kind](const auto& status) { return status.kind() == kind; }));
+        return static_cast<int>(std::count_if(statuses.begin(), statuses.end(),
+                                              [kind](const auto& status) { return status.kind() == kind; }));
     }
 
     [[nodiscard]] std::string describe() const

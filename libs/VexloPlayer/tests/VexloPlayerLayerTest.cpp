@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Reactive/CancellableSet.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
@@ -38,14 +38,24 @@ protected:
 
     void record()
     {
-        layer->vexloPlayerStatus().sink([this](const VexloPlayerStatus& status) { statuses.push_back(status.kind()); }).store(subscriptions);
-        layer->vexloPlayingOn().sink([this](const VexloPlayingOn& route) { routes.push_back(route); }).store(subscriptions);
-        layer->bufferLoaded().sink([this](const std::optional<double>& loaded) { buffered.push_back(loaded); }).store(subscriptions);
+        layer->vexloPlayerStatus()
+            .sink([this](const VexloPlayerStatus& status) { statuses.push_back(status.kind()); })
+            .store(subscriptions);
+        layer->vexloPlayingOn()
+            .sink([this](const VexloPlayingOn& route) { routes.push_back(route); })
+            .store(subscriptions);
+        layer->bufferLoaded()
+            .sink([this](const std::optional<double>& loaded) { buffered.push_back(loaded); })
+            .store(subscriptions);
         layer->indicatedBitRate().sink([this](const double& rate) { indicated.push_back(rate); }).store(subscriptions);
         layer->averageVideoBitrate().sink([this](const double& rate) { video.push_back(rate); }).store(subscriptions);
         layer->averageAudioBitrate().sink([this](const double& rate) { audio.push_back(rate); }).store(subscriptions);
-        layer->playerURI().sink([this](const std::optional<std::string>& uri) { uris.push_back(uri); }).store(subscriptions);
-        layer->numberOfDroppedVideoFrames().sink([this](const std::int64_t& dropped) { droppedFrames.push_back(dropped); }).store(subscriptions);
+        layer->playerURI()
+            .sink([this](const std::optional<std::string>& uri) { uris.push_back(uri); })
+            .store(subscriptions);
+        layer->numberOfDroppedVideoFrames()
+            .sink([this](const std::int64_t& dropped) { droppedFrames.push_back(dropped); })
+            .store(subscriptions);
     }
 
     std::shared_ptr<FakeMediaPlatform> platform = FakeMediaPlatform::make();
@@ -108,7 +118,8 @@ TEST_F(LayerFixture, TimeControlReportsBecomeStatuses)
         {"playing at 1.5 while playing", true, TimeControlStatus::playing, 1.5, {}, true},
     };
     for (const auto& row : rows) {
-        player->report(row.playingBefore ? TimeControlStatus::playing : TimeControlStatus::paused, row.playingBefore ? 1.0 : 0.0);
+        player->report(row.playingBefore ? TimeControlStatus::playing : TimeControlStatus::paused,
+                       row.playingBefore ? 1.0 : 0.0);
         statuses.clear();
         player->report(row.status, row.rate);
         EXPECT_EQ(statuses, row.sent) << row.name;
@@ -130,9 +141,13 @@ TEST_F(LayerFixture, IsPlayingAnnouncesBeforeItChanges)
 {
     std::vector<std::string> events;
     layer->objectWillChange()
-        .sink([&](const Reactive::Void&) { events.push_back(std::string("will change, now ") + (layer->isPlaying() ? "true" : "false")); })
+        .sink([&](const Reactive::Void&) {
+            events.push_back(std::string("will change, now ") + (layer->isPlaying() ? "true" : "false"));
+        })
         .store(subscriptions);
-    layer->isPlayingPublisher().sink([&](const bool& playing) { events.push_back(playing ? "true" : "false"); }).store(subscriptions);
+    layer->isPlayingPublisher()
+        .sink([&](const bool& playing) { events.push_back(playing ? "true" : "false"); })
+        .store(subscriptions);
     player->report(TimeControlStatus::playing, 1.0);
     EXPECT_EQ(events, (std::vector<std::string>{"false", "will change, now false", "true"}));
 }
@@ -175,7 +190,10 @@ TEST_F(LayerFixture, EverySeekCompletesExactlyOnce)
         {"one seek, landed", 1, true, {Kind::seeking, Kind::sought}},
         // The first seek is cut short by the second; both report their completion.
         {"two quick seeks", 2, true, {Kind::seeking, Kind::seeking, Kind::sought, Kind::sought}},
-        {"three quick seeks", 3, true, {Kind::seeking, Kind::seeking, Kind::sought, Kind::seeking, Kind::sought, Kind::sought}},
+        {"three quick seeks",
+         3,
+         true,
+         {Kind::seeking, Kind::seeking, Kind::sought, Kind::seeking, Kind::sought, Kind::sought}},
     };
     for (const auto& row : rows) {
         player->finishSeek();
@@ -224,10 +242,8 @@ TEST_F(LayerFixture, ItemStatusReportsDependOnTheRate)
         Kind sent;
     };
     const std::vector<Row> rows = {
-        {PlayerItemStatus::readyToPlay, 0.0, Kind::playing},
-        {PlayerItemStatus::readyToPlay, 1.0, Kind::seeking},
-        {PlayerItemStatus::unknown, 0.0, Kind::seeking},
-        {PlayerItemStatus::failed, 0.0, Kind::seeking},
+        {PlayerItemStatus::readyToPlay, 0.0, Kind::playing}, {PlayerItemStatus::readyToPlay, 1.0, Kind::seeking},
+        {PlayerItemStatus::unknown, 0.0, Kind::seeking},     {PlayerItemStatus::failed, 0.0, Kind::seeking},
         {PlayerItemStatus::failed, 1.0, Kind::seeking},
     };
     for (const auto& row : rows) {
@@ -259,13 +275,16 @@ TEST_F(LayerFixture, BufferFlagsPassOnceTheyFirstTurnTrue)
     };
     const std::vector<Row> rows = {
         {"full stays false", {{Step::full, false, 1.0}, {Step::full, false, 1.0}}, {}},
-        {"full true then false", {{Step::full, false, 1.0}, {Step::full, true, 1.0}, {Step::full, false, 1.0}},
+        {"full true then false",
+         {{Step::full, false, 1.0}, {Step::full, true, 1.0}, {Step::full, false, 1.0}},
          {Kind::playbackBufferFull, Kind::playbackBufferFull}},
-        {"keep-up true then false", {{Step::keepUp, true, 1.0}, {Step::keepUp, false, 1.0}},
+        {"keep-up true then false",
+         {{Step::keepUp, true, 1.0}, {Step::keepUp, false, 1.0}},
          {Kind::playbackLikelyToKeepUp, Kind::playbackLikelyToKeepUp}},
         {"empty while paused is a seek", {{Step::empty, true, 0.0}}, {Kind::seeking}},
         {"empty while playing", {{Step::empty, true, 1.0}}, {Kind::playbackBufferEmpty}},
-        {"empty comes back false", {{Step::empty, true, 1.0}, {Step::empty, false, 1.0}, {Step::empty, false, 0.0}},
+        {"empty comes back false",
+         {{Step::empty, true, 1.0}, {Step::empty, false, 1.0}, {Step::empty, false, 0.0}},
          {Kind::playbackBufferEmpty, Kind::playbackBufferEmpty, Kind::seeking}},
     };
     for (const auto& row : rows) {
@@ -299,8 +318,9 @@ TEST_F(LayerFixture, BufferFlagsPassOnceTheyFirstTurnTrue)
 TEST_F(LayerFixture, BufferLoadedIsTheEndOfTheFirstRange)
 {
     item->reportLoadedTimeRanges({});
-    item->reportLoadedTimeRanges({MediaTimeRange{MediaTime::makeWithSeconds(10, 600), MediaTime::makeWithSeconds(5, 600)},
-                                  MediaTimeRange{MediaTime::makeWithSeconds(30, 600), MediaTime::makeWithSeconds(2, 600)}});
+    item->reportLoadedTimeRanges(
+        {MediaTimeRange{MediaTime::makeWithSeconds(10, 600), MediaTime::makeWithSeconds(5, 600)},
+         MediaTimeRange{MediaTime::makeWithSeconds(30, 600), MediaTime::makeWithSeconds(2, 600)}});
     ASSERT_EQ(buffered.size(), 2U);
     EXPECT_FALSE(buffered[0].has_value());
     EXPECT_EQ(buffered[1], 15.0);
@@ -308,9 +328,21 @@ TEST_F(LayerFixture, BufferLoadedIsTheEndOfTheFirstRange)
 
 TEST_F(LayerFixture, AccessLogPublishesTheLastEventOfAnyItem)
 {
-    platform->logAccess(item, AccessLogEvent{.indicatedBitrate = 1, .averageVideoBitrate = 2, .averageAudioBitrate = 3, .URI = "a", .numberOfDroppedVideoFrames = 4});
-    platform->logAccess(item, AccessLogEvent{.indicatedBitrate = 5, .averageVideoBitrate = 6, .averageAudioBitrate = 7, .URI = std::nullopt, .numberOfDroppedVideoFrames = 8});
-    platform->logAccess(item, AccessLogEvent{.indicatedBitrate = 4e6, .averageVideoBitrate = 3.5e6, .averageAudioBitrate = 128e3, .URI = "https://cdn/seg3", .numberOfDroppedVideoFrames = 2});
+    platform->logAccess(item, AccessLogEvent{.indicatedBitrate = 1,
+                                             .averageVideoBitrate = 2,
+                                             .averageAudioBitrate = 3,
+                                             .URI = "a",
+                                             .numberOfDroppedVideoFrames = 4});
+    platform->logAccess(item, AccessLogEvent{.indicatedBitrate = 5,
+                                             .averageVideoBitrate = 6,
+                                             .averageAudioBitrate = 7,
+                                             .URI = std::nullopt,
+                                             .numberOfDroppedVideoFrames = 8});
+    platform->logAccess(item, AccessLogEvent{.indicatedBitrate = 4e6,
+                                             .averageVideoBitrate = 3.5e6,
+                                             .averageAudioBitrate = 128e3,
+                                             .URI = "https://cdn/seg3",
+                                             .numberOfDroppedVideoFrames = 2});
     EXPECT_EQ(indicated.back(), 4e6);
     EXPECT_EQ(video.back(), 3.5e6);
     EXPECT_EQ(audio.back(), 128e3);
@@ -356,12 +388,16 @@ TEST_F(LayerFixture, RemoveNotificationStopsOnlyTheStatistics)
 
 TEST_F(LayerFixture, PlayerAndItemFailuresAreReportedEach)
 {
-    player->reportError(PlatformError{.domain = "p", .code = 1, .userInfo = {}, .localizedDescription = "decoder gone"});
+    player->reportError(
+        PlatformError{.domain = "p", .code = 1, .userInfo = {}, .localizedDescription = "decoder gone"});
     item->reportError(PlatformError{.domain = "i", .code = 2, .userInfo = {}, .localizedDescription = "404"});
     item->reportError(std::nullopt);
     std::vector<std::string> texts;
-    layer->vexloPlayerStatus().sink([&](const VexloPlayerStatus& status) { texts.push_back(status.description()); }).store(subscriptions);
-    player->reportError(PlatformError{.domain = "p", .code = 1, .userInfo = {}, .localizedDescription = "decoder gone"});
+    layer->vexloPlayerStatus()
+        .sink([&](const VexloPlayerStatus& status) { texts.push_back(status.description()); })
+        .store(subscriptions);
+    player->reportError(
+        PlatformError{.domain = "p", .code = 1, .userInfo = {}, .localizedDescription = "decoder gone"});
     item->reportError(PlatformError{.domain = "i", .code = 2, .userInfo = {}, .localizedDescription = "404"});
     EXPECT_EQ(statuses, (std::vector{Kind::error, Kind::error, Kind::error, Kind::error}));
     EXPECT_EQ(texts, (std::vector<std::string>{"Error decoder gone", "Error 404"}));

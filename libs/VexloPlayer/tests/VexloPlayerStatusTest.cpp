@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "VexloPlayer/MediaTime.h"
 #include "VexloPlayer/PlatformError.h"
@@ -50,7 +50,8 @@ TEST(VexloPlayerStatusTest, RouteComparesHashesAndDescribes)
 {
     EXPECT_EQ(VexloPlayingOn::onMobile, VexloPlayingOn::onMobile);
     EXPECT_NE(VexloPlayingOn::onMobile, VexloPlayingOn::onAirPlay);
-    EXPECT_EQ(std::hash<VexloPlayingOn>{}(VexloPlayingOn::onAirPlay), std::hash<VexloPlayingOn>{}(VexloPlayingOn::onAirPlay));
+    EXPECT_EQ(std::hash<VexloPlayingOn>{}(VexloPlayingOn::onAirPlay),
+              std::hash<VexloPlayingOn>{}(VexloPlayingOn::onAirPlay));
     EXPECT_EQ(description(VexloPlayingOn::onMobile), "Playing on mobile");
     EXPECT_EQ(description(VexloPlayingOn::onAirPlay), "Playing on AirPlay");
 }
@@ -81,12 +82,8 @@ TEST(VexloPlayerStatusTest, MediaTimeConvertsSeconds)
         bool numeric;
     };
     const std::vector<Row> rows = {
-        {12.5, 6000, 75000, true},
-        {0.0, 6000, 0, true},
-        {1.0 / 3.0, 6000, 2000, true},
-        {-2.0, 1000, -2000, true},
-        {std::nan(""), 6000, 0, false},
-        {INFINITY, 6000, 0, false},
+        {12.5, 6000, 75000, true}, {0.0, 6000, 0, true},           {1.0 / 3.0, 6000, 2000, true},
+        {-2.0, 1000, -2000, true}, {std::nan(""), 6000, 0, false}, {INFINITY, 6000, 0, false},
         {1.0, 0, 0, false},
     };
     for (const auto& row : rows) {

@@ -145,11 +145,12 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
             if (delay <= Duration::zero()) {
                 enqueue(Item{std::move(action), token});
             } else {
-                auto inner = target->schedule(delay, [weak = weak_from_this(), action = std::move(action), token]() mutable {
-                    if (auto self = weak.lock()) {
-                        self->enqueue(Item{std::move(action), token});
-                    }
-                });
+                auto inner =
+                    target->schedule(delay, [weak = weak_from_this(), action = std::move(action), token]() mutable {
+                        if (auto self = weak.lock()) {
+                            self->enqueue(Item{std::move(action), token});
+                        }
+                    });
                 token.chain(inner);
             }
             return token;
@@ -203,8 +204,7 @@ DispatchQueue::DispatchQueue(std::string label) : DispatchQueue(std::move(label)
 
 DispatchQueue::DispatchQueue(std::string label, Scheduler& target)
     : m_state(std::make_shared<State>(std::move(label), State::Kind::serial, &target))
-{
-}
+{}
 
 DispatchQueue::DispatchQueue(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
@@ -245,8 +245,9 @@ std::expected<MainQueueBinding, DispatchError> DispatchQueue::bindMain(Scheduler
         if (work.token.isCancelled()) {
             continue;
         }
-        auto inner = work.repeating ? mainLoop.scheduleRepeating(work.delay, [repeating = work.repeating] { (*repeating)(); })
-                                    : mainLoop.schedule(work.delay, std::move(work.action));
+        auto inner = work.repeating
+                         ? mainLoop.scheduleRepeating(work.delay, [repeating = work.repeating] { (*repeating)(); })
+                         : mainLoop.schedule(work.delay, std::move(work.action));
         work.token.chain(inner);
     }
     return MainQueueBinding(&mainLoop);

@@ -6,7 +6,9 @@
 
 namespace Dispatch {
 
-MainQueueBinding::MainQueueBinding(MainQueueBinding&& other) noexcept : m_scheduler(std::exchange(other.m_scheduler, nullptr)) {}
+MainQueueBinding::MainQueueBinding(MainQueueBinding&& other) noexcept
+    : m_scheduler(std::exchange(other.m_scheduler, nullptr))
+{}
 
 MainQueueBinding& MainQueueBinding::operator=(MainQueueBinding&& other) noexcept
 {

@@ -32,8 +32,8 @@ std::optional<TimePoint> TimerQueue::nextDeadline()
 
 std::size_t TimerQueue::liveCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(m_items.begin(), m_items.end(), [](const auto& entry) { return !entry.second.token.isCancelled(); }));
+    return static_cast<std::size_t>(std::count_if(m_items.begin(), m_items.end(),
+                                                  [](const auto& entry) { return !entry.second.token.isCancelled(); }));
 }
 
 WorkItem TimerQueue::nextRepeat(const WorkItem& item, TimePoint ranAt)

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <latch>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/ThreadPoolScheduler.h"
 
@@ -35,8 +35,6 @@ TEST(ThreadPoolScheduler, RunsWorkOnItsWorkersFromManyThreads)
     done.wait();
     EXPECT_EQ(onWorkers.load(), perThread * threads);
 }
-
-
 
 TEST(ThreadPoolScheduler, DestructionDropsWorkThatHasNotStarted)
 {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/VirtualTimeScheduler.h"
 
@@ -17,7 +17,10 @@ struct Log {
     std::vector<std::string> entries;
     void add(VirtualTimeScheduler& scheduler, const std::string& name)
     {
-        entries.push_back(name + "@" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(scheduler.now().time_since_epoch()).count()));
+        entries.push_back(
+            name + "@" +
+            std::to_string(
+                std::chrono::duration_cast<std::chrono::milliseconds>(scheduler.now().time_since_epoch()).count()));
     }
 };
 
@@ -105,8 +108,6 @@ TEST(VirtualTimeScheduler, RepeatingTimerTicksEveryIntervalUntilCancelled)
     EXPECT_EQ(log.entries.size(), 3u);
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
-
-
 
 TEST(VirtualTimeScheduler, EachInstanceHasItsOwnClock)
 {

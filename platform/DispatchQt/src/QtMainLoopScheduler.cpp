@@ -1,13 +1,13 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 
-#include <QMetaObject>
-#include <QObject>
-#include <QTimer>
-
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <utility>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
 
 namespace DispatchQt {
 
@@ -41,7 +41,8 @@ struct QtMainLoopScheduler::State {
         QMetaObject::invokeMethod(context.get(), std::move(onMainThread), Qt::QueuedConnection);
     }
 
-    void startSingleShot(Dispatch::TimePoint deadline, std::shared_ptr<Dispatch::Action> action, Dispatch::CancellationToken token)
+    void startSingleShot(Dispatch::TimePoint deadline, std::shared_ptr<Dispatch::Action> action,
+                         Dispatch::CancellationToken token)
     {
         auto* timer = new QTimer(context.get()); // owned by the context
         timer->setSingleShot(true);
@@ -55,7 +56,8 @@ struct QtMainLoopScheduler::State {
         timer->start(timerInterval(deadline - monotonicNow()));
     }
 
-    void startRepeating(Dispatch::Duration interval, std::shared_ptr<Dispatch::RepeatingAction> action, Dispatch::CancellationToken token)
+    void startRepeating(Dispatch::Duration interval, std::shared_ptr<Dispatch::RepeatingAction> action,
+                        Dispatch::CancellationToken token)
     {
         auto* timer = new QTimer(context.get()); // owned by the context
         timer->setTimerType(Qt::PreciseTimer);
@@ -110,7 +112,8 @@ Dispatch::CancellationToken QtMainLoopScheduler::schedule(Dispatch::Duration del
     return token;
 }
 
-Dispatch::CancellationToken QtMainLoopScheduler::scheduleRepeating(Dispatch::Duration interval, Dispatch::RepeatingAction action)
+Dispatch::CancellationToken QtMainLoopScheduler::scheduleRepeating(Dispatch::Duration interval,
+                                                                   Dispatch::RepeatingAction action)
 {
     if (interval <= Dispatch::Duration::zero()) {
         throw std::invalid_argument("scheduleRepeating needs an interval above zero");

@@ -1,12 +1,12 @@
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-
-#include <functional>
-#include <thread>
-#include <vector>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
@@ -31,7 +31,6 @@ bool onUiThread()
 
 } // namespace
 
-
 TEST(QtMainLoopScheduler, WorkFromAnotherThreadRunsOnTheUiThreadInOrder)
 {
     QtMainLoopScheduler scheduler;
@@ -52,8 +51,6 @@ TEST(QtMainLoopScheduler, WorkFromAnotherThreadRunsOnTheUiThreadInOrder)
         EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     }
 }
-
-
 
 TEST(QtMainLoopScheduler, DroppedWithTheSchedulerNothingRunsLater)
 {

@@ -5,7 +5,8 @@ namespace Foundation::detail {
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int decodeChar(char c) {
+int decodeChar(char c)
+{
     if (c >= 'A' && c <= 'Z') {
         return c - 'A';
     }
@@ -23,14 +24,16 @@ int decodeChar(char c) {
     }
     return -1;
 }
-}  // namespace
+} // namespace
 
-std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
+std::string base64Encode(const std::vector<std::uint8_t>& bytes)
+{
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t left = bytes.size() - i;
-        const std::uint32_t chunk = (std::uint32_t{bytes[i]} << 16) | (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0U) |
+        const std::uint32_t chunk = (std::uint32_t{bytes[i]} << 16) |
+                                    (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0U) |
                                     (left > 2 ? std::uint32_t{bytes[i + 2]} : 0U);
         out.push_back(kAlphabet[(chunk >> 18) & 0x3F]);
         out.push_back(kAlphabet[(chunk >> 12) & 0x3F]);
@@ -40,7 +43,8 @@ std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
+std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text)
+{
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }
@@ -65,9 +69,9 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
                 return std::nullopt;
             }
         }
-        const std::uint32_t chunk = (static_cast<std::uint32_t>(values[0]) << 18) |
-                                    (static_cast<std::uint32_t>(values[1]) << 12) |
-                                    (static_cast<std::uint32_t>(values[2]) << 6) | static_cast<std::uint32_t>(values[3]);
+        const std::uint32_t chunk =
+            (static_cast<std::uint32_t>(values[0]) << 18) | (static_cast<std::uint32_t>(values[1]) << 12) |
+            (static_cast<std::uint32_t>(values[2]) << 6) | static_cast<std::uint32_t>(values[3]);
         out.push_back(static_cast<std::uint8_t>(chunk >> 16));
         if (padding < 2) {
             out.push_back(static_cast<std::uint8_t>(chunk >> 8));
@@ -79,4 +83,4 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     return out;
 }
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

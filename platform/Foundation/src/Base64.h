@@ -13,4 +13,4 @@ std::string base64Encode(const std::vector<std::uint8_t>& bytes);
 /// None when the text is not padded standard base64.
 std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text);
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

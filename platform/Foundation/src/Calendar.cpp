@@ -12,7 +12,8 @@ namespace Foundation {
 
 namespace {
 
-UCalendarDateFields fieldOf(CalendarComponent component) {
+UCalendarDateFields fieldOf(CalendarComponent component)
+{
     switch (component) {
     case CalendarComponent::year:
         return UCAL_EXTENDED_YEAR;
@@ -38,7 +39,8 @@ UCalendarDateFields fieldOf(CalendarComponent component) {
     return UCAL_DATE;
 }
 
-std::vector<std::string> symbols(const icu::UnicodeString* names, int32_t count, int32_t first) {
+std::vector<std::string> symbols(const icu::UnicodeString* names, int32_t count, int32_t first)
+{
     std::vector<std::string> result;
     for (int32_t i = first; i < count; ++i) {
         result.push_back(detail::toUtf8(names[i]));
@@ -46,17 +48,19 @@ std::vector<std::string> symbols(const icu::UnicodeString* names, int32_t count,
     return result;
 }
 
-}  // namespace
+} // namespace
 
 // Builds the ICU calendar each call uses; a fresh one per call keeps const instances shareable.
 class CalendarAccess {
 public:
-    static std::unique_ptr<icu::Calendar> make(const Calendar& owner) {
+    static std::unique_ptr<icu::Calendar> make(const Calendar& owner)
+    {
         const auto& firstWeekday = owner.m_firstWeekday;
         const auto& minimumDays = owner.m_minimumDaysInFirstWeek;
         UErrorCode status = U_ZERO_ERROR;
-        auto calendar = std::make_unique<icu::GregorianCalendar>(
-            detail::makeIcuTimeZone(owner.m_timeZone).release(), icu::Locale(owner.m_locale.identifier().c_str()), status);
+        auto calendar =
+            std::make_unique<icu::GregorianCalendar>(detail::makeIcuTimeZone(owner.m_timeZone).release(),
+                                                     icu::Locale(owner.m_locale.identifier().c_str()), status);
         if (U_FAILURE(status)) {
             // The root locale in UTC always works.
             status = U_ZERO_ERROR;
@@ -74,41 +78,55 @@ public:
 
 Calendar::Calendar(Locale locale, TimeZone timeZone) : m_locale(std::move(locale)), m_timeZone(std::move(timeZone)) {}
 
-Calendar Calendar::current() { return Calendar(Locale::current(), TimeZone::current()); }
+Calendar Calendar::current()
+{
+    return Calendar(Locale::current(), TimeZone::current());
+}
 
-Calendar Calendar::iso8601(TimeZone timeZone) {
+Calendar Calendar::iso8601(TimeZone timeZone)
+{
     Calendar calendar(Locale("en_US_POSIX"), std::move(timeZone));
     calendar.setFirstWeekday(2);
     calendar.setMinimumDaysInFirstWeek(4);
     return calendar;
 }
 
-int Calendar::firstWeekday() const { return CalendarAccess::make(*this)->getFirstDayOfWeek(); }
+int Calendar::firstWeekday() const
+{
+    return CalendarAccess::make(*this)->getFirstDayOfWeek();
+}
 
-void Calendar::setFirstWeekday(int weekday) {
+void Calendar::setFirstWeekday(int weekday)
+{
     if (weekday >= 1 && weekday <= 7) {
         m_firstWeekday = weekday;
     }
 }
 
-int Calendar::minimumDaysInFirstWeek() const { return CalendarAccess::make(*this)->getMinimalDaysInFirstWeek(); }
+int Calendar::minimumDaysInFirstWeek() const
+{
+    return CalendarAccess::make(*this)->getMinimalDaysInFirstWeek();
+}
 
-void Calendar::setMinimumDaysInFirstWeek(int days) {
+void Calendar::setMinimumDaysInFirstWeek(int days)
+{
     if (days >= 1 && days <= 7) {
         m_minimumDaysInFirstWeek = days;
     }
 }
 
-std::vector<std::string> Calendar::shortWeekdaySymbols() const {
+std::vector<std::string> Calendar::shortWeekdaySymbols() const
+{
     UErrorCode status = U_ZERO_ERROR;
     const icu::DateFormatSymbols formatSymbols(icu::Locale(m_locale.identifier().c_str()), status);
     int32_t count = 0;
     const icu::UnicodeString* names =
         formatSymbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
-    return symbols(names, count, 1);  // ICU leaves index 0 empty
+    return symbols(names, count, 1); // ICU leaves index 0 empty
 }
 
-std::vector<std::string> Calendar::monthSymbols() const {
+std::vector<std::string> Calendar::monthSymbols() const
+{
     UErrorCode status = U_ZERO_ERROR;
     const icu::DateFormatSymbols formatSymbols(icu::Locale(m_locale.identifier().c_str()), status);
     int32_t count = 0;
@@ -117,7 +135,8 @@ std::vector<std::string> Calendar::monthSymbols() const {
     return symbols(names, count < 12 ? count : 12, 0);
 }
 
-int Calendar::component(CalendarComponent component, Date date) const {
+int Calendar::component(CalendarComponent component, Date date) const
+{
     auto calendar = CalendarAccess::make(*this);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(detail::toUDate(date), status);
@@ -125,7 +144,8 @@ int Calendar::component(CalendarComponent component, Date date) const {
     return component == CalendarComponent::month ? value + 1 : value;
 }
 
-DateComponents Calendar::dateComponents(Date date) const {
+DateComponents Calendar::dateComponents(Date date) const
+{
     auto calendar = CalendarAccess::make(*this);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(detail::toUDate(date), status);
@@ -139,7 +159,8 @@ DateComponents Calendar::dateComponents(Date date) const {
     return components;
 }
 
-std::optional<Date> Calendar::date(const DateComponents& components) const {
+std::optional<Date> Calendar::date(const DateComponents& components) const
+{
     auto calendar = CalendarAccess::make(*this);
     calendar->clear();
     calendar->setLenient(false);
@@ -157,7 +178,8 @@ std::optional<Date> Calendar::date(const DateComponents& components) const {
     return detail::fromUDate(time);
 }
 
-Date Calendar::startOfDay(Date date) const {
+Date Calendar::startOfDay(Date date) const
+{
     auto calendar = CalendarAccess::make(*this);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(detail::toUDate(date), status);
@@ -177,7 +199,8 @@ Date Calendar::startOfDay(Date date) const {
     return detail::fromUDate(time).value_or(date);
 }
 
-std::optional<Date> Calendar::dateByAdding(CalendarComponent component, int value, Date date) const {
+std::optional<Date> Calendar::dateByAdding(CalendarComponent component, int value, Date date) const
+{
     auto calendar = CalendarAccess::make(*this);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(detail::toUDate(date), status);
@@ -189,11 +212,12 @@ std::optional<Date> Calendar::dateByAdding(CalendarComponent component, int valu
     return detail::fromUDate(time);
 }
 
-int Calendar::numberOfDaysInMonth(Date date) const {
+int Calendar::numberOfDaysInMonth(Date date) const
+{
     auto calendar = CalendarAccess::make(*this);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(detail::toUDate(date), status);
     return calendar->getActualMaximum(UCAL_DATE, status);
 }
 
-}  // namespace Foundation
+} // namespace Foundation

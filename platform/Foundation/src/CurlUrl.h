@@ -41,4 +41,4 @@ std::expected<std::string, Error> curlParsedText(std::string_view text);
 /// Encodes a path like `UrlEncoding::encodePath` but keeps well-formed "%XX" escapes.
 std::string encodePathKeepingEscapes(std::string_view path);
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

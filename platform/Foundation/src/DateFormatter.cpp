@@ -12,7 +12,8 @@ namespace Foundation {
 
 namespace {
 
-icu::DateFormat::EStyle icuStyle(DateFormatterStyle style) {
+icu::DateFormat::EStyle icuStyle(DateFormatterStyle style)
+{
     switch (style) {
     case DateFormatterStyle::none:
         return icu::DateFormat::kNone;
@@ -28,7 +29,8 @@ icu::DateFormat::EStyle icuStyle(DateFormatterStyle style) {
     return icu::DateFormat::kNone;
 }
 
-std::unique_ptr<icu::DateFormat> makeFormat(const DateFormatter& formatter) {
+std::unique_ptr<icu::DateFormat> makeFormat(const DateFormatter& formatter)
+{
     const icu::Locale locale(formatter.locale.identifier().c_str());
     std::unique_ptr<icu::DateFormat> format;
     if (formatter.dateFormat) {
@@ -51,9 +53,10 @@ std::unique_ptr<icu::DateFormat> makeFormat(const DateFormatter& formatter) {
     return format;
 }
 
-}  // namespace
+} // namespace
 
-std::string DateFormatter::string(Date date) const {
+std::string DateFormatter::string(Date date) const
+{
     const auto format = makeFormat(*this);
     if (!format) {
         return {};
@@ -63,7 +66,8 @@ std::string DateFormatter::string(Date date) const {
     return detail::toUtf8(text);
 }
 
-std::optional<Date> DateFormatter::date(std::string_view text) const {
+std::optional<Date> DateFormatter::date(std::string_view text) const
+{
     const auto format = makeFormat(*this);
     if (!format) {
         return std::nullopt;
@@ -78,4 +82,4 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
     return detail::fromUDate(parsed);
 }
 
-}  // namespace Foundation
+} // namespace Foundation

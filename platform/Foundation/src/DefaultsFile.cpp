@@ -21,7 +21,8 @@ constexpr const char* kDataTag = "$data";
 constexpr const char* kDoubleTag = "$double";
 constexpr const char* kDictionaryTag = "$dictionary";
 
-bool isTagged(const Json& object) {
+bool isTagged(const Json& object)
+{
     if (!object.is_object() || object.size() != 1) {
         return false;
     }
@@ -29,7 +30,8 @@ bool isTagged(const Json& object) {
     return key == kDataTag || key == kDoubleTag || key == kDictionaryTag;
 }
 
-Json toJson(const DefaultsValue& value) {
+Json toJson(const DefaultsValue& value)
+{
     switch (value.kind()) {
     case DefaultsValue::Kind::text:
         return *value.asText();
@@ -69,7 +71,8 @@ Json toJson(const DefaultsValue& value) {
 
 std::expected<DefaultsValue, std::string> fromJson(const Json& json, int depth);
 
-std::expected<DefaultsValue::Dictionary, std::string> dictionaryFromJson(const Json& json, int depth) {
+std::expected<DefaultsValue::Dictionary, std::string> dictionaryFromJson(const Json& json, int depth)
+{
     DefaultsValue::Dictionary dictionary;
     for (const auto& [key, element] : json.items()) {
         auto value = fromJson(element, depth + 1);
@@ -81,7 +84,8 @@ std::expected<DefaultsValue::Dictionary, std::string> dictionaryFromJson(const J
     return dictionary;
 }
 
-std::expected<DefaultsValue, std::string> fromJson(const Json& json, int depth) {
+std::expected<DefaultsValue, std::string> fromJson(const Json& json, int depth)
+{
     if (depth > 64) {
         return std::unexpected("values nested too deeply");
     }
@@ -153,9 +157,10 @@ std::expected<DefaultsValue, std::string> fromJson(const Json& json, int depth) 
     }
 }
 
-}  // namespace
+} // namespace
 
-std::string encodeDefaults(const DefaultsValue::Dictionary& values) {
+std::string encodeDefaults(const DefaultsValue::Dictionary& values)
+{
     Json root = Json::object();
     for (const auto& [key, value] : values) {
         root[key] = toJson(value);
@@ -164,7 +169,8 @@ std::string encodeDefaults(const DefaultsValue::Dictionary& values) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::expected<DefaultsValue::Dictionary, Error> decodeDefaults(const std::string& text) {
+std::expected<DefaultsValue::Dictionary, Error> decodeDefaults(const std::string& text)
+{
     Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         return std::unexpected(Error(ErrorCode::corruptData, "not JSON"));
@@ -180,13 +186,15 @@ std::expected<DefaultsValue::Dictionary, Error> decodeDefaults(const std::string
     return std::move(*values);
 }
 
-std::expected<void, Error> writeFileAtomically(const std::filesystem::path& file, const std::string& text) {
+std::expected<void, Error> writeFileAtomically(const std::filesystem::path& file, const std::string& text)
+{
     const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
     const auto fail = [&](const char* step) {
         const int error = errno;
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return std::unexpected(Error(ErrorCode::io, std::string(step) + " " + file.string() + ": " + std::strerror(error)));
+        return std::unexpected(
+            Error(ErrorCode::io, std::string(step) + " " + file.string() + ": " + std::strerror(error)));
     };
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (descriptor < 0) {
@@ -218,18 +226,20 @@ std::expected<void, Error> writeFileAtomically(const std::filesystem::path& file
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile)
-    : m_descriptor(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    : m_descriptor(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+{
     if (m_descriptor >= 0) {
         while (::flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
 }
 
-FileLock::~FileLock() {
+FileLock::~FileLock()
+{
     if (m_descriptor >= 0) {
         ::flock(m_descriptor, LOCK_UN);
         ::close(m_descriptor);
     }
 }
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

@@ -31,4 +31,4 @@ private:
     int m_descriptor = -1;
 };
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

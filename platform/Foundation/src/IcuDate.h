@@ -16,4 +16,4 @@ UDate toUDate(Date date);
 std::optional<Date> fromUDate(UDate milliseconds);
 std::unique_ptr<icu::TimeZone> makeIcuTimeZone(const TimeZone& timeZone);
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

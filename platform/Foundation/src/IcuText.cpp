@@ -4,14 +4,16 @@
 
 namespace Foundation::detail {
 
-icu::UnicodeString toUnicode(std::string_view text) {
+icu::UnicodeString toUnicode(std::string_view text)
+{
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
-std::string toUtf8(const icu::UnicodeString& text) {
+std::string toUtf8(const icu::UnicodeString& text)
+{
     std::string out;
     text.toUTF8String(out);
     return out;
 }
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

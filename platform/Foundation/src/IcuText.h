@@ -10,4 +10,4 @@ namespace Foundation::detail {
 icu::UnicodeString toUnicode(std::string_view text);
 std::string toUtf8(const icu::UnicodeString& text);
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

@@ -9,9 +9,13 @@ namespace Foundation {
 
 Locale::Locale(std::string identifier) : m_identifier(std::move(identifier)) {}
 
-Locale Locale::current() { return Locale(icu::Locale::getDefault().getName()); }
+Locale Locale::current()
+{
+    return Locale(icu::Locale::getDefault().getName());
+}
 
-std::optional<std::string> Locale::languageCode() const {
+std::optional<std::string> Locale::languageCode() const
+{
     const icu::Locale locale(m_identifier.c_str());
     const std::string language = locale.getLanguage();
     if (language.empty() || locale.isBogus()) {
@@ -20,7 +24,8 @@ std::optional<std::string> Locale::languageCode() const {
     return language;
 }
 
-std::optional<std::string> Locale::regionCode() const {
+std::optional<std::string> Locale::regionCode() const
+{
     const icu::Locale locale(m_identifier.c_str());
     const std::string region = locale.getCountry();
     if (region.empty() || locale.isBogus()) {
@@ -29,11 +34,12 @@ std::optional<std::string> Locale::regionCode() const {
     return region;
 }
 
-bool Locale::usesMetricSystem() const {
+bool Locale::usesMetricSystem() const
+{
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale(m_identifier.c_str());
     if (locale.getLanguage()[0] == '\0' && locale.getCountry()[0] == '\0') {
-        return true;  // the root locale (ICU would fall back to the process default)
+        return true; // the root locale (ICU would fall back to the process default)
     }
     // A locale without a region measures as its likely region does ("en" as "en_US").
     locale.addLikelySubtags(status);
@@ -42,7 +48,8 @@ bool Locale::usesMetricSystem() const {
     return U_FAILURE(status) || system != UMS_US;
 }
 
-std::optional<std::string> Locale::localizedLanguageName(std::string_view languageCode) const {
+std::optional<std::string> Locale::localizedLanguageName(std::string_view languageCode) const
+{
     if (languageCode.size() < 2 || languageCode.size() > 8) {
         return std::nullopt;
     }
@@ -66,4 +73,4 @@ std::optional<std::string> Locale::localizedLanguageName(std::string_view langua
     return text;
 }
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -10,7 +10,8 @@ namespace Foundation {
 
 namespace {
 
-std::optional<icu::MeasureUnit> icuUnit(const Unit& unit) {
+std::optional<icu::MeasureUnit> icuUnit(const Unit& unit)
+{
     struct Entry {
         const char* symbol;
         icu::MeasureUnit (*make)();
@@ -45,7 +46,8 @@ std::optional<icu::MeasureUnit> icuUnit(const Unit& unit) {
     return std::nullopt;
 }
 
-UNumberUnitWidth numberUnitWidth(UnitStyle style) {
+UNumberUnitWidth numberUnitWidth(UnitStyle style)
+{
     switch (style) {
     case UnitStyle::shortStyle:
         return UNUM_UNIT_WIDTH_NARROW;
@@ -57,9 +59,10 @@ UNumberUnitWidth numberUnitWidth(UnitStyle style) {
     return UNUM_UNIT_WIDTH_SHORT;
 }
 
-}  // namespace
+} // namespace
 
-std::string MeasurementFormatter::unitString(const Unit& unit, UnitStyle style, double value) const {
+std::string MeasurementFormatter::unitString(const Unit& unit, UnitStyle style, double value) const
+{
     const auto measureUnit = icuUnit(unit);
     if (!measureUnit) {
         return unit.symbol();
@@ -79,7 +82,8 @@ std::string MeasurementFormatter::unitString(const Unit& unit, UnitStyle style, 
 }
 
 std::optional<std::string> MeasurementFormatter::string(const Measurement& measurement, UnitStyle style,
-                                                        int maximumFractionDigits) const {
+                                                        int maximumFractionDigits) const
+{
     const auto measureUnit = icuUnit(measurement.unit);
     if (!measureUnit) {
         NumberFormatter numbers(m_locale);
@@ -104,4 +108,4 @@ std::optional<std::string> MeasurementFormatter::string(const Measurement& measu
     return detail::toUtf8(text);
 }
 
-}  // namespace Foundation
+} // namespace Foundation

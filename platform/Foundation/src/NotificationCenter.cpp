@@ -12,7 +12,8 @@ struct NotificationCenter::Observer {
     Block block;
     std::atomic<bool> active{true};
 
-    void deliver(const Notification& notification) const {
+    void deliver(const Notification& notification) const
+    {
         if (!active.load()) {
             return;
         }
@@ -26,20 +27,23 @@ struct NotificationCenter::Observer {
 
 NotificationCenter::NotificationCenter() = default;
 
-NotificationCenter::~NotificationCenter() {
+NotificationCenter::~NotificationCenter()
+{
     const std::lock_guard lock(m_mutex);
     for (const auto& observer : m_observers) {
         observer->active = false;
     }
 }
 
-NotificationCenter& NotificationCenter::defaultCenter() {
+NotificationCenter& NotificationCenter::defaultCenter()
+{
     static NotificationCenter center;
     return center;
 }
 
 NotificationObserverToken NotificationCenter::addObserver(std::string name, const void* sender,
-                                                          Dispatch::Scheduler* queue, Block block) {
+                                                          Dispatch::Scheduler* queue, Block block)
+{
     auto observer = std::make_shared<Observer>();
     observer->name = std::move(name);
     observer->sender = sender;
@@ -51,11 +55,13 @@ NotificationObserverToken NotificationCenter::addObserver(std::string name, cons
     return NotificationObserverToken(observer->id);
 }
 
-NotificationObserverToken NotificationCenter::addObserver(std::string name, Block block) {
+NotificationObserverToken NotificationCenter::addObserver(std::string name, Block block)
+{
     return addObserver(std::move(name), nullptr, nullptr, std::move(block));
 }
 
-void NotificationCenter::removeObserver(const NotificationObserverToken& token) {
+void NotificationCenter::removeObserver(const NotificationObserverToken& token)
+{
     const std::lock_guard lock(m_mutex);
     std::erase_if(m_observers, [&](const std::shared_ptr<Observer>& observer) {
         if (observer->id != token.m_id) {
@@ -66,7 +72,8 @@ void NotificationCenter::removeObserver(const NotificationObserverToken& token) 
     });
 }
 
-void NotificationCenter::post(const Notification& notification) {
+void NotificationCenter::post(const Notification& notification)
+{
     std::vector<std::shared_ptr<Observer>> matching;
     std::optional<Reactive::PassthroughSubject<Notification, Reactive::Never>> subject;
     {
@@ -94,12 +101,14 @@ void NotificationCenter::post(const Notification& notification) {
     }
 }
 
-void NotificationCenter::post(std::string name, std::any object, Notification::UserInfo userInfo) {
+void NotificationCenter::post(std::string name, std::any object, Notification::UserInfo userInfo)
+{
     post(Notification{std::move(name), std::move(object), std::move(userInfo), nullptr});
 }
 
 Reactive::AnyPublisher<Notification, Reactive::Never> NotificationCenter::publisher(const std::string& name,
-                                                                                    const void* sender) {
+                                                                                    const void* sender)
+{
     Reactive::AnyPublisher<Notification, Reactive::Never> all;
     {
         const std::lock_guard lock(m_mutex);
@@ -111,4 +120,4 @@ Reactive::AnyPublisher<Notification, Reactive::Never> NotificationCenter::publis
     return all.filter([sender](const Notification& notification) { return notification.sender == sender; });
 }
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -11,7 +11,8 @@ namespace Foundation {
 
 namespace {
 
-icu::DecimalFormat::ERoundingMode icuRounding(NumberRoundingMode mode) {
+icu::DecimalFormat::ERoundingMode icuRounding(NumberRoundingMode mode)
+{
     switch (mode) {
     case NumberRoundingMode::ceiling:
         return icu::DecimalFormat::kRoundCeiling;
@@ -31,7 +32,8 @@ icu::DecimalFormat::ERoundingMode icuRounding(NumberRoundingMode mode) {
     return icu::DecimalFormat::kRoundHalfEven;
 }
 
-icu::DecimalFormat::EPadPosition icuPadPosition(NumberPadPosition position) {
+icu::DecimalFormat::EPadPosition icuPadPosition(NumberPadPosition position)
+{
     switch (position) {
     case NumberPadPosition::beforePrefix:
         return icu::DecimalFormat::kPadBeforePrefix;
@@ -45,9 +47,10 @@ icu::DecimalFormat::EPadPosition icuPadPosition(NumberPadPosition position) {
     return icu::DecimalFormat::kPadBeforePrefix;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> NumberFormatter::string(double number) const {
+std::optional<std::string> NumberFormatter::string(double number) const
+{
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> created(
         icu::NumberFormat::createInstance(icu::Locale(m_locale.identifier().c_str()), UNUM_DECIMAL, status));
@@ -76,4 +79,4 @@ std::optional<std::string> NumberFormatter::string(double number) const {
     return detail::toUtf8(text);
 }
 
-}  // namespace Foundation
+} // namespace Foundation

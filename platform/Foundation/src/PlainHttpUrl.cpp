@@ -10,9 +10,18 @@ namespace {
 // Longer texts are rare enough to leave to libcurl and its own length limit.
 constexpr std::size_t kMaxLength = 2048;
 
-constexpr bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool isLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+constexpr bool isHex(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Unreserved characters, sub-delimiters, ":", "@" and "/": libcurl keeps them all as written.
 constexpr std::array<bool, 256> kPathCharacters = [] {
@@ -32,7 +41,8 @@ constexpr std::array<bool, 256> kPathCharacters = [] {
 
 // The end of the path (at "?" or the end of the text) or, with `allowQuestionMark`, of the query,
 // from `i`; npos at any other character or a "%" that starts no escape.
-std::size_t scanPlain(std::string_view text, std::size_t i, bool allowQuestionMark) {
+std::size_t scanPlain(std::string_view text, std::size_t i, bool allowQuestionMark)
+{
     while (i < text.size()) {
         const char c = text[i];
         if (c == '%') {
@@ -50,7 +60,8 @@ std::size_t scanPlain(std::string_view text, std::size_t i, bool allowQuestionMa
 }
 
 // libcurl removes "." and ".." segments.
-bool hasDotSegment(std::string_view path) {
+bool hasDotSegment(std::string_view path)
+{
     std::size_t start = 0;
     while (start < path.size()) {
         std::size_t end = path.find('/', start);
@@ -66,9 +77,10 @@ bool hasDotSegment(std::string_view path) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> plainHttpUrl(std::string_view text) {
+std::optional<std::string> plainHttpUrl(std::string_view text)
+{
     if (text.size() > kMaxLength) {
         return std::nullopt;
     }
@@ -120,7 +132,7 @@ std::optional<std::string> plainHttpUrl(std::string_view text) {
     const std::size_t authorityEnd = i;
     if (i == text.size()) {
         std::string out(text);
-        out.push_back('/');  // libcurl writes the empty path as "/"
+        out.push_back('/'); // libcurl writes the empty path as "/"
         return out;
     }
     if (text[i] != '/') {
@@ -139,4 +151,4 @@ std::optional<std::string> plainHttpUrl(std::string_view text) {
     return std::string(text);
 }
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

@@ -13,4 +13,4 @@ namespace Foundation::detail {
 /// text is anything else (the caller then asks libcurl): none never means invalid.
 std::optional<std::string> plainHttpUrl(std::string_view text);
 
-}  // namespace Foundation::detail
+} // namespace Foundation::detail

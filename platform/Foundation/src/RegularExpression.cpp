@@ -11,7 +11,8 @@ struct RegularExpression::Compiled {
 };
 
 RegularExpression::RegularExpression(std::string pattern, std::unique_ptr<Compiled> compiled)
-    : m_pattern(std::move(pattern)), m_compiled(std::move(compiled)) {}
+    : m_pattern(std::move(pattern)), m_compiled(std::move(compiled))
+{}
 
 RegularExpression::~RegularExpression() = default;
 RegularExpression::RegularExpression(RegularExpression&&) noexcept = default;
@@ -19,9 +20,11 @@ RegularExpression& RegularExpression::operator=(RegularExpression&&) noexcept = 
 
 RegularExpression::RegularExpression(const RegularExpression& other)
     : m_pattern(other.m_pattern),
-      m_compiled(std::make_unique<Compiled>(Compiled{std::make_unique<icu::RegexPattern>(*other.m_compiled->pattern)})) {}
+      m_compiled(std::make_unique<Compiled>(Compiled{std::make_unique<icu::RegexPattern>(*other.m_compiled->pattern)}))
+{}
 
-RegularExpression& RegularExpression::operator=(const RegularExpression& other) {
+RegularExpression& RegularExpression::operator=(const RegularExpression& other)
+{
     if (this != &other) {
         RegularExpression copy(other);
         *this = std::move(copy);
@@ -29,7 +32,8 @@ RegularExpression& RegularExpression::operator=(const RegularExpression& other) 
     return *this;
 }
 
-std::expected<RegularExpression, Error> RegularExpression::make(std::string_view pattern, Option option) {
+std::expected<RegularExpression, Error> RegularExpression::make(std::string_view pattern, Option option)
+{
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
     const uint32_t flags = option == Option::caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
@@ -43,9 +47,13 @@ std::expected<RegularExpression, Error> RegularExpression::make(std::string_view
     return RegularExpression(std::string(pattern), std::make_unique<Compiled>(Compiled{std::move(compiled)}));
 }
 
-bool RegularExpression::isFound(std::string_view text) const { return firstMatch(text).has_value(); }
+bool RegularExpression::isFound(std::string_view text) const
+{
+    return firstMatch(text).has_value();
+}
 
-std::optional<std::string> RegularExpression::firstMatch(std::string_view text) const {
+std::optional<std::string> RegularExpression::firstMatch(std::string_view text) const
+{
     const icu::UnicodeString input = detail::toUnicode(text);
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->pattern->matcher(input, status));
@@ -59,7 +67,8 @@ std::optional<std::string> RegularExpression::firstMatch(std::string_view text) 
     return detail::toUtf8(match);
 }
 
-bool RegularExpression::matchesWhole(std::string_view text) const {
+bool RegularExpression::matchesWhole(std::string_view text) const
+{
     const icu::UnicodeString input = detail::toUnicode(text);
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->pattern->matcher(input, status));
@@ -70,4 +79,4 @@ bool RegularExpression::matchesWhole(std::string_view text) const {
     return U_SUCCESS(status) && matched;
 }
 
-}  // namespace Foundation
+} // namespace Foundation

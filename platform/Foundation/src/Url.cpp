@@ -13,16 +13,21 @@ namespace detail {
 namespace {
 constexpr unsigned kSetFlags = CURLU_NON_SUPPORT_SCHEME;
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-}  // namespace
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+} // namespace
 
-CurlUrl::CurlUrl() : m_handle(curl_url()) {
+CurlUrl::CurlUrl() : m_handle(curl_url())
+{
     if (!m_handle) {
         throw std::bad_alloc();
     }
 }
 
-std::expected<void, Error> CurlUrl::setUrl(std::string_view text) {
+std::expected<void, Error> CurlUrl::setUrl(std::string_view text)
+{
     if (text.find('\0') != std::string_view::npos) {
         return std::unexpected(Error(ErrorCode::invalidUrl, "URL text holds a NUL byte"));
     }
@@ -30,12 +35,13 @@ std::expected<void, Error> CurlUrl::setUrl(std::string_view text) {
     const CURLUcode code = curl_url_set(m_handle.get(), CURLUPART_URL, escaped.c_str(), kSetFlags);
     if (code != CURLUE_OK) {
         return std::unexpected(Error(ErrorCode::invalidUrl, std::string(curl_url_strerror(code)) + ": \"" +
-                                                                 std::string(text.substr(0, 200)) + "\""));
+                                                                std::string(text.substr(0, 200)) + "\""));
     }
     return {};
 }
 
-std::expected<void, Error> CurlUrl::setPart(CURLUPart part, const std::string& value) {
+std::expected<void, Error> CurlUrl::setPart(CURLUPart part, const std::string& value)
+{
     const CURLUcode code = curl_url_set(m_handle.get(), part, value.c_str(), kSetFlags);
     if (code != CURLUE_OK) {
         return std::unexpected(Error(ErrorCode::invalidUrl, curl_url_strerror(code)));
@@ -43,7 +49,8 @@ std::expected<void, Error> CurlUrl::setPart(CURLUPart part, const std::string& v
     return {};
 }
 
-std::optional<std::string> CurlUrl::part(CURLUPart part) const {
+std::optional<std::string> CurlUrl::part(CURLUPart part) const
+{
     char* value = nullptr;
     const CURLUcode code = curl_url_get(m_handle.get(), part, &value, 0);
     if (code != CURLUE_OK || value == nullptr) {
@@ -54,9 +61,13 @@ std::optional<std::string> CurlUrl::part(CURLUPart part) const {
     return result;
 }
 
-std::string CurlUrl::url() const { return part(CURLUPART_URL).value_or(std::string()); }
+std::string CurlUrl::url() const
+{
+    return part(CURLUPART_URL).value_or(std::string());
+}
 
-std::string encodePathKeepingEscapes(std::string_view path) {
+std::string encodePathKeepingEscapes(std::string_view path)
+{
     std::string out;
     std::size_t start = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {
@@ -71,7 +82,8 @@ std::string encodePathKeepingEscapes(std::string_view path) {
     return out;
 }
 
-std::string escapeUrlText(std::string_view text) {
+std::string escapeUrlText(std::string_view text)
+{
     static constexpr char kDigits[] = "0123456789ABCDEF";
     static constexpr std::string_view kNeverInUrl = " <>\"{}|\\^`";
     std::string out;
@@ -90,7 +102,7 @@ std::string escapeUrlText(std::string_view text) {
     return out;
 }
 
-}  // namespace detail
+} // namespace detail
 
 class UrlFactory {
 public:
@@ -101,12 +113,13 @@ namespace {
 
 // curl decodes escapes in host names, so "%7F" there comes back as a raw control byte: such a
 // result is not a URL anyone can use or parse again.
-std::expected<std::string, Error> checkedText(std::string text, std::string_view input) {
+std::expected<std::string, Error> checkedText(std::string text, std::string_view input)
+{
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte >= 0x7F) {
-            return std::unexpected(
-                Error(ErrorCode::invalidUrl, "URL holds characters no URL may hold: \"" + std::string(input.substr(0, 200)) + "\""));
+            return std::unexpected(Error(ErrorCode::invalidUrl, "URL holds characters no URL may hold: \"" +
+                                                                    std::string(input.substr(0, 200)) + "\""));
         }
     }
     return text;
@@ -116,7 +129,8 @@ std::expected<std::string, Error> checkedText(std::string text, std::string_view
 // URL loses its query ("file:/a?b" -> "file:///a") and short forms such as "file:00" come out as
 // "file://00", which the next parse rejects. A URL is only handed out when its text keeps the query
 // and parses again to the same text.
-std::expected<std::string, Error> normalisedText(const detail::CurlUrl& handle, std::string_view input) {
+std::expected<std::string, Error> normalisedText(const detail::CurlUrl& handle, std::string_view input)
+{
     std::string text = handle.url();
     const auto query = handle.part(CURLUPART_QUERY);
     if (query && !query->empty() && text.find('?') == std::string::npos) {
@@ -131,7 +145,8 @@ std::expected<std::string, Error> normalisedText(const detail::CurlUrl& handle, 
     return checkedText(std::move(text), input);
 }
 
-std::expected<Url, Error> checked(const detail::CurlUrl& handle, std::string_view input) {
+std::expected<Url, Error> checked(const detail::CurlUrl& handle, std::string_view input)
+{
     auto checkedUrl = normalisedText(handle, input);
     if (!checkedUrl) {
         return std::unexpected(std::move(checkedUrl.error()));
@@ -139,11 +154,12 @@ std::expected<Url, Error> checked(const detail::CurlUrl& handle, std::string_vie
     return UrlFactory::make(std::move(*checkedUrl));
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
-std::expected<std::string, Error> curlParsedText(std::string_view text) {
+std::expected<std::string, Error> curlParsedText(std::string_view text)
+{
     if (text.empty()) {
         return std::unexpected(Error(ErrorCode::invalidUrl, "empty URL"));
     }
@@ -154,9 +170,10 @@ std::expected<std::string, Error> curlParsedText(std::string_view text) {
     return normalisedText(handle, text);
 }
 
-}  // namespace detail
+} // namespace detail
 
-std::expected<Url, Error> Url::parse(std::string_view text) {
+std::expected<Url, Error> Url::parse(std::string_view text)
+{
     // Most URLs (every one a server sends) have the plain form, which needs no libcurl handle.
     if (auto plain = detail::plainHttpUrl(text)) {
         return UrlFactory::make(std::move(*plain));
@@ -168,7 +185,8 @@ std::expected<Url, Error> Url::parse(std::string_view text) {
     return UrlFactory::make(std::move(*parsed));
 }
 
-std::expected<Url, Error> Url::resolve(std::string_view reference) const {
+std::expected<Url, Error> Url::resolve(std::string_view reference) const
+{
     detail::CurlUrl handle;
     if (auto set = handle.setUrl(m_text); !set) {
         return std::unexpected(set.error());
@@ -179,13 +197,14 @@ std::expected<Url, Error> Url::resolve(std::string_view reference) const {
     return checked(handle, reference);
 }
 
-Url Url::appendingPathComponent(std::string_view component) const {
+Url Url::appendingPathComponent(std::string_view component) const
+{
     if (component.empty()) {
         return *this;
     }
     detail::CurlUrl handle;
     if (!handle.setUrl(m_text)) {
-        return *this;  // cannot happen: m_text came from the parser
+        return *this; // cannot happen: m_text came from the parser
     }
     std::string path = handle.part(CURLUPART_PATH).value_or(std::string());
     while (!path.empty() && path.back() == '/') {
@@ -221,13 +240,15 @@ Url Url::appendingPathComponent(std::string_view component) const {
     return appended ? std::move(*appended) : *this;
 }
 
-Url Url::appendingPathSegment(std::string_view segment) const {
+Url Url::appendingPathSegment(std::string_view segment) const
+{
     return appendingPathComponent(UrlEncoding::encodePathSegment(segment));
 }
 
 namespace {
 
-std::optional<std::string> partOf(const std::string& text, CURLUPart part) {
+std::optional<std::string> partOf(const std::string& text, CURLUPart part)
+{
     detail::CurlUrl handle;
     if (!handle.setUrl(text)) {
         return std::nullopt;
@@ -235,13 +256,20 @@ std::optional<std::string> partOf(const std::string& text, CURLUPart part) {
     return handle.part(part);
 }
 
-}  // namespace
+} // namespace
 
-std::string Url::scheme() const { return partOf(m_text, CURLUPART_SCHEME).value_or(std::string()); }
+std::string Url::scheme() const
+{
+    return partOf(m_text, CURLUPART_SCHEME).value_or(std::string());
+}
 
-std::string Url::host() const { return partOf(m_text, CURLUPART_HOST).value_or(std::string()); }
+std::string Url::host() const
+{
+    return partOf(m_text, CURLUPART_HOST).value_or(std::string());
+}
 
-std::optional<int> Url::port() const {
+std::optional<int> Url::port() const
+{
     const auto text = partOf(m_text, CURLUPART_PORT);
     if (!text) {
         return std::nullopt;
@@ -249,18 +277,29 @@ std::optional<int> Url::port() const {
     return std::stoi(*text);
 }
 
-std::string Url::percentEncodedPath() const { return partOf(m_text, CURLUPART_PATH).value_or(std::string()); }
+std::string Url::percentEncodedPath() const
+{
+    return partOf(m_text, CURLUPART_PATH).value_or(std::string());
+}
 
-std::string Url::path() const {
+std::string Url::path() const
+{
     const std::string encoded = percentEncodedPath();
     return UrlEncoding::percentDecode(encoded).value_or(encoded);
 }
 
-std::optional<std::string> Url::query() const { return partOf(m_text, CURLUPART_QUERY); }
+std::optional<std::string> Url::query() const
+{
+    return partOf(m_text, CURLUPART_QUERY);
+}
 
-std::optional<std::string> Url::fragment() const { return partOf(m_text, CURLUPART_FRAGMENT); }
+std::optional<std::string> Url::fragment() const
+{
+    return partOf(m_text, CURLUPART_FRAGMENT);
+}
 
-std::vector<UrlQueryItem> Url::queryItems() const {
+std::vector<UrlQueryItem> Url::queryItems() const
+{
     std::vector<UrlQueryItem> items;
     const auto text = query();
     if (!text) {
@@ -287,4 +326,4 @@ std::vector<UrlQueryItem> Url::queryItems() const {
     return items;
 }
 
-}  // namespace Foundation
+} // namespace Foundation

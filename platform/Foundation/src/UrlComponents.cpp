@@ -7,7 +7,8 @@ namespace Foundation {
 
 namespace {
 
-std::optional<std::string> decodedPart(const detail::CurlUrl& handle, CURLUPart part) {
+std::optional<std::string> decodedPart(const detail::CurlUrl& handle, CURLUPart part)
+{
     auto raw = handle.part(part);
     if (!raw) {
         return std::nullopt;
@@ -15,9 +16,10 @@ std::optional<std::string> decodedPart(const detail::CurlUrl& handle, CURLUPart 
     return UrlEncoding::percentDecode(*raw).value_or(*raw);
 }
 
-}  // namespace
+} // namespace
 
-UrlComponents::UrlComponents(const Url& url) {
+UrlComponents::UrlComponents(const Url& url)
+{
     detail::CurlUrl handle;
     if (!handle.setUrl(url.absoluteString())) {
         return;
@@ -39,7 +41,8 @@ UrlComponents::UrlComponents(const Url& url) {
     fragment = decodedPart(handle, CURLUPART_FRAGMENT);
 }
 
-std::expected<UrlComponents, Error> UrlComponents::parse(std::string_view text) {
+std::expected<UrlComponents, Error> UrlComponents::parse(std::string_view text)
+{
     auto url = Url::parse(text);
     if (!url) {
         return std::unexpected(url.error());
@@ -47,7 +50,8 @@ std::expected<UrlComponents, Error> UrlComponents::parse(std::string_view text) 
     return UrlComponents(*url);
 }
 
-std::expected<UrlComponents, Error> UrlComponents::resolving(std::string_view reference, const Url& base) {
+std::expected<UrlComponents, Error> UrlComponents::resolving(std::string_view reference, const Url& base)
+{
     auto url = base.resolve(reference);
     if (!url) {
         return std::unexpected(url.error());
@@ -55,7 +59,8 @@ std::expected<UrlComponents, Error> UrlComponents::resolving(std::string_view re
     return UrlComponents(*url);
 }
 
-std::expected<void, Error> UrlComponents::setPercentEncodedPath(std::string_view encodedPath) {
+std::expected<void, Error> UrlComponents::setPercentEncodedPath(std::string_view encodedPath)
+{
     auto decoded = UrlEncoding::percentDecode(encodedPath);
     if (!decoded) {
         return std::unexpected(Error(ErrorCode::invalidUrl, "path is not percent-encoded UTF-8"));
@@ -77,14 +82,16 @@ std::expected<void, Error> UrlComponents::setPercentEncodedPath(std::string_view
     return {};
 }
 
-void UrlComponents::appendQueryItem(std::string name, std::optional<std::string> value) {
+void UrlComponents::appendQueryItem(std::string name, std::optional<std::string> value)
+{
     if (!queryItems) {
         queryItems.emplace();
     }
     queryItems->push_back({std::move(name), std::move(value)});
 }
 
-std::optional<std::string> UrlComponents::percentEncodedQuery() const {
+std::optional<std::string> UrlComponents::percentEncodedQuery() const
+{
     if (!queryItems) {
         return std::nullopt;
     }
@@ -102,14 +109,16 @@ std::optional<std::string> UrlComponents::percentEncodedQuery() const {
     return text;
 }
 
-std::string UrlComponents::percentEncodedPath() const {
+std::string UrlComponents::percentEncodedPath() const
+{
     if (m_encodedPath && m_encodedPath->first == path) {
         return m_encodedPath->second;
     }
     return UrlEncoding::encodePath(path);
 }
 
-std::expected<Url, Error> UrlComponents::url() const {
+std::expected<Url, Error> UrlComponents::url() const
+{
     if (!scheme || scheme->empty()) {
         return std::unexpected(Error(ErrorCode::invalidUrl, "URL components without a scheme"));
     }
@@ -145,10 +154,11 @@ std::expected<Url, Error> UrlComponents::url() const {
     return Url::parse(text);
 }
 
-bool operator==(const UrlComponents& lhs, const UrlComponents& rhs) {
+bool operator==(const UrlComponents& lhs, const UrlComponents& rhs)
+{
     return lhs.scheme == rhs.scheme && lhs.user == rhs.user && lhs.password == rhs.password && lhs.host == rhs.host &&
            lhs.port == rhs.port && lhs.path == rhs.path && lhs.queryItems == rhs.queryItems &&
            lhs.fragment == rhs.fragment && lhs.percentEncodedPath() == rhs.percentEncodedPath();
 }
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -8,17 +8,25 @@ namespace Foundation::UrlEncoding {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
+bool isUnreserved(unsigned char c)
+{
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
 }
 
-bool isSubDelimiter(unsigned char c) { return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos; }
+bool isSubDelimiter(unsigned char c)
+{
+    return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+}
 
-bool isPathCharacter(unsigned char c) { return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@'; }
+bool isPathCharacter(unsigned char c)
+{
+    return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@';
+}
 
 template <typename Allowed>
-std::string encode(std::string_view text, Allowed allowed) {
+std::string encode(std::string_view text, Allowed allowed)
+{
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
@@ -35,7 +43,8 @@ std::string encode(std::string_view text, Allowed allowed) {
     return out;
 }
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -48,15 +57,20 @@ int hexValue(char c) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-std::string encodePathSegment(std::string_view segment) { return encode(segment, isPathCharacter); }
+std::string encodePathSegment(std::string_view segment)
+{
+    return encode(segment, isPathCharacter);
+}
 
-std::string encodePath(std::string_view path) {
+std::string encodePath(std::string_view path)
+{
     return encode(path, [](unsigned char c) { return isPathCharacter(c) || c == '/'; });
 }
 
-std::string encodeQueryComponent(std::string_view component) {
+std::string encodeQueryComponent(std::string_view component)
+{
     return encode(component, [](unsigned char c) {
         if (c == '&' || c == '=' || c == '+') {
             return false;
@@ -65,11 +79,13 @@ std::string encodeQueryComponent(std::string_view component) {
     });
 }
 
-std::string encodeFragment(std::string_view fragment) {
+std::string encodeFragment(std::string_view fragment)
+{
     return encode(fragment, [](unsigned char c) { return isPathCharacter(c) || c == '/' || c == '?'; });
 }
 
-std::optional<std::string> percentDecode(std::string_view text) {
+std::optional<std::string> percentDecode(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -94,4 +110,4 @@ std::optional<std::string> percentDecode(std::string_view text) {
     return out;
 }
 
-}  // namespace Foundation::UrlEncoding
+} // namespace Foundation::UrlEncoding

@@ -22,17 +22,20 @@ struct UserDefaults::FileIdentity {
 
 namespace {
 
-std::mutex& standardMutex() {
+std::mutex& standardMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_ptr<UserDefaults>& standardSlot() {
+std::shared_ptr<UserDefaults>& standardSlot()
+{
     static std::shared_ptr<UserDefaults> slot;
     return slot;
 }
 
-bool isValidSuiteName(std::string_view name) {
+bool isValidSuiteName(std::string_view name)
+{
     if (name.empty() || name.size() > 100 || name.front() == '.') {
         return false;
     }
@@ -46,31 +49,31 @@ bool isValidSuiteName(std::string_view name) {
     return true;
 }
 
-
-std::string timestamp() {
+std::string timestamp()
+{
     const auto now = std::chrono::system_clock::now();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
     return std::to_string(seconds) + "." + std::to_string(micros);
 }
 
-}  // namespace
+} // namespace
 
 UserDefaults::UserDefaults(std::optional<std::filesystem::path> file) : m_file(std::move(file)) {}
 
 UserDefaults::~UserDefaults() = default;
 
 std::expected<std::shared_ptr<UserDefaults>, Error> UserDefaults::open(std::string_view suiteName,
-                                                                       const std::filesystem::path& folder) {
+                                                                       const std::filesystem::path& folder)
+{
     if (!isValidSuiteName(suiteName)) {
         return std::unexpected(Error(ErrorCode::invalidArgument, "bad suite name \"" + std::string(suiteName) + "\""));
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-        return std::unexpected(
-            Error(ErrorCode::io, "cannot create " + folder.string() + (error ? ": " + error.message() : std::string())));
+        return std::unexpected(Error(ErrorCode::io, "cannot create " + folder.string() +
+                                                        (error ? ": " + error.message() : std::string())));
     }
     std::shared_ptr<UserDefaults> defaults(new UserDefaults(folder / (std::string(suiteName) + ".json")));
     {
@@ -80,24 +83,29 @@ std::expected<std::shared_ptr<UserDefaults>, Error> UserDefaults::open(std::stri
     return defaults;
 }
 
-std::expected<std::shared_ptr<UserDefaults>, Error> UserDefaults::openSuite(std::string_view suiteName) {
+std::expected<std::shared_ptr<UserDefaults>, Error> UserDefaults::openSuite(std::string_view suiteName)
+{
     return open(suiteName, defaultFolder());
 }
 
-std::shared_ptr<UserDefaults> UserDefaults::makeInMemory() {
+std::shared_ptr<UserDefaults> UserDefaults::makeInMemory()
+{
     return std::shared_ptr<UserDefaults>(new UserDefaults(std::nullopt));
 }
 
-std::filesystem::path UserDefaults::defaultFolder() {
+std::filesystem::path UserDefaults::defaultFolder()
+{
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
         return std::filesystem::path(config) / "vexlo";
     }
     const char* home = std::getenv("HOME");
-    const std::filesystem::path base = home != nullptr && home[0] == '/' ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        home != nullptr && home[0] == '/' ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
     return base / ".config" / "vexlo";
 }
 
-std::shared_ptr<UserDefaults> UserDefaults::standard() {
+std::shared_ptr<UserDefaults> UserDefaults::standard()
+{
     const std::lock_guard lock(standardMutex());
     auto& slot = standardSlot();
     if (!slot) {
@@ -107,12 +115,14 @@ std::shared_ptr<UserDefaults> UserDefaults::standard() {
     return slot;
 }
 
-void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) {
+void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
+{
     const std::lock_guard lock(standardMutex());
     standardSlot() = std::move(defaults);
 }
 
-void UserDefaults::refreshLocked() const {
+void UserDefaults::refreshLocked() const
+{
     if (!m_file) {
         return;
     }
@@ -141,9 +151,9 @@ void UserDefaults::refreshLocked() const {
             const std::filesystem::path movedTo = m_file->string() + ".corrupt-" + timestamp();
             std::error_code error;
             std::filesystem::rename(*m_file, movedTo, error);
-            m_corruptReport = CorruptFileReport{*m_file, error ? std::filesystem::path() : movedTo,
-                                                decoded.error().message +
-                                                    (error ? " (could not move it aside: " + error.message() + ")" : "")};
+            m_corruptReport = CorruptFileReport{
+                *m_file, error ? std::filesystem::path() : movedTo,
+                decoded.error().message + (error ? " (could not move it aside: " + error.message() + ")" : "")};
             m_values.clear();
             m_loaded.reset();
         }
@@ -157,7 +167,8 @@ void UserDefaults::refreshLocked() const {
     }
 }
 
-std::expected<void, Error> UserDefaults::writePendingLocked() {
+std::expected<void, Error> UserDefaults::writePendingLocked()
+{
     if (!m_file) {
         m_pending.clear();
         return {};
@@ -174,14 +185,15 @@ std::expected<void, Error> UserDefaults::writePendingLocked() {
     m_pending.clear();
     struct stat info {};
     if (::stat(m_file->c_str(), &info) == 0) {
-        m_loaded = std::make_unique<FileIdentity>(FileIdentity{
-            info.st_dev, info.st_ino, info.st_size,
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
+        m_loaded = std::make_unique<FileIdentity>(
+            FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
     }
     return {};
 }
 
-std::expected<void, Error> UserDefaults::changeLocked(std::string_view key, std::optional<DefaultsValue> value) {
+std::expected<void, Error> UserDefaults::changeLocked(std::string_view key, std::optional<DefaultsValue> value)
+{
     if (value) {
         m_values.insert_or_assign(std::string(key), *value);
     } else {
@@ -191,17 +203,20 @@ std::expected<void, Error> UserDefaults::changeLocked(std::string_view key, std:
     return writePendingLocked();
 }
 
-std::expected<void, Error> UserDefaults::set(std::string_view key, DefaultsValue value) {
+std::expected<void, Error> UserDefaults::set(std::string_view key, DefaultsValue value)
+{
     const std::lock_guard lock(m_mutex);
     return changeLocked(key, std::move(value));
 }
 
-std::expected<void, Error> UserDefaults::removeObject(std::string_view key) {
+std::expected<void, Error> UserDefaults::removeObject(std::string_view key)
+{
     const std::lock_guard lock(m_mutex);
     return changeLocked(key, std::nullopt);
 }
 
-std::expected<void, Error> UserDefaults::synchronize() {
+std::expected<void, Error> UserDefaults::synchronize()
+{
     const std::lock_guard lock(m_mutex);
     if (!m_pending.empty()) {
         return writePendingLocked();
@@ -210,7 +225,8 @@ std::expected<void, Error> UserDefaults::synchronize() {
     return {};
 }
 
-std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
+std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const
+{
     const std::lock_guard lock(m_mutex);
     refreshLocked();
     const auto found = m_values.find(std::string(key));
@@ -220,7 +236,8 @@ std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
     return found->second;
 }
 
-std::expected<std::string, DefaultsReadError> UserDefaults::string(std::string_view key) const {
+std::expected<std::string, DefaultsReadError> UserDefaults::string(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -231,7 +248,8 @@ std::expected<std::string, DefaultsReadError> UserDefaults::string(std::string_v
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-std::expected<std::int64_t, DefaultsReadError> UserDefaults::integer(std::string_view key) const {
+std::expected<std::int64_t, DefaultsReadError> UserDefaults::integer(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -252,7 +270,8 @@ std::expected<std::int64_t, DefaultsReadError> UserDefaults::integer(std::string
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-std::expected<double, DefaultsReadError> UserDefaults::real(std::string_view key) const {
+std::expected<double, DefaultsReadError> UserDefaults::real(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -269,7 +288,8 @@ std::expected<double, DefaultsReadError> UserDefaults::real(std::string_view key
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-std::expected<bool, DefaultsReadError> UserDefaults::boolean(std::string_view key) const {
+std::expected<bool, DefaultsReadError> UserDefaults::boolean(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -283,7 +303,8 @@ std::expected<bool, DefaultsReadError> UserDefaults::boolean(std::string_view ke
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-std::expected<DefaultsValue::Data, DefaultsReadError> UserDefaults::data(std::string_view key) const {
+std::expected<DefaultsValue::Data, DefaultsReadError> UserDefaults::data(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -294,7 +315,8 @@ std::expected<DefaultsValue::Data, DefaultsReadError> UserDefaults::data(std::st
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-std::expected<DefaultsValue::Array, DefaultsReadError> UserDefaults::array(std::string_view key) const {
+std::expected<DefaultsValue::Array, DefaultsReadError> UserDefaults::array(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -305,7 +327,8 @@ std::expected<DefaultsValue::Array, DefaultsReadError> UserDefaults::array(std::
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-std::expected<DefaultsValue::Dictionary, DefaultsReadError> UserDefaults::dictionary(std::string_view key) const {
+std::expected<DefaultsValue::Dictionary, DefaultsReadError> UserDefaults::dictionary(std::string_view key) const
+{
     const auto value = object(key);
     if (!value) {
         return std::unexpected(DefaultsReadError::absent);
@@ -316,17 +339,22 @@ std::expected<DefaultsValue::Dictionary, DefaultsReadError> UserDefaults::dictio
     return std::unexpected(DefaultsReadError::wrongType);
 }
 
-DefaultsValue::Dictionary UserDefaults::dictionaryRepresentation() const {
+DefaultsValue::Dictionary UserDefaults::dictionaryRepresentation() const
+{
     const std::lock_guard lock(m_mutex);
     refreshLocked();
     return m_values;
 }
 
-std::optional<std::filesystem::path> UserDefaults::file() const { return m_file; }
+std::optional<std::filesystem::path> UserDefaults::file() const
+{
+    return m_file;
+}
 
-std::optional<CorruptFileReport> UserDefaults::corruptFileReport() const {
+std::optional<CorruptFileReport> UserDefaults::corruptFileReport() const
+{
     const std::lock_guard lock(m_mutex);
     return m_corruptReport;
 }
 
-}  // namespace Foundation
+} // namespace Foundation

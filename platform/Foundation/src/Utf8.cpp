@@ -4,7 +4,8 @@
 
 namespace Foundation {
 
-bool isValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view text)
+{
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -45,4 +46,4 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::array<int, 4> kHyphenPositions{8, 13, 18, 23};
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -21,7 +22,8 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string format(const Uuid::Bytes& bytes, const char* digits) {
+std::string format(const Uuid::Bytes& bytes, const char* digits)
+{
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -34,9 +36,10 @@ std::string format(const Uuid::Bytes& bytes, const char* digits) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
-Uuid Uuid::random() {
+Uuid Uuid::random()
+{
     // std::random_device reads the kernel's entropy source (getrandom / /dev/urandom) on Linux.
     thread_local std::random_device device;
     Bytes bytes{};
@@ -51,9 +54,11 @@ Uuid Uuid::random() {
     return Uuid(bytes);
 }
 
-std::expected<Uuid, Error> Uuid::parse(std::string_view text) {
+std::expected<Uuid, Error> Uuid::parse(std::string_view text)
+{
     const auto invalid = [&] {
-        return std::unexpected(Error(ErrorCode::invalidUuid, "not a UUID: \"" + std::string(text.substr(0, 64)) + "\""));
+        return std::unexpected(
+            Error(ErrorCode::invalidUuid, "not a UUID: \"" + std::string(text.substr(0, 64)) + "\""));
     };
     if (text.size() != 36) {
         return invalid();
@@ -83,11 +88,18 @@ std::expected<Uuid, Error> Uuid::parse(std::string_view text) {
     return Uuid(bytes);
 }
 
-std::string Uuid::uuidString() const { return format(m_bytes, "0123456789ABCDEF"); }
+std::string Uuid::uuidString() const
+{
+    return format(m_bytes, "0123456789ABCDEF");
+}
 
-std::string Uuid::lowercasedString() const { return format(m_bytes, "0123456789abcdef"); }
+std::string Uuid::lowercasedString() const
+{
+    return format(m_bytes, "0123456789abcdef");
+}
 
-bool Uuid::isNil() const {
+bool Uuid::isNil() const
+{
     for (const auto byte : m_bytes) {
         if (byte != 0) {
             return false;
@@ -96,9 +108,10 @@ bool Uuid::isNil() const {
     return true;
 }
 
-}  // namespace Foundation
+} // namespace Foundation
 
-std::size_t std::hash<Foundation::Uuid>::operator()(const Foundation::Uuid& uuid) const noexcept {
+std::size_t std::hash<Foundation::Uuid>::operator()(const Foundation::Uuid& uuid) const noexcept
+{
     std::size_t hash = 1469598103934665603ULL;
     for (const auto byte : uuid.bytes()) {
         hash = (hash ^ byte) * 1099511628211ULL;

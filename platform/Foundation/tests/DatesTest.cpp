@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "Foundation/Calendar.h"
 #include "Foundation/DateFormatter.h"
@@ -11,14 +11,19 @@ namespace {
 
 using namespace std::chrono;
 
-Date utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0) {
+Date utc(int year, unsigned month, unsigned day, int hour = 0, int minute = 0)
+{
     return sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) + hours(hour) +
            std::chrono::minutes(minute);
 }
 
-TimeZone zone(const char* name) { return TimeZone::named(name).value(); }
+TimeZone zone(const char* name)
+{
+    return TimeZone::named(name).value();
+}
 
-TEST(DatesTest, MillisecondsSince1970BothWays) {
+TEST(DatesTest, MillisecondsSince1970BothWays)
+{
     EXPECT_EQ(millisecondsSince1970(Date{}), 0);
     EXPECT_EQ(millisecondsSince1970(Date{} + microseconds(1999)), 1);
     EXPECT_EQ(millisecondsSince1970(Date{} - microseconds(1500)), -1);
@@ -32,7 +37,8 @@ TEST(DatesTest, MillisecondsSince1970BothWays) {
     }
 }
 
-TEST(DatesTest, WeekNumbersAtYearEnds) {
+TEST(DatesTest, WeekNumbersAtYearEnds)
+{
     struct Case {
         const char* calendar;
         Date date;
@@ -40,22 +46,23 @@ TEST(DatesTest, WeekNumbersAtYearEnds) {
         int yearForWeek;
     };
     const Case cases[] = {
-        {"iso", utc(2024, 12, 30, 12), 1, 2025},  {"iso", utc(2021, 1, 1, 12), 53, 2020},
-        {"iso", utc(2026, 12, 31, 12), 53, 2026}, {"iso", utc(2027, 1, 1, 12), 53, 2026},
-        {"iso", utc(2023, 1, 1, 12), 52, 2022},   {"iso", utc(2023, 1, 2, 12), 1, 2023},
-        {"de_DE", utc(2021, 1, 1, 12), 53, 2020}, {"de_DE", utc(2024, 12, 30, 12), 1, 2025},
-        {"en_US", utc(2021, 1, 1, 12), 1, 2021},  {"en_US", utc(2020, 12, 31, 12), 1, 2021},
+        {"iso", utc(2024, 12, 30, 12), 1, 2025},   {"iso", utc(2021, 1, 1, 12), 53, 2020},
+        {"iso", utc(2026, 12, 31, 12), 53, 2026},  {"iso", utc(2027, 1, 1, 12), 53, 2026},
+        {"iso", utc(2023, 1, 1, 12), 52, 2022},    {"iso", utc(2023, 1, 2, 12), 1, 2023},
+        {"de_DE", utc(2021, 1, 1, 12), 53, 2020},  {"de_DE", utc(2024, 12, 30, 12), 1, 2025},
+        {"en_US", utc(2021, 1, 1, 12), 1, 2021},   {"en_US", utc(2020, 12, 31, 12), 1, 2021},
         {"en_US", utc(2024, 12, 29, 12), 1, 2025}, {"en_US", utc(2024, 12, 28, 12), 52, 2024},
     };
     for (const auto& c : cases) {
-        const Calendar calendar = std::string(c.calendar) == "iso" ? Calendar::iso8601()
-                                                                   : Calendar(Locale(c.calendar), TimeZone::utc());
+        const Calendar calendar =
+            std::string(c.calendar) == "iso" ? Calendar::iso8601() : Calendar(Locale(c.calendar), TimeZone::utc());
         EXPECT_EQ(calendar.component(CalendarComponent::weekOfYear, c.date), c.week) << c.calendar;
         EXPECT_EQ(calendar.component(CalendarComponent::yearForWeekOfYear, c.date), c.yearForWeek) << c.calendar;
     }
 }
 
-TEST(DatesTest, LocaleWeekRulesAndSymbols) {
+TEST(DatesTest, LocaleWeekRulesAndSymbols)
+{
     const Calendar us(Locale("en_US"), TimeZone::utc());
     const Calendar germany(Locale("de_DE"), TimeZone::utc());
     EXPECT_EQ(us.firstWeekday(), 1);
@@ -72,13 +79,14 @@ TEST(DatesTest, LocaleWeekRulesAndSymbols) {
     EXPECT_EQ(custom.firstWeekday(), 2);
 }
 
-TEST(DatesTest, ComponentsDaysAndStartOfDay) {
+TEST(DatesTest, ComponentsDaysAndStartOfDay)
+{
     const Calendar madrid(Locale("es_ES"), zone("Europe/Madrid"));
-    const Date evening = utc(2026, 12, 16, 23, 30);  // already the 17th in Madrid
+    const Date evening = utc(2026, 12, 16, 23, 30); // already the 17th in Madrid
     EXPECT_EQ(madrid.component(CalendarComponent::day, evening), 17);
     EXPECT_EQ(madrid.component(CalendarComponent::month, evening), 12);
     EXPECT_EQ(madrid.component(CalendarComponent::year, evening), 2026);
-    EXPECT_EQ(madrid.component(CalendarComponent::weekday, evening), 5);  // Thursday
+    EXPECT_EQ(madrid.component(CalendarComponent::weekday, evening), 5); // Thursday
     EXPECT_EQ(madrid.startOfDay(evening), utc(2026, 12, 16, 23));
     EXPECT_EQ(madrid.dateComponents(evening), (DateComponents{2026, 12, 17, 0, 30, 0}));
 
@@ -98,14 +106,16 @@ TEST(DatesTest, ComponentsDaysAndStartOfDay) {
     EXPECT_EQ(saoPaulo.startOfDay(utc(2018, 11, 4, 15)), utc(2018, 11, 4, 3));
 }
 
-TEST(DatesTest, TimeZonesByName) {
+TEST(DatesTest, TimeZonesByName)
+{
     EXPECT_TRUE(TimeZone::named("Europe/Madrid").has_value());
     const auto unknown = TimeZone::named("Mars/Olympus_Mons");
     ASSERT_FALSE(unknown.has_value());
     EXPECT_EQ(unknown.error().code, ErrorCode::invalidArgument);
 }
 
-TEST(DatesTest, FormatterStylesAndPatterns) {
+TEST(DatesTest, FormatterStylesAndPatterns)
+{
     struct Case {
         const char* locale;
         const char* zone;
@@ -119,8 +129,10 @@ TEST(DatesTest, FormatterStylesAndPatterns) {
     const Case cases[] = {
         {"en_US", "UTC", S::mediumStyle, S::none, nullptr, utc(2026, 12, 16, 12), "Dec 16, 2026"},
         {"de_DE", "UTC", S::mediumStyle, S::none, nullptr, utc(2026, 12, 16, 12), "16.12.2026"},
-        {"en_US", "UTC", S::mediumStyle, S::shortStyle, nullptr, utc(2026, 12, 16, 15, 4), "Dec 16, 2026, 3:04\xE2\x80\xAFPM"},
-        {"de_DE", "Europe/Berlin", S::mediumStyle, S::shortStyle, nullptr, utc(2026, 12, 16, 15, 4), "16.12.2026, 16:04"},
+        {"en_US", "UTC", S::mediumStyle, S::shortStyle, nullptr, utc(2026, 12, 16, 15, 4),
+         "Dec 16, 2026, 3:04\xE2\x80\xAFPM"},
+        {"de_DE", "Europe/Berlin", S::mediumStyle, S::shortStyle, nullptr, utc(2026, 12, 16, 15, 4),
+         "16.12.2026, 16:04"},
         {"en_US", "America/New_York", S::mediumStyle, S::none, nullptr, Date{}, "Dec 31, 1969"},
         {"en_US", "Europe/Madrid", S::none, S::none, "dd/MM/yyyy", Date{}, "01/01/1970"},
         {"en_US", "America/New_York", S::none, S::none, "dd/MM/yyyy", Date{}, "31/12/1969"},
@@ -140,7 +152,8 @@ TEST(DatesTest, FormatterStylesAndPatterns) {
     }
 }
 
-TEST(DatesTest, FormatterParsesOnlyWholeValidTexts) {
+TEST(DatesTest, FormatterParsesOnlyWholeValidTexts)
+{
     DateFormatter formatter;
     formatter.locale = Locale("en_US");
     formatter.timeZone = TimeZone::utc();
@@ -151,5 +164,5 @@ TEST(DatesTest, FormatterParsesOnlyWholeValidTexts) {
     EXPECT_FALSE(formatter.date("").has_value());
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

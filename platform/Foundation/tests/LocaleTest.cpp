@@ -7,7 +7,8 @@
 namespace Foundation {
 namespace {
 
-TEST(LocaleTest, CodesAndMeasurementSystem) {
+TEST(LocaleTest, CodesAndMeasurementSystem)
+{
     struct Case {
         const char* identifier;
         std::optional<std::string> language;
@@ -15,8 +16,11 @@ TEST(LocaleTest, CodesAndMeasurementSystem) {
         bool metric;
     };
     const Case cases[] = {
-        {"en_US", "en", "US", false}, {"de_AT", "de", "AT", true}, {"en_GB", "en", "GB", true},
-        {"es", "es", std::nullopt, true}, {"", std::nullopt, std::nullopt, true},
+        {"en_US", "en", "US", false},
+        {"de_AT", "de", "AT", true},
+        {"en_GB", "en", "GB", true},
+        {"es", "es", std::nullopt, true},
+        {"", std::nullopt, std::nullopt, true},
     };
     for (const auto& c : cases) {
         const Locale locale(c.identifier);
@@ -26,23 +30,25 @@ TEST(LocaleTest, CodesAndMeasurementSystem) {
     }
 }
 
-TEST(LocaleTest, LanguageNamesInTheLocalesLanguage) {
+TEST(LocaleTest, LanguageNamesInTheLocalesLanguage)
+{
     struct Case {
         const char* locale;
         const char* code;
         std::optional<std::string> name;
     };
     const Case cases[] = {
-        {"en_US", "ES", "Spanish"}, {"en_US", "es", "Spanish"}, {"en_US", "EN", "English"},
+        {"en_US", "ES", "Spanish"},  {"en_US", "es", "Spanish"},       {"en_US", "EN", "English"},
         {"de_DE", "ES", "Spanisch"}, {"es_ES", "EN", "ingl\xC3\xA9s"}, {"en_US", "zz", std::nullopt},
-        {"en_US", "", std::nullopt}, {"en_US", "e1", std::nullopt}, {"en_US", "x", std::nullopt},
+        {"en_US", "", std::nullopt}, {"en_US", "e1", std::nullopt},    {"en_US", "x", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Locale(c.locale).localizedLanguageName(c.code), c.name) << c.locale << " " << c.code;
     }
 }
 
-TEST(LocaleTest, MeasurementsConvertExactly) {
+TEST(LocaleTest, MeasurementsConvertExactly)
+{
     struct Case {
         Measurement from;
         Unit to;
@@ -71,7 +77,8 @@ TEST(LocaleTest, MeasurementsConvertExactly) {
     EXPECT_EQ(Units::kilometersPerHour().symbol(), "km/h");
 }
 
-TEST(LocaleTest, UnitNamesAndMeasurementTextFollowTheLocale) {
+TEST(LocaleTest, UnitNamesAndMeasurementTextFollowTheLocale)
+{
     const MeasurementFormatter english(Locale("en_US"));
     const MeasurementFormatter german(Locale("de_DE"));
     EXPECT_EQ(english.unitString(Units::kilograms()), "kg");
@@ -83,5 +90,5 @@ TEST(LocaleTest, UnitNamesAndMeasurementTextFollowTheLocale) {
     EXPECT_EQ(english.string({150, Unit("PPM")}), "150 PPM");
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

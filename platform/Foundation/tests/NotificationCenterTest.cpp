@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
@@ -11,7 +11,8 @@
 namespace Foundation {
 namespace {
 
-TEST(NotificationCenterTest, BlockWithoutQueueRunsOnThePostingThreadDuringPost) {
+TEST(NotificationCenterTest, BlockWithoutQueueRunsOnThePostingThreadDuringPost)
+{
     NotificationCenter center;
     std::thread::id ranOn;
     std::string seen;
@@ -27,7 +28,8 @@ TEST(NotificationCenterTest, BlockWithoutQueueRunsOnThePostingThreadDuringPost) 
     center.removeObserver(token);
 }
 
-TEST(NotificationCenterTest, BlockWithQueueRunsOnThatQueueLaterInOrder) {
+TEST(NotificationCenterTest, BlockWithQueueRunsOnThatQueueLaterInOrder)
+{
     Dispatch::VirtualTimeScheduler loop;
     Dispatch::DispatchQueue queue("notifications", loop);
     NotificationCenter center;
@@ -47,7 +49,8 @@ TEST(NotificationCenterTest, BlockWithQueueRunsOnThatQueueLaterInOrder) {
     center.removeObserver(token);
 }
 
-TEST(NotificationCenterTest, RemovalStopsDeliveryEvenOfQueuedNotifications) {
+TEST(NotificationCenterTest, RemovalStopsDeliveryEvenOfQueuedNotifications)
+{
     Dispatch::VirtualTimeScheduler loop;
     NotificationCenter center;
     int queuedCalls = 0;
@@ -57,20 +60,22 @@ TEST(NotificationCenterTest, RemovalStopsDeliveryEvenOfQueuedNotifications) {
     center.post("x");
     center.removeObserver(queued);
     center.removeObserver(direct);
-    center.removeObserver(direct);  // harmless
+    center.removeObserver(direct); // harmless
     center.post("x");
     loop.runUntilIdle();
     EXPECT_EQ(queuedCalls, 0);
     EXPECT_EQ(directCalls, 1);
 }
 
-TEST(NotificationCenterTest, SenderFilterUserInfoAndThrowingObservers) {
+TEST(NotificationCenterTest, SenderFilterUserInfoAndThrowingObservers)
+{
     NotificationCenter center;
     const int playerA = 0;
     const int playerB = 0;
     int endsOfA = 0;
     int endsOfAny = 0;
-    const auto throwing = center.addObserver("didPlayToEnd", [](const Notification&) { throw std::runtime_error("boom"); });
+    const auto throwing =
+        center.addObserver("didPlayToEnd", [](const Notification&) { throw std::runtime_error("boom"); });
     const auto onlyA = center.addObserver("didPlayToEnd", &playerA, nullptr, [&](const Notification&) { ++endsOfA; });
     const auto any = center.addObserver("didPlayToEnd", [&](const Notification& notification) {
         ++endsOfAny;
@@ -86,7 +91,8 @@ TEST(NotificationCenterTest, SenderFilterUserInfoAndThrowingObservers) {
     }
 }
 
-TEST(NotificationCenterTest, PublisherPerNameDeliversUntilCancelled) {
+TEST(NotificationCenterTest, PublisherPerNameDeliversUntilCancelled)
+{
     NotificationCenter center;
     const int sender = 0;
     std::vector<std::string> all;
@@ -106,7 +112,8 @@ TEST(NotificationCenterTest, PublisherPerNameDeliversUntilCancelled) {
     EXPECT_EQ(all.size(), 2U);
 }
 
-TEST(NotificationCenterTest, ObserversMayPostAndRemoveThemselvesWhileRunning) {
+TEST(NotificationCenterTest, ObserversMayPostAndRemoveThemselvesWhileRunning)
+{
     NotificationCenter center;
     std::vector<std::string> order;
     std::optional<NotificationObserverToken> self;
@@ -123,5 +130,5 @@ TEST(NotificationCenterTest, ObserversMayPostAndRemoveThemselvesWhileRunning) {
     EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "CurlUrl.h"
 #include "Foundation/Url.h"
@@ -12,7 +12,8 @@ namespace Foundation {
 namespace {
 
 // What the short path must guarantee: whenever it answers, libcurl gives the same text.
-void expectSameAsCurl(std::string_view input) {
+void expectSameAsCurl(std::string_view input)
+{
     const auto plain = detail::plainHttpUrl(input);
     if (!plain) {
         return;
@@ -22,10 +23,11 @@ void expectSameAsCurl(std::string_view input) {
     EXPECT_EQ(*plain, *curl) << input;
 }
 
-TEST(PlainHttpUrlTest, AnswersOnlyWhereLibcurlAgrees) {
+TEST(PlainHttpUrlTest, AnswersOnlyWhereLibcurlAgrees)
+{
     struct Case {
         std::string_view input;
-        bool plain;  // whether the short path takes it rather than leaving it to libcurl
+        bool plain; // whether the short path takes it rather than leaving it to libcurl
     };
     using namespace std::string_view_literals;
     const Case cases[] = {
@@ -76,7 +78,9 @@ TEST(PlainHttpUrlTest, AnswersOnlyWhereLibcurlAgrees) {
         {"https://a.example.com/a\x7f", false},
         {"https://a.example.com/a\"b", false},
         {"https://a.example.com/a\\b", false},
-        {"https://b\xC3\xBC" "cher.example/x", false},
+        {"https://b\xC3\xBC"
+         "cher.example/x",
+         false},
         {"https://a.example.com/jos\xC3\xA9", false},
         {"https://a.example.com/a\0b"sv, false},
         {"https://ho%7Fst/", false},
@@ -106,17 +110,19 @@ TEST(PlainHttpUrlTest, AnswersOnlyWhereLibcurlAgrees) {
 }
 
 // Texts close to the plain form, built from the characters where the two parsers could part.
-TEST(PlainHttpUrlTest, AgreesWithLibcurlOnGeneratedTexts) {
+TEST(PlainHttpUrlTest, AgreesWithLibcurlOnGeneratedTexts)
+{
     static constexpr std::string_view kPieces[] = {
-        "a", "Z", "0", "9", "-", "_", ".", "/", ":", "?", "#", "%", "%2e", "%4", "@", "[", "]", " ",
-        "~", "..", "./", "/..", "0x", "65535", "65536", "00", "\xC3\xA9", "\x01", "&", "=", "+", "'",
-        "ab", "/p", ":443", ":0", "?q=1", "%41", "/.", "//", "0x1", ";", "(", "*", "!",
+        "a", "Z", "0",  "9",  "-",    "_",  ".",    "/",   ":",     "?",     "#",   "%",        "%2e",  "%4", "@",
+        "[", "]", " ",  "~",  "..",   "./", "/..",  "0x",  "65535", "65536", "00",  "\xC3\xA9", "\x01", "&",  "=",
+        "+", "'", "ab", "/p", ":443", ":0", "?q=1", "%41", "/.",    "//",    "0x1", ";",        "(",    "*",  "!",
     };
     std::mt19937 random(20261216);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     std::uniform_int_distribution<int> length(0, 12);
     for (int round = 0; round < 20000; ++round) {
-        static constexpr std::string_view kStarts[] = {"https://", "http://", "https://h.example", "http://h.example:8"};
+        static constexpr std::string_view kStarts[] = {"https://", "http://", "https://h.example",
+                                                       "http://h.example:8"};
         std::string text(kStarts[static_cast<std::size_t>(round) % std::size(kStarts)]);
         const int count = length(random);
         for (int i = 0; i < count; ++i) {
@@ -129,5 +135,5 @@ TEST(PlainHttpUrlTest, AgreesWithLibcurlOnGeneratedTexts) {
     }
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

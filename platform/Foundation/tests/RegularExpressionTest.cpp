@@ -6,7 +6,8 @@ namespace Foundation {
 namespace {
 
 // Validation as the form rules use it: the rule's pattern with "$" added, searched in the text.
-bool valid(const char* pattern, const std::string& text) {
+bool valid(const char* pattern, const std::string& text)
+{
     return RegularExpression::make(std::string(pattern) + "$").value().isFound(text);
 }
 
@@ -16,7 +17,8 @@ constexpr const char* kAlphabetic = "^[a-zA-Z]{1,30}";
 constexpr const char* kDisplayName = "^[\\s?[a-zA-Z0-9\\-_\\s]]{1,30}";
 constexpr const char* kEmail = "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}";
 
-TEST(RegularExpressionTest, IcuSyntaxAsTheFormRulesUseIt) {
+TEST(RegularExpressionTest, IcuSyntaxAsTheFormRulesUseIt)
+{
     struct Case {
         const char* pattern;
         std::string text;
@@ -56,7 +58,8 @@ TEST(RegularExpressionTest, IcuSyntaxAsTheFormRulesUseIt) {
     }
 }
 
-TEST(RegularExpressionTest, FirstMatchIsLeftmostLongest) {
+TEST(RegularExpressionTest, FirstMatchIsLeftmostLongest)
+{
     EXPECT_EQ(RegularExpression::make(kNumeric3).value().firstMatch("12345"), "123");
     EXPECT_EQ(RegularExpression::make(kNumeric3).value().firstMatch("abc"), "");
     EXPECT_EQ(RegularExpression::make(kEmail).value().firstMatch("mail a.b@c.org now"), "a.b@c.org");
@@ -64,7 +67,8 @@ TEST(RegularExpressionTest, FirstMatchIsLeftmostLongest) {
     EXPECT_EQ(RegularExpression::make(kFirstName).value().firstMatch(std::string(40, 'z')), std::string(30, 'z'));
 }
 
-TEST(RegularExpressionTest, OptionsCopiesAndBadPatterns) {
+TEST(RegularExpressionTest, OptionsCopiesAndBadPatterns)
+{
     const auto insensitive = RegularExpression::make("^abc$", RegularExpression::Option::caseInsensitive).value();
     EXPECT_TRUE(insensitive.matchesWhole("ABC"));
     const RegularExpression copy = insensitive;
@@ -75,5 +79,5 @@ TEST(RegularExpressionTest, OptionsCopiesAndBadPatterns) {
     EXPECT_EQ(bad.error().code, ErrorCode::invalidArgument);
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

@@ -10,7 +10,8 @@
 namespace Foundation {
 namespace {
 
-TEST(UrlTest, AppendingPathComponentJoinsWithOneSlashAndEncodes) {
+TEST(UrlTest, AppendingPathComponentJoinsWithOneSlashAndEncodes)
+{
     struct Case {
         const char* base;
         const char* component;
@@ -40,7 +41,8 @@ TEST(UrlTest, AppendingPathComponentJoinsWithOneSlashAndEncodes) {
     }
 }
 
-TEST(UrlTest, UserNameEncodedAsOneSegmentCannotEscapeItsPathLevel) {
+TEST(UrlTest, UserNameEncodedAsOneSegmentCannotEscapeItsPathLevel)
+{
     struct Case {
         const char* userName;
         const char* expectedPath;
@@ -53,7 +55,11 @@ TEST(UrlTest, UserNameEncodedAsOneSegmentCannotEscapeItsPathLevel) {
         {"who?me", "/v1/users/who%3Fme/activities", "who?me"},
         {"tag#1", "/v1/users/tag%231/activities", "tag#1"},
         {"two words", "/v1/users/two%20words/activities", "two words"},
-        {"Mar\xC3\xAD" "a", "/v1/users/Mar%C3%ADa/activities", "Mar\xC3\xAD" "a"},
+        {"Mar\xC3\xAD"
+         "a",
+         "/v1/users/Mar%C3%ADa/activities",
+         "Mar\xC3\xAD"
+         "a"},
         {"50%off", "/v1/users/50%25off/activities", "50%off"},
     };
     const Url base = Url::parse("https://api.example.com/v1").value();
@@ -75,7 +81,8 @@ TEST(UrlTest, UserNameEncodedAsOneSegmentCannotEscapeItsPathLevel) {
     }
 }
 
-TEST(UrlTest, ParseAccessorsAndErrors) {
+TEST(UrlTest, ParseAccessorsAndErrors)
+{
     const Url url = Url::parse("https://user@api.example.com:8443/a%20b/c?x=1&y=two%20words&flag#frag").value();
     EXPECT_EQ(url.scheme(), "https");
     EXPECT_EQ(url.host(), "api.example.com");
@@ -94,7 +101,7 @@ TEST(UrlTest, ParseAccessorsAndErrors) {
 
     using namespace std::string_literals;
     for (const std::string& bad : {""s, "classes"s, "/relative/path"s, "https://"s, "https://host:99999/"s, "://x"s,
-                                  "https://ho%7Fst/"s, "https://host/a\0b"s}) {
+                                   "https://ho%7Fst/"s, "https://host/a\0b"s}) {
         const auto parsed = Url::parse(bad);
         EXPECT_FALSE(parsed.has_value()) << bad;
         if (!parsed) {
@@ -105,10 +112,11 @@ TEST(UrlTest, ParseAccessorsAndErrors) {
 
 // libcurl rewrites some file: forms into text it rejects itself or that drops the query; such a
 // URL is refused instead of handed out.
-TEST(UrlTest, ParsedTextParsesAgainToTheSameUrlOrTheParseFails) {
+TEST(UrlTest, ParsedTextParsesAgainToTheSameUrlOrTheParseFails)
+{
     struct Case {
         std::string_view input;
-        std::optional<std::string_view> text;  // nullopt: refused
+        std::optional<std::string_view> text; // nullopt: refused
     };
     const Case cases[] = {
         {"file:00", std::nullopt},
@@ -142,7 +150,8 @@ TEST(UrlTest, ParsedTextParsesAgainToTheSameUrlOrTheParseFails) {
     EXPECT_FALSE(base.resolve("b?x=1").has_value());
 }
 
-TEST(UrlTest, ResolvesReferencesAgainstABase) {
+TEST(UrlTest, ResolvesReferencesAgainstABase)
+{
     const Url base = Url::parse("https://cdn.example.com/files/activities/index.json").value();
     EXPECT_EQ(base.resolve("a1.json").value().absoluteString(), "https://cdn.example.com/files/activities/a1.json");
     EXPECT_EQ(base.resolve("/root.json").value().absoluteString(), "https://cdn.example.com/root.json");
@@ -153,7 +162,8 @@ TEST(UrlTest, ResolvesReferencesAgainstABase) {
     EXPECT_EQ(components.queryItems, (std::vector<UrlQueryItem>{{"v", "2"}}));
 }
 
-TEST(UrlTest, ComponentsQueryItemsEncodeNamesAndValues) {
+TEST(UrlTest, ComponentsQueryItemsEncodeNamesAndValues)
+{
     struct Case {
         UrlQueryItem item;
         const char* encoded;
@@ -180,7 +190,8 @@ TEST(UrlTest, ComponentsQueryItemsEncodeNamesAndValues) {
     }
 }
 
-TEST(UrlTest, ComponentsFormUrlsOrFailClearly) {
+TEST(UrlTest, ComponentsFormUrlsOrFailClearly)
+{
     UrlComponents components;
     EXPECT_FALSE(components.url().has_value());
     components.scheme = "https";
@@ -191,7 +202,8 @@ TEST(UrlTest, ComponentsFormUrlsOrFailClearly) {
     components.appendQueryItem("page", "1");
     components.appendQueryItem("pageSize", "20");
     components.fragment = "top";
-    EXPECT_EQ(components.url().value().absoluteString(), "https://api.example.com:8080/classes/a%20b?page=1&pageSize=20#top");
+    EXPECT_EQ(components.url().value().absoluteString(),
+              "https://api.example.com:8080/classes/a%20b?page=1&pageSize=20#top");
     components.port = 70000;
     EXPECT_FALSE(components.url().has_value());
     // An empty item list still writes "?", none writes nothing.
@@ -201,7 +213,8 @@ TEST(UrlTest, ComponentsFormUrlsOrFailClearly) {
     EXPECT_EQ(plain.percentEncodedQuery(), "");
 }
 
-TEST(UrlTest, PercentDecodeRejectsBrokenEscapesAndInvalidUtf8) {
+TEST(UrlTest, PercentDecodeRejectsBrokenEscapesAndInvalidUtf8)
+{
     EXPECT_EQ(UrlEncoding::percentDecode("a%20b%2Fc"), "a b/c");
     EXPECT_EQ(UrlEncoding::percentDecode("a+b"), "a+b");
     EXPECT_FALSE(UrlEncoding::percentDecode("100%").has_value());
@@ -211,5 +224,5 @@ TEST(UrlTest, PercentDecodeRejectsBrokenEscapesAndInvalidUtf8) {
     EXPECT_FALSE(UrlEncoding::percentDecode("%C0%AF").has_value());
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

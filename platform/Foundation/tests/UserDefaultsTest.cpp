@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "Foundation/UserDefaults.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -16,22 +16,26 @@ namespace {
 
 using TestSupport::TemporaryFolder;
 
-std::string readFile(const std::filesystem::path& path) {
+std::string readFile(const std::filesystem::path& path)
+{
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) {
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
 
-DefaultsValue::Dictionary sampleValues() {
+DefaultsValue::Dictionary sampleValues()
+{
     return {
         {"text", DefaultsValue("CRASH")},
-        {"unicode", DefaultsValue("Mar\xC3\xAD" "a \xF0\x9F\x9A\xB4")},
+        {"unicode", DefaultsValue("Mar\xC3\xAD"
+                                  "a \xF0\x9F\x9A\xB4")},
         {"integer", DefaultsValue(std::int64_t{-9007199254740993})},
         {"real", DefaultsValue(72.5)},
         {"wholeReal", DefaultsValue(2.0)},
@@ -44,11 +48,13 @@ DefaultsValue::Dictionary sampleValues() {
         {"dictionary", DefaultsValue(DefaultsValue::Dictionary{{"fileVersion", DefaultsValue(2)},
                                                                {"nested", DefaultsValue(DefaultsValue::Array{})}})},
         {"lookalike", DefaultsValue(DefaultsValue::Dictionary{{"$data", DefaultsValue("not bytes")}})},
-        {"lookalike2", DefaultsValue(DefaultsValue::Dictionary{{"$dictionary", DefaultsValue(DefaultsValue::Dictionary{})}})},
+        {"lookalike2",
+         DefaultsValue(DefaultsValue::Dictionary{{"$dictionary", DefaultsValue(DefaultsValue::Dictionary{})}})},
     };
 }
 
-TEST(UserDefaultsTest, EveryKindRoundTripsThroughTheFileIntoASecondInstance) {
+TEST(UserDefaultsTest, EveryKindRoundTripsThroughTheFileIntoASecondInstance)
+{
     const TemporaryFolder folder;
     const auto writer = UserDefaults::open("settings", folder.path()).value();
     for (const auto& [key, value] : sampleValues()) {
@@ -61,7 +67,8 @@ TEST(UserDefaultsTest, EveryKindRoundTripsThroughTheFileIntoASecondInstance) {
     EXPECT_NE(readFile(folder.path() / "settings.json").find("\"AP8Qfw==\""), std::string::npos);
 }
 
-TEST(UserDefaultsTest, TwoInstancesOnOneFileSeeEachOthersChangesAndLoseNone) {
+TEST(UserDefaultsTest, TwoInstancesOnOneFileSeeEachOthersChangesAndLoseNone)
+{
     const TemporaryFolder folder;
     const auto first = UserDefaults::open("standard", folder.path()).value();
     const auto second = UserDefaults::open("standard", folder.path()).value();
@@ -74,7 +81,8 @@ TEST(UserDefaultsTest, TwoInstancesOnOneFileSeeEachOthersChangesAndLoseNone) {
     EXPECT_EQ(second->boolean("showConnect"), false);
 }
 
-TEST(UserDefaultsTest, WritersOnManyThreadsKeepEveryKey) {
+TEST(UserDefaultsTest, WritersOnManyThreadsKeepEveryKey)
+{
     const TemporaryFolder folder;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -91,7 +99,8 @@ TEST(UserDefaultsTest, WritersOnManyThreadsKeepEveryKey) {
     EXPECT_EQ(UserDefaults::open("shared", folder.path()).value()->dictionaryRepresentation().size(), 40U);
 }
 
-TEST(UserDefaultsTest, TwoProcessesWritingOneSuiteLoseNoKey) {
+TEST(UserDefaultsTest, TwoProcessesWritingOneSuiteLoseNoKey)
+{
     const TemporaryFolder folder;
     const auto write = [&folder](const std::string& prefix) {
         const auto defaults = UserDefaults::open("standard", folder.path()).value();
@@ -117,7 +126,8 @@ TEST(UserDefaultsTest, TwoProcessesWritingOneSuiteLoseNoKey) {
     EXPECT_EQ(reader->integer("child19"), 19);
 }
 
-TEST(UserDefaultsTest, TypedReadsTellAbsentFromWrongType) {
+TEST(UserDefaultsTest, TypedReadsTellAbsentFromWrongType)
+{
     const auto defaults = UserDefaults::makeInMemory();
     ASSERT_TRUE(defaults->set("text", "OK").has_value());
     ASSERT_TRUE(defaults->set("flag", true).has_value());
@@ -154,9 +164,14 @@ TEST(UserDefaultsTest, TypedReadsTellAbsentFromWrongType) {
     EXPECT_TRUE(defaults->removeObject("never-there").has_value());
 }
 
-TEST(UserDefaultsTest, CorruptFileIsMovedAsideReportedAndReplaced) {
-    const std::string broken[] = {"{\"a\": 1,", "[1, 2]", "\"text\"", "{\"bytes\": {\"$data\": \"###\"}}",
-                                  std::string("\xFF\xFE garbage", 10), ""};
+TEST(UserDefaultsTest, CorruptFileIsMovedAsideReportedAndReplaced)
+{
+    const std::string broken[] = {"{\"a\": 1,",
+                                  "[1, 2]",
+                                  "\"text\"",
+                                  "{\"bytes\": {\"$data\": \"###\"}}",
+                                  std::string("\xFF\xFE garbage", 10),
+                                  ""};
     for (const auto& text : broken) {
         const TemporaryFolder folder;
         const auto file = folder.path() / "standard.json";
@@ -174,7 +189,8 @@ TEST(UserDefaultsTest, CorruptFileIsMovedAsideReportedAndReplaced) {
     }
 }
 
-TEST(UserDefaultsTest, AnotherWriterCorruptingTheFileLaterIsRecoveredToo) {
+TEST(UserDefaultsTest, AnotherWriterCorruptingTheFileLaterIsRecoveredToo)
+{
     const TemporaryFolder folder;
     const auto defaults = UserDefaults::open("standard", folder.path()).value();
     ASSERT_TRUE(defaults->set("kept", 1).has_value());
@@ -185,7 +201,8 @@ TEST(UserDefaultsTest, AnotherWriterCorruptingTheFileLaterIsRecoveredToo) {
     EXPECT_EQ(UserDefaults::open("standard", folder.path()).value()->integer("after"), 2);
 }
 
-TEST(UserDefaultsTest, FailedWriteKeepsTheValueAndWritesItLater) {
+TEST(UserDefaultsTest, FailedWriteKeepsTheValueAndWritesItLater)
+{
     const TemporaryFolder folder;
     const auto defaults = UserDefaults::open("standard", folder.path()).value();
     // A folder where the temporary file must go makes the write fail, even for root.
@@ -202,7 +219,8 @@ TEST(UserDefaultsTest, FailedWriteKeepsTheValueAndWritesItLater) {
     EXPECT_EQ(UserDefaults::open("standard", folder.path()).value()->string("key"), "value");
 }
 
-TEST(UserDefaultsTest, SuiteNamesCannotLeaveTheFolder) {
+TEST(UserDefaultsTest, SuiteNamesCannotLeaveTheFolder)
+{
     const TemporaryFolder folder;
     for (const char* name : {"", "../escape", "a/b", ".hidden", "with space", "x\\y"}) {
         const auto opened = UserDefaults::open(name, folder.path());
@@ -212,7 +230,8 @@ TEST(UserDefaultsTest, SuiteNamesCannotLeaveTheFolder) {
     EXPECT_TRUE(UserDefaults::open("com.vexlo.app-2_x", folder.path()).has_value());
 }
 
-TEST(UserDefaultsTest, StandardSuiteFollowsXdgConfigHomeAndCanBeReplaced) {
+TEST(UserDefaultsTest, StandardSuiteFollowsXdgConfigHomeAndCanBeReplaced)
+{
     const TemporaryFolder folder;
     const char* previous = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = previous != nullptr ? previous : "";
@@ -234,5 +253,5 @@ TEST(UserDefaultsTest, StandardSuiteFollowsXdgConfigHomeAndCanBeReplaced) {
     }
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

@@ -1,28 +1,24 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "Foundation/Uuid.h"
 
 namespace Foundation {
 namespace {
 
-TEST(UuidTest, ParsesEitherCaseAndWritesCanonicalUpperCase) {
+TEST(UuidTest, ParsesEitherCaseAndWritesCanonicalUpperCase)
+{
     struct Case {
         const char* text;
         bool valid;
     };
     const Case cases[] = {
-        {"e621e1f8-c36c-495a-93fc-0c247a3e6e5f", true},
-        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F", true},
-        {"E621e1f8-C36c-495A-93fc-0C247A3E6E5F", true},
-        {"E621E1F8C36C495A93FC0C247A3E6E5F", false},
-        {"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}", false},
-        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5", false},
-        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5G", false},
-        {"E621E1F8_C36C-495A-93FC-0C247A3E6E5F", false},
-        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F ", false},
-        {"", false},
+        {"e621e1f8-c36c-495a-93fc-0c247a3e6e5f", true},    {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F", true},
+        {"E621e1f8-C36c-495A-93fc-0C247A3E6E5F", true},    {"E621E1F8C36C495A93FC0C247A3E6E5F", false},
+        {"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}", false}, {"E621E1F8-C36C-495A-93FC-0C247A3E6E5", false},
+        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5G", false},   {"E621E1F8_C36C-495A-93FC-0C247A3E6E5F", false},
+        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F ", false},  {"", false},
     };
     for (const auto& c : cases) {
         const auto uuid = Uuid::parse(c.text);
@@ -36,7 +32,8 @@ TEST(UuidTest, ParsesEitherCaseAndWritesCanonicalUpperCase) {
     }
 }
 
-TEST(UuidTest, RandomUuidsAreVersion4Variant1AndDistinct) {
+TEST(UuidTest, RandomUuidsAreVersion4Variant1AndDistinct)
+{
     std::set<Uuid> seen;
     for (int i = 0; i < 1000; ++i) {
         const Uuid uuid = Uuid::random();
@@ -51,5 +48,5 @@ TEST(UuidTest, RandomUuidsAreVersion4Variant1AndDistinct) {
     EXPECT_EQ(Uuid().uuidString(), "00000000-0000-0000-0000-000000000000");
 }
 
-}  // namespace
-}  // namespace Foundation
+} // namespace
+} // namespace Foundation

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "Reactive/Reactive.h"
 #include "support/Recorder.h"
@@ -18,7 +18,8 @@ TEST(Future, StartsAtCreationAndReplaysItsOneOutcome)
     const std::vector<Case> cases = {
         {"value", [](auto promise) { promise(4); }, {"4", "finished"}},
         {"failure", [](auto promise) { promise(std::unexpected(TestError{2})); }, {"error2"}},
-        {"only the first promise call counts", [](auto promise) {
+        {"only the first promise call counts",
+         [](auto promise) {
              promise(1);
              promise(2);
              promise(std::unexpected(TestError{3}));
@@ -62,7 +63,8 @@ TEST(Future, DeliversToWaitingSubscribersWhenFulfilledLaterFromAnotherThread)
 TEST(Future, DeferredMakesItLazy)
 {
     int started = 0;
-    auto lazy = Deferred([&] { return Future<int, Never>([&](auto promise) { promise(++started); }).eraseToAnyPublisher(); });
+    auto lazy =
+        Deferred([&] { return Future<int, Never>([&](auto promise) { promise(++started); }).eraseToAnyPublisher(); });
     EXPECT_EQ(started, 0);
     Recorder<int, Never> recorder;
     auto subscription = recorder.record(lazy);

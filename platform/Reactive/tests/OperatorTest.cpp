@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Reactive/Reactive.h"
 #include "support/Recorder.h"
@@ -69,9 +69,16 @@ const Input finish = Input::finish();
 TEST(Operators, TransformSelectAndCollect)
 {
     const std::vector<Case> cases = {
-        {"map", chain([](Stream s) { return s.map([](const int& v) { return v * 10; }); }), {1, 2, finish}, {"10", "20", "finished"}},
-        {"map passes a failure", chain([](Stream s) { return s.map([](const int& v) { return v; }); }), {1, Input::fail(7)}, {"1", "error7"}},
-        {"tryMap fails on an unexpected result and stops", chain([](Stream s) {
+        {"map",
+         chain([](Stream s) { return s.map([](const int& v) { return v * 10; }); }),
+         {1, 2, finish},
+         {"10", "20", "finished"}},
+        {"map passes a failure",
+         chain([](Stream s) { return s.map([](const int& v) { return v; }); }),
+         {1, Input::fail(7)},
+         {"1", "error7"}},
+        {"tryMap fails on an unexpected result and stops",
+         chain([](Stream s) {
              return s.tryMap([](const int& v) -> std::expected<std::string, TestError> {
                  if (v < 0) {
                      return std::unexpected(TestError{v});
@@ -81,42 +88,86 @@ TEST(Operators, TransformSelectAndCollect)
          }),
          {1, -3, 2, finish},
          {"1!", "error-3"}},
-        {"compactMap drops nullopt", chain([](Stream s) {
+        {"compactMap drops nullopt",
+         chain([](Stream s) {
              return s.compactMap([](const int& v) { return v % 2 == 0 ? std::optional<int>(v / 2) : std::nullopt; });
          }),
          {1, 2, 3, 4, finish},
          {"1", "2", "finished"}},
-        {"filter", chain([](Stream s) { return s.filter([](const int& v) { return v > 1; }); }), {1, 2, 3, finish}, {"2", "3", "finished"}},
-        {"scan", chain([](Stream s) { return s.scan(100, [](int acc, int v) { return acc + v; }); }), {1, 2, finish}, {"101", "103", "finished"}},
-        {"reduce publishes once at the end", chain([](Stream s) { return s.reduce(0, [](int acc, int v) { return acc + v; }); }), {1, 2, 3, finish}, {"6", "finished"}},
-        {"reduce publishes nothing on failure", chain([](Stream s) { return s.reduce(0, [](int acc, int v) { return acc + v; }); }), {1, Input::fail(1)}, {"error1"}},
+        {"filter",
+         chain([](Stream s) { return s.filter([](const int& v) { return v > 1; }); }),
+         {1, 2, 3, finish},
+         {"2", "3", "finished"}},
+        {"scan",
+         chain([](Stream s) { return s.scan(100, [](int acc, int v) { return acc + v; }); }),
+         {1, 2, finish},
+         {"101", "103", "finished"}},
+        {"reduce publishes once at the end",
+         chain([](Stream s) { return s.reduce(0, [](int acc, int v) { return acc + v; }); }),
+         {1, 2, 3, finish},
+         {"6", "finished"}},
+        {"reduce publishes nothing on failure",
+         chain([](Stream s) { return s.reduce(0, [](int acc, int v) { return acc + v; }); }),
+         {1, Input::fail(1)},
+         {"error1"}},
         {"collect all", chain([](Stream s) { return s.collect(); }), {1, 2, 3, finish}, {"[1,2,3]", "finished"}},
-        {"collect of nothing is an empty vector", chain([](Stream s) { return s.collect(); }), {finish}, {"[]", "finished"}},
-        {"collect by count keeps the short rest", chain([](Stream s) { return s.collect(2); }), {1, 2, 3, finish}, {"[1,2]", "[3]", "finished"}},
+        {"collect of nothing is an empty vector",
+         chain([](Stream s) { return s.collect(); }),
+         {finish},
+         {"[]", "finished"}},
+        {"collect by count keeps the short rest",
+         chain([](Stream s) { return s.collect(2); }),
+         {1, 2, 3, finish},
+         {"[1,2]", "[3]", "finished"}},
         {"first finishes at once", chain([](Stream s) { return s.first(); }), {5, 6, finish}, {"5", "finished"}},
-        {"first(where:)", chain([](Stream s) { return s.first([](const int& v) { return v > 5; }); }), {5, 6, 7}, {"6", "finished"}},
+        {"first(where:)",
+         chain([](Stream s) { return s.first([](const int& v) { return v > 5; }); }),
+         {5, 6, 7},
+         {"6", "finished"}},
         {"first of nothing", chain([](Stream s) { return s.first(); }), {finish}, {"finished"}},
         {"last", chain([](Stream s) { return s.last(); }), {1, 2, finish}, {"2", "finished"}},
         {"dropFirst", chain([](Stream s) { return s.dropFirst(2); }), {1, 2, 3, finish}, {"3", "finished"}},
         {"prefix", chain([](Stream s) { return s.prefix(2); }), {1, 2, 3}, {"1", "2", "finished"}},
-        {"removeDuplicates keeps changes only", chain([](Stream s) { return s.removeDuplicates(); }), {1, 1, 2, 2, 1, finish}, {"1", "2", "1", "finished"}},
-        {"removeDuplicates by predicate", chain([](Stream s) {
-             return s.removeDuplicates([](const int& a, const int& b) { return a / 10 == b / 10; });
-         }),
+        {"removeDuplicates keeps changes only",
+         chain([](Stream s) { return s.removeDuplicates(); }),
+         {1, 1, 2, 2, 1, finish},
+         {"1", "2", "1", "finished"}},
+        {"removeDuplicates by predicate",
+         chain(
+             [](Stream s) { return s.removeDuplicates([](const int& a, const int& b) { return a / 10 == b / 10; }); }),
          {11, 12, 21, finish},
          {"11", "21", "finished"}},
-        {"prepend and append", chain([](Stream s) { return s.prepend({-1}).append({99}); }), {1, finish}, {"-1", "1", "99", "finished"}},
-        {"append skipped on failure", chain([](Stream s) { return s.append({99}); }), {1, Input::fail(2)}, {"1", "error2"}},
+        {"prepend and append",
+         chain([](Stream s) { return s.prepend({-1}).append({99}); }),
+         {1, finish},
+         {"-1", "1", "99", "finished"}},
+        {"append skipped on failure",
+         chain([](Stream s) { return s.append({99}); }),
+         {1, Input::fail(2)},
+         {"1", "error2"}},
         {"ignoreOutput", chain([](Stream s) { return s.ignoreOutput(); }), {1, 2, finish}, {"finished"}},
-        {"replaceError", chain([](Stream s) { return s.replaceError(-1); }), {1, Input::fail(4), 2}, {"1", "-1", "finished"}},
-        {"mapError", chain([](Stream s) { return s.mapError([](const TestError& e) { return TestError{e.code + 100}; }); }), {Input::fail(1)}, {"error101"}},
-        {"catch continues with the handler's publisher", chain([](Stream s) {
+        {"replaceError",
+         chain([](Stream s) { return s.replaceError(-1); }),
+         {1, Input::fail(4), 2},
+         {"1", "-1", "finished"}},
+        {"mapError",
+         chain([](Stream s) { return s.mapError([](const TestError& e) { return TestError{e.code + 100}; }); }),
+         {Input::fail(1)},
+         {"error101"}},
+        {"catch continues with the handler's publisher",
+         chain([](Stream s) {
              return s.catchError([](const TestError& e) { return Just(e.code * 2).setFailureType<TestError>(); });
          }),
          {1, Input::fail(21), 5},
          {"1", "42", "finished"}},
-        {"catch into a publisher that cannot fail", chain([](Stream s) { return s.catchError([](const TestError&) { return Just(0); }); }), {Input::fail(3)}, {"0", "finished"}},
-        {"catch passes finished", chain([](Stream s) { return s.catchError([](const TestError&) { return Just(0); }); }), {1, finish}, {"1", "finished"}},
+        {"catch into a publisher that cannot fail",
+         chain([](Stream s) { return s.catchError([](const TestError&) { return Just(0); }); }),
+         {Input::fail(3)},
+         {"0", "finished"}},
+        {"catch passes finished",
+         chain([](Stream s) { return s.catchError([](const TestError&) { return Just(0); }); }),
+         {1, finish},
+         {"1", "finished"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,12 +180,13 @@ TEST(Operators, HandleEventsSeesEverythingIncludingCancel)
 {
     Source source;
     Events seen;
-    auto subscription = Stream(source)
-                            .handleEvents({.receiveSubscription = [&] { seen.push_back("subscribed"); },
-                                           .receiveOutput = [&](const int& v) { seen.push_back("out" + std::to_string(v)); },
-                                           .receiveCompletion = [&](const Completion<TestError>&) { seen.push_back("completion"); },
-                                           .receiveCancel = [&] { seen.push_back("cancel"); }})
-                            .sink([](const Completion<TestError>&) {}, [](const int&) {});
+    auto subscription =
+        Stream(source)
+            .handleEvents({.receiveSubscription = [&] { seen.push_back("subscribed"); },
+                           .receiveOutput = [&](const int& v) { seen.push_back("out" + std::to_string(v)); },
+                           .receiveCompletion = [&](const Completion<TestError>&) { seen.push_back("completion"); },
+                           .receiveCancel = [&] { seen.push_back("cancel"); }})
+            .sink([](const Completion<TestError>&) {}, [](const int&) {});
     source.send(1);
     subscription.cancel();
     source.send(2);
@@ -223,7 +275,8 @@ TEST(Operators, FlatMapMergesInnerPublishersAndWaitsForAllToFinish)
     Source outer;
     std::vector<PassthroughSubject<std::string, TestError>> inners(3);
     Recorder<std::string, TestError> recorder;
-    auto subscription = recorder.record(Stream(outer).flatMap([&](const int& i) { return inners[static_cast<std::size_t>(i)]; }));
+    auto subscription =
+        recorder.record(Stream(outer).flatMap([&](const int& i) { return inners[static_cast<std::size_t>(i)]; }));
     outer.send(0);
     outer.send(1);
     inners[1].send("b1");
@@ -283,7 +336,7 @@ TEST(Operators, SwitchToLatestFollowsOnlyTheNewestInner)
     outer.send(first.handleEvents({.receiveCancel = [&] { firstCancelled = true; }}));
     first.send(1);
     outer.send(second);
-    first.send(2); // replaced: ignored
+    first.send(2);                                            // replaced: ignored
     first.send(Completion<TestError>::failure(TestError{1})); // replaced: ignored
     second.send(3);
     outer.send(Completion<TestError>::finished());
@@ -297,7 +350,9 @@ TEST(Operators, ShareSubscribesUpstreamOnceAndLetsGoWithTheLastSubscriber)
     int subscriptions = 0;
     int cancels = 0;
     PassthroughSubject<int> source;
-    auto shared = source.handleEvents({.receiveSubscription = [&] { ++subscriptions; }, .receiveCancel = [&] { ++cancels; }}).share();
+    auto shared =
+        source.handleEvents({.receiveSubscription = [&] { ++subscriptions; }, .receiveCancel = [&] { ++cancels; }})
+            .share();
     Recorder<int, Never> one;
     Recorder<int, Never> two;
     auto s1 = one.record(shared);
@@ -329,9 +384,21 @@ TEST(Operators, ShareAfterCompletionGivesOnlyTheCompletionAndLetsGoOfTheUpstream
         Events late;
     };
     const std::vector<Case> cases = {
-        {"an upstream that finishes at once", [](Source&) { return Just(1).setFailureType<TestError>(); }, std::nullopt, {"1", "finished"}, {"finished"}},
-        {"an upstream that finishes later", [](Source& s) { return Stream(s); }, Completion<TestError>::finished(), {"finished"}, {"finished"}},
-        {"an upstream that fails later", [](Source& s) { return Stream(s); }, Completion<TestError>::failure(TestError{7}), {"error7"}, {"error7"}},
+        {"an upstream that finishes at once",
+         [](Source&) { return Just(1).setFailureType<TestError>(); },
+         std::nullopt,
+         {"1", "finished"},
+         {"finished"}},
+        {"an upstream that finishes later",
+         [](Source& s) { return Stream(s); },
+         Completion<TestError>::finished(),
+         {"finished"},
+         {"finished"}},
+        {"an upstream that fails later",
+         [](Source& s) { return Stream(s); },
+         Completion<TestError>::failure(TestError{7}),
+         {"error7"},
+         {"error7"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,9 +410,9 @@ TEST(Operators, ShareAfterCompletionGivesOnlyTheCompletionAndLetsGoOfTheUpstream
         Recorder<int, TestError> late;
         {
             auto shared = Deferred([&starts, &source, &c, captured] {
-                ++starts;
-                return c.upstream(source);
-            }).share();
+                              ++starts;
+                              return c.upstream(source);
+                          }).share();
             captured.reset();
             auto s1 = first.record(shared);
             if (c.finish) {

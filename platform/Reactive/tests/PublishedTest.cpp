@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Reactive/Reactive.h"
 #include "support/Recorder.h"
@@ -28,9 +28,8 @@ TEST(Published, AnnouncesThenDeliversThenStores)
     Model model;
     Events events;
     auto willChange = model.objectWillChange.sink([&](const Void&) { events.push_back("willChange:" + *model.name); });
-    auto subscriber = model.name.publisher().sink([&](const std::string& value) {
-        events.push_back("value:" + value + " stored:" + model.name.get());
-    });
+    auto subscriber = model.name.publisher().sink(
+        [&](const std::string& value) { events.push_back("value:" + value + " stored:" + model.name.get()); });
     model.name = "new";
     EXPECT_EQ(events, (Events{"value:old stored:old", "willChange:old", "value:new stored:old"}));
     EXPECT_EQ(*model.name, "new");
@@ -91,14 +90,25 @@ TEST(Published, TheLastAssignmentWins)
         int willChanges;
     };
     const std::vector<Case> cases = {
-        {"a assigns 2 while handling 1", [](char who, int v) { return who == 'a' && v == 1 ? std::optional(2) : std::nullopt; }, {"1/0", "2/1"}, 2},
-        {"b, the last subscriber, assigns 2 while handling 1", [](char who, int v) { return who == 'b' && v == 1 ? std::optional(2) : std::nullopt; }, {"1/0", "2/1"}, 2},
-        {"both assign while handling 1", [](char who, int v) { return v == 1 ? std::optional(who == 'a' ? 2 : 3) : std::nullopt; }, {"1/0", "2/1", "3/2"}, 3},
-        {"a and b answer each other up to 4", [](char who, int v) {
+        {"a assigns 2 while handling 1",
+         [](char who, int v) { return who == 'a' && v == 1 ? std::optional(2) : std::nullopt; },
+         {"1/0", "2/1"},
+         2},
+        {"b, the last subscriber, assigns 2 while handling 1",
+         [](char who, int v) { return who == 'b' && v == 1 ? std::optional(2) : std::nullopt; },
+         {"1/0", "2/1"},
+         2},
+        {"both assign while handling 1",
+         [](char who, int v) { return v == 1 ? std::optional(who == 'a' ? 2 : 3) : std::nullopt; },
+         {"1/0", "2/1", "3/2"},
+         3},
+        {"a and b answer each other up to 4",
+         [](char who, int v) {
              const bool aTurn = v % 2 == 1;
              return v >= 1 && v < 4 && (who == 'a') == aTurn ? std::optional(v + 1) : std::nullopt;
          },
-         {"1/0", "2/1", "3/2", "4/3"}, 4},
+         {"1/0", "2/1", "3/2", "4/3"},
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

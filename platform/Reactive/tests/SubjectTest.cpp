@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <functional>
 #include <latch>
@@ -8,6 +6,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
@@ -111,17 +111,26 @@ std::pair<Events, Events> runReentrant(const Subject& subject, const ReentrantCa
 TEST(Subjects, ReentrantSendsReachEveryoneInOneOrder)
 {
     const std::vector<ReentrantCase> cases = {
-        {"a answers 1 with 2", [](char who, int v) { return who == 'a' && v == 1 ? std::optional(2) : std::nullopt; }, {1}, {"1", "2"}},
-        {"b answers 1 with 2", [](char who, int v) { return who == 'b' && v == 1 ? std::optional(2) : std::nullopt; }, {1}, {"1", "2"}},
-        {"both answer 1: a's answer first", [](char who, int v) {
-             return v == 1 ? std::optional(who == 'a' ? 2 : 3) : std::nullopt;
-         },
-         {1}, {"1", "2", "3"}},
-        {"a counts up to 4 through its own answers", [](char who, int v) { return who == 'a' && v >= 1 && v < 4 ? std::optional(v + 1) : std::nullopt; }, {1}, {"1", "2", "3", "4"}},
-        {"answers queue behind values sent later at the top", [](char who, int v) {
-             return who == 'b' && v >= 1 && v < 10 ? std::optional(v * 10) : std::nullopt;
-         },
-         {1, 2}, {"1", "10", "2", "20"}},
+        {"a answers 1 with 2",
+         [](char who, int v) { return who == 'a' && v == 1 ? std::optional(2) : std::nullopt; },
+         {1},
+         {"1", "2"}},
+        {"b answers 1 with 2",
+         [](char who, int v) { return who == 'b' && v == 1 ? std::optional(2) : std::nullopt; },
+         {1},
+         {"1", "2"}},
+        {"both answer 1: a's answer first",
+         [](char who, int v) { return v == 1 ? std::optional(who == 'a' ? 2 : 3) : std::nullopt; },
+         {1},
+         {"1", "2", "3"}},
+        {"a counts up to 4 through its own answers",
+         [](char who, int v) { return who == 'a' && v >= 1 && v < 4 ? std::optional(v + 1) : std::nullopt; },
+         {1},
+         {"1", "2", "3", "4"}},
+        {"answers queue behind values sent later at the top",
+         [](char who, int v) { return who == 'b' && v >= 1 && v < 10 ? std::optional(v * 10) : std::nullopt; },
+         {1, 2},
+         {"1", "10", "2", "20"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,24 +163,37 @@ TEST(Subjects, EventsArrivingDuringADeliveryKeepTheirPlaceInTheOrder)
         int value;
     };
     const std::vector<Case> cases = {
-        {"c joins: it starts from the value being delivered", [](auto&, const auto& join) { join(); }, {"0", "1"}, {"1"}, 1},
-        {"c joins, then 2 is sent", [](auto& s, const auto& join) {
+        {"c joins: it starts from the value being delivered",
+         [](auto&, const auto& join) { join(); },
+         {"0", "1"},
+         {"1"},
+         1},
+        {"c joins, then 2 is sent",
+         [](auto& s, const auto& join) {
              join();
              s.send(2);
          },
-         {"0", "1", "2"}, {"1", "2"}, 2},
-        {"2 is sent, then c joins: its turn comes after 2", [](auto& s, const auto& join) {
+         {"0", "1", "2"},
+         {"1", "2"},
+         2},
+        {"2 is sent, then c joins: its turn comes after 2",
+         [](auto& s, const auto& join) {
              s.send(2);
              join();
          },
-         {"0", "1", "2"}, {"2"}, 2},
-        {"2 is sent, then the subject completes, then c joins", [](auto& s, const auto& join) {
+         {"0", "1", "2"},
+         {"2"},
+         2},
+        {"2 is sent, then the subject completes, then c joins",
+         [](auto& s, const auto& join) {
              s.send(2);
              s.send(Completion<Never>::finished());
              s.send(3); // after the completion: dropped
              join();
          },
-         {"0", "1", "2", "finished"}, {"finished"}, 2},
+         {"0", "1", "2", "finished"},
+         {"finished"},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,10 +338,13 @@ TEST(Subjects, SubjectsThatFeedEachOtherNeverDeadlock)
         };
     };
     const std::vector<Case> cases = {
-        {"passthrough subjects on two threads", twoThreads([] { return PassthroughSubject<int>(); }), 2 * rounds * (depth + 1)},
+        {"passthrough subjects on two threads", twoThreads([] { return PassthroughSubject<int>(); }),
+         2 * rounds * (depth + 1)},
         // Each subscriber also receives the initial 0 first.
-        {"current-value subjects on two threads", twoThreads([] { return CurrentValueSubject<int>(0); }), 2 * rounds * (depth + 1) + 2},
-        {"switchToLatest: the outer subject is sent from inside the inner one's delivery", [] {
+        {"current-value subjects on two threads", twoThreads([] { return CurrentValueSubject<int>(0); }),
+         2 * rounds * (depth + 1) + 2},
+        {"switchToLatest: the outer subject is sent from inside the inner one's delivery",
+         [] {
              PassthroughSubject<AnyPublisher<int, Never>> outer;
              PassthroughSubject<int> first;
              PassthroughSubject<int> second;

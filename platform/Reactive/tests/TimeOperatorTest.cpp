@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Reactive/Reactive.h"
@@ -24,8 +24,14 @@ struct Timed {
     std::optional<int> value;
     std::optional<int> failure = std::nullopt;
 };
-Timed at(int ms, int value) { return {ms, value}; }
-Timed finishAt(int ms) { return {ms, std::nullopt}; }
+Timed at(int ms, int value)
+{
+    return {ms, value};
+}
+Timed finishAt(int ms)
+{
+    return {ms, std::nullopt};
+}
 
 struct Case {
     std::string name;
@@ -157,8 +163,9 @@ TEST(TimeOperators, SubscribeOnSubscribesAndCancelsOnTheScheduler)
     VirtualTimeScheduler loop;
     Events events;
     auto source = PassthroughSubject<int>();
-    auto subscription = source.handleEvents({.receiveSubscription = [&] { events.push_back("subscribed"); },
-                                             .receiveCancel = [&] { events.push_back("cancelled"); }})
+    auto subscription = source
+                            .handleEvents({.receiveSubscription = [&] { events.push_back("subscribed"); },
+                                           .receiveCancel = [&] { events.push_back("cancelled"); }})
                             .subscribeOn(loop)
                             .sink([&](const int& v) { events.push_back(std::to_string(v)); });
     EXPECT_TRUE(events.empty());

@@ -5,13 +5,15 @@ namespace LocalService {
 void AnalyticsSink::addEvents(const nlohmann::json& events)
 {
     std::lock_guard lock(m_mutex);
-    for (const auto& event : events) m_events.push_back(event);
+    for (const auto& event : events)
+        m_events.push_back(event);
 }
 
 void AnalyticsSink::addPeople(const nlohmann::json& updates)
 {
     std::lock_guard lock(m_mutex);
-    for (const auto& update : updates) m_people.push_back(update);
+    for (const auto& update : updates)
+        m_people.push_back(update);
 }
 
 void AnalyticsSink::clear()
@@ -24,7 +26,7 @@ void AnalyticsSink::clear()
 nlohmann::json AnalyticsSink::toJson() const
 {
     std::lock_guard lock(m_mutex);
-    return { { "events", m_events }, { "people", m_people } };
+    return {{"events", m_events}, {"people", m_people}};
 }
 
 } // namespace LocalService

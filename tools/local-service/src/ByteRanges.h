@@ -20,7 +20,7 @@ struct ByteRange {
 /// What a Range header asks of a resource of a known size.
 struct RangeRequest {
     enum class Kind {
-        Whole, ///< no byte ranges asked (another unit): the whole resource, 200
+        Whole,   ///< no byte ranges asked (another unit): the whole resource, 200
         Partial, ///< `ranges`, sorted, overlapping and adjacent ones merged: 206
         Refused, ///< malformed, too many or none satisfiable: 416, `reason` says why
     };

@@ -17,10 +17,10 @@ namespace LocalService {
 /// What the class list is narrowed to; an empty set does not narrow.
 struct ClassFilter {
     std::set<std::int64_t> levels;
-    std::set<std::string> languages; ///< upper case
-    std::vector<std::int64_t> durations; ///< milliseconds; a class within five minutes of one matches
+    std::set<std::string> languages;       ///< upper case
+    std::vector<std::int64_t> durations;   ///< milliseconds; a class within five minutes of one matches
     std::set<std::string> instructorUuids; ///< lower case
-    std::set<std::string> classTypes; ///< upper case
+    std::set<std::string> classTypes;      ///< upper case
 };
 
 struct ClassSort {
@@ -37,9 +37,11 @@ public:
     void setBaseUrl(std::string baseUrl);
 
     /// A page envelope {"total", "page", "pageSize", "classes"}; total counts the filtered classes.
-    nlohmann::json classPage(const ClassFilter& filter, const ClassSort& sort, std::int64_t page, std::int64_t pageSize) const;
+    nlohmann::json classPage(const ClassFilter& filter, const ClassSort& sort, std::int64_t page,
+                             std::int64_t pageSize) const;
     /// {"total", "classes"}: classes in catalogue order, leaving out those the rider did when asked.
-    nlohmann::json suggestedClasses(const ClassFilter& filter, const std::string& userUuid, std::int64_t limit, bool leaveOutDone) const;
+    nlohmann::json suggestedClasses(const ClassFilter& filter, const std::string& userUuid, std::int64_t limit,
+                                    bool leaveOutDone) const;
     std::optional<nlohmann::json> fullClass(const std::string& classUuid) const;
     /// Level and instructor position of a class, for its generated thumbnail.
     std::optional<std::pair<int, int>> classArt(const std::string& classUuid) const;
@@ -52,7 +54,8 @@ public:
     std::size_t activityCount(const std::string& userUuid) const;
     /// Checks and keeps an uploaded activity document; {"uploadedFile": URL}. An upload with the
     /// identifier of an activity the rider already has replaces it.
-    std::expected<nlohmann::json, std::pair<int, std::string>> storeActivity(const std::string& userUuid, nlohmann::json document);
+    std::expected<nlohmann::json, std::pair<int, std::string>> storeActivity(const std::string& userUuid,
+                                                                             nlohmann::json document);
     /// Removes the rider's activities whose identifiers are listed (any letter case); the count removed.
     std::size_t deleteActivities(const std::string& userUuid, const std::vector<std::string>& uuids);
     /// The activity document with its class record, by activity identifier.
@@ -80,9 +83,9 @@ private:
     std::string m_baseUrl;
     std::vector<nlohmann::json> m_classes;
     std::vector<nlohmann::json> m_instructors;
-    std::vector<Activity> m_activities; ///< in upload order
+    std::vector<Activity> m_activities;                                   ///< in upload order
     std::map<std::string, std::pair<std::string, std::string>> m_avatars; ///< name -> bytes, content type
-    std::map<std::string, std::string> m_avatarOfRider; ///< rider -> name of the rider's avatar
+    std::map<std::string, std::string> m_avatarOfRider;                   ///< rider -> name of the rider's avatar
 };
 
 } // namespace LocalService

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ServiceConfig.h"
-#include "StopSignal.h"
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include <httplib.h>
+
+#include "ServiceConfig.h"
+#include "StopSignal.h"
 
 namespace LocalService {
 
@@ -96,10 +96,10 @@ private:
     const ServiceLimits& m_limits;
     const StopSignal& m_stop;
     std::string m_input; ///< received, not yet handed to the library
-    std::string m_head; ///< the current request's head, as the library reads it
+    std::string m_head;  ///< the current request's head, as the library reads it
     std::size_t m_headRead = 0;
     std::uint64_t m_bodyRead = 0;
-    Clock::time_point m_requestStart {};
+    Clock::time_point m_requestStart{};
     RequestFraming m_framing;
     ChunkCounter m_chunks;
     bool m_closed = false;

@@ -17,10 +17,12 @@ void addControlRoutes(Router& router, ServiceState& state)
     });
     router.control("POST", "/_control/faults", [&state](const httplib::Request& req, httplib::Response& res) {
         const auto body = jsonBody(req, res, state);
-        if (!body) return;
+        if (!body)
+            return;
         auto fault = FaultInjector::parse(*body);
-        if (!fault) return sendError(res, state, 400, "Bad fault", fault.error());
-        sendJson(res, 201, { { "id", state.faults.add(std::move(*fault)) } });
+        if (!fault)
+            return sendError(res, state, 400, "Bad fault", fault.error());
+        sendJson(res, 201, {{"id", state.faults.add(std::move(*fault))}});
     });
     router.control("DELETE", "/_control/faults", [&state](const httplib::Request&, httplib::Response& res) {
         state.faults.clear();
@@ -28,16 +30,19 @@ void addControlRoutes(Router& router, ServiceState& state)
     });
 
     router.control("GET", "/_control/clock", [&state](const httplib::Request&, httplib::Response& res) {
-        sendJson(res, 200, { { "now", state.clock.nowMilliseconds() }, { "offsetSeconds", state.clock.offsetSeconds() } });
+        sendJson(res, 200, {{"now", state.clock.nowMilliseconds()}, {"offsetSeconds", state.clock.offsetSeconds()}});
     });
     router.control("POST", "/_control/clock", [&state](const httplib::Request& req, httplib::Response& res) {
         const auto body = jsonBody(req, res, state);
-        if (!body) return;
-        if (!body->is_object() || !body->contains("advanceSeconds") || !(*body)["advanceSeconds"].is_number_integer()
-            || (*body)["advanceSeconds"].get<std::int64_t>() < 0 || (*body)["advanceSeconds"].get<std::int64_t>() > 10LL * 365 * 86400)
-            return sendError(res, state, 400, "Bad clock change", "The body must be {\"advanceSeconds\": whole number >= 0}");
+        if (!body)
+            return;
+        if (!body->is_object() || !body->contains("advanceSeconds") || !(*body)["advanceSeconds"].is_number_integer() ||
+            (*body)["advanceSeconds"].get<std::int64_t>() < 0 ||
+            (*body)["advanceSeconds"].get<std::int64_t>() > 10LL * 365 * 86400)
+            return sendError(res, state, 400, "Bad clock change",
+                             "The body must be {\"advanceSeconds\": whole number >= 0}");
         state.clock.advance((*body)["advanceSeconds"].get<std::int64_t>());
-        sendJson(res, 200, { { "now", state.clock.nowMilliseconds() }, { "offsetSeconds", state.clock.offsetSeconds() } });
+        sendJson(res, 200, {{"now", state.clock.nowMilliseconds()}, {"offsetSeconds", state.clock.offsetSeconds()}});
     });
 
     router.control("GET", "/_control/tokens", [&state](const httplib::Request&, httplib::Response& res) {
@@ -45,21 +50,28 @@ void addControlRoutes(Router& router, ServiceState& state)
     });
     router.control("PUT", "/_control/tokens", [&state](const httplib::Request& req, httplib::Response& res) {
         const auto body = jsonBody(req, res, state);
-        if (!body) return;
+        if (!body)
+            return;
         if (!body->is_object())
-            return sendError(res, state, 400, "Bad lifetime", "The body must be {\"accessTokenLifetime\"?, \"refreshTokenLifetime\"?}");
+            return sendError(res, state, 400, "Bad lifetime",
+                             "The body must be {\"accessTokenLifetime\"?, \"refreshTokenLifetime\"?}");
         // Ten years at most, as on the command line: expiry times must stay far from overflowing.
         constexpr std::int64_t kMaxLifetime = 10LL * 365 * 86400;
         std::optional<std::int64_t> access;
         std::optional<std::int64_t> refresh;
-        for (const auto& [key, target] : { std::pair { "accessTokenLifetime", &access }, std::pair { "refreshTokenLifetime", &refresh } }) {
-            if (!body->contains(key)) continue;
+        for (const auto& [key, target] :
+             {std::pair{"accessTokenLifetime", &access}, std::pair{"refreshTokenLifetime", &refresh}}) {
+            if (!body->contains(key))
+                continue;
             const auto& value = (*body)[key];
-            const bool inRange = value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(kMaxLifetime)
-                                                            : value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= kMaxLifetime;
+            const bool inRange = value.is_number_unsigned()
+                                     ? value.get<std::uint64_t>() <= std::uint64_t(kMaxLifetime)
+                                     : value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                                           value.get<std::int64_t>() <= kMaxLifetime;
             if (!inRange)
                 return sendError(res, state, 400, "Bad lifetime",
-                    "\"" + std::string(key) + "\" must be a whole number of seconds from 0 to " + std::to_string(kMaxLifetime));
+                                 "\"" + std::string(key) + "\" must be a whole number of seconds from 0 to " +
+                                     std::to_string(kMaxLifetime));
             *target = value.get<std::int64_t>();
         }
         state.tokens->setLifetimes(access, refresh);
@@ -68,11 +80,12 @@ void addControlRoutes(Router& router, ServiceState& state)
 
     router.control("PUT", "/_control/version", [&state](const httplib::Request& req, httplib::Response& res) {
         const auto body = jsonBody(req, res, state);
-        if (!body) return;
+        if (!body)
+            return;
         if (!body->is_object() || !body->contains("version") || !(*body)["version"].is_string())
             return sendError(res, state, 400, "Bad version", "The body must be {\"version\": text}");
         state.setVersion((*body)["version"].get<std::string>());
-        sendJson(res, 200, { { "version", state.version() } });
+        sendJson(res, 200, {{"version", state.version()}});
     });
 
     router.control("GET", "/_control/analytics", [&state](const httplib::Request&, httplib::Response& res) {
@@ -86,10 +99,12 @@ void addControlRoutes(Router& router, ServiceState& state)
     router.control("GET", "/_control/status", [&state](const httplib::Request&, httplib::Response& res) {
         const auto video = state.media.video();
         sendJson(res, 200,
-            { { "baseUrl", state.baseUrl }, { "publicKeyFile", state.config.publicKeyFile.string() },
-                { "media", { { "available", video != nullptr }, { "reason", state.media.unavailableReason() } } },
-                { "requests", state.requests.size() }, { "sessions", state.tokens->sessionCount() },
-                { "avatars", state.catalogue.avatarCount() } });
+                 {{"baseUrl", state.baseUrl},
+                  {"publicKeyFile", state.config.publicKeyFile.string()},
+                  {"media", {{"available", video != nullptr}, {"reason", state.media.unavailableReason()}}},
+                  {"requests", state.requests.size()},
+                  {"sessions", state.tokens->sessionCount()},
+                  {"avatars", state.catalogue.avatarCount()}});
     });
 }
 

@@ -14,13 +14,13 @@ namespace LocalService {
 /// One fault set through the control routes: which requests it hits and what it does to them.
 struct Fault {
     std::int64_t id = 0;
-    std::string method; ///< empty: any method
-    std::string path; ///< exact path, or a prefix when it ends in "*"
-    std::optional<int> status; ///< answer with this status instead of the route's
-    std::optional<std::string> body; ///< body of that answer (default: a JSON error)
-    std::int64_t delayMs = 0; ///< wait before answering
-    bool malformedJson = false; ///< answer with a body that is not JSON
-    bool drop = false; ///< close the connection without a complete answer
+    std::string method;                ///< empty: any method
+    std::string path;                  ///< exact path, or a prefix when it ends in "*"
+    std::optional<int> status;         ///< answer with this status instead of the route's
+    std::optional<std::string> body;   ///< body of that answer (default: a JSON error)
+    std::int64_t delayMs = 0;          ///< wait before answering
+    bool malformedJson = false;        ///< answer with a body that is not JSON
+    bool drop = false;                 ///< close the connection without a complete answer
     std::optional<std::int64_t> times; ///< how many requests it hits; none: until cleared
     std::int64_t hits = 0;
 

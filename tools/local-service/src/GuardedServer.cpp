@@ -1,8 +1,8 @@
 #include "GuardedServer.h"
 
-#include "WorkerPool.h"
-
 #include <sys/socket.h>
+
+#include "WorkerPool.h"
 
 namespace LocalService {
 namespace {
@@ -23,9 +23,7 @@ public:
 } // namespace
 
 GuardedServer::GuardedServer(ServiceLimits limits, const StopSignal& stop, ErrorBody errorBody)
-    : m_limits(limits)
-    , m_stop(stop)
-    , m_errorBody(std::move(errorBody))
+    : m_limits(limits), m_stop(stop), m_errorBody(std::move(errorBody))
 {
     // The library's default adds SO_REUSEPORT, with which a second service would bind the same
     // port and take half of the connections.
@@ -35,11 +33,15 @@ GuardedServer::GuardedServer(ServiceLimits limits, const StopSignal& stop, Error
     });
     set_payload_max_length(limits.maxBodyBytes);
     set_keep_alive_max_count(kMaxRequestsPerConnection);
-    set_keep_alive_timeout(std::max<time_t>(1, time_t(std::chrono::duration_cast<std::chrono::seconds>(limits.idleTimeout).count())));
+    set_keep_alive_timeout(
+        std::max<time_t>(1, time_t(std::chrono::duration_cast<std::chrono::seconds>(limits.idleTimeout).count())));
     new_task_queue = [limits] { return new WorkerPool(limits.minWorkers, limits.maxWorkers); }; // the library owns it
 }
 
-RequestFraming* GuardedServer::current() { return t_current; }
+RequestFraming* GuardedServer::current()
+{
+    return t_current;
+}
 
 bool GuardedServer::process_and_close_socket(socket_t sock)
 {
@@ -47,7 +49,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
     bool linger = false;
     for (std::size_t served = 0; served < kMaxRequestsPerConnection && !m_stop.raised(); ++served) {
         const auto head = stream.readHead();
-        if (head == ConnectionStream::Head::Closed) break;
+        if (head == ConnectionStream::Head::Closed)
+            break;
         if (head == ConnectionStream::Head::Refused) {
             const Refusal& refusal = *stream.framing().refusal;
             stream.writeAnswer(refusal.status, m_errorBody(refusal.status, refusal.message, refusal.description));
@@ -65,7 +68,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
             linger = true;
             break;
         }
-        if (!answered || clientCloses || last) break;
+        if (!answered || clientCloses || last)
+            break;
     }
     stream.close(linger && !m_stop.raised());
     return true;

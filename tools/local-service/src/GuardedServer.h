@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ConnectionStream.h"
-#include "ServiceConfig.h"
-#include "StopSignal.h"
-
 #include <functional>
 #include <string>
 
 #include <httplib.h>
+
+#include "ConnectionStream.h"
+#include "ServiceConfig.h"
+#include "StopSignal.h"
 
 namespace LocalService {
 
@@ -19,7 +19,8 @@ namespace LocalService {
 class GuardedServer final : public httplib::Server {
 public:
     /// The JSON body of an answer that refuses a request no route saw.
-    using ErrorBody = std::function<std::string(int status, const std::string& message, const std::string& description)>;
+    using ErrorBody =
+        std::function<std::string(int status, const std::string& message, const std::string& description)>;
 
     GuardedServer(ServiceLimits limits, const StopSignal& stop, ErrorBody errorBody);
 

@@ -1,13 +1,13 @@
 #include "HttpHelpers.h"
 
-#include "BoundedJson.h"
-#include "ConnectionStream.h"
-#include "TextHelpers.h"
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <thread>
+
+#include "BoundedJson.h"
+#include "ConnectionStream.h"
+#include "TextHelpers.h"
 
 namespace LocalService {
 namespace {
@@ -17,17 +17,28 @@ thread_local bool t_recorded = false;
 const char* reasonOf(int status)
 {
     switch (status) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 415: return "Unsupported Media Type";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return status >= 500 ? "Server Error" : status >= 400 ? "Client Error" : "OK";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Payload Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return status >= 500 ? "Server Error" : status >= 400 ? "Client Error" : "OK";
     }
 }
 
@@ -41,11 +52,12 @@ RecordedRequest recordOf(const httplib::Request& req, const ServiceState& state)
     record.query = queryItems(req);
     std::string originalContentType;
     for (const auto& [name, value] : req.headers)
-        if (name == kOriginalContentTypeHeader) originalContentType = value;
+        if (name == kOriginalContentTypeHeader)
+            originalContentType = value;
     for (const auto& [name, value] : req.headers) {
         // The library adds the peer's and its own address as pseudo-headers; they were not sent.
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT"
-            || name == kOriginalContentTypeHeader)
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT" ||
+            name == kOriginalContentTypeHeader)
             continue;
         if (name == kRangeHeader) {
             record.headers.emplace_back("Range", value);
@@ -63,7 +75,7 @@ void applyFault(const Fault& fault, httplib::Response& res, const ServiceState& 
         // Promise a body and then fail to write it: the client sees the connection end early.
         res.status = fault.status.value_or(200);
         res.set_content_provider(4096, "application/json",
-            [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         return;
     }
     if (fault.malformedJson) {
@@ -88,12 +100,15 @@ void sendJson(httplib::Response& res, int status, const nlohmann::json& body)
 
 std::string errorBody(const ServiceState& state, int status, const std::string& message, const std::string& description)
 {
-    const nlohmann::json body = { { "status", status }, { "message", message },
-        { "description", description.empty() ? std::string(reasonOf(status)) : description }, { "timestamp", state.clock.nowMilliseconds() } };
+    const nlohmann::json body = {{"status", status},
+                                 {"message", message},
+                                 {"description", description.empty() ? std::string(reasonOf(status)) : description},
+                                 {"timestamp", state.clock.nowMilliseconds()}};
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void sendError(httplib::Response& res, const ServiceState& state, int status, const std::string& message, const std::string& description)
+void sendError(httplib::Response& res, const ServiceState& state, int status, const std::string& message,
+               const std::string& description)
 {
     res.status = status;
     res.set_content(errorBody(state, status, message, description), "application/json");
@@ -101,33 +116,38 @@ void sendError(httplib::Response& res, const ServiceState& state, int status, co
 
 void sendOAuthError(httplib::Response& res, const OAuthError& error)
 {
-    sendJson(res, error.status, { { "error", error.error }, { "error_description", error.description } });
+    sendJson(res, error.status, {{"error", error.error}, {"error_description", error.description}});
 }
 
 void sendHtml(httplib::Response& res, int status, const std::string& title, const std::string& bodyHtml)
 {
     res.status = status;
-    res.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title)
-            + "</title><style>body{font-family:sans-serif;background:#15171c;color:#eee;max-width:28em;margin:3em auto}"
-              "input{display:block;width:100%;margin:.3em 0 1em;padding:.4em}button{padding:.5em 1.5em;margin-right:1em}"
-              ".error{color:#ff7a7a}</style></head><body><h1>"
-            + htmlEscape(title) + "</h1>\n" + bodyHtml + "\n</body></html>\n",
+    res.set_content(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + htmlEscape(title) +
+            "</title><style>body{font-family:sans-serif;background:#15171c;color:#eee;max-width:28em;margin:3em auto}"
+            "input{display:block;width:100%;margin:.3em 0 1em;padding:.4em}button{padding:.5em 1.5em;margin-right:1em}"
+            ".error{color:#ff7a7a}</style></head><body><h1>" +
+            htmlEscape(title) + "</h1>\n" + bodyHtml + "\n</body></html>\n",
         "text/html; charset=utf-8");
 }
 
 std::string contentTypeOf(const httplib::Request& req)
 {
-    if (req.has_header(kOriginalContentTypeHeader)) return req.get_header_value(kOriginalContentTypeHeader);
+    if (req.has_header(kOriginalContentTypeHeader))
+        return req.get_header_value(kOriginalContentTypeHeader);
     return req.get_header_value("Content-Type");
 }
 
 std::optional<std::string> bearerToken(const httplib::Request& req)
 {
     const std::string value = req.get_header_value("Authorization");
-    if (value.size() < 7 || !equalsNoCase(value.substr(0, 7), "Bearer ")) return std::nullopt;
+    if (value.size() < 7 || !equalsNoCase(value.substr(0, 7), "Bearer "))
+        return std::nullopt;
     std::string token = value.substr(7);
-    while (!token.empty() && token.front() == ' ') token.erase(token.begin());
-    if (token.empty()) return std::nullopt;
+    while (!token.empty() && token.front() == ' ')
+        token.erase(token.begin());
+    if (token.empty())
+        return std::nullopt;
     return token;
 }
 
@@ -146,9 +166,12 @@ std::string percentDecode(std::string_view text, bool plusIsSpace)
     std::string out;
     out.reserve(text.size());
     auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -186,12 +209,23 @@ std::string htmlEscape(std::string_view text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -211,7 +245,8 @@ FormFields parseForm(std::string_view text)
             else
                 fields.emplace_back(percentDecode(item.substr(0, eq), true), percentDecode(item.substr(eq + 1), true));
         }
-        if (amp == std::string_view::npos) break;
+        if (amp == std::string_view::npos)
+            break;
         pos = amp + 1;
     }
     return fields;
@@ -220,14 +255,16 @@ FormFields parseForm(std::string_view text)
 std::optional<std::string> formValue(const FormFields& fields, std::string_view name)
 {
     for (const auto& [key, value] : fields)
-        if (key == name) return value;
+        if (key == name)
+            return value;
     return std::nullopt;
 }
 
 FormFields queryItems(const httplib::Request& req)
 {
     const auto question = req.target.find('?');
-    if (question == std::string::npos) return {};
+    if (question == std::string::npos)
+        return {};
     return parseForm(std::string_view(req.target).substr(question + 1));
 }
 
@@ -249,10 +286,11 @@ std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::R
 }
 
 std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
-    const std::string& userInPath)
+                                       const std::string& userInPath)
 {
     const auto grant = requireAccess(req, res, state);
-    if (!grant) return std::nullopt;
+    if (!grant)
+        return std::nullopt;
     auto user = state.users.find(userInPath);
     if (!user) {
         sendError(res, state, 404, "User not found", "No rider is called " + userInPath);
@@ -265,28 +303,32 @@ std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Res
     return user;
 }
 
-Router::Router(httplib::Server& server, ServiceState& state)
-    : m_server(server)
-    , m_state(state)
-{
-}
+Router::Router(httplib::Server& server, ServiceState& state) : m_server(server), m_state(state) {}
 
-void Router::beginRequest() { t_recorded = false; }
+void Router::beginRequest()
+{
+    t_recorded = false;
+}
 
 void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
 {
-    if (t_recorded) return;
+    if (t_recorded)
+        return;
     t_recorded = true;
-    if (req.path.starts_with("/_control/")) return;
+    if (req.path.starts_with("/_control/"))
+        return;
     state.requests.add(recordOf(req, state), req.body);
 }
 
-void RouteTable::add(const std::string& method, const std::string& pattern) { m_routes.emplace_back(method, std::regex(pattern)); }
+void RouteTable::add(const std::string& method, const std::string& pattern)
+{
+    m_routes.emplace_back(method, std::regex(pattern));
+}
 
 std::vector<std::string> RouteTable::methodsFor(const std::string& path) const
 {
     std::vector<std::string> out;
-    for (const char* method : { "GET", "HEAD", "POST", "PUT", "DELETE" }) {
+    for (const char* method : {"GET", "HEAD", "POST", "PUT", "DELETE"}) {
         const std::string served = std::string(method) == "HEAD" ? "GET" : method;
         for (const auto& [routeMethod, pattern] : m_routes) {
             if (routeMethod == served && std::regex_match(path, pattern)) {
@@ -301,7 +343,8 @@ std::vector<std::string> RouteTable::methodsFor(const std::string& path) const
 Handler Router::wrap(Handler handler, bool recordAndFault)
 {
     // The router is a set-up helper; its handlers outlive it and hold only the state.
-    return [&state = m_state, handler = std::move(handler), recordAndFault](const httplib::Request& req, httplib::Response& res) {
+    return [&state = m_state, handler = std::move(handler), recordAndFault](const httplib::Request& req,
+                                                                            httplib::Response& res) {
         if (recordAndFault) {
             t_recorded = true;
             state.requests.add(recordOf(req, state), req.body);
@@ -327,10 +370,22 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
     };
 }
 
-void Router::get(const std::string& pattern, Handler handler) { add("GET", pattern, wrap(std::move(handler), true)); }
-void Router::post(const std::string& pattern, Handler handler) { add("POST", pattern, wrap(std::move(handler), true)); }
-void Router::put(const std::string& pattern, Handler handler) { add("PUT", pattern, wrap(std::move(handler), true)); }
-void Router::del(const std::string& pattern, Handler handler) { add("DELETE", pattern, wrap(std::move(handler), true)); }
+void Router::get(const std::string& pattern, Handler handler)
+{
+    add("GET", pattern, wrap(std::move(handler), true));
+}
+void Router::post(const std::string& pattern, Handler handler)
+{
+    add("POST", pattern, wrap(std::move(handler), true));
+}
+void Router::put(const std::string& pattern, Handler handler)
+{
+    add("PUT", pattern, wrap(std::move(handler), true));
+}
+void Router::del(const std::string& pattern, Handler handler)
+{
+    add("DELETE", pattern, wrap(std::move(handler), true));
+}
 
 void Router::control(const std::string& method, const std::string& pattern, Handler handler)
 {
@@ -340,10 +395,14 @@ void Router::control(const std::string& method, const std::string& pattern, Hand
 void Router::add(const std::string& method, const std::string& pattern, Handler wrapped)
 {
     m_routes->add(method, pattern);
-    if (method == "GET") m_server.Get(pattern, std::move(wrapped));
-    else if (method == "POST") m_server.Post(pattern, std::move(wrapped));
-    else if (method == "PUT") m_server.Put(pattern, std::move(wrapped));
-    else if (method == "DELETE") m_server.Delete(pattern, std::move(wrapped));
+    if (method == "GET")
+        m_server.Get(pattern, std::move(wrapped));
+    else if (method == "POST")
+        m_server.Post(pattern, std::move(wrapped));
+    else if (method == "PUT")
+        m_server.Put(pattern, std::move(wrapped));
+    else if (method == "DELETE")
+        m_server.Delete(pattern, std::move(wrapped));
 }
 
 } // namespace LocalService

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "ServiceState.h"
-#include "TokenService.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +12,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "ServiceState.h"
+#include "TokenService.h"
+
 namespace LocalService {
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -26,10 +26,11 @@ inline constexpr const char* kOriginalContentTypeHeader = "X-Local-Service-Origi
 
 void sendJson(httplib::Response& res, int status, const nlohmann::json& body);
 /// The text of the training service's error body.
-std::string errorBody(const ServiceState& state, int status, const std::string& message, const std::string& description = {});
+std::string errorBody(const ServiceState& state, int status, const std::string& message,
+                      const std::string& description = {});
 /// {"status", "message", "description", "timestamp"}: the training service's error body.
 void sendError(httplib::Response& res, const ServiceState& state, int status, const std::string& message,
-    const std::string& description = {});
+               const std::string& description = {});
 /// {"error", "error_description"}: the identity server's error body.
 void sendOAuthError(httplib::Response& res, const OAuthError& error);
 void sendHtml(httplib::Response& res, int status, const std::string& title, const std::string& bodyHtml);
@@ -48,11 +49,12 @@ std::optional<std::string> formValue(const FormFields& fields, std::string_view 
 FormFields queryItems(const httplib::Request& req);
 
 /// The grant of the request's bearer token; on failure a 401 is sent.
-std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res, const ServiceState& state);
+std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res,
+                                         const ServiceState& state);
 /// As `requireAccess`, and the rider named in the path (user name or identifier) must be the
 /// token's rider (403 otherwise, 404 for no such rider). The rider's record on success.
 std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
-    const std::string& userInPath);
+                                       const std::string& userInPath);
 
 /// The path patterns registered for each method, to tell a wrong method from an unknown path.
 /// Read-only once the routes are registered; any thread.

@@ -1,12 +1,12 @@
 #include "JwtSigner.h"
 
-#include "Base64.h"
-
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+
+#include "Base64.h"
 
 namespace LocalService {
 
@@ -31,7 +31,8 @@ struct BignumFree {
 std::string bignumBytes(EVP_PKEY* key, const char* name)
 {
     BIGNUM* raw = nullptr;
-    if (EVP_PKEY_get_bn_param(key, name, &raw) != 1) return {};
+    if (EVP_PKEY_get_bn_param(key, name, &raw) != 1)
+        return {};
     std::unique_ptr<BIGNUM, BignumFree> number(raw);
     std::string bytes(std::size_t(BN_num_bytes(number.get())), '\0');
     BN_bn2bin(number.get(), reinterpret_cast<unsigned char*>(bytes.data()));
@@ -40,14 +41,13 @@ std::string bignumBytes(EVP_PKEY* key, const char* name)
 
 } // namespace
 
-JwtSigner::JwtSigner(std::unique_ptr<Key> key, std::string keyId)
-    : m_key(std::move(key))
-    , m_keyId(std::move(keyId))
+JwtSigner::JwtSigner(std::unique_ptr<Key> key, std::string keyId) : m_key(std::move(key)), m_keyId(std::move(keyId))
 {
     const int length = i2d_PUBKEY(m_key->pkey.get(), nullptr);
     std::string der(std::size_t(length > 0 ? length : 0), '\0');
     auto* cursor = reinterpret_cast<unsigned char*>(der.data());
-    if (length > 0) i2d_PUBKEY(m_key->pkey.get(), &cursor);
+    if (length > 0)
+        i2d_PUBKEY(m_key->pkey.get(), &cursor);
     m_publicKeyBase64 = base64Encode(der);
 }
 
@@ -56,7 +56,8 @@ JwtSigner::~JwtSigner() = default;
 std::expected<std::unique_ptr<JwtSigner>, std::string> JwtSigner::create(std::string keyId)
 {
     EVP_PKEY* raw = EVP_RSA_gen(2048);
-    if (!raw) return std::unexpected(std::string("could not make an RSA key pair"));
+    if (!raw)
+        return std::unexpected(std::string("could not make an RSA key pair"));
     auto key = std::make_unique<Key>();
     key->pkey.reset(raw);
     return std::unique_ptr<JwtSigner>(new JwtSigner(std::move(key), std::move(keyId)));
@@ -64,19 +65,17 @@ std::expected<std::unique_ptr<JwtSigner>, std::string> JwtSigner::create(std::st
 
 std::string JwtSigner::sign(const nlohmann::json& payload) const
 {
-    const nlohmann::json header = { { "alg", "RS256" }, { "typ", "JWT" }, { "kid", m_keyId } };
+    const nlohmann::json header = {{"alg", "RS256"}, {"typ", "JWT"}, {"kid", m_keyId}};
     const std::string signingInput = base64UrlEncode(header.dump()) + "." + base64UrlEncode(payload.dump());
     MdContext context(EVP_MD_CTX_new());
     std::size_t length = 0;
     std::string signature;
-    if (context && EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key->pkey.get()) == 1
-        && EVP_DigestSign(context.get(), nullptr, &length,
-               reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size())
-            == 1) {
+    if (context && EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key->pkey.get()) == 1 &&
+        EVP_DigestSign(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(signingInput.data()),
+                       signingInput.size()) == 1) {
         signature.resize(length);
         if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
-                reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size())
-            == 1)
+                           reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size()) == 1)
             signature.resize(length);
         else
             signature.clear();
@@ -93,34 +92,39 @@ std::expected<nlohmann::json, std::string> JwtSigner::verify(std::string_view to
     const auto header = base64Decode(token.substr(0, firstDot));
     const auto payload = base64Decode(token.substr(firstDot + 1, secondDot - firstDot - 1));
     const auto signature = base64Decode(token.substr(secondDot + 1));
-    if (!header || !payload || !signature) return std::unexpected(std::string("the token is not base64url"));
+    if (!header || !payload || !signature)
+        return std::unexpected(std::string("the token is not base64url"));
     const auto headerJson = nlohmann::json::parse(*header, nullptr, false);
     if (!headerJson.is_object() || headerJson.value("alg", "") != "RS256")
         return std::unexpected(std::string("the token is not signed with RS256"));
     const std::string_view signingInput = token.substr(0, secondDot);
     MdContext context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key->pkey.get()) != 1
-        || EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-               reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size())
-            != 1)
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key->pkey.get()) != 1 ||
+        EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                         reinterpret_cast<const unsigned char*>(signingInput.data()), signingInput.size()) != 1)
         return std::unexpected(std::string("the token signature does not verify"));
     auto payloadJson = nlohmann::json::parse(*payload, nullptr, false);
-    if (!payloadJson.is_object()) return std::unexpected(std::string("the token payload is not a JSON object"));
+    if (!payloadJson.is_object())
+        return std::unexpected(std::string("the token payload is not a JSON object"));
     return payloadJson;
 }
 
 std::string JwtSigner::publicKeyPem() const
 {
     std::string pem = "-----BEGIN PUBLIC KEY-----\n";
-    for (std::size_t i = 0; i < m_publicKeyBase64.size(); i += 64) pem += m_publicKeyBase64.substr(i, 64) + "\n";
+    for (std::size_t i = 0; i < m_publicKeyBase64.size(); i += 64)
+        pem += m_publicKeyBase64.substr(i, 64) + "\n";
     return pem + "-----END PUBLIC KEY-----\n";
 }
 
 nlohmann::json JwtSigner::jwk() const
 {
-    return { { "kty", "RSA" }, { "use", "sig" }, { "alg", "RS256" }, { "kid", m_keyId },
-        { "n", base64UrlEncode(bignumBytes(m_key->pkey.get(), OSSL_PKEY_PARAM_RSA_N)) },
-        { "e", base64UrlEncode(bignumBytes(m_key->pkey.get(), OSSL_PKEY_PARAM_RSA_E)) } };
+    return {{"kty", "RSA"},
+            {"use", "sig"},
+            {"alg", "RS256"},
+            {"kid", m_keyId},
+            {"n", base64UrlEncode(bignumBytes(m_key->pkey.get(), OSSL_PKEY_PARAM_RSA_N))},
+            {"e", base64UrlEncode(bignumBytes(m_key->pkey.get(), OSSL_PKEY_PARAM_RSA_E))}};
 }
 
 } // namespace LocalService

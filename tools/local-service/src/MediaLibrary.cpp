@@ -1,16 +1,14 @@
 #include "MediaLibrary.h"
 
-#include <fstream>
-#include <sstream>
-#include <vector>
-
 #include <cerrno>
 #include <cstdlib>
-
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -24,7 +22,8 @@ std::optional<std::filesystem::path> findProgram(const std::string& name)
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         const auto candidate = std::filesystem::path(folder) / name;
-        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
     }
     return std::nullopt;
 }
@@ -36,7 +35,8 @@ bool runProgram(const std::filesystem::path& program, const std::vector<std::str
     std::string programText = program.string();
     argv.push_back(programText.data());
     std::vector<std::string> copies = arguments;
-    for (auto& argument : copies) argv.push_back(argument.data());
+    for (auto& argument : copies)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -46,10 +46,12 @@ bool runProgram(const std::filesystem::path& program, const std::vector<std::str
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
+    if (spawned != 0)
+        return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR)
+            return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -57,11 +59,8 @@ bool runProgram(const std::filesystem::path& program, const std::vector<std::str
 } // namespace
 
 MediaLibrary::MediaLibrary(std::filesystem::path dataDir, int videoSeconds, bool enabled)
-    : m_dataDir(std::move(dataDir))
-    , m_videoSeconds(videoSeconds)
-    , m_enabled(enabled)
-{
-}
+    : m_dataDir(std::move(dataDir)), m_videoSeconds(videoSeconds), m_enabled(enabled)
+{}
 
 std::filesystem::path MediaLibrary::videoPath() const
 {
@@ -87,11 +86,21 @@ void MediaLibrary::prepare()
         // A unique temporary name, renamed into place, so parallel first starts never see half a file.
         const auto temporary = m_dataDir / ("class-video-" + std::to_string(::getpid()) + ".tmp.mp4");
         const std::string seconds = std::to_string(m_videoSeconds);
-        const bool made = runProgram(*ffmpeg,
-            { "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=" + seconds,
-                "-f", "lavfi", "-i", "sine=frequency=440:duration=" + seconds, "-c:v", "libx264", "-preset", "ultrafast", "-crf", "30",
-                "-pix_fmt", "yuv420p", "-g", "50", "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags", "+faststart",
-                temporary.string() });
+        const bool made = runProgram(*ffmpeg, {"-nostdin",   "-y",
+                                               "-loglevel",  "error",
+                                               "-f",         "lavfi",
+                                               "-i",         "testsrc2=size=640x360:rate=25:duration=" + seconds,
+                                               "-f",         "lavfi",
+                                               "-i",         "sine=frequency=440:duration=" + seconds,
+                                               "-c:v",       "libx264",
+                                               "-preset",    "ultrafast",
+                                               "-crf",       "30",
+                                               "-pix_fmt",   "yuv420p",
+                                               "-g",         "50",
+                                               "-c:a",       "aac",
+                                               "-b:a",       "64k",
+                                               "-shortest",  "-movflags",
+                                               "+faststart", temporary.string()});
         if (!made) {
             std::filesystem::remove(temporary, error);
             m_reason = "ffmpeg could not make the class video";

@@ -1,18 +1,18 @@
 #include "Multipart.h"
 
-#include "TextHelpers.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "TextHelpers.h"
 
 namespace LocalService {
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 /// The value of name="..." (or name=...) in a Content-Disposition value.
@@ -21,13 +21,16 @@ std::string dispositionParameter(std::string_view header, std::string_view name)
     std::size_t pos = 0;
     while (pos < header.size()) {
         const auto semicolon = header.find(';', pos);
-        const auto item = trimmed(header.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
+        const auto item =
+            trimmed(header.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
         if (startsWithNoCase(item, name) && item.size() > name.size() && item[name.size()] == '=') {
             auto value = item.substr(name.size() + 1);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
             return std::string(value);
         }
-        if (semicolon == std::string_view::npos) break;
+        if (semicolon == std::string_view::npos)
+            break;
         pos = semicolon + 1;
     }
     return {};
@@ -42,34 +45,44 @@ std::expected<std::string, std::string> multipartBoundary(std::string_view conte
     std::size_t pos = 0;
     while (pos < contentType.size()) {
         const auto semicolon = contentType.find(';', pos);
-        const auto item = trimmed(contentType.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
+        const auto item = trimmed(
+            contentType.substr(pos, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - pos));
         if (startsWithNoCase(item, "boundary=")) {
             auto value = item.substr(9);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            if (value.empty() || value.size() > 70) break;
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            if (value.empty() || value.size() > 70)
+                break;
             return std::string(value);
         }
-        if (semicolon == std::string_view::npos) break;
+        if (semicolon == std::string_view::npos)
+            break;
         pos = semicolon + 1;
     }
     return std::unexpected(std::string("the multipart Content-Type has no usable boundary"));
 }
 
-std::expected<std::vector<MultipartPart>, std::string> parseMultipart(std::string_view contentType, std::string_view body)
+std::expected<std::vector<MultipartPart>, std::string> parseMultipart(std::string_view contentType,
+                                                                      std::string_view body)
 {
     const auto boundary = multipartBoundary(contentType);
-    if (!boundary) return std::unexpected(boundary.error());
+    if (!boundary)
+        return std::unexpected(boundary.error());
     const std::string delimiter = "--" + *boundary;
     const std::string partDelimiter = "\r\n" + delimiter;
-    if (!body.starts_with(delimiter)) return std::unexpected(std::string("the body does not start with its boundary"));
+    if (!body.starts_with(delimiter))
+        return std::unexpected(std::string("the body does not start with its boundary"));
     std::size_t pos = delimiter.size();
     std::vector<MultipartPart> parts;
     while (true) {
-        if (body.substr(pos).starts_with("--")) return parts; // closing delimiter
-        if (!body.substr(pos).starts_with("\r\n")) return std::unexpected(std::string("a boundary line is not ended by CRLF"));
+        if (body.substr(pos).starts_with("--"))
+            return parts; // closing delimiter
+        if (!body.substr(pos).starts_with("\r\n"))
+            return std::unexpected(std::string("a boundary line is not ended by CRLF"));
         pos += 2;
         const auto headersEnd = body.find("\r\n\r\n", pos);
-        if (headersEnd == std::string_view::npos) return std::unexpected(std::string("a part has no end of headers"));
+        if (headersEnd == std::string_view::npos)
+            return std::unexpected(std::string("a part has no end of headers"));
         MultipartPart part;
         std::size_t line = pos;
         while (line < headersEnd) {
@@ -90,7 +103,8 @@ std::expected<std::vector<MultipartPart>, std::string> parseMultipart(std::strin
         }
         const auto contentStart = headersEnd + 4;
         const auto contentEnd = body.find(partDelimiter, contentStart);
-        if (contentEnd == std::string_view::npos) return std::unexpected(std::string("a part is not closed by its boundary"));
+        if (contentEnd == std::string_view::npos)
+            return std::unexpected(std::string("a part is not closed by its boundary"));
         part.content = std::string(body.substr(contentStart, contentEnd - contentStart));
         parts.push_back(std::move(part));
         pos = contentEnd + partDelimiter.size();

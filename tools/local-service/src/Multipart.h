@@ -20,6 +20,7 @@ std::expected<std::string, std::string> multipartBoundary(std::string_view conte
 
 /// Splits a multipart/form-data body into its parts; a message for a body that does not follow
 /// the boundary's framing.
-std::expected<std::vector<MultipartPart>, std::string> parseMultipart(std::string_view contentType, std::string_view body);
+std::expected<std::vector<MultipartPart>, std::string> parseMultipart(std::string_view contentType,
+                                                                      std::string_view body);
 
 } // namespace LocalService

@@ -8,10 +8,10 @@ namespace LocalService {
 
 /// A URI split as RFC 3986 reads it. Only what redirect checks need.
 struct RedirectUri {
-    std::string scheme; ///< lower case
+    std::string scheme;        ///< lower case
     bool hasAuthority = false; ///< "//" follows the scheme
-    bool hasUserInfo = false; ///< "user@" in the authority
-    std::string host; ///< lower case; an IPv6 literal keeps its brackets
+    bool hasUserInfo = false;  ///< "user@" in the authority
+    std::string host;          ///< lower case; an IPv6 literal keeps its brackets
     std::optional<int> port;
     std::string path;
     bool hasQuery = false;

@@ -9,22 +9,22 @@ namespace {
 nlohmann::json pairs(const std::vector<std::pair<std::string, std::string>>& list)
 {
     auto out = nlohmann::json::array();
-    for (const auto& [name, value] : list) out.push_back({ { "name", name }, { "value", value } });
+    for (const auto& [name, value] : list)
+        out.push_back({{"name", name}, {"value", value}});
     return out;
 }
 
 } // namespace
 
-RequestLog::RequestLog(Limits limits)
-    : m_limits(limits)
-{
-}
+RequestLog::RequestLog(Limits limits) : m_limits(limits) {}
 
 std::size_t RequestLog::weightOf(const RecordedRequest& request)
 {
     std::size_t weight = request.method.size() + request.path.size() + request.target.size() + request.body.size();
-    for (const auto& [name, value] : request.query) weight += name.size() + value.size();
-    for (const auto& [name, value] : request.headers) weight += name.size() + value.size();
+    for (const auto& [name, value] : request.query)
+        weight += name.size() + value.size();
+    for (const auto& [name, value] : request.headers)
+        weight += name.size() + value.size();
     return weight;
 }
 
@@ -39,7 +39,8 @@ void RequestLog::add(RecordedRequest request, std::string_view body)
     std::lock_guard lock(m_mutex);
     m_requests.push_back(std::move(request));
     m_totalBytes += weight;
-    while (m_requests.size() > 1 && (m_requests.size() > m_limits.maxRequests || m_totalBytes > m_limits.maxTotalBytes)) {
+    while (m_requests.size() > 1 &&
+           (m_requests.size() > m_limits.maxRequests || m_totalBytes > m_limits.maxTotalBytes)) {
         m_totalBytes -= weightOf(m_requests.front());
         m_requests.pop_front();
     }
@@ -63,10 +64,12 @@ nlohmann::json RequestLog::toJson() const
     std::lock_guard lock(m_mutex);
     auto out = nlohmann::json::array();
     for (const auto& request : m_requests) {
-        nlohmann::json entry = { { "time", request.time }, { "method", request.method }, { "path", request.path },
-            { "target", request.target }, { "query", pairs(request.query) }, { "headers", pairs(request.headers) } };
+        nlohmann::json entry = {{"time", request.time},          {"method", request.method},
+                                {"path", request.path},          {"target", request.target},
+                                {"query", pairs(request.query)}, {"headers", pairs(request.headers)}};
         auto headerMap = nlohmann::json::object();
-        for (const auto& [name, value] : request.headers) headerMap[name] = value;
+        for (const auto& [name, value] : request.headers)
+            headerMap[name] = value;
         entry["headerMap"] = headerMap;
         if (isUtf8(request.body))
             entry["body"] = request.body;

@@ -20,7 +20,7 @@ struct RecordedRequest {
     std::string target; ///< path and query as sent
     std::vector<std::pair<std::string, std::string>> query;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body; ///< as sent, or its first `maxBodyBytes` when `bodySize` is larger
+    std::string body;           ///< as sent, or its first `maxBodyBytes` when `bodySize` is larger
     std::uint64_t bodySize = 0; ///< bytes of the body as sent
 };
 

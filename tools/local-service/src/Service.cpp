@@ -1,16 +1,16 @@
 #include "Service.h"
 
-#include "GuardedServer.h"
-#include "Routes.h"
-#include "ServiceState.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 #include <httplib.h>
-#include <unistd.h>
+
+#include "GuardedServer.h"
+#include "Routes.h"
+#include "ServiceState.h"
 
 namespace LocalService {
 namespace {
@@ -26,15 +26,18 @@ std::string bindFailure(const std::string& host, int port, int error)
 std::expected<void, std::string> writeFileAtomically(const std::filesystem::path& path, const std::string& text)
 {
     std::error_code error;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
     const auto temporary = path.string() + "." + std::to_string(::getpid()) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
-        if (!out) return std::unexpected("cannot write " + temporary);
+        if (!out)
+            return std::unexpected("cannot write " + temporary);
     }
     std::filesystem::rename(temporary, path, error);
-    if (error) return std::unexpected("cannot write " + path.string() + ": " + error.message());
+    if (error)
+        return std::unexpected("cannot write " + path.string() + ": " + error.message());
     return {};
 }
 
@@ -42,7 +45,10 @@ std::expected<void, std::string> writeFileAtomically(const std::filesystem::path
 
 Service::~Service() = default;
 
-const std::string& Service::baseUrl() const { return m_state->baseUrl; }
+const std::string& Service::baseUrl() const
+{
+    return m_state->baseUrl;
+}
 
 std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConfig config)
 {
@@ -50,7 +56,8 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     service->m_stop = std::make_unique<StopSignal>();
     // Refusals decided before routing use the training service's error body; requests arrive only
     // after `run`, when the state exists.
-    service->m_server = std::make_unique<GuardedServer>(config.limits, *service->m_stop,
+    service->m_server = std::make_unique<GuardedServer>(
+        config.limits, *service->m_stop,
         [self = service.get()](int status, const std::string& message, const std::string& description) {
             return errorBody(*self->m_state, status, message, description);
         });
@@ -58,12 +65,15 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     errno = 0;
     if (config.port == 0) {
         service->m_port = server.bind_to_any_port(config.host);
-        if (service->m_port <= 0) return std::unexpected(bindFailure(config.host, 0, errno));
+        if (service->m_port <= 0)
+            return std::unexpected(bindFailure(config.host, 0, errno));
     } else {
-        if (!server.bind_to_port(config.host, config.port)) return std::unexpected(bindFailure(config.host, config.port, errno));
+        if (!server.bind_to_port(config.host, config.port))
+            return std::unexpected(bindFailure(config.host, config.port, errno));
         service->m_port = config.port;
     }
-    if (config.publicKeyFile.empty()) config.publicKeyFile = config.dataDir / "pbpublic.pem";
+    if (config.publicKeyFile.empty())
+        config.publicKeyFile = config.dataDir / "pbpublic.pem";
     std::string baseUrl = config.publicUrl;
     if (baseUrl.empty()) {
         const bool ipv6 = config.host.find(':') != std::string::npos;
@@ -72,15 +82,19 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     service->m_state = std::make_unique<ServiceState>(config, baseUrl, *service->m_stop);
     auto& state = *service->m_state;
 
-    if (auto loaded = state.users.load(config.fixturesDir / "users.json"); !loaded) return std::unexpected(loaded.error());
-    if (auto loaded = state.catalogue.load(config.fixturesDir); !loaded) return std::unexpected(loaded.error());
+    if (auto loaded = state.users.load(config.fixturesDir / "users.json"); !loaded)
+        return std::unexpected(loaded.error());
+    if (auto loaded = state.catalogue.load(config.fixturesDir); !loaded)
+        return std::unexpected(loaded.error());
     state.catalogue.setBaseUrl(baseUrl);
     state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword);
 
     auto signer = JwtSigner::create("local-" + randomToken(6));
-    if (!signer) return std::unexpected(signer.error());
-    state.tokens = std::make_unique<TokenService>(state.clock, std::move(*signer), baseUrl + "/auth/realms/vexlo",
-        config.accessTokenLifetimeSeconds, config.refreshTokenLifetimeSeconds);
+    if (!signer)
+        return std::unexpected(signer.error());
+    state.tokens =
+        std::make_unique<TokenService>(state.clock, std::move(*signer), baseUrl + "/auth/realms/vexlo",
+                                       config.accessTokenLifetimeSeconds, config.refreshTokenLifetimeSeconds);
     if (auto written = writeFileAtomically(config.publicKeyFile, state.tokens->signer().publicKeyBase64()); !written)
         return std::unexpected(written.error());
     state.media.prepare();
@@ -117,18 +131,22 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     server.set_error_handler([&state, routes = router.routes()](const httplib::Request& req, httplib::Response& res) {
         Router::recordUnrouted(req, state);
         // An answer that promises a body of its own (a dropped connection) keeps it.
-        if (!res.body.empty() || res.content_provider_) return;
+        if (!res.body.empty() || res.content_provider_)
+            return;
         if (const RequestFraming* framing = GuardedServer::current(); framing && framing->refusal) {
             res.status = framing->refusal->status;
             return sendError(res, state, res.status, framing->refusal->message, framing->refusal->description);
         }
         // 404 when no route takes the path; a library 400 when it serves no handler for the method.
         if (res.status == 404 || (res.status == 400 && !req.path.empty())) {
-            if (const auto allowed = routes->methodsFor(req.path); !allowed.empty() && std::ranges::find(allowed, req.method) == allowed.end()) {
+            if (const auto allowed = routes->methodsFor(req.path);
+                !allowed.empty() && std::ranges::find(allowed, req.method) == allowed.end()) {
                 std::string list;
-                for (const auto& method : allowed) list += (list.empty() ? "" : ", ") + method;
+                for (const auto& method : allowed)
+                    list += (list.empty() ? "" : ", ") + method;
                 res.set_header("Allow", list);
-                return sendError(res, state, 405, "Method not allowed", req.method + " is not served on " + req.path + " (allowed: " + list + ")");
+                return sendError(res, state, 405, "Method not allowed",
+                                 req.method + " is not served on " + req.path + " (allowed: " + list + ")");
             }
         }
         if (res.status == 404)
@@ -149,7 +167,10 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     return service;
 }
 
-void Service::run() { m_server->listen_after_bind(); }
+void Service::run()
+{
+    m_server->listen_after_bind();
+}
 
 void Service::stop()
 {
@@ -157,6 +178,9 @@ void Service::stop()
     m_server->stop();
 }
 
-bool Service::isRunning() const { return m_server->is_running(); }
+bool Service::isRunning() const
+{
+    return m_server->is_running();
+}
 
 } // namespace LocalService

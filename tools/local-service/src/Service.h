@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ServiceConfig.h"
-
 #include <expected>
 #include <memory>
 #include <string>
+
+#include "ServiceConfig.h"
 
 namespace LocalService {
 

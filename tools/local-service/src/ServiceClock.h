@@ -12,8 +12,8 @@ class ServiceClock {
 public:
     std::int64_t nowMilliseconds() const
     {
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
+        const auto now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
         return now.count() + m_offsetMilliseconds.load();
     }
     std::int64_t nowSeconds() const { return nowMilliseconds() / 1000; }
@@ -21,7 +21,7 @@ public:
     std::int64_t offsetSeconds() const { return m_offsetMilliseconds.load() / 1000; }
 
 private:
-    std::atomic<std::int64_t> m_offsetMilliseconds { 0 };
+    std::atomic<std::int64_t> m_offsetMilliseconds{0};
 };
 
 } // namespace LocalService

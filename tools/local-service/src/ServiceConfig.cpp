@@ -10,7 +10,8 @@ std::optional<std::int64_t> parseInteger(std::string_view text)
 {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc {} || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -55,7 +56,8 @@ std::expected<ServiceConfig, std::string> parseArguments(std::span<const std::st
             config.media = false;
             continue;
         }
-        if (i + 1 >= arguments.size()) return std::unexpected("missing value after " + std::string(name));
+        if (i + 1 >= arguments.size())
+            return std::unexpected("missing value after " + std::string(name));
         const std::string_view value = arguments[++i];
         auto integer = [&](std::int64_t min, std::int64_t max) -> std::expected<std::int64_t, std::string> {
             const auto parsed = parseInteger(value);
@@ -65,7 +67,8 @@ std::expected<ServiceConfig, std::string> parseArguments(std::span<const std::st
         };
         if (name == "--port") {
             const auto v = integer(0, 65535);
-            if (!v) return std::unexpected(v.error());
+            if (!v)
+                return std::unexpected(v.error());
             config.port = int(*v);
         } else if (name == "--host") {
             config.host = value;
@@ -77,18 +80,22 @@ std::expected<ServiceConfig, std::string> parseArguments(std::span<const std::st
             config.publicKeyFile = std::filesystem::path(value);
         } else if (name == "--public-url") {
             config.publicUrl = value;
-            while (!config.publicUrl.empty() && config.publicUrl.back() == '/') config.publicUrl.pop_back();
+            while (!config.publicUrl.empty() && config.publicUrl.back() == '/')
+                config.publicUrl.pop_back();
         } else if (name == "--access-token-lifetime") {
             const auto v = integer(0, 10LL * 365 * 86400);
-            if (!v) return std::unexpected(v.error());
+            if (!v)
+                return std::unexpected(v.error());
             config.accessTokenLifetimeSeconds = *v;
         } else if (name == "--refresh-token-lifetime") {
             const auto v = integer(0, 10LL * 365 * 86400);
-            if (!v) return std::unexpected(v.error());
+            if (!v)
+                return std::unexpected(v.error());
             config.refreshTokenLifetimeSeconds = *v;
         } else if (name == "--video-seconds") {
             const auto v = integer(1, 3 * 3600);
-            if (!v) return std::unexpected(v.error());
+            if (!v)
+                return std::unexpected(v.error());
             config.videoSeconds = int(*v);
         } else if (name == "--published-version") {
             config.publishedVersion = value;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+#include <string>
+
 #include "AnalyticsSink.h"
 #include "CatalogueStore.h"
 #include "FaultInjector.h"
@@ -11,22 +15,14 @@
 #include "TokenService.h"
 #include "UserDirectory.h"
 
-#include <memory>
-#include <mutex>
-#include <string>
-
 namespace LocalService {
 
 /// Everything the routes share for the life of the process. Each member guards itself.
 struct ServiceState {
     ServiceState(ServiceConfig serviceConfig, std::string publicBaseUrl, const StopSignal& stopSignal)
-        : config(std::move(serviceConfig))
-        , baseUrl(std::move(publicBaseUrl))
-        , stop(stopSignal)
-        , media(config.dataDir, config.videoSeconds, config.media)
-        , publishedVersion(config.publishedVersion)
-    {
-    }
+        : config(std::move(serviceConfig)), baseUrl(std::move(publicBaseUrl)), stop(stopSignal),
+          media(config.dataDir, config.videoSeconds, config.media), publishedVersion(config.publishedVersion)
+    {}
 
     std::string version() const
     {
@@ -41,7 +37,7 @@ struct ServiceState {
 
     const ServiceConfig config;
     const std::string baseUrl; ///< no trailing slash
-    const StopSignal& stop; ///< raised when the service stops
+    const StopSignal& stop;    ///< raised when the service stops
     ServiceClock clock;
     RequestLog requests;
     FaultInjector faults;

@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    std::atomic<bool> m_raised { false };
+    std::atomic<bool> m_raised{false};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
 };

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "JwtSigner.h"
-#include "ServiceClock.h"
-#include "UserDirectory.h"
-
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -14,6 +10,10 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "JwtSigner.h"
+#include "ServiceClock.h"
+#include "UserDirectory.h"
 
 namespace LocalService {
 
@@ -45,20 +45,21 @@ public:
     static constexpr std::size_t kMaxCodes = 10'000;
 
     TokenService(const ServiceClock& clock, std::unique_ptr<JwtSigner> signer, std::string issuer,
-        std::int64_t accessLifetimeSeconds, std::int64_t refreshLifetimeSeconds);
+                 std::int64_t accessLifetimeSeconds, std::int64_t refreshLifetimeSeconds);
 
     /// A new session for the user and its token answer.
     nlohmann::json issue(const UserRecord& user, const std::string& clientId, const std::string& scope);
     std::expected<nlohmann::json, OAuthError> refresh(const std::string& refreshToken, const std::string& clientId,
-        const UserDirectory& users);
+                                                      const UserDirectory& users);
     /// Ends the session the refresh token belongs to; its access tokens stop working too.
     std::expected<void, OAuthError> logout(const std::string& refreshToken, const std::string& clientId);
 
     /// A single-use code valid for 60 s, bound to the client, the redirect URI and the PKCE challenge.
     std::string createCode(const std::string& userUuid, const std::string& clientId, const std::string& redirectUri,
-        const std::string& codeChallenge, const std::string& scope);
+                           const std::string& codeChallenge, const std::string& scope);
     std::expected<nlohmann::json, OAuthError> exchangeCode(const std::string& code, const std::string& clientId,
-        const std::string& redirectUri, const std::string& codeVerifier, const UserDirectory& users);
+                                                           const std::string& redirectUri,
+                                                           const std::string& codeVerifier, const UserDirectory& users);
 
     /// The grant of a bearer token that is signed by us, unexpired and of a live session.
     std::expected<AccessGrant, std::string> verifyAccessToken(const std::string& token) const;
@@ -77,8 +78,8 @@ private:
         std::string clientId;
         std::string scope;
         bool ended = false;
-        std::uint64_t serial = 0; ///< order of creation
-        std::int64_t accessExpiresAt = 0; ///< seconds; the latest expiry of its access tokens
+        std::uint64_t serial = 0;              ///< order of creation
+        std::int64_t accessExpiresAt = 0;      ///< seconds; the latest expiry of its access tokens
         std::deque<std::string> refreshTokens; ///< oldest first
     };
     struct RefreshEntry {

@@ -19,7 +19,7 @@ struct UserRecord {
     std::string email;
     std::vector<std::string> roles;
     nlohmann::json profile = nlohmann::json::object(); ///< profile keys as the user API writes them
-    std::vector<std::string> thirdParties; ///< connected external networks, upper case
+    std::vector<std::string> thirdParties;             ///< connected external networks, upper case
     bool serviceAccount = false;
 };
 
@@ -40,7 +40,8 @@ public:
     std::optional<UserRecord> find(std::string_view usernameOrUuid) const;
 
     std::expected<UserRecord, UserError> create(const std::string& username, const std::string& password,
-        const std::optional<std::string>& firstName, const std::optional<std::string>& surname);
+                                                const std::optional<std::string>& firstName,
+                                                const std::optional<std::string>& surname);
     /// Applies the known profile keys of `changes`; identity keys ("uuid", "username") are ignored.
     std::expected<UserRecord, UserError> updateProfile(const std::string& uuid, const nlohmann::json& changes);
     void setAvatarUrl(const std::string& uuid, const std::string& url);

@@ -5,22 +5,30 @@
 namespace LocalService {
 
 WorkerPool::WorkerPool(std::size_t minThreads, std::size_t maxThreads)
-    : m_maxThreads(std::max<std::size_t>({ maxThreads, minThreads, 1 }))
+    : m_maxThreads(std::max<std::size_t>({maxThreads, minThreads, 1}))
 {
     std::lock_guard lock(m_mutex);
-    while (m_threads.size() < minThreads) startThreadLocked();
+    while (m_threads.size() < minThreads)
+        startThreadLocked();
 }
 
-WorkerPool::~WorkerPool() { shutdown(); }
+WorkerPool::~WorkerPool()
+{
+    shutdown();
+}
 
-void WorkerPool::startThreadLocked() { m_threads.emplace_back([this] { work(); }); }
+void WorkerPool::startThreadLocked()
+{
+    m_threads.emplace_back([this] { work(); });
+}
 
 void WorkerPool::enqueue(std::function<void()> job)
 {
     {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
-        if (m_jobs.size() > m_idle && m_threads.size() < m_maxThreads) startThreadLocked();
+        if (m_jobs.size() > m_idle && m_threads.size() < m_maxThreads)
+            startThreadLocked();
     }
     m_wake.notify_one();
 }
@@ -34,7 +42,8 @@ void WorkerPool::shutdown()
         threads.swap(m_threads);
     }
     m_wake.notify_all();
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
 }
 
 void WorkerPool::work()
@@ -46,7 +55,8 @@ void WorkerPool::work()
             ++m_idle;
             m_wake.wait(lock, [this] { return !m_jobs.empty() || m_shuttingDown; });
             --m_idle;
-            if (m_jobs.empty()) return;
+            if (m_jobs.empty())
+                return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }

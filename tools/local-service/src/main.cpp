@@ -1,15 +1,15 @@
 // local-service: the training service, identity server, analytics sink and class media on loopback.
-#include "Service.h"
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
 #include <malloc.h>
-#include <pthread.h>
+
+#include "Service.h"
 
 int main(int argc, char** argv)
 {
@@ -45,12 +45,13 @@ int main(int argc, char** argv)
     }
     std::cout << "listening on " << (*service)->baseUrl() << std::endl;
 
-    std::atomic<bool> finished { false };
+    std::atomic<bool> finished{false};
     std::thread watcher([&signals, &service, &finished] {
         int received = 0;
         sigwait(&signals, &received);
         // A signal that arrives before the server listens must not be lost.
-        while (!finished && !(*service)->isRunning()) std::this_thread::yield();
+        while (!finished && !(*service)->isRunning())
+            std::this_thread::yield();
         (*service)->stop();
     });
     (*service)->run();

@@ -1,6 +1,6 @@
-#include "support/RunningService.h"
-
 #include <gtest/gtest.h>
+
+#include "support/RunningService.h"
 
 namespace LocalService::Testing {
 namespace {
@@ -19,7 +19,8 @@ protected:
 TEST_F(BoundedStateTest, TheRequestLogKeepsTheLastRequestsAndCutsLargeBodies)
 {
     auto client = service.client();
-    for (int i = 0; i < 1010; ++i) ASSERT_TRUE(client.Get("/api/v1.0/software/VANTOSA_IOS?i=" + std::to_string(i)));
+    for (int i = 0; i < 1010; ++i)
+        ASSERT_TRUE(client.Get("/api/v1.0/software/VANTOSA_IOS?i=" + std::to_string(i)));
     auto recorded = service.recorded();
     ASSERT_EQ(recorded.size(), 1000u);
     EXPECT_EQ(recorded.front()["target"], "/api/v1.0/software/VANTOSA_IOS?i=10") << "the oldest go first";
@@ -29,11 +30,11 @@ TEST_F(BoundedStateTest, TheRequestLogKeepsTheLastRequestsAndCutsLargeBodies)
         std::string body;
         bool truncated;
     };
-    const std::vector<Case> cases {
-        { std::string(3 * 1024 * 1024, 'a'), true },
-        { std::string(1024 * 1024 - 1, 'a') + "\xc3\xa9", true }, // the cut does not split the last character
-        { std::string(1024 * 1024, 'b'), false },
-        { std::string(2 * 1024 * 1024, '\0'), true },
+    const std::vector<Case> cases{
+        {std::string(3 * 1024 * 1024, 'a'), true},
+        {std::string(1024 * 1024 - 1, 'a') + "\xc3\xa9", true}, // the cut does not split the last character
+        {std::string(1024 * 1024, 'b'), false},
+        {std::string(2 * 1024 * 1024, '\0'), true},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(client.Delete("/_control/requests")->status, 204);
@@ -65,23 +66,26 @@ TEST_F(BoundedStateTest, ANewAvatarReplacesTheRidersPreviousOne)
     std::vector<std::string> urls;
     for (int i = 0; i < 3; ++i) {
         const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(1000, char('a' + i));
-        const auto res = client.Put("/users/rider%40vexlo.test/avatars", service.bearer(token),
-            multipartBody(kAvatarBoundary, "avatar", "avatar.png", "image/png", png), contentType.c_str());
+        const auto res =
+            client.Put("/users/rider%40vexlo.test/avatars", service.bearer(token),
+                       multipartBody(kAvatarBoundary, "avatar", "avatar.png", "image/png", png), contentType.c_str());
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
         urls.push_back(nlohmann::json::parse(res->body)["avatarUrl"]);
     }
     for (std::size_t i = 0; i < urls.size(); ++i)
-        EXPECT_EQ(client.Get(urls[i].substr(service.baseUrl().size()))->status, i + 1 == urls.size() ? 200 : 404) << urls[i];
+        EXPECT_EQ(client.Get(urls[i].substr(service.baseUrl().size()))->status, i + 1 == urls.size() ? 200 : 404)
+            << urls[i];
     EXPECT_EQ(status()["avatars"], 1);
 }
 
 TEST_F(BoundedStateTest, SessionsAreForgottenOnceEverythingOfThemHasExpired)
 {
     std::vector<nlohmann::json> answers;
-    for (int i = 0; i < 5; ++i) answers.push_back(service.signIn(kRider, kRiderPassword));
+    for (int i = 0; i < 5; ++i)
+        answers.push_back(service.signIn(kRider, kRiderPassword));
     auto client = service.client();
-    httplib::Params logout { { "client_id", "vexlo-fitness" }, { "refresh_token", answers[0]["refresh_token"] } };
+    httplib::Params logout{{"client_id", "vexlo-fitness"}, {"refresh_token", answers[0]["refresh_token"]}};
     ASSERT_EQ(client.Post("/auth/realms/vexlo/protocol/openid-connect/logout", logout)->status, 204);
     EXPECT_EQ(status()["sessions"], 5) << "an ended session is kept while its access tokens live";
 
@@ -90,7 +94,9 @@ TEST_F(BoundedStateTest, SessionsAreForgottenOnceEverythingOfThemHasExpired)
     const auto fresh = service.signIn(kRider, kRiderPassword);
     EXPECT_EQ(status()["sessions"], 1);
     EXPECT_EQ(client.Get("/users/rider%40vexlo.test", service.bearer(fresh["access_token"]))->status, 200);
-    httplib::Params refresh { { "grant_type", "refresh_token" }, { "client_id", "vexlo-fitness" }, { "refresh_token", answers[1]["refresh_token"] } };
+    httplib::Params refresh{{"grant_type", "refresh_token"},
+                            {"client_id", "vexlo-fitness"},
+                            {"refresh_token", answers[1]["refresh_token"]}};
     EXPECT_EQ(client.Post("/auth/realms/vexlo/protocol/openid-connect/token", refresh)->status, 400);
 }
 

@@ -1,11 +1,11 @@
-#include "support/RawClient.h"
-#include "support/RunningService.h"
-
 #include <future>
 #include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "support/RawClient.h"
+#include "support/RunningService.h"
 
 namespace LocalService::Testing {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 std::string headerLines(std::size_t count, std::size_t valueBytes)
 {
     std::string lines;
-    for (std::size_t i = 0; i < count; ++i) lines += "X-Line-" + std::to_string(i) + ": " + std::string(valueBytes, 'v') + "\r\n";
+    for (std::size_t i = 0; i < count; ++i)
+        lines += "X-Line-" + std::to_string(i) + ": " + std::string(valueBytes, 'v') + "\r\n";
     return lines;
 }
 
@@ -34,20 +35,23 @@ TEST(ConnectionLimitsTest, HeadsAndFramingThatCannotBeReadAreRefusedAtOnce)
     };
     const std::string get = "GET /api/v1.0/software/VANTOSA_IOS HTTP/1.1\r\nHost: x\r\n";
     const std::string post = "POST /track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
-    const std::vector<Case> cases {
-        { "a thousand header lines", get + headerLines(1000, 1) + "\r\n", 431 },
-        { "a head larger than 64 KB in few lines", get + headerLines(9, 8000) + "\r\n", 431 },
-        { "a request line larger than the whole head may be", "GET /" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", 431 },
-        { "Content-Length that is not a number", get + "Content-Length: abc\r\n\r\n", 400 },
-        { "a negative Content-Length", post + "Content-Length: -1\r\n\r\n[]", 400 },
-        { "Content-Length with a sign", post + "Content-Length: +2\r\n\r\n[]", 400 },
-        { "two different Content-Length values", post + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n[]", 400 },
-        { "Content-Length and chunks together", post + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n0\r\n\r\n", 400 },
-        { "a transfer coding other than chunked", post + "Transfer-Encoding: gzip\r\n\r\n[]", 400 },
-        { "a Content-Length past the body limit", post + "Content-Length: 33554433\r\n\r\n", 413 },
-        { "a Content-Length past 64 bits", post + "Content-Length: 99999999999999999999999\r\n\r\n", 413 },
+    const std::vector<Case> cases{
+        {"a thousand header lines", get + headerLines(1000, 1) + "\r\n", 431},
+        {"a head larger than 64 KB in few lines", get + headerLines(9, 8000) + "\r\n", 431},
+        {"a request line larger than the whole head may be", "GET /" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n",
+         431},
+        {"Content-Length that is not a number", get + "Content-Length: abc\r\n\r\n", 400},
+        {"a negative Content-Length", post + "Content-Length: -1\r\n\r\n[]", 400},
+        {"Content-Length with a sign", post + "Content-Length: +2\r\n\r\n[]", 400},
+        {"two different Content-Length values", post + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n[]", 400},
+        {"Content-Length and chunks together",
+         post + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n0\r\n\r\n", 400},
+        {"a transfer coding other than chunked", post + "Transfer-Encoding: gzip\r\n\r\n[]", 400},
+        {"a Content-Length past the body limit", post + "Content-Length: 33554433\r\n\r\n", 413},
+        {"a Content-Length past 64 bits", post + "Content-Length: 99999999999999999999999\r\n\r\n", 413},
     };
-    for (const auto& c : cases) expectJsonError(exchangeRaw(service.port(), c.request), c.status, c.what);
+    for (const auto& c : cases)
+        expectJsonError(exchangeRaw(service.port(), c.request), c.status, c.what);
 
     auto client = service.client();
     const auto alive = client.Get("/api/v1.0/software/VANTOSA_IOS");
@@ -60,12 +64,14 @@ TEST(ConnectionLimitsTest, AChunkedBodyPastTheLimitIsRefusedAndNotKept)
     RunningService service;
     RawConnection connection(service.port());
     ASSERT_TRUE(connection.connected());
-    ASSERT_TRUE(connection.send("POST /track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(connection.send(
+        "POST /track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
     // 40 MB in 1 MB chunks, sent while the answer is awaited; the service may stop reading early.
     auto sender = std::async(std::launch::async, [&connection] {
         const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
         for (int i = 0; i < 40; ++i)
-            if (!connection.send(chunk)) return;
+            if (!connection.send(chunk))
+                return;
         connection.send("0\r\n\r\n");
     });
     const std::string answer = connection.readAnswer();
@@ -80,13 +86,15 @@ TEST(ConnectionLimitsTest, AChunkedBodyPastTheLimitIsRefusedAndNotKept)
 
 TEST(ConnectionLimitsTest, AHeadThatKeepsTricklingIsCutAtItsDeadline)
 {
-    RunningService service(RunningService::Configure([](ServiceConfig& config) { config.limits.headTimeout = std::chrono::milliseconds(300); }));
+    RunningService service(RunningService::Configure(
+        [](ServiceConfig& config) { config.limits.headTimeout = std::chrono::milliseconds(300); }));
     RawConnection connection(service.port());
     ASSERT_TRUE(connection.send("GET /api/v1.0/software/VANTOSA_IOS HTTP/1.1\r\nHost: x\r\n"));
     // One header line at a time, each within any per-read timeout, until the service answers.
     int lines = 0;
     while (lines < 90 && !connection.readable(20)) {
-        if (!connection.send("X-Slow-" + std::to_string(lines++) + ": 1\r\n")) break;
+        if (!connection.send("X-Slow-" + std::to_string(lines++) + ": 1\r\n"))
+            break;
     }
     expectJsonError(connection.readAnswer(), 408, "a head sent line by line");
     EXPECT_LT(lines, 90) << "the deadline counts from the request's first byte, not from its last line";
@@ -104,7 +112,8 @@ TEST(ConnectionLimitsTest, SlowClientsDoNotStarveTheOthers)
     const auto res = client.Get("/api/v1.0/software/VANTOSA_IOS");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    for (const auto& connection : slow) EXPECT_TRUE(connection->stillWaiting()) << "answered while the slow clients still held their connections";
+    for (const auto& connection : slow)
+        EXPECT_TRUE(connection->stillWaiting()) << "answered while the slow clients still held their connections";
 }
 
 TEST(ConnectionLimitsTest, DelayedRequestsNeverStallTheControlRoutes)
@@ -112,14 +121,16 @@ TEST(ConnectionLimitsTest, DelayedRequestsNeverStallTheControlRoutes)
     std::vector<std::future<void>> delayed; // outlives the service: stopping it ends the delays
     RunningService service;
     auto client = service.client();
-    ASSERT_EQ(client.Post("/_control/faults", R"({"path": "/instructors", "delayMs": 60000})", "application/json")->status, 201);
+    ASSERT_EQ(
+        client.Post("/_control/faults", R"({"path": "/instructors", "delayMs": 60000})", "application/json")->status,
+        201);
     const std::string token = service.signIn(kRider, kRiderPassword)["access_token"];
     constexpr int kDelayed = 12;
     for (int i = 0; i < kDelayed; ++i) {
         delayed.push_back(std::async(std::launch::async, [port = service.port(), token] {
             httplib::Client own("127.0.0.1", port);
             own.set_read_timeout(120);
-            own.Get("/instructors", { { "Authorization", "Bearer " + token } });
+            own.Get("/instructors", {{"Authorization", "Bearer " + token}});
         }));
     }
     // Every delayed request is being held, yet the control routes keep answering.
@@ -132,7 +143,8 @@ TEST(ConnectionLimitsTest, DelayedRequestsNeverStallTheControlRoutes)
     const auto status = client.Get("/_control/status");
     ASSERT_TRUE(status);
     EXPECT_EQ(status->status, 200);
-    for (auto& request : delayed) EXPECT_EQ(request.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    for (auto& request : delayed)
+        EXPECT_EQ(request.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 }
 
 } // namespace

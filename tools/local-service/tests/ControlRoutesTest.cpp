@@ -1,6 +1,6 @@
-#include "support/RunningService.h"
-
 #include <gtest/gtest.h>
+
+#include "support/RunningService.h"
 
 namespace LocalService::Testing {
 namespace {
@@ -30,7 +30,9 @@ TEST_F(ControlRoutesTest, RequestsAreRecordedAsSentAndCanBeCleared)
     ASSERT_EQ(recorded.size(), 3u) << recorded.dump();
     EXPECT_EQ(recorded[0]["method"], "GET");
     EXPECT_EQ(recorded[0]["path"], "/classes");
-    EXPECT_EQ(recorded[0]["query"], nlohmann::json::parse(R"([{"name":"page","value":"3"},{"name":"pageSize","value":"20"},{"name":"order","value":"asc"}])"));
+    EXPECT_EQ(recorded[0]["query"],
+              nlohmann::json::parse(
+                  R"([{"name":"page","value":"3"},{"name":"pageSize","value":"20"},{"name":"order","value":"asc"}])"));
     EXPECT_EQ(recorded[0]["headerMap"]["Authorization"], "Bearer " + token);
     EXPECT_EQ(recorded[1]["body"], "[{\"event\": \"APP_OPEN\", \"properties\": {\"distinct_id\": \"x\"}}]");
     EXPECT_EQ(recorded[2]["path"], "/not/a/route");
@@ -39,8 +41,8 @@ TEST_F(ControlRoutesTest, RequestsAreRecordedAsSentAndCanBeCleared)
 
     const std::string png = std::string("\x89PNG\r\n\x1a\n\xff\x00", 10);
     const auto contentType = std::string("multipart/form-data; boundary=") + kAvatarBoundary + ";charset=UTF-8";
-    client.Put("/users/rider%40vexlo.test/avatars", service.bearer(token), multipartBody(kAvatarBoundary, "avatar", "avatar.png", "image/png", png),
-        contentType.c_str());
+    client.Put("/users/rider%40vexlo.test/avatars", service.bearer(token),
+               multipartBody(kAvatarBoundary, "avatar", "avatar.png", "image/png", png), contentType.c_str());
     const auto upload = service.recorded()[0];
     EXPECT_EQ(upload["headerMap"]["Content-Type"], contentType) << "the multipart type is recorded as sent";
     EXPECT_TRUE(upload.contains("bodyBase64"));
@@ -48,7 +50,7 @@ TEST_F(ControlRoutesTest, RequestsAreRecordedAsSentAndCanBeCleared)
 
 TEST_F(ControlRoutesTest, FaultsAnswerWithStatusMalformedJsonOrADroppedConnection)
 {
-    addFault({ { "method", "GET" }, { "path", "/instructors" }, { "status", 503 }, { "times", 1 } });
+    addFault({{"method", "GET"}, {"path", "/instructors"}, {"status", 503}, {"times", 1}});
     auto client = service.client();
     const auto failed = client.Get("/instructors", service.bearer(token));
     ASSERT_TRUE(failed);
@@ -56,17 +58,17 @@ TEST_F(ControlRoutesTest, FaultsAnswerWithStatusMalformedJsonOrADroppedConnectio
     EXPECT_EQ(nlohmann::json::parse(failed->body)["status"], 503);
     EXPECT_EQ(client.Get("/instructors", service.bearer(token))->status, 200) << "the fault was for one request";
 
-    addFault({ { "path", "/classes" }, { "malformedJson", true } });
+    addFault({{"path", "/classes"}, {"malformedJson", true}});
     const auto malformed = client.Get("/classes", service.bearer(token));
     ASSERT_TRUE(malformed);
     EXPECT_EQ(malformed->status, 200);
     EXPECT_TRUE(nlohmann::json::parse(malformed->body, nullptr, false).is_discarded());
 
-    addFault({ { "path", "/users/*" }, { "drop", true } });
+    addFault({{"path", "/users/*"}, {"drop", true}});
     const auto dropped = client.Get("/users/rider%40vexlo.test", service.bearer(token));
     EXPECT_FALSE(dropped);
 
-    addFault({ { "path", "/api/v1.0/software/VANTOSA_IOS" }, { "status", 404 }, { "body", "<html>gone</html>" } });
+    addFault({{"path", "/api/v1.0/software/VANTOSA_IOS"}, {"status", 404}, {"body", "<html>gone</html>"}});
     const auto custom = client.Get("/api/v1.0/software/VANTOSA_IOS");
     EXPECT_EQ(custom->status, 404);
     EXPECT_EQ(custom->body, "<html>gone</html>");
@@ -78,7 +80,7 @@ TEST_F(ControlRoutesTest, FaultsAnswerWithStatusMalformedJsonOrADroppedConnectio
 
 TEST_F(ControlRoutesTest, ADelayHoldsTheAnswerAndThenServesIt)
 {
-    addFault({ { "path", "/instructors" }, { "delayMs", 50 }, { "times", 1 } });
+    addFault({{"path", "/instructors"}, {"delayMs", 50}, {"times", 1}});
     auto client = service.client();
     const auto res = client.Get("/instructors", service.bearer(token));
     ASSERT_TRUE(res);
@@ -91,9 +93,10 @@ TEST_F(ControlRoutesTest, ADelayHoldsTheAnswerAndThenServesIt)
 TEST_F(ControlRoutesTest, MalformedControlRequestsAreRefused)
 {
     auto client = service.client();
-    for (const auto& body : { std::string("{"), std::string("{\"path\": \"classes\", \"status\": 500}"),
-             std::string("{\"path\": \"/classes\"}"), std::string("{\"path\": \"/classes\", \"status\": 42}"),
-             std::string("{\"path\": \"/classes\", \"delayMs\": -1}") }) {
+    for (const auto& body :
+         {std::string("{"), std::string("{\"path\": \"classes\", \"status\": 500}"),
+          std::string("{\"path\": \"/classes\"}"), std::string("{\"path\": \"/classes\", \"status\": 42}"),
+          std::string("{\"path\": \"/classes\", \"delayMs\": -1}")}) {
         const auto res = client.Post("/_control/faults", body, "application/json");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400) << body;
@@ -109,14 +112,18 @@ TEST_F(ControlRoutesTest, VersionAndAnalyticsControls)
     ASSERT_EQ(client.Put("/_control/version", "{\"version\": \"9.9\"}", "application/json")->status, 200);
     EXPECT_EQ(nlohmann::json::parse(client.Get("/api/v1.0/software/VANTOSA_IOS")->body)["version"], "9.9");
 
-    EXPECT_EQ(client.Post("/track", "[{\"event\": \"A\", \"properties\": {\"token\": \"t\"}}]", "application/json")->body, "1");
-    const auto form = client.Post("/engage?verbose=1", httplib::Params { { "data", "eyIkZGlzdGluY3RfaWQiOiAidTEiLCAiJHNldCI6IHsiYWdlIjogMzB9fQ==" } });
+    EXPECT_EQ(
+        client.Post("/track", "[{\"event\": \"A\", \"properties\": {\"token\": \"t\"}}]", "application/json")->body,
+        "1");
+    const auto form = client.Post(
+        "/engage?verbose=1", httplib::Params{{"data", "eyIkZGlzdGluY3RfaWQiOiAidTEiLCAiJHNldCI6IHsiYWdlIjogMzB9fQ=="}});
     ASSERT_TRUE(form);
     EXPECT_EQ(nlohmann::json::parse(form->body)["status"], 1);
     EXPECT_EQ(client.Post("/track", "{\"no\": \"event\"}", "application/json")->status, 400);
     nlohmann::json batch = nlohmann::json::array();
-    for (int i = 0; i < 200; ++i) batch.push_back({ { "event", "BATCHED" }, { "properties", { { "index", i }, { "padding", std::string(64, 'x') } } } });
-    const auto big = client.Post("/track", httplib::Params { { "data", batch.dump() } });
+    for (int i = 0; i < 200; ++i)
+        batch.push_back({{"event", "BATCHED"}, {"properties", {{"index", i}, {"padding", std::string(64, 'x')}}}});
+    const auto big = client.Post("/track", httplib::Params{{"data", batch.dump()}});
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 200) << "a batch larger than 8 KB as a form";
     const auto sink = nlohmann::json::parse(client.Get("/_control/analytics")->body);

@@ -1,13 +1,13 @@
-#include "Base64.h"
-#include "HttpHelpers.h"
-#include "support/RunningService.h"
-
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+
+#include "Base64.h"
+#include "HttpHelpers.h"
+#include "support/RunningService.h"
 
 namespace LocalService::Testing {
 namespace {
@@ -20,17 +20,19 @@ const std::string kCallback = "com.vexlo.dezedoz://oauth2Callback";
 bool verifiesWith(const std::string& publicKeyBase64, const std::string& token)
 {
     const auto der = base64Decode(publicKeyBase64);
-    if (!der) return false;
+    if (!der)
+        return false;
     const auto* cursor = reinterpret_cast<const unsigned char*>(der->data());
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_PUBKEY(nullptr, &cursor, long(der->size())), EVP_PKEY_free);
-    if (!key) return false;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_PUBKEY(nullptr, &cursor, long(der->size())),
+                                                            EVP_PKEY_free);
+    if (!key)
+        return false;
     const auto lastDot = token.rfind('.');
     const auto signature = base64Decode(token.substr(lastDot + 1));
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    return signature && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1
-        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-               reinterpret_cast<const unsigned char*>(token.data()), lastDot)
-        == 1;
+    return signature && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
+           EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                            reinterpret_cast<const unsigned char*>(token.data()), lastDot) == 1;
 }
 
 nlohmann::json payloadOf(const std::string& token)
@@ -43,7 +45,8 @@ nlohmann::json payloadOf(const std::string& token)
 std::string queryValue(const std::string& location, const std::string& name)
 {
     for (const auto& [key, value] : parseForm(location.substr(location.find('?') + 1)))
-        if (key == name) return value;
+        if (key == name)
+            return value;
     return "<none>";
 }
 
@@ -61,8 +64,10 @@ protected:
 TEST_F(IdentityRoutesTest, PasswordGrantGivesATokenSetSignedWithTheWrittenKey)
 {
     const auto answer = service.signIn(kRider, kRiderPassword);
-    for (const char* key : { "access_token", "refresh_token", "token_type", "session_state" }) EXPECT_TRUE(answer[key].is_string()) << key;
-    for (const char* key : { "expires_in", "refresh_expires_in", "not-before-policy" }) EXPECT_TRUE(answer[key].is_number_integer()) << key;
+    for (const char* key : {"access_token", "refresh_token", "token_type", "session_state"})
+        EXPECT_TRUE(answer[key].is_string()) << key;
+    for (const char* key : {"expires_in", "refresh_expires_in", "not-before-policy"})
+        EXPECT_TRUE(answer[key].is_number_integer()) << key;
 
     std::ifstream file(service.state().config.publicKeyFile);
     std::stringstream key;
@@ -97,15 +102,36 @@ TEST_F(IdentityRoutesTest, TokenEndpointRefusesBadRequests)
         int status;
         std::string error;
     };
-    const std::vector<Case> cases {
-        { { { "grant_type", "password" }, { "client_id", "vexlo-fitness" }, { "username", kRider }, { "password", "wrong" } }, 401, "invalid_grant" },
-        { { { "grant_type", "password" }, { "client_id", "vexlo-fitness" }, { "username", "nobody@vexlo.test" }, { "password", "x" } }, 401, "invalid_grant" },
-        { { { "grant_type", "password" }, { "client_id", "somebody" }, { "username", kRider }, { "password", kRiderPassword } }, 401, "invalid_client" },
-        { { { "grant_type", "password" }, { "client_id", "lumenfield-third-party" }, { "username", kRider }, { "password", kRiderPassword } }, 400, "unauthorized_client" },
-        { { { "client_id", "vexlo-fitness" } }, 400, "invalid_request" },
-        { { { "grant_type", "client_credentials" }, { "client_id", "vexlo-fitness" } }, 400, "unsupported_grant_type" },
-        { { { "grant_type", "refresh_token" }, { "client_id", "vexlo-fitness" }, { "refresh_token", "made-up" } }, 400, "invalid_grant" },
-        { { { "grant_type", "authorization_code" }, { "client_id", "lumenfield-third-party" }, { "code", "made-up" }, { "redirect_uri", kCallback } }, 400, "invalid_grant" },
+    const std::vector<Case> cases{
+        {{{"grant_type", "password"}, {"client_id", "vexlo-fitness"}, {"username", kRider}, {"password", "wrong"}},
+         401,
+         "invalid_grant"},
+        {{{"grant_type", "password"},
+          {"client_id", "vexlo-fitness"},
+          {"username", "nobody@vexlo.test"},
+          {"password", "x"}},
+         401,
+         "invalid_grant"},
+        {{{"grant_type", "password"}, {"client_id", "somebody"}, {"username", kRider}, {"password", kRiderPassword}},
+         401,
+         "invalid_client"},
+        {{{"grant_type", "password"},
+          {"client_id", "lumenfield-third-party"},
+          {"username", kRider},
+          {"password", kRiderPassword}},
+         400,
+         "unauthorized_client"},
+        {{{"client_id", "vexlo-fitness"}}, 400, "invalid_request"},
+        {{{"grant_type", "client_credentials"}, {"client_id", "vexlo-fitness"}}, 400, "unsupported_grant_type"},
+        {{{"grant_type", "refresh_token"}, {"client_id", "vexlo-fitness"}, {"refresh_token", "made-up"}},
+         400,
+         "invalid_grant"},
+        {{{"grant_type", "authorization_code"},
+          {"client_id", "lumenfield-third-party"},
+          {"code", "made-up"},
+          {"redirect_uri", kCallback}},
+         400,
+         "invalid_grant"},
     };
     for (const auto& c : cases) {
         const auto res = post(kTokenPath, c.form);
@@ -118,7 +144,8 @@ TEST_F(IdentityRoutesTest, TokenEndpointRefusesBadRequests)
 TEST_F(IdentityRoutesTest, RefreshWorksUntilLogoutAndExpiryFollowsTheClock)
 {
     const auto first = service.signIn(kRider, kRiderPassword);
-    const httplib::Params refresh { { "grant_type", "refresh_token" }, { "client_id", "vexlo-fitness" }, { "refresh_token", first["refresh_token"] } };
+    const httplib::Params refresh{
+        {"grant_type", "refresh_token"}, {"client_id", "vexlo-fitness"}, {"refresh_token", first["refresh_token"]}};
     const auto refreshed = post(kTokenPath, refresh);
     ASSERT_TRUE(refreshed);
     ASSERT_EQ(refreshed->status, 200);
@@ -135,10 +162,12 @@ TEST_F(IdentityRoutesTest, RefreshWorksUntilLogoutAndExpiryFollowsTheClock)
     EXPECT_EQ(client.Get("/instructors", service.bearer(third["access_token"]))->status, 200);
 
     const auto out = post("/auth/realms/vexlo/protocol/openid-connect/logout",
-        { { "client_id", "vexlo-fitness" }, { "refresh_token", third["refresh_token"] } }, service.bearer(third["access_token"]));
+                          {{"client_id", "vexlo-fitness"}, {"refresh_token", third["refresh_token"]}},
+                          service.bearer(third["access_token"]));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 204);
-    EXPECT_EQ(client.Get("/instructors", service.bearer(third["access_token"]))->status, 401) << "the session has ended";
+    EXPECT_EQ(client.Get("/instructors", service.bearer(third["access_token"]))->status, 401)
+        << "the session has ended";
     EXPECT_EQ(post(kTokenPath, refresh)->status, 400) << "every refresh token of the session ends";
 }
 
@@ -148,7 +177,9 @@ TEST_F(IdentityRoutesTest, RefreshTokensExpireWhenTheirLifetimeIsSet)
     const auto answer = service.signIn(kRider, kRiderPassword);
     EXPECT_EQ(answer["refresh_expires_in"], 60);
     service.state().clock.advance(61);
-    const auto res = post(kTokenPath, { { "grant_type", "refresh_token" }, { "client_id", "vexlo-fitness" }, { "refresh_token", answer["refresh_token"] } });
+    const auto res = post(
+        kTokenPath,
+        {{"grant_type", "refresh_token"}, {"client_id", "vexlo-fitness"}, {"refresh_token", answer["refresh_token"]}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
 }
@@ -157,9 +188,10 @@ TEST_F(IdentityRoutesTest, AuthorizationCodeFlowChecksStateAndPkce)
 {
     const std::string verifier = "a-long-random-verifier-a-long-random-verifier-0123";
     const std::string challenge = base64UrlEncode(sha256(verifier));
-    const std::string query = "?response_type=code&client_id=lumenfield-third-party&login=true&scope=openid&kc_idp_hint=google"
-                              "&redirect_uri="
-        + percentEncode(kCallback) + "&state=xyz-123&code_challenge=" + challenge + "&code_challenge_method=S256";
+    const std::string query =
+        "?response_type=code&client_id=lumenfield-third-party&login=true&scope=openid&kc_idp_hint=google"
+        "&redirect_uri=" +
+        percentEncode(kCallback) + "&state=xyz-123&code_challenge=" + challenge + "&code_challenge_method=S256";
     auto client = service.client();
     const auto page = client.Get(kAuthPath + query);
     ASSERT_TRUE(page);
@@ -167,10 +199,16 @@ TEST_F(IdentityRoutesTest, AuthorizationCodeFlowChecksStateAndPkce)
     EXPECT_NE(page->body.find("<form"), std::string::npos);
 
     auto submit = [&](const std::string& password, const std::string& action = "login") {
-        return client.Post(kAuthPath,
-            httplib::Params { { "response_type", "code" }, { "client_id", "lumenfield-third-party" }, { "redirect_uri", kCallback },
-                { "scope", "openid" }, { "state", "xyz-123" }, { "code_challenge", challenge }, { "code_challenge_method", "S256" },
-                { "username", kRider }, { "password", password }, { "action", action } });
+        return client.Post(kAuthPath, httplib::Params{{"response_type", "code"},
+                                                      {"client_id", "lumenfield-third-party"},
+                                                      {"redirect_uri", kCallback},
+                                                      {"scope", "openid"},
+                                                      {"state", "xyz-123"},
+                                                      {"code_challenge", challenge},
+                                                      {"code_challenge_method", "S256"},
+                                                      {"username", kRider},
+                                                      {"password", password},
+                                                      {"action", action}});
     };
     EXPECT_EQ(submit("wrong")->status, 401);
     const auto cancelled = submit("", "cancel");
@@ -186,11 +224,15 @@ TEST_F(IdentityRoutesTest, AuthorizationCodeFlowChecksStateAndPkce)
     const std::string code = queryValue(location, "code");
 
     auto exchange = [&](const std::string& c, const std::string& v, const std::string& redirect) {
-        return post(kTokenPath, { { "grant_type", "authorization_code" }, { "client_id", "lumenfield-third-party" },
-                                    { "redirect_uri", redirect }, { "code", c }, { "code_verifier", v } });
+        return post(kTokenPath, {{"grant_type", "authorization_code"},
+                                 {"client_id", "lumenfield-third-party"},
+                                 {"redirect_uri", redirect},
+                                 {"code", c},
+                                 {"code_verifier", v}});
     };
     EXPECT_EQ(exchange(code, "another-verifier-another-verifier-another-verifier", kCallback)->status, 400);
-    EXPECT_EQ(exchange(code, verifier, kCallback)->status, 400) << "a code is spent by its first use, even a failed one";
+    EXPECT_EQ(exchange(code, verifier, kCallback)->status, 400)
+        << "a code is spent by its first use, even a failed one";
 
     const auto fresh = queryValue(submit(kRiderPassword)->get_header_value("Location"), "code");
     EXPECT_EQ(exchange(fresh, verifier, "other.app://oauth2Callback")->status, 400);
@@ -206,13 +248,16 @@ TEST_F(IdentityRoutesTest, AuthorizationCodeFlowChecksStateAndPkce)
 TEST_F(IdentityRoutesTest, PagesRefuseUnsafeOrIncompleteRequests)
 {
     const std::string challenge = "&code_challenge=abc&code_challenge_method=S256";
-    const std::vector<std::string> queries {
-        std::string("?response_type=code&client_id=lumenfield-third-party&redirect_uri=https%3A%2F%2Fevil.example%2Fcb") + challenge,
+    const std::vector<std::string> queries{
+        std::string(
+            "?response_type=code&client_id=lumenfield-third-party&redirect_uri=https%3A%2F%2Fevil.example%2Fcb") +
+            challenge,
         "?response_type=code&client_id=lumenfield-third-party&redirect_uri=javascript%3A%2F%2Falert(1)" + challenge,
         "?response_type=code&client_id=unknown&redirect_uri=" + percentEncode(kCallback) + challenge,
         "?response_type=token&client_id=lumenfield-third-party&redirect_uri=" + percentEncode(kCallback) + challenge,
         "?response_type=code&client_id=lumenfield-third-party&redirect_uri=" + percentEncode(kCallback),
-        "?response_type=code&client_id=lumenfield-third-party&redirect_uri=" + percentEncode(kCallback) + "&code_challenge=abc&code_challenge_method=plain",
+        "?response_type=code&client_id=lumenfield-third-party&redirect_uri=" + percentEncode(kCallback) +
+            "&code_challenge=abc&code_challenge_method=plain",
     };
     auto client = service.client();
     for (const auto& query : queries) {
@@ -227,12 +272,20 @@ TEST_F(IdentityRoutesTest, RegistrationPageCreatesAnIncompleteRider)
 {
     const std::string path = "/auth/realms/vexlo/protocol/openid-connect/registrations";
     auto client = service.client();
-    const auto page = client.Get(path + "?redirect_uri=vexlofitness%3A%2F%2Flogin&client_id=vexlo-web&response_type=code&kc_locale=en");
+    const auto page = client.Get(
+        path + "?redirect_uri=vexlofitness%3A%2F%2Flogin&client_id=vexlo-web&response_type=code&kc_locale=en");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
-    httplib::Params form { { "redirect_uri", "vexlofitness://login" }, { "client_id", "vexlo-web" }, { "response_type", "code" },
-        { "firstName", "Ada" }, { "lastName", "Lovelace" }, { "email", "ada@vexlo.test" }, { "password", "engine-1843" },
-        { "password-confirm", "engine-1843" }, { "termsAccepted", "true" }, { "action", "register" } };
+    httplib::Params form{{"redirect_uri", "vexlofitness://login"},
+                         {"client_id", "vexlo-web"},
+                         {"response_type", "code"},
+                         {"firstName", "Ada"},
+                         {"lastName", "Lovelace"},
+                         {"email", "ada@vexlo.test"},
+                         {"password", "engine-1843"},
+                         {"password-confirm", "engine-1843"},
+                         {"termsAccepted", "true"},
+                         {"action", "register"}};
     const auto created = client.Post(path, form);
     ASSERT_TRUE(created);
     ASSERT_EQ(created->status, 302);
@@ -251,42 +304,59 @@ TEST_F(IdentityRoutesTest, RegistrationPageCreatesAnIncompleteRider)
 TEST_F(IdentityRoutesTest, ServiceAccountCreatesRidersAndSendsReminders)
 {
     const auto config = service.state().config;
-    const auto serviceToken = service.signIn(config.serviceAccountUsername, config.serviceAccountPassword)["access_token"].get<std::string>();
+    const auto serviceToken =
+        service.signIn(config.serviceAccountUsername, config.serviceAccountPassword)["access_token"].get<std::string>();
     const auto riderToken = service.signIn(kRider, kRiderPassword)["access_token"].get<std::string>();
     auto client = service.client();
-    const nlohmann::json body = { { "origin", "MOBILE" }, { "username", "newer@vexlo.test" }, { "password", "s3cret-pass" }, { "risksAccepted", true } };
+    const nlohmann::json body = {
+        {"origin", "MOBILE"}, {"username", "newer@vexlo.test"}, {"password", "s3cret-pass"}, {"risksAccepted", true}};
     EXPECT_EQ(client.Post("/users/", service.bearer(riderToken), body.dump(), "application/json")->status, 403);
     const auto created = client.Post("/users/", service.bearer(serviceToken), body.dump(), "application/json");
     ASSERT_EQ(created->status, 201);
     EXPECT_TRUE(isUuid(nlohmann::json::parse(created->body)["uuid"].get<std::string>()));
     EXPECT_EQ(client.Post("/users/", service.bearer(serviceToken), body.dump(), "application/json")->status, 409);
-    EXPECT_EQ(client.Post("/users/", service.bearer(serviceToken), "{\"username\": 5}", "application/json")->status, 400);
+    EXPECT_EQ(client.Post("/users/", service.bearer(serviceToken), "{\"username\": 5}", "application/json")->status,
+              400);
 
-    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(serviceToken), "", "")->status, 200);
-    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(riderToken), "", "")->status, 403);
-    EXPECT_EQ(client.Post("/users/ghost%40vexlo.test/forgot-password", service.bearer(serviceToken), "", "")->status, 404);
+    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(serviceToken), "", "")->status,
+              200);
+    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(riderToken), "", "")->status,
+              403);
+    EXPECT_EQ(client.Post("/users/ghost%40vexlo.test/forgot-password", service.bearer(serviceToken), "", "")->status,
+              404);
 }
 
 TEST_F(IdentityRoutesTest, ProfileUpdatesStickAndBadValuesAreRefused)
 {
     const auto token = service.signIn(kNewRider, kNewRiderPassword)["access_token"].get<std::string>();
     auto client = service.client();
-    const nlohmann::json changes = { { "username", kNewRider }, { "gender", "MALE" }, { "birthDate", 631152000000 }, { "weight", 75 },
-        { "hrMax", 190 }, { "ftp", 240.0 }, { "virtualFtp", 0.0 }, { "ftpType", "MANUALY" }, { "weightUnit", "KILOGRAM" },
-        { "weeklyTrainingLevel", "LEVEL3" }, { "risksAccepted", true } };
-    const auto updated = client.Put("/users/new%40vexlo.test", service.bearer(token), changes.dump(), "application/json; charset=UTF-8");
+    const nlohmann::json changes = {{"username", kNewRider},
+                                    {"gender", "MALE"},
+                                    {"birthDate", 631152000000},
+                                    {"weight", 75},
+                                    {"hrMax", 190},
+                                    {"ftp", 240.0},
+                                    {"virtualFtp", 0.0},
+                                    {"ftpType", "MANUALY"},
+                                    {"weightUnit", "KILOGRAM"},
+                                    {"weeklyTrainingLevel", "LEVEL3"},
+                                    {"risksAccepted", true}};
+    const auto updated =
+        client.Put("/users/new%40vexlo.test", service.bearer(token), changes.dump(), "application/json; charset=UTF-8");
     ASSERT_EQ(updated->status, 200) << updated->body;
     const auto read = nlohmann::json::parse(client.Get("/users/new%40vexlo.test", service.bearer(token))->body);
     EXPECT_EQ(read["weight"], 75);
     EXPECT_EQ(read["weeklyTrainingLevel"], "LEVEL3");
     EXPECT_EQ(read["birthDate"], 631152000000);
 
-    for (const auto& bad : { nlohmann::json { { "weight", "heavy" } }, nlohmann::json { { "hrMax", 40000 } },
-             nlohmann::json { { "ftpType", 3 } }, nlohmann::json { { "weeklyTrainingLevel", "LEVEL9" } }, nlohmann::json::array() }) {
+    for (const auto& bad :
+         {nlohmann::json{{"weight", "heavy"}}, nlohmann::json{{"hrMax", 40000}}, nlohmann::json{{"ftpType", 3}},
+          nlohmann::json{{"weeklyTrainingLevel", "LEVEL9"}}, nlohmann::json::array()}) {
         const auto res = client.Put("/users/new%40vexlo.test", service.bearer(token), bad.dump(), "application/json");
         EXPECT_EQ(res->status, 400) << bad.dump();
     }
-    EXPECT_EQ(client.Put("/users/new%40vexlo.test", service.bearer(token), "{not json", "application/json")->status, 400);
+    EXPECT_EQ(client.Put("/users/new%40vexlo.test", service.bearer(token), "{not json", "application/json")->status,
+              400);
     EXPECT_EQ(nlohmann::json::parse(client.Get("/users/new%40vexlo.test", service.bearer(token))->body)["weight"], 75)
         << "a refused update changes nothing";
 }

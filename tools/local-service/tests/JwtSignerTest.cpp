@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "Base64.h"
 #include "JwtSigner.h"
-
-#include <gtest/gtest.h>
 
 namespace LocalService {
 namespace {
@@ -10,7 +10,7 @@ TEST(JwtSignerTest, OnlyUntouchedRs256TokensVerify)
 {
     auto signer = JwtSigner::create("test-key");
     ASSERT_TRUE(signer);
-    const std::string token = (*signer)->sign({ { "sub", "abc" }, { "exp", 42 } });
+    const std::string token = (*signer)->sign({{"sub", "abc"}, {"exp", 42}});
     const auto payload = (*signer)->verify(token);
     ASSERT_TRUE(payload) << payload.error();
     EXPECT_EQ((*payload)["sub"], "abc");
@@ -19,7 +19,7 @@ TEST(JwtSignerTest, OnlyUntouchedRs256TokensVerify)
     const auto second = token.find('.', first + 1);
     const std::string otherPayload = base64UrlEncode(R"({"sub":"someone-else","exp":42})");
     const std::string unsignedHeader = base64UrlEncode(R"({"alg":"none","typ":"JWT"})");
-    const std::vector<std::string> forged {
+    const std::vector<std::string> forged{
         token.substr(0, first + 1) + otherPayload + token.substr(second),
         unsignedHeader + token.substr(first, second - first) + ".",
         token.substr(0, second),
@@ -27,7 +27,8 @@ TEST(JwtSignerTest, OnlyUntouchedRs256TokensVerify)
         "",
         "a.b.c",
     };
-    for (const auto& candidate : forged) EXPECT_FALSE((*signer)->verify(candidate)) << candidate;
+    for (const auto& candidate : forged)
+        EXPECT_FALSE((*signer)->verify(candidate)) << candidate;
 
     auto other = JwtSigner::create("other-key");
     ASSERT_TRUE(other);

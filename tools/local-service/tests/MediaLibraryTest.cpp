@@ -1,12 +1,12 @@
-#include "MediaLibrary.h"
-#include "Polyline.h"
-#include "PngWriter.h"
-#include "Service.h"
-
 #include <cstdlib>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "MediaLibrary.h"
+#include "PngWriter.h"
+#include "Polyline.h"
+#include "Service.h"
 
 namespace LocalService {
 namespace {
@@ -27,7 +27,7 @@ TEST(MediaLibraryTest, WithoutFfmpegVideosAreUnavailableWithAReason)
 TEST(MediaLibraryTest, PolylineMatchesThePublishedEncoding)
 {
     // The worked example of the published encoded-polyline format.
-    EXPECT_EQ(encodePolyline({ { 38.5, -120.2 }, { 40.7, -120.95 }, { 43.252, -126.453 } }), "_p~iF~ps|U_ulLnnqC_mqNvxq`@");
+    EXPECT_EQ(encodePolyline({{38.5, -120.2}, {40.7, -120.95}, {43.252, -126.453}}), "_p~iF~ps|U_ulLnnqC_mqNvxq`@");
     EXPECT_EQ(encodePolyline({}), "");
 }
 

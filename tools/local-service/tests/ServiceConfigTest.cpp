@@ -1,11 +1,14 @@
-#include "ServiceConfig.h"
-
 #include <gtest/gtest.h>
+
+#include "ServiceConfig.h"
 
 namespace LocalService {
 namespace {
 
-std::expected<ServiceConfig, std::string> parse(std::vector<std::string_view> arguments) { return parseArguments(arguments); }
+std::expected<ServiceConfig, std::string> parse(std::vector<std::string_view> arguments)
+{
+    return parseArguments(arguments);
+}
 
 TEST(ServiceConfigTest, DefaultsAreTheLocalhostDeployment)
 {
@@ -18,16 +21,16 @@ TEST(ServiceConfigTest, DefaultsAreTheLocalhostDeployment)
 
 TEST(ServiceConfigTest, OptionsAreReadAndBadOnesRefused)
 {
-    const auto config = parse({ "--port", "0", "--access-token-lifetime", "5", "--no-media", "--public-url", "http://example.test/",
-        "--published-version", "2.0" });
+    const auto config = parse({"--port", "0", "--access-token-lifetime", "5", "--no-media", "--public-url",
+                               "http://example.test/", "--published-version", "2.0"});
     ASSERT_TRUE(config) << config.error();
     EXPECT_EQ(config->port, 0);
     EXPECT_EQ(config->accessTokenLifetimeSeconds, 5);
     EXPECT_FALSE(config->media);
     EXPECT_EQ(config->publicUrl, "http://example.test");
     EXPECT_EQ(config->publishedVersion, "2.0");
-    for (const auto& bad : std::vector<std::vector<std::string_view>> {
-             { "--port" }, { "--port", "70000" }, { "--port", "12x" }, { "--video-seconds", "0" }, { "--colour", "red" } })
+    for (const auto& bad : std::vector<std::vector<std::string_view>>{
+             {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--video-seconds", "0"}, {"--colour", "red"}})
         EXPECT_FALSE(parse(bad)) << bad[0];
 }
 

@@ -18,9 +18,11 @@ public:
     [[nodiscard]] long errors(const std::string& function = {}) const
     {
         const auto messages = sink().messages();
-        return std::count_if(messages.begin() + static_cast<long>(m_start), messages.end(), [&](const LogCentral::LogMessage& message) {
-            return message.level() == LogCentral::LogLevel::error && (function.empty() || message.function() == function);
-        });
+        return std::count_if(messages.begin() + static_cast<long>(m_start), messages.end(),
+                             [&](const LogCentral::LogMessage& message) {
+                                 return message.level() == LogCentral::LogLevel::error &&
+                                        (function.empty() || message.function() == function);
+                             });
     }
 
 private:

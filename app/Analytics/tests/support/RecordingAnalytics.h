@@ -38,7 +38,8 @@ public:
     }
 
     void identify(const std::string& userId) override { note("identify:" + userId); }
-    std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias, const std::string& distinctId) override
+    std::expected<void, ErrorManagerAnalytics> createAlias(const std::string& alias,
+                                                           const std::string& distinctId) override
     {
         note("createAlias:" + alias + ":" + distinctId);
         return result();
@@ -65,7 +66,8 @@ public:
     }
     void reset() override { note("reset"); }
     void incrementPeopleProperty(const std::string& name, double) override { note("increment:" + name); }
-    std::expected<void, ErrorManagerAnalytics> setPeopleProperty(const std::string& name, const AnalyticsValue& value, bool overwrite) override
+    std::expected<void, ErrorManagerAnalytics> setPeopleProperty(const std::string& name, const AnalyticsValue& value,
+                                                                 bool overwrite) override
     {
         note(std::string(overwrite ? "set:" : "setOnce:") + name);
         const std::scoped_lock lock(m_mutex);

@@ -19,8 +19,8 @@ struct Delivered {
 template <class O, class F>
 struct Recorder {
     explicit Recorder(const Reactive::AnyPublisher<O, F>& publisher)
-        : delivered(std::make_shared<Delivered<O, F>>())
-        , subscription(publisher.sink(
+        : delivered(std::make_shared<Delivered<O, F>>()),
+          subscription(publisher.sink(
               [shared = delivered](const Reactive::Completion<F>& completion) {
                   if (completion.isFailure()) {
                       shared->failure = completion.error();
@@ -29,8 +29,7 @@ struct Recorder {
                   }
               },
               [shared = delivered](const O& value) { shared->values.push_back(value); }))
-    {
-    }
+    {}
     std::shared_ptr<Delivered<O, F>> delivered;
     Reactive::AnyCancellable subscription;
 };

@@ -129,7 +129,8 @@ inline VexloDezedozApi::ActivityDTO activityDocument(std::uint8_t rider, std::in
     record.powerDevice = "Trainer";
     record.softwareInfo = "1.0";
     record.sampleTime = 1000;
-    record.samples = {VexloDezedozApi::SampleDTO{0, 150, 85, 120, 27.5}, VexloDezedozApi::SampleDTO{1000, 152, 86, 121, 27.6}};
+    record.samples = {VexloDezedozApi::SampleDTO{0, 150, 85, 120, 27.5},
+                      VexloDezedozApi::SampleDTO{1000, 152, 86, 121, 27.6}};
     return record;
 }
 

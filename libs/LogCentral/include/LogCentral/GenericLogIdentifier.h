@@ -27,4 +27,4 @@ private:
 /// Like any identifier it logs only once enabled (`Logger::enableBundleIdentifier`).
 extern SharedIdentifier GenericLogIdentifier;
 
-}  // namespace LogCentral
+} // namespace LogCentral

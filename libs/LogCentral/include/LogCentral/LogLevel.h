@@ -20,4 +20,4 @@ enum class LogLevel {
 /// The level whose name is exactly `text` (case-sensitive); no level for any other text.
 [[nodiscard]] std::optional<LogLevel> logLevelFromRawValue(std::string_view text) noexcept;
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -38,4 +38,4 @@ private:
     std::string m_bundleIdentifier;
 };
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -39,22 +39,26 @@ public:
 
     template <class Message>
     static void debug(Message&& message, std::string_view file, std::string_view function,
-                      std::string_view bundleIdentifier) {
+                      std::string_view bundleIdentifier)
+    {
         log(LogLevel::debug, std::forward<Message>(message), file, function, bundleIdentifier);
     }
     template <class Message>
     static void info(Message&& message, std::string_view file, std::string_view function,
-                     std::string_view bundleIdentifier) {
+                     std::string_view bundleIdentifier)
+    {
         log(LogLevel::info, std::forward<Message>(message), file, function, bundleIdentifier);
     }
     template <class Message>
     static void warn(Message&& message, std::string_view file, std::string_view function,
-                     std::string_view bundleIdentifier) {
+                     std::string_view bundleIdentifier)
+    {
         log(LogLevel::warning, std::forward<Message>(message), file, function, bundleIdentifier);
     }
     template <class Message>
     static void error(Message&& message, std::string_view file, std::string_view function,
-                      std::string_view bundleIdentifier) {
+                      std::string_view bundleIdentifier)
+    {
         log(LogLevel::error, std::forward<Message>(message), file, function, bundleIdentifier);
     }
 
@@ -62,22 +66,26 @@ public:
     /// at the moment of the call.
     template <class Message>
     static void debug(Message&& message, std::string_view file, std::string_view function,
-                      const SharedIdentifier& bundleIdentifier) {
+                      const SharedIdentifier& bundleIdentifier)
+    {
         debug(std::forward<Message>(message), file, function, std::string_view(bundleIdentifier.get()));
     }
     template <class Message>
     static void info(Message&& message, std::string_view file, std::string_view function,
-                     const SharedIdentifier& bundleIdentifier) {
+                     const SharedIdentifier& bundleIdentifier)
+    {
         info(std::forward<Message>(message), file, function, std::string_view(bundleIdentifier.get()));
     }
     template <class Message>
     static void warn(Message&& message, std::string_view file, std::string_view function,
-                     const SharedIdentifier& bundleIdentifier) {
+                     const SharedIdentifier& bundleIdentifier)
+    {
         warn(std::forward<Message>(message), file, function, std::string_view(bundleIdentifier.get()));
     }
     template <class Message>
     static void error(Message&& message, std::string_view file, std::string_view function,
-                      const SharedIdentifier& bundleIdentifier) {
+                      const SharedIdentifier& bundleIdentifier)
+    {
         error(std::forward<Message>(message), file, function, std::string_view(bundleIdentifier.get()));
     }
 
@@ -90,7 +98,8 @@ public:
 private:
     template <class Message>
     static void log(LogLevel level, Message&& message, std::string_view file, std::string_view function,
-                    std::string_view bundleIdentifier) {
+                    std::string_view bundleIdentifier)
+    {
         if (!isEnabled(level, bundleIdentifier)) {
             return;
         }
@@ -100,9 +109,8 @@ private:
         } else {
             text = detail::renderText(message);
         }
-        deliverMessage(LogMessage(file, std::string(function), std::move(text), level,
-                                  std::string(bundleIdentifier)));
+        deliverMessage(LogMessage(file, std::string(function), std::move(text), level, std::string(bundleIdentifier)));
     }
 };
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -19,4 +19,4 @@ protected:
     Logging& operator=(const Logging&) = default;
 };
 
-}  // namespace LogCentral
+} // namespace LogCentral

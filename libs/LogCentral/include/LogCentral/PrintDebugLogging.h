@@ -29,4 +29,4 @@ private:
     std::mutex m_mutex;
 };
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -22,4 +22,4 @@ private:
     std::mutex m_mutex;
 };
 
-}  // namespace LogCentral
+} // namespace LogCentral

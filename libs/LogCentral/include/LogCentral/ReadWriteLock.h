@@ -21,13 +21,15 @@ public:
     [[nodiscard]] const std::string& label() const noexcept { return m_label; }
 
     template <class Work>
-    decltype(auto) read(Work&& work) const {
+    decltype(auto) read(Work&& work) const
+    {
         const std::shared_lock lock(m_mutex);
         return std::forward<Work>(work)();
     }
 
     template <class Work>
-    void write(Work&& work) {
+    void write(Work&& work)
+    {
         const std::unique_lock lock(m_mutex);
         std::forward<Work>(work)();
     }
@@ -37,4 +39,4 @@ private:
     mutable std::shared_mutex m_mutex;
 };
 
-}  // namespace LogCentral
+} // namespace LogCentral

@@ -17,17 +17,26 @@ std::string renderUnsigned(std::uint64_t value);
 std::string renderFloating(double value);
 
 template <class T>
-concept HasDescription = requires(const T& value) {
-    { value.description() } -> std::convertible_to<std::string_view>;
+concept HasDescription = requires(const T& value)
+{
+    {
+        value.description()
+        } -> std::convertible_to<std::string_view>;
 };
 
 template <class T>
-concept HasLocalizedDescription = requires(const T& value) {
-    { value.localizedDescription() } -> std::convertible_to<std::string_view>;
+concept HasLocalizedDescription = requires(const T& value)
+{
+    {
+        value.localizedDescription()
+        } -> std::convertible_to<std::string_view>;
 };
 
 template <class T>
-concept Streamable = requires(std::ostream& out, const T& value) { out << value; };
+concept Streamable = requires(std::ostream& out, const T& value)
+{
+    out << value;
+};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -37,7 +46,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 /// A value's text form: texts unchanged, Booleans as true/false, numbers in decimal, errors by
 /// their message, other values by `description()`, `localizedDescription()` or `operator<<`.
 template <class T>
-std::string renderText(const T& value) {
+std::string renderText(const T& value)
+{
     using V = std::remove_cvref_t<T>;
     if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(value));
@@ -71,4 +81,4 @@ std::string renderText(const T& value) {
     }
 }
 
-}  // namespace LogCentral::detail
+} // namespace LogCentral::detail

@@ -13,9 +13,11 @@ namespace LogCentral::testing {
 class RecordingSink final : public Logging {
 public:
     explicit RecordingSink(std::string bundleIdentifier, std::string tag = {})
-        : m_bundleIdentifier(std::move(bundleIdentifier)), m_tag(std::move(tag)) {}
+        : m_bundleIdentifier(std::move(bundleIdentifier)), m_tag(std::move(tag))
+    {}
 
-    void addMessage(const LogMessage& message) override {
+    void addMessage(const LogMessage& message) override
+    {
         if (message.bundleIdentifier() != m_bundleIdentifier) {
             return;
         }
@@ -28,7 +30,8 @@ public:
 
     void recordOrderInto(std::vector<std::string>* order) { m_order = order; }
 
-    std::vector<LogMessage> messages() const {
+    std::vector<LogMessage> messages() const
+    {
         const std::scoped_lock lock(m_mutex);
         return m_messages;
     }
@@ -41,4 +44,4 @@ private:
     std::vector<LogMessage> m_messages;
 };
 
-}  // namespace LogCentral::testing
+} // namespace LogCentral::testing

@@ -18,4 +18,4 @@ struct GetStatusResponse {
     [[nodiscard]] static std::expected<GetStatusResponse, std::string> read(std::string_view body);
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

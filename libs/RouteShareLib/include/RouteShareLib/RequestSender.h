@@ -34,9 +34,9 @@ struct HTTPURLResponse {
 /// runs once, later, on the fetcher's delivery queue (a background queue), never inline.
 class RequestSender {
 public:
-    using Completion = std::function<void(std::optional<VexloHttpFetcher::Data> data,
-                                          std::optional<HTTPURLResponse> response,
-                                          std::optional<VexloHttpFetcher::URLError> error)>;
+    using Completion =
+        std::function<void(std::optional<VexloHttpFetcher::Data> data, std::optional<HTTPURLResponse> response,
+                           std::optional<VexloHttpFetcher::URLError> error)>;
 
     /// Over a new URL session.
     RequestSender();
@@ -52,4 +52,4 @@ private:
     std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> m_fetcher;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -25,8 +25,7 @@ struct StravaAuthenticationRequest {
     static constexpr const char* scope = "read_all,profile:read_all,profile:write,activity:read_all,activity:write";
 
     StravaAuthenticationRequest(std::int64_t clientId, std::string redirectURI, std::string domain,
-                                ApprovalPrompt approvalPrompt, std::string state = {},
-                                std::string host = defaultHost);
+                                ApprovalPrompt approvalPrompt, std::string state = {}, std::string host = defaultHost);
 
     std::int64_t clientId;
     std::string redirectURI;
@@ -42,4 +41,4 @@ private:
     std::string m_stravaBaseAuthUrl;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

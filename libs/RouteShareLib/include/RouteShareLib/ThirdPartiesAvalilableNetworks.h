@@ -13,4 +13,4 @@ enum class ThirdPartiesAvalilableNetworks { STRAVA, GARMIN, TRAINING_PEAKS };
 /// The network whose raw value is exactly `text`; none otherwise.
 [[nodiscard]] std::optional<ThirdPartiesAvalilableNetworks> networkFromRawValue(std::string_view text) noexcept;
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -22,4 +22,4 @@ protected:
     ThirdPartiesNetworkApiDelegate() = default;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -34,4 +34,4 @@ private:
     std::shared_ptr<DelegateSlot> m_delegate;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -20,7 +20,7 @@ namespace RouteShareLib {
 struct AuthorizationCallback {
     enum class Kind { code, error, invalidState, notValidUrl };
     Kind kind;
-    std::string value;  ///< the code, or the network's "error" value
+    std::string value; ///< the code, or the network's "error" value
 
     /// Reads "state", "code" and "error" of `url`: a "state" other than `expectedState` (or none)
     /// is `invalidState`; then a "code" wins over an "error"; with neither, `notValidUrl`.
@@ -42,15 +42,16 @@ class ThirdPartiesNetworksManager final : public ThirdPartiesNetworksManagerProt
                                           public std::enable_shared_from_this<ThirdPartiesNetworksManager> {
 public:
     /// Made shared and registered as the API's delegate. `mainQueue` must outlive the manager.
-    [[nodiscard]] static std::shared_ptr<ThirdPartiesNetworksManager> create(
-        std::shared_ptr<ThridPartiesNetworksApiProtocol> stravaApi, std::string baseUrl,
-        VexloApiUser::WebAuthenticationSessionFactory sessionFactory,
-        Dispatch::Scheduler& mainQueue = Dispatch::DispatchQueue::main(),
-        std::string authorizationHost = StravaAuthenticationRequest::defaultHost);
+    [[nodiscard]] static std::shared_ptr<ThirdPartiesNetworksManager>
+    create(std::shared_ptr<ThridPartiesNetworksApiProtocol> stravaApi, std::string baseUrl,
+           VexloApiUser::WebAuthenticationSessionFactory sessionFactory,
+           Dispatch::Scheduler& mainQueue = Dispatch::DispatchQueue::main(),
+           std::string authorizationHost = StravaAuthenticationRequest::defaultHost);
 
     void setDelegate(std::weak_ptr<ThirdPartiesNetworksManagerDelegate> delegate) override;
     void requestAuth(const ThirdPartiesNetworksUser& user, std::int64_t clientId, const std::string& redirectUrl,
-                     const std::string& domain, std::weak_ptr<VexloApiUser::PresentationContextProviding> viewController,
+                     const std::string& domain,
+                     std::weak_ptr<VexloApiUser::PresentationContextProviding> viewController,
                      ThirdPartiesAvalilableNetworks network) override;
     void completeAuthentication(const std::string& url, const ThirdPartiesNetworksUser& user,
                                 ThirdPartiesAvalilableNetworks network) override;
@@ -70,13 +71,16 @@ public:
     [[nodiscard]] static std::optional<std::string> queryItemValue(std::string_view url, std::string_view name);
 
     /// The session of the latest `requestAuth` (kept after it ended); null before the first.
-    [[nodiscard]] const VexloApiUser::WebAuthenticationSession* authSession() const noexcept { return m_authSession.get(); }
+    [[nodiscard]] const VexloApiUser::WebAuthenticationSession* authSession() const noexcept
+    {
+        return m_authSession.get();
+    }
     [[nodiscard]] const std::string& baseUrl() const noexcept { return m_baseUrl; }
 
 private:
     ThirdPartiesNetworksManager(std::shared_ptr<ThridPartiesNetworksApiProtocol> stravaApi, std::string baseUrl,
-                                VexloApiUser::WebAuthenticationSessionFactory sessionFactory, Dispatch::Scheduler& mainQueue,
-                                std::string authorizationHost);
+                                VexloApiUser::WebAuthenticationSessionFactory sessionFactory,
+                                Dispatch::Scheduler& mainQueue, std::string authorizationHost);
 
     template <class Call>
     void relay(Call call);
@@ -94,4 +98,4 @@ private:
     std::optional<std::string> m_pendingState;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -22,4 +22,4 @@ protected:
     ThirdPartiesNetworksManagerDelegate() = default;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

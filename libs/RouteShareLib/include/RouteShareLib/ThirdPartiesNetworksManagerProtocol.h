@@ -21,8 +21,8 @@ public:
     virtual void setDelegate(std::weak_ptr<ThirdPartiesNetworksManagerDelegate> delegate) = 0;
     /// Opens the network's authorisation page in a web authentication session over
     /// `viewController`; `redirectUrl` is the program's scheme name, `domain` what follows "://".
-    virtual void requestAuth(const ThirdPartiesNetworksUser& user, std::int64_t clientId, const std::string& redirectUrl,
-                             const std::string& domain,
+    virtual void requestAuth(const ThirdPartiesNetworksUser& user, std::int64_t clientId,
+                             const std::string& redirectUrl, const std::string& domain,
                              std::weak_ptr<VexloApiUser::PresentationContextProviding> viewController,
                              ThirdPartiesAvalilableNetworks network) = 0;
     /// Takes the callback address of the pending authorisation (also one handed over by a second
@@ -36,4 +36,4 @@ protected:
     ThirdPartiesNetworksManagerProtocol() = default;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

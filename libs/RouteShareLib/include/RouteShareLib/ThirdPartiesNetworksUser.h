@@ -15,4 +15,4 @@ struct ThirdPartiesNetworksUser {
     friend bool operator==(const ThirdPartiesNetworksUser&, const ThirdPartiesNetworksUser&) = default;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

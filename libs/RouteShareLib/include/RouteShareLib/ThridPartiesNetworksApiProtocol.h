@@ -30,4 +30,4 @@ protected:
     ThridPartiesNetworksApiProtocol() = default;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

@@ -9,14 +9,14 @@ namespace RouteShareLib {
 
 /// The kind of a linking failure. Its text form is the case's name.
 enum class ThirdPartiesNetworksManagerErrorType {
-    unknown,                ///< stands in for a missing transport error's text
-    noDataReceived,         ///< a successful status answer without body
-    vexloApiError,          ///< no HTTP answer, or a status outside 200-299
-    jsonParseError,         ///< a successful status answer that does not read
-    authentcationApiError,  ///< the browser authorisation failed or was refused
-    notValidUrl,            ///< the callback address has neither code nor error
-    malformedRedirectUrl,   ///< the authorisation address cannot be built
-    invalidState,           ///< a callback that answers no pending request (wrong, missing or repeated state)
+    unknown,               ///< stands in for a missing transport error's text
+    noDataReceived,        ///< a successful status answer without body
+    vexloApiError,         ///< no HTTP answer, or a status outside 200-299
+    jsonParseError,        ///< a successful status answer that does not read
+    authentcationApiError, ///< the browser authorisation failed or was refused
+    notValidUrl,           ///< the callback address has neither code nor error
+    malformedRedirectUrl,  ///< the authorisation address cannot be built
+    invalidState,          ///< a callback that answers no pending request (wrong, missing or repeated state)
 };
 
 [[nodiscard]] const char* toString(ThirdPartiesNetworksManagerErrorType type) noexcept;
@@ -32,4 +32,4 @@ struct ThridPartiesNetworksManagerError {
     friend bool operator==(const ThridPartiesNetworksManagerError&, const ThridPartiesNetworksManagerError&) = default;
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

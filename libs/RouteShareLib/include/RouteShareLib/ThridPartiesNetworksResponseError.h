@@ -18,4 +18,4 @@ struct ThridPartiesNetworksResponseError {
     [[nodiscard]] static std::optional<ThridPartiesNetworksResponseError> read(std::string_view body);
 };
 
-}  // namespace RouteShareLib
+} // namespace RouteShareLib

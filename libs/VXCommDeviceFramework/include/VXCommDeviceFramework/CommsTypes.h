@@ -53,35 +53,35 @@ enum DeviceCategory : std::int32_t {
 
 /// The kind of a value reported by a device. Units: W, m/s, rpm, bpm, dBm, percent.
 enum CommsSensorType : std::int32_t {
-    SENSOR_POWER = 1,            ///< W, averaged over the power window
-    SENSOR_SPEED = 2,            ///< m/s
-    SENSOR_CADENCE = 3,          ///< rpm; values above 200 are dropped
-    SENSOR_HR = 4,               ///< beats per minute
-    SENSOR_SIGNAL_STRENGTH = 5,  ///< dBm
-    SENSOR_BATTERY = 6,          ///< percent
-    SENSOR_TARGET_POWER = 7,     ///< W, as the trainer reports it
+    SENSOR_POWER = 1,           ///< W, averaged over the power window
+    SENSOR_SPEED = 2,           ///< m/s
+    SENSOR_CADENCE = 3,         ///< rpm; values above 200 are dropped
+    SENSOR_HR = 4,              ///< beats per minute
+    SENSOR_SIGNAL_STRENGTH = 5, ///< dBm
+    SENSOR_BATTERY = 6,         ///< percent
+    SENSOR_TARGET_POWER = 7,    ///< W, as the trainer reports it
     SENSOR_GEAR_RATIO = 8,
     SENSOR_BASIC_RESISTANCE = 9,
-    SENSOR_RAW_POWER = 10,       ///< W, unaveraged; only while raw values are enabled
-    SENSOR_LINK_QUALITY = 11,    ///< percent
-    SENSOR_WHEEL_RATE = 12,      ///< rev/s from a profile; reported to the client as SENSOR_SPEED
+    SENSOR_RAW_POWER = 10,    ///< W, unaveraged; only while raw values are enabled
+    SENSOR_LINK_QUALITY = 11, ///< percent
+    SENSOR_WHEEL_RATE = 12,   ///< rev/s from a profile; reported to the client as SENSOR_SPEED
     SENSOR_REAR_GEAR = 13,
     SENSOR_FRONT_GEAR = 14,
-    SENSOR_ERG_MODE = 15,        ///< 1 ERG, 0 simulation
+    SENSOR_ERG_MODE = 15, ///< 1 ERG, 0 simulation
 };
 
 /// A configuration item set by the client and sent to controllable devices.
 enum CommsConfigType : std::int32_t {
-    CONFIG_TARGET_POWER = 0,       ///< W
-    CONFIG_BASIC_RESISTANCE = 1,   ///< trainer-specific level
+    CONFIG_TARGET_POWER = 0,     ///< W
+    CONFIG_BASIC_RESISTANCE = 1, ///< trainer-specific level
     CONFIG_WIND_COEFFICIENT = 2,
-    CONFIG_WIND_SPEED = 3,         ///< m/s
+    CONFIG_WIND_SPEED = 3, ///< m/s
     CONFIG_WIND_DRAFTING = 4,
-    CONFIG_SLOPE = 5,              ///< percent
+    CONFIG_SLOPE = 5, ///< percent
     CONFIG_TRACK_RESISTANCE = 6,
-    CONFIG_USER_WEIGHT = 7,        ///< kg
-    CONFIG_BIKE_WEIGHT = 8,        ///< kg
-    CONFIG_WHEEL_DIAMETER = 9,     ///< m
+    CONFIG_USER_WEIGHT = 7,    ///< kg
+    CONFIG_BIKE_WEIGHT = 8,    ///< kg
+    CONFIG_WHEEL_DIAMETER = 9, ///< m
     CONFIG_GEAR_RATIO = 10,
     CONFIG_REAR_GEAR = 11,
     CONFIG_FRONT_GEAR = 12,

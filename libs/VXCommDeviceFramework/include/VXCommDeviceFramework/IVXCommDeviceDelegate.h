@@ -1,8 +1,8 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <string>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

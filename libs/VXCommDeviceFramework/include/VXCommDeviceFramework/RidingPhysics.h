@@ -9,8 +9,7 @@ namespace VXCommDeviceFramework {
 /// (percent, slopes below -20 % count as -20 %) against `wind` (m/s, positive is head wind),
 /// the rolling-resistance coefficient `rolling` and the air drag scaled by `drafting`
 /// (1 alone, 0 none). Returns 0 below 0.01 m/s or when the solver does not settle.
-[[nodiscard]] float calcSpeedFromPower(float mass, float slope, float power, float wind, float rolling,
-                                       float drafting);
+[[nodiscard]] float calcSpeedFromPower(float mass, float slope, float power, float wind, float rolling, float drafting);
 
 /// Power (W) at speed `v` (m/s): v * (g*m*c + g*m*(a - b) + rho*(k1 + k2)*r*|r|), r = w + v.
 [[nodiscard]] float calcPowerFromSpeed(float v, float c, float m, float w, float rho, float a, float k1, float k2,

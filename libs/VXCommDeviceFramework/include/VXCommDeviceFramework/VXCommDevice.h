@@ -1,14 +1,14 @@
 #pragma once
 
-#include <VXCommDeviceFramework/CommsTypes.h>
-#include <VXCommDeviceFramework/ILoggerDelegate.h>
-#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-#include <VXCommDeviceFramework/VXCommDeviceOptions.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/ILoggerDelegate.h>
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+#include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <VXCommDeviceFramework/VXCommDeviceBindingProtocol.h>
-#include <VXCommDeviceFramework/VXCommDeviceOptions.h>
-
 #include <memory>
 #include <string>
+
+#include <VXCommDeviceFramework/VXCommDeviceBindingProtocol.h>
+#include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
 

@@ -16,8 +16,7 @@ public:
     /// CommsDeviceEvents, device handle, name, global id (four lower-case hex digits), DeviceCategory.
     virtual void deviceCallback(int /*event*/, int /*dev*/, const std::string& /*name*/,
                                 const std::string& /*globalId*/, int /*category*/)
-    {
-    }
+    {}
     /// CommsSensorType, value in the library's units, device handle.
     virtual void newValueCallback(int /*type*/, float /*value*/, int /*dev*/) {}
     /// Log level 0..5 and a whole formatted line.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-#include <VXCommDeviceFramework/CommsTypes.h>
-#include <VXCommDeviceFramework/MakerSecrets.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
+
+#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/MakerSecrets.h>
 
 namespace VXCommDeviceFramework {
 
@@ -16,8 +16,7 @@ class IProtocol;
 
 /// Makes the protocol stack for a protocol id from the platform wrapper and the device registry;
 /// null when there is no stack for it.
-using ProtocolStackFactory =
-    std::function<std::unique_ptr<IProtocol>(CommsProtocolId, IOsWrapper&, IDeviceManager&)>;
+using ProtocolStackFactory = std::function<std::unique_ptr<IProtocol>(CommsProtocolId, IOsWrapper&, IDeviceManager&)>;
 
 /// Makes the platform wrapper (the radio adapters' factory).
 using OsWrapperFactory = std::function<std::unique_ptr<IOsWrapper>()>;

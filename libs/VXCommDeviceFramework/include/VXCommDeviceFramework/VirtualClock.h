@@ -1,10 +1,10 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <atomic>
 #include <mutex>
 #include <vector>
+
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,5 +1,10 @@
 #include "BTLE.h"
 
+#include <algorithm>
+#include <array>
+
+#include <nlohmann/json.hpp>
+
 #include "ANTManufacturer.h"
 #include "BTLEServices.h"
 #include "CommsLog.h"
@@ -7,29 +12,22 @@
 #include "IDeviceManager.h"
 #include "INativeBTLEDevice.h"
 #include "IOsWrapper.h"
-
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-
-#include <algorithm>
-#include <array>
-
-#include <nlohmann/json.hpp>
 
 namespace VXCommDeviceFramework {
 
 namespace {
 
 // Services of the profiles this library speaks; a peripheral advertising one of them is kept.
-constexpr std::array kInterestingServices{SERVICE_HEART_RATE,      SERVICE_SPEED_CADENCE,    SERVICE_CYCLING_POWER,
-                                          SERVICE_DEZEDOZ_MACHINE, SERVICE_KINETIC,          SERVICE_VEXLO_DFU_LEGACY,
+constexpr std::array kInterestingServices{SERVICE_HEART_RATE,      SERVICE_SPEED_CADENCE, SERVICE_CYCLING_POWER,
+                                          SERVICE_DEZEDOZ_MACHINE, SERVICE_KINETIC,       SERVICE_VEXLO_DFU_LEGACY,
                                           SERVICE_VEXLO_DFU_SECURE};
 
 } // namespace
 
 BTLE::BTLE(IOsWrapper& wrapper, IDeviceManager& deviceManager)
     : m_adapter(wrapper.getBTLEAdapter()), m_deviceManager(deviceManager)
-{
-}
+{}
 
 BTLE::~BTLE()
 {
@@ -169,8 +167,8 @@ bool BTLE::isInteresting(const std::string& name, const std::vector<std::string>
                          const std::vector<std::uint8_t>& manufacturerData)
 {
     const bool knownService = std::ranges::any_of(serviceUuids, [](const std::string& uuid) {
-        return std::ranges::find(kInterestingServices, BTLEServices::gattServiceType(uuid))
-               != kInterestingServices.end();
+        return std::ranges::find(kInterestingServices, BTLEServices::gattServiceType(uuid)) !=
+               kInterestingServices.end();
     });
     if (knownService) {
         return true;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "IBTLE.h"
-
-#include <VXCommDeviceFramework/CommsTypes.h>
-
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "IBTLE.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,10 +1,5 @@
 #include "BTLEGeneric.h"
 
-#include "ANTDevice.h"
-#include "BTLEMsg.h"
-#include "CommsLog.h"
-#include "PayloadHelper.h"
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,6 +7,11 @@
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "ANTDevice.h"
+#include "BTLEMsg.h"
+#include "CommsLog.h"
+#include "PayloadHelper.h"
 
 namespace VXCommDeviceFramework {
 
@@ -56,7 +56,7 @@ std::size_t sequenceAt(std::string_view text, std::size_t at, bool& complete)
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
         high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IBTLEProfile.h"
-
 #include <string>
+
+#include "IBTLEProfile.h"
 
 namespace VXCommDeviceFramework {
 

@@ -8,8 +8,7 @@ void IBTLE::discoveryCb(const std::string& /*identifier*/, const std::string& /*
                         const std::vector<std::string>& /*serviceUuids*/,
                         const std::vector<std::uint8_t>& /*manufacturerData*/,
                         std::unique_ptr<INativeBTLEDevice> /*native*/)
-{
-}
+{}
 
 void IBTLE::eventCb(BtleEvent /*event*/) {}
 

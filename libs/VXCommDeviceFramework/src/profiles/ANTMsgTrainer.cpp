@@ -17,12 +17,30 @@ int ANTMsgTrainer::speed() const
     return value == 0xFFFF ? -1 : value;
 }
 
-int ANTMsgTrainer::hr() const { return orUnavailable8(byteAt(6)); }
-int ANTMsgTrainer::wheelCircumference() const { return orUnavailable8(byteAt(3)); }
-int ANTMsgTrainer::resistanceLevel() const { return orUnavailable8(byteAt(6)); }
-int ANTMsgTrainer::bikeCadence() const { return orUnavailable8(byteAt(4)); }
-int ANTMsgTrainer::trainerCadence() const { return orUnavailable8(byteAt(2)); }
-int ANTMsgTrainer::cumulatedPower() const { return u16At(3); }
+int ANTMsgTrainer::hr() const
+{
+    return orUnavailable8(byteAt(6));
+}
+int ANTMsgTrainer::wheelCircumference() const
+{
+    return orUnavailable8(byteAt(3));
+}
+int ANTMsgTrainer::resistanceLevel() const
+{
+    return orUnavailable8(byteAt(6));
+}
+int ANTMsgTrainer::bikeCadence() const
+{
+    return orUnavailable8(byteAt(4));
+}
+int ANTMsgTrainer::trainerCadence() const
+{
+    return orUnavailable8(byteAt(2));
+}
+int ANTMsgTrainer::cumulatedPower() const
+{
+    return u16At(3);
+}
 
 int ANTMsgTrainer::instantaneousPower() const
 {
@@ -30,8 +48,14 @@ int ANTMsgTrainer::instantaneousPower() const
     return value == 0xFFF ? -1 : value;
 }
 
-int ANTMsgTrainer::trainerStatus() const { return (byteAt(6) >> 4) & 0x0F; }
-int ANTMsgTrainer::basicResistance() const { return orUnavailable8(byteAt(7)); }
+int ANTMsgTrainer::trainerStatus() const
+{
+    return (byteAt(6) >> 4) & 0x0F;
+}
+int ANTMsgTrainer::basicResistance() const
+{
+    return orUnavailable8(byteAt(7));
+}
 
 int ANTMsgTrainer::targetPower() const
 {
@@ -39,10 +63,22 @@ int ANTMsgTrainer::targetPower() const
     return value == 0xFFFF ? -1 : value;
 }
 
-bool ANTMsgTrainer::basicResistanceSupport() const { return (byteAt(7) & 0x01) != 0; }
-bool ANTMsgTrainer::targetPowerSupport() const { return (byteAt(7) & 0x02) != 0; }
-bool ANTMsgTrainer::simulationSupport() const { return (byteAt(7) & 0x04) != 0; }
-int ANTMsgTrainer::gearRatio() const { return orUnavailable8(byteAt(7)); }
+bool ANTMsgTrainer::basicResistanceSupport() const
+{
+    return (byteAt(7) & 0x01) != 0;
+}
+bool ANTMsgTrainer::targetPowerSupport() const
+{
+    return (byteAt(7) & 0x02) != 0;
+}
+bool ANTMsgTrainer::simulationSupport() const
+{
+    return (byteAt(7) & 0x04) != 0;
+}
+int ANTMsgTrainer::gearRatio() const
+{
+    return orUnavailable8(byteAt(7));
+}
 
 std::string ANTMsgTrainer::swVersion() const
 {

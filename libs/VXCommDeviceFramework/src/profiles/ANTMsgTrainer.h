@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ANTMsg.h"
-
 #include <string>
+
+#include "ANTMsg.h"
 
 namespace VXCommDeviceFramework {
 

@@ -1,5 +1,9 @@
 #include "profiles/ANTPlusTrainer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "ANTDevice.h"
 #include "ANTManufacturer.h"
 #include "CommsLog.h"
@@ -7,10 +11,6 @@
 #include "PayloadHelper.h"
 #include "UserConfig.h"
 #include "profiles/ANTMsgTrainer.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 namespace VXCommDeviceFramework {
 
@@ -70,8 +70,8 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         const int wheel = page.wheelCircumference();
         lastWheelCircumference = static_cast<float>(wheel);
         const int resistance = page.resistanceLevel();
-        logTraceHere("Settings page received from trainer {:04x} on channel {}, wheel: {} cm, resistance: {:.1f}%",
-                     id, msg.channel(), wheel, resistance * 0.5);
+        logTraceHere("Settings page received from trainer {:04x} on channel {}, wheel: {} cm, resistance: {:.1f}%", id,
+                     msg.channel(), wheel, resistance * 0.5);
         break;
     }
     case 21: {
@@ -305,15 +305,24 @@ void ANTPlusTrainer::setAerodynamicCoefficent(UserConfig* config)
                            config->getConfigValue(CONFIG_WIND_DRAFTING)));
 }
 
-void ANTPlusTrainer::setWindSpeed(UserConfig* config) { setAerodynamicCoefficent(config); }
-void ANTPlusTrainer::setDraftingFactor(UserConfig* config) { setAerodynamicCoefficent(config); }
+void ANTPlusTrainer::setWindSpeed(UserConfig* config)
+{
+    setAerodynamicCoefficent(config);
+}
+void ANTPlusTrainer::setDraftingFactor(UserConfig* config)
+{
+    setAerodynamicCoefficent(config);
+}
 
 void ANTPlusTrainer::setRollingCoefficent(UserConfig* config)
 {
     send(trackResistanceMsg(config->getConfigValue(CONFIG_SLOPE), config->getConfigValue(CONFIG_TRACK_RESISTANCE)));
 }
 
-void ANTPlusTrainer::setSlope(UserConfig* config) { setRollingCoefficent(config); }
+void ANTPlusTrainer::setSlope(UserConfig* config)
+{
+    setRollingCoefficent(config);
+}
 
 void ANTPlusTrainer::setUserConfig(UserConfig* config)
 {
@@ -321,13 +330,31 @@ void ANTPlusTrainer::setUserConfig(UserConfig* config)
                        config->getConfigValue(CONFIG_WHEEL_DIAMETER), config->getConfigValue(CONFIG_REAR_GEAR)));
 }
 
-void ANTPlusTrainer::setUserWeight(UserConfig* config) { setUserConfig(config); }
-void ANTPlusTrainer::setBikeWeigth(UserConfig* config) { setUserConfig(config); }
-void ANTPlusTrainer::setWheelDiameter(UserConfig* config) { setUserConfig(config); }
-void ANTPlusTrainer::setGearRatio(UserConfig* config) { setUserConfig(config); }
-void ANTPlusTrainer::setGearNumber(UserConfig* config) { setUserConfig(config); }
+void ANTPlusTrainer::setUserWeight(UserConfig* config)
+{
+    setUserConfig(config);
+}
+void ANTPlusTrainer::setBikeWeigth(UserConfig* config)
+{
+    setUserConfig(config);
+}
+void ANTPlusTrainer::setWheelDiameter(UserConfig* config)
+{
+    setUserConfig(config);
+}
+void ANTPlusTrainer::setGearRatio(UserConfig* config)
+{
+    setUserConfig(config);
+}
+void ANTPlusTrainer::setGearNumber(UserConfig* config)
+{
+    setUserConfig(config);
+}
 
-bool ANTPlusTrainer::canBtleControlConfig(CommsConfigType /*config*/) const { return false; }
+bool ANTPlusTrainer::canBtleControlConfig(CommsConfigType /*config*/) const
+{
+    return false;
+}
 
 void ANTPlusTrainer::calibrate()
 {
@@ -342,7 +369,10 @@ void ANTPlusTrainer::send(std::optional<ANTMsg> page)
     }
 }
 
-void ANTPlusTrainer::deliver(ANTMsg& page) { device->sendANTMsg(page); }
+void ANTPlusTrainer::deliver(ANTMsg& page)
+{
+    device->sendANTMsg(page);
+}
 
 std::optional<int> ANTPlusTrainer::controlByte(int page) const
 {

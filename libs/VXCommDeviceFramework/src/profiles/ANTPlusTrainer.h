@@ -1,11 +1,11 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "ANTMsg.h"
 #include "IANTProfile.h"
 #include "IDevProfileControllable.h"
-
-#include <array>
-#include <optional>
 
 namespace VXCommDeviceFramework {
 

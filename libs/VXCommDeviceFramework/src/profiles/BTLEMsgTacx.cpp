@@ -38,9 +38,15 @@ int BTLEMsgTacx::checksum() const
     return sum;
 }
 
-ANTMsg BTLEMsgTacx::getAntMsg() const { return unwrap(*this); }
+ANTMsg BTLEMsgTacx::getAntMsg() const
+{
+    return unwrap(*this);
+}
 
-int BTLEMsgTacx::command() const { return getAntMsg().command(); }
+int BTLEMsgTacx::command() const
+{
+    return getAntMsg().command();
+}
 
 ANTMsg BTLEMsgTacx::unwrap(const BTLEMsg& frame)
 {

@@ -19,9 +19,9 @@ void Cadence::incomingAntMsg(const ANTMsg& msg)
             device->setSensorValue(SENSOR_CADENCE, 0);
         }
     } else {
-        device->setSensorValue(SENSOR_CADENCE, PayloadHelper::getFloatRateMin(revolutions, lastCrankRevolutions, time,
-                                                                              lastCrankEventTime, 16)
-                                                   * 60.0F);
+        device->setSensorValue(
+            SENSOR_CADENCE,
+            PayloadHelper::getFloatRateMin(revolutions, lastCrankRevolutions, time, lastCrankEventTime, 16) * 60.0F);
         lastCadenceUpdate.sent(*device);
     }
     lastCrankRevolutions = revolutions;

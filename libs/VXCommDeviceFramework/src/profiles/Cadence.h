@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "IANTProfile.h"
 #include "profiles/StopWatch.h"
-
-#include <cstdint>
 
 namespace VXCommDeviceFramework {
 

@@ -1,5 +1,10 @@
 #include "profiles/DezedozMachine.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <numbers>
+
 #include "ANTDevice.h"
 #include "BTLEMsg.h"
 #include "CommsLog.h"
@@ -7,11 +12,6 @@
 #include "PayloadHelper.h"
 #include "UserConfig.h"
 #include "profiles/BTLEMsgFM.h"
-
-#include <algorithm>
-#include <map>
-#include <mutex>
-#include <numbers>
 
 namespace VXCommDeviceFramework {
 
@@ -36,7 +36,10 @@ const std::map<int, std::string>& statusNames()
 
 constexpr int kSuccess = 1;
 
-bool bit(std::uint32_t value, int index) { return ((value >> index) & 1U) != 0; }
+bool bit(std::uint32_t value, int index)
+{
+    return ((value >> index) & 1U) != 0;
+}
 
 void sendRequestControl(ANTDevice& device)
 {
@@ -99,8 +102,7 @@ void DezedozMachine::controlRefused()
     cancelControlRetryLocked();
     ++m_refusals;
     if (m_refusals > kMaxControlRetries) {
-        logWarning("Device {:04x} refused control {} times; waiting for a reset", device->deviceId(),
-                   m_refusals - 1);
+        logWarning("Device {:04x} refused control {} times; waiting for a reset", device->deviceId(), m_refusals - 1);
         return;
     }
     const int doublings = std::min(m_refusals - 1, 4);
@@ -139,10 +141,12 @@ void DezedozMachine::setBasicResistance(UserConfig* config)
 
 void DezedozMachine::setSimulationParameter(UserConfig* config)
 {
-    const int wind = PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_SPEED) * 1000.0F, -32768.0F, 32767.0F);
+    const int wind =
+        PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_SPEED) * 1000.0F, -32768.0F, 32767.0F);
     // The grade field is 16 bits; a grade beyond it is held at its end rather than wrapped.
     const int grade = PayloadHelper::clampRound(config->getConfigValue(CONFIG_SLOPE) * 100.0F, -32768.0F, 32767.0F);
-    const int rolling = PayloadHelper::clampRound(config->getConfigValue(CONFIG_TRACK_RESISTANCE) * 10000.0F, 0.0F, 255.0F);
+    const int rolling =
+        PayloadHelper::clampRound(config->getConfigValue(CONFIG_TRACK_RESISTANCE) * 10000.0F, 0.0F, 255.0F);
     const int coefficient =
         PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_COEFFICIENT) * 100.0F, 0.0F, 255.0F);
     send(BTLEMsgFM::kSetSimulation, wind, grade, rolling, coefficient);
@@ -222,13 +226,13 @@ void DezedozMachine::incomingBtleMsg(const BTLEMsg& msg)
             return;
         }
         const auto type = msg.characteristicType();
-        std::int32_t& min = type == CHAR_INCLINATION_RANGE ? minInclination
+        std::int32_t& min = type == CHAR_INCLINATION_RANGE  ? minInclination
                             : type == CHAR_RESISTANCE_RANGE ? minResistance
                                                             : minPower;
-        std::int32_t& max = type == CHAR_INCLINATION_RANGE ? maxInclination
+        std::int32_t& max = type == CHAR_INCLINATION_RANGE  ? maxInclination
                             : type == CHAR_RESISTANCE_RANGE ? maxResistance
                                                             : maxPower;
-        const char* what = type == CHAR_INCLINATION_RANGE ? "inclination"
+        const char* what = type == CHAR_INCLINATION_RANGE  ? "inclination"
                            : type == CHAR_RESISTANCE_RANGE ? "resistance"
                                                            : "power";
         min = *low;
@@ -245,7 +249,8 @@ void DezedozMachine::incomingBtleMsg(const BTLEMsg& msg)
         incomingStatus(msg);
         break;
     default:
-        logWarning("Unhandled BTLE msg received in FM: {}", BTLEServices::gattCharacteristicName(msg.characteristicType()));
+        logWarning("Unhandled BTLE msg received in FM: {}",
+                   BTLEServices::gattCharacteristicName(msg.characteristicType()));
         break;
     }
 }

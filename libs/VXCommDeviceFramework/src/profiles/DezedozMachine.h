@@ -1,15 +1,15 @@
 #pragma once
 
-#include "IBTLEProfile.h"
-#include "IDevProfileControllable.h"
-#include "TimerManager.h"
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "IBTLEProfile.h"
+#include "IDevProfileControllable.h"
+#include "TimerManager.h"
 
 namespace VXCommDeviceFramework {
 

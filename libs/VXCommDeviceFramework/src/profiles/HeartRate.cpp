@@ -28,8 +28,8 @@ void HeartRate::incomingAntMsg(const ANTMsg& msg)
         device->updateManufacturer(manufacturerId, 0);
         break;
     case 3:
-        logTraceHere("Product received from HR device {:04x} on channel {}, HR: {}", device->deviceId(),
-                     msg.channel(), heartRate);
+        logTraceHere("Product received from HR device {:04x} on channel {}, HR: {}", device->deviceId(), msg.channel(),
+                     heartRate);
         break;
     case 4:
         logTraceHere("Previus heart beat page received from HR device {:04x}, HR: {}", device->deviceId(), heartRate);
@@ -81,8 +81,8 @@ void HeartRate::incomingBtleMsg(const BTLEMsg& msg)
     if (!flags) {
         return;
     }
-    const std::optional<int> heartRate = (*flags & 0x01) != 0 ? std::optional<int>(msg.u16(1))
-                                                              : std::optional<int>(msg.u8(1));
+    const std::optional<int> heartRate =
+        (*flags & 0x01) != 0 ? std::optional<int>(msg.u16(1)) : std::optional<int>(msg.u8(1));
     if (!heartRate) {
         logWarning("Short heart rate measurement dropped: {}", msg.toString());
         return;

@@ -20,8 +20,7 @@ double powInt(double x, int n)
 PolynomialCalculator::PolynomialCalculator(std::vector<PolynomialTerm> terms,
                                            std::vector<std::pair<double, double>> limits)
     : m_terms(std::move(terms)), m_limits(std::move(limits))
-{
-}
+{}
 
 double PolynomialCalculator::getCalculation(const std::vector<double>& inputs) const
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "profiles/PolynomialCalculator.h"
-
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "profiles/PolynomialCalculator.h"
 
 namespace VXCommDeviceFramework {
 

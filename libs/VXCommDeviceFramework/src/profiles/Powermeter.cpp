@@ -1,5 +1,9 @@
 #include "profiles/Powermeter.h"
 
+#include <numbers>
+
+#include <fmt/format.h>
+
 #include "ANTDevice.h"
 #include "ANTManufacturer.h"
 #include "ANTMsg.h"
@@ -7,10 +11,6 @@
 #include "CommsLog.h"
 #include "CommsLogger.h"
 #include "PayloadHelper.h"
-
-#include <fmt/format.h>
-
-#include <numbers>
 
 namespace VXCommDeviceFramework {
 
@@ -20,7 +20,10 @@ constexpr int kWahoo = 32;
 constexpr int kFecDeviceType = 0x11;
 constexpr int kWahooPrivatePage = 0xF0;
 
-int u16be(const ANTMsg& msg, int index) { return (msg.byteAt(index) << 8) | msg.byteAt(index + 1); }
+int u16be(const ANTMsg& msg, int index)
+{
+    return (msg.byteAt(index) << 8) | msg.byteAt(index + 1);
+}
 
 } // namespace
 
@@ -67,7 +70,8 @@ void Powermeter::incomingAntMsg(const ANTMsg& msg)
         incomingCrankTorquePage(msg);
         break;
     case 0x13:
-        logTraceHere("Torque Effectiveness & Pedal Smoothness page received from powermeter {:04x}", device->deviceId());
+        logTraceHere("Torque Effectiveness & Pedal Smoothness page received from powermeter {:04x}",
+                     device->deviceId());
         break;
     case 0x20:
         incomingCrankTorqueFrequencyPage(msg);
@@ -120,8 +124,8 @@ void Powermeter::incomingCrankTorquePage(const ANTMsg& msg)
             periodDelta == 0.0F ? 0.0F : 2.0F * std::numbers::pi_v<float> * events / (periodDelta / 2048.0F);
         const float averageTorque = torqueDelta / (32.0F * events);
         const float power = averageTorque * angularVelocity;
-        logTraceHere("Crank torque page received from powermeter {:04x}, power {}, cadence: {}", device->deviceId(), power,
-                     cadence);
+        logTraceHere("Crank torque page received from powermeter {:04x}, power {}, cadence: {}", device->deviceId(),
+                     power, cadence);
         device->setSensorValue(SENSOR_POWER, power);
         if (cadence != 0xFF) {
             device->setSensorValue(SENSOR_CADENCE, cadence);
@@ -156,13 +160,15 @@ void Powermeter::incomingCrankTorqueFrequencyPage(const ANTMsg& msg)
             const float dt = static_cast<float>(timeUnits) * 0.0005F;
             const auto events = static_cast<float>(PayloadHelper::diffRollover(count, lastCtfEventCount, 8));
             const float cadence = events * 60.0F / dt;
-            const float frequency = static_cast<float>(PayloadHelper::diffRollover(ticks, lastCtfTorqueTicks, 16)) / dt
-                                    - static_cast<float>(torqueCalibrationOffset);
+            const float frequency =
+                static_cast<float>(PayloadHelper::diffRollover(ticks, lastCtfTorqueTicks, 16)) / dt -
+                static_cast<float>(torqueCalibrationOffset);
             const float torque = frequency / (static_cast<float>(slope) / 10.0F);
             const float power = torque * cadence * std::numbers::pi_v<float> / 30.0F;
-            logTraceHere("Crank torque freq page received from powermeter {:04x}, power {:.1f} cadence {:.1f}, ticks {} "
-                         "time {} freq {} torque {} slope {}",
-                         device->deviceId(), power, cadence, ticks, dt, frequency, torque, slope);
+            logTraceHere(
+                "Crank torque freq page received from powermeter {:04x}, power {:.1f} cadence {:.1f}, ticks {} "
+                "time {} freq {} torque {} slope {}",
+                device->deviceId(), power, cadence, ticks, dt, frequency, torque, slope);
             if (torqueCalibrationOffset == -1) {
                 device->setSensorValue(SENSOR_POWER, 0);
             } else {
@@ -275,7 +281,8 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
             }
             // Wheel event times of this characteristic count 1/2048 s.
             const float rate =
-                PayloadHelper::getFloatRateMin(*revolutions, lastWheelRevolutions, *time, lastWheelEventTime, 32) * 2.0F;
+                PayloadHelper::getFloatRateMin(*revolutions, lastWheelRevolutions, *time, lastWheelEventTime, 32) *
+                2.0F;
             logTraceHere("({} - {})/({} - {}) = {} Hz, magic {}", *revolutions, lastWheelRevolutions, *time,
                          lastWheelEventTime, rate, magic);
             device->setSensorValue(ANTManufacturer::isDirectDrive(maker, model) ? SENSOR_WHEEL_RATE : SENSOR_SPEED,
@@ -301,7 +308,8 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
             }
         } else {
             const float cadence =
-                PayloadHelper::getFloatRateMin(*revolutions, lastCrankRevolutions, *time, lastCrankEventTime, 16) * 60.0F;
+                PayloadHelper::getFloatRateMin(*revolutions, lastCrankRevolutions, *time, lastCrankEventTime, 16) *
+                60.0F;
             logTraceHere("({} - {})/({} - {}) = {} rpm", *revolutions, lastCrankRevolutions, *time, lastCrankEventTime,
                          cadence);
             device->setSensorValue(SENSOR_CADENCE, cadence);

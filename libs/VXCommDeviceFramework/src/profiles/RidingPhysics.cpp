@@ -1,9 +1,8 @@
-#include "profiles/CalcHelper.h"
-
-#include <VXCommDeviceFramework/RidingPhysics.h>
-
 #include <algorithm>
 #include <numbers>
+
+#include "profiles/CalcHelper.h"
+#include <VXCommDeviceFramework/RidingPhysics.h>
 
 namespace VXCommDeviceFramework {
 
@@ -46,8 +45,7 @@ float calcCadenceFromPower(float s, float power)
 
 float calcSpeedFromCadence(float cadence)
 {
-    const double circumference =
-        static_cast<double>(CalcHelper::_defaultWheelDiameter) * std::numbers::pi;
+    const double circumference = static_cast<double>(CalcHelper::_defaultWheelDiameter) * std::numbers::pi;
     const double speed =
         static_cast<double>(cadence) * (static_cast<double>(CalcHelper::_defaultGearRatio) * circumference) / 60.0;
     return static_cast<float>(speed);

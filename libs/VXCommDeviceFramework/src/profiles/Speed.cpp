@@ -13,9 +13,8 @@ void Speed::computeSpeed(const ANTMsg& msg)
     const int time = msg.u16At(4);
     const int revolutions = msg.u16At(6);
     if (hasSample) {
-        device->setSensorValue(SENSOR_WHEEL_RATE,
-                               PayloadHelper::getFloatRateMin(revolutions, lastWheelRevolutions, time,
-                                                              lastWheelEventTime, 16));
+        device->setSensorValue(SENSOR_WHEEL_RATE, PayloadHelper::getFloatRateMin(revolutions, lastWheelRevolutions,
+                                                                                 time, lastWheelEventTime, 16));
     }
     hasSample = true;
     lastWheelRevolutions = revolutions;

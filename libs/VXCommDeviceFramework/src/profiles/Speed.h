@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IANTProfile.h"
-
 #include <cstdint>
+
+#include "IANTProfile.h"
 
 namespace VXCommDeviceFramework {
 

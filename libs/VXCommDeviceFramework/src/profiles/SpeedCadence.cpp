@@ -32,9 +32,9 @@ void SpeedCadence::incomingAntMsg(const ANTMsg& msg)
                 device->setSensorValue(SENSOR_CADENCE, 0);
             }
         } else {
-            const float cadence =
-                PayloadHelper::getFloatRateMin(crankRevolutions, lastCrankRevolutions, crankTime, lastCrankEventTime, 16)
-                * 60.0F;
+            const float cadence = PayloadHelper::getFloatRateMin(crankRevolutions, lastCrankRevolutions, crankTime,
+                                                                 lastCrankEventTime, 16) *
+                                  60.0F;
             logTraceHere("Cadence received {:.1f} rpm ({} - {})/({} - {})", cadence, crankRevolutions,
                          lastCrankRevolutions, crankTime, lastCrankEventTime);
             device->setSensorValue(SENSOR_CADENCE, cadence);
@@ -104,8 +104,8 @@ void SpeedCadence::incomingBtleMsg(const BTLEMsg& msg)
     const auto wheelTimeField = msg.u16(5);
     const auto crankRevolutionsField = msg.u16(crankOffset);
     const auto crankTimeField = msg.u16(crankOffset + 2);
-    if ((hasSpeed && (!wheelRevolutionsField || !wheelTimeField))
-        || (hasCadence && (!crankRevolutionsField || !crankTimeField))) {
+    if ((hasSpeed && (!wheelRevolutionsField || !wheelTimeField)) ||
+        (hasCadence && (!crankRevolutionsField || !crankTimeField))) {
         logWarning("Short CSC measurement dropped: {}", msg.toString());
         return;
     }
@@ -132,10 +132,9 @@ void SpeedCadence::incomingBtleMsg(const BTLEMsg& msg)
                 device->setSensorValue(SENSOR_CADENCE, 0);
             }
         } else {
-            const float cadence =
-                PayloadHelper::getFloatRateMin(crankRevolutions, lastCrankRevolutions, crankTime, lastCrankEventTime,
-                                               16)
-                * 60.0F;
+            const float cadence = PayloadHelper::getFloatRateMin(crankRevolutions, lastCrankRevolutions, crankTime,
+                                                                 lastCrankEventTime, 16) *
+                                  60.0F;
             logTraceHere("({} - {})/({} - {}) = {}", crankRevolutions, lastCrankRevolutions, crankTime,
                          lastCrankEventTime, cadence);
             device->setSensorValue(SENSOR_CADENCE, cadence);
@@ -166,8 +165,8 @@ void SpeedCadence::incomingBtleMsg(const BTLEMsg& msg)
             if (magic == 0.0F) {
                 magic = 1.0F;
             }
-            const float rate =
-                PayloadHelper::getFloatRateMin(wheelRevolutions, lastWheelRevolutions, wheelTime, lastWheelEventTime, 32);
+            const float rate = PayloadHelper::getFloatRateMin(wheelRevolutions, lastWheelRevolutions, wheelTime,
+                                                              lastWheelEventTime, 32);
             logTraceHere("({} - {})/({} - {}) = {}, magic {}", wheelRevolutions, lastWheelRevolutions, wheelTime,
                          lastWheelEventTime, rate, magic);
             device->setSensorValue(target, rate * magic);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "IANTProfile.h"
 #include "IBTLEProfile.h"
 #include "profiles/StopWatch.h"
-
-#include <cstdint>
 
 namespace VXCommDeviceFramework {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ANTDevice.h"
-
 #include <chrono>
 #include <optional>
+
+#include "ANTDevice.h"
 
 namespace VXCommDeviceFramework {
 

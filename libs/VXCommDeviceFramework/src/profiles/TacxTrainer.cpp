@@ -29,7 +29,10 @@ void TacxTrainer::incomingAntMsg(const ANTMsg& msg)
     }
 }
 
-bool TacxTrainer::canBtleControlConfig(CommsConfigType /*config*/) const { return true; }
+bool TacxTrainer::canBtleControlConfig(CommsConfigType /*config*/) const
+{
+    return true;
+}
 
 void TacxTrainer::incomingBtleMsg(const BTLEMsg& msg)
 {

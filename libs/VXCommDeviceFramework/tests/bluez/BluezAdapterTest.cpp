@@ -2,21 +2,20 @@
 // GATT traffic and the faults a bus peer can produce. Reports are checked as the stack and the
 // device receive them.
 
-#include "BluezBTLEAdapter.h"
-#include "BluezCentral.h"
-#include "MockBluez.h"
-#include "PlatformOsWrapper.h"
-#include "Recorders.h"
-
-#include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BluezBTLEAdapter.h"
+#include "BluezCentral.h"
+#include "MockBluez.h"
+#include "PlatformOsWrapper.h"
+#include "Recorders.h"
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -162,8 +161,9 @@ TEST_F(BluezAdapterTest, DiscoveryUsesTheLowEnergyFilterAndReportsEveryAdvertise
     const auto nameless = stack.waitForDiscovery(kTrainer, [](const auto& d) { return d.rssi == -42; });
     ASSERT_TRUE(nameless.has_value());
     EXPECT_EQ(nameless->name, "");
-    mock.updateProperties(path, "org.bluez.Device1",
-                          {{"UUIDs", sdbus::Variant{std::vector<std::string>{}}}, {"RSSI", sdbus::Variant{std::int16_t{-43}}}});
+    mock.updateProperties(
+        path, "org.bluez.Device1",
+        {{"UUIDs", sdbus::Variant{std::vector<std::string>{}}}, {"RSSI", sdbus::Variant{std::int16_t{-43}}}});
 
     adapter->stopScan();
     EXPECT_EQ(stack.events().back(), BTLE_SCAN_STOPPED);
@@ -358,9 +358,9 @@ TEST_F(BluezAdapterTest, MalformedOrForeignSignalsAreIgnoredAndReportingGoesOn)
     using Properties = std::map<std::string, sdbus::Variant>;
     using Interfaces = std::map<std::string, Properties>;
     const auto added = [&](const std::string& path, const Properties& properties) {
-        mock.emitSignal("/", "org.freedesktop.DBus.ObjectManager", "InterfacesAdded", "oa{sa{sv}}",
-                        {sdbus::Variant{sdbus::ObjectPath{path}},
-                         sdbus::Variant{Interfaces{{"org.bluez.Device1", properties}}}});
+        mock.emitSignal(
+            "/", "org.freedesktop.DBus.ObjectManager", "InterfacesAdded", "oa{sa{sv}}",
+            {sdbus::Variant{sdbus::ObjectPath{path}}, sdbus::Variant{Interfaces{{"org.bluez.Device1", properties}}}});
     };
     const auto variant = [](auto value) { return sdbus::Variant{value}; };
 
@@ -371,20 +371,20 @@ TEST_F(BluezAdapterTest, MalformedOrForeignSignalsAreIgnoredAndReportingGoesOn)
     // Properties of the wrong type, or missing.
     added("/org/bluez/hci0/dev_00_00_00_00_00_01",
           {{"Name", variant(std::string{"No address"})}, {"RSSI", variant(std::int16_t{-50})}});
-    added("/org/bluez/hci0/dev_00_00_00_00_00_02",
-          {{"Address", variant(42)}, {"Name", variant(std::string{"Bad address"})}, {"RSSI", variant(std::int16_t{-50})}});
+    added("/org/bluez/hci0/dev_00_00_00_00_00_02", {{"Address", variant(42)},
+                                                    {"Name", variant(std::string{"Bad address"})},
+                                                    {"RSSI", variant(std::int16_t{-50})}});
     added("/org/bluez/hci0/dev_00_00_00_00_00_03",
           {{"Address", variant(std::string{"00:00:00:00:00:03"})},
            {"Name", variant(7)},
            {"RSSI", variant(std::string{"loud"})},
            {"UUIDs", variant(std::string{"180d"})},
            {"ManufacturerData", variant(std::map<std::uint16_t, sdbus::Variant>{{1, variant(std::string{"x"})}})}});
-    added("/org/bluez/hci0/dev_00_00_00_00_00_04",
-          {{"Address", variant(std::string{"00:00:00:00:00:04"})},
-           {"Name", variant(std::string{"Shapeless"})},
-           {"RSSI", variant(std::int16_t{-60})},
-           {"UUIDs", variant(std::vector<std::int32_t>{1, 2})},
-           {"ManufacturerData", variant(std::vector<std::uint8_t>{1, 2, 3})}});
+    added("/org/bluez/hci0/dev_00_00_00_00_00_04", {{"Address", variant(std::string{"00:00:00:00:00:04"})},
+                                                    {"Name", variant(std::string{"Shapeless"})},
+                                                    {"RSSI", variant(std::int16_t{-60})},
+                                                    {"UUIDs", variant(std::vector<std::int32_t>{1, 2})},
+                                                    {"ManufacturerData", variant(std::vector<std::uint8_t>{1, 2, 3})}});
     mock.updateProperties(strap, "org.bluez.Device1", {{"Connected", variant(std::string{"no"})}});
     const auto measurement = mock.characteristicPath(strap, platform(kHeartRateMeasurement));
     mock.updateProperties(measurement, "org.bluez.GattCharacteristic1", {{"Value", variant(std::string{"bytes"})}});
@@ -448,9 +448,9 @@ TEST(BluezSelectionTest, TheFactoryPicksBluezWhenItHasAnAdapterOrIsTold)
         EXPECT_EQ(bluezHasAdapter(), c.adapter);
         PlatformOsWrapper wrapper;
         const auto adapter = wrapper.getBTLEAdapter();
-        const std::string chosen = adapter == nullptr                                     ? "none"
+        const std::string chosen = adapter == nullptr                                          ? "none"
                                    : dynamic_cast<BluezBTLEAdapter*>(adapter.get()) != nullptr ? "bluez"
-                                                                                            : "simulated";
+                                                                                               : "simulated";
         EXPECT_EQ(chosen, c.expected) << (c.setting != nullptr ? c.setting : "unset") << " adapter " << c.adapter;
     }
     ::unsetenv("VX_BLUETOOTH");

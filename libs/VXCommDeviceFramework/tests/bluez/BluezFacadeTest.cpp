@@ -1,25 +1,24 @@
 // End to end through the facade on the BlueZ backend: the library's own Bluetooth LE stack over a
 // mock org.bluez, as a rider's program uses it (real time: the mock is another process).
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "BluezBTLEAdapter.h"
 #include "BluezCentral.h"
 #include "MockBluez.h"
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/VXCommDevice.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -135,7 +134,9 @@ protected:
         std::optional<int> handle;
         std::int16_t rssi = -60;
         repeatUntil(
-            [&] { mock.updateProperties(path, "org.bluez.Device1", {{"RSSI", sdbus::Variant{--rssi}}}); },
+            [&] {
+                mock.updateProperties(path, "org.bluez.Device1", {{"RSSI", sdbus::Variant{--rssi}}});
+            },
             [&] {
                 for (const int candidate : comms->discoveredDeviceList(CATEGORY_NONE)) {
                     if (comms->getDevBtleName(candidate) == name) {
@@ -201,8 +202,8 @@ TEST_F(BluezFacadeTest, AnErgTargetReachesTheTrainersControlPoint)
         for (const auto& call : mock.calls(controlPoint, "WriteValue")) {
             writes.push_back(call.front().get<Bytes>());
         }
-        return std::ranges::find(writes, target) != writes.end()
-               && std::ranges::find(writes, Bytes{0x07}) != writes.end();
+        return std::ranges::find(writes, target) != writes.end() &&
+               std::ranges::find(writes, Bytes{0x07}) != writes.end();
     })) << ::testing::PrintToString(writes);
     // Control is requested before anything else; start and the 250 W target follow (in the order
     // the trainer's answers allow).

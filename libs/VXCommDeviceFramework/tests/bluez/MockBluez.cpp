@@ -1,20 +1,19 @@
 #include "MockBluez.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string_view>
-
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -92,8 +91,8 @@ void MockBluez::start()
     // The daemon prints its address once it listens.
     std::string line;
     pollfd ready{pipe[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos
-           && ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds{kBound}.count())) > 0) {
+    while (line.find('\n') == std::string::npos &&
+           ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds{kBound}.count())) > 0) {
         std::array<char, 256> buffer{};
         const auto count = ::read(pipe[0], buffer.data(), buffer.size());
         if (count <= 0) {
@@ -108,7 +107,8 @@ void MockBluez::start()
     }
     m_address = line.substr(0, line.find('\n'));
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.c_str(), 1);
-    m_mock = spawn({VEXLO_SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", VEXLO_BLUEZ_MOCK_TEMPLATE}, std::getenv("VEXLO_MOCK_LOG") != nullptr ? STDERR_FILENO : -1);
+    m_mock = spawn({VEXLO_SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", VEXLO_BLUEZ_MOCK_TEMPLATE},
+                   std::getenv("VEXLO_MOCK_LOG") != nullptr ? STDERR_FILENO : -1);
     if (m_mock < 0) {
         ADD_FAILURE() << "python3 -m dbusmock did not start";
         return;
@@ -126,11 +126,14 @@ void MockBluez::start()
 bool MockBluez::waitForMock()
 {
     bool owned = false;
-    auto match = m_connection->addMatch(
-        "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',arg0='org.bluez'",
-        [&owned](sdbus::Message&) { owned = true; });
+    auto match =
+        m_connection->addMatch("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',arg0='org.bluez'",
+                               [&owned](sdbus::Message&) { owned = true; });
     auto driver = sdbus::createProxy(*m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
-    driver->callMethod("NameHasOwner").onInterface("org.freedesktop.DBus").withArguments(std::string{"org.bluez"}).storeResultsTo(owned);
+    driver->callMethod("NameHasOwner")
+        .onInterface("org.freedesktop.DBus")
+        .withArguments(std::string{"org.bluez"})
+        .storeResultsTo(owned);
     const auto deadline = std::chrono::steady_clock::now() + kBound;
     while (!owned && std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -192,7 +195,11 @@ sdbus::IProxy& MockBluez::proxy(const std::string& path)
 std::string MockBluez::addAdapter(const std::string& name)
 {
     std::string path;
-    proxy("/").callMethod("AddAdapter").onInterface(kMockInterface).withArguments(name, std::string{"vexlo"}).storeResultsTo(path);
+    proxy("/")
+        .callMethod("AddAdapter")
+        .onInterface(kMockInterface)
+        .withArguments(name, std::string{"vexlo"})
+        .storeResultsTo(path);
     return path;
 }
 
@@ -205,18 +212,28 @@ std::string MockBluez::addPeripheral(const std::string& adapter, const std::stri
                                      const std::string& kind)
 {
     std::string path;
-    proxy("/").callMethod("AddPeripheral").onInterface(kMockInterface).withArguments(adapter, address, name, kind).storeResultsTo(path);
+    proxy("/")
+        .callMethod("AddPeripheral")
+        .onInterface(kMockInterface)
+        .withArguments(adapter, address, name, kind)
+        .storeResultsTo(path);
     return path;
 }
 
 void MockBluez::setConnectBehaviour(const std::string& device, const std::string& behaviour)
 {
-    proxy("/").callMethod("SetConnectBehaviour").onInterface(kMockInterface).withArguments(sdbus::ObjectPath{device}, behaviour);
+    proxy("/")
+        .callMethod("SetConnectBehaviour")
+        .onInterface(kMockInterface)
+        .withArguments(sdbus::ObjectPath{device}, behaviour);
 }
 
 void MockBluez::refuseWrites(const std::string& device, const std::string& name, const std::string& message)
 {
-    proxy("/").callMethod("RefuseWrites").onInterface(kMockInterface).withArguments(sdbus::ObjectPath{device}, name, message);
+    proxy("/")
+        .callMethod("RefuseWrites")
+        .onInterface(kMockInterface)
+        .withArguments(sdbus::ObjectPath{device}, name, message);
 }
 
 void MockBluez::dropLink(const std::string& device)
@@ -232,7 +249,11 @@ void MockBluez::notify(const std::string& device, const std::string& uuid, const
 std::string MockBluez::characteristicPath(const std::string& device, const std::string& uuid)
 {
     sdbus::ObjectPath path;
-    proxy("/").callMethod("CharacteristicPath").onInterface(kMockInterface).withArguments(sdbus::ObjectPath{device}, uuid).storeResultsTo(path);
+    proxy("/")
+        .callMethod("CharacteristicPath")
+        .onInterface(kMockInterface)
+        .withArguments(sdbus::ObjectPath{device}, uuid)
+        .storeResultsTo(path);
     return path;
 }
 
@@ -244,13 +265,20 @@ void MockBluez::updateProperties(const std::string& path, const std::string& int
 void MockBluez::emitSignal(const std::string& path, const std::string& interface, const std::string& name,
                            const std::string& signature, const std::vector<sdbus::Variant>& arguments)
 {
-    proxy(path).callMethod("EmitSignal").onInterface(kDbusMockInterface).withArguments(interface, name, signature, arguments);
+    proxy(path)
+        .callMethod("EmitSignal")
+        .onInterface(kDbusMockInterface)
+        .withArguments(interface, name, signature, arguments);
 }
 
 std::vector<std::vector<sdbus::Variant>> MockBluez::calls(const std::string& path, const std::string& method)
 {
     std::vector<sdbus::Struct<std::uint64_t, std::vector<sdbus::Variant>>> found;
-    proxy(path).callMethod("GetMethodCalls").onInterface(kDbusMockInterface).withArguments(method).storeResultsTo(found);
+    proxy(path)
+        .callMethod("GetMethodCalls")
+        .onInterface(kDbusMockInterface)
+        .withArguments(method)
+        .storeResultsTo(found);
     std::vector<std::vector<sdbus::Variant>> arguments;
     for (const auto& call : found) {
         arguments.push_back(std::get<1>(call));

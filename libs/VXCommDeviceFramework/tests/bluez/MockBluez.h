@@ -1,15 +1,14 @@
 #pragma once
 
-#include <sdbus-c++/sdbus-c++.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
-#include <sys/types.h>
+#include <sdbus-c++/sdbus-c++.h>
 
 namespace VXCommDeviceFramework::test {
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "BTLEMsg.h"
-#include "IBTLE.h"
-#include "IDevice.h"
-#include "INativeBTLEDevice.h"
-#include "support/Waiting.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "BTLEMsg.h"
+#include "IBTLE.h"
+#include "IDevice.h"
+#include "INativeBTLEDevice.h"
+#include "support/Waiting.h"
 
 namespace VXCommDeviceFramework::test {
 
@@ -96,8 +96,8 @@ public:
 
 private:
     Signal m_signal;
-    std::vector<BtleEvent> m_events;         // guarded by m_signal
-    std::vector<Discovery> m_discoveries;    // guarded by m_signal
+    std::vector<BtleEvent> m_events;      // guarded by m_signal
+    std::vector<Discovery> m_discoveries; // guarded by m_signal
 };
 
 /// Records what a peripheral object reports to its device, and lets the test wait for it.
@@ -148,9 +148,8 @@ public:
     }
     bool waitForEvent(NativeDeviceEvents event, std::size_t count = 1)
     {
-        return m_signal.waitFor([&] {
-            return static_cast<std::size_t>(std::ranges::count(m_events, event, &Event::first)) >= count;
-        });
+        return m_signal.waitFor(
+            [&] { return static_cast<std::size_t>(std::ranges::count(m_events, event, &Event::first)) >= count; });
     }
     std::vector<std::string> services()
     {
@@ -173,10 +172,10 @@ public:
 
 private:
     Signal m_signal;
-    std::vector<Event> m_events;                 // guarded by m_signal
-    std::vector<std::string> m_services;         // guarded by m_signal
+    std::vector<Event> m_events;                   // guarded by m_signal
+    std::vector<std::string> m_services;           // guarded by m_signal
     std::vector<Characteristic> m_characteristics; // guarded by m_signal
-    std::vector<BTLEMsg> m_messages;             // guarded by m_signal
+    std::vector<BTLEMsg> m_messages;               // guarded by m_signal
 };
 
 inline std::vector<std::uint8_t> bytesOf(const BTLEMsg& message)

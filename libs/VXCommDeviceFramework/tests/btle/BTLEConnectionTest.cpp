@@ -1,6 +1,10 @@
 // The stack between a central and the real device registry: discoveries become devices, and a
 // device connects through the peripheral object the stack handed on.
 
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
 #include "BTLE.h"
 #include "DeviceManager.h"
 #include "SensorManager.h"
@@ -11,13 +15,8 @@
 #include "support/RecordingDelegate.h"
 #include "support/ScriptedNativeDevice.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/DeviceHandle.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace VXCommDeviceFramework {
 namespace {

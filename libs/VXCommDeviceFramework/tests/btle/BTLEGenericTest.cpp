@@ -1,9 +1,9 @@
-#include "BTLEGeneric.h"
-#include "support/DeviceFixture.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "BTLEGeneric.h"
+#include "support/DeviceFixture.h"
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -31,8 +31,16 @@ TEST(BTLEGenericTextTest, KeepsValidUtf8AndReplacesInvalidBytes)
         {"terminator dropped", std::string("KICKR\0", 6), "KICKR"},
         {"accented letter kept", "Caf\xC3\xA9 Bike", "Caf\xC3\xA9 Bike"},
         {"three and four byte letters kept", "\xE2\x82\xAC \xF0\x9F\x9A\xB2", "\xE2\x82\xAC \xF0\x9F\x9A\xB2"},
-        {"controls dropped, DEL kept", "A\x1F" "B\x7F" "C", "AB\x7F" "C"},
-        {"lone continuation byte replaced", "C\x80" "D", "C" + fffd + "D"},
+        {"controls dropped, DEL kept",
+         "A\x1F"
+         "B\x7F"
+         "C",
+         "AB\x7F"
+         "C"},
+        {"lone continuation byte replaced",
+         "C\x80"
+         "D",
+         "C" + fffd + "D"},
         {"Latin-1 byte replaced", "Caf\xE9!", "Caf" + fffd + "!"},
         {"truncated sequence at the end", "Bike\xE2\x82", "Bike" + fffd},
         {"truncated sequence before ASCII", "\xE2\x82X", fffd + "X"},
@@ -55,10 +63,9 @@ TEST(BTLEGenericTextTest, ManufacturerNamesAndModelNumbers)
         const char* text;
         int manufacturer;
     } names[] = {
-        {"Wahoo Dezedoz", 32}, {"Elite Srl", 86},     {"Tacx BV", 89},    {"Tacx by Wahoo", 32},
-        {"WAHOO", 0},          {"VEXLO SL", 67},      {"Favero", 263},    {"SRM GmbH", 6},
-        {"Tyrna", 255},        {"stages_cycling", 69}, {"DARE2RIDE", 0xAAAA}, {"PINNACLE", 0xAAAB},
-        {"", 0},
+        {"Wahoo Dezedoz", 32}, {"Elite Srl", 86},    {"Tacx BV", 89}, {"Tacx by Wahoo", 32}, {"WAHOO", 0},
+        {"VEXLO SL", 67},      {"Favero", 263},      {"SRM GmbH", 6}, {"Tyrna", 255},        {"stages_cycling", 69},
+        {"DARE2RIDE", 0xAAAA}, {"PINNACLE", 0xAAAB}, {"", 0},
     };
     for (const auto& c : names) {
         EXPECT_EQ(BTLEGeneric::manufacturerFromName(c.text), c.manufacturer) << c.text;
@@ -82,7 +89,8 @@ TEST_F(BTLEGenericTest, StoresWhatTheInformationCharacteristicsSay)
     profile.incomingBtleMsg(message(CHAR_DEVICE_NAME, {0x4B, 0x49, 0x43, 0x4B, 0x52, 0x00}));
     EXPECT_EQ(device.getBtleName(), "KICKR");
 
-    profile.incomingBtleMsg(text(CHAR_SERIAL_NUMBER, "SN-\x01" "42"));
+    profile.incomingBtleMsg(text(CHAR_SERIAL_NUMBER, "SN-\x01"
+                                                     "42"));
     EXPECT_EQ(device.getSerialNumber(), "SN-42");
     profile.incomingBtleMsg(text(CHAR_FIRMWARE_REVISION, "4.1.2"));
     EXPECT_EQ(device.getFirmwareVersion(), "4.1.2");

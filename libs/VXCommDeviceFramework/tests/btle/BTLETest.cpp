@@ -1,11 +1,10 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "ANTManufacturer.h"
 #include "BTLE.h"
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -248,7 +247,8 @@ TEST_F(BTLETest, RestoresRememberedPeripheralsFromTheirPreferences)
     EXPECT_TRUE(stack->isScanning());
 
     // Missing or mistyped keys are the loader's error.
-    EXPECT_THROW(stack->addUserPreferences(nlohmann::json{{"id", "aa-known"}, {"name", "X"}}), nlohmann::json::exception);
+    EXPECT_THROW(stack->addUserPreferences(nlohmann::json{{"id", "aa-known"}, {"name", "X"}}),
+                 nlohmann::json::exception);
     EXPECT_THROW(stack->addUserPreferences(nlohmann::json{{"advertising", false}, {"id", 7}, {"name", "X"}}),
                  nlohmann::json::exception);
 

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "IANTAdapter.h"
-#include "IBTLE.h"
-#include "IBTLEAdapter.h"
-#include "IDeviceManager.h"
-#include "INativeBTLEDevice.h"
-#include "IOsWrapper.h"
-
 #include <atomic>
 #include <functional>
 #include <map>
@@ -14,6 +7,13 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "IANTAdapter.h"
+#include "IBTLE.h"
+#include "IBTLEAdapter.h"
+#include "IDeviceManager.h"
+#include "INativeBTLEDevice.h"
+#include "IOsWrapper.h"
 
 namespace VXCommDeviceFramework::test {
 

@@ -1,6 +1,12 @@
 // End to end through the facade: the library's own Bluetooth LE stack over the simulated central,
 // on virtual time.
 
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
 #include "DeviceManager.h"
 #include "FitnessMachineTrainer.h"
 #include "SimulatedBTLEAdapter.h"
@@ -9,15 +15,8 @@
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <sstream>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -127,9 +126,8 @@ TEST_F(SimulatedFacadeTest, ScanFindsTheStrapConnectsAndHeartRateArrives)
     comms->deviceActivate(handle);
     advance(3000ms);
     const auto list = events->events();
-    EXPECT_TRUE(std::ranges::any_of(list, [&](const std::string& e) {
-        return e.starts_with("device 2 " + std::to_string(handle) + " ");
-    }));
+    EXPECT_TRUE(std::ranges::any_of(
+        list, [&](const std::string& e) { return e.starts_with("device 2 " + std::to_string(handle) + " "); }));
     const auto heartRate = values(SENSOR_HR, handle);
     ASSERT_FALSE(heartRate.empty()) << ::testing::PrintToString(list);
     EXPECT_GE(heartRate.front(), 135.0F);
@@ -225,8 +223,9 @@ TEST_F(SimulatedFacadeTest, LostControlIsRequestedAgain)
         const char* what;
         std::function<void(FitnessMachineTrainer&)> happen;
     };
-    const std::vector<Case> cases{{"reset", [](FitnessMachineTrainer& t) { t.simulateReset(); }},
-                                  {"control permission lost", [](FitnessMachineTrainer& t) { t.simulateControlLost(); }}};
+    const std::vector<Case> cases{
+        {"reset", [](FitnessMachineTrainer& t) { t.simulateReset(); }},
+        {"control permission lost", [](FitnessMachineTrainer& t) { t.simulateControlLost(); }}};
     const auto trainer = fitnessMachine(*central);
     ASSERT_NE(trainer, nullptr);
     const int handle = connect(SimulatedPeripheralIds::fitnessMachine);

@@ -1,24 +1,21 @@
 // The user preferences document through the facade, with the real Bluetooth LE stack over a
 // scripted central: what is saved, what a load restores, and what a bad document leaves behind.
 
+#include <algorithm>
 #include <utility> // before the scripted peripheral, which uses std::exchange
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "DeviceManager.h"
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
 #include "support/ScriptedNativeDevice.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/DeviceHandle.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -137,15 +134,18 @@ TEST(UserPreferencesTest, EmptyAndBadDocuments)
         {"trailing comma", R"({"Devices":null,})", false, 0},
         {"no Devices", R"({"fileVersion":"1.0"})", false, 0},
         {"Devices not a list", R"({"Devices":{}})", false, 0},
-        {"id of the wrong type", R"({"Devices":[{"category":16,"id":"4660","manufacturer":0,"model":0,)"
-                                 R"("name":"HR","profile":[],"protocols":null}]})",
+        {"id of the wrong type",
+         R"({"Devices":[{"category":16,"id":"4660","manufacturer":0,"model":0,)"
+         R"("name":"HR","profile":[],"protocols":null}]})",
          false, 0},
-        {"record without protocols", R"({"Devices":[{"category":16,"id":4660,"manufacturer":0,"model":0,)"
-                                     R"("name":"HR","profile":[]}]})",
+        {"record without protocols",
+         R"({"Devices":[{"category":16,"id":4660,"manufacturer":0,"model":0,)"
+         R"("name":"HR","profile":[]}]})",
          false, 0},
-        {"Bluetooth piece without advertising", R"({"Devices":[{"category":16,"id":4660,"manufacturer":0,)"
-                                                R"("model":0,"name":"HR","profile":[],)"
-                                                R"("protocols":{"BTLE":{"id":"x","name":"HR"}}}]})",
+        {"Bluetooth piece without advertising",
+         R"({"Devices":[{"category":16,"id":4660,"manufacturer":0,)"
+         R"("model":0,"name":"HR","profile":[],)"
+         R"("protocols":{"BTLE":{"id":"x","name":"HR"}}}]})",
          false, 0},
         {"a bad second record keeps the first", R"({"Devices":[)" + good + R"(,{"id":17}]})", false, 1},
     };

@@ -1,17 +1,16 @@
-#include "profiles/ANTPlusTrainer.h"
-
-#include "DevProfileFactory.h"
-#include "ProfileFixture.h"
-#include "profiles/ANTMsgTrainer.h"
-#include "profiles/TacxTrainer.h"
-#include "support/FakeAntStack.h"
-
-#include <fmt/format.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <sstream>
+
+#include <fmt/format.h>
+
+#include "DevProfileFactory.h"
+#include "ProfileFixture.h"
+#include "profiles/ANTMsgTrainer.h"
+#include "profiles/ANTPlusTrainer.h"
+#include "profiles/TacxTrainer.h"
+#include "support/FakeAntStack.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
@@ -59,15 +58,14 @@ TEST_F(ANTPlusTrainerTest, ControlPagesCarryTheConvertedValues)
         {"negative power", [&] { return profile.targetPowerMsg(-20.0F); }, "31 ff ff ff ff ff 00 00", 1, 2},
         {"quarter watts", [&] { return profile.targetPowerMsg(100.1F); }, "31 ff ff ff ff ff 90 01", 1, 2},
         {"resistance 37.3 %", [&] { return profile.basicResistanceMsg(37.3F); }, "30 ff ff ff ff ff ff 4b", 1, 3},
-        {"resistance above 100 %", [&] { return profile.basicResistanceMsg(150.0F); }, "30 ff ff ff ff ff ff c8", 1,
-         3},
+        {"resistance above 100 %", [&] { return profile.basicResistanceMsg(150.0F); }, "30 ff ff ff ff ff ff c8", 1, 3},
         {"negative resistance", [&] { return profile.basicResistanceMsg(-4.0F); }, "30 ff ff ff ff ff ff 00", 1, 3},
         {"wind 0.51 kg/m, -5 m/s, 0.6", [&] { return profile.windResistanceMsg(0.51F, -5.0F, 0.6F); },
          "32 ff ff ff ff 33 6d 3c", 1, 1},
         {"storm and full draft", [&] { return profile.windResistanceMsg(0.0F, 50.0F, 2.0F); },
          "32 ff ff ff ff 00 fe 64", 1, 1},
-        {"gale from behind", [&] { return profile.windResistanceMsg(0.0F, -50.0F, -1.0F); },
-         "32 ff ff ff ff 00 00 00", 1, 1},
+        {"gale from behind", [&] { return profile.windResistanceMsg(0.0F, -50.0F, -1.0F); }, "32 ff ff ff ff 00 00 00",
+         1, 1},
         {"coefficient above 2.54 kg/m is held at 2.54", [&] { return profile.windResistanceMsg(3.0F, 0.0F, 0.0F); },
          "32 ff ff ff ff fe 7f 00", 1, 1},
         {"coefficient 2.56 kg/m does not wrap to 0", [&] { return profile.windResistanceMsg(2.56F, 0.0F, 0.0F); },
@@ -76,24 +74,22 @@ TEST_F(ANTPlusTrainerTest, ControlPagesCarryTheConvertedValues)
          "32 ff ff ff ff fe 7f 00", 1, 1},
         {"negative coefficient is 0", [&] { return profile.windResistanceMsg(-0.3F, 0.0F, 0.0F); },
          "32 ff ff ff ff 00 7f 00", 1, 1},
-        {"infinite coefficient is held at 2.54", [&] {
-             return profile.windResistanceMsg(std::numeric_limits<float>::infinity(), 0.0F, 0.0F);
-         },
+        {"infinite coefficient is held at 2.54",
+         [&] { return profile.windResistanceMsg(std::numeric_limits<float>::infinity(), 0.0F, 0.0F); },
          "32 ff ff ff ff fe 7f 00", 1, 1},
-        {"coefficient not a number", [&] {
-             return profile.windResistanceMsg(std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F);
-         },
+        {"coefficient not a number",
+         [&] { return profile.windResistanceMsg(std::numeric_limits<float>::quiet_NaN(), 0.0F, 0.0F); },
          "32 ff ff ff ff 00 7f 00", 1, 1},
         {"slope -3.5 %, rolling 0.004", [&] { return profile.trackResistanceMsg(-3.5F, 0.004F); },
          "33 ff ff ff ff c2 4c 50", 1, 1},
-        {"slope 250 % is 200 %", [&] { return profile.trackResistanceMsg(250.0F, 0.0F); },
-         "33 ff ff ff ff 40 9c 00", 1, 1},
-        {"slope -250 % is -200 %", [&] { return profile.trackResistanceMsg(-250.0F, 1.0F); },
-         "33 ff ff ff ff 00 00 fe", 1, 1},
+        {"slope 250 % is 200 %", [&] { return profile.trackResistanceMsg(250.0F, 0.0F); }, "33 ff ff ff ff 40 9c 00", 1,
+         1},
+        {"slope -250 % is -200 %", [&] { return profile.trackResistanceMsg(-250.0F, 1.0F); }, "33 ff ff ff ff 00 00 fe",
+         1, 1},
         {"user 75 kg, bike 10 kg, 0.7 m, gear 5", [&] { return profile.userConfigMsg(75.0F, 10.0F, 0.7F, 5.0F); },
          "37 4c 1d ff 80 0c 46 39", 0, 1},
-        {"gear 0 is gear 1", [&] { return profile.userConfigMsg(75.0F, 10.0F, 0.7F, 0.0F); },
-         "37 4c 1d ff 80 0c 46 21", 0, 1},
+        {"gear 0 is gear 1", [&] { return profile.userConfigMsg(75.0F, 10.0F, 0.7F, 0.0F); }, "37 4c 1d ff 80 0c 46 21",
+         0, 1},
         {"gear 20 is gear 15", [&] { return profile.userConfigMsg(75.0F, 10.0F, 0.7F, 20.0F); },
          "37 4c 1d ff 80 0c 46 a0", 0, 1},
         {"heaviest values", [&] { return profile.userConfigMsg(1000.0F, 80.0F, 3.0F, 1.0F); },
@@ -133,7 +129,9 @@ TEST_F(ANTPlusTrainerTest, DataPagesReportWhatIsAvailable)
         {"general data, toggle bit", {0x90, 0x19, 0, 0, 0xFF, 0xFF, 60, 0x24}, {{SENSOR_HR, 60}}},
         {"bike data", {0x15, 0, 0, 0, 90, 0xFA, 0x00, 0}, {{SENSOR_POWER, 250}, {SENSOR_CADENCE, 90}}},
         {"bike data, nothing available", {0x15, 0, 0, 0, 0xFF, 0xFF, 0x0F, 0}, {}},
-        {"trainer data, 12-bit power", {0x19, 7, 85, 0x10, 0x27, 0x2C, 0x01, 0}, {{SENSOR_POWER, 300}, {SENSOR_CADENCE, 85}}},
+        {"trainer data, 12-bit power",
+         {0x19, 7, 85, 0x10, 0x27, 0x2C, 0x01, 0},
+         {{SENSOR_POWER, 300}, {SENSOR_CADENCE, 85}}},
         {"trainer data, nothing available", {0x19, 7, 0xFF, 0x10, 0x27, 0xFF, 0x0F, 0}, {}},
         {"resistance echo", {0x30, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 75}, {{SENSOR_BASIC_RESISTANCE, 37.5F}}},
         {"resistance echo, not available", {0x30, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {}},

@@ -1,10 +1,9 @@
-#include "profiles/DezedozMachine.h"
-
-#include "ProfileFixture.h"
+#include <thread>
 
 #include <fmt/format.h>
 
-#include <thread>
+#include "ProfileFixture.h"
+#include "profiles/DezedozMachine.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
@@ -15,7 +14,8 @@ constexpr std::uint8_t kWriteIndicate = 0x08 | 0x20;
 
 class DezedozMachineTest : public ProfileFixture {
 public:
-    DezedozMachineTest() : ProfileFixture({{kFtmsService, kFtmsControl, kWriteIndicate}, {kFtmsService, kBikeData, 0x10}})
+    DezedozMachineTest()
+        : ProfileFixture({{kFtmsService, kFtmsControl, kWriteIndicate}, {kFtmsService, kBikeData, 0x10}})
     {
         native->takeWrites();
     }
@@ -44,9 +44,9 @@ public:
     void features(DezedozMachine& profile, std::uint32_t machine, std::uint32_t target)
     {
         auto b = [](std::uint32_t v, int i) { return static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF); };
-        profile.incomingBtleMsg(btle(CHAR_DEZEDOZ_MACHINE_FEATURE,
-                                     {b(machine, 0), b(machine, 1), b(machine, 2), b(machine, 3), b(target, 0),
-                                      b(target, 1), b(target, 2), b(target, 3)}));
+        profile.incomingBtleMsg(
+            btle(CHAR_DEZEDOZ_MACHINE_FEATURE, {b(machine, 0), b(machine, 1), b(machine, 2), b(machine, 3),
+                                                b(target, 0), b(target, 1), b(target, 2), b(target, 3)}));
     }
 };
 
@@ -87,7 +87,10 @@ TEST_F(DezedozMachineTest, CommandBytesFromConfiguration)
         {"basic resistance", {{CONFIG_BASIC_RESISTANCE, 50}}, &DezedozMachine::setBasicResistance, {"04 F4 01"}},
         // Negative grades round half away from zero: -1 % is -100, not -99.
         {"slope -1 %",
-         {{CONFIG_SLOPE, -1}, {CONFIG_WIND_SPEED, 0}, {CONFIG_TRACK_RESISTANCE, 0.004F}, {CONFIG_WIND_COEFFICIENT, 0.3F}},
+         {{CONFIG_SLOPE, -1},
+          {CONFIG_WIND_SPEED, 0},
+          {CONFIG_TRACK_RESISTANCE, 0.004F},
+          {CONFIG_WIND_COEFFICIENT, 0.3F}},
          &DezedozMachine::setSlope,
          {"11 00 00 9C FF 28 1E"}},
         {"slope 2.5 %", {{CONFIG_SLOPE, 2.5F}}, &DezedozMachine::setSlope, {"11 00 00 FA 00 28 1E"}},
@@ -142,11 +145,13 @@ TEST_F(DezedozMachineTest, IndoorBikeData)
         Values expected;
     };
     const Case cases[] = {
-        {"speed cadence power", {0x44, 0x00, 0xA0, 0x0F, 0xB4, 0x00, 0xC8, 0x00},
+        {"speed cadence power",
+         {0x44, 0x00, 0xA0, 0x0F, 0xB4, 0x00, 0xC8, 0x00},
          {{SENSOR_SPEED, 4000.0F / 360.0F}, {SENSOR_CADENCE, 90}, {SENSOR_POWER, 200}}},
         {"no speed: cadence at offset 2", {0x05, 0x00, 0xB4, 0x00}, {{SENSOR_CADENCE, 90}}},
         {"power is signed", {0x41, 0x00, 0xF6, 0xFF}, {{SENSOR_POWER, -10}}},
-        {"heart rate after resistance and power", {0x61, 0x02, 0x10, 0x00, 0x64, 0x00, 0x8C},
+        {"heart rate after resistance and power",
+         {0x61, 0x02, 0x10, 0x00, 0x64, 0x00, 0x8C},
          {{SENSOR_POWER, 100}, {SENSOR_HR, 140}}},
         {"cut short: nothing past the end", {0x44, 0x00, 0xA0, 0x0F, 0xB4}, {{SENSOR_SPEED, 4000.0F / 360.0F}}},
     };

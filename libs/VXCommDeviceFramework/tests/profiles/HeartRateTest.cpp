@@ -1,14 +1,12 @@
-#include "profiles/HeartRate.h"
-
 #include "ProfileFixture.h"
+#include "profiles/HeartRate.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
 
 using Values = std::vector<std::pair<int, float>>;
 
-class HeartRateTest : public ProfileFixture {
-};
+class HeartRateTest : public ProfileFixture {};
 
 TEST_F(HeartRateTest, BluetoothMeasurementsInBothFormats)
 {
@@ -39,11 +37,11 @@ TEST_F(HeartRateTest, AntPagesReportHeartRateFirst)
     };
     const Case cases[] = {
         {{0x00, 0, 0, 0, 0, 0, 0, 70}, {{SENSOR_HR, 70}}},
-        {{0x84, 0, 0, 0, 0, 0, 0, 71}, {{SENSOR_HR, 71}}},               // page 4 with the toggle bit
-        {{0x01, 0x10, 0x0E, 0x00, 0, 0, 0, 72}, {{SENSOR_HR, 72}}},      // operating time only logged
+        {{0x84, 0, 0, 0, 0, 0, 0, 71}, {{SENSOR_HR, 71}}},          // page 4 with the toggle bit
+        {{0x01, 0x10, 0x0E, 0x00, 0, 0, 0, 72}, {{SENSOR_HR, 72}}}, // operating time only logged
         {{0x07, 80, 0, 0, 0, 0, 0, 73}, {{SENSOR_HR, 73}, {SENSOR_BATTERY, 80}}},
-        {{0x07, 0xFF, 0, 0, 0, 0, 0, 74}, {{SENSOR_HR, 74}}},            // battery not available
-        {{0x05, 0, 0, 0, 0, 0, 0, 75}, {{SENSOR_HR, 75}}},               // unknown page still reports
+        {{0x07, 0xFF, 0, 0, 0, 0, 0, 74}, {{SENSOR_HR, 74}}}, // battery not available
+        {{0x05, 0, 0, 0, 0, 0, 0, 75}, {{SENSOR_HR, 75}}},    // unknown page still reports
     };
     for (const auto& c : cases) {
         profile.incomingAntMsg(ant(0x78, c.page));

@@ -1,11 +1,11 @@
-#include "profiles/PolynomialCalculator.h"
-#include "profiles/PowerCurve.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "profiles/PolynomialCalculator.h"
+#include "profiles/PowerCurve.h"
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -17,15 +17,14 @@ TEST(PowerCurveTest, CurvesGiveTheirFittedPower)
         double x0, x1, expected, tolerance;
     };
     const Case cases[] = {
-        {9, 35, 30, 0, 172.463, 0.001},          // Saris Fluid2 inside its range
-        {9, 35, 90, 0, 2075.04, 0.01},           // above 87: evaluated at 87, scaled by 90/87
-        {9, 35, 20, 0, 86.256, 0.001},           // below 25: evaluated at 25, scaled by 20/25
-        {9, 55, 5, 0, 3.62487, 0.0001},          // JetFluidPro has no lower bound
-        {9, 55, 30, 0, 194.388, 0.001},
-        {121, 35, 30, 0, 161.418, 0.001},        // Kinetic Road machine
-        {121, 30, 40, 0, 171.410, 0.001},        // Kinetic Cyclone
-        {9, 30, 30, 0, 50.0219, 0.0001},         // Saris Wind
-        {67, 48, 30, 5, 70.2188, 0.0001},        // two inputs, no limits
+        {9, 35, 30, 0, 172.463, 0.001}, // Saris Fluid2 inside its range
+        {9, 35, 90, 0, 2075.04, 0.01},  // above 87: evaluated at 87, scaled by 90/87
+        {9, 35, 20, 0, 86.256, 0.001},  // below 25: evaluated at 25, scaled by 20/25
+        {9, 55, 5, 0, 3.62487, 0.0001}, // JetFluidPro has no lower bound
+        {9, 55, 30, 0, 194.388, 0.001},   {121, 35, 30, 0, 161.418, 0.001}, // Kinetic Road machine
+        {121, 30, 40, 0, 171.410, 0.001},                                   // Kinetic Cyclone
+        {9, 30, 30, 0, 50.0219, 0.0001},                                    // Saris Wind
+        {67, 48, 30, 5, 70.2188, 0.0001},                                   // two inputs, no limits
         {67, 48, 30, 0, 52.2801, 0.0001},
     };
     for (const auto& c : cases) {

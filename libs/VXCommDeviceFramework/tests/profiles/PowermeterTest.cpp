@@ -1,6 +1,5 @@
-#include "profiles/Powermeter.h"
-
 #include "ProfileFixture.h"
+#include "profiles/Powermeter.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
@@ -121,7 +120,9 @@ TEST_F(PowermeterTest, BluetoothMeasurementLayouts)
     };
     const Case cases[] = {
         {"power is signed", {0x00, 0x00, 0xF6, 0xFF}, {{SENSOR_POWER, -10}}},
-        {"balance byte moves the wheel data to 5", {0x11, 0x00, 0x64, 0x00, 50, 10, 0, 0, 0, 0x00, 0x04}, {{SENSOR_POWER, 100}}},
+        {"balance byte moves the wheel data to 5",
+         {0x11, 0x00, 0x64, 0x00, 50, 10, 0, 0, 0, 0x00, 0x04},
+         {{SENSOR_POWER, 100}}},
         {"cut short", {0x00, 0x00, 0xF6}, {}},
     };
     Powermeter profile(facade());
@@ -129,7 +130,8 @@ TEST_F(PowermeterTest, BluetoothMeasurementLayouts)
         profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, c.bytes));
         expectValues(c.expected, c.what);
     }
-    profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x11, 0x00, 0x64, 0x00, 50, 12, 0, 0, 0, 0x00, 0x08}));
+    profile.incomingBtleMsg(
+        btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x11, 0x00, 0x64, 0x00, 50, 12, 0, 0, 0, 0x00, 0x08}));
     expectValues({{SENSOR_POWER, 100}, {SENSOR_SPEED, 4.0F}}, "second wheel sample at offset 5");
 }
 

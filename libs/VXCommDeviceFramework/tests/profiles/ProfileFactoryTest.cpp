@@ -1,14 +1,12 @@
 #include "DevProfileFactory.h"
 #include "IDevProfileControllable.h"
-#include "profiles/Powermeter.h"
-
 #include "ProfileFixture.h"
+#include "profiles/Powermeter.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
 
-class ProfileFactoryTest : public ProfileFixture {
-};
+class ProfileFactoryTest : public ProfileFixture {};
 
 TEST_F(ProfileFactoryTest, StandardKindsGetTheirProfiles)
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ANTMsg.h"
-#include "BTLEMsg.h"
-#include "support/DeviceFixture.h"
-
 #include <cstdint>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ANTMsg.h"
+#include "BTLEMsg.h"
+#include "support/DeviceFixture.h"
 
 namespace VXCommDeviceFramework::test {
 

@@ -1,8 +1,7 @@
-#include "profiles/CalcHelper.h"
-
-#include <VXCommDeviceFramework/RidingPhysics.h>
-
 #include <gtest/gtest.h>
+
+#include "profiles/CalcHelper.h"
+#include <VXCommDeviceFramework/RidingPhysics.h>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -68,8 +67,8 @@ TEST(RidingPhysicsTest, CadenceFromPower)
     struct Case {
         float s, power, expected;
     };
-    const Case cases[] = {{0, 200, 66.667F}, {0, 100, 50}, {0, 450, 130}, {0.05F, 200, 72.727F},
-                          {0.2F, 200, 50},   {0, 0.5F, 0}};
+    const Case cases[] = {{0, 200, 66.667F},     {0, 100, 50},    {0, 450, 130},
+                          {0.05F, 200, 72.727F}, {0.2F, 200, 50}, {0, 0.5F, 0}};
     for (const auto& c : cases) {
         EXPECT_NEAR(calcCadenceFromPower(c.s, c.power), c.expected, 0.001F) << c.s << " " << c.power;
     }

@@ -1,10 +1,9 @@
+#include <numbers>
+
+#include "ProfileFixture.h"
 #include "profiles/Cadence.h"
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"
-
-#include "ProfileFixture.h"
-
-#include <numbers>
 
 namespace VXCommDeviceFramework::test {
 namespace {
@@ -16,8 +15,8 @@ public:
     /// What a wheel rate (rev/s) becomes at the client: speed with the configured wheel.
     float wheelSpeed(float rate) const
     {
-        return static_cast<float>(static_cast<double>(rate)
-                                  * static_cast<double>(config.getConfigValue(CONFIG_WHEEL_DIAMETER)) * std::numbers::pi);
+        return static_cast<float>(static_cast<double>(rate) *
+                                  static_cast<double>(config.getConfigValue(CONFIG_WHEEL_DIAMETER)) * std::numbers::pi);
     }
     static ANTMsg combined(int crankTime, int crankRevs, int wheelTime, int wheelRevs)
     {
@@ -128,8 +127,8 @@ TEST_F(SpeedCadenceTest, SpeedSensorPages)
         Values expected;
     };
     const Case cases[] = {
-        {{0x00, 0, 0, 0, 0x00, 0x04, 0xFE, 0xFF}, {}},                       // first sample: 65534 revs
-        {{0x01, 0, 0, 0, 0x00, 0x05, 0x00, 0x00}, {}},                       // page 1 computes nothing
+        {{0x00, 0, 0, 0, 0x00, 0x04, 0xFE, 0xFF}, {}},                                 // first sample: 65534 revs
+        {{0x01, 0, 0, 0, 0x00, 0x05, 0x00, 0x00}, {}},                                 // page 1 computes nothing
         {{0x80, 0, 0, 0, 0x00, 0x08, 0x02, 0x00}, {{SENSOR_SPEED, wheelSpeed(4.0F)}}}, // 4 revs across the wrap in 1 s
         {{0x04, 0, 0, 0x23, 0, 0, 0, 0}, {{SENSOR_BATTERY, 75}}},
         {{0x04, 0, 0, 0x03, 0, 0, 0, 0}, {}},

@@ -1,14 +1,13 @@
-#include "profiles/TacxTrainer.h"
-
-#include "DevProfileFactory.h"
-#include "BtleWriteQueue.h"
-#include "ProfileFixture.h"
-#include "profiles/BTLEMsgTacx.h"
-#include "support/FakeAntStack.h"
+#include <sstream>
 
 #include <fmt/format.h>
 
-#include <sstream>
+#include "BtleWriteQueue.h"
+#include "DevProfileFactory.h"
+#include "ProfileFixture.h"
+#include "profiles/BTLEMsgTacx.h"
+#include "profiles/TacxTrainer.h"
+#include "support/FakeAntStack.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
@@ -29,7 +28,8 @@ std::string hex(std::span<const std::uint8_t> bytes)
 /// A connected Bluetooth LE Tacx trainer; the profile under test is built by each test.
 class TacxTrainerTest : public ProfileFixture {
 public:
-    TacxTrainerTest() : ProfileFixture({{kTacxService, kTacxControl, kWriteAck}, {kTacxService, kTacxNotification, kNotify}})
+    TacxTrainerTest()
+        : ProfileFixture({{kTacxService, kTacxControl, kWriteAck}, {kTacxService, kTacxNotification, kNotify}})
     {
         native->takeWrites();
     }
@@ -136,7 +136,8 @@ TEST_F(TacxTrainerTest, TakesEveryConfigurationOverBluetooth)
 TEST_F(TacxTrainerTest, NotifiedManufacturerPageUpdatesTheDevice)
 {
     TacxTrainer profile(facade());
-    profile.incomingBtleMsg(notification({0xA4, 0x09, 0x4E, 0x00, 0x50, 0xFF, 0xFF, 0x01, 0x59, 0x00, 0x0A, 0x0B, 0xEA}));
+    profile.incomingBtleMsg(
+        notification({0xA4, 0x09, 0x4E, 0x00, 0x50, 0xFF, 0xFF, 0x01, 0x59, 0x00, 0x0A, 0x0B, 0xEA}));
     EXPECT_EQ(device->manufacturer(), 89);
     EXPECT_EQ(device->modelNumber(), 0x0B0A);
 }
@@ -151,17 +152,20 @@ TEST_F(TacxTrainerTest, NotifiedFramesAreHandledAsAntPages)
         Values expected;
     };
     const std::vector<Case> cases{
-        {"trainer data", {0xA4, 0x09, 0x4E, 0x00, 0x19, 7, 85, 0x10, 0x27, 0x2C, 0x01, 0, 0x00},
+        {"trainer data",
+         {0xA4, 0x09, 0x4E, 0x00, 0x19, 7, 85, 0x10, 0x27, 0x2C, 0x01, 0, 0x00},
          {{SENSOR_POWER, 300}, {SENSOR_CADENCE, 85}}},
         {"length byte beyond the frame: the bytes present are used",
          {0xA4, 0x30, 0x4E, 0x00, 0x10, 0x19, 0, 0, 0x8D, 0x20, 120, 0x24, 0x00},
          {{SENSOR_SPEED, 8.333F}, {SENSOR_HR, 120}}},
-        {"length byte beyond any ANT message", {0xA4, 0xFF, 0x4E, 0x00, 0x10, 0x19, 0, 0, 0x8D, 0x20, 120, 0x24, 0x00, 1, 2,
-                                                3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                                23, 24, 25, 26, 27, 28, 29, 30},
+        {"length byte beyond any ANT message",
+         {0xA4, 0xFF, 0x4E, 0x00, 0x10, 0x19, 0,  0,  0x8D, 0x20, 120, 0x24, 0x00, 1,  2,  3,  4,  5,  6,  7,  8, 9,
+          10,   11,   12,   13,   14,   15,   16, 17, 18,   19,   20,  21,   22,   23, 24, 25, 26, 27, 28, 29, 30},
          {{SENSOR_SPEED, 8.333F}, {SENSOR_HR, 120}}},
         {"frame cut inside the page", {0xA4, 0x09, 0x4E, 0x00, 0x10, 0x19, 0}, {}},
-        {"length byte shorter than a page", {0xA4, 0x04, 0x4E, 0x00, 0x10, 0x19, 0, 0, 0x8D, 0x20, 120, 0x24, 0x00}, {}},
+        {"length byte shorter than a page",
+         {0xA4, 0x04, 0x4E, 0x00, 0x10, 0x19, 0, 0, 0x8D, 0x20, 120, 0x24, 0x00},
+         {}},
         {"header only", {0xA4, 0x09, 0x4E}, {}},
         {"empty", {}, {}},
         {"page byte 0xF0", {0xA4, 0x09, 0x4E, 0x00, 0xF0, 0x19, 85, 0x10, 0x27, 0x2C, 0x01, 0, 0x00}, {}},

@@ -1,14 +1,14 @@
 // Byte-exact measurement payloads of the virtual peripherals, without noise.
 
-#include "HeartRateStrap.h"
-#include "PowerMeter.h"
-#include "SpeedCadenceSensor.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdint>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HeartRateStrap.h"
+#include "PowerMeter.h"
+#include "SpeedCadenceSensor.h"
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -47,8 +47,7 @@ TEST(GattPayloadTest, HeartRateIsFlagsBpmAndRrInterval)
 TEST(GattPayloadTest, SpeedCadenceCountsRevolutionsWithEventTimesIn1024ths)
 {
     SpeedCadenceSensor sensor({"id", "CSC", -50, {}, {}}, kInfo, ValueProfile::steady(8.3), ValueProfile::steady(90));
-    EXPECT_EQ(sensor.notification(uuid(0x1816), uuid(0x2a5b), kStart),
-              (Bytes{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(sensor.notification(uuid(0x1816), uuid(0x2a5b), kStart), (Bytes{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // After 1 s: 3.96 wheel turns of 2.096 m, the third at 776/1024 s; 1.5 crank turns, the
     // first at 683/1024 s.
     EXPECT_EQ(sensor.notification(uuid(0x1816), uuid(0x2a5b), kStart + 1s),

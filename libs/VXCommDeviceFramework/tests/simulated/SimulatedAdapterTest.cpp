@@ -1,6 +1,15 @@
 // The simulated adapter end to end in virtual time: scans, links, GATT traffic and the faults it
 // can be told to produce. Reports are checked as the stack and the device receive them.
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "ANTManufacturer.h"
 #include "BTLEMsg.h"
 #include "BTLEServices.h"
@@ -11,17 +20,7 @@
 #include "SimulatedBTLEAdapter.h"
 #include "SimulatedPeripherals.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -216,11 +215,12 @@ TEST_F(SimulatedAdapterTest, ScanFindsTheStandardPeripheralsEveryAdvertisingInte
         int rssi;
         std::string service;
     };
-    const std::vector<Expected> expected{{Ids::heartRate, "HR", -52, uuid(0x180d)},
-                                         {Ids::speedCadence, "Speed Cadence", -64, uuid(0x1816)},
-                                         {Ids::power, "Power", -58, uuid(0x1818)},
-                                         {Ids::fitnessMachine, "Trainer FTMS", -55, uuid(0x1826)},
-                                         {Ids::tacx, "Tacx Neo 2T 5E1A", -57, "{6e40fec1-b5a3-f393-e0a9-e50e24dcca9e}"}};
+    const std::vector<Expected> expected{
+        {Ids::heartRate, "HR", -52, uuid(0x180d)},
+        {Ids::speedCadence, "Speed Cadence", -64, uuid(0x1816)},
+        {Ids::power, "Power", -58, uuid(0x1818)},
+        {Ids::fitnessMachine, "Trainer FTMS", -55, uuid(0x1826)},
+        {Ids::tacx, "Tacx Neo 2T 5E1A", -57, "{6e40fec1-b5a3-f393-e0a9-e50e24dcca9e}"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(found[i].identifier, expected[i].id);
         EXPECT_EQ(found[i].name, expected[i].name);
@@ -244,9 +244,12 @@ TEST_F(SimulatedAdapterTest, ScanFindsTheStandardPeripheralsEveryAdvertisingInte
 TEST_F(SimulatedAdapterTest, AdvertisementsWithoutNameAndServiceAreDropped)
 {
     const std::string heart = uuid(0x180d);
-    central->addPeripheral(std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"N-1", "Named", -70, {}, {}}));
-    central->addPeripheral(std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"N-2", "", -71, {heart}, {}}));
-    central->addPeripheral(std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"N-3", "", -72, {}, {0x01}}));
+    central->addPeripheral(
+        std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"N-1", "Named", -70, {}, {}}));
+    central->addPeripheral(
+        std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"N-2", "", -71, {heart}, {}}));
+    central->addPeripheral(
+        std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"N-3", "", -72, {}, {0x01}}));
     central->peripheral(Ids::speedCadence)->setAdvertising(false);
     central->peripheral(Ids::power)->setRssi(-90);
     adapter->startScan(&stack);
@@ -323,7 +326,8 @@ TEST_F(SimulatedAdapterTest, ConnectAndDiscoverGivesTheGattTree)
         EXPECT_EQ(device.eventKinds(), (std::vector{NATIVE_EVENT_CONNECTED, NATIVE_EVENT_SERVICES_DISCOVERED}));
         EXPECT_EQ(device.services(), c.services);
         const auto characteristics = device.characteristics();
-        const auto measurement = std::ranges::find(characteristics, c.measurement, &RecordingDevice::Characteristic::uuid);
+        const auto measurement =
+            std::ranges::find(characteristics, c.measurement, &RecordingDevice::Characteristic::uuid);
         ASSERT_NE(measurement, characteristics.end());
         EXPECT_EQ(measurement->service, c.services.front());
         EXPECT_EQ(measurement->properties, GATT_NOTIFY);
@@ -517,7 +521,8 @@ TEST_F(SimulatedAdapterTest, WritesAreAnsweredByTheirProperties)
     const std::string controlPoint = BTLEServices::gattCharacteristicUUID(CHAR_DEZEDOZ_MACHINE_CONTROL_POINT);
     const std::string command = BTLEServices::gattCharacteristicUUID(CHAR_VEXLO_COMMAND);
     const std::string range = BTLEServices::gattCharacteristicUUID(CHAR_POWER_RANGE);
-    auto trainer = std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"T-1", "Trainer", -40, {service}, {}});
+    auto trainer =
+        std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{"T-1", "Trainer", -40, {service}, {}});
     trainer->addService({service,
                          {{controlPoint, GATT_WRITE | GATT_INDICATE, {}},
                           {command, GATT_WRITE_WITHOUT_RESPONSE, {}},
@@ -587,7 +592,8 @@ TEST_F(SimulatedAdapterTest, ControlPointAndStatusGoOnlyToSubscribersAndOnlyWhen
     RecordingDevice device;
     auto native = connect(Ids::fitnessMachine, device);
     // Not subscribed: the write is answered, its response and the status are not sent.
-    EXPECT_TRUE(native->sendMsg(BTLEMsg(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, requestControl, 1, true)));
+    EXPECT_TRUE(
+        native->sendMsg(BTLEMsg(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, requestControl, 1, true)));
     settle();
     trainer->simulateControlLost();
     settle();
@@ -598,12 +604,12 @@ TEST_F(SimulatedAdapterTest, ControlPointAndStatusGoOnlyToSubscribersAndOnlyWhen
     advance(5s);
     EXPECT_TRUE(device.takeMessages().empty()) << "neither is sent on a schedule";
 
-    EXPECT_TRUE(native->sendMsg(BTLEMsg(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, requestControl, 1, true)));
+    EXPECT_TRUE(
+        native->sendMsg(BTLEMsg(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, requestControl, 1, true)));
     settle();
     trainer->simulateReset();
     settle();
-    EXPECT_EQ(characteristics(device.takeMessages()),
-              (Seen{{controlPoint, {0x80, 0x00, 0x01}}, {status, {0x01}}}));
+    EXPECT_EQ(characteristics(device.takeMessages()), (Seen{{controlPoint, {0x80, 0x00, 0x01}}, {status, {0x01}}}));
 
     native->detach();
     settle();
@@ -626,7 +632,7 @@ TEST_F(SimulatedAdapterTest, DestroyedObjectsEndTheirLinkAndReportNothingMore)
 
     adapter->setEventCallback(&stack);
     adapter->startScan(&stack);
-    adapter.reset(); // while scanning
+    adapter.reset();               // while scanning
     (void)stack.takeDiscoveries(); // what was heard before it went
     advance(3s);
     EXPECT_TRUE(stack.takeDiscoveries().empty());

@@ -1,13 +1,13 @@
 // The simulated Tacx trainer at its GATT edge: FE-C pages in 13-byte ANT frames, both ways.
 
-#include "TacxTrainerPeripheral.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TacxTrainerPeripheral.h"
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -30,10 +30,7 @@ const Bytes kRequestCapabilities{0xA4, 0x09, 0x4F, 0xFF, 0x46, 0xFF, 0xFF, 0xFF,
 
 class TacxTrainerPeripheralTest : public ::testing::Test {
 protected:
-    void write(const Bytes& frame)
-    {
-        EXPECT_EQ(trainer.write(kService, kControlPoint, frame, true).status, 0);
-    }
+    void write(const Bytes& frame) { EXPECT_EQ(trainer.write(kService, kControlPoint, frame, true).status, 0); }
     /// The next notification, one page period later.
     Bytes next()
     {
@@ -86,10 +83,10 @@ TEST_F(TacxTrainerPeripheralTest, DamagedFramesAreIgnored)
         return frame;
     };
     const std::vector<Bytes> frames{
-        damaged(12, 0x39),                                     // checksum
-        damaged(0, 0xA5),                                      // sync
-        damaged(1, 0x08),                                      // length
-        damaged(2, 0x4A),                                      // message id
+        damaged(12, 0x39),                                         // checksum
+        damaged(0, 0xA5),                                          // sync
+        damaged(1, 0x08),                                          // length
+        damaged(2, 0x4A),                                          // message id
         Bytes(kTargetPower250.begin(), kTargetPower250.end() - 1), // short
         {},
     };

@@ -1,15 +1,14 @@
 // The simulated trainer's physics: how fast the brake follows a target, what the road gives.
 
-#include "TrainerModel.h"
-
-#include <VXCommDeviceFramework/RidingPhysics.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TrainerModel.h"
+#include <VXCommDeviceFramework/RidingPhysics.h>
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -17,8 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 /// Runs the model in steps of `step` for `span` from `start`; the time reached.
-Clock::time_point run(TrainerModel& model, Clock::time_point start, Clock::duration span,
-                      Clock::duration step = 100ms)
+Clock::time_point run(TrainerModel& model, Clock::time_point start, Clock::duration span, Clock::duration step = 100ms)
 {
     for (auto t = start + step; t <= start + span; t += step) {
         model.advance(t);

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <future>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include "Device.h"
 #include "DeviceHelper.h"
 #include "SensorManager.h"
@@ -8,16 +15,7 @@
 #include "support/RecordingDelegate.h"
 #include "support/ScriptedNativeDevice.h"
 #include "support/Waiting.h"
-
 #include <VXCommDeviceFramework/VirtualClock.h>
-
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
-
-#include <future>
-#include <memory>
-#include <string>
 
 namespace VXCommDeviceFramework::test {
 

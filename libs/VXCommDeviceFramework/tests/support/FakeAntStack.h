@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ANTMsg.h"
-#include "IANT.h"
-
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "ANTMsg.h"
+#include "IANT.h"
 
 namespace VXCommDeviceFramework::test {
 

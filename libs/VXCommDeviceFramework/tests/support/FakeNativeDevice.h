@@ -1,9 +1,9 @@
 #pragma once
 
+#include <atomic>
+
 #include "IDevice.h"
 #include "INativeBTLEDevice.h"
-
-#include <atomic>
 
 namespace VXCommDeviceFramework::test {
 

@@ -1,14 +1,5 @@
 #pragma once
 
-#include "ANTDevice.h"
-#include "ANTMsg.h"
-#include "BTLEMsg.h"
-#include "IANTProfile.h"
-#include "IBTLEProfile.h"
-#include "IDevProfileControllable.h"
-#include "ProfileFactory.h"
-#include "UserConfig.h"
-
 #include <atomic>
 #include <functional>
 #include <map>
@@ -17,6 +8,15 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "ANTDevice.h"
+#include "ANTMsg.h"
+#include "BTLEMsg.h"
+#include "IANTProfile.h"
+#include "IBTLEProfile.h"
+#include "IDevProfileControllable.h"
+#include "ProfileFactory.h"
+#include "UserConfig.h"
 
 namespace VXCommDeviceFramework::test {
 
@@ -65,7 +65,8 @@ public:
         const float watts = config->getConfigValue(CONFIG_TARGET_POWER);
         m_log->add(m_name + " power " + std::to_string(static_cast<int>(watts)));
         const auto value = static_cast<std::uint16_t>(watts);
-        const std::uint8_t bytes[] = {0x05, static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+        const std::uint8_t bytes[] = {0x05, static_cast<std::uint8_t>(value & 0xFF),
+                                      static_cast<std::uint8_t>(value >> 8)};
         BTLEMsg write(SERVICE_DEZEDOZ_MACHINE, CHAR_DEZEDOZ_MACHINE_CONTROL_POINT, bytes, 3, false);
         m_device->sendBTLEMsg(write);
     }
@@ -137,10 +138,7 @@ public:
     {
         m_log->add(m_name + " value " + std::to_string(valueType) + " " + std::to_string(value));
     }
-    void incomingAntValue(CommsSensorType sensor, float value) override
-    {
-        m_device->setSensorValue(sensor, value);
-    }
+    void incomingAntValue(CommsSensorType sensor, float value) override { m_device->setSensorValue(sensor, value); }
     int period() const override { return 8070; }
     int manufacturer() const override { return 0; }
     int manufacturerPageId() const override { return 80; }

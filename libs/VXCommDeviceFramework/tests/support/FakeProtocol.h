@@ -1,15 +1,14 @@
 #pragma once
 
-#include "IDeviceManager.h"
-#include "IProtocol.h"
-#include "Waiting.h"
-
-#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-
 #include <atomic>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "IDeviceManager.h"
+#include "IProtocol.h"
+#include "Waiting.h"
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 
 namespace VXCommDeviceFramework::test {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 
 namespace VXCommDeviceFramework::test {
 
@@ -18,8 +18,8 @@ public:
     void deviceEventCb(CommsDeviceEvents event, int handle, const std::string& name, const std::string& globalId,
                        DeviceCategory category) override
     {
-        add("device " + std::to_string(event) + " " + std::to_string(handle) + " " + name + " " + globalId + " "
-            + std::to_string(category));
+        add("device " + std::to_string(event) + " " + std::to_string(handle) + " " + name + " " + globalId + " " +
+            std::to_string(category));
     }
     void newValueCb(CommsSensorType type, float value, int handle) override
     {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "BTLEMsg.h"
-#include "IDevice.h"
-#include "INativeBTLEDevice.h"
-
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "BTLEMsg.h"
+#include "IDevice.h"
+#include "INativeBTLEDevice.h"
 
 namespace VXCommDeviceFramework::test {
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/VirtualClock.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
 #include <mutex>
+
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework::test {
 

@@ -31,8 +31,8 @@ public:
     struct LoginSocial {
         std::string provider;
         std::string redirectURI;
-        std::string state;          ///< returned unchanged on the callback, checked there
-        std::string codeChallenge;  ///< S256 challenge of the flow's code verifier
+        std::string state;         ///< returned unchanged on the callback, checked there
+        std::string codeChallenge; ///< S256 challenge of the flow's code verifier
     };
     struct LoginWithCode {
         std::string code;
@@ -40,7 +40,7 @@ public:
         std::string codeVerifier;
     };
     struct RefreshToken {
-        std::string accessToken;  ///< never sent
+        std::string accessToken; ///< never sent
         std::string refreshToken;
     };
     struct GetUserProfile {
@@ -64,7 +64,7 @@ public:
         std::string accessToken;
     };
     struct Logout {
-        std::string username;  ///< never sent
+        std::string username; ///< never sent
         std::string accessToken;
         std::string refreshToken;
     };
@@ -117,4 +117,4 @@ private:
     Case m_case;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -11,12 +11,12 @@ namespace VexloApiUser {
 /// Why a callback address was not accepted.
 struct AuthorizationCallbackError {
     enum class Kind {
-        wrongAddress,   ///< not the request's redirect address
-        stateMissing,   ///< no "state"
-        stateMismatch,  ///< a "state" other than the request's
-        denied,         ///< the server answered "error" (its value in `message`)
-        codeMissing,    ///< neither "code" nor "error"
-        notPending,     ///< no request waits for a callback, or it was already answered
+        wrongAddress,  ///< not the request's redirect address
+        stateMissing,  ///< no "state"
+        stateMismatch, ///< a "state" other than the request's
+        denied,        ///< the server answered "error" (its value in `message`)
+        codeMissing,   ///< neither "code" nor "error"
+        notPending,    ///< no request waits for a callback, or it was already answered
     };
 
     Kind kind;
@@ -43,7 +43,8 @@ struct AuthorizationRequest {
     /// The authorization code of a callback address: it must go to `redirectURI` and carry this
     /// request's `state`; an "error" item is `denied`. Accepting a callback only once, and
     /// only while its request is pending, is the caller's part.
-    [[nodiscard]] std::expected<std::string, AuthorizationCallbackError> code(const Foundation::Url& fromCallback) const;
+    [[nodiscard]] std::expected<std::string, AuthorizationCallbackError>
+    code(const Foundation::Url& fromCallback) const;
 
     /// 32 random bytes in base64url (43 characters), and its S256 challenge.
     [[nodiscard]] static std::string makeCodeVerifier();
@@ -52,4 +53,4 @@ struct AuthorizationRequest {
     [[nodiscard]] static std::string makeState();
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

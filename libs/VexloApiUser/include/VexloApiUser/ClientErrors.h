@@ -10,4 +10,4 @@ enum class ClientErrors { userNoLogged };
 /// The case as a general error: domain "ClientErrors", code = its position (from 0).
 [[nodiscard]] VexloHttpFetcher::ErrorValue errorValue(ClientErrors error);
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -25,24 +25,24 @@ public:
 
     /// Password grant (client "vexlo-fitness", scope "offline_access").
     [[nodiscard]] virtual Reactive::AnyPublisher<LoginDataDTO, Error> loginUser(const std::string& user,
-                                                                              const std::string& password) const = 0;
+                                                                                const std::string& password) const = 0;
     /// The identity server's sign-in page for `withProvider` with a fresh `state` and PKCE
     /// challenge; nothing is sent. None when no address can be formed (identity base URL unset).
     [[nodiscard]] virtual std::optional<AuthorizationRequest> login(std::string_view withProvider) const = 0;
     /// Exchanges the code the page returned, with the request's redirect address and verifier.
-    [[nodiscard]] virtual Reactive::AnyPublisher<LoginDataDTO, Error> loginWithCode(
-        const std::string& code, const AuthorizationRequest& request) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<LoginDataDTO, Error>
+    loginWithCode(const std::string& code, const AuthorizationRequest& request) const = 0;
     /// Ends the session on the identity server (refresh token in the form, access token as bearer).
-    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error> logout(const std::string& username,
-                                                                             const std::string& accessToken,
-                                                                             const std::string& refreshToken) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error>
+    logout(const std::string& username, const std::string& accessToken, const std::string& refreshToken) const = 0;
     /// Signs in the service account, then asks the user API to mail `username` a reminder.
     /// Without a service account: `ConfigurationError::serviceAccount`, nothing sent.
-    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error> rememberPassword(
-        const std::string& username) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error>
+    rememberPassword(const std::string& username) const = 0;
     /// Refresh grant; the user name and the access token are not sent.
-    [[nodiscard]] virtual Reactive::AnyPublisher<LoginDataDTO, Error> refreshToken(
-        const std::string& username, const std::string& accessToken, const std::string& refreshToken) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<LoginDataDTO, Error>
+    refreshToken(const std::string& username, const std::string& accessToken,
+                 const std::string& refreshToken) const = 0;
 
     /// Whether a failed call is worth a token refresh: a refresh token is given and the error's
     /// status (an `HTTPError`'s status, else the general error code) is 401, 402 or 403.
@@ -55,4 +55,4 @@ protected:
     ClientLoginUserType() = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -17,20 +17,20 @@ class ClientProfileUserType {
 public:
     virtual ~ClientProfileUserType() = default;
 
-    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error> getUserProfile(
-        const std::string& username, const std::string& accessToken,
-        const std::optional<std::string>& refreshToken) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error>
+    getUserProfile(const std::string& username, const std::string& accessToken,
+                   const std::optional<std::string>& refreshToken) const = 0;
     /// PUTs `dictionary` (a JSON object) and delivers the server's profile.
-    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error> updateUser(
-        const std::string& username, const std::string& accessToken, const std::optional<std::string>& refreshToken,
-        const nlohmann::json& dictionary) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error>
+    updateUser(const std::string& username, const std::string& accessToken,
+               const std::optional<std::string>& refreshToken, const nlohmann::json& dictionary) const = 0;
     /// The same update, then a fresh read of the profile (not sent when the update fails).
-    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error> updateAndGetUser(
-        const std::string& username, const std::string& accessToken, const std::string& refreshToken,
-        const nlohmann::json& dictionary) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error>
+    updateAndGetUser(const std::string& username, const std::string& accessToken, const std::string& refreshToken,
+                     const nlohmann::json& dictionary) const = 0;
 
 protected:
     ClientProfileUserType() = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -17,12 +17,12 @@ public:
 
     /// Signs in the service account, then creates the user; without a service account:
     /// `ConfigurationError::serviceAccount`, nothing sent.
-    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error> createUserWithusername(
-        const std::string& username, const std::string& password, const std::optional<std::string>& name,
-        const std::optional<std::string>& surname) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<UserDTO, Error>
+    createUserWithusername(const std::string& username, const std::string& password,
+                           const std::optional<std::string>& name, const std::optional<std::string>& surname) const = 0;
 
 protected:
     ClientRegisterUserType() = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

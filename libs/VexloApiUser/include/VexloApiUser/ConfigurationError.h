@@ -8,9 +8,9 @@ namespace VexloApiUser {
 /// A plain value; any thread.
 struct ConfigurationError {
     enum class Setting {
-        identityBaseURL,  ///< user default "k_BASE_URL_KEY_CLOAK"
-        userApiBaseURL,   ///< user default "k_BASE_URL"
-        serviceAccount,   ///< the identity server's service account (registration, reminder)
+        identityBaseURL, ///< user default "k_BASE_URL_KEY_CLOAK"
+        userApiBaseURL,  ///< user default "k_BASE_URL"
+        serviceAccount,  ///< the identity server's service account (registration, reminder)
     };
 
     Setting setting;
@@ -21,4 +21,4 @@ struct ConfigurationError {
     friend bool operator==(const ConfigurationError&, const ConfigurationError&) = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -21,24 +21,25 @@ namespace VexloApiUser {
 /// A plain value; any thread.
 class Error {
 public:
-    using Value = std::variant<VexloHttpFetcher::Error, TokenError, ConfigurationError, ClientErrors,
-                               TokenHelperError, ErrorAuth>;
+    using Value = std::variant<VexloHttpFetcher::Error, TokenError, ConfigurationError, ClientErrors, TokenHelperError,
+                               ErrorAuth>;
 
-    Error(VexloHttpFetcher::Error error) : m_value(std::move(error)) {}                                       // NOLINT: implicit by design
-    Error(VexloHttpFetcher::HTTPError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}          // NOLINT
-    Error(VexloHttpFetcher::URLError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}           // NOLINT
-    Error(VexloHttpFetcher::ClientError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}        // NOLINT
-    Error(VexloHttpFetcher::DecodingError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}      // NOLINT
-    Error(TokenError error) : m_value(std::move(error)) {}                                                     // NOLINT
-    Error(ConfigurationError error) : m_value(error) {}                                                        // NOLINT
-    Error(ClientErrors error) : m_value(error) {}                                                              // NOLINT
-    Error(TokenHelperError error) : m_value(error) {}                                                          // NOLINT
-    Error(ErrorAuth error) : m_value(error) {}                                                                 // NOLINT
+    Error(VexloHttpFetcher::Error error) : m_value(std::move(error)) {} // NOLINT: implicit by design
+    Error(VexloHttpFetcher::HTTPError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}     // NOLINT
+    Error(VexloHttpFetcher::URLError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}      // NOLINT
+    Error(VexloHttpFetcher::ClientError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}   // NOLINT
+    Error(VexloHttpFetcher::DecodingError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {} // NOLINT
+    Error(TokenError error) : m_value(std::move(error)) {}                                               // NOLINT
+    Error(ConfigurationError error) : m_value(error) {}                                                  // NOLINT
+    Error(ClientErrors error) : m_value(error) {}                                                        // NOLINT
+    Error(TokenHelperError error) : m_value(error) {}                                                    // NOLINT
+    Error(ErrorAuth error) : m_value(error) {}                                                           // NOLINT
 
     [[nodiscard]] const Value& value() const noexcept { return m_value; }
 
     template <class T>
-    [[nodiscard]] const T* as() const noexcept {
+    [[nodiscard]] const T* as() const noexcept
+    {
         if constexpr (std::is_same_v<T, VexloHttpFetcher::Error> || std::is_same_v<T, TokenError> ||
                       std::is_same_v<T, ConfigurationError> || std::is_same_v<T, ClientErrors> ||
                       std::is_same_v<T, TokenHelperError> || std::is_same_v<T, ErrorAuth>) {
@@ -61,4 +62,4 @@ private:
     Value m_value;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -10,4 +10,4 @@ enum class ErrorAuth { PemFileNotFound, VerifyTokenFailed, ErrorCodeTokenNotFoun
 /// The case as a general error: domain "ErrorAuth", code = its position (from 0).
 [[nodiscard]] VexloHttpFetcher::ErrorValue errorValue(ErrorAuth error);
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -17,12 +17,12 @@ struct ForgotPasswordResponse {
 
     std::optional<std::string> result;
 
-    static std::expected<ForgotPasswordResponse, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<ForgotPasswordResponse, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     /// Writes "result" only when present.
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const ForgotPasswordResponse&, const ForgotPasswordResponse&) = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

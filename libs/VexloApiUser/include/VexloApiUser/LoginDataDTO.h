@@ -17,7 +17,16 @@ namespace VexloApiUser {
 /// when absent; JSON null counts as absent. Encoding writes seven keys (no "expires_in").
 /// A plain value; any thread.
 struct LoginDataDTO {
-    enum class CodingKeys { accessToken, refreshToken, expiresIn, refreshExpiresIn, notBeforePolicy, tokenType, idToken, sessionState };
+    enum class CodingKeys {
+        accessToken,
+        refreshToken,
+        expiresIn,
+        refreshExpiresIn,
+        notBeforePolicy,
+        tokenType,
+        idToken,
+        sessionState
+    };
 
     static constexpr const char* kLoginDataAccessTokenKey = "access_token";
     static constexpr const char* kLoginDataRefreshTokenKey = "refresh_token";
@@ -42,10 +51,11 @@ struct LoginDataDTO {
     /// The key whose text is exactly `text`; none otherwise.
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
-    static std::expected<LoginDataDTO, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<LoginDataDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const LoginDataDTO&, const LoginDataDTO&) = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -14,4 +14,4 @@ struct ServiceAccount {
     [[nodiscard]] bool isComplete() const noexcept { return !username.empty() && !password.empty(); }
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -25,7 +25,7 @@ public:
 private:
     explicit SignatureVerifier(std::string pem) : m_pem(std::move(pem)) {}
 
-    std::string m_pem;  // PEM text of the public key, as the verifier reads it
+    std::string m_pem; // PEM text of the public key, as the verifier reads it
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -8,15 +8,15 @@ namespace VexloApiUser {
 /// `text` never holds the token. A plain value; any thread.
 struct TokenError {
     enum class Kind {
-        keyUnavailable,        ///< no verifier: the key file "pbpublic.pem" is missing or unusable; text "pbpublic"
-        signatureRejected,     ///< the signature does not verify with the realm's key (or is not RS256)
-        malformedToken,        ///< not three dot-separated segments
-        invalidBase64,         ///< a segment that is not base64url
-        invalidHeader,         ///< a header segment that is not a JSON object
-        invalidPayload,        ///< a payload that does not decode as a token payload; text = reader error
-        signatureCheckFailed,  ///< the signature check itself failed; text = why
-        tokenExpired,          ///< "exp" lies in the past
-        expirationMissing,     ///< no "exp" claim
+        keyUnavailable,       ///< no verifier: the key file "pbpublic.pem" is missing or unusable; text "pbpublic"
+        signatureRejected,    ///< the signature does not verify with the realm's key (or is not RS256)
+        malformedToken,       ///< not three dot-separated segments
+        invalidBase64,        ///< a segment that is not base64url
+        invalidHeader,        ///< a header segment that is not a JSON object
+        invalidPayload,       ///< a payload that does not decode as a token payload; text = reader error
+        signatureCheckFailed, ///< the signature check itself failed; text = why
+        tokenExpired,         ///< "exp" lies in the past
+        expirationMissing,    ///< no "exp" claim
     };
 
     Kind kind;
@@ -33,4 +33,4 @@ struct TokenError {
 
 [[nodiscard]] const char* toString(TokenError::Kind kind) noexcept;
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -43,22 +43,25 @@ public:
 
     [[nodiscard]] static std::expected<bool, TokenError> isValid(std::string_view accessToken);
     [[nodiscard]] static std::expected<VexloJWTPayload, TokenError> payload(std::string_view fromAccessToken);
-    [[nodiscard]] static std::expected<std::optional<std::string>, TokenError> extractUsername(std::string_view fromToken);
-    [[nodiscard]] static std::expected<std::optional<std::string>, TokenError> extractClient(std::string_view fromToken);
-    [[nodiscard]] static std::expected<std::optional<std::vector<std::string>>, TokenError> extractRoles(
-        std::string_view fromToken);
+    [[nodiscard]] static std::expected<std::optional<std::string>, TokenError>
+    extractUsername(std::string_view fromToken);
+    [[nodiscard]] static std::expected<std::optional<std::string>, TokenError>
+    extractClient(std::string_view fromToken);
+    [[nodiscard]] static std::expected<std::optional<std::vector<std::string>>, TokenError>
+    extractRoles(std::string_view fromToken);
 
     /// Succeeds when the token has an "exp" later than `now`; else `tokenExpired` or
     /// `expirationMissing` (payload failures pass through).
-    [[nodiscard]] static std::expected<void, TokenError> checkExpiration(
-        std::string_view token, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+    [[nodiscard]] static std::expected<void, TokenError>
+    checkExpiration(std::string_view token,
+                    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
     /// True when the expiry check fails (a missing "exp" included), false when it passes.
-    [[nodiscard]] static std::expected<bool, TokenError> isExpired(
-        std::string_view fromToken, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+    [[nodiscard]] static std::expected<bool, TokenError>
+    isExpired(std::string_view fromToken, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
     /// Checks the signature of `loginData.accessToken` at once; the publisher then delivers
     /// `loginData` unchanged, or fails with the token error.
     [[nodiscard]] static Reactive::AnyPublisher<LoginDataDTO, Error> verifyToken(const LoginDataDTO& loginData);
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

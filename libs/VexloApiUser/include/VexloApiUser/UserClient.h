@@ -24,41 +24,40 @@ public:
     static constexpr const char* logIdentifier = "VExlo.VexloApiUser";
 
     explicit UserClient(std::shared_ptr<const VexloHttpFetcher::Client> client,
-                        std::optional<ServiceAccount> serviceAccount = std::nullopt,
-                        std::string bundleIdentifier = {});
+                        std::optional<ServiceAccount> serviceAccount = std::nullopt, std::string bundleIdentifier = {});
 
     [[nodiscard]] const VexloHttpFetcher::Client& client() const noexcept { return *m_client; }
     /// "<bundle id in lower case>://oauth2Callback".
     [[nodiscard]] const std::string& redirectURI() const noexcept { return m_redirectURI; }
 
     [[nodiscard]] Reactive::AnyPublisher<LoginDataDTO, Error> loginUser(const std::string& user,
-                                                                      const std::string& password) const override;
+                                                                        const std::string& password) const override;
     [[nodiscard]] std::optional<AuthorizationRequest> login(std::string_view withProvider) const override;
-    [[nodiscard]] Reactive::AnyPublisher<LoginDataDTO, Error> loginWithCode(
-        const std::string& code, const AuthorizationRequest& request) const override;
-    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error> logout(const std::string& username,
-                                                                     const std::string& accessToken,
-                                                                     const std::string& refreshToken) const override;
-    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error> rememberPassword(const std::string& username) const override;
-    [[nodiscard]] Reactive::AnyPublisher<LoginDataDTO, Error> refreshToken(const std::string& username,
-                                                                         const std::string& accessToken,
-                                                                         const std::string& refreshToken) const override;
+    [[nodiscard]] Reactive::AnyPublisher<LoginDataDTO, Error>
+    loginWithCode(const std::string& code, const AuthorizationRequest& request) const override;
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error>
+    logout(const std::string& username, const std::string& accessToken, const std::string& refreshToken) const override;
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error>
+    rememberPassword(const std::string& username) const override;
+    [[nodiscard]] Reactive::AnyPublisher<LoginDataDTO, Error>
+    refreshToken(const std::string& username, const std::string& accessToken,
+                 const std::string& refreshToken) const override;
 
-    [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error> getUserProfile(
-        const std::string& username, const std::string& accessToken,
-        const std::optional<std::string>& refreshToken) const override;
+    [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error>
+    getUserProfile(const std::string& username, const std::string& accessToken,
+                   const std::optional<std::string>& refreshToken) const override;
     [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error> updateUser(const std::string& username,
-                                                                  const std::string& accessToken,
-                                                                  const std::optional<std::string>& refreshToken,
-                                                                  const nlohmann::json& dictionary) const override;
-    [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error> updateAndGetUser(const std::string& username,
-                                                                        const std::string& accessToken,
-                                                                        const std::string& refreshToken,
-                                                                        const nlohmann::json& dictionary) const override;
+                                                                    const std::string& accessToken,
+                                                                    const std::optional<std::string>& refreshToken,
+                                                                    const nlohmann::json& dictionary) const override;
+    [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error>
+    updateAndGetUser(const std::string& username, const std::string& accessToken, const std::string& refreshToken,
+                     const nlohmann::json& dictionary) const override;
 
-    [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error> createUserWithusername(
-        const std::string& username, const std::string& password, const std::optional<std::string>& name,
-        const std::optional<std::string>& surname) const override;
+    [[nodiscard]] Reactive::AnyPublisher<UserDTO, Error>
+    createUserWithusername(const std::string& username, const std::string& password,
+                           const std::optional<std::string>& name,
+                           const std::optional<std::string>& surname) const override;
 
 private:
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
@@ -66,4 +65,4 @@ private:
     std::string m_redirectURI;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

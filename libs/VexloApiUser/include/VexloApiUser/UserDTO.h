@@ -22,14 +22,43 @@ namespace VexloApiUser {
 /// and "gender" fall back instead of failing. Encoding writes 15 keys (no "level", "avatarUrl",
 /// "roles"). A plain value; any thread.
 struct UserDTO {
-    enum class HoursTraining : std::int64_t { nothing = 0, less3Hours = 1, from3To5Hours = 2, from5To8Hours = 3, moreThat8Hours = 4 };
+    enum class HoursTraining : std::int64_t {
+        nothing = 0,
+        less3Hours = 1,
+        from3To5Hours = 2,
+        from5To8Hours = 3,
+        moreThat8Hours = 4
+    };
     enum class MetricWeight : std::int64_t { kg = 0, lb = 1 };
     enum class Gender : std::int64_t { male = 0, female = 1 };
-    enum class FtpType : std::int64_t { VIRTUAL = 0, FTP_SESSION = 1, activity_30M = 2, MANUALY = 3, COOPER = 4, TEST10K = 5 };
+    enum class FtpType : std::int64_t {
+        VIRTUAL = 0,
+        FTP_SESSION = 1,
+        activity_30M = 2,
+        MANUALY = 3,
+        COOPER = 4,
+        TEST10K = 5
+    };
 
     enum class CodingKeys {
-        metricWeight, hoursTraining, uuid, username, firstName, surname, gender, fcMax, birthDate, weight,
-        level, avatarURL, risksAccepted, ftp, virtualFtp, ftpType, ftpDate, roles
+        metricWeight,
+        hoursTraining,
+        uuid,
+        username,
+        firstName,
+        surname,
+        gender,
+        fcMax,
+        birthDate,
+        weight,
+        level,
+        avatarURL,
+        risksAccepted,
+        ftp,
+        virtualFtp,
+        ftpType,
+        ftpDate,
+        roles
     };
 
     static constexpr const char* kUserUsernameKey = "username";
@@ -59,8 +88,8 @@ struct UserDTO {
     std::optional<std::string> username;
     std::optional<std::string> firstName;
     std::optional<std::string> surname;
-    std::int64_t gender = 0;  ///< raw value of `Gender`
-    std::int16_t fcMax = 0;   ///< maximum heart rate
+    std::int64_t gender = 0; ///< raw value of `Gender`
+    std::int16_t fcMax = 0;  ///< maximum heart rate
     std::optional<std::int64_t> birthDate;
     std::int32_t weight = 0;
     std::optional<std::string> level;
@@ -106,4 +135,4 @@ struct UserDTO {
     friend bool operator==(const UserDTO&, const UserDTO&) = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -16,9 +16,28 @@ namespace VexloApiUser {
 /// The JSON keys of an access token's claims. "roles" and "account" name members inside
 /// "realm_access" and "resource_access", never top-level claims.
 enum class VexloJWTPayloadKeys {
-    issuer, subject, audience, expiration, notBefore, issueAt, jwtId, clientID, realm_access, roles, typ,
-    auth_time, session_state, acr, allowed_origins, resource_access, account, name, preferred_username,
-    given_name, family_name, email
+    issuer,
+    subject,
+    audience,
+    expiration,
+    notBefore,
+    issueAt,
+    jwtId,
+    clientID,
+    realm_access,
+    roles,
+    typ,
+    auth_time,
+    session_state,
+    acr,
+    allowed_origins,
+    resource_access,
+    account,
+    name,
+    preferred_username,
+    given_name,
+    family_name,
+    email
 };
 
 /// "iss", "sub", ... "allowed-origins", ...
@@ -33,14 +52,14 @@ enum class VexloJWTPayloadKeys {
 /// A plain value; any thread.
 struct VexloJWTPayload {
     std::optional<std::string> jwtId;
-    std::optional<std::int64_t> expiration;  ///< seconds since 1970
+    std::optional<std::int64_t> expiration; ///< seconds since 1970
     std::optional<std::int64_t> notBefore;
     std::optional<std::int64_t> issueAt;
     std::optional<std::string> issuer;
     std::optional<std::vector<std::string>> audience;
     std::optional<std::string> subject;
     std::optional<std::string> typ;
-    std::optional<std::string> clientID;  ///< "azp"
+    std::optional<std::string> clientID; ///< "azp"
     std::optional<std::int64_t> auth_time;
     std::optional<std::string> session_state;
     std::optional<std::string> acr;
@@ -53,11 +72,12 @@ struct VexloJWTPayload {
     std::optional<std::string> family_name;
     std::optional<std::string> email;
 
-    static std::expected<VexloJWTPayload, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<VexloJWTPayload, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     /// Present claims, the three lists always (nested as read); "aud" as a text when it holds one.
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const VexloJWTPayload&, const VexloJWTPayload&) = default;
 };
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -12,10 +12,10 @@ namespace VexloApiUser {
 /// Why a web authentication session ended without a callback address.
 struct WebAuthenticationSessionError {
     enum class Code {
-        canceledLogin,                   ///< the rider closed the browser window
-        presentationContextNotProvided,  ///< started without a window to show over
-        presentationContextInvalid,      ///< the window is gone
-        failed,                          ///< the page could not be shown or left the flow
+        canceledLogin,                  ///< the rider closed the browser window
+        presentationContextNotProvided, ///< started without a window to show over
+        presentationContextInvalid,     ///< the window is gone
+        failed,                         ///< the page could not be shown or left the flow
     };
 
     Code code = Code::failed;
@@ -48,8 +48,8 @@ protected:
 /// runs on the main queue, never inside `start`.
 class WebAuthenticationSession {
 public:
-    using CompletionHandler =
-        std::function<void(std::optional<Foundation::Url> callbackURL, std::optional<WebAuthenticationSessionError> error)>;
+    using CompletionHandler = std::function<void(std::optional<Foundation::Url> callbackURL,
+                                                 std::optional<WebAuthenticationSessionError> error)>;
 
     virtual ~WebAuthenticationSession() = default;
 
@@ -72,4 +72,4 @@ protected:
 using WebAuthenticationSessionFactory = std::function<std::unique_ptr<WebAuthenticationSession>(
     Foundation::Url url, std::string callbackURLScheme, WebAuthenticationSession::CompletionHandler completion)>;
 
-}  // namespace VexloApiUser
+} // namespace VexloApiUser

@@ -21,7 +21,8 @@ struct Outcome {
 /// Subscribes and blocks until the publisher completes. A real transfer ends it; the bound
 /// only keeps a broken build from hanging.
 template <class T, class E>
-Outcome<T, E> awaitOutcome(const Reactive::AnyPublisher<T, E>& publisher) {
+Outcome<T, E> awaitOutcome(const Reactive::AnyPublisher<T, E>& publisher)
+{
     struct Shared {
         std::mutex mutex;
         std::condition_variable done;
@@ -48,4 +49,4 @@ Outcome<T, E> awaitOutcome(const Reactive::AnyPublisher<T, E>& publisher) {
     return shared->outcome;
 }
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

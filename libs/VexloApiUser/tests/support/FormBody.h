@@ -7,7 +7,8 @@
 namespace VexloApiUser::testing {
 
 /// The pairs of a form body as sent ("k=v&k2=v2"), values left percent-encoded.
-inline nlohmann::json formFields(const std::string& body) {
+inline nlohmann::json formFields(const std::string& body)
+{
     nlohmann::json form = nlohmann::json::object();
     std::size_t start = 0;
     while (start < body.size()) {
@@ -21,4 +22,4 @@ inline nlohmann::json formFields(const std::string& body) {
     return form;
 }
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

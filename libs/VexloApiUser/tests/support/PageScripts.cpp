@@ -4,8 +4,10 @@
 
 namespace VexloApiUser::testing {
 
-PageScript signInOnPage(std::string username, std::string password) {
-    return [username = std::move(username), password = std::move(password)](const Foundation::Url& url) -> ScriptedOutcome {
+PageScript signInOnPage(std::string username, std::string password)
+{
+    return [username = std::move(username),
+            password = std::move(password)](const Foundation::Url& url) -> ScriptedOutcome {
         httplib::Client client(url.scheme() + "://" + url.host() + ":" + std::to_string(url.port().value_or(80)));
         httplib::Params form;
         for (const auto& item : url.queryItems()) {
@@ -23,4 +25,4 @@ PageScript signInOnPage(std::string username, std::string password) {
     };
 }
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

@@ -10,4 +10,4 @@ namespace VexloApiUser::testing {
 /// hidden fields) and follows its redirect; the redirect address is where the browser ends.
 PageScript signInOnPage(std::string username, std::string password);
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

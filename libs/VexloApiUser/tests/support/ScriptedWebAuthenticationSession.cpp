@@ -7,15 +7,18 @@ namespace VexloApiUser::testing {
 ScriptedWebAuthenticationSession::ScriptedWebAuthenticationSession(Dispatch::Scheduler& scheduler, PageScript script,
                                                                    Foundation::Url url, std::string callbackScheme,
                                                                    CompletionHandler completion)
-    : m_scheduler(scheduler),
-      m_script(std::move(script)),
-      m_state(std::make_shared<State>(State{std::move(url), std::move(callbackScheme), std::move(completion)})) {}
+    : m_scheduler(scheduler), m_script(std::move(script)),
+      m_state(std::make_shared<State>(State{std::move(url), std::move(callbackScheme), std::move(completion)}))
+{}
 
-void ScriptedWebAuthenticationSession::setPresentationContextProvider(std::weak_ptr<PresentationContextProviding> provider) {
+void ScriptedWebAuthenticationSession::setPresentationContextProvider(
+    std::weak_ptr<PresentationContextProviding> provider)
+{
     m_state->hasPresentationContext = !provider.expired();
 }
 
-bool ScriptedWebAuthenticationSession::start() {
+bool ScriptedWebAuthenticationSession::start()
+{
     if (m_state->started) {
         return false;
     }
@@ -36,8 +39,9 @@ bool ScriptedWebAuthenticationSession::start() {
             }
         }
         if (!address || address->scheme() != state->callbackScheme) {
-            finish(*state, std::nullopt,
-                   WebAuthenticationSessionError{WebAuthenticationSessionError::Code::failed, "The page did not return"});
+            finish(
+                *state, std::nullopt,
+                WebAuthenticationSessionError{WebAuthenticationSessionError::Code::failed, "The page did not return"});
             return;
         }
         finish(*state, std::move(*address), std::nullopt);
@@ -45,15 +49,18 @@ bool ScriptedWebAuthenticationSession::start() {
     return true;
 }
 
-void ScriptedWebAuthenticationSession::cancel() {
+void ScriptedWebAuthenticationSession::cancel()
+{
     m_scheduler.schedule([state = m_state] {
         finish(*state, std::nullopt,
-               WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "The sign-in was cancelled"});
+               WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin,
+                                             "The sign-in was cancelled"});
     });
 }
 
 void ScriptedWebAuthenticationSession::finish(State& state, std::optional<Foundation::Url> callback,
-                                              std::optional<WebAuthenticationSessionError> error) {
+                                              std::optional<WebAuthenticationSessionError> error)
+{
     if (state.finished) {
         return;
     }
@@ -61,12 +68,14 @@ void ScriptedWebAuthenticationSession::finish(State& state, std::optional<Founda
     state.completion(std::move(callback), std::move(error));
 }
 
-WebAuthenticationSessionFactory ScriptedWebAuthenticationSession::factory(
-    Dispatch::Scheduler& scheduler, PageScript script, std::shared_ptr<std::vector<std::shared_ptr<const State>>> made) {
+WebAuthenticationSessionFactory
+ScriptedWebAuthenticationSession::factory(Dispatch::Scheduler& scheduler, PageScript script,
+                                          std::shared_ptr<std::vector<std::shared_ptr<const State>>> made)
+{
     return [&scheduler, script = std::move(script), made](Foundation::Url url, std::string callbackScheme,
                                                           CompletionHandler completion) {
-        auto session = std::make_unique<ScriptedWebAuthenticationSession>(scheduler, script, std::move(url),
-                                                                          std::move(callbackScheme), std::move(completion));
+        auto session = std::make_unique<ScriptedWebAuthenticationSession>(
+            scheduler, script, std::move(url), std::move(callbackScheme), std::move(completion));
         if (made) {
             made->push_back(session->state());
         }
@@ -74,9 +83,10 @@ WebAuthenticationSessionFactory ScriptedWebAuthenticationSession::factory(
     };
 }
 
-ScriptedOutcome closedByRider() {
-    return {std::nullopt,
-            WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "The sign-in was cancelled"}};
+ScriptedOutcome closedByRider()
+{
+    return {std::nullopt, WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin,
+                                                        "The sign-in was cancelled"}};
 }
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

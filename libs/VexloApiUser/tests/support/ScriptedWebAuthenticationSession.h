@@ -44,11 +44,13 @@ public:
     [[nodiscard]] std::shared_ptr<const State> state() const { return m_state; }
 
     /// A factory over `scheduler` and `script`; `made` (if given) collects the sessions' states.
-    static WebAuthenticationSessionFactory factory(Dispatch::Scheduler& scheduler, PageScript script,
-                                                   std::shared_ptr<std::vector<std::shared_ptr<const State>>> made = {});
+    static WebAuthenticationSessionFactory
+    factory(Dispatch::Scheduler& scheduler, PageScript script,
+            std::shared_ptr<std::vector<std::shared_ptr<const State>>> made = {});
 
 private:
-    static void finish(State& state, std::optional<Foundation::Url> callback, std::optional<WebAuthenticationSessionError> error);
+    static void finish(State& state, std::optional<Foundation::Url> callback,
+                       std::optional<WebAuthenticationSessionError> error);
 
     Dispatch::Scheduler& m_scheduler;
     PageScript m_script;
@@ -58,4 +60,4 @@ private:
 /// The rider closing the sheet.
 ScriptedOutcome closedByRider();
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

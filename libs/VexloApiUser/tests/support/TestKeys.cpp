@@ -1,10 +1,9 @@
 #include "support/TestKeys.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -20,16 +19,18 @@ struct TestKey::Pair {
 
 namespace {
 
-std::string base64(const unsigned char* bytes, int length) {
+std::string base64(const unsigned char* bytes, int length)
+{
     std::string out(static_cast<std::size_t>(4 * ((length + 2) / 3)) + 1, '\0');
     const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, length);
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string base64Url(const std::string& bytes) {
+std::string base64Url(const std::string& bytes)
+{
     auto text = base64(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     while (!text.empty() && text.back() == '=') {
         text.pop_back();
@@ -40,16 +41,21 @@ std::string base64Url(const std::string& bytes) {
     return text;
 }
 
-TestKey::TestKey() : m_pair(std::make_unique<Pair>()) {
+TestKey::TestKey() : m_pair(std::make_unique<Pair>())
+{
     m_pair->key = EVP_RSA_gen(2048);
     if (m_pair->key == nullptr) {
         throw std::runtime_error("RSA key generation failed");
     }
 }
 
-TestKey::~TestKey() { EVP_PKEY_free(m_pair->key); }
+TestKey::~TestKey()
+{
+    EVP_PKEY_free(m_pair->key);
+}
 
-std::string TestKey::publicKeyBase64() const {
+std::string TestKey::publicKeyBase64() const
+{
     unsigned char* der = nullptr;
     const int length = i2d_PUBKEY(m_pair->key, &der);
     auto text = base64(der, length);
@@ -57,7 +63,8 @@ std::string TestKey::publicKeyBase64() const {
     return text;
 }
 
-std::string TestKey::sign(const nlohmann::json& claims, const nlohmann::json& header) const {
+std::string TestKey::sign(const nlohmann::json& claims, const nlohmann::json& header) const
+{
     const std::string input = base64Url(header.dump()) + "." + base64Url(claims.dump());
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     std::size_t length = 0;
@@ -71,11 +78,12 @@ std::string TestKey::sign(const nlohmann::json& claims, const nlohmann::json& he
     return input + "." + base64Url(signature);
 }
 
-const TestKey& TestKey::realm() {
+const TestKey& TestKey::realm()
+{
     static const TestKey key;
     static const bool installed = [] {
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("vexlo-api-user-" + std::to_string(::getpid()) + "-pbpublic.pem");
+        const auto file =
+            std::filesystem::temp_directory_path() / ("vexlo-api-user-" + std::to_string(::getpid()) + "-pbpublic.pem");
         std::ofstream(file) << key.publicKeyBase64();
         TokenHelper::setPublicKeyFile(file);
         return true;
@@ -84,15 +92,16 @@ const TestKey& TestKey::realm() {
     return key;
 }
 
-const TestKey& TestKey::stranger() {
+const TestKey& TestKey::stranger()
+{
     static const TestKey key;
     return key;
 }
 
-nlohmann::json riderClaims() {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+nlohmann::json riderClaims()
+{
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     return {
         {"exp", now + 3600},
         {"iat", now},
@@ -116,4 +125,4 @@ nlohmann::json riderClaims() {
     };
 }
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

@@ -39,4 +39,4 @@ std::string base64Url(const std::string& bytes);
 /// Claims as the local identity server writes them, valid for an hour from now.
 nlohmann::json riderClaims();
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

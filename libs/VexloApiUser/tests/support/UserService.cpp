@@ -1,9 +1,8 @@
 #include "support/UserService.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 #include <httplib.h>
 
@@ -13,8 +12,9 @@
 
 namespace VexloApiUser::testing {
 
-LocalService& userService() {
-    static LocalService& service = [] () -> LocalService& {
+LocalService& userService()
+{
+    static LocalService& service = []() -> LocalService& {
         auto& shared = LocalService::shared();
         (void)Foundation::UserDefaults::standard()->set(APIUser::identityBaseURLKey, shared.baseUrl() + "/");
         httplib::Client client(shared.baseUrl());
@@ -31,4 +31,4 @@ LocalService& userService() {
     return service;
 }
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

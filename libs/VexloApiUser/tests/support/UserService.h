@@ -17,4 +17,4 @@ LocalService& userService();
 inline constexpr const char* kServiceAccount = "service@vexlo.test";
 inline constexpr const char* kServicePassword = "service-password";
 
-}  // namespace VexloApiUser::testing
+} // namespace VexloApiUser::testing

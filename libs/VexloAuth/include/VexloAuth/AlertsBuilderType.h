@@ -28,4 +28,4 @@ public:
     virtual std::optional<AlertButton> secondaryButton() const = 0;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

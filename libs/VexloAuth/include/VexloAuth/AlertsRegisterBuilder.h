@@ -28,7 +28,7 @@ public:
         other = 13,
     };
 
-    AlertsRegisterBuilder(Case value) : m_case(value) {}  // NOLINT: a plain case reads as an alert
+    AlertsRegisterBuilder(Case value) : m_case(value) {} // NOLINT: a plain case reads as an alert
     static AlertsRegisterBuilder registeredWithoutVerifyOption(std::function<void()> action);
     static AlertsRegisterBuilder registeredWithVerify(std::function<void()> action);
     /// `errorDescription` is shown as the message key (or as itself when no key matches).
@@ -68,4 +68,4 @@ std::string rawValue(RegisterTranslation translation);
 /// The case whose key is exactly `rawValue`.
 std::optional<RegisterTranslation> registerTranslation(std::string_view rawValue);
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -22,7 +22,7 @@ class UserClient;
 namespace VexloKeychain {
 class KeychainController;
 class SecureManager;
-}
+} // namespace VexloKeychain
 
 namespace VexloAuth {
 
@@ -41,14 +41,16 @@ public:
     std::shared_ptr<VexloKeychain::KeychainController> resolveKeychainController() const;
     std::shared_ptr<UserRemoteApi> resolveUserRemoteApi() const;
     std::shared_ptr<LoginService> resolveLoginService() const;
-    std::shared_ptr<DoLoginUseCase> resolveDoLoginUseCase(const std::string& username, const std::string& password,
-                                                          std::optional<Reactive::AnyCancellable> subscriber = {}) const;
+    std::shared_ptr<DoLoginUseCase>
+    resolveDoLoginUseCase(const std::string& username, const std::string& password,
+                          std::optional<Reactive::AnyCancellable> subscriber = {}) const;
     /// None when the access or the refresh token is missing; the tokens are read now.
-    std::shared_ptr<GetRefreshTokenUseCase> resolveGetRefreshTokenUseCase(
-        const std::string& username, std::optional<Reactive::AnyCancellable> subscriber = {}) const;
+    std::shared_ptr<GetRefreshTokenUseCase>
+    resolveGetRefreshTokenUseCase(const std::string& username,
+                                  std::optional<Reactive::AnyCancellable> subscriber = {}) const;
     /// `subscriber` is not kept: the new use case starts with none.
-    std::unique_ptr<DoLogoutUserCase> resolveDoLogoutUserCase(
-        const std::optional<Reactive::AnyCancellable>& subscriber = std::nullopt) const;
+    std::unique_ptr<DoLogoutUserCase>
+    resolveDoLogoutUserCase(const std::optional<Reactive::AnyCancellable>& subscriber = std::nullopt) const;
     std::unique_ptr<GetExistPasswordUserCase> resolveGetExistPasswordUserCase(const std::string& email) const;
     std::unique_ptr<GetPasswordUseCase> resolveGetPasswordUseCase(const std::string& email) const;
     std::shared_ptr<RegisterService> resolveRegisterService() const;
@@ -67,4 +69,4 @@ private:
     VexloApiUser::WebAuthenticationSessionFactory m_webAuthenticationSessions;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

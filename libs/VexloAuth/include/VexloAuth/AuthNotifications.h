@@ -11,4 +11,4 @@ inline constexpr std::string_view notificationLoginSuccess = "Authentication_use
 /// Posted by the sign-out once the local session is cleared; no object. Posted on the main queue.
 inline constexpr std::string_view notificationLogoutSuccess = "Logout_user_success";
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -21,4 +21,4 @@ private:
     const AuthContainer* m_container;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

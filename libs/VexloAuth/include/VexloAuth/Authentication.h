@@ -49,4 +49,4 @@ private:
     UsernameLogged m_username;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

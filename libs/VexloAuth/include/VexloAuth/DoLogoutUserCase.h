@@ -47,4 +47,4 @@ private:
     std::optional<Reactive::AnyCancellable> m_subscriber;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

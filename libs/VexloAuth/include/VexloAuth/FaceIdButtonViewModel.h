@@ -47,4 +47,4 @@ private:
     const AuthContainer* m_container;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

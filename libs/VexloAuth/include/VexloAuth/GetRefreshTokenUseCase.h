@@ -55,7 +55,7 @@ private:
     std::string m_refreshToken;
     std::shared_ptr<SaveTokensOnStorage> m_storage;
     std::optional<Reactive::AnyCancellable> m_subscriber;
-    std::uint64_t m_generation = 0;  // which request `m_subscriber` belongs to
+    std::uint64_t m_generation = 0; // which request `m_subscriber` belongs to
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -20,7 +20,7 @@ public:
         rememberPasswordSent = 4,
     };
 
-    LoginAlertsBuilder(Case value) : m_case(value) {}  // NOLINT: a case reads as an alert
+    LoginAlertsBuilder(Case value) : m_case(value) {} // NOLINT: a case reads as an alert
     /// The case for 0 to 4; none otherwise.
     static std::optional<LoginAlertsBuilder> fromRawValue(int rawValue);
 
@@ -43,4 +43,4 @@ private:
 /// JSON body is an object of texts with "error" = "invalid_grant"), else `genericError`.
 LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error);
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

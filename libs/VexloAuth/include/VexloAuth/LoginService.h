@@ -17,8 +17,8 @@ namespace VexloAuth {
 class LoginServiceType {
 public:
     virtual ~LoginServiceType() = default;
-    virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> login(
-        const std::string& username, const std::string& password) = 0;
+    virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
+    login(const std::string& username, const std::string& password) = 0;
 };
 
 /// The password sign-in. For a token set it reads the access token's subject (the rider's
@@ -35,10 +35,10 @@ public:
 
     Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> login(const std::string& username,
                                                                                   const std::string& password) override;
+
 private:
     std::expected<void, VexloApiUser::Error> storeSession(const VexloApiUser::LoginDataDTO& loginData,
-                                                          const std::string& username,
-                                                          const std::string& password);
+                                                          const std::string& username, const std::string& password);
 
     std::shared_ptr<UserRemoteApi> m_userRemoteApi;
     std::shared_ptr<SaveTokensOnStorage> m_storage;
@@ -46,4 +46,4 @@ private:
     UserIdPublished m_userId;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -41,4 +41,4 @@ private:
     std::shared_ptr<VexloKeychain::KeychainController> m_keychainController;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -19,15 +19,16 @@ public:
 class GetPasswordUseCase {
 public:
     virtual ~GetPasswordUseCase() = default;
-    virtual void execute(
-        std::function<void(std::optional<std::string>, std::optional<VexloKeychain::SecureStoreError>)> completition) = 0;
+    virtual void execute(std::function<void(std::optional<std::string>, std::optional<VexloKeychain::SecureStoreError>)>
+                             completition) = 0;
 };
 
 /// Thread contract: any thread; the completion runs on the main queue. `store` must outlive it.
 class GetExistPasswordUserCaseImpl final : public GetExistPasswordUserCase {
 public:
     GetExistPasswordUserCaseImpl(VexloKeychain::SecureManagerType& store, std::string server, std::string email)
-        : m_store(&store), m_server(std::move(server)), m_email(std::move(email)) {}
+        : m_store(&store), m_server(std::move(server)), m_email(std::move(email))
+    {}
     void execute(std::function<void(bool)> completition) override
     {
         m_store->existPassword(m_email, m_server, std::move(completition));
@@ -43,7 +44,8 @@ private:
 class GetPasswordUseCaseImpl final : public GetPasswordUseCase {
 public:
     GetPasswordUseCaseImpl(VexloKeychain::SecureManagerType& store, std::string server, std::string email)
-        : m_store(&store), m_server(std::move(server)), m_email(std::move(email)) {}
+        : m_store(&store), m_server(std::move(server)), m_email(std::move(email))
+    {}
     void execute(std::function<void(std::optional<std::string>, std::optional<VexloKeychain::SecureStoreError>)>
                      completition) override
     {
@@ -56,4 +58,4 @@ private:
     std::string m_email;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

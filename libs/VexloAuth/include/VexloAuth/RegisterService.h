@@ -22,8 +22,8 @@ namespace VexloAuth {
 /// Thread contract: main thread; the action runs where the session completes (the main queue).
 class RegisterService {
 public:
-    using Action = std::function<void(std::optional<Foundation::Url>,
-                                      std::optional<VexloApiUser::WebAuthenticationSessionError>)>;
+    using Action =
+        std::function<void(std::optional<Foundation::Url>, std::optional<VexloApiUser::WebAuthenticationSessionError>)>;
 
     RegisterService(std::shared_ptr<UserRemoteApi> userRemoteApi, std::shared_ptr<LoginService> loginService,
                     VexloApiUser::WebAuthenticationSessionFactory sessions,
@@ -64,7 +64,8 @@ private:
 class RegisterViewModel {
 public:
     RegisterViewModel(const VexloApiUser::UserClient& client, std::shared_ptr<RegisterService> registerService)
-        : m_registerService(std::move(registerService)), m_client(&client) {}
+        : m_registerService(std::move(registerService)), m_client(&client)
+    {}
 
     RegisterService& registerService() const { return *m_registerService; }
 
@@ -75,4 +76,4 @@ private:
     const VexloApiUser::UserClient* m_client;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -40,4 +40,4 @@ private:
     std::optional<Reactive::AnyCancellable> m_subscriber;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

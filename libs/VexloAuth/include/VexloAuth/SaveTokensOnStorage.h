@@ -26,7 +26,8 @@ public:
 class SaveTokensOnStorageImpl final : public SaveTokensOnStorage {
 public:
     explicit SaveTokensOnStorageImpl(std::shared_ptr<VexloKeychain::KeychainController> storage)
-        : m_storage(std::move(storage)) {}
+        : m_storage(std::move(storage))
+    {}
     void saveTokens(const VexloApiUser::LoginDataDTO& loginData) override;
     void savePassword(const std::string& username, const std::string& password) override;
 
@@ -34,4 +35,4 @@ private:
     std::shared_ptr<VexloKeychain::KeychainController> m_storage;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -37,4 +37,4 @@ struct TextValidationResult {
 /// appended. Thread contract: any thread.
 TextValidationResult textValidation(std::string_view text, TextValidations type);
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

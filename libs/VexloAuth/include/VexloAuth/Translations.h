@@ -29,4 +29,4 @@ std::string rawValue(LoginTranslation translation);
 std::optional<AuthTranslation> authTranslation(std::string_view rawValue);
 std::optional<LoginTranslation> loginTranslation(std::string_view rawValue);
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

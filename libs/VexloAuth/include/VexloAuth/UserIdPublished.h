@@ -22,4 +22,4 @@ public:
     void set(const std::optional<Foundation::Uuid>& newValue);
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -19,16 +19,16 @@ namespace VexloAuth {
 class UserRemoteApi {
 public:
     virtual ~UserRemoteApi() = default;
-    virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> login(
-        const std::string& username, const std::string& password) const = 0;
-    virtual Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error> getUserProfile(
-        const std::string& username, const std::string& accessToken,
-        const std::optional<std::string>& refreshToken) const = 0;
-    virtual Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error> registerUser(
-        const std::string& username, const std::string& password, const std::string& firstname,
-        const std::string& surname) const = 0;
-    virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> refresh(
-        const std::string& username, const std::string& accessToken, const std::string& refreshToken) const = 0;
+    virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
+    login(const std::string& username, const std::string& password) const = 0;
+    virtual Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error>
+    getUserProfile(const std::string& username, const std::string& accessToken,
+                   const std::optional<std::string>& refreshToken) const = 0;
+    virtual Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error>
+    registerUser(const std::string& username, const std::string& password, const std::string& firstname,
+                 const std::string& surname) const = 0;
+    virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
+    refresh(const std::string& username, const std::string& accessToken, const std::string& refreshToken) const = 0;
 };
 
 /// Forwards each call to the identity client unchanged.
@@ -37,19 +37,20 @@ class UserRemoteApiImpl final : public UserRemoteApi {
 public:
     explicit UserRemoteApiImpl(const VexloApiUser::UserClient& client) : m_client(&client) {}
 
-    Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> login(
-        const std::string& username, const std::string& password) const override;
-    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error> getUserProfile(
-        const std::string& username, const std::string& accessToken,
-        const std::optional<std::string>& refreshToken) const override;
-    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error> registerUser(
-        const std::string& username, const std::string& password, const std::string& firstname,
-        const std::string& surname) const override;
-    Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error> refresh(
-        const std::string& username, const std::string& accessToken, const std::string& refreshToken) const override;
+    Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
+    login(const std::string& username, const std::string& password) const override;
+    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error>
+    getUserProfile(const std::string& username, const std::string& accessToken,
+                   const std::optional<std::string>& refreshToken) const override;
+    Reactive::AnyPublisher<VexloApiUser::UserDTO, VexloApiUser::Error>
+    registerUser(const std::string& username, const std::string& password, const std::string& firstname,
+                 const std::string& surname) const override;
+    Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
+    refresh(const std::string& username, const std::string& accessToken,
+            const std::string& refreshToken) const override;
 
 private:
     const VexloApiUser::UserClient* m_client;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

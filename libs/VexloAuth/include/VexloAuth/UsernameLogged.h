@@ -22,4 +22,4 @@ public:
     void set(const std::optional<std::string>& newValue);
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

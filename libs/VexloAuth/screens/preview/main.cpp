@@ -50,16 +50,15 @@ int main(int argc, char* argv[])
     std::printf("local service on %s\n", service.baseUrl().c_str());
 
     auto storage = VexloKeychain::KeychainStorage::makeDefault();
-    VexloKeychain::SecureManager manager(VexloKeychain::SecureEnclaveHelper::accessControl(),
-                                         std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.VexloDezedoz",
-                                                                                       std::nullopt),
-                                         storage);
+    VexloKeychain::SecureManager manager(
+        VexloKeychain::SecureEnclaveHelper::accessControl(),
+        std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.VexloDezedoz", std::nullopt), storage);
     auto http = std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
     VexloApiUser::UserClient client(http, VexloApiUser::ServiceAccount{VexloApiUser::testing::kServiceAccount,
                                                                        VexloApiUser::testing::kServicePassword});
     const QUrl video = QUrl::fromUserInput(parser.value(videoOption));
-    VexloAuth::AuthContainer container(client, manager,
-                                       Foundation::Url::parse(video.toString().toStdString()).value(), "127.0.0.1");
+    VexloAuth::AuthContainer container(client, manager, Foundation::Url::parse(video.toString().toStdString()).value(),
+                                       "127.0.0.1");
     VexloAuth::Authentication authentication(container);
     auto model = VexloAuth::SignInViewFactory(container, authentication).makeAnAuthView();
 

@@ -11,15 +11,16 @@ namespace VexloAuth {
 
 AuthScreenModel::AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authentication& authentication,
                                  std::shared_ptr<RegisterService> registerService, QObject* parent)
-    : QObject(parent)
-    , m_viewModel(std::move(viewModel))
-    , m_authentication(&authentication)
-    , m_registerService(std::move(registerService))
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_authentication(&authentication),
+      m_registerService(std::move(registerService))
 {
     m_showLoginToken = authentication.showLogin.publisher().sink([this](bool value) { setShowLogin(value); });
 }
 
-AuthScreenModel::~AuthScreenModel() { *m_alive = false; }
+AuthScreenModel::~AuthScreenModel()
+{
+    *m_alive = false;
+}
 
 void AuthScreenModel::setShowLogin(bool value)
 {
@@ -65,7 +66,10 @@ void AuthScreenModel::appear()
     });
 }
 
-void AuthScreenModel::openLogin() { m_authentication->showLogin.set(true); }
+void AuthScreenModel::openLogin()
+{
+    m_authentication->showLogin.set(true);
+}
 
 void AuthScreenModel::startRegistration()
 {
@@ -87,9 +91,8 @@ void AuthScreenModel::handleRegisterResult(const std::optional<Foundation::Url>&
         return;
     }
     if (error) {
-        setRegisterAlert(AlertsRegisterBuilder::registeredWithVerify([this] {
-            m_authentication->showLogin.set(true);
-        }));
+        setRegisterAlert(
+            AlertsRegisterBuilder::registeredWithVerify([this] { m_authentication->showLogin.set(true); }));
         return;
     }
     if (callbackURL) {
@@ -154,6 +157,9 @@ void AuthScreenModel::pressRegisterAlertSecondary()
     }
 }
 
-void AuthScreenModel::dismissRegisterAlert() { setRegisterAlert(std::nullopt); }
+void AuthScreenModel::dismissRegisterAlert()
+{
+    setRegisterAlert(std::nullopt);
+}
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

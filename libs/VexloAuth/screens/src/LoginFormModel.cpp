@@ -31,7 +31,10 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
     });
 }
 
-LoginFormModel::~LoginFormModel() { std::fill(m_password.begin(), m_password.end(), '\0'); }
+LoginFormModel::~LoginFormModel()
+{
+    std::fill(m_password.begin(), m_password.end(), '\0');
+}
 
 void LoginFormModel::setUsername(const QString& value)
 {
@@ -86,7 +89,10 @@ void LoginFormModel::login()
     m_viewModel.login(m_username.toStdString(), m_password);
 }
 
-void LoginFormModel::dismissAlert() { m_viewModel.typeAlert.set(std::nullopt); }
+void LoginFormModel::dismissAlert()
+{
+    m_viewModel.typeAlert.set(std::nullopt);
+}
 
 void LoginFormModel::presentForgotPassword()
 {
@@ -110,6 +116,9 @@ void LoginFormModel::confirmForgotPassword()
     m_viewModel.remindPassword(m_username.toStdString());
 }
 
-void LoginFormModel::back() { m_authentication->showLogin.set(false); }
+void LoginFormModel::back()
+{
+    m_authentication->showLogin.set(false);
+}
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -102,8 +102,9 @@ protected:
             VexloPlayer::makeQtMediaPlatform(), m_container->videoURL().absoluteString(), m_mainLoop));
         m_engine.rootContext()->setContextProperty(QStringLiteral("introController"), m_video.get());
         QQmlComponent video(&m_engine);
-        video.setData("import QtQuick\nimport VexloPlayer\nComponent { VideoPresentation { controller: introController } }",
-                      QUrl(QStringLiteral("file:intro.qml")));
+        video.setData(
+            "import QtQuick\nimport VexloPlayer\nComponent { VideoPresentation { controller: introController } }",
+            QUrl(QStringLiteral("file:intro.qml")));
         m_introVideo.reset(video.create());
         ASSERT_TRUE(m_introVideo) << video.errorString().toStdString();
 
@@ -158,9 +159,7 @@ protected:
     void screenshot(const char* name)
     {
         // The panels' move has ended.
-        ASSERT_TRUE(waitUntil([&] {
-            return find("entryPanel")->width() == (m_model->showLogin() ? 960 : 1440);
-        }));
+        ASSERT_TRUE(waitUntil([&] { return find("entryPanel")->width() == (m_model->showLogin() ? 960 : 1440); }));
         waitUntil([] { return false; }, std::chrono::seconds(1));
         std::filesystem::create_directories(kScreenshots);
         const QImage image = m_window->grabWindow();
@@ -202,7 +201,7 @@ protected:
     std::unique_ptr<QQuickItem> m_root;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
 {

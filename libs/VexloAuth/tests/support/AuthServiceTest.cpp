@@ -34,11 +34,10 @@ void AuthServiceTest::SetUp()
     }
     m_http = std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
     m_client = std::make_unique<VexloApiUser::UserClient>(
-        m_http, VexloApiUser::ServiceAccount{VexloApiUser::testing::kServiceAccount,
-                                             VexloApiUser::testing::kServicePassword});
-    m_container = std::make_unique<AuthContainer>(*m_client, m_manager,
-                                                  Foundation::Url::parse(service.baseUrl() + "/intro.mp4").value(),
-                                                  kKeychainServer);
+        m_http,
+        VexloApiUser::ServiceAccount{VexloApiUser::testing::kServiceAccount, VexloApiUser::testing::kServicePassword});
+    m_container = std::make_unique<AuthContainer>(
+        *m_client, m_manager, Foundation::Url::parse(service.baseUrl() + "/intro.mp4").value(), kKeychainServer);
 }
 
 void AuthServiceTest::TearDown()
@@ -112,4 +111,4 @@ std::vector<std::string> NotificationRecorder::snapshots() const
     return m_snapshots;
 }
 
-}  // namespace VexloAuth::testing
+} // namespace VexloAuth::testing

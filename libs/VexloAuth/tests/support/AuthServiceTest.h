@@ -66,4 +66,4 @@ private:
     std::optional<Foundation::NotificationObserverToken> m_token;
 };
 
-}  // namespace VexloAuth::testing
+} // namespace VexloAuth::testing

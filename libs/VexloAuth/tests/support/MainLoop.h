@@ -80,4 +80,4 @@ private:
     Dispatch::MainQueueBinding m_binding;
 };
 
-}  // namespace VexloAuth::testing
+} // namespace VexloAuth::testing

@@ -22,8 +22,7 @@ namespace {
 // nothing, so the window shows no error page before it closes.
 class CallbackSchemeHandler final : public QWebEngineUrlSchemeHandler {
 public:
-    explicit CallbackSchemeHandler(std::function<void(const QUrl&)> onCallback)
-        : m_onCallback(std::move(onCallback)) {}
+    explicit CallbackSchemeHandler(std::function<void(const QUrl&)> onCallback) : m_onCallback(std::move(onCallback)) {}
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         const QUrl url = job->requestUrl();
@@ -55,7 +54,7 @@ Window {
 }
 )";
 
-}  // namespace
+} // namespace
 
 void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes)
 {
@@ -81,7 +80,8 @@ struct WebEngineAuthenticationSession::Impl : std::enable_shared_from_this<Impl>
     std::unique_ptr<QObject> window;
 
     // Reports once, on a later turn of the main queue, and closes the window.
-    void finish(std::optional<Foundation::Url> callback, std::optional<VexloApiUser::WebAuthenticationSessionError> error)
+    void finish(std::optional<Foundation::Url> callback,
+                std::optional<VexloApiUser::WebAuthenticationSessionError> error)
     {
         if (ended) {
             return;
@@ -189,17 +189,19 @@ bool WebEngineAuthenticationSession::start()
 
 void WebEngineAuthenticationSession::cancel()
 {
-    m_impl->finish(std::nullopt, VexloApiUser::WebAuthenticationSessionError{
-                                     VexloApiUser::WebAuthenticationSessionError::Code::canceledLogin,
-                                     "The sign-in was cancelled."});
+    m_impl->finish(std::nullopt,
+                   VexloApiUser::WebAuthenticationSessionError{
+                       VexloApiUser::WebAuthenticationSessionError::Code::canceledLogin, "The sign-in was cancelled."});
 }
 
 VexloApiUser::WebAuthenticationSessionFactory makeWebEngineAuthenticationSessions()
 {
-    return [](Foundation::Url url, std::string scheme, VexloApiUser::WebAuthenticationSession::CompletionHandler completion)
+    return [](Foundation::Url url, std::string scheme,
+              VexloApiUser::WebAuthenticationSession::CompletionHandler completion)
                -> std::unique_ptr<VexloApiUser::WebAuthenticationSession> {
-        return std::make_unique<WebEngineAuthenticationSession>(std::move(url), std::move(scheme), std::move(completion));
+        return std::make_unique<WebEngineAuthenticationSession>(std::move(url), std::move(scheme),
+                                                                std::move(completion));
     };
 }
 
-}  // namespace VexloWebAuthSession
+} // namespace VexloWebAuthSession

@@ -1,10 +1,9 @@
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +55,8 @@ protected:
     // A page of the given HTML in a file of the test's own.
     std::unique_ptr<WebEngineAuthenticationSession> make(const std::string& html)
     {
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("vexlo-web-session-" + std::to_string(::getpid()) + "-" + std::to_string(++m_pages) + ".html");
+        const auto file = std::filesystem::temp_directory_path() / ("vexlo-web-session-" + std::to_string(::getpid()) +
+                                                                    "-" + std::to_string(++m_pages) + ".html");
         std::ofstream(file) << html;
         return std::make_unique<WebEngineAuthenticationSession>(
             Foundation::Url::parse("file://" + file.string()).value(), "vexlofitness",
@@ -73,7 +72,7 @@ protected:
     int m_pages = 0;
 };
 
-}  // namespace
+} // namespace
 
 // Not yet passing: the page's redirect to the callback scheme does not reach the handler here
 // (the window stays open); left disabled until that path is found.

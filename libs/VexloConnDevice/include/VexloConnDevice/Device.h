@@ -8,11 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include <Reactive/ObservableObjectPublisher.h>
-#include <Reactive/Published.h>
-
 #include "VexloConnDevice/CategoryDevice.h"
 #include "VexloConnDevice/DeviceConnectionState.h"
+#include <Reactive/ObservableObjectPublisher.h>
+#include <Reactive/Published.h>
 
 namespace VexloConnDevice {
 
@@ -76,10 +75,16 @@ public:
     [[nodiscard]] const Reactive::Published<std::optional<float>>& battery() const noexcept { return m_battery; }
     /// Target power the trainer reported back.
     [[nodiscard]] Reactive::Published<std::optional<float>>& targetPower() noexcept { return m_targetPower; }
-    [[nodiscard]] const Reactive::Published<std::optional<float>>& targetPower() const noexcept { return m_targetPower; }
+    [[nodiscard]] const Reactive::Published<std::optional<float>>& targetPower() const noexcept
+    {
+        return m_targetPower;
+    }
     /// Basic resistance the trainer reported back.
     [[nodiscard]] Reactive::Published<std::optional<float>>& basicResistance() noexcept { return m_basicResistance; }
-    [[nodiscard]] const Reactive::Published<std::optional<float>>& basicResistance() const noexcept { return m_basicResistance; }
+    [[nodiscard]] const Reactive::Published<std::optional<float>>& basicResistance() const noexcept
+    {
+        return m_basicResistance;
+    }
     [[nodiscard]] Reactive::Published<std::optional<float>>& RSSI() noexcept { return m_rssi; }
     [[nodiscard]] const Reactive::Published<std::optional<float>>& RSSI() const noexcept { return m_rssi; }
 
@@ -91,7 +96,10 @@ public:
     [[nodiscard]] const Reactive::Published<bool>& discovered() const noexcept { return m_discovered; }
 
     /// Fires before any published property of this device changes.
-    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept { return m_objectWillChange; }
+    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept
+    {
+        return m_objectWillChange;
+    }
 
     /// `state` is `connected`.
     [[nodiscard]] bool connected() const;

@@ -8,16 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include <Dispatch/DispatchQueue.h>
-#include <Dispatch/Scheduler.h>
-#include <Reactive/AnyCancellable.h>
-#include <Reactive/AnyPublisher.h>
-#include <Reactive/CancellableSet.h>
-#include <Reactive/ObservableObjectPublisher.h>
-#include <Reactive/Published.h>
-#include <VXCommDeviceFramework/VXCommDeviceBindingProtocol.h>
-#include <VXCommDeviceFramework/VXCommDeviceDelegate.h>
-
 #include "VexloConnDevice/ButtonEvent.h"
 #include "VexloConnDevice/CategoryDevice.h"
 #include "VexloConnDevice/Device.h"
@@ -27,6 +17,15 @@
 #include "VexloConnDevice/DeviceValue.h"
 #include "VexloConnDevice/LogListener.h"
 #include "VexloConnDevice/ScanningStatus.h"
+#include <Dispatch/DispatchQueue.h>
+#include <Dispatch/Scheduler.h>
+#include <Reactive/AnyCancellable.h>
+#include <Reactive/AnyPublisher.h>
+#include <Reactive/CancellableSet.h>
+#include <Reactive/ObservableObjectPublisher.h>
+#include <Reactive/Published.h>
+#include <VXCommDeviceFramework/VXCommDeviceBindingProtocol.h>
+#include <VXCommDeviceFramework/VXCommDeviceDelegate.h>
 
 namespace VexloConnDevice {
 
@@ -60,9 +59,9 @@ public:
     /// Builds the manager over `binding` (which must not be null), starts its reconnection and
     /// cancellation subscriptions on `mainQueue` (which must outlive it) and sets it as the
     /// binding's delegate. Adds no protocol and starts no scan.
-    [[nodiscard]] static std::shared_ptr<DeviceManager> create(
-        std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> binding,
-        Dispatch::Scheduler& mainQueue = Dispatch::DispatchQueue::main(), DiagnosticSink diagnostics = {});
+    [[nodiscard]] static std::shared_ptr<DeviceManager>
+    create(std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> binding,
+           Dispatch::Scheduler& mainQueue = Dispatch::DispatchQueue::main(), DiagnosticSink diagnostics = {});
 
     DeviceManager(Token, std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> binding,
                   Dispatch::Scheduler& mainQueue, DiagnosticSink diagnostics);
@@ -75,18 +74,30 @@ public:
 
     // --- Published state (announced on objectWillChange(), then published, then stored) -------
 
-    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept { return m_objectWillChange; }
+    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept
+    {
+        return m_objectWillChange;
+    }
     [[nodiscard]] Reactive::Published<DeviceSet>& devices() noexcept { return m_devices; }
     /// Bluetooth LE on or off; none until the library first reports it.
     [[nodiscard]] Reactive::Published<std::optional<bool>>& bleCurrentStatus() noexcept { return m_bleCurrentStatus; }
     /// The last failure; none when cleared.
-    [[nodiscard]] Reactive::Published<std::optional<DeviceManagerError>>& managerError() noexcept { return m_managerError; }
+    [[nodiscard]] Reactive::Published<std::optional<DeviceManagerError>>& managerError() noexcept
+    {
+        return m_managerError;
+    }
     /// None until the first scan event.
-    [[nodiscard]] Reactive::Published<std::optional<ScanningStatus>>& scanningCurrentStatus() noexcept { return m_scanningCurrentStatus; }
+    [[nodiscard]] Reactive::Published<std::optional<ScanningStatus>>& scanningCurrentStatus() noexcept
+    {
+        return m_scanningCurrentStatus;
+    }
     /// Devices queued for disconnection; worked off at most once a second.
     [[nodiscard]] Reactive::Published<DeviceSet>& devicesToDisconnect() noexcept { return m_devicesToDisconnect; }
     /// Never produced by the manager; clients may publish on it.
-    [[nodiscard]] Reactive::Published<std::optional<ButtonEvent>>& receivedButtonEvent() noexcept { return m_receivedButtonEvent; }
+    [[nodiscard]] Reactive::Published<std::optional<ButtonEvent>>& receivedButtonEvent() noexcept
+    {
+        return m_receivedButtonEvent;
+    }
 
     // --- Plain state ----------------------------------------------------------------------------
 
@@ -98,9 +109,15 @@ public:
     void setRecoverMode(bool recoverMode) noexcept { m_recoverMode = recoverMode; }
     [[nodiscard]] const std::optional<DeviceValue>& lastTargetPower() const noexcept { return m_lastTargetPower; }
     void setLastTargetPower(std::optional<DeviceValue> value) { m_lastTargetPower = std::move(value); }
-    [[nodiscard]] const std::optional<DeviceValue>& lastBasicResistance() const noexcept { return m_lastBasicResistance; }
+    [[nodiscard]] const std::optional<DeviceValue>& lastBasicResistance() const noexcept
+    {
+        return m_lastBasicResistance;
+    }
     void setLastBasicResistance(std::optional<DeviceValue> value) { m_lastBasicResistance = std::move(value); }
-    [[nodiscard]] VXCommDeviceFramework::VXCommDeviceBindingProtocol& vxCommDeviceBinding() const noexcept { return *m_binding; }
+    [[nodiscard]] VXCommDeviceFramework::VXCommDeviceBindingProtocol& vxCommDeviceBinding() const noexcept
+    {
+        return *m_binding;
+    }
     [[nodiscard]] const std::shared_ptr<LogListener>& logListener() const noexcept { return m_logListener; }
 
     // --- Derived publishers: each read makes a new publisher over devices(); they emit the
@@ -124,7 +141,8 @@ public:
     // --- The library's callbacks (any thread; handled later on the main queue) ----------------
 
     void protocolCallback(int event, int protocol) override;
-    void deviceCallback(int event, int dev, const std::string& name, const std::string& globalId, int category) override;
+    void deviceCallback(int event, int dev, const std::string& name, const std::string& globalId,
+                        int category) override;
     void newValueCallback(int type, float value, int dev) override;
     void logCallback(int level, const std::string& text) override;
 

@@ -32,7 +32,8 @@ public:
     /// Maps a library scan error code: 1-3 not available, 4-5 not allowed, 6-8 component
     /// missing, for Bluetooth LE when `ble`, else for ANT when `ant`; 0, other codes, or neither
     /// flag give none.
-    [[nodiscard]] static std::optional<DeviceManagerError> getDeviceManagerError(std::int32_t error, bool ant, bool ble) noexcept;
+    [[nodiscard]] static std::optional<DeviceManagerError> getDeviceManagerError(std::int32_t error, bool ant,
+                                                                                 bool ble) noexcept;
 
     [[nodiscard]] Code code() const noexcept { return m_code; }
     [[nodiscard]] std::int32_t rawValue() const noexcept { return m_code; }

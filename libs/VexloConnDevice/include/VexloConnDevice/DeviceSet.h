@@ -39,7 +39,11 @@ public:
     void insert(std::shared_ptr<Device> device);
     /// Removes the element with the device's uuid; true when there was one.
     bool remove(const Device& device);
-    void removeAll() noexcept { m_devices.clear(); m_devices.shrink_to_fit(); }
+    void removeAll() noexcept
+    {
+        m_devices.clear();
+        m_devices.shrink_to_fit();
+    }
     /// Inserts each given device in order, replacing elements with the same uuid.
     void update(const DeviceSet& devices);
 

@@ -62,7 +62,10 @@ public:
         record("isScanning");
         return scanning;
     }
-    void setScanningTimeout(int milliseconds) override { record("setScanningTimeout(" + std::to_string(milliseconds) + ")"); }
+    void setScanningTimeout(int milliseconds) override
+    {
+        record("setScanningTimeout(" + std::to_string(milliseconds) + ")");
+    }
     void flushDeviceCache() override { record("flushDeviceCache"); }
     void removeDisconnectedDevices() override { record("removeDisconnectedDevices"); }
     int scanError(int protocol) override

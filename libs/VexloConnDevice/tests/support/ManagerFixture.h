@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FakeBinding.h"
 #include <Dispatch/VirtualTimeScheduler.h>
 #include <VexloConnDevice/DeviceManager.h>
-
-#include "support/FakeBinding.h"
 
 namespace VexloConnDevice::testing {
 
@@ -20,7 +19,8 @@ class ManagerFixture : public ::testing::Test {
 protected:
     ManagerFixture()
     {
-        manager = DeviceManager::create(binding, main, [this](std::string_view line) { diagnostics.emplace_back(line); });
+        manager =
+            DeviceManager::create(binding, main, [this](std::string_view line) { diagnostics.emplace_back(line); });
         run();
         binding->clearMessages();
         diagnostics.clear();

@@ -40,8 +40,7 @@ class SimulatedOsWrapper final : public VXCommDeviceFramework::IOsWrapper {
 public:
     explicit SimulatedOsWrapper(std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> central)
         : m_central(std::move(central))
-    {
-    }
+    {}
     std::unique_ptr<VXCommDeviceFramework::IBTLEAdapter> getBTLEAdapter() override
     {
         return std::make_unique<VXCommDeviceFramework::SimulatedBTLEAdapter>(m_central);
@@ -155,7 +154,8 @@ public:
             },
             std::chrono::seconds{5});
         if (!listed) {
-            return ::testing::AssertionFailure() << "not every peripheral was listed: " << listing() << '\n' << transcript();
+            return ::testing::AssertionFailure() << "not every peripheral was listed: " << listing() << '\n'
+                                                 << transcript();
         }
         return ::testing::AssertionSuccess();
     }
@@ -243,8 +243,10 @@ private:
 
     /// First, so it is gone last: a report already under way may still post to it.
     Dispatch::VirtualTimeScheduler m_main;
-    std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock = std::make_shared<VXCommDeviceFramework::VirtualClock>();
-    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central = VXCommDeviceFramework::SimulatedCentral::create(m_clock);
+    std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock =
+        std::make_shared<VXCommDeviceFramework::VirtualClock>();
+    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central =
+        VXCommDeviceFramework::SimulatedCentral::create(m_clock);
     std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
     std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> m_binding;
     std::shared_ptr<DeviceManager> m_manager;

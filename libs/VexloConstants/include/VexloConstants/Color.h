@@ -27,4 +27,4 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-}  // namespace VexloConstants
+} // namespace VexloConstants

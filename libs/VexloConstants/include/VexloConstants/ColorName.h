@@ -30,12 +30,23 @@ enum class ColorName {
 
 /// Every name, in declaration order.
 inline constexpr std::array<ColorName, 17> allColorNames{
-    ColorName::Vexlo_custom_gray, ColorName::Vexlo_dark_gray,   ColorName::Vexlo_gray,
-    ColorName::Vexlo_light_gray_2, ColorName::Vexlo_light_gray, ColorName::Vexlo_red_warning,
-    ColorName::Vexlo_yellow,       ColorName::z1,               ColorName::z2,
-    ColorName::z3,                 ColorName::z4,               ColorName::z5,
-    ColorName::Vexlo_GreenAuto,    ColorName::level_active,     ColorName::level_amateur,
-    ColorName::level_elite,        ColorName::level_professional,
+    ColorName::Vexlo_custom_gray,
+    ColorName::Vexlo_dark_gray,
+    ColorName::Vexlo_gray,
+    ColorName::Vexlo_light_gray_2,
+    ColorName::Vexlo_light_gray,
+    ColorName::Vexlo_red_warning,
+    ColorName::Vexlo_yellow,
+    ColorName::z1,
+    ColorName::z2,
+    ColorName::z3,
+    ColorName::z4,
+    ColorName::z5,
+    ColorName::Vexlo_GreenAuto,
+    ColorName::level_active,
+    ColorName::level_amateur,
+    ColorName::level_elite,
+    ColorName::level_professional,
 };
 
 /// The packed RGBA value of a name (red in the most significant byte).
@@ -44,4 +55,4 @@ inline constexpr std::array<ColorName, 17> allColorNames{
 /// The colour of a name: `Color::rgbaValue(rgbaValue(name))`.
 [[nodiscard]] Color color(ColorName name) noexcept;
 
-}  // namespace VexloConstants
+} // namespace VexloConstants

@@ -7,4 +7,4 @@ namespace VexloConstants {
 /// Name of the notification posted when the rider signs out.
 inline constexpr std::string_view userLogoutNotification = "userLogoutNotification";
 
-}  // namespace VexloConstants
+} // namespace VexloConstants

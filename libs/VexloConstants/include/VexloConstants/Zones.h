@@ -13,14 +13,29 @@ namespace VexloConstants {
 /// percent of the rider's reference value, its drawing offsets from the top of a zone gauge
 /// (percent points), its width and its colour.
 template <class T>
-concept ZonesProtocol = requires(const T& zone) {
-    { zone.number() } -> std::same_as<int>;
-    { zone.min() } -> std::same_as<int>;
-    { zone.max() } -> std::same_as<int>;
-    { zone.minDraw() } -> std::same_as<int>;
-    { zone.maxDraw() } -> std::same_as<int>;
-    { zone.dif() } -> std::same_as<int>;
-    { zone.color() } -> std::same_as<Color>;
+concept ZonesProtocol = requires(const T& zone)
+{
+    {
+        zone.number()
+        } -> std::same_as<int>;
+    {
+        zone.min()
+        } -> std::same_as<int>;
+    {
+        zone.max()
+        } -> std::same_as<int>;
+    {
+        zone.minDraw()
+        } -> std::same_as<int>;
+    {
+        zone.maxDraw()
+        } -> std::same_as<int>;
+    {
+        zone.dif()
+        } -> std::same_as<int>;
+    {
+        zone.color()
+        } -> std::same_as<Color>;
 };
 
 /// The five power zones (percent of the functional threshold power) and the five pulse zones
@@ -30,10 +45,11 @@ class Zones {
 public:
     enum Case : int { z1, z2, z3, z4, z5, z1P, z2P, z3P, z4P, z5P };
 
-    constexpr Zones(Case value) noexcept : m_case(value) {}  // NOLINT: cases convert implicitly
+    constexpr Zones(Case value) noexcept : m_case(value) {} // NOLINT: cases convert implicitly
 
     /// The zone of raw value 0 to 9; no zone for any other value.
-    [[nodiscard]] static constexpr std::optional<Zones> fromRawValue(int rawValue) noexcept {
+    [[nodiscard]] static constexpr std::optional<Zones> fromRawValue(int rawValue) noexcept
+    {
         if (rawValue < z1 || rawValue > z5P) {
             return std::nullopt;
         }
@@ -53,7 +69,8 @@ public:
     [[nodiscard]] Color color() const noexcept;
 
     /// The ten zones in raw-value order.
-    [[nodiscard]] static constexpr std::array<Zones, 10> allCases() noexcept {
+    [[nodiscard]] static constexpr std::array<Zones, 10> allCases() noexcept
+    {
         return {z1, z2, z3, z4, z5, z1P, z2P, z3P, z4P, z5P};
     }
     /// `z1` to `z5`, a new list at each call.
@@ -64,7 +81,8 @@ public:
     /// Height of a gauge in percent points: 120 for power, 50 for pulse.
     [[nodiscard]] static constexpr int scale(bool isPowerZone) noexcept { return isPowerZone ? 120 : 50; }
     /// A length of `scaleTo` percent points in drawing units of a gauge `heightContainer` high.
-    [[nodiscard]] static constexpr double scale(bool isPowerZone, double heightContainer, double scaleTo) noexcept {
+    [[nodiscard]] static constexpr double scale(bool isPowerZone, double heightContainer, double scaleTo) noexcept
+    {
         return heightContainer * scaleTo / (isPowerZone ? 120.0 : 50.0);
     }
 
@@ -81,11 +99,9 @@ private:
 
 static_assert(ZonesProtocol<Zones>);
 
-}  // namespace VexloConstants
+} // namespace VexloConstants
 
 template <>
 struct std::hash<VexloConstants::Zones> {
-    std::size_t operator()(VexloConstants::Zones zone) const noexcept {
-        return std::hash<int>{}(zone.rawValue());
-    }
+    std::size_t operator()(VexloConstants::Zones zone) const noexcept { return std::hash<int>{}(zone.rawValue()); }
 };

@@ -28,11 +28,39 @@ public:
 
     /// Attributes and to-one links, in declaration order; sort and predicate keys.
     enum class Key : int {
-        userUUID, userUpf, uploadTime1970, startTime1970, endTime1970, softwareInfo, sampleTimeMiliseconds,
-        rating, rate, pulseDevice, powerDevice, intensityPoints, cadencePoints, totalPoints, nameClass,
-        intensityFactor, classUUID, classMode, classType, classDurationMiliseconds, calories, cadenceDevice,
-        activityUuid, hardwareInfo, activityUrl, monthYear, userHRMax, ftpAchieved, percentAchieved, mediaItem,
-        polyline, distance, activityDuration,
+        userUUID,
+        userUpf,
+        uploadTime1970,
+        startTime1970,
+        endTime1970,
+        softwareInfo,
+        sampleTimeMiliseconds,
+        rating,
+        rate,
+        pulseDevice,
+        powerDevice,
+        intensityPoints,
+        cadencePoints,
+        totalPoints,
+        nameClass,
+        intensityFactor,
+        classUUID,
+        classMode,
+        classType,
+        classDurationMiliseconds,
+        calories,
+        cadenceDevice,
+        activityUuid,
+        hardwareInfo,
+        activityUrl,
+        monthYear,
+        userHRMax,
+        ftpAchieved,
+        percentAchieved,
+        mediaItem,
+        polyline,
+        distance,
+        activityDuration,
     };
 
     /// A new activity with nothing set, inserted (unsaved) into `context` when one is given.
@@ -109,7 +137,10 @@ public:
     /// "NORMAL", "TUTORIAL" or "FTP" (ClassType::description).
     [[nodiscard]] std::string classType() const { return textValue(k(Key::classType)); }
     void setClassType(std::string value) { setText(k(Key::classType), std::move(value)); }
-    [[nodiscard]] std::int64_t classDurationMiliseconds() const { return integerValue(k(Key::classDurationMiliseconds)); }
+    [[nodiscard]] std::int64_t classDurationMiliseconds() const
+    {
+        return integerValue(k(Key::classDurationMiliseconds));
+    }
     void setClassDurationMiliseconds(std::int64_t value) { setInteger(k(Key::classDurationMiliseconds), value); }
     [[nodiscard]] double calories() const { return realValue(k(Key::calories)); }
     void setCalories(double value) { setReal(k(Key::calories), value); }

@@ -22,9 +22,8 @@ enum class EntityKind : std::uint8_t {
 inline constexpr std::size_t entityKindCount = 9;
 
 inline constexpr std::array<EntityKind, entityKindCount> allEntityKinds{
-    EntityKind::Activity, EntityKind::Sample,     EntityKind::HardwareInfo,
-    EntityKind::MediaItem, EntityKind::InfoBlock, EntityKind::Instructor,
-    EntityKind::User,     EntityKind::KnownSensor, EntityKind::LoginData,
+    EntityKind::Activity,   EntityKind::Sample, EntityKind::HardwareInfo, EntityKind::MediaItem, EntityKind::InfoBlock,
+    EntityKind::Instructor, EntityKind::User,   EntityKind::KnownSensor,  EntityKind::LoginData,
 };
 
 /// "Activity", "Sample", ...: the entity's (and its class's) name.

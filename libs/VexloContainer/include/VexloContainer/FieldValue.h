@@ -17,15 +17,42 @@ namespace VexloContainer {
 using FieldValue = std::variant<std::monostate, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
 
 namespace detail {
-inline FieldValue toFieldValue(std::monostate) { return {}; }
-inline FieldValue toFieldValue(bool value) { return std::int64_t{value ? 1 : 0}; }
-inline FieldValue toFieldValue(std::int64_t value) { return value; }
-inline FieldValue toFieldValue(std::int32_t value) { return std::int64_t{value}; }
-inline FieldValue toFieldValue(std::int16_t value) { return std::int64_t{value}; }
-inline FieldValue toFieldValue(double value) { return value; }
-inline FieldValue toFieldValue(float value) { return static_cast<double>(value); }
-inline FieldValue toFieldValue(std::string value) { return value; }
-inline FieldValue toFieldValue(const char* value) { return std::string(value); }
+inline FieldValue toFieldValue(std::monostate)
+{
+    return {};
+}
+inline FieldValue toFieldValue(bool value)
+{
+    return std::int64_t{value ? 1 : 0};
+}
+inline FieldValue toFieldValue(std::int64_t value)
+{
+    return value;
+}
+inline FieldValue toFieldValue(std::int32_t value)
+{
+    return std::int64_t{value};
+}
+inline FieldValue toFieldValue(std::int16_t value)
+{
+    return std::int64_t{value};
+}
+inline FieldValue toFieldValue(double value)
+{
+    return value;
+}
+inline FieldValue toFieldValue(float value)
+{
+    return static_cast<double>(value);
+}
+inline FieldValue toFieldValue(std::string value)
+{
+    return value;
+}
+inline FieldValue toFieldValue(const char* value)
+{
+    return std::string(value);
+}
 inline FieldValue toFieldValue(const Uuid& value)
 {
     return std::vector<std::uint8_t>(value.bytes().begin(), value.bytes().end());

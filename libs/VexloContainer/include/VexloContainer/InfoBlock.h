@@ -18,8 +18,17 @@ class InfoBlock final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::InfoBlock;
     enum class Key : int {
-        zoneValue, startSeconds, endSeconds, typeOfBlock, pulseMin, pulseMax, powerMin, powerMax, cadenceMin,
-        cadenceMax, mediaItem,
+        zoneValue,
+        startSeconds,
+        endSeconds,
+        typeOfBlock,
+        pulseMin,
+        pulseMax,
+        powerMin,
+        powerMax,
+        cadenceMin,
+        cadenceMax,
+        mediaItem,
         /// Position among its class's blocks; kept by the store.
         mediaItemPosition,
     };

@@ -16,7 +16,11 @@ class KnownSensor final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::KnownSensor;
     enum class Key : int {
-        uuid, name, deviceId, category, connectedLastTime,
+        uuid,
+        name,
+        deviceId,
+        category,
+        connectedLastTime,
         /// The rider whose `sensors` list holds it (no public accessor on the sensor).
         owner,
     };

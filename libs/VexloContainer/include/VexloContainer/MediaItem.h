@@ -25,10 +25,34 @@ class MediaItem final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::MediaItem;
     enum class Key : int {
-        videoUrl, videoLocalData, uuid, urlThumbnailSmall, urlThumbnailBig, tss, trainingType, title, rateCount,
-        rate, polyLineGrpah, level, lastDateDone, language, jsonUrl, intensityFactor, indexOrder, duration,
-        descriptionClass, dateClass, date, classType, instructor, insertionDate, thumbnailSmall, thumbnailBig,
-        polyLineGrpahData, isSameLanguageOfCurrentDevice,
+        videoUrl,
+        videoLocalData,
+        uuid,
+        urlThumbnailSmall,
+        urlThumbnailBig,
+        tss,
+        trainingType,
+        title,
+        rateCount,
+        rate,
+        polyLineGrpah,
+        level,
+        lastDateDone,
+        language,
+        jsonUrl,
+        intensityFactor,
+        indexOrder,
+        duration,
+        descriptionClass,
+        dateClass,
+        date,
+        classType,
+        instructor,
+        insertionDate,
+        thumbnailSmall,
+        thumbnailBig,
+        polyLineGrpahData,
+        isSameLanguageOfCurrentDevice,
     };
 
     /// Difficulty of a class (raw values 0...3).
@@ -41,7 +65,14 @@ public:
     static std::string levelImage(Level level);
 
     /// Kind of training (raw values 0...5; the names are the service's).
-    enum class TrainingType : int { RecoveryEndurance = 0, Endurace = 1, Tempo = 2, Threshold = 3, VO2_Max = 4, Anaerobic = 5 };
+    enum class TrainingType : int {
+        RecoveryEndurance = 0,
+        Endurace = 1,
+        Tempo = 2,
+        Threshold = 3,
+        VO2_Max = 4,
+        Anaerobic = 5
+    };
     static constexpr std::array<TrainingType, 6> allTrainingTypes{
         TrainingType::RecoveryEndurance, TrainingType::Endurace, TrainingType::Tempo,
         TrainingType::Threshold,         TrainingType::VO2_Max,  TrainingType::Anaerobic};
@@ -65,13 +96,22 @@ public:
     // --- Attributes -----------------------------------------------------------------------
     [[nodiscard]] std::optional<std::string> videoUrl() const { return optionalTextValue(k(Key::videoUrl)); }
     void setVideoUrl(std::optional<std::string> value) { setText(k(Key::videoUrl), std::move(value)); }
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> videoLocalData() const { return dataValue(k(Key::videoLocalData)); }
-    void setVideoLocalData(std::optional<std::vector<std::uint8_t>> value) { setData(k(Key::videoLocalData), std::move(value)); }
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> videoLocalData() const
+    {
+        return dataValue(k(Key::videoLocalData));
+    }
+    void setVideoLocalData(std::optional<std::vector<std::uint8_t>> value)
+    {
+        setData(k(Key::videoLocalData), std::move(value));
+    }
     [[nodiscard]] Uuid uuid() const { return uuidValue(k(Key::uuid)); }
     void setUuid(const Uuid& value) { ManagedObject::setUuid(k(Key::uuid), value); }
     [[nodiscard]] std::string urlThumbnailSmall() const { return textValue(k(Key::urlThumbnailSmall)); }
     void setUrlThumbnailSmall(std::string value) { setText(k(Key::urlThumbnailSmall), std::move(value)); }
-    [[nodiscard]] std::optional<std::string> urlThumbnailBig() const { return optionalTextValue(k(Key::urlThumbnailBig)); }
+    [[nodiscard]] std::optional<std::string> urlThumbnailBig() const
+    {
+        return optionalTextValue(k(Key::urlThumbnailBig));
+    }
     void setUrlThumbnailBig(std::optional<std::string> value) { setText(k(Key::urlThumbnailBig), std::move(value)); }
     [[nodiscard]] float tss() const { return floatValue(k(Key::tss)); }
     void setTss(float value) { setReal(k(Key::tss), value); }
@@ -104,7 +144,10 @@ public:
     /// Milliseconds.
     [[nodiscard]] std::int64_t duration() const { return integerValue(k(Key::duration)); }
     void setDuration(std::int64_t value) { setInteger(k(Key::duration), value); }
-    [[nodiscard]] std::optional<std::string> descriptionClass() const { return optionalTextValue(k(Key::descriptionClass)); }
+    [[nodiscard]] std::optional<std::string> descriptionClass() const
+    {
+        return optionalTextValue(k(Key::descriptionClass));
+    }
     void setDescriptionClass(std::optional<std::string> value) { setText(k(Key::descriptionClass), std::move(value)); }
     [[nodiscard]] std::optional<std::string> dateClass() const { return optionalTextValue(k(Key::dateClass)); }
     void setDateClass(std::optional<std::string> value) { setText(k(Key::dateClass), std::move(value)); }
@@ -118,12 +161,30 @@ public:
     void setInstructor(const Uuid& value) { ManagedObject::setUuid(k(Key::instructor), value); }
     [[nodiscard]] Date insertionDate() const { return dateValue(k(Key::insertionDate)); }
     void setInsertionDate(Date value) { ManagedObject::setDate(k(Key::insertionDate), value); }
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> thumbnailSmall() const { return dataValue(k(Key::thumbnailSmall)); }
-    void setThumbnailSmall(std::optional<std::vector<std::uint8_t>> value) { setData(k(Key::thumbnailSmall), std::move(value)); }
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> thumbnailBig() const { return dataValue(k(Key::thumbnailBig)); }
-    void setThumbnailBig(std::optional<std::vector<std::uint8_t>> value) { setData(k(Key::thumbnailBig), std::move(value)); }
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> polyLineGrpahData() const { return dataValue(k(Key::polyLineGrpahData)); }
-    void setPolyLineGrpahData(std::optional<std::vector<std::uint8_t>> value) { setData(k(Key::polyLineGrpahData), std::move(value)); }
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> thumbnailSmall() const
+    {
+        return dataValue(k(Key::thumbnailSmall));
+    }
+    void setThumbnailSmall(std::optional<std::vector<std::uint8_t>> value)
+    {
+        setData(k(Key::thumbnailSmall), std::move(value));
+    }
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> thumbnailBig() const
+    {
+        return dataValue(k(Key::thumbnailBig));
+    }
+    void setThumbnailBig(std::optional<std::vector<std::uint8_t>> value)
+    {
+        setData(k(Key::thumbnailBig), std::move(value));
+    }
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> polyLineGrpahData() const
+    {
+        return dataValue(k(Key::polyLineGrpahData));
+    }
+    void setPolyLineGrpahData(std::optional<std::vector<std::uint8_t>> value)
+    {
+        setData(k(Key::polyLineGrpahData), std::move(value));
+    }
 
     /// Upper-case text form of `uuid`; the class's identity in lists.
     [[nodiscard]] std::string id() const { return uuid().uuidString(); }

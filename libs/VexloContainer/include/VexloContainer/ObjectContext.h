@@ -166,7 +166,8 @@ public:
     }
     /// Every result of `request`, in its order and within its limit.
     template <class Entity>
-    Reactive::AnyPublisher<std::vector<std::shared_ptr<Entity>>, Error> fetchRequest(const FetchRequest<Entity>& request)
+    Reactive::AnyPublisher<std::vector<std::shared_ptr<Entity>>, Error>
+    fetchRequest(const FetchRequest<Entity>& request)
     {
         auto result = performAndWait([this, &request] { return fetch(request); });
         if (!result) {

@@ -51,9 +51,15 @@ public:
         return Predicate(std::move(node));
     }
     template <class Value>
-    static Predicate equal(Key key, const Value& value) { return compare(key, Comparison::equal, value); }
+    static Predicate equal(Key key, const Value& value)
+    {
+        return compare(key, Comparison::equal, value);
+    }
     template <class Value>
-    static Predicate notEqual(Key key, const Value& value) { return compare(key, Comparison::notEqual, value); }
+    static Predicate notEqual(Key key, const Value& value)
+    {
+        return compare(key, Comparison::notEqual, value);
+    }
     /// `lower <= key <= upper`, both ends included.
     template <class Value>
     static Predicate between(Key key, const Value& lower, const Value& upper)
@@ -111,7 +117,8 @@ public:
 
 private:
     explicit Predicate(detail::PredicateNode node)
-        : m_node(std::make_shared<const detail::PredicateNode>(std::move(node))) {}
+        : m_node(std::make_shared<const detail::PredicateNode>(std::move(node)))
+    {}
     static Predicate unary(detail::PredicateNode::Kind kind, Key key)
     {
         detail::PredicateNode node;

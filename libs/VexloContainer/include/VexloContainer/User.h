@@ -23,8 +23,25 @@ class User final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::User;
     enum class Key : int {
-        metricWeight, ftp, virtualFtp, weight, ftpType, ftpDate, birthDate, firstName, gender, uuid, level, surname,
-        username, roles, avatarURL, logged, hoursTraining, fcMax, risksAccepted,
+        metricWeight,
+        ftp,
+        virtualFtp,
+        weight,
+        ftpType,
+        ftpDate,
+        birthDate,
+        firstName,
+        gender,
+        uuid,
+        level,
+        surname,
+        username,
+        roles,
+        avatarURL,
+        logged,
+        hoursTraining,
+        fcMax,
+        risksAccepted,
     };
 
     static std::shared_ptr<User> create(const std::shared_ptr<ObjectContext>& context = nullptr);

@@ -22,13 +22,14 @@ public:
     /// The activity document at `url`.
     [[nodiscard]] virtual Reactive::AnyPublisher<ActivityDTO, Error> fetch(const Foundation::Url& url) const = 0;
     /// Encodes `activity` (dates as milliseconds) and uploads it.
-    [[nodiscard]] virtual Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error> create(
-        const AnyEncodable& activity) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error>
+    create(const AnyEncodable& activity) const = 0;
     /// Deletes one activity (the `delete(uuid:)` requirement; `delete` is reserved in C++).
-    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error> deleteActivity(const Foundation::Uuid& uuid) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error>
+    deleteActivity(const Foundation::Uuid& uuid) const = 0;
     /// Deletes several activities in one request (`delete(uuids:)`).
-    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error> deleteActivities(
-        const std::vector<Foundation::Uuid>& uuids) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error>
+    deleteActivities(const std::vector<Foundation::Uuid>& uuids) const = 0;
 
 protected:
     ActivityApiProvider() = default;
@@ -36,4 +37,4 @@ protected:
     ActivityApiProvider& operator=(const ActivityApiProvider&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

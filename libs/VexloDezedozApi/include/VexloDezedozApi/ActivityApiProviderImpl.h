@@ -29,17 +29,18 @@ public:
 
     [[nodiscard]] Reactive::AnyPublisher<ActivityDTO, Error> fetch(const Foundation::Url& url) const override;
     /// An encoding failure fails at once and sends nothing.
-    [[nodiscard]] Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error> create(
-        const AnyEncodable& activity) const override;
-    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error> deleteActivity(const Foundation::Uuid& uuid) const override;
-    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error> deleteActivities(
-        const std::vector<Foundation::Uuid>& uuids) const override;
+    [[nodiscard]] Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error>
+    create(const AnyEncodable& activity) const override;
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error>
+    deleteActivity(const Foundation::Uuid& uuid) const override;
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error>
+    deleteActivities(const std::vector<Foundation::Uuid>& uuids) const override;
 
 private:
-    const VexloHttpFetcher::Client* m_client;  // not owned
+    const VexloHttpFetcher::Client* m_client; // not owned
     std::string m_username;
     std::string m_accessToken;
     std::string m_refreshToken;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -19,14 +19,14 @@ class ActivityClient {
 public:
     virtual ~ActivityClient() = default;
 
-    [[nodiscard]] virtual Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error> uploadActivity(
-        const std::string& accessToken, const std::optional<std::string>& refreshToken, const std::string& username,
-        const VexloHttpFetcher::Data& activity) const = 0;
-    [[nodiscard]] virtual Reactive::AnyPublisher<ActivityDTO, Error> getActivity(
-        const Foundation::UrlComponents& withURLComponents) const = 0;
-    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error> deleteActivities(
-        const std::vector<std::string>& uuids, const std::string& accessToken,
-        const std::optional<std::string>& refreshToken, const std::string& username) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error>
+    uploadActivity(const std::string& accessToken, const std::optional<std::string>& refreshToken,
+                   const std::string& username, const VexloHttpFetcher::Data& activity) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<ActivityDTO, Error>
+    getActivity(const Foundation::UrlComponents& withURLComponents) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, Error>
+    deleteActivities(const std::vector<std::string>& uuids, const std::string& accessToken,
+                     const std::optional<std::string>& refreshToken, const std::string& username) const = 0;
 
 protected:
     ActivityClient() = default;
@@ -34,4 +34,4 @@ protected:
     ActivityClient& operator=(const ActivityClient&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -28,10 +28,37 @@ namespace VexloDezedozApi {
 /// Floats are written in their shortest form (250.7). A plain value.
 struct ActivityDTO {
     enum class CodingKeys {
-        classType, classMode, userUuid, userUpf, classUuid, className, classDuration, uploadTime, startTime,
-        endTime, percentAchieved, calories, intensityFactor, rating, powerDevice, cadenceDevice, pulseDevice,
-        softwareInfo, hardwareInfo, sampleTime, samples, userHRMax, ftpAchieved, dezedozClass, intensityPoints,
-        cadencePoints, totalPoints, inGameDuration, activityUuid, distance, activityDuration
+        classType,
+        classMode,
+        userUuid,
+        userUpf,
+        classUuid,
+        className,
+        classDuration,
+        uploadTime,
+        startTime,
+        endTime,
+        percentAchieved,
+        calories,
+        intensityFactor,
+        rating,
+        powerDevice,
+        cadenceDevice,
+        pulseDevice,
+        softwareInfo,
+        hardwareInfo,
+        sampleTime,
+        samples,
+        userHRMax,
+        ftpAchieved,
+        dezedozClass,
+        intensityPoints,
+        cadencePoints,
+        totalPoints,
+        inGameDuration,
+        activityUuid,
+        distance,
+        activityDuration
     };
 
     std::optional<std::string> classType = "NORMAL";
@@ -75,7 +102,8 @@ struct ActivityDTO {
     /// The case whose raw value (JSON key) is `text`; none for a text that names no key.
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
-    static std::expected<ActivityDTO, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<ActivityDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     /// Fails (through the writer) for a float that is not finite, and for calories that do not
     /// round to a 64-bit integer.
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
@@ -86,4 +114,4 @@ struct ActivityDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(ActivityDTO::CodingKeys key) noexcept;
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

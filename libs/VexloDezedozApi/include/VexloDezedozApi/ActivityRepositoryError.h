@@ -6,4 +6,4 @@ namespace VexloDezedozApi {
 /// components; `accessTokenNotValid` is declared for callers and raised by nothing here.
 enum class ActivityRepositoryError { badURL, accessTokenNotValid };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

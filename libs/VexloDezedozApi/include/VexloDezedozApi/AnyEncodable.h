@@ -16,8 +16,9 @@ namespace VexloDezedozApi {
 class AnyEncodable {
 public:
     template <VexloHttpFetcher::Encodable T>
-    AnyEncodable(T value)  // NOLINT: implicit by design, like the value it wraps
-        : m_encode([value = std::move(value)] { return VexloHttpFetcher::JsonEncoding<T>::encode(value, {}); }) {}
+    AnyEncodable(T value) // NOLINT: implicit by design, like the value it wraps
+        : m_encode([value = std::move(value)] { return VexloHttpFetcher::JsonEncoding<T>::encode(value, {}); })
+    {}
 
     /// The value as JSON, or the encoder's failure.
     [[nodiscard]] std::expected<nlohmann::json, VexloHttpFetcher::EncodingError> encode() const { return m_encode(); }
@@ -26,4 +27,4 @@ private:
     std::function<std::expected<nlohmann::json, VexloHttpFetcher::EncodingError>()> m_encode;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

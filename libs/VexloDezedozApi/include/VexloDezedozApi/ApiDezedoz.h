@@ -118,4 +118,4 @@ private:
     Case m_case;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -14,9 +14,9 @@ class ClientActivityType {
 public:
     virtual ~ClientActivityType() = default;
 
-    [[nodiscard]] virtual Reactive::AnyPublisher<std::string, Error> uploadUserAvatar(
-        const std::string& accessToken, const std::optional<std::string>& refreshToken, const std::string& username,
-        const VexloHttpFetcher::Data& userAvatar) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<std::string, Error>
+    uploadUserAvatar(const std::string& accessToken, const std::optional<std::string>& refreshToken,
+                     const std::string& username, const VexloHttpFetcher::Data& userAvatar) const = 0;
 
 protected:
     ClientActivityType() = default;
@@ -24,4 +24,4 @@ protected:
     ClientActivityType& operator=(const ClientActivityType&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

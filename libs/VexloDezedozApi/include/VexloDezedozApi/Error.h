@@ -20,28 +20,29 @@ namespace VexloDezedozApi {
 /// A plain value; any thread.
 class Error {
 public:
-    using Value = std::variant<VexloHttpFetcher::Error, ErrorApiDezedoz, ActivityRepositoryError,
-                               VexloHttpFetcher::ErrorValue>;
+    using Value =
+        std::variant<VexloHttpFetcher::Error, ErrorApiDezedoz, ActivityRepositoryError, VexloHttpFetcher::ErrorValue>;
 
     /// The domain of the bulk delete's status errors.
     static constexpr std::string_view serviceErrorDomain = "com.vexlo.VexloDezedozApi";
 
-    Error(VexloHttpFetcher::Error error) : m_value(std::move(error)) {}  // NOLINT: implicit by design
-    Error(VexloHttpFetcher::ClientError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}      // NOLINT
-    Error(VexloHttpFetcher::HTTPError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}        // NOLINT
-    Error(VexloHttpFetcher::URLError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}         // NOLINT
-    Error(VexloHttpFetcher::DecodingError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}    // NOLINT
-    Error(VexloHttpFetcher::EncodingError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}    // NOLINT
-    Error(ErrorApiDezedoz error) : m_value(error) {}                                                         // NOLINT
-    Error(ActivityRepositoryError error) : m_value(error) {}                                                 // NOLINT
-    Error(VexloHttpFetcher::ErrorValue error) : m_value(std::move(error)) {}                                 // NOLINT
+    Error(VexloHttpFetcher::Error error) : m_value(std::move(error)) {} // NOLINT: implicit by design
+    Error(VexloHttpFetcher::ClientError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}   // NOLINT
+    Error(VexloHttpFetcher::HTTPError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}     // NOLINT
+    Error(VexloHttpFetcher::URLError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {}      // NOLINT
+    Error(VexloHttpFetcher::DecodingError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {} // NOLINT
+    Error(VexloHttpFetcher::EncodingError error) : m_value(VexloHttpFetcher::Error(std::move(error))) {} // NOLINT
+    Error(ErrorApiDezedoz error) : m_value(error) {}                                                     // NOLINT
+    Error(ActivityRepositoryError error) : m_value(error) {}                                             // NOLINT
+    Error(VexloHttpFetcher::ErrorValue error) : m_value(std::move(error)) {}                             // NOLINT
 
     [[nodiscard]] const Value& value() const noexcept { return m_value; }
 
     /// The held error when it is a T (one of `Value`'s alternatives or of the HTTP client's
     /// `Error`), else null.
     template <class T>
-    [[nodiscard]] const T* as() const noexcept {
+    [[nodiscard]] const T* as() const noexcept
+    {
         if constexpr (std::is_same_v<T, VexloHttpFetcher::Error> || std::is_same_v<T, ErrorApiDezedoz> ||
                       std::is_same_v<T, ActivityRepositoryError> || std::is_same_v<T, VexloHttpFetcher::ErrorValue>) {
             return std::get_if<T>(&m_value);
@@ -64,4 +65,4 @@ private:
     Value m_value;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

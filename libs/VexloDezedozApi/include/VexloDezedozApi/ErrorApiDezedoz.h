@@ -6,4 +6,4 @@ namespace VexloDezedozApi {
 /// host). Nothing is sent when an operation fails with it. A plain value; any thread.
 enum class ErrorApiDezedoz { errorUrlActivityBadFormat };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

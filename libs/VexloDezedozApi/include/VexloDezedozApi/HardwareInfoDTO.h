@@ -25,8 +25,8 @@ struct HardwareInfoDTO {
     /// The case whose raw value (JSON key) is `text`; none for a text that names no key.
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
-    static std::expected<HardwareInfoDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<HardwareInfoDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const HardwareInfoDTO&, const HardwareInfoDTO&) = default;
@@ -35,4 +35,4 @@ struct HardwareInfoDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(HardwareInfoDTO::CodingKeys key) noexcept;
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

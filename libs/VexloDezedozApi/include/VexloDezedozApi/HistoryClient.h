@@ -19,12 +19,13 @@ class HistoryClient {
 public:
     virtual ~HistoryClient() = default;
 
-    [[nodiscard]] virtual Reactive::AnyPublisher<PaginationDTO<ShortActivityDTO>, Error> getListHistory(
-        const std::string& accessToken, const std::string& username, const std::optional<std::string>& refreshToken,
-        std::int64_t page, std::int64_t size, const std::vector<Foundation::UrlQueryItem>& queryItems) const = 0;
-    [[nodiscard]] virtual Reactive::AnyPublisher<HistoryListDTO, Error> getHistory(
-        const std::string& username, const std::string& accessToken,
-        const std::optional<std::string>& refreshToken) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<PaginationDTO<ShortActivityDTO>, Error>
+    getListHistory(const std::string& accessToken, const std::string& username,
+                   const std::optional<std::string>& refreshToken, std::int64_t page, std::int64_t size,
+                   const std::vector<Foundation::UrlQueryItem>& queryItems) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<HistoryListDTO, Error>
+    getHistory(const std::string& username, const std::string& accessToken,
+               const std::optional<std::string>& refreshToken) const = 0;
 
 protected:
     HistoryClient() = default;
@@ -32,4 +33,4 @@ protected:
     HistoryClient& operator=(const HistoryClient&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

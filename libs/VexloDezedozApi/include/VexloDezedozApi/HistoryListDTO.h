@@ -15,8 +15,8 @@ struct HistoryListDTO {
     std::int64_t total = 0;
     std::vector<ShortActivityDTO> activities;
 
-    static std::expected<HistoryListDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<HistoryListDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

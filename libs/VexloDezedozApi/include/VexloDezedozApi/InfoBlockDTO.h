@@ -33,7 +33,8 @@ struct InfoBlockDTO {
     /// The case whose raw value (JSON key) is `text`; none for a text that names no key.
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
-    static std::expected<InfoBlockDTO, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<InfoBlockDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const InfoBlockDTO&, const InfoBlockDTO&) = default;
@@ -42,4 +43,4 @@ struct InfoBlockDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(InfoBlockDTO::CodingKeys key) noexcept;
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

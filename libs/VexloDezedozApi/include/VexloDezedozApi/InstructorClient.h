@@ -13,8 +13,8 @@ class InstructorClient {
 public:
     virtual ~InstructorClient() = default;
 
-    [[nodiscard]] virtual Reactive::AnyPublisher<InstructorListDTO, Error> getInstructors(
-        const std::string& accessToken, const std::string& refreshToken) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<InstructorListDTO, Error>
+    getInstructors(const std::string& accessToken, const std::string& refreshToken) const = 0;
 
 protected:
     InstructorClient() = default;
@@ -22,4 +22,4 @@ protected:
     InstructorClient& operator=(const InstructorClient&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -25,7 +25,8 @@ struct InstructorDTO {
     /// The case whose raw value (JSON key) is `text`; none for a text that names no key.
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
-    static std::expected<InstructorDTO, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<InstructorDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const InstructorDTO&, const InstructorDTO&) = default;
@@ -34,4 +35,4 @@ struct InstructorDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(InstructorDTO::CodingKeys key) noexcept;
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -16,8 +16,8 @@ struct InstructorListDTO {
     std::optional<std::int64_t> total;
     std::vector<InstructorDTO> instructors;
 
-    static std::expected<InstructorListDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<InstructorListDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -22,12 +22,13 @@ class MediaClient {
 public:
     virtual ~MediaClient() = default;
 
-    [[nodiscard]] virtual Reactive::AnyPublisher<PaginationDTO<ShortMediaItemDTO>, Error> getListOfClasses(
-        const std::string& accessToken, const std::optional<std::string>& refreshToken, std::int64_t page,
-        std::int64_t size, const std::vector<Foundation::UrlQueryItem>& queryItems) const = 0;
-    [[nodiscard]] virtual Reactive::AnyPublisher<ShortMediaItemListDTO, Error> getRandomListOfClasses(
-        const std::string& accessToken, const std::string& userId, std::optional<std::int64_t> limit,
-        std::optional<std::int64_t> ignoredLastDone, const std::vector<Foundation::UrlQueryItem>& queryItems) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<PaginationDTO<ShortMediaItemDTO>, Error>
+    getListOfClasses(const std::string& accessToken, const std::optional<std::string>& refreshToken, std::int64_t page,
+                     std::int64_t size, const std::vector<Foundation::UrlQueryItem>& queryItems) const = 0;
+    [[nodiscard]] virtual Reactive::AnyPublisher<ShortMediaItemListDTO, Error>
+    getRandomListOfClasses(const std::string& accessToken, const std::string& userId, std::optional<std::int64_t> limit,
+                           std::optional<std::int64_t> ignoredLastDone,
+                           const std::vector<Foundation::UrlQueryItem>& queryItems) const = 0;
     [[nodiscard]] virtual Reactive::AnyPublisher<MediaItemDTO, Error> getItemDetail(std::string_view url) const = 0;
 
 protected:
@@ -36,4 +37,4 @@ protected:
     MediaClient& operator=(const MediaClient&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -20,4 +20,4 @@ protected:
     MediaItemApiProvider& operator=(const MediaItemApiProvider&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

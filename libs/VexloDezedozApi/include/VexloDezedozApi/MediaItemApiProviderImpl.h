@@ -16,7 +16,7 @@ public:
     [[nodiscard]] Reactive::AnyPublisher<MediaItemDTO, Error> fetchFull(const Foundation::Url& url) const override;
 
 private:
-    const VexloHttpFetcher::Client* m_client;  // not owned
+    const VexloHttpFetcher::Client* m_client; // not owned
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -53,11 +53,12 @@ struct MediaItemDTO {
     /// In playing order.
     std::vector<InfoBlockDTO> blocks;
 
-    static std::expected<MediaItemDTO, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<MediaItemDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     /// Fails (through the writer) when `rate`, `tss` or `intensityFactor` is not finite.
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const MediaItemDTO&, const MediaItemDTO&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

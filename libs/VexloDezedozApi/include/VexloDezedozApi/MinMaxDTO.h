@@ -30,4 +30,4 @@ struct MinMaxDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(MinMaxDTO::CodingKeys key) noexcept;
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

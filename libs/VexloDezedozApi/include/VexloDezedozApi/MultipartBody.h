@@ -23,6 +23,6 @@ inline constexpr std::string_view avatarContentType =
 /// Part "avatar", file "avatar.png", "image/png": the payload plus 185 bytes.
 [[nodiscard]] VexloHttpFetcher::Data avatarMultipartBody(std::string_view avatar);
 
-}  // namespace MultipartBody
+} // namespace MultipartBody
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

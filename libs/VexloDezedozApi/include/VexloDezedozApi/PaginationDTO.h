@@ -16,12 +16,21 @@ namespace VexloDezedozApi {
 
 /// A page in general: its item type and four counters and the items.
 template <class P>
-concept PaginationType = requires(P page) {
+concept PaginationType = requires(P page)
+{
     typename P::ObjectDecodable;
-    { page.total } -> std::convertible_to<std::int64_t>;
-    { page.page } -> std::convertible_to<std::int64_t>;
-    { page.pageSize } -> std::convertible_to<std::int64_t>;
-    { page.list } -> std::convertible_to<std::vector<typename P::ObjectDecodable>>;
+    {
+        page.total
+        } -> std::convertible_to<std::int64_t>;
+    {
+        page.page
+        } -> std::convertible_to<std::int64_t>;
+    {
+        page.pageSize
+        } -> std::convertible_to<std::int64_t>;
+    {
+        page.list
+        } -> std::convertible_to<std::vector<typename P::ObjectDecodable>>;
 };
 
 /// One page of a paged list: classes (`ShortMediaItemDTO`, key "classes") or history entries
@@ -30,8 +39,7 @@ concept PaginationType = requires(P page) {
 /// items of the other kind, or none, give an empty list. Encoding writes an empty list under
 /// "classes". A plain value.
 template <class T>
-    requires(std::same_as<T, ShortActivityDTO> || std::same_as<T, ShortMediaItemDTO>)
-struct PaginationDTO {
+requires(std::same_as<T, ShortActivityDTO> || std::same_as<T, ShortMediaItemDTO>) struct PaginationDTO {
     using ObjectDecodable = T;
 
     /// Items in the whole (filtered) list.
@@ -41,8 +49,9 @@ struct PaginationDTO {
     std::int64_t pageSize = 1;
     std::vector<T> list;
 
-    static std::expected<PaginationDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader) {
+    static std::expected<PaginationDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader)
+    {
         VexloHttpFetcher::KeyedReader keys(reader);
         PaginationDTO result;
         result.total = keys.value<std::optional<std::int64_t>>("total").value_or(std::nullopt).value_or(0);
@@ -66,7 +75,8 @@ struct PaginationDTO {
         return keys.finish(std::move(result));
     }
 
-    void encode(VexloHttpFetcher::KeyedWriter& writer) const {
+    void encode(VexloHttpFetcher::KeyedWriter& writer) const
+    {
         writer.write("total", total);
         writer.write("page", page);
         writer.write("pageSize", pageSize);
@@ -76,4 +86,4 @@ struct PaginationDTO {
     friend bool operator==(const PaginationDTO&, const PaginationDTO&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -15,11 +15,11 @@ namespace VexloDezedozApi {
 struct ResponseActivityUploadedDTO {
     std::optional<Foundation::Url> uploadedFile;
 
-    static std::expected<ResponseActivityUploadedDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<ResponseActivityUploadedDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const ResponseActivityUploadedDTO&, const ResponseActivityUploadedDTO&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

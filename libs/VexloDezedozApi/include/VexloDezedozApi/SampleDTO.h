@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,14 +42,14 @@ struct SampleDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(SampleDTO::CodingKeys key) noexcept;
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi
 
 /// A ride's samples (10,800 for three hours) are written straight into one JSON array rather
 /// than member by member; the result is the same as for any other list of records.
 template <>
 struct VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>> {
     static std::expected<nlohmann::json, EncodingError> encode(const std::vector<VexloDezedozApi::SampleDTO>& samples,
-                                                                const std::vector<std::string>& path);
+                                                               const std::vector<std::string>& path);
 };
 
 template <>

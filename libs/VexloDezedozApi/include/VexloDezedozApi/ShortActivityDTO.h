@@ -39,11 +39,11 @@ struct ShortActivityDTO {
     std::optional<std::string> polyline;
     std::optional<std::int32_t> inGameDuration = 0;
 
-    static std::expected<ShortActivityDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<ShortActivityDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const ShortActivityDTO&, const ShortActivityDTO&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

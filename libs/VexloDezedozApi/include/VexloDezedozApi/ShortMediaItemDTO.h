@@ -31,11 +31,11 @@ struct ShortMediaItemDTO {
     std::string polyline;
     Foundation::Url smallThumbnailUrl;
 
-    static std::expected<ShortMediaItemDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<ShortMediaItemDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const ShortMediaItemDTO&, const ShortMediaItemDTO&) = default;
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

@@ -16,8 +16,8 @@ struct ShortMediaItemListDTO {
     std::optional<std::int64_t> total;
     std::vector<ShortMediaItemDTO> classes;
 
-    static std::expected<ShortMediaItemListDTO, VexloHttpFetcher::DecodingError> decode(
-        const VexloHttpFetcher::JsonReader& reader);
+    static std::expected<ShortMediaItemListDTO, VexloHttpFetcher::DecodingError>
+    decode(const VexloHttpFetcher::JsonReader& reader);
 };
 
-}  // namespace VexloDezedozApi
+} // namespace VexloDezedozApi

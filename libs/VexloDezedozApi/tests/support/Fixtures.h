@@ -18,7 +18,8 @@ inline const nlohmann::json kInstructor = {
 };
 
 /// A listed class with every key.
-inline nlohmann::json shortClass() {
+inline nlohmann::json shortClass()
+{
     return {
         {"uuid", "03f59550-c8b4-5335-8602-7c670cfd80a2"},
         {"title", "Endurance Ride 20'"},
@@ -37,7 +38,8 @@ inline nlohmann::json shortClass() {
 }
 
 /// The six keys a full class needs.
-inline nlohmann::json minimalFullClass() {
+inline nlohmann::json minimalFullClass()
+{
     return {
         {"uuid", "03f59550-c8b4-5335-8602-7c670cfd80a2"},
         {"smallThumbnailUrl", "https://media.vexlo.test/classes/small.png"},
@@ -48,7 +50,8 @@ inline nlohmann::json minimalFullClass() {
     };
 }
 
-inline nlohmann::json block() {
+inline nlohmann::json block()
+{
     return {
         {"zone", 3},
         {"duration", 300000},
@@ -60,7 +63,8 @@ inline nlohmann::json block() {
 }
 
 /// A history entry with its seven required keys.
-inline nlohmann::json minimalHistoryEntry() {
+inline nlohmann::json minimalHistoryEntry()
+{
     return {
         {"activityUuid", "14a51b92-d498-541f-97ee-ff055aa6534a"},
         {"activityUrl", "https://files.vexlo.test/activities/14a51b92.json"},
@@ -73,7 +77,8 @@ inline nlohmann::json minimalHistoryEntry() {
 }
 
 /// An activity document with its five required keys.
-inline nlohmann::json minimalActivity() {
+inline nlohmann::json minimalActivity()
+{
     return {
         {"userUuid", "4d88bcec-8ec9-5460-b148-4797504b0703"},
         {"classUuid", "03f59550-c8b4-5335-8602-7c670cfd80a2"},
@@ -84,18 +89,21 @@ inline nlohmann::json minimalActivity() {
 }
 
 template <class T>
-std::expected<T, VexloHttpFetcher::DecodingError> decodeJson(const nlohmann::json& json) {
+std::expected<T, VexloHttpFetcher::DecodingError> decodeJson(const nlohmann::json& json)
+{
     return VexloHttpFetcher::VexloDecoder().decode<T>(json.dump());
 }
 
 template <class T>
-nlohmann::json encodeJson(const T& value) {
+nlohmann::json encodeJson(const T& value)
+{
     auto json = VexloHttpFetcher::VexloEncoder().encodeToJson(value);
     return json ? *json : nlohmann::json("encoding failed: " + json.error().description());
 }
 
 /// The keys of a JSON object, sorted.
-inline std::vector<std::string> keysOf(const nlohmann::json& object) {
+inline std::vector<std::string> keysOf(const nlohmann::json& object)
+{
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) {
         keys.push_back(key);
@@ -103,4 +111,4 @@ inline std::vector<std::string> keysOf(const nlohmann::json& object) {
     return keys;
 }
 
-}  // namespace VexloDezedozApi::testing
+} // namespace VexloDezedozApi::testing

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/Uuid.h"
-#include "VexloDezedozApi/ActivityDTO.h"
-#include "VexloHttpFetcher/Client.h"
 #include "TestSupport/Await.h"
 #include "TestSupport/LocalService.h"
+#include "VexloDezedozApi/ActivityDTO.h"
+#include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 
 namespace VexloDezedozApi::testing {
@@ -28,7 +28,8 @@ inline constexpr const char* kRiderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703"
 /// and the fixture rider's access token.
 class ServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         service().clearFaults();
         service().clearRecorded();
         m_token = service().accessToken(kRider, kRiderPassword);
@@ -45,7 +46,8 @@ protected:
     nlohmann::json recorded() const { return service().recorded(); }
 
     /// A small activity of the fixture rider, as the application writes one.
-    static ActivityDTO riderActivity(const Foundation::Uuid& activityUuid) {
+    static ActivityDTO riderActivity(const Foundation::Uuid& activityUuid)
+    {
         ActivityDTO activity;
         activity.classMode = "ERG";
         activity.userUUID = Foundation::Uuid::parse(kRiderUuid).value();
@@ -69,9 +71,9 @@ protected:
     }
 
 private:
-    std::shared_ptr<const VexloHttpFetcher::Client> m_client = std::make_shared<const VexloHttpFetcher::Client>(
-        std::make_shared<VexloHttpFetcher::URLSession>());
+    std::shared_ptr<const VexloHttpFetcher::Client> m_client =
+        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
     std::string m_token;
 };
 
-}  // namespace VexloDezedozApi::testing
+} // namespace VexloDezedozApi::testing

@@ -30,4 +30,4 @@ struct ColorRef {
     friend bool operator==(const ColorRef&, const ColorRef&) = default;
 };
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

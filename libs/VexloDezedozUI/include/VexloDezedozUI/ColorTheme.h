@@ -90,4 +90,4 @@ private:
     std::array<Rgba, paletteCount> m_highlighted{};
 };
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -19,8 +19,7 @@ using Date = std::chrono::system_clock::time_point;
                                                 std::string_view timeZoneId = {});
 
 /// The medium date style with the short time style, e.g. "Mar 5, 2024, 3:04 PM".
-[[nodiscard]] std::string stringDate(Date date, std::string_view localeId = {},
-                                     std::string_view timeZoneId = {});
+[[nodiscard]] std::string stringDate(Date date, std::string_view localeId = {}, std::string_view timeZoneId = {});
 
 /// Milliseconds since 1970-01-01 00:00 UTC, truncated toward zero.
 [[nodiscard]] std::int64_t millisecondsSince1970(Date date);
@@ -28,4 +27,4 @@ using Date = std::chrono::system_clock::time_point;
 /// The date `milliseconds` after 1970-01-01 00:00 UTC.
 [[nodiscard]] Date dateFromMilliseconds(std::int64_t milliseconds);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

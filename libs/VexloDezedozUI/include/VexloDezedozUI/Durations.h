@@ -18,4 +18,4 @@ namespace VexloDezedozUI {
 /// Minutes within the hour: "%02i".
 [[nodiscard]] std::string timeStringMinutes(std::int64_t seconds);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -27,10 +27,30 @@ struct FontSpec {
 
 /// The named fonts of the type scale, in one table.
 enum class NamedFont : std::uint8_t {
-    headingXXL, headingXL, headingL, headingM, headingS, headingXS, heading2XS, heading3XS,
-    bodyXS, bodyS, bodyM, bodyL, bodyXL,
-    gothicMegaBig, gothicXLTitle, gothicLargeTitle, gothicTitle, gothicHeadline, gothicHSubheadline,
-    systemXLTitle, systemLargeTitle, systemTitle, systemHeadline, systemSubheadline,
+    headingXXL,
+    headingXL,
+    headingL,
+    headingM,
+    headingS,
+    headingXS,
+    heading2XS,
+    heading3XS,
+    bodyXS,
+    bodyS,
+    bodyM,
+    bodyL,
+    bodyXL,
+    gothicMegaBig,
+    gothicXLTitle,
+    gothicLargeTitle,
+    gothicTitle,
+    gothicHeadline,
+    gothicHSubheadline,
+    systemXLTitle,
+    systemLargeTitle,
+    systemTitle,
+    systemHeadline,
+    systemSubheadline,
 };
 
 /// The family, size and weight of a named font.
@@ -45,10 +65,21 @@ enum class NamedFont : std::uint8_t {
 
 /// The text styles and the named font each one sets.
 enum class TextStyle : std::uint8_t {
-    BodyXS, BodyS, BodyM, BodyL, BodyXL,
-    Heading3XS, Heading2XS, HeadingXS, HeadingS, HeadingM, HeadingL, HeadingXL, HeadingXXL,
+    BodyXS,
+    BodyS,
+    BodyM,
+    BodyL,
+    BodyXL,
+    Heading3XS,
+    Heading2XS,
+    HeadingXS,
+    HeadingS,
+    HeadingM,
+    HeadingL,
+    HeadingXL,
+    HeadingXXL,
 };
 
 [[nodiscard]] NamedFont textStyleFont(TextStyle style);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -11,18 +11,30 @@ namespace VexloDezedozUI {
 /// The tags of the styled-text markup. The kit only recognises tags; it renders nothing.
 /// Thread contract: pure functions, usable from any thread.
 enum class FormatAttributes : std::uint8_t {
-    boldBeginning, boldEnding,
-    colorBeginning, colorEnding,
-    title1Beginning, title1Ending,
-    title2Beginning, title2Ending,
-    title3Beginning, title3Ending,
-    bodyBeginning, bodyEnding,
-    headlineBeginning, headlineEnding,
-    subheadBeginning, subheadEnding,
-    footnoteBeginning, footnoteEnding,
-    caption1Beginning, caption1Ending,
-    caption2Beginning, caption2Ending,
-    calloutBeginning, calloutEnding,
+    boldBeginning,
+    boldEnding,
+    colorBeginning,
+    colorEnding,
+    title1Beginning,
+    title1Ending,
+    title2Beginning,
+    title2Ending,
+    title3Beginning,
+    title3Ending,
+    bodyBeginning,
+    bodyEnding,
+    headlineBeginning,
+    headlineEnding,
+    subheadBeginning,
+    subheadEnding,
+    footnoteBeginning,
+    footnoteEnding,
+    caption1Beginning,
+    caption1Ending,
+    caption2Beginning,
+    caption2Ending,
+    calloutBeginning,
+    calloutEnding,
 };
 
 [[nodiscard]] const std::array<FormatAttributes, 24>& allFormatAttributes();
@@ -44,4 +56,4 @@ enum class FormatAttributes : std::uint8_t {
 /// case ("#A0b1C2"); the empty string when no complete colour tag starts there.
 [[nodiscard]] std::string getColor(FormatAttributes attribute, std::string_view text, std::size_t index);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -50,6 +50,9 @@ struct RadialArc {
 [[nodiscard]] std::vector<std::int64_t> pickerOptions(std::int64_t min, std::int64_t max);
 
 /// The scrolled distance of a trackable scroll view: outer edge minus inner edge.
-[[nodiscard]] constexpr double scrollOffset(double outerEdge, double innerEdge) { return outerEdge - innerEdge; }
+[[nodiscard]] constexpr double scrollOffset(double outerEdge, double innerEdge)
+{
+    return outerEdge - innerEdge;
+}
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -22,4 +22,4 @@ struct SemaphoreState {
     friend bool operator==(const SemaphoreState&, const SemaphoreState&) = default;
 };
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -22,4 +22,4 @@ namespace VexloDezedozUI {
 /// The same with the language code of the process's current locale.
 [[nodiscard]] std::string localizedImageName(std::string_view name);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -23,9 +23,9 @@ struct LocalizedKey {
 };
 
 enum class StringTableError : std::uint8_t {
-    unreadableFile,  ///< the file could not be opened or read
-    malformedJson,   ///< the text is not JSON
-    notAnObject,     ///< the document is not an object of text values
+    unreadableFile, ///< the file could not be opened or read
+    malformedJson,  ///< the text is not JSON
+    notAnObject,    ///< the document is not an object of text values
 };
 
 /// A string table: localisation keys and their translations, read from a flat JSON object
@@ -63,4 +63,4 @@ private:
 /// an argument, or one it does not know, is copied as written; nothing reads past the arguments.
 [[nodiscard]] std::string formatLocalized(std::string_view format, const std::vector<FormatArgument>& arguments);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

@@ -42,9 +42,9 @@ enum class TextValidations : std::uint8_t {
 
 struct TextValidationResult {
     bool isValid = false;
-    std::string message;  ///< always the rule's message key, valid or not
+    std::string message; ///< always the rule's message key, valid or not
 };
 
 [[nodiscard]] TextValidationResult textValidationVexlo(std::string_view text, TextValidations rule);
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

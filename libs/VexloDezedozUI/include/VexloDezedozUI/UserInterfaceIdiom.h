@@ -8,6 +8,9 @@ namespace VexloDezedozUI {
 enum class UserInterfaceIdiom : std::uint8_t { tv, phone, watch, mac, carPlay, pad };
 
 /// The idiom of the running device: always `mac` (the desktop idiom); no platform query is made.
-[[nodiscard]] constexpr UserInterfaceIdiom getDevice() { return UserInterfaceIdiom::mac; }
+[[nodiscard]] constexpr UserInterfaceIdiom getDevice()
+{
+    return UserInterfaceIdiom::mac;
+}
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

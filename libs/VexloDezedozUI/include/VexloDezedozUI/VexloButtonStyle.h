@@ -13,8 +13,16 @@ namespace VexloDezedozUI {
 class VexloButtonStyle {
 public:
     enum class Kind : std::uint8_t {
-        filter, outline, solid, primary, secondary, tertiary,
-        outlineBlack, outlineWhite, outlineRed, outlinePrimary,
+        filter,
+        outline,
+        solid,
+        primary,
+        secondary,
+        tertiary,
+        outlineBlack,
+        outlineWhite,
+        outlineRed,
+        outlinePrimary,
     };
 
     [[nodiscard]] static VexloButtonStyle filter(bool isSelected);
@@ -44,4 +52,4 @@ private:
     FontSpec m_textFont{};
 };
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

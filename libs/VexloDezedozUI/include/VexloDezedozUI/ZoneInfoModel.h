@@ -25,17 +25,17 @@ struct ZoneInfoModel {
 
     /// A row for zone index 0...4 whose middle text is `time`; other indices are an error.
     [[nodiscard]] static std::expected<ZoneInfoModel, Error> withTime(long long zoneIndex, LocalizedKey time,
-                                                                       LocalizedKey accessoryText);
+                                                                      LocalizedKey accessoryText);
     /// The same with `descriptions` as the middle text.
-    [[nodiscard]] static std::expected<ZoneInfoModel, Error> withDescriptions(long long zoneIndex,
-                                                                               LocalizedKey descriptions,
-                                                                               LocalizedKey accessoryText);
+    [[nodiscard]] static std::expected<ZoneInfoModel, Error>
+    withDescriptions(long long zoneIndex, LocalizedKey descriptions, LocalizedKey accessoryText);
 
     friend bool operator==(const ZoneInfoModel&, const ZoneInfoModel&) = default;
 };
 
 struct ZoneInfoModelHash {
-    [[nodiscard]] std::size_t operator()(const ZoneInfoModel& model) const noexcept {
+    [[nodiscard]] std::size_t operator()(const ZoneInfoModel& model) const noexcept
+    {
         return static_cast<std::size_t>(model.zone);
     }
 };
@@ -71,4 +71,4 @@ struct ZonesIntensityModel {
     [[nodiscard]] static ZonesIntensityModel fromRanges(const std::vector<ZoneRange>& rangeZones);
 };
 
-}  // namespace VexloDezedozUI
+} // namespace VexloDezedozUI

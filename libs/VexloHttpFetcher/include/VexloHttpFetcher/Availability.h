@@ -14,4 +14,4 @@ struct Availability {
     friend bool operator==(const Availability&, const Availability&) = default;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -29,7 +29,8 @@ namespace VexloHttpFetcher {
 class Client {
 public:
     /// `reachability` null means `UnknownReachability` (always sends).
-    explicit Client(std::shared_ptr<const HTTPFetcher> fetcher, std::shared_ptr<const Reachability> reachability = nullptr);
+    explicit Client(std::shared_ptr<const HTTPFetcher> fetcher,
+                    std::shared_ptr<const Reachability> reachability = nullptr);
 
     [[nodiscard]] const std::shared_ptr<const HTTPFetcher>& fetcher() const noexcept { return m_fetcher; }
 
@@ -39,21 +40,25 @@ public:
 
     /// One T decoded from the answer's body.
     template <Decodable T>
-    [[nodiscard]] Reactive::AnyPublisher<T, Error> getObject(const Resource& resource) const {
+    [[nodiscard]] Reactive::AnyPublisher<T, Error> getObject(const Resource& resource) const
+    {
         return decoded<T>(data(resource));
     }
     template <Decodable T>
-    [[nodiscard]] Reactive::AnyPublisher<T, Error> getObject(const URLRequest& request) const {
+    [[nodiscard]] Reactive::AnyPublisher<T, Error> getObject(const URLRequest& request) const
+    {
         return decoded<T>(data(request));
     }
 
     /// A JSON array of T.
     template <Decodable T>
-    [[nodiscard]] Reactive::AnyPublisher<std::vector<T>, Error> getObjects(const Resource& resource) const {
+    [[nodiscard]] Reactive::AnyPublisher<std::vector<T>, Error> getObjects(const Resource& resource) const
+    {
         return decoded<std::vector<T>>(data(resource));
     }
     template <Decodable T>
-    [[nodiscard]] Reactive::AnyPublisher<std::vector<T>, Error> getObjects(const URLRequest& request) const {
+    [[nodiscard]] Reactive::AnyPublisher<std::vector<T>, Error> getObjects(const URLRequest& request) const
+    {
         return decoded<std::vector<T>>(data(request));
     }
 
@@ -67,9 +72,10 @@ public:
 
 private:
     template <Decodable T>
-    static Reactive::AnyPublisher<T, Error> decoded(const Reactive::AnyPublisher<Data, Error>& body) {
+    static Reactive::AnyPublisher<T, Error> decoded(const Reactive::AnyPublisher<Data, Error>& body)
+    {
         return body.tryMap([](const Data& bytes) -> std::expected<T, Error> {
-            const VexloDecoder decoder;  // a new one per call
+            const VexloDecoder decoder; // a new one per call
             auto value = decoder.decode<T>(bytes);
             if (!value) {
                 return std::unexpected(Error(std::move(value.error())));
@@ -82,4 +88,4 @@ private:
     std::shared_ptr<const Reachability> m_reachability;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -10,7 +10,8 @@ class ClientError {
 public:
     enum class Case { badStatus, couldNotDecodeJSON, noReachability, badRefreshToken };
 
-    [[nodiscard]] static ClientError badStatus(int statusCode, std::string description) {
+    [[nodiscard]] static ClientError badStatus(int statusCode, std::string description)
+    {
         return ClientError(Case::badStatus, statusCode, std::move(description));
     }
     [[nodiscard]] static ClientError couldNotDecodeJSON() { return ClientError(Case::couldNotDecodeJSON); }
@@ -28,11 +29,12 @@ public:
 
 private:
     explicit ClientError(Case kind, int statusCode = 0, std::string description = {})
-        : m_case(kind), m_statusCode(statusCode), m_description(std::move(description)) {}
+        : m_case(kind), m_statusCode(statusCode), m_description(std::move(description))
+    {}
 
     Case m_case;
     int m_statusCode;
     std::string m_description;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -7,4 +7,4 @@ namespace VexloHttpFetcher {
 /// Bytes of a request or response body (not necessarily text).
 using Data = std::string;
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -8,4 +8,4 @@ namespace VexloHttpFetcher {
 /// wire, the system clock's nanoseconds in memory.
 using Date = Foundation::Date;
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -9,10 +9,10 @@ namespace VexloHttpFetcher {
 /// decoding of the whole document. A plain value; any thread.
 struct DecodingError {
     enum class Kind {
-        keyNotFound,    ///< a required member is missing
-        valueNotFound,  ///< a required member is JSON null
-        typeMismatch,   ///< a value of the wrong JSON kind (a text where a number belongs, ...)
-        dataCorrupted,  ///< the right kind but an unusable value (not JSON, 300 for a UInt8, bad UUID)
+        keyNotFound,   ///< a required member is missing
+        valueNotFound, ///< a required member is JSON null
+        typeMismatch,  ///< a value of the wrong JSON kind (a text where a number belongs, ...)
+        dataCorrupted, ///< the right kind but an unusable value (not JSON, 300 for a UInt8, bad UUID)
     };
 
     Kind kind;
@@ -30,4 +30,4 @@ struct DecodingError {
 
 [[nodiscard]] const char* toString(DecodingError::Kind kind) noexcept;
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -16,4 +16,4 @@ struct EncodingError {
     friend bool operator==(const EncodingError&, const EncodingError&) = default;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -18,17 +18,18 @@ class Error {
 public:
     using Value = std::variant<ClientError, HTTPError, URLError, DecodingError, EncodingError>;
 
-    Error(ClientError error) : m_value(std::move(error)) {}      // NOLINT: implicit by design
-    Error(HTTPError error) : m_value(std::move(error)) {}        // NOLINT
-    Error(URLError error) : m_value(std::move(error)) {}         // NOLINT
-    Error(DecodingError error) : m_value(std::move(error)) {}    // NOLINT
-    Error(EncodingError error) : m_value(std::move(error)) {}    // NOLINT
+    Error(ClientError error) : m_value(std::move(error)) {}   // NOLINT: implicit by design
+    Error(HTTPError error) : m_value(std::move(error)) {}     // NOLINT
+    Error(URLError error) : m_value(std::move(error)) {}      // NOLINT
+    Error(DecodingError error) : m_value(std::move(error)) {} // NOLINT
+    Error(EncodingError error) : m_value(std::move(error)) {} // NOLINT
 
     [[nodiscard]] const Value& value() const noexcept { return m_value; }
 
     /// The held error when it is a T, else null.
     template <class T>
-    [[nodiscard]] const T* as() const noexcept {
+    [[nodiscard]] const T* as() const noexcept
+    {
         return std::get_if<T>(&m_value);
     }
 
@@ -46,4 +47,4 @@ private:
     Value m_value;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

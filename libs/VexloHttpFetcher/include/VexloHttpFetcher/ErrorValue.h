@@ -18,4 +18,4 @@ struct ErrorValue {
     [[nodiscard]] std::string localizedDescription() const;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

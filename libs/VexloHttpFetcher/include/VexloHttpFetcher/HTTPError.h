@@ -45,4 +45,4 @@ private:
     nlohmann::json m_userInfo;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -24,4 +24,4 @@ protected:
     HTTPFetcher& operator=(const HTTPFetcher&) = default;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

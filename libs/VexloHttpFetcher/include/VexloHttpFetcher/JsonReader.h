@@ -35,7 +35,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 inline constexpr bool acceptsNull = IsOptional<T>::value || std::same_as<T, nlohmann::json>;
 
-}  // namespace detail
+} // namespace detail
 
 /// How a type is read from JSON. The primary template calls the type's own
 /// `static std::expected<T, DecodingError> decode(const JsonReader&)`; specialise it for types
@@ -48,8 +48,11 @@ struct JsonDecoding {
 };
 
 template <class T>
-concept Decodable = requires(const JsonReader& reader) {
-    { JsonDecoding<T>::decode(reader) } -> std::same_as<std::expected<T, DecodingError>>;
+concept Decodable = requires(const JsonReader& reader)
+{
+    {
+        JsonDecoding<T>::decode(reader)
+        } -> std::same_as<std::expected<T, DecodingError>>;
 };
 
 /// One value of a parsed document and where it sits in it (for the errors). Cheap to copy; it
@@ -57,7 +60,8 @@ concept Decodable = requires(const JsonReader& reader) {
 class JsonReader {
 public:
     explicit JsonReader(const nlohmann::json& value, std::vector<std::string> codingPath = {})
-        : m_value(&value), m_codingPath(std::move(codingPath)) {}
+        : m_value(&value), m_codingPath(std::move(codingPath))
+    {}
 
     [[nodiscard]] const nlohmann::json& json() const noexcept { return *m_value; }
     [[nodiscard]] const std::vector<std::string>& codingPath() const noexcept { return m_codingPath; }
@@ -65,7 +69,8 @@ public:
 
     /// This value as a T.
     template <Decodable T>
-    [[nodiscard]] std::expected<T, DecodingError> decode() const {
+    [[nodiscard]] std::expected<T, DecodingError> decode() const
+    {
         return JsonDecoding<T>::decode(*this);
     }
 
@@ -113,7 +118,8 @@ public:
     /// Member `key` as a T: a missing key is `keyNotFound` and null `valueNotFound`, except for
     /// `std::optional` types, where both give an empty optional. None after any failure.
     template <Decodable T>
-    std::optional<T> value(std::string_view key) {
+    std::optional<T> value(std::string_view key)
+    {
         if (!ok()) {
             return std::nullopt;
         }
@@ -142,7 +148,8 @@ public:
 
     /// Reads member `key` into `out` (see `value`); `out` is left as it was on failure.
     template <Decodable T>
-    void read(std::string_view key, T& out) {
+    void read(std::string_view key, T& out)
+    {
         if (auto result = value<T>(key)) {
             out = std::move(*result);
         }
@@ -150,7 +157,8 @@ public:
 
     /// `value` on success, else the first failure.
     template <class T>
-    [[nodiscard]] std::expected<T, DecodingError> finish(T&& value) {
+    [[nodiscard]] std::expected<T, DecodingError> finish(T&& value)
+    {
         if (m_error) {
             return std::unexpected(*m_error);
         }
@@ -175,7 +183,7 @@ std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reade
 std::expected<double, DecodingError> readDouble(const JsonReader& reader);
 std::expected<float, DecodingError> readFloat(const JsonReader& reader);
 
-}  // namespace detail
+} // namespace detail
 
 template <>
 struct JsonDecoding<bool> {
@@ -189,9 +197,9 @@ struct JsonDecoding<std::string> {
 
 /// Integers: the JSON number must be whole and fit the width, else `dataCorrupted`.
 template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>)
-struct JsonDecoding<T> {
-    static std::expected<T, DecodingError> decode(const JsonReader& reader) {
+requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) struct JsonDecoding<T> {
+    static std::expected<T, DecodingError> decode(const JsonReader& reader)
+    {
         if constexpr (std::is_signed_v<T>) {
             const auto value = detail::readSigned(reader, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
             if (!value) {
@@ -246,7 +254,8 @@ struct JsonDecoding<nlohmann::json> {
 /// Null gives none; any other value must decode as T.
 template <Decodable T>
 struct JsonDecoding<std::optional<T>> {
-    static std::expected<std::optional<T>, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<std::optional<T>, DecodingError> decode(const JsonReader& reader)
+    {
         if (reader.isNull()) {
             return std::optional<T>{};
         }
@@ -261,7 +270,8 @@ struct JsonDecoding<std::optional<T>> {
 /// A JSON array whose every element decodes as T.
 template <Decodable T>
 struct JsonDecoding<std::vector<T>> {
-    static std::expected<std::vector<T>, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<std::vector<T>, DecodingError> decode(const JsonReader& reader)
+    {
         const auto& json = reader.json();
         if (!json.is_array()) {
             return std::unexpected(reader.typeMismatch("an array"));
@@ -289,7 +299,8 @@ struct JsonDecoding<std::vector<T>> {
 /// A JSON object whose every member decodes as T.
 template <Decodable T>
 struct JsonDecoding<std::map<std::string, T>> {
-    static std::expected<std::map<std::string, T>, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<std::map<std::string, T>, DecodingError> decode(const JsonReader& reader)
+    {
         const auto& json = reader.json();
         if (!json.is_object()) {
             return std::unexpected(reader.typeMismatch("an object"));
@@ -312,4 +323,4 @@ struct JsonDecoding<std::map<std::string, T>> {
     }
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

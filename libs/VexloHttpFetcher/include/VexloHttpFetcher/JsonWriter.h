@@ -34,8 +34,11 @@ struct JsonEncoding {
 };
 
 template <class T>
-concept Encodable = requires(const T& value, const std::vector<std::string>& path) {
-    { JsonEncoding<T>::encode(value, path) } -> std::same_as<std::expected<nlohmann::json, EncodingError>>;
+concept Encodable = requires(const T& value, const std::vector<std::string>& path)
+{
+    {
+        JsonEncoding<T>::encode(value, path)
+        } -> std::same_as<std::expected<nlohmann::json, EncodingError>>;
 };
 
 /// Writes the members of one JSON object, keeping the first failure. Thread contract: one thread.
@@ -45,7 +48,8 @@ public:
 
     /// Member `key` = `value`; an absent optional is written as null.
     template <Encodable T>
-    void write(std::string_view key, const T& value) {
+    void write(std::string_view key, const T& value)
+    {
         if (m_error) {
             return;
         }
@@ -61,7 +65,8 @@ public:
 
     /// Member `key` only when `value` holds one.
     template <Encodable T>
-    void writeIfPresent(std::string_view key, const std::optional<T>& value) {
+    void writeIfPresent(std::string_view key, const std::optional<T>& value)
+    {
         if (value) {
             write(key, *value);
         }
@@ -70,7 +75,8 @@ public:
     [[nodiscard]] const std::optional<EncodingError>& error() const noexcept { return m_error; }
 
     /// The object written, or the first failure.
-    [[nodiscard]] std::expected<nlohmann::json, EncodingError> finish() && {
+    [[nodiscard]] std::expected<nlohmann::json, EncodingError> finish() &&
+    {
         if (m_error) {
             return std::unexpected(std::move(*m_error));
         }
@@ -85,7 +91,8 @@ private:
 
 template <class T>
 std::expected<nlohmann::json, EncodingError> JsonEncoding<T>::encode(const T& value,
-                                                                    const std::vector<std::string>& path) {
+                                                                     const std::vector<std::string>& path)
+{
     KeyedWriter writer(path);
     value.encode(writer);
     return std::move(writer).finish();
@@ -94,11 +101,12 @@ std::expected<nlohmann::json, EncodingError> JsonEncoding<T>::encode(const T& va
 namespace detail {
 std::string indexComponent(std::size_t index);
 std::expected<nlohmann::json, EncodingError> encodeDouble(double value, const std::vector<std::string>& path);
-}  // namespace detail
+} // namespace detail
 
 template <>
 struct JsonEncoding<bool> {
-    static std::expected<nlohmann::json, EncodingError> encode(bool value, const std::vector<std::string>&) {
+    static std::expected<nlohmann::json, EncodingError> encode(bool value, const std::vector<std::string>&)
+    {
         return nlohmann::json(value);
     }
 };
@@ -106,22 +114,24 @@ struct JsonEncoding<bool> {
 template <>
 struct JsonEncoding<std::string> {
     static std::expected<nlohmann::json, EncodingError> encode(const std::string& value,
-                                                                const std::vector<std::string>&) {
+                                                               const std::vector<std::string>&)
+    {
         return nlohmann::json(value);
     }
 };
 
 template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>)
-struct JsonEncoding<T> {
-    static std::expected<nlohmann::json, EncodingError> encode(T value, const std::vector<std::string>&) {
+requires(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) struct JsonEncoding<T> {
+    static std::expected<nlohmann::json, EncodingError> encode(T value, const std::vector<std::string>&)
+    {
         return nlohmann::json(value);
     }
 };
 
 template <std::floating_point T>
 struct JsonEncoding<T> {
-    static std::expected<nlohmann::json, EncodingError> encode(T value, const std::vector<std::string>& path) {
+    static std::expected<nlohmann::json, EncodingError> encode(T value, const std::vector<std::string>& path)
+    {
         return detail::encodeDouble(static_cast<double>(value), path);
     }
 };
@@ -135,7 +145,8 @@ struct JsonEncoding<Date> {
 template <>
 struct JsonEncoding<Foundation::Uuid> {
     static std::expected<nlohmann::json, EncodingError> encode(const Foundation::Uuid& value,
-                                                                const std::vector<std::string>&) {
+                                                               const std::vector<std::string>&)
+    {
         return nlohmann::json(value.uuidString());
     }
 };
@@ -143,7 +154,8 @@ struct JsonEncoding<Foundation::Uuid> {
 template <>
 struct JsonEncoding<Foundation::Url> {
     static std::expected<nlohmann::json, EncodingError> encode(const Foundation::Url& value,
-                                                                const std::vector<std::string>&) {
+                                                               const std::vector<std::string>&)
+    {
         return nlohmann::json(value.absoluteString());
     }
 };
@@ -151,7 +163,8 @@ struct JsonEncoding<Foundation::Url> {
 template <>
 struct JsonEncoding<nlohmann::json> {
     static std::expected<nlohmann::json, EncodingError> encode(const nlohmann::json& value,
-                                                                const std::vector<std::string>&) {
+                                                               const std::vector<std::string>&)
+    {
         return value;
     }
 };
@@ -159,7 +172,8 @@ struct JsonEncoding<nlohmann::json> {
 template <Encodable T>
 struct JsonEncoding<std::optional<T>> {
     static std::expected<nlohmann::json, EncodingError> encode(const std::optional<T>& value,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         if (!value) {
             return nlohmann::json(nullptr);
         }
@@ -170,7 +184,8 @@ struct JsonEncoding<std::optional<T>> {
 template <Encodable T>
 struct JsonEncoding<std::vector<T>> {
     static std::expected<nlohmann::json, EncodingError> encode(const std::vector<T>& values,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         nlohmann::json array = nlohmann::json::array();
         for (std::size_t i = 0; i < values.size(); ++i) {
             auto elementPath = path;
@@ -188,7 +203,8 @@ struct JsonEncoding<std::vector<T>> {
 template <Encodable T>
 struct JsonEncoding<std::map<std::string, T>> {
     static std::expected<nlohmann::json, EncodingError> encode(const std::map<std::string, T>& values,
-                                                                const std::vector<std::string>& path) {
+                                                               const std::vector<std::string>& path)
+    {
         KeyedWriter writer(path);
         for (const auto& [key, value] : values) {
             writer.write(key, value);
@@ -197,4 +213,4 @@ struct JsonEncoding<std::map<std::string, T>> {
     }
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -14,4 +14,4 @@ enum class Method { GET, POST, PUT, PATCH, DELETE, JSON };
 /// The method whose raw value is exactly `text` (case-sensitive); none otherwise.
 [[nodiscard]] std::optional<Method> methodFromRawValue(std::string_view text) noexcept;
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -41,4 +41,4 @@ private:
     std::atomic<NetworkStatus> m_status;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -42,8 +42,8 @@ public:
     /// carries its "Content-type" with or without a token; the method's raw value.
     /// `additionalParameters` has no effect. A base URL that does not parse, or a path that does
     /// not form a URL with it, is `URLError::badURL`.
-    [[nodiscard]] std::expected<URLRequest, URLError> request(
-        const nlohmann::json& additionalParameters = nlohmann::json::object()) const;
+    [[nodiscard]] std::expected<URLRequest, URLError>
+    request(const nlohmann::json& additionalParameters = nlohmann::json::object()) const;
 
 protected:
     Resource() = default;
@@ -51,4 +51,4 @@ protected:
     Resource& operator=(const Resource&) = default;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -7,4 +7,4 @@ namespace VexloHttpFetcher {
 /// URL's query (`URL`).
 enum class TypeBody { JSON, SERIAL, URL, MultiPart };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

@@ -10,12 +10,12 @@ struct URLError {
     enum class Code {
         unknown,
         cancelled,
-        badURL,                    ///< the URL could not be formed or parsed
-        unsupportedURL,            ///< not https (plain http only to loopback), or a scheme we do not speak
+        badURL,         ///< the URL could not be formed or parsed
+        unsupportedURL, ///< not https (plain http only to loopback), or a scheme we do not speak
         timedOut,
         cannotFindHost,
-        cannotConnectToHost,       ///< refused or unreachable
-        networkConnectionLost,     ///< the connection dropped before a whole answer came
+        cannotConnectToHost,   ///< refused or unreachable
+        networkConnectionLost, ///< the connection dropped before a whole answer came
         badServerResponse,
         secureConnectionFailed,
         serverCertificateUntrusted,
@@ -35,4 +35,4 @@ struct URLError {
 
 [[nodiscard]] const char* toString(URLError::Code code) noexcept;
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

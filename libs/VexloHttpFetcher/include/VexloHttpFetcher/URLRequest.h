@@ -29,7 +29,8 @@ struct URLRequest {
     /// The value of header `field`, or none.
     [[nodiscard]] std::optional<std::string> value(std::string_view field) const;
     /// Every header field, in the order first set.
-    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& allHTTPHeaderFields() const noexcept {
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& allHTTPHeaderFields() const noexcept
+    {
         return m_headers;
     }
 
@@ -37,4 +38,4 @@ private:
     std::vector<std::pair<std::string, std::string>> m_headers;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

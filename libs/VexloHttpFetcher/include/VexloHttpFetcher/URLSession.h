@@ -45,4 +45,4 @@ private:
     std::shared_ptr<Engine> m_engine;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

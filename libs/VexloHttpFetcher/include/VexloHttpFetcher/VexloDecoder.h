@@ -22,7 +22,8 @@ public:
     [[nodiscard]] static std::expected<nlohmann::json, DecodingError> parse(std::string_view data);
 
     template <Decodable T>
-    [[nodiscard]] std::expected<T, DecodingError> decode(std::string_view data) const {
+    [[nodiscard]] std::expected<T, DecodingError> decode(std::string_view data) const
+    {
         auto document = parse(data);
         if (!document) {
             return std::unexpected(std::move(document.error()));
@@ -34,4 +35,4 @@ public:
     static constexpr int maxDepth = 256;
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

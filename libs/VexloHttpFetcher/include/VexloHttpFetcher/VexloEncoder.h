@@ -16,13 +16,15 @@ public:
     VexloEncoder() = default;
 
     template <Encodable T>
-    [[nodiscard]] std::expected<nlohmann::json, EncodingError> encodeToJson(const T& value) const {
+    [[nodiscard]] std::expected<nlohmann::json, EncodingError> encodeToJson(const T& value) const
+    {
         return JsonEncoding<T>::encode(value, {});
     }
 
     /// The UTF-8 JSON text of `value`. A text that is not valid UTF-8 fails too.
     template <Encodable T>
-    [[nodiscard]] std::expected<std::string, EncodingError> encode(const T& value) const {
+    [[nodiscard]] std::expected<std::string, EncodingError> encode(const T& value) const
+    {
         auto json = encodeToJson(value);
         if (!json) {
             return std::unexpected(std::move(json.error()));
@@ -33,4 +35,4 @@ public:
     [[nodiscard]] static std::expected<std::string, EncodingError> dump(const nlohmann::json& json);
 };
 
-}  // namespace VexloHttpFetcher
+} // namespace VexloHttpFetcher

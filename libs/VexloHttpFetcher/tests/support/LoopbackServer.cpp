@@ -1,9 +1,8 @@
 #include "support/LoopbackServer.h"
 
+#include <arpa/inet.h>
 #include <array>
 #include <chrono>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,7 +14,8 @@ namespace VexloHttpFetcher::testing {
 
 LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>()) {}
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer()
+{
     release();
     m_server->stop();
     if (m_thread.joinable()) {
@@ -23,9 +23,13 @@ LoopbackServer::~LoopbackServer() {
     }
 }
 
-httplib::Server& LoopbackServer::server() { return *m_server; }
+httplib::Server& LoopbackServer::server()
+{
+    return *m_server;
+}
 
-void LoopbackServer::start() {
+void LoopbackServer::start()
+{
     // The socket listens once bound, so requests made right after start() queue until served.
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
@@ -36,14 +40,19 @@ void LoopbackServer::start() {
     }
 }
 
-std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string LoopbackServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
 
-void LoopbackServer::waitForRelease() {
+void LoopbackServer::waitForRelease()
+{
     std::unique_lock lock(m_mutex);
     m_released.wait_for(lock, std::chrono::seconds(10), [this] { return m_isReleased; });
 }
 
-void LoopbackServer::release() {
+void LoopbackServer::release()
+{
     {
         const std::scoped_lock lock(m_mutex);
         m_isReleased = true;
@@ -53,7 +62,8 @@ void LoopbackServer::release() {
 
 namespace {
 
-int listeningSocket(int& port) {
+int listeningSocket(int& port)
+{
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -67,9 +77,10 @@ int listeningSocket(int& port) {
     return fd;
 }
 
-}  // namespace
+} // namespace
 
-DroppingServer::DroppingServer() {
+DroppingServer::DroppingServer()
+{
     m_socket = listeningSocket(m_port);
     m_thread = std::thread([this] {
         while (!m_stopping) {
@@ -88,19 +99,24 @@ DroppingServer::DroppingServer() {
     });
 }
 
-DroppingServer::~DroppingServer() {
+DroppingServer::~DroppingServer()
+{
     m_stopping = true;
     m_thread.join();
     ::close(m_socket);
 }
 
-std::string DroppingServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string DroppingServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
 
-int closedLoopbackPort() {
+int closedLoopbackPort()
+{
     int port = 0;
     const int fd = listeningSocket(port);
     ::close(fd);
     return port;
 }
 
-}  // namespace VexloHttpFetcher::testing
+} // namespace VexloHttpFetcher::testing

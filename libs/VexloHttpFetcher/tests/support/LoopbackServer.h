@@ -65,4 +65,4 @@ private:
 /// A loopback port on which nothing listens.
 int closedLoopbackPort();
 
-}  // namespace VexloHttpFetcher::testing
+} // namespace VexloHttpFetcher::testing

@@ -13,19 +13,20 @@ namespace VexloHttpFetcher::testing {
 
 enum class Level { beginner = 1, expert = 2 };
 
-}  // namespace VexloHttpFetcher::testing
+} // namespace VexloHttpFetcher::testing
 
 /// An enumeration read from its integer raw value.
 template <>
 struct VexloHttpFetcher::JsonDecoding<VexloHttpFetcher::testing::Level> {
-    static std::expected<testing::Level, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<testing::Level, DecodingError> decode(const JsonReader& reader)
+    {
         auto raw = reader.decode<int>();
         if (!raw) {
             return std::unexpected(raw.error());
         }
         if (*raw != 1 && *raw != 2) {
-            return std::unexpected(reader.dataCorrupted("Cannot initialize Level from invalid Int value " +
-                                                        std::to_string(*raw)));
+            return std::unexpected(
+                reader.dataCorrupted("Cannot initialize Level from invalid Int value " + std::to_string(*raw)));
         }
         return static_cast<testing::Level>(*raw);
     }
@@ -45,7 +46,8 @@ struct ClassRecord {
     std::vector<std::int64_t> blocks;
     std::optional<Level> level;
 
-    static std::expected<ClassRecord, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<ClassRecord, DecodingError> decode(const JsonReader& reader)
+    {
         KeyedReader members(reader);
         ClassRecord record;
         members.read("uuid", record.uuid);
@@ -60,7 +62,8 @@ struct ClassRecord {
         return members.finish(std::move(record));
     }
 
-    void encode(KeyedWriter& writer) const {
+    void encode(KeyedWriter& writer) const
+    {
         writer.write("uuid", uuid);
         writer.write("title", title);
         writer.write("duration", duration);
@@ -77,7 +80,8 @@ struct ClassPage {
     std::vector<ClassRecord> content;
     std::int64_t totalElements = 0;
 
-    static std::expected<ClassPage, DecodingError> decode(const JsonReader& reader) {
+    static std::expected<ClassPage, DecodingError> decode(const JsonReader& reader)
+    {
         KeyedReader members(reader);
         ClassPage page;
         members.read("content", page.content);
@@ -86,5 +90,4 @@ struct ClassPage {
     }
 };
 
-}  // namespace VexloHttpFetcher::testing
-
+} // namespace VexloHttpFetcher::testing

@@ -24,4 +24,4 @@ struct TestResource final : Resource {
     std::optional<TypeBody> typeBody() const override { return bodyValue; }
 };
 
-}  // namespace VexloHttpFetcher::testing
+} // namespace VexloHttpFetcher::testing

@@ -19,4 +19,4 @@ struct AccessControl {
     friend bool operator==(const AccessControl&, const AccessControl&) = default;
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -14,8 +14,7 @@ namespace VexloKeychain {
 /// Thread contract: any thread.
 class LocalAuthenticationContext {
 public:
-    explicit LocalAuthenticationContext(double reuseDurationSeconds)
-        : m_reuseDuration(reuseDurationSeconds) {}
+    explicit LocalAuthenticationContext(double reuseDurationSeconds) : m_reuseDuration(reuseDurationSeconds) {}
 
     void setTouchIDAuthenticationAllowableReuseDuration(double seconds) { m_reuseDuration.store(seconds); }
     double touchIDAuthenticationAllowableReuseDuration() const { return m_reuseDuration.load(); }
@@ -54,4 +53,4 @@ private:
 /// The process's one authenticator, made on first use; its context authorises password reads.
 const BioMetricIDAuth& sharedBioMetricIDAuth();
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -31,4 +31,4 @@ public:
     virtual std::expected<void, BackendError> remove(ItemClass itemClass, const Attributes& query) = 0;
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -19,4 +19,4 @@ struct KeychainConstants {
     static constexpr std::string_view refreshTokenKey = ".refreshTokenOSX";
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

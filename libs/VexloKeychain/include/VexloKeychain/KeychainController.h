@@ -67,7 +67,7 @@ private:
     std::optional<std::filesystem::path> m_legacySuiteFolder;
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain
 
 template <>
 struct std::hash<VexloKeychain::KeychainController> {

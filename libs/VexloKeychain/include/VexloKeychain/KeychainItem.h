@@ -11,9 +11,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 /// The kinds of item the keychain keeps.
 enum class ItemClass {
-    internetPassword,  ///< the rider's password for a server
-    genericPassword,   ///< a value addressed by label, tag and service
-    key,               ///< a private key addressed by its tag
+    internetPassword, ///< the rider's password for a server
+    genericPassword,  ///< a value addressed by label, tag and service
+    key,              ///< a private key addressed by its tag
 };
 
 /// Identifying attributes of an item ("label", "account", "server", "service", "tag",
@@ -34,4 +34,4 @@ const char* itemClassName(ItemClass itemClass);
 /// Whether `item` has every attribute of `query` with the same value, and the query's class.
 bool matches(const KeychainItem& item, ItemClass itemClass, const Attributes& query);
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

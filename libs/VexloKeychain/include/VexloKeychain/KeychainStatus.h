@@ -22,4 +22,4 @@ enum class KeychainStatus : std::int32_t {
 /// The human-readable message for a status; empty for codes without one.
 std::string statusMessage(KeychainStatus status);
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

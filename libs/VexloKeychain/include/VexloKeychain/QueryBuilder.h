@@ -39,4 +39,4 @@ private:
     std::optional<std::string> m_accessGroup;
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -31,9 +31,8 @@ public:
     static std::optional<AccessControl> accessControl();
 
     /// Encrypts the text's UTF-8 bytes with the public key, making the key when there is none.
-    static std::expected<std::optional<Bytes>, SecureManagerError> encrypt(KeychainStorage& storage,
-                                                                           std::string_view text,
-                                                                           const std::optional<AccessControl>& accessControl);
+    static std::expected<std::optional<Bytes>, SecureManagerError>
+    encrypt(KeychainStorage& storage, std::string_view text, const std::optional<AccessControl>& accessControl);
     /// Decrypts with the private key; none without a key. Invalid UTF-8 becomes U+FFFD.
     static std::expected<std::optional<std::string>, SecureManagerError> decryptedData(KeychainStorage& storage,
                                                                                        const Bytes& cipherTextData);
@@ -41,4 +40,4 @@ public:
     static std::expected<void, SecureManagerError> deletePrivateKey(KeychainStorage& storage);
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -31,8 +31,9 @@ public:
     /// A text is always UTF-8 here, so it is always saved.
     std::expected<void, SecureStoreError> savePassword(std::string_view password, std::string_view account,
                                                        std::string_view server) override;
-    void getPassword(std::string account, std::string server,
-                     std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition) override;
+    void
+    getPassword(std::string account, std::string server,
+                std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition) override;
     void existPassword(std::string account, std::string server, std::function<void(bool)> completition) override;
     std::expected<void, SecureStoreError> removePassword(std::string_view account, std::string_view server) override;
     std::expected<void, SecureManagerError> encryptAndSaveItem(std::string_view text,
@@ -46,9 +47,8 @@ public:
     /// The text's UTF-8 bytes.
     std::expected<void, SecureStoreError> saveValue(std::string_view text, const std::optional<std::string>& label,
                                                     std::string_view tag, std::string_view service);
-    std::expected<std::optional<Bytes>, SecureStoreError> getValue(const std::optional<std::string>& label,
-                                                                   std::string_view tag,
-                                                                   std::string_view service) override;
+    std::expected<std::optional<Bytes>, SecureStoreError>
+    getValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) override;
     bool existValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) override;
     std::expected<void, SecureStoreError> removeValue(const std::optional<std::string>& label, std::string_view tag,
                                                       std::string_view service) override;
@@ -66,4 +66,4 @@ private:
     SecureStore m_store;
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -51,13 +51,11 @@ public:
     std::expected<void, SecureStoreError> setValue(std::string_view value, const std::optional<std::string>& label,
                                                    std::string_view tag, std::string_view service);
     /// None when there is no such item.
-    std::expected<std::optional<Bytes>, SecureStoreError> getValue(const std::optional<std::string>& label,
-                                                                   std::string_view tag,
-                                                                   std::string_view service) const;
+    std::expected<std::optional<Bytes>, SecureStoreError>
+    getValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const;
     /// The value as UTF-8 text; none when absent or not valid UTF-8.
-    std::expected<std::optional<std::string>, SecureStoreError> getValueText(const std::optional<std::string>& label,
-                                                                             std::string_view tag,
-                                                                             std::string_view service) const;
+    std::expected<std::optional<std::string>, SecureStoreError>
+    getValueText(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const;
     bool existValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const;
     /// A missing item is no failure.
     std::expected<void, SecureStoreError> removeValue(const std::optional<std::string>& label, std::string_view tag,
@@ -77,4 +75,4 @@ private:
     std::shared_ptr<KeychainStorage> m_storage;
 };
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

@@ -9,13 +9,13 @@ namespace VexloKeychain {
 /// Thread contract: a value type; any thread.
 struct SecureStoreError {
     enum class Case {
-        unhandledError,              ///< the keychain refused; `message` says why
-        string2DataConversionError,  ///< a text had no byte form
-        data2StringConversionError,  ///< a result had no bytes, or they were no text
+        unhandledError,             ///< the keychain refused; `message` says why
+        string2DataConversionError, ///< a text had no byte form
+        data2StringConversionError, ///< a result had no bytes, or they were no text
     };
 
     Case kind = Case::unhandledError;
-    std::string message;  ///< for `unhandledError`
+    std::string message; ///< for `unhandledError`
 
     static SecureStoreError unhandledError(std::string message) { return {Case::unhandledError, std::move(message)}; }
     static SecureStoreError string2DataConversionError() { return {Case::string2DataConversionError, {}}; }
@@ -36,4 +36,4 @@ struct SecureEnclaveError {
 /// What the secure manager's fallible operations report.
 using SecureManagerError = std::variant<SecureStoreError, SecureEnclaveError>;
 
-}  // namespace VexloKeychain
+} // namespace VexloKeychain

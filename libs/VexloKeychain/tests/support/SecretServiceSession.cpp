@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <csignal>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,8 +21,8 @@ namespace {
 
 struct Spawned {
     pid_t pid = -1;
-    int input = -1;   // write end of the child's stdin, when asked
-    int output = -1;  // read end of the child's stdout, when asked
+    int input = -1;  // write end of the child's stdin, when asked
+    int output = -1; // read end of the child's stdout, when asked
 };
 
 // A daemon's standard error goes to /dev/null (`quiet`), so that a test process that dies
@@ -114,7 +114,7 @@ void stop(pid_t pid)
     }
 }
 
-}  // namespace
+} // namespace
 
 SecretServiceSession::SecretServiceSession()
 {
@@ -158,8 +158,8 @@ SecretServiceSession::SecretServiceSession()
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.c_str(), 1);
 
-    auto keyring = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, true, false,
-                         true);
+    auto keyring =
+        spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, true, false, true);
     if (keyring.pid < 0) {
         m_failure = "gnome-keyring-daemon did not start";
         return;
@@ -227,4 +227,4 @@ std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& 
     return found;
 }
 
-}  // namespace VexloKeychain::testing
+} // namespace VexloKeychain::testing

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace VexloKeychain::testing {
 
@@ -45,4 +45,4 @@ ProgramResult runProgram(const std::vector<std::string>& arguments);
 /// Every file under `folder` whose bytes contain `text`.
 std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& folder, const std::string& text);
 
-}  // namespace VexloKeychain::testing
+} // namespace VexloKeychain::testing

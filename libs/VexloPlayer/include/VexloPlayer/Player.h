@@ -43,15 +43,24 @@ public:
     virtual void setVolume(float volume) = 0;
 
     [[nodiscard]] TimeControlStatus timeControlStatus() const { return m_timeControlStatus.value(); }
-    [[nodiscard]] Reactive::AnyPublisher<TimeControlStatus, Reactive::Never> timeControlStatusPublisher() const { return m_timeControlStatus; }
+    [[nodiscard]] Reactive::AnyPublisher<TimeControlStatus, Reactive::Never> timeControlStatusPublisher() const
+    {
+        return m_timeControlStatus;
+    }
     [[nodiscard]] std::optional<PlatformError> error() const { return m_error.value(); }
-    [[nodiscard]] Reactive::AnyPublisher<std::optional<PlatformError>, Reactive::Never> errorPublisher() const { return m_error; }
+    [[nodiscard]] Reactive::AnyPublisher<std::optional<PlatformError>, Reactive::Never> errorPublisher() const
+    {
+        return m_error;
+    }
 
     /// Whether the picture may go to an external screen. There is no external route on this
     /// platform: the flag is kept and reported, and playback stays local.
     [[nodiscard]] bool allowsExternalPlayback() const { return m_allowsExternalPlayback.value(); }
     void setAllowsExternalPlayback(bool value) { m_allowsExternalPlayback.send(value); }
-    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> allowsExternalPlaybackPublisher() const { return m_allowsExternalPlayback; }
+    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> allowsExternalPlaybackPublisher() const
+    {
+        return m_allowsExternalPlayback;
+    }
 
     [[nodiscard]] bool automaticallyWaitsToMinimizeStalling() const noexcept { return m_waitsToMinimizeStalling; }
     void setAutomaticallyWaitsToMinimizeStalling(bool value) { m_waitsToMinimizeStalling = value; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-
 #include <memory>
+
+#include <QObject>
 
 #include "VexloPlayer/PlayerControllerWrapped.h"
 
@@ -16,8 +16,7 @@ class PlayerControllerHandle final : public QObject {
 public:
     explicit PlayerControllerHandle(std::shared_ptr<PlayerControllerWrapped> controller, QObject* parent = nullptr)
         : QObject(parent), m_controller(std::move(controller))
-    {
-    }
+    {}
 
     [[nodiscard]] const std::shared_ptr<PlayerControllerWrapped>& controller() const noexcept { return m_controller; }
 

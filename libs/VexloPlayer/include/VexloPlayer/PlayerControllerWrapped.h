@@ -22,8 +22,8 @@ namespace VexloPlayer {
 class PlayerControllerWrapped : public std::enable_shared_from_this<PlayerControllerWrapped> {
 public:
     /// A controller with a player of `url` made on `platform`. `mainLoop` must outlive it.
-    [[nodiscard]] static std::shared_ptr<PlayerControllerWrapped> make(std::shared_ptr<MediaPlatform> platform, std::string url,
-                                                                     Dispatch::Scheduler& mainLoop);
+    [[nodiscard]] static std::shared_ptr<PlayerControllerWrapped> make(std::shared_ptr<MediaPlatform> platform,
+                                                                       std::string url, Dispatch::Scheduler& mainLoop);
     ~PlayerControllerWrapped();
     PlayerControllerWrapped(const PlayerControllerWrapped&) = delete;
     PlayerControllerWrapped& operator=(const PlayerControllerWrapped&) = delete;
@@ -36,7 +36,10 @@ public:
     [[nodiscard]] Reactive::Published<std::optional<MediaTime>>& seekTime() noexcept { return m_seekTime; }
     /// Percent, 0 at first: the video is silent.
     [[nodiscard]] Reactive::Published<long>& volume() noexcept { return m_volume; }
-    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept { return m_objectWillChange; }
+    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept
+    {
+        return m_objectWillChange;
+    }
 
     /// The player, until release(); the views may replace it.
     [[nodiscard]] const std::shared_ptr<Player>& player() const noexcept { return m_player; }
@@ -56,7 +59,10 @@ public:
     void release();
 
     /// Controllers are equal when they show the same address.
-    friend bool operator==(const PlayerControllerWrapped& lhs, const PlayerControllerWrapped& rhs) { return lhs.m_id == rhs.m_id; }
+    friend bool operator==(const PlayerControllerWrapped& lhs, const PlayerControllerWrapped& rhs)
+    {
+        return lhs.m_id == rhs.m_id;
+    }
 
 private:
     PlayerControllerWrapped(std::shared_ptr<MediaPlatform> platform, std::string url, Dispatch::Scheduler& mainLoop);

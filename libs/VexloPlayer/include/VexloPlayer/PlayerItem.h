@@ -31,14 +31,29 @@ public:
     [[nodiscard]] Reactive::AnyPublisher<PlayerItemStatus, Reactive::Never> statusPublisher() const { return m_status; }
     /// The failure that made the item unplayable, if any.
     [[nodiscard]] std::optional<PlatformError> error() const { return m_error.value(); }
-    [[nodiscard]] Reactive::AnyPublisher<std::optional<PlatformError>, Reactive::Never> errorPublisher() const { return m_error; }
+    [[nodiscard]] Reactive::AnyPublisher<std::optional<PlatformError>, Reactive::Never> errorPublisher() const
+    {
+        return m_error;
+    }
     /// Indefinite until the media has loaded.
     [[nodiscard]] MediaTime duration() const { return m_duration.value(); }
     [[nodiscard]] std::vector<MediaTimeRange> loadedTimeRanges() const { return m_loadedTimeRanges.value(); }
-    [[nodiscard]] Reactive::AnyPublisher<std::vector<MediaTimeRange>, Reactive::Never> loadedTimeRangesPublisher() const { return m_loadedTimeRanges; }
-    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlaybackBufferEmptyPublisher() const { return m_bufferEmpty; }
-    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlaybackBufferFullPublisher() const { return m_bufferFull; }
-    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlaybackLikelyToKeepUpPublisher() const { return m_likelyToKeepUp; }
+    [[nodiscard]] Reactive::AnyPublisher<std::vector<MediaTimeRange>, Reactive::Never> loadedTimeRangesPublisher() const
+    {
+        return m_loadedTimeRanges;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlaybackBufferEmptyPublisher() const
+    {
+        return m_bufferEmpty;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlaybackBufferFullPublisher() const
+    {
+        return m_bufferFull;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlaybackLikelyToKeepUpPublisher() const
+    {
+        return m_likelyToKeepUp;
+    }
     [[nodiscard]] bool isPlaybackBufferEmpty() const { return m_bufferEmpty.value(); }
     [[nodiscard]] bool isPlaybackBufferFull() const { return m_bufferFull.value(); }
     [[nodiscard]] bool isPlaybackLikelyToKeepUp() const { return m_likelyToKeepUp.value(); }
@@ -47,7 +62,10 @@ public:
 
     /// Whether a paused live stream may keep loading; stored for the backend.
     void setCanUseNetworkResourcesForLiveStreamingWhilePaused(bool value) { m_canUseNetworkWhilePaused = value; }
-    [[nodiscard]] bool canUseNetworkResourcesForLiveStreamingWhilePaused() const noexcept { return m_canUseNetworkWhilePaused; }
+    [[nodiscard]] bool canUseNetworkResourcesForLiveStreamingWhilePaused() const noexcept
+    {
+        return m_canUseNetworkWhilePaused;
+    }
 
 protected:
     explicit PlayerItem(std::string url) : m_url(std::move(url)) {}

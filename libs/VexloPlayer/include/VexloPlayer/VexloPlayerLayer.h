@@ -31,14 +31,17 @@ class VexloPlayerLayer final : public VexloPlayerLayerType, public std::enable_s
 public:
     /// Builds the item, the player and the drawing layer for `url` on `platform` and starts
     /// observing them. `name` names the item (the class title).
-    [[nodiscard]] static std::shared_ptr<VexloPlayerLayer> make(std::shared_ptr<MediaPlatform> platform, const std::string& url,
-                                                              std::optional<std::string> name);
+    [[nodiscard]] static std::shared_ptr<VexloPlayerLayer>
+    make(std::shared_ptr<MediaPlatform> platform, const std::string& url, std::optional<std::string> name);
     ~VexloPlayerLayer() override;
     VexloPlayerLayer(const VexloPlayerLayer&) = delete;
     VexloPlayerLayer& operator=(const VexloPlayerLayer&) = delete;
 
     // --- VexloPlayerLayerType -------------------------------------------------------------------
-    [[nodiscard]] Reactive::AnyPublisher<double, Reactive::Never> indicatedBitRate() const override { return m_indicatedBitRateSubject; }
+    [[nodiscard]] Reactive::AnyPublisher<double, Reactive::Never> indicatedBitRate() const override
+    {
+        return m_indicatedBitRateSubject;
+    }
     /// Aspect-fill from the start; the drawing layer keeps its own gravity until this is set.
     [[nodiscard]] VideoGravity videoGravity() const override { return m_videoGravity; }
     /// Sets the drawing layer's gravity, then stores it.
@@ -46,10 +49,16 @@ public:
     [[nodiscard]] double currentTime() const override;
     [[nodiscard]] double durationMedia() const override;
     [[nodiscard]] bool isPlaying() const override { return m_isPlaying.get(); }
-    [[nodiscard]] Reactive::AnyPublisher<std::optional<double>, Reactive::Never> bufferLoaded() const override { return m_bufferLoadedSubject; }
+    [[nodiscard]] Reactive::AnyPublisher<std::optional<double>, Reactive::Never> bufferLoaded() const override
+    {
+        return m_bufferLoadedSubject;
+    }
     [[nodiscard]] Reactive::AnyPublisher<PlayerItemStatus, Reactive::Never> statusItem() const override;
     [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isReadyForDisplayObservable() const override;
-    [[nodiscard]] Reactive::AnyPublisher<VexloPlayerStatus, Reactive::Never> vexloPlayerStatus() const override { return m_vexloPlayerStatusSubject; }
+    [[nodiscard]] Reactive::AnyPublisher<VexloPlayerStatus, Reactive::Never> vexloPlayerStatus() const override
+    {
+        return m_vexloPlayerStatusSubject;
+    }
     /// Reports `seeking`, then asks the player to seek (timescale 6000); `sought` follows once
     /// per call, whether the seek lands or a later one cuts it short. Leaves seekTime() as it is.
     void seekTime(double seconds) override;
@@ -60,15 +69,36 @@ public:
     void removeNotification() override;
 
     // --- More publishers ------------------------------------------------------------------------
-    [[nodiscard]] Reactive::AnyPublisher<VexloPlayingOn, Reactive::Never> vexloPlayingOn() const { return m_vexloPlayingOnSubject; }
-    [[nodiscard]] Reactive::AnyPublisher<double, Reactive::Never> averageAudioBitrate() const { return m_averageAudioBitrateSubject; }
-    [[nodiscard]] Reactive::AnyPublisher<double, Reactive::Never> averageVideoBitrate() const { return m_averageVideoBitrateSubject; }
-    [[nodiscard]] Reactive::AnyPublisher<std::optional<std::string>, Reactive::Never> playerURI() const { return m_playerURISubject; }
-    [[nodiscard]] Reactive::AnyPublisher<std::int64_t, Reactive::Never> numberOfDroppedVideoFrames() const { return m_numberOfDroppedVideoFramesSubject; }
+    [[nodiscard]] Reactive::AnyPublisher<VexloPlayingOn, Reactive::Never> vexloPlayingOn() const
+    {
+        return m_vexloPlayingOnSubject;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<double, Reactive::Never> averageAudioBitrate() const
+    {
+        return m_averageAudioBitrateSubject;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<double, Reactive::Never> averageVideoBitrate() const
+    {
+        return m_averageVideoBitrateSubject;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<std::optional<std::string>, Reactive::Never> playerURI() const
+    {
+        return m_playerURISubject;
+    }
+    [[nodiscard]] Reactive::AnyPublisher<std::int64_t, Reactive::Never> numberOfDroppedVideoFrames() const
+    {
+        return m_numberOfDroppedVideoFramesSubject;
+    }
     /// `$isPlaying`: the current value at once, then every assignment.
-    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlayingPublisher() const { return m_isPlaying.publisher(); }
+    [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isPlayingPublisher() const
+    {
+        return m_isPlaying.publisher();
+    }
     /// Sent just before each assignment of isPlaying.
-    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept { return m_objectWillChange; }
+    [[nodiscard]] const Reactive::ObservableObjectPublisher& objectWillChange() const noexcept
+    {
+        return m_objectWillChange;
+    }
 
     // --- Fields -----------------------------------------------------------------------------------
     /// The last value assigned through setSeekTime() (seconds; 0 at first).

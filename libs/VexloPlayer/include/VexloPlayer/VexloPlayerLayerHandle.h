@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-
 #include <memory>
+
+#include <QObject>
 
 #include "VexloPlayer/VexloPlayerLayer.h"
 
@@ -16,8 +16,7 @@ class VexloPlayerLayerHandle final : public QObject {
 public:
     explicit VexloPlayerLayerHandle(std::shared_ptr<VexloPlayerLayer> layer, QObject* parent = nullptr)
         : QObject(parent), m_layer(std::move(layer))
-    {
-    }
+    {}
 
     [[nodiscard]] const std::shared_ptr<VexloPlayerLayer>& layer() const noexcept { return m_layer; }
 

@@ -1,7 +1,7 @@
 #include "PlayerViewBridge.h"
 
-#include "VexloPlayer/VexloPlayerLayerHandle.h"
 #include "VexloPlayer/PlayerDrawingLayer.h"
+#include "VexloPlayer/VexloPlayerLayerHandle.h"
 
 namespace VexloPlayer::detail {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QPointer>
 #include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
-
-#include <memory>
 
 #include "VexloPlayer/PlayerControllerWrapped.h"
 #include "VexloPlayer/PlayerDrawingLayer.h"

@@ -29,7 +29,8 @@ bool isLoopbackHost(const QString& host)
 
 PlatformError refusal(const std::string& reason)
 {
-    return PlatformError{.domain = errorDomain, .code = unsupportedUrlCode, .userInfo = {}, .localizedDescription = reason};
+    return PlatformError{
+        .domain = errorDomain, .code = unsupportedUrlCode, .userInfo = {}, .localizedDescription = reason};
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "QtMediaPlatform.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAudioOutput>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMediaTimeRange>
 #include <QTimer>
 #include <QUrl>
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "MediaUrlPolicy.h"
 
@@ -32,7 +32,10 @@ constexpr int seekGuardMilliseconds = 5000;
 
 PlatformError toPlatformError(QMediaPlayer::Error error, const QString& text)
 {
-    return PlatformError{.domain = "QMediaPlayer", .code = static_cast<long>(error), .userInfo = {}, .localizedDescription = text.toStdString()};
+    return PlatformError{.domain = "QMediaPlayer",
+                         .code = static_cast<long>(error),
+                         .userInfo = {},
+                         .localizedDescription = text.toStdString()};
 }
 
 double bitRate(const QMediaMetaData& metaData, QMediaMetaData::Key key)
@@ -45,10 +48,8 @@ double bitRate(const QMediaMetaData& metaData, QMediaMetaData::Key key)
 } // namespace
 
 QtPlayer::QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<PlayerItem> item)
-    : m_platform(std::move(platform)),
-      m_player(std::make_unique<QMediaPlayer>()),
-      m_audio(std::make_unique<QAudioOutput>()),
-      m_sink(std::make_unique<QVideoSink>()),
+    : m_platform(std::move(platform)), m_player(std::make_unique<QMediaPlayer>()),
+      m_audio(std::make_unique<QAudioOutput>()), m_sink(std::make_unique<QVideoSink>()),
       m_seekGuard(std::make_unique<QTimer>())
 {
     m_player->setAudioOutput(m_audio.get());
@@ -74,27 +75,29 @@ QtPlayer::QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<Pl
         }
     });
     QObject::connect(player, &QMediaPlayer::positionChanged, player, [this](qint64 position) { onPosition(position); });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error error, const QString& text) {
-        if (error == QMediaPlayer::NoError) {
-            return;
-        }
-        landSeek(false);
-        // A failed item is final, as its first error says why; backends tend to add follow-up
-        // errors (and some keep their clock running), so the player stops here.
-        if (m_failed) {
-            return;
-        }
-        m_failed = true;
-        m_player->stop();
-        if (auto* current = qtItem()) {
-            current->reportError(toPlatformError(error, text));
-            current->reportStatus(PlayerItemStatus::failed);
-        } else {
-            reportError(toPlatformError(error, text));
-        }
-        update();
-    });
-    QObject::connect(m_sink.get(), &QVideoSink::videoFrameChanged, player, [this](const QVideoFrame& frame) { onFrame(frame); });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                     [this](QMediaPlayer::Error error, const QString& text) {
+                         if (error == QMediaPlayer::NoError) {
+                             return;
+                         }
+                         landSeek(false);
+                         // A failed item is final, as its first error says why; backends tend to add follow-up
+                         // errors (and some keep their clock running), so the player stops here.
+                         if (m_failed) {
+                             return;
+                         }
+                         m_failed = true;
+                         m_player->stop();
+                         if (auto* current = qtItem()) {
+                             current->reportError(toPlatformError(error, text));
+                             current->reportStatus(PlayerItemStatus::failed);
+                         } else {
+                             reportError(toPlatformError(error, text));
+                         }
+                         update();
+                     });
+    QObject::connect(m_sink.get(), &QVideoSink::videoFrameChanged, player,
+                     [this](const QVideoFrame& frame) { onFrame(frame); });
 
     load(item);
 }
@@ -138,7 +141,10 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item)
         // An item of another platform cannot play here.
         reportCurrentItem(nullptr);
         m_player->setSource(QUrl());
-        reportError(PlatformError{.domain = errorDomain, .code = unsupportedUrlCode, .userInfo = {}, .localizedDescription = "The item belongs to another player."});
+        reportError(PlatformError{.domain = errorDomain,
+                                  .code = unsupportedUrlCode,
+                                  .userInfo = {},
+                                  .localizedDescription = "The item belongs to another player."});
         return;
     }
     if (auto allowed = checkMediaUrl(item->url()); !allowed) {
@@ -213,7 +219,8 @@ void QtPlayer::startSeek(MediaTime time)
 
 bool QtPlayer::nearSeekTarget(qint64 milliseconds) const
 {
-    return m_seekTarget && milliseconds >= *m_seekTarget - seekLandsBefore && milliseconds <= *m_seekTarget + seekLandsAfter;
+    return m_seekTarget && milliseconds >= *m_seekTarget - seekLandsBefore &&
+           milliseconds <= *m_seekTarget + seekLandsAfter;
 }
 
 void QtPlayer::landSeek(bool finished)
@@ -268,7 +275,8 @@ void QtPlayer::update()
     const auto state = m_player->playbackState();
     auto* current = qtItem();
 
-    if (state == QMediaPlayer::StoppedState || status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::LoadingMedia) {
+    if (state == QMediaPlayer::StoppedState || status == QMediaPlayer::EndOfMedia ||
+        status == QMediaPlayer::LoadingMedia) {
         m_prerolled = false;
     } else if (status == QMediaPlayer::BufferedMedia && m_itemReady) {
         m_prerolled = true;
@@ -279,7 +287,8 @@ void QtPlayer::update()
     }
 
     if (current) {
-        if (const qint64 duration = m_player->duration(); duration > 0 && current->duration() != MediaTime::fromMilliseconds(duration)) {
+        if (const qint64 duration = m_player->duration();
+            duration > 0 && current->duration() != MediaTime::fromMilliseconds(duration)) {
             current->reportDuration(MediaTime::fromMilliseconds(duration));
         }
         // GStreamer buffers (and even plays) before it has read the container, and reports a
@@ -362,7 +371,8 @@ void QtDrawingLayer::attachDisplay(QVideoSink* display)
     if (!display) {
         return;
     }
-    std::erase_if(m_displays, [display](const QPointer<QVideoSink>& known) { return known.isNull() || known == display; });
+    std::erase_if(m_displays,
+                  [display](const QPointer<QVideoSink>& known) { return known.isNull() || known == display; });
     m_displays.emplace_back(display);
     if (m_lastFrame.isValid()) {
         display->setVideoFrame(m_lastFrame);
@@ -371,7 +381,8 @@ void QtDrawingLayer::attachDisplay(QVideoSink* display)
 
 void QtDrawingLayer::detachDisplay(QVideoSink* display)
 {
-    std::erase_if(m_displays, [display](const QPointer<QVideoSink>& known) { return known.isNull() || known == display; });
+    std::erase_if(m_displays,
+                  [display](const QPointer<QVideoSink>& known) { return known.isNull() || known == display; });
 }
 
 void QtDrawingLayer::onFrame(const QVideoFrame& frame)

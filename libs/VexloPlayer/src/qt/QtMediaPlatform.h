@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QPointer>
 #include <QVideoFrame>
 #include <QVideoSink>
-
-#include <memory>
-#include <vector>
 
 #include "VexloPlayer/MediaPlatform.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <httplib.h>
 
 namespace VexloPlayer::testing {
 

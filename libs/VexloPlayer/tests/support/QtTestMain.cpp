@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <dlfcn.h>
 
-#include <cstdio>
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -47,7 +46,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !qEnvironmentVariableIsSet("DISPLAY")) {
-        std::fprintf(stderr, "These tests draw views and need an X display: run them under xvfb-run (scripts/test does).\n");
+        std::fprintf(stderr,
+                     "These tests draw views and need an X display: run them under xvfb-run (scripts/test does).\n");
         return 1;
     }
     QQuickWindow::setSceneGraphBackend(QStringLiteral("rhi"));

@@ -28,7 +28,10 @@ public:
     virtual CancellationToken scheduleRepeating(Duration interval, RepeatingAction action) = 0;
 
     /// Runs `action` at `deadline` (or as soon as possible if it has passed).
-    CancellationToken schedule(TimePoint deadline, Action action) { return schedule(deadline - now(), std::move(action)); }
+    CancellationToken schedule(TimePoint deadline, Action action)
+    {
+        return schedule(deadline - now(), std::move(action));
+    }
 
 protected:
     Scheduler() = default;

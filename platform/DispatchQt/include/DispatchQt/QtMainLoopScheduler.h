@@ -27,7 +27,8 @@ public:
     using Dispatch::Scheduler::schedule;
     Dispatch::CancellationToken schedule(Dispatch::Action action) override;
     Dispatch::CancellationToken schedule(Dispatch::Duration delay, Dispatch::Action action) override;
-    Dispatch::CancellationToken scheduleRepeating(Dispatch::Duration interval, Dispatch::RepeatingAction action) override;
+    Dispatch::CancellationToken scheduleRepeating(Dispatch::Duration interval,
+                                                  Dispatch::RepeatingAction action) override;
 
 private:
     struct State;

@@ -19,8 +19,8 @@ enum class CalendarComponent {
     minute,
     second,
     weekday,
-    weekOfYear,         ///< week number by the calendar's first weekday and minimum days in the first week
-    yearForWeekOfYear,  ///< the year that week belongs to (31 Dec 2024 is week 1 of 2025 in ISO terms)
+    weekOfYear,        ///< week number by the calendar's first weekday and minimum days in the first week
+    yearForWeekOfYear, ///< the year that week belongs to (31 Dec 2024 is week 1 of 2025 in ISO terms)
     weekOfMonth,
 };
 
@@ -84,4 +84,4 @@ private:
     std::optional<int> m_minimumDaysInFirstWeek;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -31,4 +31,4 @@ public:
     std::optional<Date> date(std::string_view text) const;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -20,4 +20,4 @@ double secondsSince1970(Date date);
 std::optional<Date> dateFromMillisecondsSince1970(double milliseconds);
 std::optional<Date> dateFromSecondsSince1970(double seconds);
 
-}  // namespace Foundation
+} // namespace Foundation

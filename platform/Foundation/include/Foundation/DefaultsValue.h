@@ -48,4 +48,4 @@ private:
     std::variant<std::string, std::int64_t, double, bool, Data, Array, Dictionary> m_value;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -7,12 +7,12 @@ namespace Foundation {
 
 /// Why a foundation call failed.
 enum class ErrorCode {
-    invalidArgument,  ///< the caller passed something the call cannot take (bad suite name, bad pattern)
-    invalidUrl,       ///< text that is not a URL, or components that form none
-    invalidUuid,      ///< text that is not a hyphenated UUID
-    io,               ///< the file system refused a read, write or rename
-    corruptData,      ///< a stored file could not be decoded
-    icu,              ///< ICU reported a failure (its reason is in the message)
+    invalidArgument, ///< the caller passed something the call cannot take (bad suite name, bad pattern)
+    invalidUrl,      ///< text that is not a URL, or components that form none
+    invalidUuid,     ///< text that is not a hyphenated UUID
+    io,              ///< the file system refused a read, write or rename
+    corruptData,     ///< a stored file could not be decoded
+    icu,             ///< ICU reported a failure (its reason is in the message)
 };
 
 /// A failure with its reason, as the library's fallible calls return it.
@@ -23,4 +23,4 @@ struct Error {
     Error(ErrorCode errorCode, std::string text) : code(errorCode), message(std::move(text)) {}
 };
 
-}  // namespace Foundation
+} // namespace Foundation

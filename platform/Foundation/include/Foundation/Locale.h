@@ -34,4 +34,4 @@ private:
     std::string m_identifier;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

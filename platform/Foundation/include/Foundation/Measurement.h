@@ -15,7 +15,8 @@ public:
     /// A unit that is only a symbol ("PPM"); it converts to nothing but itself.
     explicit Unit(std::string symbol) : m_dimension(UnitDimension::custom), m_symbol(std::move(symbol)) {}
     Unit(UnitDimension dimension, std::string symbol, double coefficient)
-        : m_dimension(dimension), m_symbol(std::move(symbol)), m_coefficient(coefficient) {}
+        : m_dimension(dimension), m_symbol(std::move(symbol)), m_coefficient(coefficient)
+    {}
 
     UnitDimension dimension() const { return m_dimension; }
     const std::string& symbol() const { return m_symbol; }
@@ -51,7 +52,7 @@ Unit hertz();
 Unit framesPerSecond();
 Unit kilocalories();
 Unit kilojoules();
-}  // namespace Units
+} // namespace Units
 
 /// A value with its unit. Thread contract: a value type; any thread.
 struct Measurement {
@@ -66,4 +67,4 @@ struct Measurement {
     friend bool operator==(const Measurement&, const Measurement&) = default;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

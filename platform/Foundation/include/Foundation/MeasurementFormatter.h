@@ -29,4 +29,4 @@ private:
     Locale m_locale;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -19,4 +19,4 @@ struct Notification {
     const void* sender = nullptr;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -53,8 +53,8 @@ public:
 
     /// Calls `block` for each notification named `name` (and, when `sender` is not null, posted
     /// by that sender). `queue`, when given, must outlive the observer's registration.
-    [[nodiscard]] NotificationObserverToken addObserver(std::string name, const void* sender, Dispatch::Scheduler* queue,
-                                                        Block block);
+    [[nodiscard]] NotificationObserverToken addObserver(std::string name, const void* sender,
+                                                        Dispatch::Scheduler* queue, Block block);
     /// Any sender, on the posting thread.
     [[nodiscard]] NotificationObserverToken addObserver(std::string name, Block block);
 
@@ -77,4 +77,4 @@ private:
     std::map<std::string, Reactive::PassthroughSubject<Notification, Reactive::Never>> m_subjects;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -9,13 +9,13 @@ namespace Foundation {
 
 /// How a number is cut to the digits shown.
 enum class NumberRoundingMode {
-    ceiling,   ///< toward positive infinity
-    floor,     ///< toward negative infinity
-    down,      ///< toward zero
-    up,        ///< away from zero
-    halfEven,  ///< to nearest, ties to the even digit (the default)
-    halfDown,  ///< to nearest, ties toward zero
-    halfUp,    ///< to nearest, ties away from zero
+    ceiling,  ///< toward positive infinity
+    floor,    ///< toward negative infinity
+    down,     ///< toward zero
+    up,       ///< away from zero
+    halfEven, ///< to nearest, ties to the even digit (the default)
+    halfDown, ///< to nearest, ties toward zero
+    halfUp,   ///< to nearest, ties away from zero
 };
 
 /// none: plain digits, no grouping, no fraction digits unless set; decimal: the locale's
@@ -50,7 +50,10 @@ public:
     void setMaximumIntegerDigits(int digits) { m_maximumIntegerDigits = digits; }
     int minimumFractionDigits() const { return m_minimumFractionDigits.value_or(0); }
     void setMinimumFractionDigits(int digits) { m_minimumFractionDigits = digits; }
-    int maximumFractionDigits() const { return m_maximumFractionDigits.value_or(m_style == NumberFormatterStyle::none ? 0 : 3); }
+    int maximumFractionDigits() const
+    {
+        return m_maximumFractionDigits.value_or(m_style == NumberFormatterStyle::none ? 0 : 3);
+    }
     void setMaximumFractionDigits(int digits) { m_maximumFractionDigits = digits; }
 
     bool usesGroupingSeparator() const { return m_usesGrouping.value_or(m_style == NumberFormatterStyle::decimal); }
@@ -86,4 +89,4 @@ private:
     NumberPadPosition m_paddingPosition = NumberPadPosition::beforePrefix;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -43,4 +43,4 @@ private:
     std::unique_ptr<Compiled> m_compiled;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

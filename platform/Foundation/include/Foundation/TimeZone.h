@@ -26,4 +26,4 @@ private:
     std::string m_identifier;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -66,4 +66,4 @@ private:
     std::string m_text;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -60,4 +60,4 @@ private:
     std::optional<std::pair<std::string, std::string>> m_encodedPath;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

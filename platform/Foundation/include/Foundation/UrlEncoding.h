@@ -31,6 +31,6 @@ std::string encodeFragment(std::string_view fragment);
 /// that is not valid UTF-8, gives no value. "+" is left as it is.
 std::optional<std::string> percentDecode(std::string_view text);
 
-}  // namespace UrlEncoding
+} // namespace UrlEncoding
 
-}  // namespace Foundation
+} // namespace Foundation

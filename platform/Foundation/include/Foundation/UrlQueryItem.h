@@ -14,4 +14,4 @@ struct UrlQueryItem {
     friend bool operator==(const UrlQueryItem&, const UrlQueryItem&) = default;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

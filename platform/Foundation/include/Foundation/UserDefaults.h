@@ -17,16 +17,16 @@ namespace Foundation {
 
 /// Why a typed read gave no value.
 enum class DefaultsReadError {
-    absent,     ///< nothing is stored under the key
-    wrongType,  ///< something is stored, but not of the asked kind
+    absent,    ///< nothing is stored under the key
+    wrongType, ///< something is stored, but not of the asked kind
 };
 
 /// What happened when a suite's file could not be read: the file was moved aside (it is kept for
 /// inspection) and the suite started empty.
 struct CorruptFileReport {
-    std::filesystem::path file;     ///< the suite's file
-    std::filesystem::path movedTo;  ///< where the unreadable file now is
-    std::string reason;             ///< why it could not be read
+    std::filesystem::path file;    ///< the suite's file
+    std::filesystem::path movedTo; ///< where the unreadable file now is
+    std::string reason;            ///< why it could not be read
 };
 
 /// Small typed settings that outlive the process, one suite per JSON file ("<suite>.json") in
@@ -115,4 +115,4 @@ private:
     mutable std::optional<CorruptFileReport> m_corruptReport;
 };
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -8,4 +8,4 @@ namespace Foundation {
 /// Pure; any thread.
 [[nodiscard]] bool isValidUtf8(std::string_view text);
 
-}  // namespace Foundation
+} // namespace Foundation

@@ -49,7 +49,7 @@ private:
     Bytes m_bytes{};
 };
 
-}  // namespace Foundation
+} // namespace Foundation
 
 template <>
 struct std::hash<Foundation::Uuid> {

@@ -57,7 +57,10 @@ public:
     explicit AnyPublisher(std::shared_ptr<const Publisher<O, F>> publisher) : m_publisher(std::move(publisher)) {}
 
     /// Attaches `subscriber` (see Subscriber for the order of events).
-    void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const { m_publisher->subscribe(std::move(subscriber)); }
+    void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const
+    {
+        m_publisher->subscribe(std::move(subscriber));
+    }
 
     [[nodiscard]] AnyPublisher eraseToAnyPublisher() const { return *this; }
 
@@ -67,22 +70,19 @@ public:
     [[nodiscard]] AnyCancellable sink(std::function<void(const Completion<F>&)> receiveCompletion,
                                       std::function<void(const O&)> receiveValue) const;
     /// Values only; for publishers that cannot fail.
-    [[nodiscard]] AnyCancellable sink(std::function<void(const O&)> receiveValue) const
-        requires std::same_as<F, Never>;
+    [[nodiscard]] AnyCancellable sink(std::function<void(const O&)> receiveValue) const requires std::same_as<F, Never>;
 
     /// Writes each value to `object.*member`. `object` must outlive the subscription.
     template <class Root>
-    [[nodiscard]] AnyCancellable assign(O Root::*member, Root& object) const
-        requires std::same_as<F, Never>;
+    [[nodiscard]] AnyCancellable assign(O Root::*member, Root& object) const requires std::same_as<F, Never>;
     /// Writes each value to `object->*member` while the object lives; holds it weakly, so the
     /// subscription keeps nothing alive and does nothing once the object is gone.
     template <class Root>
-    [[nodiscard]] AnyCancellable assignWeakly(O Root::*member, std::weak_ptr<Root> object) const
-        requires std::same_as<F, Never>;
+    [[nodiscard]] AnyCancellable assignWeakly(O Root::*member,
+                                              std::weak_ptr<Root> object) const requires std::same_as<F, Never>;
     /// Assigns each value to `published` (which announces it as usual); the subscription lives
     /// as long as `published` does.
-    void assign(Published<O>& published) const
-        requires std::same_as<F, Never>;
+    void assign(Published<O>& published) const requires std::same_as<F, Never>;
 
     // --- Transforming values ----------------------------------------------------------------
 
@@ -155,8 +155,7 @@ public:
     /// The first `count` values, then finished.
     [[nodiscard]] AnyPublisher prefix(std::size_t count) const;
     /// Drops a value equal to the one before it.
-    [[nodiscard]] AnyPublisher removeDuplicates() const
-        requires std::equality_comparable<O>;
+    [[nodiscard]] AnyPublisher removeDuplicates() const requires std::equality_comparable<O>;
     /// Drops a value for which `isDuplicate(previous, value)` is true.
     template <class Fn>
     [[nodiscard]] AnyPublisher removeDuplicates(Fn isDuplicate) const;
@@ -190,8 +189,7 @@ public:
     [[nodiscard]] AnyPublisher<O, detail::ResultOf<Fn, F>> mapError(Fn transform) const;
     /// Gives a publisher that cannot fail a failure type, to join it with one that can.
     template <class E>
-    [[nodiscard]] AnyPublisher<O, E> setFailureType() const
-        requires std::same_as<F, Never>;
+    [[nodiscard]] AnyPublisher<O, E> setFailureType() const requires std::same_as<F, Never>;
     /// On failure, subscribes again, up to `times` more times.
     [[nodiscard]] AnyPublisher retry(std::size_t times) const;
 

@@ -19,8 +19,7 @@ class CurrentValueSubject : public AnyPublisher<O, F> {
 public:
     explicit CurrentValueSubject(O initial)
         : CurrentValueSubject(std::make_shared<detail::SubjectState<O, F>>(std::move(initial)))
-    {
-    }
+    {}
 
     /// A copy of the current value.
     [[nodiscard]] O value() const { return *m_state->latest(); }
@@ -34,15 +33,15 @@ public:
     [[nodiscard]] AnyCancellable subscribeTo(const AnyPublisher<O, F>& publisher) const
     {
         auto state = m_state;
-        return publisher.sink([state](const Completion<F>& completion) { state->complete(completion); },
-                              [state](const O& value) { state->send(value, detail::SubjectState<O, F>::Store::beforeDelivery); });
+        return publisher.sink(
+            [state](const Completion<F>& completion) { state->complete(completion); },
+            [state](const O& value) { state->send(value, detail::SubjectState<O, F>::Store::beforeDelivery); });
     }
 
 private:
     explicit CurrentValueSubject(std::shared_ptr<detail::SubjectState<O, F>> state)
         : AnyPublisher<O, F>(state), m_state(std::move(state))
-    {
-    }
+    {}
 
     std::shared_ptr<detail::SubjectState<O, F>> m_state;
 };

@@ -14,7 +14,10 @@ template <class O, class F>
 class DeferredPublisher final : public Publisher<O, F> {
 public:
     explicit DeferredPublisher(std::function<AnyPublisher<O, F>()> create) : m_create(std::move(create)) {}
-    void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const override { m_create().subscribe(std::move(subscriber)); }
+    void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const override
+    {
+        m_create().subscribe(std::move(subscriber));
+    }
 
 private:
     std::function<AnyPublisher<O, F>()> m_create;
@@ -29,8 +32,7 @@ class Deferred : public AnyPublisher<O, F> {
 public:
     explicit Deferred(std::function<AnyPublisher<O, F>()> createPublisher)
         : AnyPublisher<O, F>(std::make_shared<detail::DeferredPublisher<O, F>>(std::move(createPublisher)))
-    {
-    }
+    {}
 };
 
 template <class Fn>

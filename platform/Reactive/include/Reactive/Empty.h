@@ -14,8 +14,7 @@ class Empty : public AnyPublisher<O, F> {
 public:
     explicit Empty(bool completeImmediately = true)
         : AnyPublisher<O, F>(std::make_shared<detail::EmptyPublisher<O, F>>(completeImmediately))
-    {
-    }
+    {}
 };
 
 } // namespace Reactive

@@ -93,8 +93,7 @@ public:
 
     explicit Future(const std::function<void(Promise)>& attemptToFulfill)
         : Future(std::make_shared<detail::FutureState<O, F>>(), attemptToFulfill)
-    {
-    }
+    {}
 
 private:
     Future(std::shared_ptr<detail::FutureState<O, F>> state, const std::function<void(Promise)>& attemptToFulfill)

@@ -35,7 +35,8 @@ private:
 template <class O>
 class Just : public AnyPublisher<O, Never> {
 public:
-    explicit Just(O value) : AnyPublisher<O, Never>(std::make_shared<detail::JustPublisher<O, Never>>(std::move(value))) {}
+    explicit Just(O value) : AnyPublisher<O, Never>(std::make_shared<detail::JustPublisher<O, Never>>(std::move(value)))
+    {}
 };
 
 template <class O>

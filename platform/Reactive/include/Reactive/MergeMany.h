@@ -12,7 +12,9 @@ namespace Reactive {
 template <class O, class F>
 class MergeMany : public AnyPublisher<O, F> {
 public:
-    explicit MergeMany(std::vector<AnyPublisher<O, F>> publishers) : AnyPublisher<O, F>(detail::mergeAll(std::move(publishers))) {}
+    explicit MergeMany(std::vector<AnyPublisher<O, F>> publishers)
+        : AnyPublisher<O, F>(detail::mergeAll(std::move(publishers)))
+    {}
 };
 
 template <class O, class F>

@@ -26,11 +26,7 @@ public:
 
     void send(const O& value) const { m_state->send(value); }
     /// For subjects of Void: `subject.send()`.
-    void send() const
-        requires std::same_as<O, Void>
-    {
-        m_state->send(Void{});
-    }
+    void send() const requires std::same_as<O, Void> { m_state->send(Void{}); }
     void send(const Completion<F>& completion) const { m_state->complete(completion); }
 
     /// Feeds `publisher`'s events into this subject (`publisher.subscribe(subject)`).
@@ -44,8 +40,7 @@ public:
 private:
     explicit PassthroughSubject(std::shared_ptr<detail::SubjectState<O, F>> state)
         : AnyPublisher<O, F>(state), m_state(std::move(state))
-    {
-    }
+    {}
 
     std::shared_ptr<detail::SubjectState<O, F>> m_state;
 };

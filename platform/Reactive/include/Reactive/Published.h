@@ -27,13 +27,14 @@ namespace Reactive {
 template <class T>
 class Published {
 public:
-    explicit Published(T initial = T{}) : m_state(std::make_shared<detail::SubjectState<T, Never>>(initial)), m_value(std::move(initial)) {}
+    explicit Published(T initial = T{})
+        : m_state(std::make_shared<detail::SubjectState<T, Never>>(initial)), m_value(std::move(initial))
+    {}
     /// Announces each change on the owner's `objectWillChange` first.
     Published(const ObservableObjectPublisher& objectWillChange, T initial = T{})
         : m_state(std::make_shared<detail::SubjectState<T, Never>>(initial)), m_objectWillChange(objectWillChange),
           m_value(std::move(initial))
-    {
-    }
+    {}
     Published(const Published&) = delete;
     Published& operator=(const Published&) = delete;
     ~Published() = default;
@@ -77,8 +78,7 @@ private:
 };
 
 template <class O, class F>
-void AnyPublisher<O, F>::assign(Published<O>& published) const
-    requires std::same_as<F, Never>
+void AnyPublisher<O, F>::assign(Published<O>& published) const requires std::same_as<F, Never>
 {
     Published<O>* target = &published;
     published.m_assignments.insert(sink([target](const O& value) { target->set(value); }));

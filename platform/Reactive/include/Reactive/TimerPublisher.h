@@ -9,13 +9,15 @@
 namespace Reactive {
 
 namespace detail {
-inline AnyPublisher<Dispatch::TimePoint, Never> timerPublisher(Dispatch::Duration interval, Dispatch::Scheduler& scheduler)
+inline AnyPublisher<Dispatch::TimePoint, Never> timerPublisher(Dispatch::Duration interval,
+                                                               Dispatch::Scheduler& scheduler)
 {
-    return makePublisher<Dispatch::TimePoint, Never>([interval, scheduler = &scheduler](std::shared_ptr<Subscriber<Dispatch::TimePoint, Never>> downstream) {
-        auto subscription = std::make_shared<TimerSubscription>(downstream, *scheduler);
-        downstream->receiveSubscription(subscription);
-        subscription->start(interval);
-    });
+    return makePublisher<Dispatch::TimePoint, Never>(
+        [interval, scheduler = &scheduler](std::shared_ptr<Subscriber<Dispatch::TimePoint, Never>> downstream) {
+            auto subscription = std::make_shared<TimerSubscription>(downstream, *scheduler);
+            downstream->receiveSubscription(subscription);
+            subscription->start(interval);
+        });
 }
 } // namespace detail
 
@@ -26,8 +28,7 @@ class TimerPublisher : public AnyPublisher<Dispatch::TimePoint, Never> {
 public:
     TimerPublisher(Dispatch::Duration interval, Dispatch::Scheduler& scheduler)
         : AnyPublisher<Dispatch::TimePoint, Never>(detail::timerPublisher(interval, scheduler))
-    {
-    }
+    {}
 };
 
 } // namespace Reactive

@@ -16,11 +16,26 @@ struct TestError {
     friend bool operator==(const TestError&, const TestError&) = default;
 };
 
-inline std::string describe(int value) { return std::to_string(value); }
-inline std::string describe(const std::string& value) { return value; }
-inline std::string describe(const TestError& error) { return "error" + std::to_string(error.code); }
-inline std::string describe(const Reactive::Void&) { return "void"; }
-inline std::string describe(const Reactive::Never&) { return "never"; }
+inline std::string describe(int value)
+{
+    return std::to_string(value);
+}
+inline std::string describe(const std::string& value)
+{
+    return value;
+}
+inline std::string describe(const TestError& error)
+{
+    return "error" + std::to_string(error.code);
+}
+inline std::string describe(const Reactive::Void&)
+{
+    return "void";
+}
+inline std::string describe(const Reactive::Never&)
+{
+    return "never";
+}
 inline std::string describe(const Dispatch::TimePoint& time)
 {
     return "t" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
@@ -51,10 +66,11 @@ public:
 
     [[nodiscard]] Reactive::AnyCancellable record(const Reactive::AnyPublisher<O, F>& publisher)
     {
-        return publisher.sink([this](const Reactive::Completion<F>& completion) {
-            add(completion.isFinished() ? std::string("finished") : describe(completion.error()));
-        },
-                              [this](const O& value) { add(describe(value)); });
+        return publisher.sink(
+            [this](const Reactive::Completion<F>& completion) {
+                add(completion.isFinished() ? std::string("finished") : describe(completion.error()));
+            },
+            [this](const O& value) { add(describe(value)); });
     }
 
     std::vector<std::string> events;
@@ -63,7 +79,10 @@ private:
     void add(std::string event)
     {
         if (m_clock != nullptr) {
-            event += "@" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->now().time_since_epoch()).count());
+            event +=
+                "@" +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->now().time_since_epoch()).count());
         }
         events.push_back(std::move(event));
     }

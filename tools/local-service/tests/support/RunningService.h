@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Service.h"
-#include "ServiceState.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +7,9 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "Service.h"
+#include "ServiceState.h"
 
 namespace LocalService::Testing {
 
@@ -52,6 +52,6 @@ inline constexpr const char* kAvatarBoundary = "7HUmlKuwZwJ1vr8tuKPB6Hy7eQ1QS5m1
 
 /// A multipart body with one file part, framed as the clients frame their uploads.
 std::string multipartBody(const std::string& boundary, const std::string& name, const std::string& filename,
-    const std::string& contentType, const std::string& payload);
+                          const std::string& contentType, const std::string& payload);
 
 } // namespace LocalService::Testing

@@ -1,13 +1,13 @@
 #include "BluezBTLEAdapter.h"
 
-#include "CommsLog.h"
-#include "INativeBTLEDevice.h"
-
-#include <sdbus-c++/sdbus-c++.h>
-
 #include <chrono>
 #include <map>
 #include <utility>
+
+#include <sdbus-c++/sdbus-c++.h>
+
+#include "CommsLog.h"
+#include "INativeBTLEDevice.h"
 
 namespace VXCommDeviceFramework {
 
@@ -21,8 +21,8 @@ BluezBTLEAdapter::BluezBTLEAdapter(std::shared_ptr<BluezCentral> central) : m_ce
         if (stack == nullptr || !m_scanning.load()) {
             return; // the object is released here
         }
-        stack->discoveryCb(advertisement.identifier, advertisement.name, advertisement.rssi,
-                           advertisement.serviceUuids, advertisement.manufacturerData, std::move(native));
+        stack->discoveryCb(advertisement.identifier, advertisement.name, advertisement.rssi, advertisement.serviceUuids,
+                           advertisement.manufacturerData, std::move(native));
     };
     link->scanFailed = [this] { report(BTLE_SCAN_ERROR); };
     m_central->setScanner(std::move(link));

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "BluezCentral.h"
 #include "IBTLE.h"
 #include "IBTLEAdapter.h"
-
 #include <VXCommDeviceFramework/Clock.h>
-
-#include <atomic>
-#include <memory>
 
 namespace VXCommDeviceFramework {
 

@@ -6,8 +6,7 @@ namespace VXCommDeviceFramework {
 
 BluezBTLEDevice::BluezBTLEDevice(std::shared_ptr<BluezCentral> central, const std::string& identifier)
     : m_central(std::move(central)), m_link(std::make_shared<BluezCentral::NativeLink>(identifier))
-{
-}
+{}
 
 BluezBTLEDevice::~BluezBTLEDevice()
 {

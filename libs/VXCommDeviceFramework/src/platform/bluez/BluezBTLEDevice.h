@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BluezCentral.h"
-#include "INativeBTLEDevice.h"
-
 #include <memory>
 #include <string>
+
+#include "BluezCentral.h"
+#include "INativeBTLEDevice.h"
 
 namespace VXCommDeviceFramework {
 

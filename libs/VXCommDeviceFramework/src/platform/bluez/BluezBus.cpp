@@ -1,16 +1,15 @@
 #include "BluezBus.h"
 
-#include "CommsLog.h"
-
-#include <sdbus-c++/sdbus-c++.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <exception>
-
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <sdbus-c++/sdbus-c++.h>
+
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 
@@ -33,8 +32,7 @@ std::shared_ptr<BluezBus> BluezBus::open()
 
 BluezBus::BluezBus(std::unique_ptr<sdbus::IConnection> connection, int wakeFd)
     : m_connection(std::move(connection)), m_wakeFd(wakeFd)
-{
-}
+{}
 
 BluezBus::~BluezBus()
 {

@@ -1,20 +1,19 @@
 #include "BluezCentral.h"
 
-#include "BTLEMsg.h"
-#include "BluezBTLEDevice.h"
-#include "BluezBus.h"
-#include "CommsLog.h"
-#include "IDevice.h"
-
-#include <VXCommDeviceFramework/DeviceHandle.h>
-
-#include <sdbus-c++/sdbus-c++.h>
-
 #include <algorithm>
 #include <exception>
 #include <future>
 #include <thread>
 #include <utility>
+
+#include <sdbus-c++/sdbus-c++.h>
+
+#include "BTLEMsg.h"
+#include "BluezBTLEDevice.h"
+#include "BluezBus.h"
+#include "CommsLog.h"
+#include "IDevice.h"
+#include <VXCommDeviceFramework/DeviceHandle.h>
 
 namespace VXCommDeviceFramework {
 
@@ -76,8 +75,7 @@ std::shared_ptr<BluezCentral> BluezCentral::create(std::shared_ptr<Clock> clock)
 BluezCentral::BluezCentral(std::shared_ptr<BluezBus> bus, std::shared_ptr<Clock> clock, Options options)
     : m_options(options), m_bus(std::move(bus)),
       m_timers(std::make_unique<TimerManager>(clock ? std::move(clock) : SteadyClock::shared()))
-{
-}
+{}
 
 BluezCentral::~BluezCentral()
 {
@@ -117,22 +115,22 @@ void BluezCentral::start()
             }
         };
     };
-    m_matches.emplace_back(connection.addMatch(
-        "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
-        "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='org.bluez'",
-        guarded(&BluezCentral::onOwnerChanged)));
-    m_matches.emplace_back(connection.addMatch(
-        "type='signal',sender='org.bluez',path='/',interface='org.freedesktop.DBus.ObjectManager',"
-        "member='InterfacesAdded'",
-        guarded(&BluezCentral::onInterfacesAdded)));
-    m_matches.emplace_back(connection.addMatch(
-        "type='signal',sender='org.bluez',path='/',interface='org.freedesktop.DBus.ObjectManager',"
-        "member='InterfacesRemoved'",
-        guarded(&BluezCentral::onInterfacesRemoved)));
-    m_matches.emplace_back(connection.addMatch(
-        "type='signal',sender='org.bluez',interface='org.freedesktop.DBus.Properties',"
-        "member='PropertiesChanged',path_namespace='/org/bluez'",
-        guarded(&BluezCentral::onPropertiesChanged)));
+    m_matches.emplace_back(
+        connection.addMatch("type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                            "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='org.bluez'",
+                            guarded(&BluezCentral::onOwnerChanged)));
+    m_matches.emplace_back(
+        connection.addMatch("type='signal',sender='org.bluez',path='/',interface='org.freedesktop.DBus.ObjectManager',"
+                            "member='InterfacesAdded'",
+                            guarded(&BluezCentral::onInterfacesAdded)));
+    m_matches.emplace_back(
+        connection.addMatch("type='signal',sender='org.bluez',path='/',interface='org.freedesktop.DBus.ObjectManager',"
+                            "member='InterfacesRemoved'",
+                            guarded(&BluezCentral::onInterfacesRemoved)));
+    m_matches.emplace_back(
+        connection.addMatch("type='signal',sender='org.bluez',interface='org.freedesktop.DBus.Properties',"
+                            "member='PropertiesChanged',path_namespace='/org/bluez'",
+                            guarded(&BluezCentral::onPropertiesChanged)));
     m_driver = sdbus::createProxy(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
     m_bus->start();
     post([](BluezCentral& central) { central.refresh(); });
@@ -191,41 +189,42 @@ void BluezCentral::call(const std::string& path, const char* interface, const ch
 
 void BluezCentral::refresh()
 {
-    call("/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
-         [](sdbus::Message& message) { message << std::string{kService}; },
-         [this](sdbus::MethodReply* reply, const sdbus::Error* error) {
-             std::string owner;
-             if (reply != nullptr) {
-                 *reply >> owner;
-             } else {
-                 logInfo("BlueZ is not running ({})", error != nullptr ? describe(*error) : "");
-             }
-             m_ownerName = owner;
-             if (owner.empty()) {
-                 Reports reports;
-                 {
-                     std::lock_guard guard(m_mutex);
-                     std::vector<std::string> all;
-                     for (const auto& [path, adapter] : m_tree.adapters) {
-                         all.push_back(path);
+    call(
+        "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+        [](sdbus::Message& message) { message << std::string{kService}; },
+        [this](sdbus::MethodReply* reply, const sdbus::Error* error) {
+            std::string owner;
+            if (reply != nullptr) {
+                *reply >> owner;
+            } else {
+                logInfo("BlueZ is not running ({})", error != nullptr ? describe(*error) : "");
+            }
+            m_ownerName = owner;
+            if (owner.empty()) {
+                Reports reports;
+                {
+                    std::lock_guard guard(m_mutex);
+                    std::vector<std::string> all;
+                    for (const auto& [path, adapter] : m_tree.adapters) {
+                        all.push_back(path);
+                    }
+                    for (const auto& path : all) {
+                        removeObject(path, {kAdapterInterface}, reports);
+                    }
+                    updateAdapter(reports);
+                }
+                run(reports);
+                return;
+            }
+            call("/", kObjectManagerInterface, "GetManagedObjects", {},
+                 [this](sdbus::MethodReply* objects, const sdbus::Error* failure) {
+                     if (objects != nullptr) {
+                         onManagedObjects(*objects);
+                     } else if (failure != nullptr) {
+                         logWarning("BlueZ: objects not listed ({})", describe(*failure));
                      }
-                     for (const auto& path : all) {
-                         removeObject(path, {kAdapterInterface}, reports);
-                     }
-                     updateAdapter(reports);
-                 }
-                 run(reports);
-                 return;
-             }
-             call("/", kObjectManagerInterface, "GetManagedObjects", {},
-                  [this](sdbus::MethodReply* objects, const sdbus::Error* failure) {
-                      if (objects != nullptr) {
-                          onManagedObjects(*objects);
-                      } else if (failure != nullptr) {
-                          logWarning("BlueZ: objects not listed ({})", describe(*failure));
-                      }
-                  });
-         });
+                 });
+        });
 }
 
 void BluezCentral::onManagedObjects(sdbus::MethodReply& reply)
@@ -401,9 +400,12 @@ void BluezCentral::addInterfaces(const std::string& path, Interfaces& interfaces
 
 void BluezCentral::removeObject(const std::string& path, const std::vector<std::string>& interfaces, Reports& reports)
 {
-    const auto has = [&interfaces](const char* name) { return std::ranges::find(interfaces, name) != interfaces.end(); };
+    const auto has = [&interfaces](const char* name) {
+        return std::ranges::find(interfaces, name) != interfaces.end();
+    };
     const auto dropBelow = [&path](auto& records) {
-        std::erase_if(records, [&path](const auto& entry) { return entry.first == path || isBelow(entry.first, path); });
+        std::erase_if(records,
+                      [&path](const auto& entry) { return entry.first == path || isBelow(entry.first, path); });
     };
     const auto endDevice = [this, &reports](const std::string& devicePath) {
         const auto address = addressOfDevice(devicePath);
@@ -497,12 +499,12 @@ void BluezCentral::valueChanged(const std::string& path, std::vector<std::uint8_
         return;
     }
     const auto found = m_peripherals.find(lowercaseIdentifier(addressOfDevice(parentOf(servicePath))));
-    if (found == m_peripherals.end() || !found->second.owner || found->second.link != LinkState::connected
-        || !found->second.subscribed.contains(path)) {
+    if (found == m_peripherals.end() || !found->second.owner || found->second.link != LinkState::connected ||
+        !found->second.subscribed.contains(path)) {
         return;
     }
-    reports.push_back([owner = found->second.owner, service = service->second.uuid,
-                       uuid = characteristic->second.uuid, value = std::move(value)] {
+    reports.push_back([owner = found->second.owner, service = service->second.uuid, uuid = characteristic->second.uuid,
+                       value = std::move(value)] {
         const BTLEMsg message(service, uuid, value.data(), static_cast<int>(value.size()), false);
         deliver(owner, [&message](IDevice& device) { device.incomingMsg(message); });
     });
@@ -565,28 +567,29 @@ void BluezCentral::beginDiscovery()
     run(seen);
     // Low energy only, and every advertisement reported (advertising-only devices keep their data
     // moving), not just the first.
-    call(adapter, kAdapterInterface, "SetDiscoveryFilter",
-         [](sdbus::Message& message) {
-             message << std::map<std::string, sdbus::Variant>{{"Transport", sdbus::Variant{std::string{"le"}}},
-                                                              {"DuplicateData", sdbus::Variant{true}}};
-         },
-         [this, adapter](sdbus::MethodReply*, const sdbus::Error* filterError) {
-             if (filterError != nullptr) {
-                 logWarning("BlueZ: discovery filter refused ({})", describe(*filterError));
-             }
-             call(adapter, kAdapterInterface, "StartDiscovery", {},
-                  [this](sdbus::MethodReply*, const sdbus::Error* error) {
-                      if (error == nullptr || error->getName() == "org.bluez.Error.InProgress") {
-                          return;
-                      }
-                      logWarning("BlueZ: discovery not started ({})", describe(*error));
-                      {
-                          std::lock_guard guard(m_mutex);
-                          m_discovering = false;
-                      }
-                      deliverScanner([](ScannerLink& scanner) { scanner.scanFailed(); });
-                  });
-         });
+    call(
+        adapter, kAdapterInterface, "SetDiscoveryFilter",
+        [](sdbus::Message& message) {
+            message << std::map<std::string, sdbus::Variant>{{"Transport", sdbus::Variant{std::string{"le"}}},
+                                                             {"DuplicateData", sdbus::Variant{true}}};
+        },
+        [this, adapter](sdbus::MethodReply*, const sdbus::Error* filterError) {
+            if (filterError != nullptr) {
+                logWarning("BlueZ: discovery filter refused ({})", describe(*filterError));
+            }
+            call(adapter, kAdapterInterface, "StartDiscovery", {},
+                 [this](sdbus::MethodReply*, const sdbus::Error* error) {
+                     if (error == nullptr || error->getName() == "org.bluez.Error.InProgress") {
+                         return;
+                     }
+                     logWarning("BlueZ: discovery not started ({})", describe(*error));
+                     {
+                         std::lock_guard guard(m_mutex);
+                         m_discovering = false;
+                     }
+                     deliverScanner([](ScannerLink& scanner) { scanner.scanFailed(); });
+                 });
+        });
 }
 
 void BluezCentral::connect(const std::shared_ptr<NativeLink>& native, std::uint64_t attempt)
@@ -596,8 +599,8 @@ void BluezCentral::connect(const std::shared_ptr<NativeLink>& native, std::uint6
     {
         std::lock_guard guard(m_mutex);
         const auto found = m_peripherals.find(lowercaseIdentifier(native->identifier));
-        if (found == m_peripherals.end() || found->second.owner != native || found->second.attempt != attempt
-            || found->second.link != LinkState::connecting) {
+        if (found == m_peripherals.end() || found->second.owner != native || found->second.attempt != attempt ||
+            found->second.link != LinkState::connecting) {
             return;
         }
         path = devicePathOf(native->identifier);
@@ -622,8 +625,8 @@ void BluezCentral::connect(const std::shared_ptr<NativeLink>& native, std::uint6
              {
                  std::lock_guard guard(m_mutex);
                  const auto found = m_peripherals.find(lowercaseIdentifier(native->identifier));
-                 if (found == m_peripherals.end() || found->second.owner != native || found->second.attempt != attempt
-                     || found->second.link != LinkState::connecting) {
+                 if (found == m_peripherals.end() || found->second.owner != native ||
+                     found->second.attempt != attempt || found->second.link != LinkState::connecting) {
                      return; // connected meanwhile, or a later attempt or a detach took over
                  }
                  if (error != nullptr) {
@@ -648,8 +651,8 @@ void BluezCentral::connectTimeout(const std::shared_ptr<NativeLink>& native, std
     {
         std::lock_guard guard(m_mutex);
         const auto found = m_peripherals.find(lowercaseIdentifier(native->identifier));
-        if (found == m_peripherals.end() || found->second.owner != native || found->second.attempt != attempt
-            || found->second.link != LinkState::connecting) {
+        if (found == m_peripherals.end() || found->second.owner != native || found->second.attempt != attempt ||
+            found->second.link != LinkState::connecting) {
             return;
         }
     }
@@ -704,11 +707,12 @@ void BluezCentral::stopScanning()
         adapter = m_adapterPath;
     }
     post([adapter](BluezCentral& central) {
-        central.call(adapter, kAdapterInterface, "StopDiscovery", {}, [](sdbus::MethodReply*, const sdbus::Error* error) {
-            if (error != nullptr) {
-                logDebug("BlueZ: discovery not stopped ({})", describe(*error));
-            }
-        });
+        central.call(adapter, kAdapterInterface, "StopDiscovery", {},
+                     [](sdbus::MethodReply*, const sdbus::Error* error) {
+                         if (error != nullptr) {
+                             logDebug("BlueZ: discovery not stopped ({})", describe(*error));
+                         }
+                     });
     });
 }
 
@@ -805,8 +809,8 @@ void BluezCentral::detach(const std::shared_ptr<NativeLink>& native, bool fromDe
             {
                 std::lock_guard guard(central.m_mutex);
                 const auto found = central.m_peripherals.find(lowercaseIdentifier(native->identifier));
-                if (found == central.m_peripherals.end() || found->second.owner != native
-                    || found->second.attempt != attempt) {
+                if (found == central.m_peripherals.end() || found->second.owner != native ||
+                    found->second.attempt != attempt) {
                     return;
                 }
             }
@@ -869,8 +873,8 @@ void BluezCentral::discoverServices(const std::shared_ptr<NativeLink>& native)
             std::lock_guard guard(central.m_mutex);
             PeripheralState* state = central.linkedState(native, false);
             const auto path = central.devicePathOf(native->identifier);
-            if (state == nullptr || state->attempt != attempt || !state->wantServices || path.empty()
-                || !central.m_tree.devices.at(path).servicesResolved) {
+            if (state == nullptr || state->attempt != attempt || !state->wantServices || path.empty() ||
+                !central.m_tree.devices.at(path).servicesResolved) {
                 return;
             }
             report = central.servicesReport(path, *state);
@@ -1103,7 +1107,8 @@ std::function<void()> BluezCentral::discoveryReport(const std::string& devicePat
             if (!self) {
                 return;
             }
-            scanner.discovery(advertisement, std::make_unique<BluezBTLEDevice>(std::move(self), advertisement.identifier));
+            scanner.discovery(advertisement,
+                              std::make_unique<BluezBTLEDevice>(std::move(self), advertisement.identifier));
         });
     };
 }

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "BluezObjects.h"
-#include "TimerManager.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +10,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "BluezObjects.h"
+#include "TimerManager.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace sdbus {
 class IProxy;
@@ -66,8 +65,8 @@ public:
         explicit NativeLink(std::string id) : identifier(std::move(id)) {}
         const std::string identifier; // the Bluetooth address
         std::recursive_mutex delivery;
-        std::atomic<bool> alive{true};          // cleared under delivery
-        std::atomic<IDevice*> device{nullptr};  // cleared under delivery
+        std::atomic<bool> alive{true};         // cleared under delivery
+        std::atomic<IDevice*> device{nullptr}; // cleared under delivery
         std::atomic<bool> connected{false};
     };
 
@@ -175,7 +174,7 @@ private:
     Tree m_tree;
     std::string m_adapterPath; // the adapter in use; empty when none
     bool m_scanWanted = false;
-    bool m_discovering = false; // a discovery asked of m_adapterPath runs: reports are made
+    bool m_discovering = false;                           // a discovery asked of m_adapterPath runs: reports are made
     std::map<std::string, PeripheralState> m_peripherals; // by lower-case address
     std::shared_ptr<ScannerLink> m_scanner;
 
@@ -183,7 +182,7 @@ private:
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> m_proxies;
     std::unique_ptr<sdbus::IProxy> m_driver; // the bus's own object
     std::vector<std::shared_ptr<void>> m_matches;
-    std::string m_ownerName;                 // org.bluez's unique name; empty while absent
+    std::string m_ownerName; // org.bluez's unique name; empty while absent
     bool m_reportedPower = false;
 };
 

@@ -1,13 +1,13 @@
 #include "BluezObjects.h"
 
-#include <sdbus-c++/sdbus-c++.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <string_view>
 #include <utility>
+
+#include <sdbus-c++/sdbus-c++.h>
 
 namespace VXCommDeviceFramework::Bluez {
 
@@ -104,8 +104,8 @@ bool apply(DeviceRecord& record, const PropertyMap& changed, const std::vector<s
     } else if (invalidates(invalidated, "ServicesResolved")) {
         record.servicesResolved = false;
     }
-    return touches(changed, invalidated, "RSSI") || touches(changed, invalidated, "Name")
-           || touches(changed, invalidated, "UUIDs") || touches(changed, invalidated, "ManufacturerData");
+    return touches(changed, invalidated, "RSSI") || touches(changed, invalidated, "Name") ||
+           touches(changed, invalidated, "UUIDs") || touches(changed, invalidated, "ManufacturerData");
 }
 
 bool apply(ServiceRecord& record, const PropertyMap& changed, const std::vector<std::string>& /*invalidated*/)

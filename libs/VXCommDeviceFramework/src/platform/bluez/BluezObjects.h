@@ -31,7 +31,7 @@ struct DeviceRecord {
     std::string address;
     std::string name;
     std::optional<std::int16_t> rssi;
-    std::vector<std::string> serviceUuids;       // standard form
+    std::vector<std::string> serviceUuids;      // standard form
     std::vector<std::uint8_t> manufacturerData; // company identifier (little-endian), then the data
     bool connected = false;
     bool servicesResolved = false;

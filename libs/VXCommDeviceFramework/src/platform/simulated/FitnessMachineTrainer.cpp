@@ -1,10 +1,10 @@
 #include "FitnessMachineTrainer.h"
 
-#include "CommsLog.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 
@@ -168,9 +168,8 @@ void FitnessMachineTrainer::pushStatus(std::vector<std::uint8_t> status)
     pushNotification(uuid16(kService), uuid16(kMachineStatus), std::move(status));
 }
 
-std::optional<std::vector<std::uint8_t>> FitnessMachineTrainer::measurement(const std::string& service,
-                                                                            const std::string& characteristic,
-                                                                            Clock::time_point now)
+std::optional<std::vector<std::uint8_t>>
+FitnessMachineTrainer::measurement(const std::string& service, const std::string& characteristic, Clock::time_point now)
 {
     if (service != uuid16(kService) || characteristic != uuid16(kIndoorBikeData)) {
         return std::nullopt;
@@ -187,8 +186,9 @@ std::optional<std::vector<std::uint8_t>> FitnessMachineTrainer::measurement(cons
     return payload;
 }
 
-std::optional<VirtualPeripheral::WriteResult> FitnessMachineTrainer::handleWrite(
-    const std::string& service, const std::string& characteristic, const std::vector<std::uint8_t>& bytes)
+std::optional<VirtualPeripheral::WriteResult> FitnessMachineTrainer::handleWrite(const std::string& service,
+                                                                                 const std::string& characteristic,
+                                                                                 const std::vector<std::uint8_t>& bytes)
 {
     if (service != uuid16(kService) || characteristic != uuid16(kControlPoint)) {
         return std::nullopt;

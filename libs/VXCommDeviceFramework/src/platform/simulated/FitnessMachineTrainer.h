@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TrainerModel.h"
-#include "VirtualPeripheral.h"
-
 #include <cstdint>
 #include <optional>
+
+#include "TrainerModel.h"
+#include "VirtualPeripheral.h"
 
 namespace VXCommDeviceFramework {
 
@@ -47,8 +47,8 @@ public:
         kStatusSimulationChanged = 0x12,
         kStatusControlPermissionLost = 0xFF,
     };
-    static constexpr int kMaxPower = 2000;        ///< W
-    static constexpr int kMaxResistance = 1000;   ///< 0.1 units: level 100.0
+    static constexpr int kMaxPower = 2000;      ///< W
+    static constexpr int kMaxResistance = 1000; ///< 0.1 units: level 100.0
     static constexpr std::chrono::milliseconds kDataPeriod{500};
 
     FitnessMachineTrainer(Advertisement advertisement, const Information& information, std::uint32_t seed = 1);
@@ -71,8 +71,7 @@ public:
     [[nodiscard]] double measuredPower() const;
 
 protected:
-    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service,
-                                                         const std::string& characteristic,
+    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service, const std::string& characteristic,
                                                          Clock::time_point now) override;
     std::optional<WriteResult> handleWrite(const std::string& service, const std::string& characteristic,
                                            const std::vector<std::uint8_t>& bytes) override;

@@ -15,8 +15,9 @@ constexpr std::uint8_t kRrInterval = 0x10;
 HeartRateStrap::HeartRateStrap(Advertisement advertisement, const Information& information, ValueProfile heartRate)
     : VirtualPeripheral(std::move(advertisement)), m_heartRate(std::move(heartRate))
 {
-    addService(Service{uuid16(0x180d),
-                       {Characteristic{uuid16(0x2a37), GATT_NOTIFY, {}}, Characteristic{uuid16(0x2a38), GATT_READ, {1}}}});
+    addService(
+        Service{uuid16(0x180d),
+                {Characteristic{uuid16(0x2a37), GATT_NOTIFY, {}}, Characteristic{uuid16(0x2a38), GATT_READ, {1}}}});
     addDeviceInformation(information);
     addBattery(85);
 }
@@ -33,9 +34,8 @@ void HeartRateStrap::setWideFormat(bool wide)
     m_wide = wide;
 }
 
-std::optional<std::vector<std::uint8_t>> HeartRateStrap::measurement(const std::string& service,
-                                                                     const std::string& characteristic,
-                                                                     Clock::time_point now)
+std::optional<std::vector<std::uint8_t>>
+HeartRateStrap::measurement(const std::string& service, const std::string& characteristic, Clock::time_point now)
 {
     if (service != uuid16(0x180d) || characteristic != uuid16(0x2a37)) {
         return std::nullopt;
@@ -46,8 +46,8 @@ std::optional<std::vector<std::uint8_t>> HeartRateStrap::measurement(const std::
     const double bpm = std::clamp(std::round(m_heartRate.sample(now - *m_start)), 0.0, 65535.0);
     const auto value = static_cast<std::uint16_t>(bpm);
     const bool wide = m_wide || value > 255;
-    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(kContactDetected | (wide ? kWideValue : 0) |
-                                                                (value > 0 ? kRrInterval : 0))};
+    std::vector<std::uint8_t> payload{
+        static_cast<std::uint8_t>(kContactDetected | (wide ? kWideValue : 0) | (value > 0 ? kRrInterval : 0))};
     payload.push_back(static_cast<std::uint8_t>(value & 0xff));
     if (wide) {
         payload.push_back(static_cast<std::uint8_t>(value >> 8));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "ValueProfile.h"
 #include "VirtualPeripheral.h"
-
-#include <optional>
 
 namespace VXCommDeviceFramework {
 
@@ -20,8 +20,7 @@ public:
     void setWideFormat(bool wide);
 
 protected:
-    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service,
-                                                         const std::string& characteristic,
+    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service, const std::string& characteristic,
                                                          Clock::time_point now) override;
 
 private:

@@ -25,11 +25,11 @@ PowerMeter::PowerMeter(Advertisement advertisement, const Information& informati
       m_crankData(crankData)
 {
     const std::uint32_t features = crankData ? kCrankDataSupported : 0;
-    addService(Service{uuid16(0x1818),
-                       {Characteristic{uuid16(0x2a63), GATT_NOTIFY, {}},
-                        Characteristic{uuid16(0x2a65), GATT_READ,
-                                       {static_cast<std::uint8_t>(features & 0xff), 0x00, 0x00, 0x00}},
-                        Characteristic{uuid16(0x2a5d), GATT_READ, {5}}}}); // left crank
+    addService(Service{
+        uuid16(0x1818),
+        {Characteristic{uuid16(0x2a63), GATT_NOTIFY, {}},
+         Characteristic{uuid16(0x2a65), GATT_READ, {static_cast<std::uint8_t>(features & 0xff), 0x00, 0x00, 0x00}},
+         Characteristic{uuid16(0x2a5d), GATT_READ, {5}}}}); // left crank
     addDeviceInformation(information);
     addBattery(64);
 }
@@ -46,9 +46,8 @@ void PowerMeter::setCadence(ValueProfile cadence)
     m_cadence = std::move(cadence);
 }
 
-std::optional<std::vector<std::uint8_t>> PowerMeter::measurement(const std::string& service,
-                                                                 const std::string& characteristic,
-                                                                 Clock::time_point now)
+std::optional<std::vector<std::uint8_t>>
+PowerMeter::measurement(const std::string& service, const std::string& characteristic, Clock::time_point now)
 {
     if (service != uuid16(0x1818) || characteristic != uuid16(0x2a63)) {
         return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "RevolutionCounter.h"
 #include "ValueProfile.h"
 #include "VirtualPeripheral.h"
-
-#include <optional>
 
 namespace VXCommDeviceFramework {
 
@@ -16,15 +16,14 @@ namespace VXCommDeviceFramework {
 class PowerMeter final : public VirtualPeripheral {
 public:
     /// `power` in W, `cadence` in rpm; without crank data the cadence is not sent.
-    PowerMeter(Advertisement advertisement, const Information& information, ValueProfile power,
-               ValueProfile cadence, bool crankData = true);
+    PowerMeter(Advertisement advertisement, const Information& information, ValueProfile power, ValueProfile cadence,
+               bool crankData = true);
 
     void setPower(ValueProfile power);
     void setCadence(ValueProfile cadence);
 
 protected:
-    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service,
-                                                         const std::string& characteristic,
+    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service, const std::string& characteristic,
                                                          Clock::time_point now) override;
 
 private:

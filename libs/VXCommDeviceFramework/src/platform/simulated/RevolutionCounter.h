@@ -1,9 +1,9 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <cstdint>
 #include <optional>
+
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,20 +1,19 @@
 #include "SimulatedBTLEAdapter.h"
 
+#include <utility>
+
 #include "CommsLog.h"
 #include "INativeBTLEDevice.h"
 
-#include <utility>
-
 namespace VXCommDeviceFramework {
 
-SimulatedBTLEAdapter::SimulatedBTLEAdapter(std::shared_ptr<SimulatedCentral> central)
-    : m_central(std::move(central))
+SimulatedBTLEAdapter::SimulatedBTLEAdapter(std::shared_ptr<SimulatedCentral> central) : m_central(std::move(central))
 {
-    m_link = m_central->addScanner([this](bool poweredOn) { changePowerStatus(poweredOn); },
-                                   [this](const VirtualPeripheral::Advertisement& advertisement,
-                                          std::unique_ptr<INativeBTLEDevice> native) {
-                                       didDiscoverPeripheral(advertisement, std::move(native));
-                                   });
+    m_link = m_central->addScanner(
+        [this](bool poweredOn) { changePowerStatus(poweredOn); },
+        [this](const VirtualPeripheral::Advertisement& advertisement, std::unique_ptr<INativeBTLEDevice> native) {
+            didDiscoverPeripheral(advertisement, std::move(native));
+        });
 }
 
 SimulatedBTLEAdapter::~SimulatedBTLEAdapter()
@@ -76,8 +75,8 @@ void SimulatedBTLEAdapter::didDiscoverPeripheral(const VirtualPeripheral::Advert
     if (stack == nullptr) {
         return; // the object is released here
     }
-    stack->discoveryCb(advertisement.identifier, advertisement.name, advertisement.rssi,
-                        advertisement.serviceUuids, advertisement.manufacturerData, std::move(native));
+    stack->discoveryCb(advertisement.identifier, advertisement.name, advertisement.rssi, advertisement.serviceUuids,
+                       advertisement.manufacturerData, std::move(native));
 }
 
 void SimulatedBTLEAdapter::report(BtleEvent event)

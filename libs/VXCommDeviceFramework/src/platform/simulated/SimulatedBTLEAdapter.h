@@ -1,11 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "IBTLE.h"
 #include "IBTLEAdapter.h"
 #include "SimulatedCentral.h"
-
-#include <atomic>
-#include <memory>
 
 namespace VXCommDeviceFramework {
 

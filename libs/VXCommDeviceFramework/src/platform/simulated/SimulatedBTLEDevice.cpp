@@ -6,8 +6,7 @@ namespace VXCommDeviceFramework {
 
 SimulatedBTLEDevice::SimulatedBTLEDevice(std::shared_ptr<SimulatedCentral> central, const std::string& identifier)
     : m_central(std::move(central)), m_link(std::make_shared<SimulatedCentral::NativeLink>(identifier))
-{
-}
+{}
 
 SimulatedBTLEDevice::~SimulatedBTLEDevice()
 {

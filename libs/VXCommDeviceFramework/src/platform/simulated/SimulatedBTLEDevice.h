@@ -1,10 +1,10 @@
 #pragma once
 
-#include "INativeBTLEDevice.h"
-#include "SimulatedCentral.h"
-
 #include <memory>
 #include <string>
+
+#include "INativeBTLEDevice.h"
+#include "SimulatedCentral.h"
 
 namespace VXCommDeviceFramework {
 

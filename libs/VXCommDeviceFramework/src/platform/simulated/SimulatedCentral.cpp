@@ -1,15 +1,14 @@
 #include "SimulatedCentral.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 #include "BTLEMsg.h"
 #include "CommsLog.h"
 #include "IDevice.h"
 #include "SimulatedBTLEDevice.h"
-
 #include <VXCommDeviceFramework/DeviceHandle.h>
-
-#include <algorithm>
-#include <exception>
-#include <thread>
 
 namespace VXCommDeviceFramework {
 
@@ -28,10 +27,9 @@ std::shared_ptr<SimulatedCentral> SimulatedCentral::create(std::shared_ptr<Clock
 }
 
 SimulatedCentral::SimulatedCentral(std::shared_ptr<Clock> clock, Options options)
-    : m_clock(clock ? std::move(clock) : SteadyClock::shared()), m_options(options),
-      m_poweredOn(options.poweredOn), m_queue(std::make_unique<TimerManager>(m_clock))
-{
-}
+    : m_clock(clock ? std::move(clock) : SteadyClock::shared()), m_options(options), m_poweredOn(options.poweredOn),
+      m_queue(std::make_unique<TimerManager>(m_clock))
+{}
 
 SimulatedCentral::~SimulatedCentral()
 {
@@ -70,13 +68,13 @@ void SimulatedCentral::addPeripheral(std::shared_ptr<VirtualPeripheral> peripher
         logWarning("Simulated peripheral {} already exists", peripheral->identifier());
         return;
     }
-    peripheral->setNotificationSink([weak = weak_from_this(), id = peripheral->identifier()](
-                                        const std::string& service, const std::string& characteristic,
-                                        std::vector<std::uint8_t> bytes) {
-        if (const auto self = weak.lock()) {
-            self->pushed(id, service, characteristic, std::move(bytes));
-        }
-    });
+    peripheral->setNotificationSink(
+        [weak = weak_from_this(), id = peripheral->identifier()](
+            const std::string& service, const std::string& characteristic, std::vector<std::uint8_t> bytes) {
+            if (const auto self = weak.lock()) {
+                self->pushed(id, service, characteristic, std::move(bytes));
+            }
+        });
     PeripheralState state;
     state.peripheral = std::move(peripheral);
     m_peripherals.push_back(std::move(state));
@@ -434,8 +432,9 @@ void SimulatedCentral::read(const std::shared_ptr<NativeLink>& native, const std
     {
         std::lock_guard guard(m_mutex);
         PeripheralState* state = linkedState(native, true);
-        const auto found =
-            state != nullptr && state->discovered ? state->peripheral->characteristic(service, characteristic) : std::nullopt;
+        const auto found = state != nullptr && state->discovered
+                               ? state->peripheral->characteristic(service, characteristic)
+                               : std::nullopt;
         if (!found) {
             logDebug("SimulatedBTLEDevice::readCharacteristic() failed");
             return;
@@ -458,8 +457,9 @@ void SimulatedCentral::subscribe(const std::shared_ptr<NativeLink>& native, cons
 {
     std::lock_guard guard(m_mutex);
     PeripheralState* state = linkedState(native, true);
-    const auto found =
-        state != nullptr && state->discovered ? state->peripheral->characteristic(service, characteristic) : std::nullopt;
+    const auto found = state != nullptr && state->discovered
+                           ? state->peripheral->characteristic(service, characteristic)
+                           : std::nullopt;
     if (!found || (found->properties & (GATT_NOTIFY | GATT_INDICATE)) == 0) {
         logDebug("SimulatedBTLEDevice::{}() failed", operation);
         return;
@@ -474,9 +474,8 @@ void SimulatedCentral::subscribe(const std::shared_ptr<NativeLink>& native, cons
     }
     const auto period = std::max(found->notifyPeriod, std::chrono::milliseconds{1});
     const auto deadline = m_clock->now() + period;
-    const TimerId timer = post(deadline, [this, id = native->identifier, native, key, deadline] {
-        notifyTick(id, native, key, deadline);
-    });
+    const TimerId timer = post(
+        deadline, [this, id = native->identifier, native, key, deadline] { notifyTick(id, native, key, deadline); });
     state->subscriptions.emplace(key, Subscription{timer, period});
 }
 
@@ -519,8 +518,8 @@ void SimulatedCentral::notifyTick(const std::string& identifier, const std::shar
         }
         // The next one is due a whole period after this one's deadline, so ticks never drift.
         const auto next = deadline + subscription->second.period;
-        subscription->second.timer = post(
-            next, [this, identifier, native, key, next] { notifyTick(identifier, native, key, next); });
+        subscription->second.timer =
+            post(next, [this, identifier, native, key, next] { notifyTick(identifier, native, key, next); });
         peripheral = state->peripheral;
     }
     const auto bytes = peripheral->notification(key.first, key.second, deadline);
@@ -538,8 +537,9 @@ bool SimulatedCentral::write(const std::shared_ptr<NativeLink>& native, const BT
     {
         std::lock_guard guard(m_mutex);
         PeripheralState* state = linkedState(native, true);
-        const auto found =
-            state != nullptr && state->discovered ? state->peripheral->characteristic(service, characteristic) : std::nullopt;
+        const auto found = state != nullptr && state->discovered
+                               ? state->peripheral->characteristic(service, characteristic)
+                               : std::nullopt;
         if (!found) {
             logDebug("SimulatedBTLEDevice::writeCharacteristic() failed");
             return false;
@@ -554,8 +554,7 @@ bool SimulatedCentral::write(const std::shared_ptr<NativeLink>& native, const BT
     }
     const auto span = message.bytes();
     std::vector<std::uint8_t> bytes(span.begin(), span.end());
-    post(std::chrono::milliseconds{0}, [native, peripheral, service, characteristic, bytes, withResponse,
-                                                     subscribed] {
+    post(std::chrono::milliseconds{0}, [native, peripheral, service, characteristic, bytes, withResponse, subscribed] {
         const auto result = peripheral->write(service, characteristic, bytes, withResponse);
         deliver(native, [&](IDevice& device) {
             if (withResponse) {

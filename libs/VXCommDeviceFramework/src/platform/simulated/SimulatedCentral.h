@@ -1,10 +1,5 @@
 #pragma once
 
-#include "TimerManager.h"
-#include "VirtualPeripheral.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +10,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "TimerManager.h"
+#include "VirtualPeripheral.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 
@@ -56,8 +55,8 @@ public:
         explicit NativeLink(std::string id) : identifier(std::move(id)) {}
         const std::string identifier;
         std::recursive_mutex delivery;
-        bool alive = true;          // guarded by delivery
-        IDevice* device = nullptr;  // guarded by delivery
+        bool alive = true;         // guarded by delivery
+        IDevice* device = nullptr; // guarded by delivery
         std::atomic<bool> connected{false};
     };
 
@@ -82,10 +81,9 @@ public:
     [[nodiscard]] TimerManager& queue() { return *m_queue; }
 
     // For SimulatedBTLEAdapter.
-    [[nodiscard]] std::shared_ptr<ScannerLink> addScanner(std::function<void(bool)> power,
-                                                          std::function<void(const VirtualPeripheral::Advertisement&,
-                                                                             std::unique_ptr<INativeBTLEDevice>)>
-                                                              discovery);
+    [[nodiscard]] std::shared_ptr<ScannerLink> addScanner(
+        std::function<void(bool)> power,
+        std::function<void(const VirtualPeripheral::Advertisement&, std::unique_ptr<INativeBTLEDevice>)> discovery);
     /// After it returns no callback of `scanner` runs or will run.
     void removeScanner(const std::shared_ptr<ScannerLink>& scanner);
     /// Starts advertisement reports to `scanner`; false (nothing started) while powered off.
@@ -116,7 +114,7 @@ private:
         ConnectBehaviour behaviour = ConnectBehaviour::accept;
         std::shared_ptr<NativeLink> owner; // the object that attached last
         LinkState link = LinkState::idle;
-        std::uint64_t attempt = 0;          // ends completions of earlier attempts
+        std::uint64_t attempt = 0; // ends completions of earlier attempts
         bool discovered = false;
         std::map<std::pair<std::string, std::string>, Subscription> subscriptions;
     };
@@ -145,8 +143,7 @@ private:
     void connectTimeout(const std::shared_ptr<NativeLink>& native, std::uint64_t attempt);
 
     static void deliver(const std::shared_ptr<NativeLink>& native, const std::function<void(IDevice&)>& report);
-    static void deliver(const std::shared_ptr<ScannerLink>& scanner,
-                        const std::function<void(ScannerLink&)>& report);
+    static void deliver(const std::shared_ptr<ScannerLink>& scanner, const std::function<void(ScannerLink&)>& report);
 
     std::shared_ptr<Clock> m_clock;
     Options m_options;

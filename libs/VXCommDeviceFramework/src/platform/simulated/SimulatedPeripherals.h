@@ -1,13 +1,12 @@
 #pragma once
 
-#include "SimulatedCentral.h"
-#include "VirtualPeripheral.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "SimulatedCentral.h"
+#include "VirtualPeripheral.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 
@@ -37,7 +36,7 @@ struct SimulatedPeripheralIds {
 
 /// A central holding the standard set, on `clock` (null: the steady clock).
 [[nodiscard]] std::shared_ptr<SimulatedCentral> makeStandardCentral(std::shared_ptr<Clock> clock,
-                                                                   std::uint32_t seed = 1);
+                                                                    std::uint32_t seed = 1);
 
 /// The simulated Bluetooth LE adapter over a new standard central on `clock` (null: the steady
 /// clock).

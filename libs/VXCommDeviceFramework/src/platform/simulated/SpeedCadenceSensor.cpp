@@ -15,8 +15,8 @@ void putU16(std::vector<std::uint8_t>& out, std::uint16_t value)
 
 } // namespace
 
-SpeedCadenceSensor::SpeedCadenceSensor(Advertisement advertisement, const Information& information,
-                                       ValueProfile speed, ValueProfile cadence, double wheelCircumference)
+SpeedCadenceSensor::SpeedCadenceSensor(Advertisement advertisement, const Information& information, ValueProfile speed,
+                                       ValueProfile cadence, double wheelCircumference)
     : VirtualPeripheral(std::move(advertisement)), m_speed(std::move(speed)), m_cadence(std::move(cadence)),
       m_circumference(wheelCircumference > 0 ? wheelCircumference : 2.096)
 {
@@ -40,9 +40,8 @@ void SpeedCadenceSensor::setCadence(ValueProfile cadence)
     m_cadence = std::move(cadence);
 }
 
-std::optional<std::vector<std::uint8_t>> SpeedCadenceSensor::measurement(const std::string& service,
-                                                                         const std::string& characteristic,
-                                                                         Clock::time_point now)
+std::optional<std::vector<std::uint8_t>>
+SpeedCadenceSensor::measurement(const std::string& service, const std::string& characteristic, Clock::time_point now)
 {
     if (service != uuid16(0x1816) || characteristic != uuid16(0x2a5b)) {
         return std::nullopt;

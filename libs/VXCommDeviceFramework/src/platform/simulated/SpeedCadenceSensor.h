@@ -1,10 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "RevolutionCounter.h"
 #include "ValueProfile.h"
 #include "VirtualPeripheral.h"
-
-#include <optional>
 
 namespace VXCommDeviceFramework {
 
@@ -24,8 +24,7 @@ public:
     void setCadence(ValueProfile cadence);
 
 protected:
-    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service,
-                                                         const std::string& characteristic,
+    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service, const std::string& characteristic,
                                                          Clock::time_point now) override;
 
 private:

@@ -1,13 +1,13 @@
 #include "TacxTrainerPeripheral.h"
 
-#include "CommsLog.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numeric>
 #include <span>
 #include <utility>
+
+#include "CommsLog.h"
 
 namespace VXCommDeviceFramework {
 
@@ -28,8 +28,14 @@ constexpr std::uint8_t kTrainerType = 25;
 constexpr std::uint16_t kMaxResistanceNewton = 2000;
 constexpr std::uint8_t kPagesToRequest[] = {54, 80, 81};
 
-std::uint8_t low(unsigned value) { return static_cast<std::uint8_t>(value & 0xff); }
-std::uint8_t high(unsigned value) { return static_cast<std::uint8_t>((value >> 8) & 0xff); }
+std::uint8_t low(unsigned value)
+{
+    return static_cast<std::uint8_t>(value & 0xff);
+}
+std::uint8_t high(unsigned value)
+{
+    return static_cast<std::uint8_t>((value >> 8) & 0xff);
+}
 
 unsigned rounded(double value, unsigned limit)
 {
@@ -53,8 +59,8 @@ std::vector<std::uint8_t> frame(std::uint8_t messageId, const TacxTrainerPeriphe
 
 bool validFrame(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() != kFrameSize || bytes[0] != kSync || bytes[1] != kFrameLength
-        || (bytes[2] != kAcknowledgedData && bytes[2] != kBroadcastData)) {
+    if (bytes.size() != kFrameSize || bytes[0] != kSync || bytes[1] != kFrameLength ||
+        (bytes[2] != kAcknowledgedData && bytes[2] != kBroadcastData)) {
         return false;
     }
     return checksumOf(std::span(bytes).first(kFrameSize - 1)) == bytes[kFrameSize - 1];
@@ -109,9 +115,8 @@ int TacxTrainerPeripheral::rejectedFrames() const
     return m_rejected;
 }
 
-std::optional<std::vector<std::uint8_t>> TacxTrainerPeripheral::measurement(const std::string& service,
-                                                                            const std::string& characteristic,
-                                                                            Clock::time_point now)
+std::optional<std::vector<std::uint8_t>>
+TacxTrainerPeripheral::measurement(const std::string& service, const std::string& characteristic, Clock::time_point now)
 {
     if (service != kService || characteristic != kNotification) {
         return std::nullopt;
@@ -151,7 +156,7 @@ TacxTrainerPeripheral::Page TacxTrainerPeripheral::page(std::uint8_t number)
                     low(static_cast<unsigned>(m_model.distance())),
                     low(speed),
                     high(speed),
-                    0xFF, // no heart rate
+                    0xFF,                                      // no heart rate
                     static_cast<std::uint8_t>(0x04 | kInUse)}; // distance counted
     }
     case 25: {
@@ -169,7 +174,7 @@ TacxTrainerPeripheral::Page TacxTrainerPeripheral::page(std::uint8_t number)
                     kInUse};
     }
     case 54:
-        return Page{54, 0xFF, 0xFF, 0xFF, 0xFF, low(kMaxResistanceNewton), high(kMaxResistanceNewton),
+        return Page{54,  0xFF, 0xFF, 0xFF, 0xFF, low(kMaxResistanceNewton), high(kMaxResistanceNewton),
                     0x07}; // basic resistance, target power, simulation
     case 80:
         return Page{80, 0xFF, 0xFF, 0x01, low(kManufacturer), high(kManufacturer), low(kModel), high(kModel)};
@@ -187,8 +192,9 @@ TacxTrainerPeripheral::Page TacxTrainerPeripheral::page(std::uint8_t number)
     }
 }
 
-std::optional<VirtualPeripheral::WriteResult> TacxTrainerPeripheral::handleWrite(
-    const std::string& service, const std::string& characteristic, const std::vector<std::uint8_t>& bytes)
+std::optional<VirtualPeripheral::WriteResult> TacxTrainerPeripheral::handleWrite(const std::string& service,
+                                                                                 const std::string& characteristic,
+                                                                                 const std::vector<std::uint8_t>& bytes)
 {
     if (service != kService || characteristic != kControlPoint) {
         return std::nullopt;

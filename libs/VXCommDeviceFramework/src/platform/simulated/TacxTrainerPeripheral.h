@@ -1,13 +1,13 @@
 #pragma once
 
-#include "TrainerModel.h"
-#include "VirtualPeripheral.h"
-
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
+
+#include "TrainerModel.h"
+#include "VirtualPeripheral.h"
 
 namespace VXCommDeviceFramework {
 
@@ -53,8 +53,7 @@ public:
     [[nodiscard]] int rejectedFrames() const;
 
 protected:
-    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service,
-                                                         const std::string& characteristic,
+    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service, const std::string& characteristic,
                                                          Clock::time_point now) override;
     std::optional<WriteResult> handleWrite(const std::string& service, const std::string& characteristic,
                                            const std::vector<std::uint8_t>& bytes) override;

@@ -1,12 +1,11 @@
 #include "TrainerModel.h"
 
-#include "profiles/CalcHelper.h"
-
-#include <VXCommDeviceFramework/RidingPhysics.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#include "profiles/CalcHelper.h"
+#include <VXCommDeviceFramework/RidingPhysics.h>
 
 namespace VXCommDeviceFramework {
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ValueProfile.h"
-
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <cstdint>
 #include <optional>
+
+#include "ValueProfile.h"
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 
@@ -38,12 +37,12 @@ public:
         double drafting = 1; ///< 1 alone, 0 no air drag
     };
 
-    static constexpr double kPowerLag = 0.5;      ///< s, measured power toward its target
-    static constexpr double kSpeedLag = 2.0;      ///< s, road speed toward its steady value
-    static constexpr double kRiderEffort = 200;   ///< W, what the rider holds in simulation mode
-    static constexpr double kCadence = 90;        ///< rpm
-    static constexpr double kPowerNoise = 1.5;    ///< W, either way
-    static constexpr double kCadenceNoise = 2;    ///< rpm, either way
+    static constexpr double kPowerLag = 0.5;    ///< s, measured power toward its target
+    static constexpr double kSpeedLag = 2.0;    ///< s, road speed toward its steady value
+    static constexpr double kRiderEffort = 200; ///< W, what the rider holds in simulation mode
+    static constexpr double kCadence = 90;      ///< rpm
+    static constexpr double kPowerNoise = 1.5;  ///< W, either way
+    static constexpr double kCadenceNoise = 2;  ///< rpm, either way
 
     explicit TrainerModel(std::uint32_t seed = 1);
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 
@@ -14,7 +14,7 @@ namespace VXCommDeviceFramework {
 class ValueProfile {
 public:
     struct Step {
-        Clock::duration at{};  ///< from the first sample
+        Clock::duration at{}; ///< from the first sample
         double value = 0;
     };
 

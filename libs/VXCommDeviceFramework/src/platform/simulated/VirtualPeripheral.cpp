@@ -1,9 +1,9 @@
 #include "VirtualPeripheral.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <utility>
+
+#include <fmt/format.h>
 
 namespace VXCommDeviceFramework {
 
@@ -59,8 +59,8 @@ std::vector<VirtualPeripheral::Service> VirtualPeripheral::services() const
     return m_services;
 }
 
-std::optional<VirtualPeripheral::Characteristic> VirtualPeripheral::characteristic(
-    const std::string& service, const std::string& characteristic) const
+std::optional<VirtualPeripheral::Characteristic>
+VirtualPeripheral::characteristic(const std::string& service, const std::string& characteristic) const
 {
     std::lock_guard guard(m_mutex);
     if (const Characteristic* found = find(service, characteristic)) {
@@ -105,8 +105,8 @@ std::vector<std::uint8_t> VirtualPeripheral::read(const std::string& service, co
     return notification(service, characteristic, now);
 }
 
-std::vector<std::uint8_t> VirtualPeripheral::notification(const std::string& service,
-                                                          const std::string& characteristic, Clock::time_point now)
+std::vector<std::uint8_t> VirtualPeripheral::notification(const std::string& service, const std::string& characteristic,
+                                                          Clock::time_point now)
 {
     std::lock_guard guard(m_mutex);
     if (auto computed = measurement(service, characteristic, now)) {
@@ -116,8 +116,7 @@ std::vector<std::uint8_t> VirtualPeripheral::notification(const std::string& ser
     return found != nullptr ? found->value : std::vector<std::uint8_t>{};
 }
 
-VirtualPeripheral::WriteResult VirtualPeripheral::write(const std::string& service,
-                                                        const std::string& characteristic,
+VirtualPeripheral::WriteResult VirtualPeripheral::write(const std::string& service, const std::string& characteristic,
                                                         const std::vector<std::uint8_t>& bytes, bool withResponse)
 {
     std::lock_guard guard(m_mutex);

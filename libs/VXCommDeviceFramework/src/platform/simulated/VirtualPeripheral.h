@@ -1,7 +1,5 @@
 #pragma once
 
-#include <VXCommDeviceFramework/Clock.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
 
@@ -31,8 +31,8 @@ class VirtualPeripheral {
 public:
     struct Characteristic {
         std::string uuid;
-        std::uint8_t properties = 0;       ///< GattProperty bits
-        std::vector<std::uint8_t> value;   ///< what a read returns unless a subclass computes it
+        std::uint8_t properties = 0;     ///< GattProperty bits
+        std::vector<std::uint8_t> value; ///< what a read returns unless a subclass computes it
         /// Pause between two notifications while subscribed; zero: none on a schedule, only those
         /// the peripheral pushes (statuses, control-point responses).
         std::chrono::milliseconds notifyPeriod{1000};
@@ -42,9 +42,9 @@ public:
         std::vector<Characteristic> characteristics;
     };
     struct Advertisement {
-        std::string identifier;  ///< the platform's text for this peripheral
-        std::string name;        ///< may be empty
-        int rssi = -60;          ///< dBm
+        std::string identifier; ///< the platform's text for this peripheral
+        std::string name;       ///< may be empty
+        int rssi = -60;         ///< dBm
         std::vector<std::string> serviceUuids;
         std::vector<std::uint8_t> manufacturerData;
     };
@@ -120,9 +120,8 @@ protected:
     [[nodiscard]] std::mutex& stateMutex() const { return m_mutex; }
     /// A measurement payload computed at `now`; nothing: the stored value. Called with the
     /// peripheral's mutex held.
-    virtual std::optional<std::vector<std::uint8_t>> measurement(const std::string& service,
-                                                                 const std::string& characteristic,
-                                                                 Clock::time_point now);
+    virtual std::optional<std::vector<std::uint8_t>>
+    measurement(const std::string& service, const std::string& characteristic, Clock::time_point now);
     /// A write to one of the subclass's own characteristics; nothing: the default handling.
     /// Called with the peripheral's mutex held.
     virtual std::optional<WriteResult> handleWrite(const std::string& service, const std::string& characteristic,

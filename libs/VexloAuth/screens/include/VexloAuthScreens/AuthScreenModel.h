@@ -89,4 +89,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -88,4 +88,4 @@ private:
     Reactive::AnyCancellable m_alertToken;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -17,7 +17,8 @@ class Authentication;
 class SignInViewFactory {
 public:
     SignInViewFactory(const AuthContainer& container, Authentication& authentication)
-        : m_container(&container), m_authentication(&authentication) {}
+        : m_container(&container), m_authentication(&authentication)
+    {}
 
     /// The entry screen's model over a new `AuthViewModel` and a new registration service.
     std::unique_ptr<AuthScreenModel> makeAnAuthView() const
@@ -25,11 +26,14 @@ public:
         return std::make_unique<AuthScreenModel>(resolveAuthViewModel(), *m_authentication,
                                                  m_container->resolveRegisterService());
     }
-    std::unique_ptr<AuthViewModel> resolveAuthViewModel() const { return std::make_unique<AuthViewModel>(*m_container); }
+    std::unique_ptr<AuthViewModel> resolveAuthViewModel() const
+    {
+        return std::make_unique<AuthViewModel>(*m_container);
+    }
 
 private:
     const AuthContainer* m_container;
     Authentication* m_authentication;
 };
 
-}  // namespace VexloAuth
+} // namespace VexloAuth

@@ -39,4 +39,4 @@ private:
 /// The factory the program hands to the libraries.
 VexloApiUser::WebAuthenticationSessionFactory makeWebEngineAuthenticationSessions();
 
-}  // namespace VexloWebAuthSession
+} // namespace VexloWebAuthSession

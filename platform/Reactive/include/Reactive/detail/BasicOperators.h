@@ -26,7 +26,9 @@ public:
 template <class In, class Out, class F, class Fn>
 class MapRelay final : public PassRelay<In, Out, F> {
 public:
-    MapRelay(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn) : PassRelay<In, Out, F>(std::move(downstream)), m_fn(fn) {}
+    MapRelay(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn)
+        : PassRelay<In, Out, F>(std::move(downstream)), m_fn(fn)
+    {}
     void receive(const In& value) override
     {
         if (!this->isDone()) {
@@ -41,7 +43,9 @@ private:
 template <class In, class Out, class F, class E, class Fn>
 class TryMapRelay final : public Relay<In, F, Out, E> {
 public:
-    TryMapRelay(std::shared_ptr<Subscriber<Out, E>> downstream, const Fn& fn) : Relay<In, F, Out, E>(std::move(downstream)), m_fn(fn) {}
+    TryMapRelay(std::shared_ptr<Subscriber<Out, E>> downstream, const Fn& fn)
+        : Relay<In, F, Out, E>(std::move(downstream)), m_fn(fn)
+    {}
     void receive(const In& value) override
     {
         if (this->isDone()) {
@@ -63,7 +67,9 @@ private:
 template <class In, class Out, class F, class Fn>
 class CompactMapRelay final : public PassRelay<In, Out, F> {
 public:
-    CompactMapRelay(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn) : PassRelay<In, Out, F>(std::move(downstream)), m_fn(fn) {}
+    CompactMapRelay(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn)
+        : PassRelay<In, Out, F>(std::move(downstream)), m_fn(fn)
+    {}
     void receive(const In& value) override
     {
         if (this->isDone()) {
@@ -81,7 +87,9 @@ private:
 template <class O, class F, class Fn>
 class FilterRelay final : public PassRelay<O, O, F> {
 public:
-    FilterRelay(std::shared_ptr<Subscriber<O, F>> downstream, const Fn& fn) : PassRelay<O, O, F>(std::move(downstream)), m_fn(fn) {}
+    FilterRelay(std::shared_ptr<Subscriber<O, F>> downstream, const Fn& fn)
+        : PassRelay<O, O, F>(std::move(downstream)), m_fn(fn)
+    {}
     void receive(const O& value) override
     {
         if (!this->isDone() && m_fn(value)) {
@@ -99,8 +107,7 @@ class ScanRelay final : public Relay<O, F, Acc, F> {
 public:
     ScanRelay(std::shared_ptr<Subscriber<Acc, F>> downstream, const Acc& initial, const Fn& fn, bool publishEach)
         : Relay<O, F, Acc, F>(std::move(downstream)), m_acc(initial), m_fn(fn), m_publishEach(publishEach)
-    {
-    }
+    {}
     void receive(const O& value) override
     {
         if (this->isDone()) {
@@ -138,8 +145,7 @@ class CollectRelay final : public Relay<O, F, std::vector<O>, F> {
 public:
     CollectRelay(std::shared_ptr<Subscriber<std::vector<O>, F>> downstream, std::size_t count)
         : Relay<O, F, std::vector<O>, F>(std::move(downstream)), m_count(count)
-    {
-    }
+    {}
     void receive(const O& value) override
     {
         if (this->isDone()) {
@@ -178,8 +184,7 @@ class TakeRelay final : public PassRelay<O, O, F> {
 public:
     TakeRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::function<bool(const O&)> predicate, std::size_t count)
         : PassRelay<O, O, F>(std::move(downstream)), m_predicate(std::move(predicate)), m_remaining(count)
-    {
-    }
+    {}
     void receive(const O& value) override
     {
         if (this->isDone() || (m_predicate && !m_predicate(value))) {
@@ -244,7 +249,9 @@ private:
 template <class O, class F>
 class DropFirstRelay final : public PassRelay<O, O, F> {
 public:
-    DropFirstRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::size_t count) : PassRelay<O, O, F>(std::move(downstream)), m_toDrop(count) {}
+    DropFirstRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::size_t count)
+        : PassRelay<O, O, F>(std::move(downstream)), m_toDrop(count)
+    {}
     void receive(const O& value) override
     {
         {
@@ -265,10 +272,10 @@ private:
 template <class O, class F>
 class RemoveDuplicatesRelay final : public PassRelay<O, O, F> {
 public:
-    RemoveDuplicatesRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::function<bool(const O&, const O&)> isDuplicate)
+    RemoveDuplicatesRelay(std::shared_ptr<Subscriber<O, F>> downstream,
+                          std::function<bool(const O&, const O&)> isDuplicate)
         : PassRelay<O, O, F>(std::move(downstream)), m_isDuplicate(std::move(isDuplicate))
-    {
-    }
+    {}
     void receive(const O& value) override
     {
         {
@@ -293,8 +300,7 @@ class PendRelay final : public PassRelay<O, O, F> {
 public:
     PendRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::vector<O> before, std::vector<O> after)
         : PassRelay<O, O, F>(std::move(downstream)), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
+    {}
     void receiveSubscription(std::shared_ptr<Cancellable> subscription) override
     {
         for (const auto& value : m_before) {
@@ -330,8 +336,7 @@ class HandleEventsRelay final : public PassRelay<O, O, F> {
 public:
     HandleEventsRelay(std::shared_ptr<Subscriber<O, F>> downstream, const HandleEvents<O, F>& events)
         : PassRelay<O, O, F>(std::move(downstream)), m_events(events)
-    {
-    }
+    {}
     void receiveSubscription(std::shared_ptr<Cancellable> subscription) override
     {
         if (m_events.receiveSubscription) {
@@ -375,7 +380,9 @@ private:
 template <class O, class F, class G, class Fn>
 class MapErrorRelay final : public Relay<O, F, O, G> {
 public:
-    MapErrorRelay(std::shared_ptr<Subscriber<O, G>> downstream, const Fn& fn) : Relay<O, F, O, G>(std::move(downstream)), m_fn(fn) {}
+    MapErrorRelay(std::shared_ptr<Subscriber<O, G>> downstream, const Fn& fn)
+        : Relay<O, F, O, G>(std::move(downstream)), m_fn(fn)
+    {}
     void receive(const O& value) override { this->sendValue(value); }
     void receiveCompletion(const Completion<F>& completion) override
     {
@@ -396,8 +403,7 @@ class ReplaceErrorRelay final : public Relay<O, F, O, G> {
 public:
     ReplaceErrorRelay(std::shared_ptr<Subscriber<O, G>> downstream, std::optional<O> replacement)
         : Relay<O, F, O, G>(std::move(downstream)), m_replacement(std::move(replacement))
-    {
-    }
+    {}
     void receive(const O& value) override { this->sendValue(value); }
     void receiveCompletion(const Completion<F>& completion) override
     {

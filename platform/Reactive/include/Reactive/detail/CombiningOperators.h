@@ -21,7 +21,9 @@ namespace Reactive::detail {
 template <class O, class F>
 class MergeState final : public Composite<O, F> {
 public:
-    MergeState(std::shared_ptr<Subscriber<O, F>> downstream, std::size_t count) : Composite<O, F>(std::move(downstream)), m_active(count) {}
+    MergeState(std::shared_ptr<Subscriber<O, F>> downstream, std::size_t count)
+        : Composite<O, F>(std::move(downstream)), m_active(count)
+    {}
 
     void start(const std::vector<AnyPublisher<O, F>>& publishers)
     {
@@ -196,11 +198,11 @@ class FlatMapState final : public Composite<Out, F> {
     static constexpr std::size_t outerKey = 0;
 
 public:
-    FlatMapState(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn, std::size_t maxPublishers, bool switchLatest)
+    FlatMapState(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn, std::size_t maxPublishers,
+                 bool switchLatest)
         : Composite<Out, F>(std::move(downstream)), m_fn(fn), m_maxPublishers(maxPublishers == 0 ? 1 : maxPublishers),
           m_switchLatest(switchLatest)
-    {
-    }
+    {}
 
     void innerValue(std::size_t key, const Out& value)
     {
@@ -317,7 +319,10 @@ public:
 private:
     struct InnerSubscriber final : Subscriber<Out, F> {
         InnerSubscriber(std::shared_ptr<FlatMapState> state, std::size_t key) : state(std::move(state)), key(key) {}
-        void receiveSubscription(std::shared_ptr<Cancellable> subscription) override { state->storeSubscription(key, std::move(subscription)); }
+        void receiveSubscription(std::shared_ptr<Cancellable> subscription) override
+        {
+            state->storeSubscription(key, std::move(subscription));
+        }
         void receive(const Out& value) override { state->innerValue(key, value); }
         void receiveCompletion(const Completion<F>& completion) override { state->innerCompletion(key, completion); }
         const std::shared_ptr<FlatMapState> state;
@@ -358,12 +363,12 @@ public:
 
     CatchState(std::shared_ptr<Subscriber<O, G>> downstream, Handler onFailure, bool retryMode)
         : Composite<O, G>(std::move(downstream)), m_onFailure(std::move(onFailure)), m_retryMode(retryMode)
-    {
-    }
+    {}
 
     void start(const AnyPublisher<O, F>& upstream)
     {
-        upstream.subscribe(std::make_shared<Inner<O, F, CatchState, std::size_t>>(this->template self<CatchState>(), m_upstreamKey));
+        upstream.subscribe(
+            std::make_shared<Inner<O, F, CatchState, std::size_t>>(this->template self<CatchState>(), m_upstreamKey));
     }
 
     void innerValue(std::size_t, const O& value) { this->sendValue(value); }
@@ -387,7 +392,8 @@ public:
                         std::lock_guard lock(this->m_mutex);
                         nextKey = ++m_lastKey;
                     }
-                    next->subscribe(std::make_shared<Inner<O, G, CatchState, std::size_t>>(this->template self<CatchState>(), nextKey));
+                    next->subscribe(std::make_shared<Inner<O, G, CatchState, std::size_t>>(
+                        this->template self<CatchState>(), nextKey));
                     return;
                 }
             }
@@ -447,10 +453,10 @@ public:
 private:
     /// Counts the subscribers so the upstream is cancelled when the last one leaves.
     struct Tracked final : Subscriber<O, F>, Cancellable, std::enable_shared_from_this<Tracked> {
-        Tracked(std::shared_ptr<ShareState> share, std::shared_ptr<SubjectState<O, F>> subject, std::shared_ptr<Subscriber<O, F>> downstream)
+        Tracked(std::shared_ptr<ShareState> share, std::shared_ptr<SubjectState<O, F>> subject,
+                std::shared_ptr<Subscriber<O, F>> downstream)
             : share(std::move(share)), subject(std::move(subject)), downstream(std::move(downstream))
-        {
-        }
+        {}
         void receiveSubscription(std::shared_ptr<Cancellable> subscription) override
         {
             {

@@ -31,29 +31,28 @@ AnyPublisher<Out, OutF> relayOperator(const AnyPublisher<O, F>& upstream, Args..
 
 template <class O, class F>
 AnyPublisher<O, F>::AnyPublisher() : m_publisher(std::make_shared<const detail::EmptyPublisher<O, F>>(true))
-{
-}
+{}
 
 template <class O, class F>
 AnyCancellable AnyPublisher<O, F>::sink(std::function<void(const Completion<F>&)> receiveCompletion,
                                         std::function<void(const O&)> receiveValue) const
 {
-    auto subscriber = std::make_shared<detail::SinkSubscriber<O, F>>(std::move(receiveCompletion), std::move(receiveValue));
+    auto subscriber =
+        std::make_shared<detail::SinkSubscriber<O, F>>(std::move(receiveCompletion), std::move(receiveValue));
     subscribe(subscriber);
     return AnyCancellable(std::shared_ptr<Cancellable>(std::move(subscriber)));
 }
 
 template <class O, class F>
-AnyCancellable AnyPublisher<O, F>::sink(std::function<void(const O&)> receiveValue) const
-    requires std::same_as<F, Never>
+AnyCancellable
+AnyPublisher<O, F>::sink(std::function<void(const O&)> receiveValue) const requires std::same_as<F, Never>
 {
     return sink(std::function<void(const Completion<F>&)>{}, std::move(receiveValue));
 }
 
 template <class O, class F>
 template <class Root>
-AnyCancellable AnyPublisher<O, F>::assign(O Root::*member, Root& object) const
-    requires std::same_as<F, Never>
+AnyCancellable AnyPublisher<O, F>::assign(O Root::*member, Root& object) const requires std::same_as<F, Never>
 {
     Root* target = &object;
     return sink([target, member](const O& value) { target->*member = value; });
@@ -61,8 +60,8 @@ AnyCancellable AnyPublisher<O, F>::assign(O Root::*member, Root& object) const
 
 template <class O, class F>
 template <class Root>
-AnyCancellable AnyPublisher<O, F>::assignWeakly(O Root::*member, std::weak_ptr<Root> object) const
-    requires std::same_as<F, Never>
+AnyCancellable AnyPublisher<O, F>::assignWeakly(O Root::*member,
+                                                std::weak_ptr<Root> object) const requires std::same_as<F, Never>
 {
     return sink([object = std::move(object), member](const O& value) {
         if (auto target = object.lock()) {
@@ -81,7 +80,8 @@ AnyPublisher<detail::ResultOf<Fn, O>, F> AnyPublisher<O, F>::map(Fn transform) c
 
 template <class O, class F>
 template <class Fn>
-AnyPublisher<typename detail::ResultOf<Fn, O>::value_type, detail::JoinedFailureT<F, typename detail::ResultOf<Fn, O>::error_type>>
+AnyPublisher<typename detail::ResultOf<Fn, O>::value_type,
+             detail::JoinedFailureT<F, typename detail::ResultOf<Fn, O>::error_type>>
 AnyPublisher<O, F>::tryMap(Fn transform) const
 {
     using R = detail::ResultOf<Fn, O>;
@@ -112,26 +112,30 @@ template <class O, class F>
 template <class Acc, class Fn>
 AnyPublisher<Acc, F> AnyPublisher<O, F>::scan(Acc initial, Fn next) const
 {
-    return detail::relayOperator<Acc, F, detail::ScanRelay<O, Acc, F, Fn>>(*this, std::move(initial), std::move(next), true);
+    return detail::relayOperator<Acc, F, detail::ScanRelay<O, Acc, F, Fn>>(*this, std::move(initial), std::move(next),
+                                                                           true);
 }
 
 template <class O, class F>
 template <class Acc, class Fn>
 AnyPublisher<Acc, F> AnyPublisher<O, F>::reduce(Acc initial, Fn next) const
 {
-    return detail::relayOperator<Acc, F, detail::ScanRelay<O, Acc, F, Fn>>(*this, std::move(initial), std::move(next), false);
+    return detail::relayOperator<Acc, F, detail::ScanRelay<O, Acc, F, Fn>>(*this, std::move(initial), std::move(next),
+                                                                           false);
 }
 
 template <class O, class F>
 template <class Fn>
-AnyPublisher<typename detail::ResultOf<Fn, O>::Output, F> AnyPublisher<O, F>::flatMap(Fn transform, std::size_t maxPublishers) const
+AnyPublisher<typename detail::ResultOf<Fn, O>::Output, F> AnyPublisher<O, F>::flatMap(Fn transform,
+                                                                                      std::size_t maxPublishers) const
 {
     using P = detail::ResultOf<Fn, O>;
     static_assert(std::is_same_v<typename P::Failure, F> || std::is_same_v<typename P::Failure, Never>,
                   "flatMap's publishers fail like the upstream, or cannot fail");
     using U = typename P::Output;
     using State = detail::FlatMapState<O, U, F, Fn>;
-    return detail::makePublisher<U, F>([upstream = *this, transform = std::move(transform), maxPublishers](std::shared_ptr<Subscriber<U, F>> downstream) {
+    return detail::makePublisher<U, F>([upstream = *this, transform = std::move(transform),
+                                        maxPublishers](std::shared_ptr<Subscriber<U, F>> downstream) {
         auto state = std::make_shared<State>(downstream, transform, maxPublishers, false);
         downstream->receiveSubscription(state);
         upstream.subscribe(std::make_shared<typename State::Outer>(state));
@@ -158,15 +162,17 @@ template <class O, class F>
 template <class... Ps>
 AnyPublisher<std::tuple<O, typename Ps::Output...>, F> AnyPublisher<O, F>::combineLatest(const Ps&... others) const
 {
-    static_assert((std::is_same_v<typename Ps::Failure, F> && ...), "combineLatest joins publishers of one failure type");
+    static_assert((std::is_same_v<typename Ps::Failure, F> && ...),
+                  "combineLatest joins publishers of one failure type");
     using Out = std::tuple<O, typename Ps::Output...>;
     using State = detail::CombineState<false, F, O, typename Ps::Output...>;
-    return detail::makePublisher<Out, F>([publishers = std::make_tuple(*this, AnyPublisher<typename Ps::Output, F>(others)...)](
-                                             std::shared_ptr<Subscriber<Out, F>> downstream) {
-        auto state = std::make_shared<State>(downstream);
-        downstream->receiveSubscription(state);
-        std::apply([&state](const auto&... each) { state->start(each...); }, publishers);
-    });
+    return detail::makePublisher<Out, F>(
+        [publishers = std::make_tuple(*this, AnyPublisher<typename Ps::Output, F>(others)...)](
+            std::shared_ptr<Subscriber<Out, F>> downstream) {
+            auto state = std::make_shared<State>(downstream);
+            downstream->receiveSubscription(state);
+            std::apply([&state](const auto&... each) { state->start(each...); }, publishers);
+        });
 }
 
 template <class O, class F>
@@ -176,12 +182,13 @@ AnyPublisher<std::tuple<O, typename Ps::Output...>, F> AnyPublisher<O, F>::zip(c
     static_assert((std::is_same_v<typename Ps::Failure, F> && ...), "zip joins publishers of one failure type");
     using Out = std::tuple<O, typename Ps::Output...>;
     using State = detail::CombineState<true, F, O, typename Ps::Output...>;
-    return detail::makePublisher<Out, F>([publishers = std::make_tuple(*this, AnyPublisher<typename Ps::Output, F>(others)...)](
-                                             std::shared_ptr<Subscriber<Out, F>> downstream) {
-        auto state = std::make_shared<State>(downstream);
-        downstream->receiveSubscription(state);
-        std::apply([&state](const auto&... each) { state->start(each...); }, publishers);
-    });
+    return detail::makePublisher<Out, F>(
+        [publishers = std::make_tuple(*this, AnyPublisher<typename Ps::Output, F>(others)...)](
+            std::shared_ptr<Subscriber<Out, F>> downstream) {
+            auto state = std::make_shared<State>(downstream);
+            downstream->receiveSubscription(state);
+            std::apply([&state](const auto&... each) { state->start(each...); }, publishers);
+        });
 }
 
 template <class O, class F>
@@ -200,7 +207,8 @@ AnyPublisher<std::vector<O>, F> AnyPublisher<O, F>::collect() const
 template <class O, class F>
 AnyPublisher<std::vector<O>, F> AnyPublisher<O, F>::collect(std::size_t count) const
 {
-    return detail::relayOperator<std::vector<O>, F, detail::CollectRelay<O, F>>(*this, count == 0 ? std::size_t{1} : count);
+    return detail::relayOperator<std::vector<O>, F, detail::CollectRelay<O, F>>(*this,
+                                                                                count == 0 ? std::size_t{1} : count);
 }
 
 template <class O, class F>
@@ -213,7 +221,8 @@ template <class O, class F>
 template <class Fn>
 AnyPublisher<O, F> AnyPublisher<O, F>::first(Fn predicate) const
 {
-    return detail::relayOperator<O, F, detail::TakeRelay<O, F>>(*this, std::function<bool(const O&)>(std::move(predicate)), std::size_t{1});
+    return detail::relayOperator<O, F, detail::TakeRelay<O, F>>(
+        *this, std::function<bool(const O&)>(std::move(predicate)), std::size_t{1});
 }
 
 template <class O, class F>
@@ -235,8 +244,7 @@ AnyPublisher<O, F> AnyPublisher<O, F>::prefix(std::size_t count) const
 }
 
 template <class O, class F>
-AnyPublisher<O, F> AnyPublisher<O, F>::removeDuplicates() const
-    requires std::equality_comparable<O>
+AnyPublisher<O, F> AnyPublisher<O, F>::removeDuplicates() const requires std::equality_comparable<O>
 {
     return removeDuplicates([](const O& previous, const O& value) { return previous == value; });
 }
@@ -245,7 +253,8 @@ template <class O, class F>
 template <class Fn>
 AnyPublisher<O, F> AnyPublisher<O, F>::removeDuplicates(Fn isDuplicate) const
 {
-    return detail::relayOperator<O, F, detail::RemoveDuplicatesRelay<O, F>>(*this, std::function<bool(const O&, const O&)>(std::move(isDuplicate)));
+    return detail::relayOperator<O, F, detail::RemoveDuplicatesRelay<O, F>>(
+        *this, std::function<bool(const O&, const O&)>(std::move(isDuplicate)));
 }
 
 template <class O, class F>
@@ -276,7 +285,8 @@ template <class O, class F>
 AnyPublisher<O, F> AnyPublisher<O, F>::share() const
 {
     auto state = std::make_shared<detail::ShareState<O, F>>(*this);
-    return detail::makePublisher<O, F>([state](std::shared_ptr<Subscriber<O, F>> downstream) { state->subscribe(std::move(downstream)); });
+    return detail::makePublisher<O, F>(
+        [state](std::shared_ptr<Subscriber<O, F>> downstream) { state->subscribe(std::move(downstream)); });
 }
 
 template <class O, class F>
@@ -299,7 +309,8 @@ AnyPublisher<O, typename detail::ResultOf<Fn, F>::Failure> AnyPublisher<O, F>::c
 template <class O, class F>
 AnyPublisher<O, Never> AnyPublisher<O, F>::replaceError(O value) const
 {
-    return detail::relayOperator<O, Never, detail::ReplaceErrorRelay<O, F, Never>>(*this, std::optional<O>(std::move(value)));
+    return detail::relayOperator<O, Never, detail::ReplaceErrorRelay<O, F, Never>>(*this,
+                                                                                   std::optional<O>(std::move(value)));
 }
 
 template <class O, class F>
@@ -312,8 +323,7 @@ AnyPublisher<O, detail::ResultOf<Fn, F>> AnyPublisher<O, F>::mapError(Fn transfo
 
 template <class O, class F>
 template <class E>
-AnyPublisher<O, E> AnyPublisher<O, F>::setFailureType() const
-    requires std::same_as<F, Never>
+AnyPublisher<O, E> AnyPublisher<O, F>::setFailureType() const requires std::same_as<F, Never>
 {
     return detail::relayOperator<O, E, detail::ReplaceErrorRelay<O, Never, E>>(*this, std::optional<O>{});
 }
@@ -348,11 +358,12 @@ AnyPublisher<O, F> AnyPublisher<O, F>::receiveOn(Dispatch::Scheduler& scheduler)
 template <class O, class F>
 AnyPublisher<O, F> AnyPublisher<O, F>::subscribeOn(Dispatch::Scheduler& scheduler) const
 {
-    return detail::makePublisher<O, F>([upstream = *this, scheduler = &scheduler](std::shared_ptr<Subscriber<O, F>> downstream) {
-        auto relay = std::make_shared<detail::SubscribeOnRelay<O, F>>(downstream, *scheduler);
-        downstream->receiveSubscription(relay);
-        scheduler->schedule([upstream, relay] { upstream.subscribe(relay); });
-    });
+    return detail::makePublisher<O, F>(
+        [upstream = *this, scheduler = &scheduler](std::shared_ptr<Subscriber<O, F>> downstream) {
+            auto relay = std::make_shared<detail::SubscribeOnRelay<O, F>>(downstream, *scheduler);
+            downstream->receiveSubscription(relay);
+            scheduler->schedule([upstream, relay] { upstream.subscribe(relay); });
+        });
 }
 
 template <class O, class F>
@@ -368,15 +379,18 @@ AnyPublisher<O, F> AnyPublisher<O, F>::debounce(Dispatch::Duration dueTime, Disp
 }
 
 template <class O, class F>
-AnyPublisher<O, F> AnyPublisher<O, F>::throttle(Dispatch::Duration interval, Dispatch::Scheduler& scheduler, bool latest) const
+AnyPublisher<O, F> AnyPublisher<O, F>::throttle(Dispatch::Duration interval, Dispatch::Scheduler& scheduler,
+                                                bool latest) const
 {
     return detail::relayOperator<O, F, detail::ThrottleRelay<O, F>>(*this, std::ref(scheduler), interval, latest);
 }
 
 template <class O, class F>
-AnyPublisher<O, F> AnyPublisher<O, F>::timeout(Dispatch::Duration interval, Dispatch::Scheduler& scheduler, std::function<F()> customError) const
+AnyPublisher<O, F> AnyPublisher<O, F>::timeout(Dispatch::Duration interval, Dispatch::Scheduler& scheduler,
+                                               std::function<F()> customError) const
 {
-    return detail::makePublisher<O, F>([upstream = *this, scheduler = &scheduler, interval, customError](std::shared_ptr<Subscriber<O, F>> downstream) {
+    return detail::makePublisher<O, F>([upstream = *this, scheduler = &scheduler, interval,
+                                        customError](std::shared_ptr<Subscriber<O, F>> downstream) {
         auto relay = std::make_shared<detail::TimeoutRelay<O, F>>(downstream, *scheduler, interval, customError);
         relay->arm();
         detail::connect(relay, upstream, downstream);

@@ -27,10 +27,10 @@ namespace Reactive::detail {
 template <class O, class F>
 class SinkSubscriber final : public Subscriber<O, F>, public Cancellable {
 public:
-    SinkSubscriber(std::function<void(const Completion<F>&)> receiveCompletion, std::function<void(const O&)> receiveValue)
+    SinkSubscriber(std::function<void(const Completion<F>&)> receiveCompletion,
+                   std::function<void(const O&)> receiveValue)
         : m_receiveCompletion(std::move(receiveCompletion)), m_receiveValue(std::move(receiveValue))
-    {
-    }
+    {}
 
     void receiveSubscription(std::shared_ptr<Cancellable> subscription) override
     {
@@ -127,11 +127,13 @@ private:
                     return;
                 }
                 if ((state & running) != 0) {
-                    if (m_state.compare_exchange_weak(state, state | queued, std::memory_order_acq_rel, std::memory_order_acquire)) {
+                    if (m_state.compare_exchange_weak(state, state | queued, std::memory_order_acq_rel,
+                                                      std::memory_order_acquire)) {
                         m_queue.push_back(std::move(event));
                         return;
                     }
-                } else if (m_state.compare_exchange_weak(state, state | running, std::memory_order_acquire, std::memory_order_acquire)) {
+                } else if (m_state.compare_exchange_weak(state, state | running, std::memory_order_acquire,
+                                                         std::memory_order_acquire)) {
                     break;
                 }
             }

@@ -126,8 +126,7 @@ private:
     struct Entry final : Cancellable {
         Entry(std::weak_ptr<SubjectState> owner, std::shared_ptr<Subscriber<O, F>> subscriber)
             : owner(std::move(owner)), subscriber(std::move(subscriber))
-        {
-        }
+        {}
         void cancel() noexcept override
         {
             if (cancelled.exchange(true, std::memory_order_acq_rel)) {

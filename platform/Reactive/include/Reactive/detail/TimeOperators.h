@@ -27,8 +27,7 @@ class TimedRelay : public PassRelay<O, O, F>, public std::enable_shared_from_thi
 public:
     TimedRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler)
         : PassRelay<O, O, F>(std::move(downstream)), m_scheduler(scheduler)
-    {
-    }
+    {}
 
 protected:
     void deliver(const Event<O, F>& event)
@@ -52,7 +51,10 @@ public:
     using TimedRelay<O, F, ReceiveOnRelay>::TimedRelay;
 
     void receive(const O& value) override { enqueue(Event<O, F>(std::in_place_index<0>, value)); }
-    void receiveCompletion(const Completion<F>& completion) override { enqueue(Event<O, F>(std::in_place_index<1>, completion)); }
+    void receiveCompletion(const Completion<F>& completion) override
+    {
+        enqueue(Event<O, F>(std::in_place_index<1>, completion));
+    }
 
 private:
     void enqueue(Event<O, F> event)
@@ -116,13 +118,16 @@ private:
 template <class O, class F>
 class DelayRelay final : public TimedRelay<O, F, DelayRelay<O, F>> {
 public:
-    DelayRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler, Dispatch::Duration interval)
+    DelayRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
+               Dispatch::Duration interval)
         : TimedRelay<O, F, DelayRelay>(std::move(downstream), scheduler), m_interval(interval)
-    {
-    }
+    {}
 
     void receive(const O& value) override { schedule(Event<O, F>(std::in_place_index<0>, value)); }
-    void receiveCompletion(const Completion<F>& completion) override { schedule(Event<O, F>(std::in_place_index<1>, completion)); }
+    void receiveCompletion(const Completion<F>& completion) override
+    {
+        schedule(Event<O, F>(std::in_place_index<1>, completion));
+    }
 
 private:
     void schedule(Event<O, F> event)
@@ -135,9 +140,10 @@ private:
             std::lock_guard lock(m_mutex);
             number = m_nextNumber++;
         }
-        auto token = this->m_scheduler.schedule(m_interval, [self = this->shared_from_this(), number, event = std::move(event)]() mutable {
-            self->arrive(number, std::move(event));
-        });
+        auto token = this->m_scheduler.schedule(
+            m_interval, [self = this->shared_from_this(), number, event = std::move(event)]() mutable {
+                self->arrive(number, std::move(event));
+            });
         std::lock_guard lock(m_mutex);
         m_tokens.emplace(number, std::move(token));
     }
@@ -151,7 +157,8 @@ private:
             return;
         }
         m_delivering = true;
-        for (auto it = m_ready.find(m_nextToDeliver); it != m_ready.end() && !this->isDone(); it = m_ready.find(m_nextToDeliver)) {
+        for (auto it = m_ready.find(m_nextToDeliver); it != m_ready.end() && !this->isDone();
+             it = m_ready.find(m_nextToDeliver)) {
             auto next = std::move(it->second);
             m_ready.erase(it);
             ++m_nextToDeliver;
@@ -185,10 +192,10 @@ private:
 template <class O, class F>
 class DebounceRelay final : public TimedRelay<O, F, DebounceRelay<O, F>> {
 public:
-    DebounceRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler, Dispatch::Duration dueTime)
+    DebounceRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
+                  Dispatch::Duration dueTime)
         : TimedRelay<O, F, DebounceRelay>(std::move(downstream), scheduler), m_dueTime(dueTime)
-    {
-    }
+    {}
 
     void receive(const O& value) override
     {
@@ -199,7 +206,8 @@ public:
         m_pending = value;
         const auto generation = ++m_generation;
         m_token.cancel();
-        m_token = this->m_scheduler.schedule(m_dueTime, [self = this->shared_from_this(), generation] { self->fire(generation); });
+        m_token = this->m_scheduler.schedule(m_dueTime,
+                                             [self = this->shared_from_this(), generation] { self->fire(generation); });
     }
 
     void receiveCompletion(const Completion<F>& completion) override
@@ -211,12 +219,13 @@ public:
         ++m_generation;
         m_token.cancel();
         // The value still waiting is published first, then the completion, both on the scheduler.
-        m_token = this->m_scheduler.schedule([self = this->shared_from_this(), pending = std::exchange(m_pending, std::nullopt), completion] {
-            if (pending) {
-                self->sendValue(*pending);
-            }
-            self->finish(completion);
-        });
+        m_token = this->m_scheduler.schedule(
+            [self = this->shared_from_this(), pending = std::exchange(m_pending, std::nullopt), completion] {
+                if (pending) {
+                    self->sendValue(*pending);
+                }
+                self->finish(completion);
+            });
     }
 
 private:
@@ -256,10 +265,10 @@ private:
 template <class O, class F>
 class ThrottleRelay final : public TimedRelay<O, F, ThrottleRelay<O, F>> {
 public:
-    ThrottleRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler, Dispatch::Duration interval, bool latest)
+    ThrottleRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
+                  Dispatch::Duration interval, bool latest)
         : TimedRelay<O, F, ThrottleRelay>(std::move(downstream), scheduler), m_interval(interval), m_latest(latest)
-    {
-    }
+    {}
 
     void receive(const O& value) override
     {
@@ -275,7 +284,8 @@ public:
         }
         m_windowOpen = true;
         m_emitToken = this->m_scheduler.schedule([self = this->shared_from_this(), value] { self->sendValue(value); });
-        m_windowToken = this->m_scheduler.schedule(m_interval, [self = this->shared_from_this()] { self->windowEnded(); });
+        m_windowToken =
+            this->m_scheduler.schedule(m_interval, [self = this->shared_from_this()] { self->windowEnded(); });
     }
 
     void receiveCompletion(const Completion<F>& completion) override
@@ -309,7 +319,8 @@ private:
                 m_windowOpen = false;
                 return;
             }
-            m_windowToken = this->m_scheduler.schedule(m_interval, [self = this->shared_from_this()] { self->windowEnded(); });
+            m_windowToken =
+                this->m_scheduler.schedule(m_interval, [self = this->shared_from_this()] { self->windowEnded(); });
         }
         this->sendValue(*held);
     }
@@ -336,18 +347,19 @@ private:
 template <class O, class F>
 class TimeoutRelay final : public TimedRelay<O, F, TimeoutRelay<O, F>> {
 public:
-    TimeoutRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler, Dispatch::Duration interval,
-                 std::function<F()> customError)
-        : TimedRelay<O, F, TimeoutRelay>(std::move(downstream), scheduler), m_interval(interval), m_customError(std::move(customError))
-    {
-    }
+    TimeoutRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
+                 Dispatch::Duration interval, std::function<F()> customError)
+        : TimedRelay<O, F, TimeoutRelay>(std::move(downstream), scheduler), m_interval(interval),
+          m_customError(std::move(customError))
+    {}
 
     void arm()
     {
         std::lock_guard lock(m_mutex);
         const auto generation = ++m_generation;
         m_token.cancel();
-        m_token = this->m_scheduler.schedule(m_interval, [self = this->shared_from_this(), generation] { self->expire(generation); });
+        m_token = this->m_scheduler.schedule(
+            m_interval, [self = this->shared_from_this(), generation] { self->expire(generation); });
     }
 
     void receive(const O& value) override
@@ -419,10 +431,10 @@ public:
 /// The subscription of a TimerPublisher.
 class TimerSubscription final : public Cancellable, public std::enable_shared_from_this<TimerSubscription> {
 public:
-    TimerSubscription(std::shared_ptr<Subscriber<Dispatch::TimePoint, Never>> downstream, Dispatch::Scheduler& scheduler)
+    TimerSubscription(std::shared_ptr<Subscriber<Dispatch::TimePoint, Never>> downstream,
+                      Dispatch::Scheduler& scheduler)
         : m_downstream(std::move(downstream)), m_scheduler(scheduler)
-    {
-    }
+    {}
 
     void start(Dispatch::Duration interval)
     {

@@ -29,13 +29,17 @@ struct IsExpected<std::expected<T, E>> : std::true_type {};
 template <class F, class G>
 struct JoinedFailure;
 template <class F>
-struct JoinedFailure<F, F> { using type = F; };
+struct JoinedFailure<F, F> {
+    using type = F;
+};
 template <class F>
-    requires(!std::same_as<F, Never>)
-struct JoinedFailure<F, Never> { using type = F; };
+requires(!std::same_as<F, Never>) struct JoinedFailure<F, Never> {
+    using type = F;
+};
 template <class G>
-    requires(!std::same_as<G, Never>)
-struct JoinedFailure<Never, G> { using type = G; };
+requires(!std::same_as<G, Never>) struct JoinedFailure<Never, G> {
+    using type = G;
+};
 
 template <class F, class G>
 using JoinedFailureT = typename JoinedFailure<F, G>::type;
