@@ -117,8 +117,11 @@ TEST_F(LoginViewModelTest, ASecondReminderOfOneUseCaseCancelsTheFirst)
     auto useCase = std::make_shared<RememberPasswordUseCaseImpl>(*m_client, kRider);
     useCase->execute([&](LoginAlertsBuilder alert) { reported.push_back(alert.value()); });
     useCase->execute([&](LoginAlertsBuilder alert) { reported.push_back(alert.value()); });
+    std::weak_ptr<RememberPasswordUseCaseImpl> released = useCase;
     useCase.reset();
     ASSERT_TRUE(m_main.runUntil([&] { return !reported.empty(); }));
+    // The value can arrive before the request's end: the use case lets itself go only after that.
+    ASSERT_TRUE(m_main.runUntil([&] { return released.expired(); }));
     m_main.advance(std::chrono::seconds(1));
     EXPECT_EQ(reported, std::vector<Case>{Case::rememberPasswordSent});
 }
