@@ -1,0 +1,90 @@
+#include "Workout/ComplianceController.h"
+
+#include <iostream>
+#include <utility>
+
+namespace VexloWorkout {
+
+ComplianceController::ComplianceController(Dispatch::Scheduler& main,
+                                           std::shared_ptr<CadenceDataField> cadenceDataField,
+                                           std::shared_ptr<PowerDataField> powerDataField,
+                                           std::shared_ptr<HeartRateDataField> heartRateDataField, bool powerConnected,
+                                           bool heartRateConnected)
+    : m_main(main), m_cadenceDataField(std::move(cadenceDataField)), m_powerDataField(std::move(powerDataField)),
+      m_heartRateDataField(std::move(heartRateDataField)),
+      m_isPowerTraining(decidePowerTraining(powerConnected, heartRateConnected))
+{}
+
+ComplianceController::~ComplianceController()
+{
+    std::cout << "Deinit ComplianceController\n";
+}
+
+bool ComplianceController::decidePowerTraining(bool powerConnected, bool heartRateConnected)
+{
+    return powerConnected || !heartRateConnected;
+}
+
+std::shared_ptr<DataField> ComplianceController::intensityDataField() const
+{
+    if (m_isPowerTraining) {
+        return m_powerDataField;
+    }
+    return m_heartRateDataField;
+}
+
+void ComplianceController::start()
+{
+    m_cadenceDataField->start();
+    const auto intensity = intensityDataField();
+    intensity->start();
+    std::weak_ptr<ComplianceController> weak = weak_from_this();
+    m_subscribers.insert(intensity->compliance().points.publisher().sink([weak](const float& value) {
+        if (auto self = weak.lock()) {
+            self->intensityPoints = value;
+            self->recomputeTotal();
+        }
+    }));
+    m_subscribers.insert(m_cadenceDataField->compliance().points.publisher().sink([weak](const float& value) {
+        if (auto self = weak.lock()) {
+            self->cadencePoints = value;
+            self->recomputeTotal();
+        }
+    }));
+}
+
+void ComplianceController::subscribeTime(const Reactive::AnyPublisher<std::int64_t, Reactive::Never>& seconds)
+{
+    std::weak_ptr<ComplianceController> weak = weak_from_this();
+    m_subscribers.insert(seconds.receiveOn(m_main).sink([weak](const std::int64_t& second) {
+        if (auto self = weak.lock()) {
+            self->m_cadenceDataField->currentTime = second;
+            self->intensityDataField()->currentTime = second;
+        }
+    }));
+}
+
+void ComplianceController::newBlock(const InfoBlockValue& block)
+{
+    intensityDataField()->newBlock(block);
+    m_cadenceDataField->newBlock(block);
+    m_heartRateDataField->newBlock(block);
+}
+
+void ComplianceController::stop()
+{
+    m_powerDataField->stop();
+    m_cadenceDataField->stop();
+    m_heartRateDataField->stop();
+    m_subscribers.removeAll();
+}
+
+void ComplianceController::recomputeTotal()
+{
+    const float total = intensityDataField()->compliance().points.get() + m_cadenceDataField->compliance().points.get();
+    if (points.get() != total) {
+        points = total;
+    }
+}
+
+} // namespace VexloWorkout

@@ -1,0 +1,101 @@
+#include "Workout/InGameControlTimer.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "VexloPlayer/MediaTime.h"
+#include "VexloPlayer/Player.h"
+
+namespace VexloWorkout {
+
+std::shared_ptr<InGameControlTimer> InGameControlTimer::make(Dispatch::Scheduler& main,
+                                                             const std::shared_ptr<VexloPlayer::Player>& player,
+                                                             std::int64_t totalDurationSeconds)
+{
+    std::shared_ptr<InGameControlTimer> timer(new InGameControlTimer(main, player, totalDurationSeconds));
+    timer->startClock();
+    timer->startVideoSync();
+    return timer;
+}
+
+InGameControlTimer::InGameControlTimer(Dispatch::Scheduler& main, const std::shared_ptr<VexloPlayer::Player>& player,
+                                       std::int64_t totalDurationSeconds)
+    : m_main(main), m_player(player), m_totalDurationSeconds(totalDurationSeconds)
+{}
+
+InGameControlTimer::~InGameControlTimer()
+{
+    stop();
+    std::cout << "Deinit InGameControlTimer\n";
+}
+
+void InGameControlTimer::startClock()
+{
+    if (m_clock) {
+        m_clock->cancel();
+    }
+    std::weak_ptr<InGameControlTimer> weak = weak_from_this();
+    m_clock = m_main.scheduleRepeating(std::chrono::seconds(1), [weak] {
+        if (auto self = weak.lock()) {
+            self->tick();
+        }
+    });
+}
+
+void InGameControlTimer::tick()
+{
+    if (m_isPaused) {
+        return;
+    }
+    currentTime = currentTime.get() + 1;
+    updateCountDown();
+}
+
+void InGameControlTimer::updateCountDown()
+{
+    const std::int64_t remaining = m_totalDurationSeconds - currentTime.get();
+    // The count-down reaches 0 at the class's end, then holds.
+    if (remaining >= 0) {
+        countDown = remaining;
+    }
+}
+
+void InGameControlTimer::startVideoSync()
+{
+    if (m_player.expired()) {
+        return;
+    }
+    std::weak_ptr<InGameControlTimer> weak = weak_from_this();
+    m_subscriber = currentTime.publisher().sink([weak](const std::int64_t& seconds) {
+        if (auto self = weak.lock()) {
+            self->synchronise(seconds);
+        }
+    });
+}
+
+void InGameControlTimer::synchronise(std::int64_t workoutSeconds)
+{
+    auto player = m_player.lock();
+    if (!player) {
+        return;
+    }
+    const bool wasSeeking = m_sync.seeking;
+    const auto target = m_sync.syncSeekTime(static_cast<double>(workoutSeconds), player->currentTime().seconds());
+    if (m_sync.seeking != wasSeeking) {
+        seeking = m_sync.seeking;
+    }
+    if (target) {
+        player->seek(VexloPlayer::MediaTime::makeWithSeconds(*target, 6000));
+    }
+}
+
+void InGameControlTimer::stop()
+{
+    m_subscriber.reset();
+    if (m_clock) {
+        m_clock->cancel();
+        m_clock.reset();
+    }
+}
+
+} // namespace VexloWorkout

@@ -1,0 +1,110 @@
+// Goals (release build):
+// - the per-second step at hour 3 (10,800 samples already recorded): calories, then one sample
+//   handed to the recorder and taken by the store's queue, in under 50 µs;
+// - normalized power, intensity factor and training stress of a 6-hour ride in under 1 ms, linear
+//   in the ride's length (1 h, 3 h and 6 h are shown).
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Analytics/TrainingStressScore.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "UseCases/HelperIntensityFactor.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/ManagerContainer.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/Sample.h"
+#include "Workout/ActivityInGameController.h"
+#include "Workout/CaloriesController.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void trainingFigures(benchmark::State& state)
+{
+    const auto seconds = state.range(0);
+    std::vector<std::shared_ptr<VexloContainer::Sample>> samples;
+    samples.reserve(static_cast<std::size_t>(seconds));
+    for (std::int64_t second = 1; second <= seconds; ++second) {
+        auto sample = VexloContainer::Sample::create();
+        sample->setTimeMiliseconds(second * 1000);
+        sample->setPower(150 + (second * 37) % 200);
+        samples.push_back(std::move(sample));
+    }
+    for (auto _ : state) {
+        const float factor = VexloUseCases::HelperIntensityFactor::intensityFactor(samples, 250.0f);
+        benchmark::DoNotOptimize(VexloAnalytics::trainingStressScore(samples, factor));
+    }
+    state.SetComplexityN(seconds);
+}
+BENCHMARK(trainingFigures)->Arg(3600)->Arg(10'800)->Arg(21'600)->Unit(benchmark::kMicrosecond)->Complexity();
+
+class CreateActivity final : public VexloWorkout::ActivityInGameUseCases {
+public:
+    std::shared_ptr<VexloContainer::Activity>
+    createLocalActivity(const std::shared_ptr<VexloContainer::ObjectContext>& context) override
+    {
+        auto activity = VexloContainer::Activity::create(context);
+        activity->setUserUpf(250);
+        activity->setStartTime1970(VexloContainer::Date(1'700'000'000s));
+        return activity;
+    }
+    void sendFinishEvent(const std::shared_ptr<VexloContainer::Activity>&, std::int64_t, bool) override {}
+    void uploadActivity(const std::shared_ptr<VexloContainer::Activity>&) override {}
+    void deleteLocalActivity(const std::shared_ptr<VexloContainer::Activity>&) override {}
+    void clearTimedEvents() override {}
+};
+
+void perSecondStepAtHourThree(benchmark::State& state)
+{
+    Dispatch::VirtualTimeScheduler scheduler;
+    auto binding = Dispatch::DispatchQueue::bindMain(scheduler);
+    if (!binding) {
+        state.SkipWithError("the main queue is bound elsewhere");
+        return;
+    }
+    VexloContainer::ManagerContainer store("vexlo3");
+    auto cancellable =
+        store.prepare(std::filesystem::temp_directory_path(), true).sink([](const auto&) {}, [](const auto&) {});
+    auto context = store.newBackgroundContext();
+    if (!context) {
+        state.SkipWithError("the store did not open");
+        return;
+    }
+    auto recorder =
+        VexloWorkout::ActivityInGameController::make(scheduler, context, true, std::make_shared<CreateActivity>());
+    VexloWorkout::CaloriesController calories(true, VexloWorkout::CaloriesController::Gender::male, 35, 75);
+    std::int64_t second = 0;
+    auto step = [&] {
+        ++second;
+        calories.add(200, 140);
+        recorder->addSample(200, 90, 8.5, 140, second * 1000, calories.lastCalories(), second, second / 2,
+                            calories.sum());
+    };
+    while (second < 10'800) {
+        step();
+    }
+    context->performAndWait([] {});
+    scheduler.runUntilIdle();
+    for (auto _ : state) {
+        step();
+        // Waits for the store's queue to take the sample, so its work is counted too.
+        context->performAndWait([] {});
+    }
+    state.PauseTiming();
+    recorder->discard();
+    context->performAndWait([] {});
+    scheduler.runUntilIdle();
+    state.ResumeTiming();
+}
+BENCHMARK(perSecondStepAtHourThree)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+} // namespace
+
+BENCHMARK_MAIN();
