@@ -1,0 +1,165 @@
+#include "Containers/AppContainer.h"
+
+#include <utility>
+
+#include "Analytics/ManagerAnalytics.h"
+#include "Containers/AppContext.h"
+#include "Containers/ManagerStatesActivityRegistry.h"
+#include "Containers/UseCasesContainerImpl.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/CalendarProtocol.h"
+#include "Foundation/UserDefaults.h"
+#include "LogCentral/Logger.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloContainer/User.h"
+#include "VexloDezedozApi/ActivityApiProviderImpl.h"
+
+namespace VexloContainers {
+
+std::shared_ptr<AppContainer> AppContainer::create(std::shared_ptr<VexloContainer::User> user, AppContext& appContext)
+{
+    if (!user) {
+        return nullptr;
+    }
+    auto container = std::make_shared<AppContainer>(Token{}, std::move(user), appContext);
+    auto activityUseCases = container->getUseCasesContainer()->getActivityUseCasesContainer();
+    if (!activityUseCases) {
+        return nullptr;
+    }
+    container->m_activityService = std::make_shared<VexloDomain::ActivityService>(
+        container->m_user->uuid(), std::make_shared<ManagerStatesActivityRegistry>(appContext.sharedManagerStates()),
+        std::move(activityUseCases), container->backgroundContext());
+    if (auto* analytics = appContext.analyticsInstance()) {
+        VexloAnalytics::ManagerAnalytics::setupPeople(*container->m_user, *analytics);
+    } else {
+        VexloAnalytics::ManagerAnalytics::setupPeople(*container->m_user);
+    }
+    return container;
+}
+
+AppContainer::AppContainer(Token, std::shared_ptr<VexloContainer::User> user, AppContext& appContext)
+    : m_user(std::move(user)), m_appContext(&appContext), m_authentication(&appContext.authentication())
+{}
+
+AppContainer::~AppContainer()
+{
+    LogCentral::Logger::debug("Deinit AppContainer", __FILE__, __func__, LogCentral::GenericLogIdentifier);
+}
+
+bool operator==(const AppContainer& lhs, const AppContainer& rhs)
+{
+    return lhs.m_user->objectID() == rhs.m_user->objectID();
+}
+
+std::size_t AppContainer::hash() const
+{
+    return std::hash<VexloContainer::ObjectID>{}(m_user->objectID());
+}
+
+VexloContainer::Uuid AppContainer::id() const
+{
+    return m_user->uuid();
+}
+
+const std::shared_ptr<const VexloHttpFetcher::Client>& AppContainer::client() const
+{
+    return m_appContext->client();
+}
+
+std::shared_ptr<VexloContainer::ObjectContext> AppContainer::backgroundContext() const
+{
+    return m_appContext->backgroundContext();
+}
+
+std::shared_ptr<VexloContainer::ObjectContext> AppContainer::getMainObjectContext() const
+{
+    return m_appContext->mainObjectContext();
+}
+
+VexloUseCases::ManagerStates& AppContainer::managerStates() const
+{
+    return m_appContext->managerStates();
+}
+
+VexloContainer::ManagerContainer& AppContainer::managerContainer() const
+{
+    return m_appContext->managerContainer();
+}
+
+VexloAnalytics::ManagerAnalyticsService& AppContainer::managerAnalyticsService() const
+{
+    return m_appContext->managerAnalyticsService();
+}
+
+const std::shared_ptr<VexloConnDevice::DeviceManager>& AppContainer::deviceManager() const
+{
+    return m_appContext->appManager().deviceManager();
+}
+
+std::vector<VexloContainer::Date>& AppContainer::deletedActivities() const
+{
+    return m_appContext->deletedActivities;
+}
+
+std::shared_ptr<VexloKeychain::KeychainController> AppContainer::getKeychainController() const
+{
+    return m_appContext->keychainController();
+}
+
+// --- Session: kept ------------------------------------------------------------------------------
+
+std::shared_ptr<VexloDomain::WeekMinutesService> AppContainer::weekMinutesService()
+{
+    if (!m_weekMinutesService) {
+        m_weekMinutesService = m_user->isFault()
+                                   ? nullptr
+                                   : std::make_shared<VexloDomain::WeekMinutesService>(
+                                         m_user->uuid(), std::make_unique<VexloDomain::VXCalendar>(),
+                                         Foundation::UserDefaults::standard(), Dispatch::DispatchQueue::main());
+    }
+    return *m_weekMinutesService;
+}
+
+// --- Session: fresh -----------------------------------------------------------------------------
+
+std::shared_ptr<UseCasesContainer> AppContainer::getUseCasesContainer()
+{
+    return std::make_shared<UseCasesContainerImpl>(*this, *m_appContext);
+}
+
+std::shared_ptr<VexloContainer::ActivityCoreDataProvider> AppContainer::getActivityCoreDataProvider() const
+{
+    return std::make_shared<VexloContainer::ActivityCoreDataProviderImpl>(backgroundContext());
+}
+
+std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> AppContainer::getActivityApiProvider() const
+{
+    auto username = m_user->username();
+    if (!username) {
+        return nullptr;
+    }
+    auto accessToken = m_authentication->getAccesstoken();
+    if (!accessToken) {
+        return nullptr;
+    }
+    auto refreshToken = m_authentication->getRefreshToken();
+    if (!refreshToken) {
+        return nullptr;
+    }
+    return std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(
+        *client(), std::move(*username), std::move(*accessToken), std::move(*refreshToken));
+}
+
+void AppContainer::resetContainers()
+{
+    if (m_activityService) {
+        m_activityService->reset();
+    }
+    if (m_weekMinutesService && *m_weekMinutesService) {
+        (*m_weekMinutesService)->tearDown();
+    }
+    m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
+    m_activityService.reset();
+}
+
+} // namespace VexloContainers

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Containers/UseCasesContainer.h"
+#include "Domain/ActivityService.h"
+#include "Domain/WeekMinutesService.h"
+#include "VexloContainer/ActivityCoreDataProvider.h"
+#include "VexloContainer/Date.h"
+#include "VexloContainer/Uuid.h"
+#include "VexloDezedozApi/ActivityApiProvider.h"
+
+namespace VexloAnalytics {
+class ManagerAnalyticsService;
+}
+namespace VexloAuth {
+class Authentication;
+}
+namespace VexloConnDevice {
+class DeviceManager;
+}
+namespace VexloContainer {
+class ManagerContainer;
+class ObjectContext;
+class User;
+} // namespace VexloContainer
+namespace VexloHttpFetcher {
+class Client;
+}
+namespace VexloKeychain {
+class KeychainController;
+}
+namespace VexloUseCases {
+class ManagerStates;
+}
+
+namespace VexloContainers {
+
+class AppContext;
+
+/// The dependency container of one signed-in rider: made by the application context once the
+/// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
+/// the session (built on first request) and builds the others afresh on every request; it holds
+/// no logic beyond what to build, from what, and for how long. Two containers are equal when
+/// their riders are the same stored record.
+///
+/// Factories live here, one block per feature, in the order of the header: each feature that
+/// needs the session's objects adds its kept objects to resetContainers() and its factories
+/// beside the others.
+/// Thread contract: the main thread. The application context outlives it.
+class AppContainer : public std::enable_shared_from_this<AppContainer> {
+    struct Token {};
+
+public:
+    /// None when the rider's activity use cases cannot be built (no user name, no access or
+    /// refresh token, no use-case layer): nothing is started then. Otherwise starts the
+    /// rider's activity service and identifies the rider to analytics.
+    static std::shared_ptr<AppContainer> create(std::shared_ptr<VexloContainer::User> user, AppContext& appContext);
+
+    AppContainer(Token, std::shared_ptr<VexloContainer::User> user, AppContext& appContext);
+    ~AppContainer();
+    AppContainer(const AppContainer&) = delete;
+    AppContainer& operator=(const AppContainer&) = delete;
+
+    friend bool operator==(const AppContainer& lhs, const AppContainer& rhs);
+    [[nodiscard]] std::size_t hash() const;
+    /// The rider's identifier, read from the record.
+    [[nodiscard]] VexloContainer::Uuid id() const;
+
+    [[nodiscard]] const std::shared_ptr<VexloContainer::User>& user() const { return m_user; }
+    [[nodiscard]] AppContext& appContext() const { return *m_appContext; }
+    [[nodiscard]] VexloAuth::Authentication& authentication() const { return *m_authentication; }
+
+    // --- Views of the application context (read on every call) ---------------------------------
+    [[nodiscard]] const std::shared_ptr<const VexloHttpFetcher::Client>& client() const;
+    [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> backgroundContext() const;
+    [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> getMainObjectContext() const;
+    [[nodiscard]] VexloUseCases::ManagerStates& managerStates() const;
+    [[nodiscard]] VexloContainer::ManagerContainer& managerContainer() const;
+    [[nodiscard]] VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService() const;
+    [[nodiscard]] const std::shared_ptr<VexloConnDevice::DeviceManager>& deviceManager() const;
+    [[nodiscard]] std::vector<VexloContainer::Date>& deletedActivities() const;
+    [[nodiscard]] std::shared_ptr<VexloKeychain::KeychainController> getKeychainController() const;
+
+    // --- Session: kept ----------------------------------------------------------------------
+    /// The rider's activity service; present from creation until reset.
+    [[nodiscard]] const std::shared_ptr<VexloDomain::ActivityServiceType>& getActivityService() const
+    {
+        return m_activityService;
+    }
+    /// The weekly training-minutes goal: built at the first read, then kept (none after reset).
+    [[nodiscard]] std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService();
+
+    // --- Session: fresh on every call --------------------------------------------------------
+    [[nodiscard]] std::shared_ptr<UseCasesContainer> getUseCasesContainer();
+    [[nodiscard]] std::shared_ptr<VexloContainer::ActivityCoreDataProvider> getActivityCoreDataProvider() const;
+    /// None without the rider's user name, the access token or the refresh token (read now).
+    [[nodiscard]] std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> getActivityApiProvider() const;
+
+    /// Stops and releases everything kept, in a fixed order; the container is not used again.
+    void resetContainers();
+
+private:
+    std::shared_ptr<VexloContainer::User> m_user;
+    AppContext* m_appContext;
+    VexloAuth::Authentication* m_authentication;
+    std::shared_ptr<VexloDomain::ActivityServiceType> m_activityService;
+    /// Unbuilt (none) or built (a service, or none for good after reset).
+    std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
+};
+
+} // namespace VexloContainers
+
+template <>
+struct std::hash<VexloContainers::AppContainer> {
+    std::size_t operator()(const VexloContainers::AppContainer& container) const { return container.hash(); }
+};

@@ -1,0 +1,137 @@
+#include "Containers/AppContext.h"
+
+#include <utility>
+
+#include "Analytics/AnalyticsInstance.h"
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Containers/AppContainer.h"
+#include "Containers/GlobalSubscribers.h"
+#include "LogCentral/Logger.h"
+#include "VexloApiUser/UserClient.h"
+#include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloContainer/ManagerContainer.h"
+#include "VexloContainer/User.h"
+#include "VexloKeychain/KeychainConstants.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/QueryBuilder.h"
+#include "VexloKeychain/SecureEnclaveHelper.h"
+#include "VexloKeychain/SecureManager.h"
+
+namespace VexloContainers {
+
+AppContext::AppContext(Dependencies dependencies)
+    : m_managerStates(std::make_shared<VexloUseCases::ManagerStates>()),
+      m_gameController(std::move(dependencies.gameController)), m_useCases(std::move(dependencies.useCases)),
+      m_analytics(dependencies.analytics)
+{
+    // The order matters: each service is built from those before it, and the application
+    // manager's start-up (last) uses them all.
+    // 1. The HTTP client.
+    m_client = std::move(dependencies.client);
+    // 2. The local store, not loaded yet (the start-up loads it).
+    m_managerContainer = std::make_unique<VexloContainer::ManagerContainer>(dependencies.nameStack);
+    // 3, 4. The keychain's queries and manager.
+    auto queryBuilder = std::make_shared<VexloKeychain::QueryBuilder>(
+        std::string(VexloKeychain::KeychainConstants::serviceName), dependencies.keychainAccessGroup);
+    m_secureManager =
+        dependencies.keychainStorage
+            ? std::make_unique<VexloKeychain::SecureManager>(VexloKeychain::SecureEnclaveHelper::accessControl(),
+                                                             std::move(queryBuilder),
+                                                             std::move(dependencies.keychainStorage))
+            : std::make_unique<VexloKeychain::SecureManager>(VexloKeychain::SecureEnclaveHelper::accessControl(),
+                                                             std::move(queryBuilder));
+    // 5. The authentication container over the identity client.
+    m_userClient = std::make_unique<VexloApiUser::UserClient>(m_client, std::move(dependencies.serviceAccount));
+    m_authContainer = std::make_unique<VexloAuth::AuthContainer>(
+        *m_userClient, *m_secureManager,
+        dependencies.introVideoURL ? std::move(*dependencies.introVideoURL)
+                                   : Foundation::Url::parse("file:///dev/null").value(),
+        std::move(dependencies.identityHost), std::move(dependencies.webAuthenticationSessions));
+    // 6, 7. The application manager, which owns the device manager from now on.
+    m_appManager =
+        std::make_shared<AppManagerImpl>(std::move(dependencies.deviceManager), std::move(dependencies.appManager));
+    // 8, 9. The session facade.
+    m_authentication = std::make_unique<VexloAuth::Authentication>(*m_authContainer);
+    // 10. Analytics. Without a project token or service the service does nothing and the
+    // program runs on without analytics.
+    m_managerAnalyticsService = m_analytics ? std::make_unique<VexloAnalytics::ManagerAnalyticsService>(*m_analytics)
+                                            : std::make_unique<VexloAnalytics::ManagerAnalyticsService>();
+    if (!m_managerAnalyticsService->manager()) {
+        LogCentral::Logger::error("Analytics are not available; the program runs without them", __FILE__,
+                                  "init(nameStack:client:deviceManager:)", LogCentral::GenericLogIdentifier);
+    }
+    // 11. The manager's flags become the context's.
+    m_appManager->bindAppContext(*this);
+    // 12. The start-up work.
+    m_appManager->setupAppContext(*this);
+}
+
+AppContext::~AppContext() = default;
+
+std::shared_ptr<VexloContainer::ObjectContext> AppContext::backgroundContext()
+{
+    if (!m_backgroundContext) {
+        m_backgroundContext = m_managerContainer->newBackgroundContext();
+    }
+    return m_backgroundContext;
+}
+
+std::shared_ptr<VexloContainer::ObjectContext> AppContext::mainObjectContext() const
+{
+    return m_managerContainer->mainObjectContext();
+}
+
+std::shared_ptr<VexloKeychain::KeychainController> AppContext::keychainController() const
+{
+    return m_authContainer->resolveKeychainController();
+}
+
+std::optional<std::string> AppContext::accessToken() const
+{
+    return m_authentication->getAccesstoken();
+}
+
+std::optional<std::string> AppContext::refreshToken() const
+{
+    return m_authentication->getRefreshToken();
+}
+
+void AppContext::setAppContainer(std::shared_ptr<AppContainer> container)
+{
+    appContainer = std::move(container);
+    m_managerStates->removeAll();
+}
+
+void AppContext::resetSession()
+{
+    GlobalSubscribers::shared().cancelAll();
+    keychainController()->removeCredentialsOnKeychain();
+    if (auto container = appContainer.get()) {
+        container->resetContainers();
+    }
+    setAppContainer(nullptr);
+    m_authentication->setUserId(std::nullopt);
+    m_authentication->setUsername(std::nullopt);
+}
+
+std::shared_ptr<AppContainer> AppContext::createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user)
+{
+    if (auto current = appContainer.get()) {
+        if (!user || current->user()->objectID() == user->objectID()) {
+            return current;
+        }
+        // Another rider: the previous rider's session objects must not serve this one.
+        current->resetContainers();
+    }
+    setAppContainer(AppContainer::create(user, *this));
+    return appContainer.get();
+}
+
+std::shared_ptr<UserUseCasesContainer> AppContext::getUserUseCasesContainer()
+{
+    return m_useCases ? m_useCases->makeUserUseCasesContainer(*this) : nullptr;
+}
+
+} // namespace VexloContainers

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Containers/AppManagerImpl.h"
+#include "Containers/Deeplinker.h"
+#include "Containers/UseCaseFactories.h"
+#include "Containers/VexloGameController.h"
+#include "Domain/LogManager.h"
+#include "Foundation/Url.h"
+#include "Reactive/CancellableSet.h"
+#include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/Published.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloApiUser/ServiceAccount.h"
+#include "VexloApiUser/WebAuthenticationSession.h"
+#include "VexloContainer/Date.h"
+
+namespace VexloAnalytics {
+class AnalyticsInstance;
+class ManagerAnalyticsService;
+} // namespace VexloAnalytics
+namespace VexloApiUser {
+class UserClient;
+}
+namespace VexloAuth {
+class AuthContainer;
+class Authentication;
+} // namespace VexloAuth
+namespace VexloConnDevice {
+class DeviceManager;
+}
+namespace VexloContainer {
+class ManagerContainer;
+class ObjectContext;
+class User;
+} // namespace VexloContainer
+namespace VexloHttpFetcher {
+class Client;
+}
+namespace VexloKeychain {
+class KeychainController;
+class KeychainStorage;
+class SecureManager;
+} // namespace VexloKeychain
+
+namespace VexloContainers {
+
+class AppContainer;
+
+/// The root of the program's object graph, one per process. It builds, in a fixed order, and
+/// owns the long-lived services (state registry, local store, keychain, authentication, the
+/// application manager with the device manager, analytics, log manager, game controllers),
+/// republishes the start-up flags, holds the signed-in rider's AppContainer while there is one
+/// and tears the session down at sign-out. Its construction starts the start-up work.
+/// Thread contract: the main thread; every published property changes there.
+class AppContext {
+public:
+    /// What the program gives the context (the tests give their own).
+    struct Dependencies {
+        /// The store's name: "<nameStack>.sqlite".
+        std::string nameStack = "vexlo3";
+        /// The program's one HTTP client.
+        std::shared_ptr<const VexloHttpFetcher::Client> client;
+        /// The device-connection manager over the device library's binding.
+        std::shared_ptr<VexloConnDevice::DeviceManager> deviceManager;
+        /// Where secrets are kept; null: the Secret Service when there is one, else memory.
+        std::shared_ptr<VexloKeychain::KeychainStorage> keychainStorage;
+        /// The keychain's access group, if the deployment sets one.
+        std::optional<std::string> keychainAccessGroup;
+        /// The sign-in screens' welcome video; none: an empty one.
+        std::optional<Foundation::Url> introVideoURL;
+        /// The host under which the rider's password is kept (the identity server's).
+        std::string identityHost;
+        /// The identity server's service account (a deployment value; none: registration and
+        /// password reminders report that they are unavailable).
+        std::optional<VexloApiUser::ServiceAccount> serviceAccount;
+        VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions;
+        /// None: no game controllers are watched.
+        std::shared_ptr<VexloGameController> gameController;
+        /// The use-case layer's builders; none: no use case can be built (no rider container).
+        std::shared_ptr<UseCaseFactories> useCases;
+        /// Store folder, installed version, version service, schedulers of the start-up work.
+        AppManagerImpl::Settings appManager;
+        /// Null: the process's analytics.
+        VexloAnalytics::AnalyticsInstance* analytics = nullptr;
+    };
+
+    explicit AppContext(Dependencies dependencies);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    Reactive::ObservableObjectPublisher objectWillChange;
+    /// A deep linker of the context's own (the window's screens use the program's).
+    Deeplinker deeplinker;
+    Reactive::Published<bool> persistentStoreIsReady{objectWillChange, false};
+    Reactive::Published<bool> checkingVersion{objectWillChange, true};
+    Reactive::Published<bool> needUpdate{objectWillChange, false};
+    Reactive::Published<bool> errorNotReachibility{objectWillChange, false};
+    /// Why the local store could not be loaded, for the shell to show; none otherwise.
+    Reactive::Published<std::optional<std::string>> persistentStoreError{objectWillChange, std::nullopt};
+    /// The signed-in rider's container. Assign through setAppContainer, which empties the state
+    /// registry after every assignment.
+    Reactive::Published<std::shared_ptr<AppContainer>> appContainer{objectWillChange, nullptr};
+
+    [[nodiscard]] VexloUseCases::ManagerStates& managerStates() const { return *m_managerStates; }
+    [[nodiscard]] VexloUseCases::ManagerStates& getManagerStates() const { return *m_managerStates; }
+    [[nodiscard]] const std::shared_ptr<VexloUseCases::ManagerStates>& sharedManagerStates() const
+    {
+        return m_managerStates;
+    }
+    [[nodiscard]] VexloContainer::ManagerContainer& managerContainer() const { return *m_managerContainer; }
+    [[nodiscard]] const VexloDomain::LogManager& logManager() const { return m_logManager; }
+    [[nodiscard]] VexloKeychain::SecureManager& secureManager() const { return *m_secureManager; }
+    [[nodiscard]] VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService() const
+    {
+        return *m_managerAnalyticsService;
+    }
+    [[nodiscard]] const std::shared_ptr<const VexloHttpFetcher::Client>& client() const { return m_client; }
+    [[nodiscard]] VexloAuth::AuthContainer& authContainer() const { return *m_authContainer; }
+    [[nodiscard]] VexloAuth::Authentication& authentication() const { return *m_authentication; }
+    [[nodiscard]] VexloGameController* gameController() const { return m_gameController.get(); }
+    [[nodiscard]] AppManager& appManager() const { return *m_appManager; }
+    [[nodiscard]] AppManagerImpl& appManagerImpl() const { return *m_appManager; }
+    [[nodiscard]] UseCaseFactories* useCases() const { return m_useCases.get(); }
+    /// The analytics the context was given; null: the process's.
+    [[nodiscard]] VexloAnalytics::AnalyticsInstance* analyticsInstance() const { return m_analytics; }
+
+    /// The process's one background object context, made at the first read (once the store is
+    /// loaded) and never replaced. Null before the store is loaded.
+    [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> backgroundContext();
+    /// The store's main object context; null before the store is loaded.
+    [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> mainObjectContext() const;
+    /// A new keychain controller on every read.
+    [[nodiscard]] std::shared_ptr<VexloKeychain::KeychainController> keychainController() const;
+    [[nodiscard]] std::optional<std::string> accessToken() const;
+    [[nodiscard]] std::optional<std::string> refreshToken() const;
+
+    /// Start times of the activities deleted while the program runs.
+    std::vector<VexloContainer::Date> deletedActivities;
+
+    /// Cancels the program-wide subscriptions, removes the stored tokens, tears the rider's
+    /// container down and drops it, and forgets the signed-in user's identifier and name.
+    void resetSession();
+    /// Builds the rider's container unless one exists (whoever's it is); the registry is emptied
+    /// either way. None when it cannot be built (no user name, no tokens, no use cases).
+    std::shared_ptr<AppContainer> createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user);
+    /// A new set of the session's use cases on every call; none without the use-case layer.
+    [[nodiscard]] std::shared_ptr<UserUseCasesContainer> getUserUseCasesContainer();
+
+private:
+    void setAppContainer(std::shared_ptr<AppContainer> container);
+
+    std::shared_ptr<VexloUseCases::ManagerStates> m_managerStates;
+    VexloDomain::LogManager m_logManager;
+    std::shared_ptr<VexloGameController> m_gameController;
+    std::shared_ptr<const VexloHttpFetcher::Client> m_client;
+    std::unique_ptr<VexloContainer::ManagerContainer> m_managerContainer;
+    std::unique_ptr<VexloApiUser::UserClient> m_userClient;
+    std::unique_ptr<VexloKeychain::SecureManager> m_secureManager;
+    std::unique_ptr<VexloAuth::AuthContainer> m_authContainer;
+    std::shared_ptr<AppManagerImpl> m_appManager;
+    std::unique_ptr<VexloAuth::Authentication> m_authentication;
+    std::unique_ptr<VexloAnalytics::ManagerAnalyticsService> m_managerAnalyticsService;
+    std::shared_ptr<UseCaseFactories> m_useCases;
+    VexloAnalytics::AnalyticsInstance* m_analytics = nullptr;
+    std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    Reactive::CancellableSet m_subscribers;
+};
+
+} // namespace VexloContainers

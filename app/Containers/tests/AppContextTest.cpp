@@ -1,0 +1,159 @@
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Containers/GlobalSubscribers.h"
+#include "UseCases/ManagerStates.h"
+#include "support/ContextFixture.h"
+
+namespace VexloContainers {
+namespace {
+
+using testing::ContextFixture;
+using VexloUseCases::RegisterReferences;
+using VexloUseCases::VexloDezedozStates;
+
+TEST(AppContainerTest, OneContainerPerRider)
+{
+    ContextFixture fixture;
+    fixture.signIn();
+    auto& context = *fixture.context;
+    const auto ana = fixture.rider("ana@vexlo.test", 1);
+    const auto bea = fixture.rider("bea@vexlo.test", 2);
+
+    const auto first = context.createAppContainerIfNeeded(ana);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(context.appContainer.get(), first);
+    EXPECT_EQ(context.createAppContainerIfNeeded(ana), first) << "the same rider keeps the container";
+
+    const auto second = context.createAppContainerIfNeeded(bea);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "another rider gets a container of its own";
+    EXPECT_FALSE(*second == *first);
+    EXPECT_EQ(first->getActivityService(), nullptr) << "the previous rider's container was torn down";
+    EXPECT_EQ(second->id(), bea->uuid());
+
+    // Equality and hashing follow the stored record, whenever the container was made.
+    const auto again = AppContainer::create(ana, context);
+    const auto again2 = AppContainer::create(ana, context);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(*again == *again2);
+    EXPECT_EQ(again->hash(), again2->hash());
+    EXPECT_FALSE(*again == *second);
+}
+
+TEST(AppContainerTest, CreationNeedsAUserNameAndBothTokens)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> username;
+        std::optional<std::string> access;
+        std::optional<std::string> refresh;
+        bool activityUseCases;
+        bool built;
+    };
+    const std::vector<Case> cases{
+        {"complete session", "ana@vexlo.test", "a", "r", true, true},
+        {"no user name", std::nullopt, "a", "r", true, false},
+        {"no access token", "ana@vexlo.test", std::nullopt, "r", true, false},
+        {"no refresh token", "ana@vexlo.test", "a", std::nullopt, true, false},
+        {"no activity use cases", "ana@vexlo.test", "a", "r", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContextFixture fixture;
+        fixture.useCases.activityUseCases = c.activityUseCases;
+        fixture.signIn(c.access, c.refresh);
+        auto& states = fixture.context->managerStates();
+        states.update(VexloDezedozStates::loading(RegisterReferences::history));
+        int emissions = 0;
+        auto subscription = states.states.publisher().sink([&](const auto&) { ++emissions; });
+        const auto container = fixture.context->createAppContainerIfNeeded(fixture.rider(c.username));
+        EXPECT_EQ(container != nullptr, c.built);
+        EXPECT_EQ(fixture.context->appContainer.get(), container);
+        EXPECT_TRUE(states.states.get().empty()) << "the registry is emptied whether a container was built or not";
+        EXPECT_EQ(emissions, 2);
+        if (container) {
+            EXPECT_NE(container->getActivityService(), nullptr);
+        }
+    }
+}
+
+TEST(AppContainerTest, KeptAndFreshObjects)
+{
+    ContextFixture fixture;
+    fixture.signIn();
+    const auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("ana@vexlo.test"));
+    ASSERT_NE(container, nullptr);
+
+    EXPECT_NE(container->getUseCasesContainer(), container->getUseCasesContainer());
+    const auto provider = container->getActivityApiProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_NE(provider, container->getActivityApiProvider());
+    EXPECT_NE(container->getActivityCoreDataProvider(), container->getActivityCoreDataProvider());
+
+    const auto week = container->weekMinutesService();
+    ASSERT_NE(week, nullptr);
+    EXPECT_EQ(container->weekMinutesService(), week);
+
+    // Tokens are read at each call: without a refresh token there is no provider any more.
+    fixture.signIn("a", std::nullopt);
+    EXPECT_EQ(container->getActivityApiProvider(), nullptr);
+    EXPECT_EQ(container->getUseCasesContainer()->getActivityUseCasesContainer(), nullptr);
+
+    container->resetContainers();
+    EXPECT_EQ(container->getActivityService(), nullptr);
+    EXPECT_EQ(container->weekMinutesService(), nullptr) << "after a reset the service stays empty";
+}
+
+TEST(AppContextTest, ResetSessionEndsTheSession)
+{
+    for (const bool withContainer : {true, false}) {
+        SCOPED_TRACE(withContainer ? "with a container" : "without a container");
+        ContextFixture fixture;
+        auto& context = *fixture.context;
+        fixture.signIn();
+        auto& authentication = context.authentication();
+        const auto rider = fixture.rider("ana@vexlo.test");
+        authentication.setUserId(rider->uuid());
+        authentication.setUsername("ana@vexlo.test");
+        std::weak_ptr<AppContainer> container;
+        if (withContainer) {
+            container = context.createAppContainerIfNeeded(rider);
+            ASSERT_FALSE(container.expired());
+        }
+        bool parkedCancelled = false;
+        GlobalSubscribers::shared().add(Reactive::AnyCancellable([&] { parkedCancelled = true; }));
+        context.managerStates().update(VexloDezedozStates::loading(RegisterReferences::dashboard));
+        const auto background = context.backgroundContext();
+
+        context.resetSession();
+        EXPECT_TRUE(parkedCancelled);
+        EXPECT_EQ(context.appContainer.get(), nullptr);
+        EXPECT_TRUE(container.expired()) << "the rider's container is released";
+        EXPECT_TRUE(context.managerStates().states.get().empty());
+        EXPECT_EQ(context.accessToken(), std::nullopt);
+        EXPECT_EQ(context.refreshToken(), std::nullopt);
+        EXPECT_EQ(authentication.userId(), std::nullopt);
+        EXPECT_EQ(authentication.username(), std::nullopt);
+        EXPECT_EQ(context.backgroundContext(), background) << "the background context outlives sessions";
+
+        context.resetSession();
+        EXPECT_EQ(context.appContainer.get(), nullptr) << "a second reset is harmless";
+    }
+}
+
+TEST(AppContextTest, FreshAndKeptViews)
+{
+    ContextFixture fixture;
+    auto& context = *fixture.context;
+    EXPECT_NE(context.keychainController(), context.keychainController());
+    EXPECT_NE(context.getUserUseCasesContainer(), nullptr);
+    EXPECT_EQ(context.backgroundContext(), context.backgroundContext());
+    EXPECT_EQ(&context.getManagerStates(), &context.managerStates());
+}
+
+} // namespace
+} // namespace VexloContainers

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Analytics/AnalyticsInstance.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "Domain/Deployment.h"
+#include "Foundation/UserDefaults.h"
+#include "Reactive/Just.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
+#include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
+#include "support/FakeBinding.h"
+
+namespace VexloContainers::testing {
+
+/// Activity use cases that do nothing; the containers only hand them on.
+struct IdleActivityUseCases final : VexloDomain::ActivityUseCasesContainerType {
+    std::unique_ptr<VexloDomain::UploadActivityUseCase> getUploadActivityUseCase() override { return nullptr; }
+    std::unique_ptr<VexloDomain::GetActivityUseCase> getGetActivityUseCase(const std::string&) override
+    {
+        return nullptr;
+    }
+};
+
+/// A start-up step whose outcome the test decides; it counts its runs.
+struct ScriptedStep final : StartUpStep {
+    Reactive::AnyPublisher<Reactive::Void, StartUpError> outcome =
+        Reactive::Just(Reactive::Void{}).setFailureType<StartUpError>();
+    int runs = 0;
+    std::vector<std::string>* order = nullptr;
+    std::string name;
+
+    Reactive::AnyPublisher<Reactive::Void, StartUpError> execute() override
+    {
+        ++runs;
+        if (order) {
+            order->push_back(name);
+        }
+        return outcome;
+    }
+};
+
+/// A logout that signs out the way the session use case ends: the context's reset.
+struct RecordingLogout final : VexloDomain::LogoutUseCase {
+    AppContext* context = nullptr;
+    int* runs = nullptr;
+    void execute() override
+    {
+        ++*runs;
+        if (context) {
+            context->resetSession();
+        }
+    }
+};
+
+/// The use-case layer of the tests: each use case is present or absent as the test says.
+struct FakeUseCases final : UseCaseFactories, UserUseCasesContainer {
+    bool activityUseCases = true;
+    std::shared_ptr<ScriptedStep> refresh = std::make_shared<ScriptedStep>();
+    std::shared_ptr<ScriptedStep> profile = std::make_shared<ScriptedStep>();
+    std::shared_ptr<ScriptedStep> instructors = std::make_shared<ScriptedStep>();
+    std::shared_ptr<ScriptedStep> removal = std::make_shared<ScriptedStep>();
+    bool hasLogout = true;
+    int logouts = 0;
+    AppContext* context = nullptr;
+    std::vector<std::string> order;
+
+    FakeUseCases()
+    {
+        for (auto& [step, name] : {std::pair{refresh, "refresh"}, std::pair{profile, "profile"},
+                                   std::pair{instructors, "instructors"}, std::pair{removal, "removal"}}) {
+            step->order = &order;
+            step->name = name;
+        }
+    }
+
+    std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
+    makeActivityUseCasesContainer(AppContainer&, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider>) override
+    {
+        return activityUseCases ? std::make_shared<IdleActivityUseCases>() : nullptr;
+    }
+    std::shared_ptr<UserUseCasesContainer> makeUserUseCasesContainer(AppContext&) override
+    {
+        return std::shared_ptr<UserUseCasesContainer>(std::shared_ptr<void>(), this);
+    }
+    std::shared_ptr<StartUpStep> makeGetInstructorsUseCase(AppContext&) override { return instructors; }
+    std::shared_ptr<StartUpStep> makeRemoveActivitiesUpdatedUseCase(AppContainer&) override { return removal; }
+
+    std::shared_ptr<StartUpStep> getRefreshTokenUseCase() override { return refresh; }
+    std::shared_ptr<StartUpStep> getGetProfileUseCase() override { return profile; }
+    std::shared_ptr<VexloDomain::LogoutUseCase> getLogoutUseCase() override
+    {
+        if (!hasLogout) {
+            return nullptr;
+        }
+        auto logout = std::make_shared<RecordingLogout>();
+        logout->context = context;
+        logout->runs = &logouts;
+        return logout;
+    }
+};
+
+/// The application context of the tests: the main queue on virtual time, a device manager
+/// over a recording binding, an in-memory store and keychain, analytics without a project token
+/// (so off), the use-case layer above, user defaults in memory and the local deployment.
+class ContextFixture {
+public:
+    struct Options {
+        std::optional<std::filesystem::path> storeDirectory;
+        bool inMemoryStore = true;
+        std::function<std::shared_ptr<ControlOfVersionService>()> versionService;
+    };
+
+    ContextFixture() : ContextFixture(Options{}) {}
+    explicit ContextFixture(Options options) : m_binding(bindMain()), defaults(Foundation::UserDefaults::makeInMemory())
+    {
+        Foundation::UserDefaults::setStandard(defaults);
+        (void)defaults->set("ENVIRONMENT_SELECTED", std::string("LOCALHOST"));
+        auto deployment = VexloDomain::Deployment::fromFile(VEXLO_SOURCE_DIR "/resources/deployment.json");
+        EXPECT_TRUE(deployment.has_value());
+        VexloDomain::Deployment::setStandard(std::make_shared<const VexloDomain::Deployment>(std::move(*deployment)));
+
+        VexloAnalytics::AnalyticsConfiguration configuration;
+        configuration.defaults = defaults;
+        configuration.deployment = std::make_shared<const VexloDomain::Deployment>();
+        configuration.environment = VexloDomain::EndPoints::localhost;
+        configuration.target = &scheduler;
+        analytics = std::make_unique<VexloAnalytics::AnalyticsInstance>(std::move(configuration));
+
+        deviceManager = VexloConnDevice::DeviceManager::create(binding, scheduler, [](std::string_view) {});
+
+        AppContext::Dependencies dependencies;
+        dependencies.client =
+            std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
+        dependencies.deviceManager = deviceManager;
+        dependencies.keychainStorage = VexloKeychain::KeychainStorage::make(nullptr);
+        dependencies.introVideoURL = Foundation::Url::parse("http://127.0.0.1:8080/intro.mp4").value();
+        dependencies.identityHost = "127.0.0.1";
+        dependencies.useCases = std::shared_ptr<UseCaseFactories>(std::shared_ptr<void>(), &useCases);
+        dependencies.appManager.installedVersion = "1.0.0";
+        dependencies.appManager.versionService = std::move(options.versionService);
+        dependencies.appManager.storeDirectory = std::move(options.storeDirectory);
+        dependencies.appManager.inMemoryStore = options.inMemoryStore;
+        dependencies.appManager.main = &scheduler;
+        dependencies.appManager.background = &scheduler;
+        dependencies.appManager.defaults = defaults;
+        dependencies.analytics = analytics.get();
+        context = std::make_unique<AppContext>(std::move(dependencies));
+        useCases.context = context.get();
+        run();
+    }
+
+    ~ContextFixture()
+    {
+        scheduler.runUntilIdle();
+        context.reset();
+        scheduler.runUntilIdle();
+        analytics.reset();
+        scheduler.runUntilIdle();
+    }
+    ContextFixture(const ContextFixture&) = delete;
+    ContextFixture& operator=(const ContextFixture&) = delete;
+
+    /// Runs the main queue's work that is due now.
+    void run() { scheduler.runUntilIdle(); }
+
+    /// A saved rider with `username` (none: without one).
+    std::shared_ptr<VexloContainer::User> rider(std::optional<std::string> username, std::uint8_t seed = 1)
+    {
+        auto main = context->mainObjectContext();
+        auto user = VexloContainer::User::create(main);
+        VexloContainer::Uuid::Bytes bytes{};
+        bytes.fill(seed);
+        user->setUuid(VexloContainer::Uuid(bytes));
+        user->setUsername(std::move(username));
+        user->setLogged(true);
+        EXPECT_TRUE(main->save().has_value());
+        return user;
+    }
+
+    /// Stores the session's tokens (none: leaves that token out).
+    void signIn(std::optional<std::string> accessToken = "access", std::optional<std::string> refreshToken = "refresh")
+    {
+        auto keychain = context->keychainController();
+        keychain->removeCredentialsOnKeychain();
+        if (accessToken) {
+            keychain->saveAccessToken(*accessToken);
+        }
+        if (refreshToken) {
+            keychain->saveRefreshToken(*refreshToken);
+        }
+    }
+
+    Dispatch::VirtualTimeScheduler scheduler;
+
+private:
+    Dispatch::MainQueueBinding bindMain()
+    {
+        auto binding = Dispatch::DispatchQueue::bindMain(scheduler);
+        if (!binding) {
+            std::abort();
+        }
+        return std::move(*binding);
+    }
+    Dispatch::MainQueueBinding m_binding;
+
+public:
+    std::shared_ptr<Foundation::UserDefaults> defaults;
+    std::unique_ptr<VexloAnalytics::AnalyticsInstance> analytics;
+    std::shared_ptr<VexloConnDevice::testing::FakeBinding> binding =
+        std::make_shared<VexloConnDevice::testing::FakeBinding>();
+    std::shared_ptr<VexloConnDevice::DeviceManager> deviceManager;
+    FakeUseCases useCases;
+    std::unique_ptr<AppContext> context;
+};
+
+} // namespace VexloContainers::testing

@@ -1,0 +1,11 @@
+#include "Shell/AppState.h"
+
+namespace VexloShell {
+
+AppStateAction& AppStateAction::shared()
+{
+    static AppStateAction instance;
+    return instance;
+}
+
+} // namespace VexloShell

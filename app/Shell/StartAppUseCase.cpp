@@ -1,0 +1,166 @@
+#include "Shell/StartAppUseCase.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "Containers/AppContainer.h"
+#include "Dispatch/DispatchQueue.h"
+#include "LogCentral/Logger.h"
+#include "Reactive/Fail.h"
+
+namespace VexloShell {
+
+using VexloContainers::StartUpError;
+using VexloContainers::StartUpStep;
+using Step = Reactive::AnyPublisher<Reactive::Void, StartUpError>;
+
+namespace {
+
+/// A step's failure and whether it signs the rider out.
+struct ChainError {
+    StartUpError error;
+    bool signOut = true;
+};
+using Chain = Reactive::AnyPublisher<Reactive::Void, ChainError>;
+
+Chain signingOutOnFailure(const Step& step)
+{
+    return step.mapError([](const StartUpError& error) { return ChainError{error, true}; });
+}
+
+} // namespace
+
+StartAppUseCase::StartAppUseCase(const std::shared_ptr<VexloContainers::AppContainer>& appContainer,
+                                 Dispatch::Scheduler* main)
+    : m_appContainer(appContainer), m_main(main ? main : &Dispatch::DispatchQueue::main())
+{
+    if (appContainer) {
+        if (auto users = appContainer->getUseCasesContainer()->getUserUseCasesContainer()) {
+            m_refreshTokenUseCase = users->getRefreshTokenUseCase();
+        }
+    }
+}
+
+StartAppUseCase::~StartAppUseCase()
+{
+    std::puts("Deinit StartAppUseCase");
+}
+
+void StartAppUseCase::execute(Completion completion, Failure failure)
+{
+    m_failure = std::move(failure);
+    refreshToken([weak = weak_from_this(), completion = std::move(completion)] {
+        if (auto self = weak.lock()) {
+            self->executePostProcess(completion);
+        }
+    });
+}
+
+void StartAppUseCase::refreshToken(Completion completion)
+{
+    if (!m_refreshTokenUseCase) {
+        fail(StartUpError{"The session has no tokens to refresh", true}, true, "refreshToken(completition:)");
+        return;
+    }
+    // A refresh that never answers is a failure too: the rider is signed out rather than left
+    // waiting.
+    m_refreshTokenUseCase->execute()
+        .first()
+        .timeout(timeLimit, *m_main,
+                 [] {
+                     return StartUpError{"The token refresh timed out", false};
+                 })
+        .receiveOn(*m_main)
+        .sink(
+            [self = shared_from_this()](const Reactive::Completion<StartUpError>& end) {
+                if (end.isFailure()) {
+                    self->fail(end.error(), true, "refreshToken(completition:)");
+                }
+            },
+            [completion = std::move(completion)](const Reactive::Void&) {
+                if (completion) {
+                    completion();
+                }
+            })
+        .store(m_subscribers);
+}
+
+void StartAppUseCase::executePostProcess(Completion completion)
+{
+    auto container = m_appContainer.lock();
+    auto users = container ? container->getUseCasesContainer()->getUserUseCasesContainer() : nullptr;
+    auto profile = users ? users->getGetProfileUseCase() : nullptr;
+    auto instructors = profile ? container->getUseCasesContainer()->getInstructorsUseCase() : nullptr;
+    if (!profile || !instructors) {
+        logoutAfterFailure();
+        if (auto failure = std::exchange(m_failure, nullptr)) {
+            failure(StartUpError{"The session's use cases are not available", true});
+        }
+        return;
+    }
+
+    // Only refused tokens make a failed profile download sign the rider out; a network failure
+    // leaves the session as it is.
+    Chain chain = profile->execute().mapError([](const StartUpError& error) {
+        return ChainError{error, error.authentication};
+    });
+    chain = chain.flatMap([instructors](const Reactive::Void&) { return signingOutOnFailure(instructors->execute()); })
+                .flatMap([weakContainer = m_appContainer](const Reactive::Void&) -> Chain {
+                    // The activity use cases are reached only now, with the session as it is.
+                    auto current = weakContainer.lock();
+                    auto removal =
+                        current ? current->getUseCasesContainer()->getRemoveActivitiesUpdatedUseCase() : nullptr;
+                    if (!removal) {
+                        return Reactive::Fail<Reactive::Void, ChainError>(
+                            ChainError{StartUpError{"The activity use cases are not available", true}, true});
+                    }
+                    return signingOutOnFailure(removal->execute());
+                });
+    chain.first()
+        .timeout(timeLimit, *m_main,
+                 [] {
+                     return ChainError{StartUpError{"The start-up did not finish in time", false}, true};
+                 })
+        .receiveOn(*m_main)
+        .sink(
+            [weak = weak_from_this()](const Reactive::Completion<ChainError>& end) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                if (end.isFailure()) {
+                    self->fail(end.error().error, end.error().signOut, "executePostProcess(completition:)");
+                } else {
+                    std::puts("\"Finished\"");
+                }
+            },
+            [completion = std::move(completion)](const Reactive::Void&) {
+                if (completion) {
+                    completion();
+                }
+            })
+        .store(m_subscribers);
+}
+
+void StartAppUseCase::fail(const StartUpError& error, bool signOut, const char* function)
+{
+    if (signOut) {
+        logoutAfterFailure();
+    }
+    LogCentral::Logger::error(error.description, __FILE__, function, LogCentral::GenericLogIdentifier);
+    if (auto failure = std::exchange(m_failure, nullptr)) {
+        failure(error);
+    }
+}
+
+void StartAppUseCase::logoutAfterFailure()
+{
+    auto container = m_appContainer.lock();
+    auto users = container ? container->getUseCasesContainer()->getUserUseCasesContainer() : nullptr;
+    m_logoutUseCase = users ? users->getLogoutUseCase() : nullptr;
+    if (m_logoutUseCase) {
+        m_logoutUseCase->execute();
+    }
+}
+
+} // namespace VexloShell
