@@ -17,6 +17,7 @@
 #include "VexloDezedozApi/DezedozClient.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "support/FixedAuthentication.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 
@@ -24,17 +25,10 @@ namespace VexloDomain {
 namespace {
 
 using TestSupport::kRider;
-using TestSupport::kRiderPassword;
 using TestSupport::LocalService;
 using VexloContainer::MediaItem;
 
-struct FixedAuthentication final : AuthenticationType {
-    std::optional<std::string> access;
-    std::optional<std::string> refresh;
-    std::optional<std::string> getAccesstoken() const override { return access; }
-    std::optional<std::string> getRefreshToken() const override { return refresh; }
-    std::optional<std::string> username() const override { return kRider; }
-};
+using testing::FixedAuthentication;
 
 /// Paging against the local service, with the main queue on virtual time.
 class PaginationTest : public ::testing::Test {
@@ -42,9 +36,7 @@ protected:
     void SetUp() override
     {
         service().clearFaults();
-        const auto tokens = service().tokenAnswer(kRider, kRiderPassword);
-        authentication->access = tokens.at("access_token").get<std::string>();
-        authentication->refresh = tokens.at("refresh_token").get<std::string>();
+        authentication->signIn(service());
         service().clearRecorded();
     }
     void TearDown() override { service().clearFaults(); }

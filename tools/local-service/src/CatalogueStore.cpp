@@ -1,6 +1,7 @@
 #include "CatalogueStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -125,6 +126,26 @@ std::expected<void, std::string> CatalogueStore::load(const std::filesystem::pat
         m_activities.push_back({lowerCase(document["userUuid"].get<std::string>()), document});
     }
     return {};
+}
+
+void CatalogueStore::growTo(std::size_t count)
+{
+    std::lock_guard lock(m_mutex);
+    const std::size_t loaded = m_classes.size();
+    if (loaded == 0)
+        return;
+    std::int64_t indexOrder = 0;
+    for (const auto& record : m_classes)
+        indexOrder = std::max(indexOrder, record.value("indexOrder", std::int64_t(0)));
+    char uuid[48];
+    for (std::size_t copy = loaded; copy < count; ++copy) {
+        nlohmann::json record = m_classes[copy % loaded];
+        std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012llx", static_cast<unsigned long long>(copy));
+        record["uuid"] = std::string(uuid);
+        record["title"] = textOf(record, "title") + " #" + std::to_string(copy / loaded + 1);
+        record["indexOrder"] = ++indexOrder;
+        m_classes.push_back(std::move(record));
+    }
 }
 
 void CatalogueStore::setBaseUrl(std::string baseUrl)

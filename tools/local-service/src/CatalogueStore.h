@@ -35,6 +35,9 @@ class CatalogueStore {
 public:
     std::expected<void, std::string> load(const std::filesystem::path& fixturesDir);
     void setBaseUrl(std::string baseUrl);
+    /// Adds copies of the loaded classes (new identifiers, numbered titles, later catalogue
+    /// positions) until the catalogue holds `count` classes; fewer leaves it as loaded.
+    void growTo(std::size_t count);
 
     /// A page envelope {"total", "page", "pageSize", "classes"}; total counts the filtered classes.
     nlohmann::json classPage(const ClassFilter& filter, const ClassSort& sort, std::int64_t page,

@@ -86,6 +86,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         return std::unexpected(loaded.error());
     if (auto loaded = state.catalogue.load(config.fixturesDir); !loaded)
         return std::unexpected(loaded.error());
+    state.catalogue.growTo(config.catalogueSize);
     state.catalogue.setBaseUrl(baseUrl);
     state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword);
 

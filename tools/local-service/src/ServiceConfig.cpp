@@ -38,6 +38,7 @@ std::string usageText()
            "  --refresh-token-lifetime S   refresh-token lifetime in seconds, 0 = none (default 1800)\n"
            "  --video-seconds N            length of the generated class clip (default 20)\n"
            "  --no-media                   generate no video; video requests answer 404\n"
+           "  --catalogue-size N           grow the catalogue to N classes (copies of the fixtures)\n"
            "  --published-version V        version the version endpoint reports (default 0.1.0)\n"
            "  --service-account-user U     service account user name (default service@vexlo.test)\n"
            "  --service-account-password P service account password (default service-password)\n";
@@ -97,6 +98,11 @@ std::expected<ServiceConfig, std::string> parseArguments(std::span<const std::st
             if (!v)
                 return std::unexpected(v.error());
             config.videoSeconds = int(*v);
+        } else if (name == "--catalogue-size") {
+            const auto v = integer(0, 100'000);
+            if (!v)
+                return std::unexpected(v.error());
+            config.catalogueSize = std::size_t(*v);
         } else if (name == "--published-version") {
             config.publishedVersion = value;
         } else if (name == "--service-account-user") {

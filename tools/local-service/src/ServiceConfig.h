@@ -41,6 +41,8 @@ struct ServiceConfig {
     std::int64_t refreshTokenLifetimeSeconds = 1800; ///< 0: refresh tokens never expire
     int videoSeconds = 20;
     bool media = true; ///< false: no clip is generated and videos answer 404
+    /// Above the fixtures' count: the catalogue is grown to this many classes (for load tests).
+    std::size_t catalogueSize = 0;
     std::string publishedVersion = "0.1.0";
     std::string serviceAccountUsername = "service@vexlo.test";
     std::string serviceAccountPassword = "service-password";
