@@ -7,9 +7,11 @@
 #include "profiles/DezedozMachine.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
+#include "profiles/SarisTrainer.h"
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"
 #include "profiles/TacxTrainer.h"
+#include "profiles/WahooTrainer.h"
 
 namespace VXCommDeviceFramework {
 
@@ -198,6 +200,10 @@ std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass prof
         return std::make_unique<ANTPlusTrainer>(facade);
     case ProfileClass::TacxTrainer:
         return std::make_unique<TacxTrainer>(facade);
+    case ProfileClass::WahooTrainer:
+        return std::make_unique<WahooTrainer>(facade);
+    case ProfileClass::SarisTrainer:
+        return std::make_unique<SarisTrainer>(facade);
     default:
         logDebug("No ANT profile class built for kind {}", static_cast<int>(profile));
         return nullptr;
@@ -221,6 +227,10 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<DezedozMachine>(facade);
     case ProfileClass::TacxTrainer:
         return std::make_unique<TacxTrainer>(facade);
+    case ProfileClass::WahooTrainer:
+        return std::make_unique<WahooTrainer>(facade);
+    case ProfileClass::SarisTrainer:
+        return std::make_unique<SarisTrainer>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

@@ -1,6 +1,7 @@
 # The simulated Bluetooth LE adapter and its virtual peripherals (production code: chosen at run
 # time, driven by the library clock).
 target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CyclingPowerVendorTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartRateStrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PowerMeter.cpp
@@ -13,6 +14,7 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrainerModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VendorPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualPeripheral.cpp
 )
 target_include_directories(VXCommDeviceFramework PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,9 @@
+# The makers' own trainer and bike profiles, over ANT and their vendor Bluetooth LE services.
+target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/VendorSimulationValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ANTMsgWahoo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgWahoo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WahooTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgSaris.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SarisTrainer.cpp
+)

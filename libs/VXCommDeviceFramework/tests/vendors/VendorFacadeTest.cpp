@@ -1,0 +1,92 @@
+// One ride per maker through the facade on the simulated adapter, on virtual time: connect, a
+// value arrives, a control command reaches the peripheral with its exact bytes, and the
+// trainer's power follows an ERG target where the trainer has ERG.
+
+#include "CyclingPowerVendorTrainer.h"
+#include "support/SimulatedFacadeFixture.h"
+
+namespace VXCommDeviceFramework::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Ids = SimulatedPeripheralIds;
+
+class VendorFacadeTest : public SimulatedFacadeFixture {
+public:
+    template <typename Peripheral>
+    std::shared_ptr<Peripheral> peripheral(const char* identifier) const
+    {
+        return std::dynamic_pointer_cast<Peripheral>(central->peripheral(identifier));
+    }
+    /// Writes `peripheral` received on `characteristic`, in order.
+    static std::vector<Bytes> writesTo(const VirtualPeripheral& peripheral, const std::string& characteristic)
+    {
+        std::vector<Bytes> found;
+        for (const auto& write : peripheral.receivedWrites()) {
+            if (write.characteristic == characteristic) {
+                found.push_back(write.bytes);
+            }
+        }
+        return found;
+    }
+    /// Sets an ERG target and checks the delegate's power settles there.
+    void expectPowerSettlesAt(int handle, float watts)
+    {
+        comms->setConfigValue(CONFIG_TARGET_POWER, watts);
+        advance(6000ms);
+        const auto power = values(SENSOR_POWER, handle);
+        ASSERT_GE(power.size(), 3U);
+        EXPECT_NEAR(power.back(), watts, 4.0F) << ::testing::PrintToString(power);
+    }
+};
+
+const std::string kVendorControl = "{a026e005-0a7d-4ab3-97fa-f1500f9feb8b}";
+
+TEST_F(VendorFacadeTest, WahooTrainerSendsTheSimulationParametersBeforeAGradeAfterErg)
+{
+    const auto trainer = peripheral<CyclingPowerVendorTrainer>(Ids::wahoo);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::wahoo);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    ASSERT_TRUE(comms->deviceSupportsConfig(handle, CONFIG_TARGET_POWER));
+    EXPECT_FALSE(values(SENSOR_CADENCE, handle).empty()) << "cadence from the power measurement";
+
+    expectPowerSettlesAt(handle, 180.0F);
+    EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x42, 0xB4, 0x00, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(trainer->targetPower(), 180.0);
+
+    const auto before = writesTo(*trainer, kVendorControl).size();
+    comms->setConfigValue(CONFIG_SLOPE, 5.0F);
+    advance(2000ms);
+    auto writes = writesTo(*trainer, kVendorControl);
+    writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(writes.size(), 2U) << ::testing::PrintToString(writes);
+    EXPECT_EQ(writes[0].front(), 0x43) << "the trainer leaves ERG first";
+    EXPECT_EQ(writes[1], (Bytes{0x46, 0x66, 0x86, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(trainer->road().grade, 5.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, SarisTrainerTakesItsCommandsOneByOne)
+{
+    const auto trainer = peripheral<CyclingPowerVendorTrainer>(Ids::saris);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::saris);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+
+    expectPowerSettlesAt(handle, 200.0F);
+    EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x42, 0xC8, 0x00}));
+
+    comms->setConfigValue(CONFIG_SLOPE, -3.0F);
+    advance(2000ms);
+    EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x46, 0x29, 0x7C}));
+    EXPECT_NEAR(trainer->road().grade, -3.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+} // namespace
+} // namespace VXCommDeviceFramework::test
