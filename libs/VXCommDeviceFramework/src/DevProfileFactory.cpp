@@ -5,6 +5,7 @@
 #include "profiles/ANTPlusTrainer.h"
 #include "profiles/Cadence.h"
 #include "profiles/DezedozMachine.h"
+#include "profiles/EliteTrainer.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
 #include "profiles/SarisTrainer.h"
@@ -204,6 +205,8 @@ std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass prof
         return std::make_unique<WahooTrainer>(facade);
     case ProfileClass::SarisTrainer:
         return std::make_unique<SarisTrainer>(facade);
+    case ProfileClass::EliteTrainer:
+        return std::make_unique<EliteTrainer>(facade);
     default:
         logDebug("No ANT profile class built for kind {}", static_cast<int>(profile));
         return nullptr;
@@ -231,6 +234,8 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<WahooTrainer>(facade);
     case ProfileClass::SarisTrainer:
         return std::make_unique<SarisTrainer>(facade);
+    case ProfileClass::EliteTrainer:
+        return std::make_unique<EliteTrainer>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

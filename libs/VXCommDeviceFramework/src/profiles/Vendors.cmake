@@ -6,4 +6,6 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WahooTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgSaris.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SarisTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgElite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EliteTrainer.cpp
 )

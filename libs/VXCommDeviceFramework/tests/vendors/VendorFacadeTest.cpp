@@ -3,6 +3,7 @@
 // trainer's power follows an ERG target where the trainer has ERG.
 
 #include "CyclingPowerVendorTrainer.h"
+#include "EliteTrainerPeripheral.h"
 #include "support/SimulatedFacadeFixture.h"
 
 namespace VXCommDeviceFramework::test {
@@ -85,6 +86,30 @@ TEST_F(VendorFacadeTest, SarisTrainerTakesItsCommandsOneByOne)
     advance(2000ms);
     EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x46, 0x29, 0x7C}));
     EXPECT_NEAR(trainer->road().grade, -3.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, EliteTrainerTakesTargetAndSimulationOnItsBrake)
+{
+    const auto trainer = peripheral<EliteTrainerPeripheral>(Ids::elite);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::elite);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+    const std::string brake = "{347b0010-7635-408b-8918-8ff3949ce592}";
+
+    expectPowerSettlesAt(handle, 220.0F);
+    EXPECT_EQ(writesTo(*trainer, brake).back(), (Bytes{0x00, 0xDC, 0x00}));
+
+    comms->setConfigValue(CONFIG_SLOPE, 4.0F);
+    advance(2000ms);
+    const auto simulation = writesTo(*trainer, brake).back();
+    ASSERT_EQ(simulation.size(), 7U);
+    EXPECT_EQ(simulation[0], 0x02);
+    EXPECT_EQ(simulation[1] | (simulation[2] << 8), 20400) << "(4 % + 200) x 100";
+    EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(trainer->road().grade, 4.0, 0.01);
     EXPECT_EQ(trainer->refusedCommands(), 0);
 }
 

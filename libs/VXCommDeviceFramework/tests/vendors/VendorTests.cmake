@@ -4,6 +4,7 @@ vexlo_add_test(VXCommDeviceVendorTests
   LABEL VXCommDeviceFramework
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WahooTrainerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EliteTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VendorFacadeTest.cpp
   LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )

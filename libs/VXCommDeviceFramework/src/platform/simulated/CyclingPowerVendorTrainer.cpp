@@ -13,20 +13,12 @@ namespace {
 const std::string kWahooService = "{a026ee01-0a7d-4ab3-97fa-f1500f9feb8b}";
 const std::string kControl = "{a026e005-0a7d-4ab3-97fa-f1500f9feb8b}";
 
-constexpr std::uint16_t kCrankDataPresent = 0x0020;
-constexpr std::uint8_t kCrankDataSupported = 0x08;
 constexpr std::uint8_t kResponseCode = 0x01;
 constexpr std::uint8_t kWahooRefused = 0x81;
 constexpr std::uint8_t kSarisRefused = 0x01;
 constexpr std::uint8_t kSarisNeedsSetting = 0x40;
 constexpr std::size_t kWahooLength = 8;
 constexpr double kBikeKg = 10;
-
-void putU16(std::vector<std::uint8_t>& out, unsigned value)
-{
-    out.push_back(static_cast<std::uint8_t>(value & 0xff));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xff));
-}
 
 unsigned u16(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 {
@@ -37,71 +29,20 @@ unsigned u16(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 
 CyclingPowerVendorTrainer::CyclingPowerVendorTrainer(Dialect dialect, Advertisement advertisement,
                                                      const Information& information, std::uint32_t seed)
-    : VirtualPeripheral(std::move(advertisement)), m_dialect(dialect), m_model(seed)
+    : PoweredVendorTrainer(std::move(advertisement), information, seed,
+                           {Characteristic{kControl, GATT_WRITE | GATT_NOTIFY, {}, std::chrono::milliseconds{0}}}),
+      m_dialect(dialect)
 {
-    const Characteristic control{kControl, GATT_WRITE | GATT_NOTIFY, {}, std::chrono::milliseconds{0}};
-    addService(Service{uuid16(0x1818),
-                       {Characteristic{uuid16(0x2a63), GATT_NOTIFY, {}, kMeasurementPeriod},
-                        Characteristic{uuid16(0x2a65), GATT_READ, {kCrankDataSupported, 0x00, 0x00, 0x00}}, control}});
     if (dialect == Dialect::wahoo) {
-        addService(Service{kWahooService, {control}});
+        addService(Service{kWahooService,
+                           {Characteristic{kControl, GATT_WRITE | GATT_NOTIFY, {}, std::chrono::milliseconds{0}}}});
     }
-    addDeviceInformation(information);
-    addBattery(100);
-}
-
-TrainerModel::Mode CyclingPowerVendorTrainer::mode() const
-{
-    std::lock_guard guard(stateMutex());
-    return m_model.mode();
-}
-
-std::optional<double> CyclingPowerVendorTrainer::targetPower() const
-{
-    std::lock_guard guard(stateMutex());
-    return m_model.mode() == TrainerModel::Mode::erg ? std::optional(m_model.targetPower()) : std::nullopt;
-}
-
-TrainerModel::Road CyclingPowerVendorTrainer::road() const
-{
-    std::lock_guard guard(stateMutex());
-    return m_model.road();
-}
-
-double CyclingPowerVendorTrainer::totalMass() const
-{
-    std::lock_guard guard(stateMutex());
-    return m_model.totalMass();
 }
 
 std::optional<double> CyclingPowerVendorTrainer::wheelCircumference() const
 {
     std::lock_guard guard(stateMutex());
     return m_wheel;
-}
-
-int CyclingPowerVendorTrainer::refusedCommands() const
-{
-    std::lock_guard guard(stateMutex());
-    return m_refused;
-}
-
-std::optional<std::vector<std::uint8_t>> CyclingPowerVendorTrainer::measurement(const std::string& service,
-                                                                                const std::string& characteristic,
-                                                                                Clock::time_point now)
-{
-    if (service != uuid16(0x1818) || characteristic != uuid16(0x2a63)) {
-        return std::nullopt;
-    }
-    m_model.advance(now);
-    const double watts = std::clamp(std::round(m_model.samplePower()), 0.0, 32767.0);
-    m_crank.advance(now, std::max(0.0, m_model.sampleCadence()) / 60.0);
-    std::vector<std::uint8_t> payload;
-    putU16(payload, kCrankDataPresent);
-    putU16(payload, static_cast<unsigned>(watts));
-    putU16(payload, m_crank.revolutions() & 0xffff);
-    putU16(payload, m_crank.lastEventTime(1024));
-    return payload;
 }
 
 std::optional<VirtualPeripheral::WriteResult>
@@ -114,7 +55,7 @@ CyclingPowerVendorTrainer::handleWrite(const std::string& service, const std::st
     const std::uint8_t opcode = bytes.empty() ? 0 : bytes[0];
     const std::uint8_t status = apply(bytes);
     if (status != 0 && status != kSarisNeedsSetting) {
-        ++m_refused;
+        countRefused();
     }
     if (m_dialect == Dialect::wahoo) {
         return WriteResult{0, {kResponseCode, opcode, 0x00, status}};
@@ -140,25 +81,25 @@ std::uint8_t CyclingPowerVendorTrainer::apply(const std::vector<std::uint8_t>& b
         logDebug("Simulated trainer {}: command of {} bytes refused", identifier(), bytes.size());
         return refused;
     }
-    TrainerModel::Road road = m_model.road();
+    TrainerModel::Road road = model().road();
     switch (bytes[0]) {
     case 0x42:
-        m_model.setTargetPower(u16(bytes, 1));
+        model().setTargetPower(u16(bytes, 1));
         return 0;
     case 0x43: {
         const double mass = u16(bytes, 1) * 0.01;
-        m_model.setWeights(mass - kBikeKg, kBikeKg);
+        model().setWeights(mass - kBikeKg, kBikeKg);
         road.rolling = u16(bytes, 3) * 1e-4;
         road.windCoefficient = u16(bytes, 5) * 1e-3;
         road.drafting = 1.0;
         m_userConfigured = true;
-        if (m_dialect == Dialect::saris && m_model.mode() == TrainerModel::Mode::erg) {
+        if (m_dialect == Dialect::saris && model().mode() == TrainerModel::Mode::erg) {
             // The user configuration leaves an ERG ride in ERG.
-            const double target = m_model.targetPower();
-            m_model.setRoad(road);
-            m_model.setTargetPower(target);
+            const double target = model().targetPower();
+            model().setRoad(road);
+            model().setTargetPower(target);
         } else {
-            m_model.setRoad(road);
+            model().setRoad(road);
         }
         return 0;
     }
@@ -167,15 +108,15 @@ std::uint8_t CyclingPowerVendorTrainer::apply(const std::vector<std::uint8_t>& b
             return refused;
         }
         road.rolling = u16(bytes, 1) * 1e-4;
-        m_model.setRoad(road);
+        model().setRoad(road);
         return 0;
     case 0x46:
         road.grade = (u16(bytes, 1) / 32768.0 - 1.0) * 100.0;
-        m_model.setRoad(road);
+        model().setRoad(road);
         return m_dialect == Dialect::saris && !m_userConfigured ? kSarisNeedsSetting : 0;
     case 0x47:
         road.windSpeed = (static_cast<double>(u16(bytes, 1)) - 32768.0) / 1000.0;
-        m_model.setRoad(road);
+        model().setRoad(road);
         return 0;
     case 0x48:
         m_wheel = u16(bytes, 1) * 1e-4;

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "RevolutionCounter.h"
-#include "TrainerModel.h"
-#include "VirtualPeripheral.h"
+#include "PoweredVendorTrainer.h"
 
 namespace VXCommDeviceFramework {
 
@@ -24,28 +22,17 @@ namespace VXCommDeviceFramework {
 ///   keeps the mode; 0x45 rolling resistance. Response: 01, opcode, status (0 done, 0x01
 ///   refused); a grade before any user configuration is answered 01 43 40 (user config needed).
 /// Thread contract: as VirtualPeripheral.
-class CyclingPowerVendorTrainer final : public VirtualPeripheral {
+class CyclingPowerVendorTrainer final : public PoweredVendorTrainer {
 public:
     enum class Dialect { wahoo, saris };
-
-    static constexpr std::chrono::milliseconds kMeasurementPeriod{500};
 
     CyclingPowerVendorTrainer(Dialect dialect, Advertisement advertisement, const Information& information,
                               std::uint32_t seed = 1);
 
-    [[nodiscard]] TrainerModel::Mode mode() const;
-    /// W; nothing outside ERG mode.
-    [[nodiscard]] std::optional<double> targetPower() const;
-    [[nodiscard]] TrainerModel::Road road() const;
-    [[nodiscard]] double totalMass() const;
     /// m; nothing until set.
     [[nodiscard]] std::optional<double> wheelCircumference() const;
-    /// Commands answered with an error status.
-    [[nodiscard]] int refusedCommands() const;
 
 protected:
-    std::optional<std::vector<std::uint8_t>> measurement(const std::string& service, const std::string& characteristic,
-                                                         Clock::time_point now) override;
     std::optional<WriteResult> handleWrite(const std::string& service, const std::string& characteristic,
                                            const std::vector<std::uint8_t>& bytes) override;
 
@@ -55,11 +42,8 @@ private:
     [[nodiscard]] bool validLength(std::uint8_t opcode, std::size_t length) const;
 
     Dialect m_dialect;
-    TrainerModel m_model; // the members below and the model are guarded by the peripheral's mutex
-    RevolutionCounter m_crank;
-    std::optional<double> m_wheel;
+    std::optional<double> m_wheel; // guarded by the peripheral's mutex, as the member below
     bool m_userConfigured = false;
-    int m_refused = 0;
 };
 
 } // namespace VXCommDeviceFramework

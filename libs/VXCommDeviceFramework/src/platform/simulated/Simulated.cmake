@@ -2,9 +2,11 @@
 # time, driven by the library clock).
 target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CyclingPowerVendorTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EliteTrainerPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartRateStrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PowerMeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PoweredVendorTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RevolutionCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEAdapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEDevice.cpp

@@ -21,6 +21,7 @@ struct SimulatedPeripheralIds {
     static constexpr const char* tacx = "5E1A0005-0000-4000-8000-00000000FEC1";
     static constexpr const char* wahoo = "5E1A0006-0000-4000-8000-00000000EE01";
     static constexpr const char* saris = "5E1A0007-0000-4000-8000-00000000E005";
+    static constexpr const char* elite = "5E1A0008-0000-4000-8000-000000000001";
     static constexpr const char* heartRateName = "HR";
     static constexpr const char* speedCadenceName = "Speed Cadence";
     static constexpr const char* powerName = "Power";
@@ -31,6 +32,7 @@ struct SimulatedPeripheralIds {
     // The makers' trainers, each named the way the maker names that model.
     static constexpr const char* wahooName = "KICKR CORE 5E1A";
     static constexpr const char* sarisName = "Hammer 5E1A";
+    static constexpr const char* eliteName = "DIRETO XR";
 };
 
 /// The standard set: a heart-rate strap at 140 bpm (+-2), a speed/cadence sensor at 8.3 m/s

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CyclingPowerVendorTrainer.h"
+#include "EliteTrainerPeripheral.h"
 #include "SimulatedPeripherals.h"
 
 namespace VXCommDeviceFramework {
@@ -18,6 +19,9 @@ void addVendorPeripherals(std::vector<std::shared_ptr<VirtualPeripheral>>& perip
     peripherals.push_back(std::make_shared<CyclingPowerVendorTrainer>(
         Dialect::saris, VirtualPeripheral::Advertisement{Ids::saris, Ids::sarisName, -59, {cyclingPower}, {}},
         VirtualPeripheral::Information{"Saris", "H3", "H3-5E1A", "3.1"}, seed + 13));
+    peripherals.push_back(std::make_shared<EliteTrainerPeripheral>(
+        VirtualPeripheral::Advertisement{Ids::elite, Ids::eliteName, -61, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Elite", "Direto XR", "DXR-5E1A", "2.0"}, seed + 17));
 }
 
 } // namespace VXCommDeviceFramework
