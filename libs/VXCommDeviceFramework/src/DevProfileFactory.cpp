@@ -12,6 +12,7 @@
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"
 #include "profiles/TacxTrainer.h"
+#include "profiles/Technogym.h"
 #include "profiles/WahooTrainer.h"
 
 namespace VXCommDeviceFramework {
@@ -236,6 +237,8 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<SarisTrainer>(facade);
     case ProfileClass::EliteTrainer:
         return std::make_unique<EliteTrainer>(facade);
+    case ProfileClass::Technogym:
+        return std::make_unique<Technogym>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

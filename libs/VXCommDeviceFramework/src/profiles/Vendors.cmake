@@ -8,4 +8,6 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SarisTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgElite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EliteTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgTG.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Technogym.cpp
 )

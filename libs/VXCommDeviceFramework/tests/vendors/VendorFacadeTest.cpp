@@ -4,6 +4,7 @@
 
 #include "CyclingPowerVendorTrainer.h"
 #include "EliteTrainerPeripheral.h"
+#include "TechnogymBikePeripheral.h"
 #include "support/SimulatedFacadeFixture.h"
 
 namespace VXCommDeviceFramework::test {
@@ -111,6 +112,27 @@ TEST_F(VendorFacadeTest, EliteTrainerTakesTargetAndSimulationOnItsBrake)
     EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
     EXPECT_NEAR(trainer->road().grade, 4.0, 0.01);
     EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, TechnogymBikeTakesTargetAndGrade)
+{
+    const auto bike = peripheral<TechnogymBikePeripheral>(Ids::technogym);
+    ASSERT_NE(bike, nullptr);
+    const int handle = connect(Ids::technogym);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+    const std::string simulation = "{58094966-498c-470d-8051-37e617a13895}";
+
+    expectPowerSettlesAt(handle, 160.0F);
+    EXPECT_EQ(writesTo(*bike, simulation).back(), (Bytes{0x00, 0x01, 0xA0, 0x00}));
+
+    comms->setConfigValue(CONFIG_SLOPE, -2.0F);
+    advance(2000ms);
+    EXPECT_EQ(writesTo(*bike, simulation).back(), (Bytes{0x01, 0x01, 0xEC, 0xFF}));
+    EXPECT_EQ(bike->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(bike->road().grade, -2.0, 0.01);
+    EXPECT_EQ(bike->refusedCommands(), 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceSensor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TechnogymBikePeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrainerModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VendorPeripherals.cpp

@@ -5,6 +5,7 @@
 #include "CyclingPowerVendorTrainer.h"
 #include "EliteTrainerPeripheral.h"
 #include "SimulatedPeripherals.h"
+#include "TechnogymBikePeripheral.h"
 
 namespace VXCommDeviceFramework {
 
@@ -22,6 +23,9 @@ void addVendorPeripherals(std::vector<std::shared_ptr<VirtualPeripheral>>& perip
     peripherals.push_back(std::make_shared<EliteTrainerPeripheral>(
         VirtualPeripheral::Advertisement{Ids::elite, Ids::eliteName, -61, {cyclingPower}, {}},
         VirtualPeripheral::Information{"Elite", "Direto XR", "DXR-5E1A", "2.0"}, seed + 17));
+    peripherals.push_back(std::make_shared<TechnogymBikePeripheral>(
+        VirtualPeripheral::Advertisement{Ids::technogym, Ids::technogymName, -62, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Technogym", "MyCycling", "TG-5801", "1.4"}, seed + 19));
 }
 
 } // namespace VXCommDeviceFramework
