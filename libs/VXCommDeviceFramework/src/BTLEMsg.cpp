@@ -139,6 +139,18 @@ bool BTLEMsg::put(std::size_t offset, std::uint8_t value)
     return true;
 }
 
+bool BTLEMsg::putU16(std::size_t offset, int value)
+{
+    return put(offset, static_cast<std::uint8_t>(value & 0xFF)) &&
+           put(offset + 1, static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+bool BTLEMsg::putU16be(std::size_t offset, int value)
+{
+    return put(offset, static_cast<std::uint8_t>((value >> 8) & 0xFF)) &&
+           put(offset + 1, static_cast<std::uint8_t>(value & 0xFF));
+}
+
 void BTLEMsg::setLength(int length)
 {
     const int bounded = std::clamp(length, 0, kMaxLength);

@@ -72,6 +72,10 @@ protected:
     /// For vendor messages that build their payload: writes within the 64 bytes and extends
     /// `length` to cover what was written. Returns false (nothing written) past the end.
     bool put(std::size_t offset, std::uint8_t value);
+    /// The low 16 bits of `value` at `offset`, little-endian (as `put`).
+    bool putU16(std::size_t offset, int value);
+    /// The low 16 bits of `value` at `offset`, big-endian (as `put`).
+    bool putU16be(std::size_t offset, int value);
     void setLength(int length);
 
 private:

@@ -5,11 +5,15 @@
 #include "profiles/ANTPlusTrainer.h"
 #include "profiles/Cadence.h"
 #include "profiles/DezedozMachine.h"
+#include "profiles/EliteTrainer.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
+#include "profiles/SarisTrainer.h"
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"
 #include "profiles/TacxTrainer.h"
+#include "profiles/Technogym.h"
+#include "profiles/WahooTrainer.h"
 
 namespace VXCommDeviceFramework {
 
@@ -198,6 +202,12 @@ std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass prof
         return std::make_unique<ANTPlusTrainer>(facade);
     case ProfileClass::TacxTrainer:
         return std::make_unique<TacxTrainer>(facade);
+    case ProfileClass::WahooTrainer:
+        return std::make_unique<WahooTrainer>(facade);
+    case ProfileClass::SarisTrainer:
+        return std::make_unique<SarisTrainer>(facade);
+    case ProfileClass::EliteTrainer:
+        return std::make_unique<EliteTrainer>(facade);
     default:
         logDebug("No ANT profile class built for kind {}", static_cast<int>(profile));
         return nullptr;
@@ -221,6 +231,14 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<DezedozMachine>(facade);
     case ProfileClass::TacxTrainer:
         return std::make_unique<TacxTrainer>(facade);
+    case ProfileClass::WahooTrainer:
+        return std::make_unique<WahooTrainer>(facade);
+    case ProfileClass::SarisTrainer:
+        return std::make_unique<SarisTrainer>(facade);
+    case ProfileClass::EliteTrainer:
+        return std::make_unique<EliteTrainer>(facade);
+    case ProfileClass::Technogym:
+        return std::make_unique<Technogym>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

@@ -3,20 +3,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 
-#include <gtest/gtest.h>
-
-#include "DeviceManager.h"
 #include "FitnessMachineTrainer.h"
-#include "SimulatedBTLEAdapter.h"
-#include "SimulatedPeripherals.h"
 #include "TacxTrainerPeripheral.h"
-#include "btle/FakeBTLEAdapter.h"
-#include "support/RecordingDelegate.h"
-#include "support/Waiting.h"
-#include <VXCommDeviceFramework/VXCommDevice.h>
-#include <VXCommDeviceFramework/VirtualClock.h>
+#include "support/SimulatedFacadeFixture.h"
 
 namespace VXCommDeviceFramework {
 namespace {
@@ -24,79 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-class SimulatedFacadeTest : public ::testing::Test {
-protected:
-    SimulatedFacadeTest()
-    {
-        for (auto& peripheral : makeStandardPeripherals()) {
-            central->addPeripheral(std::move(peripheral));
-        }
-        VXCommDeviceOptions options;
-        options.clock = clock;
-        options.makeOsWrapper = [central = central] {
-            return std::make_unique<test::FakeOsWrapper>(std::make_unique<SimulatedBTLEAdapter>(central));
-        };
-        comms = std::make_unique<VXCommDevice>(std::move(options));
-        comms->setDelegate(events);
-    }
-    ~SimulatedFacadeTest() override { comms->stopScan(); }
-
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(test::drain(central->queue()));
-            ASSERT_TRUE(test::drain(comms->deviceManager().helper().getTimerManager()));
-        }
-    }
-    void advance(std::chrono::milliseconds span)
-    {
-        for (auto left = span; left > 0ms; left -= std::min(left, 50ms)) {
-            clock->advance(std::min(left, 50ms));
-            settle();
-        }
-    }
-    /// Scans until the peripheral shows up; its handle, or -1.
-    int find(const char* identifier)
-    {
-        comms->addProtocol(PROTOCOL_BTLE);
-        settle();
-        comms->startScan();
-        advance(1100ms);
-        const Device* device = comms->deviceManager().findDeviceId(std::string{identifier});
-        return device != nullptr ? device->getHandler() : -1;
-    }
-    /// Finds, connects and lets the first exchanges run.
-    int connect(const char* identifier)
-    {
-        const int handle = find(identifier);
-        if (handle >= 0) {
-            comms->deviceActivate(handle);
-            advance(3000ms);
-        }
-        return handle;
-    }
-    /// Values of one type the delegate received for `handle`, in order.
-    std::vector<float> values(CommsSensorType type, int handle) const
-    {
-        std::vector<float> found;
-        for (const auto& event : events->events()) {
-            std::istringstream words(event);
-            std::string kind;
-            int reported = 0;
-            float value = 0;
-            int from = 0;
-            if (words >> kind >> reported >> value >> from && kind == "value" && reported == type && from == handle) {
-                found.push_back(value);
-            }
-        }
-        return found;
-    }
-
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    std::shared_ptr<SimulatedCentral> central = SimulatedCentral::create(clock);
-    std::shared_ptr<test::RecordingDelegate> events = std::make_shared<test::RecordingDelegate>();
-    std::unique_ptr<VXCommDevice> comms;
-};
+class SimulatedFacadeTest : public test::SimulatedFacadeFixture {};
 
 /// The trainer's control-point writes, in order.
 std::vector<Bytes> controlPointWrites(const FitnessMachineTrainer& trainer)
@@ -121,7 +39,7 @@ TEST_F(SimulatedFacadeTest, ScanFindsTheStrapConnectsAndHeartRateArrives)
     ASSERT_GE(handle, 0);
     EXPECT_TRUE(comms->isProtocolAvailable(PROTOCOL_BTLE));
     EXPECT_EQ(comms->getDevBtleName(handle), SimulatedPeripheralIds::heartRateName);
-    EXPECT_EQ(comms->deviceCountTotal(CATEGORY_NONE), 5);
+    EXPECT_EQ(comms->deviceCountTotal(CATEGORY_NONE), static_cast<int>(makeStandardPeripherals().size()));
 
     comms->deviceActivate(handle);
     advance(3000ms);

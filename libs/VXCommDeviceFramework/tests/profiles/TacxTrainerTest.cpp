@@ -8,6 +8,7 @@
 #include "profiles/BTLEMsgTacx.h"
 #include "profiles/TacxTrainer.h"
 #include "support/FakeAntStack.h"
+#include "support/HexBytes.h"
 
 namespace VXCommDeviceFramework::test {
 namespace {
@@ -15,15 +16,6 @@ namespace {
 const std::string kTacxNotification = "{6e40fec2-b5a3-f393-e0a9-e50e24dcca9e}";
 constexpr std::uint8_t kWriteAck = 0x08;
 constexpr std::uint8_t kNotify = 0x10;
-
-std::string hex(std::span<const std::uint8_t> bytes)
-{
-    std::string text;
-    for (const auto byte : bytes) {
-        text += fmt::format("{}{:02X}", text.empty() ? "" : " ", byte);
-    }
-    return text;
-}
 
 /// A connected Bluetooth LE Tacx trainer; the profile under test is built by each test.
 class TacxTrainerTest : public ProfileFixture {
@@ -41,7 +33,7 @@ public:
         for (int i = 0; i < 8; ++i) {
             for (const auto& write : native->takeWrites()) {
                 EXPECT_EQ(write.characteristicType(), CHAR_TACX_CONTROL_POINT);
-                lines.push_back(hex(write.bytes()));
+                lines.push_back(hexBytes(write.bytes()));
             }
             advance(std::chrono::milliseconds{BtleWriteQueue::kPacing.count() + 10});
         }
@@ -59,7 +51,7 @@ TEST_F(TacxTrainerTest, TargetPowerFrame)
     const auto page = profile.targetPowerMsg(250.0F);
     ASSERT_TRUE(page.has_value());
     const BTLEMsgTacx frame(*page, CHAR_TACX_CONTROL_POINT);
-    EXPECT_EQ(hex(frame.bytes()), "A4 09 4F FF 31 FF FF FF FF FF E8 03 38");
+    EXPECT_EQ(hexBytes(frame.bytes()), "A4 09 4F FF 31 FF FF FF FF FF E8 03 38");
     EXPECT_EQ(frame.checksum(), 0x38);
     EXPECT_EQ(frame.serviceType(), SERVICE_TACX);
     EXPECT_EQ(frame.characteristicType(), CHAR_TACX_CONTROL_POINT);
@@ -251,7 +243,7 @@ TEST_F(TacxBothProtocolsTest, ConfigurationGoesOutTwice)
     std::vector<std::string> frames;
     for (int i = 0; i < 4; ++i) {
         for (const auto& write : native->takeWrites()) {
-            frames.push_back(hex(write.bytes()));
+            frames.push_back(hexBytes(write.bytes()));
         }
         advance(std::chrono::milliseconds{BtleWriteQueue::kPacing.count() + 10});
     }

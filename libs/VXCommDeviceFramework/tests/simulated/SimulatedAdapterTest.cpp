@@ -208,7 +208,8 @@ TEST_F(SimulatedAdapterTest, ScanFindsTheStandardPeripheralsEveryAdvertisingInte
     EXPECT_EQ(stack.events().back(), BTLE_SCAN_STARTED) << "reported before startScan returns";
     settle();
     auto found = stack.takeDiscoveries();
-    ASSERT_EQ(found.size(), 5U);
+    const auto standard = makeStandardPeripherals().size();
+    ASSERT_EQ(found.size(), standard);
     struct Expected {
         const char* id;
         const char* name;
@@ -232,7 +233,7 @@ TEST_F(SimulatedAdapterTest, ScanFindsTheStandardPeripheralsEveryAdvertisingInte
 
     advance(1s);
     auto again = stack.takeDiscoveries();
-    ASSERT_EQ(again.size(), 5U) << "every advertisement is reported";
+    ASSERT_EQ(again.size(), standard) << "every advertisement is reported";
     EXPECT_NE(again[0].native.get(), found[0].native.get()) << "with a new object each time";
 
     adapter->stopScan();
@@ -258,12 +259,19 @@ TEST_F(SimulatedAdapterTest, AdvertisementsWithoutNameAndServiceAreDropped)
     for (const auto& discovery : stack.takeDiscoveries()) {
         heard[discovery.identifier] = {discovery.name, discovery.rssi};
     }
-    EXPECT_EQ(heard, (std::map<std::string, std::pair<std::string, int>>{{Ids::heartRate, {"HR", -52}},
-                                                                         {Ids::power, {"Power", -90}},
-                                                                         {Ids::fitnessMachine, {"Trainer FTMS", -55}},
-                                                                         {Ids::tacx, {"Tacx Neo 2T 5E1A", -57}},
-                                                                         {"N-1", {"Named", -70}},
-                                                                         {"N-2", {"", -71}}}));
+    const std::map<std::string, std::pair<std::string, int>> expected{{Ids::heartRate, {"HR", -52}},
+                                                                      {Ids::power, {"Power", -90}},
+                                                                      {Ids::fitnessMachine, {"Trainer FTMS", -55}},
+                                                                      {Ids::tacx, {"Tacx Neo 2T 5E1A", -57}},
+                                                                      {"N-1", {"Named", -70}},
+                                                                      {"N-2", {"", -71}}};
+    // The makers' peripherals are heard too; the silent one and the nameless serviceless one not.
+    EXPECT_EQ(heard.size(), expected.size() + makeStandardPeripherals().size() - 5);
+    for (const auto& [identifier, seen] : expected) {
+        EXPECT_EQ(heard[identifier], seen) << identifier;
+    }
+    EXPECT_FALSE(heard.contains(Ids::speedCadence));
+    EXPECT_FALSE(heard.contains("N-3"));
 }
 
 TEST(SimulatedPeripheralsTest, StandardNamesMatchNoTrainerModelButTheTacxOne)
@@ -300,7 +308,7 @@ TEST_F(SimulatedAdapterTest, ScanWhilePoweredOffFailsUntilPowerReturns)
     EXPECT_TRUE(stack.takeDiscoveries().empty()) << "the stack re-issues the scan, not the adapter";
     adapter->startScan(&stack);
     settle();
-    EXPECT_EQ(stack.takeDiscoveries().size(), 5U);
+    EXPECT_EQ(stack.takeDiscoveries().size(), makeStandardPeripherals().size());
 }
 
 TEST_F(SimulatedAdapterTest, ConnectAndDiscoverGivesTheGattTree)

@@ -1,9 +1,12 @@
 # The simulated Bluetooth LE adapter and its virtual peripherals (production code: chosen at run
 # time, driven by the library clock).
 target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CyclingPowerVendorTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EliteTrainerPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartRateStrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PowerMeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PoweredVendorTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RevolutionCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEAdapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEDevice.cpp
@@ -11,8 +14,10 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceSensor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TechnogymBikePeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrainerModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VendorPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualPeripheral.cpp
 )
 target_include_directories(VXCommDeviceFramework PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -8,6 +8,7 @@
 #include "SimulatedBTLEAdapter.h"
 #include "SpeedCadenceSensor.h"
 #include "TacxTrainerPeripheral.h"
+#include "VendorPeripherals.h"
 
 namespace VXCommDeviceFramework {
 
@@ -42,6 +43,7 @@ std::vector<std::shared_ptr<VirtualPeripheral>> makeStandardPeripherals(std::uin
         VirtualPeripheral::Advertisement{
             Ids::tacx, Ids::tacxName, -57, {"{6e40fec1-b5a3-f393-e0a9-e50e24dcca9e}"}, {0xff, 0xff, 0xc1}},
         VirtualPeripheral::Information{"Tacx", "Neo 2T", "T2875-5E1A", "5.3"}, 0x5E1A0005U, seed + 7));
+    addVendorPeripherals(peripherals, seed);
     return peripherals;
 }
 

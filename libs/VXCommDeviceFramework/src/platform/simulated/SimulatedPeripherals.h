@@ -19,6 +19,10 @@ struct SimulatedPeripheralIds {
     static constexpr const char* power = "5E1A0003-0000-4000-8000-000000001818";
     static constexpr const char* fitnessMachine = "5E1A0004-0000-4000-8000-000000001826";
     static constexpr const char* tacx = "5E1A0005-0000-4000-8000-00000000FEC1";
+    static constexpr const char* wahoo = "5E1A0006-0000-4000-8000-00000000EE01";
+    static constexpr const char* saris = "5E1A0007-0000-4000-8000-00000000E005";
+    static constexpr const char* elite = "5E1A0008-0000-4000-8000-000000000001";
+    static constexpr const char* technogym = "5E1A0009-0000-4000-8000-0000A913BFC0";
     static constexpr const char* heartRateName = "HR";
     static constexpr const char* speedCadenceName = "Speed Cadence";
     static constexpr const char* powerName = "Power";
@@ -26,12 +30,18 @@ struct SimulatedPeripheralIds {
     /// Tacx trainers are admitted by their advertised name (their vendor service alone is not
     /// enough), so this one is named the way a Neo 2T is.
     static constexpr const char* tacxName = "Tacx Neo 2T 5E1A";
+    // The makers' trainers, each named the way the maker names that model.
+    static constexpr const char* wahooName = "KICKR CORE 5E1A";
+    static constexpr const char* sarisName = "Hammer 5E1A";
+    static constexpr const char* eliteName = "DIRETO XR";
+    static constexpr const char* technogymName = "MYCYCLING 5801";
 };
 
 /// The standard set: a heart-rate strap at 140 bpm (+-2), a speed/cadence sensor at 8.3 m/s
 /// (+-0.2) and 90 rpm (+-2), a power meter at 200 W (+-10) and 90 rpm (+-2), a Fitness Machine
-/// Service trainer and a Tacx trainer speaking FE-C over Bluetooth LE (both on a TrainerModel:
-/// free ride at 200 W until told otherwise); noise from `seed`.
+/// Service trainer, a Tacx trainer speaking FE-C over Bluetooth LE, and one trainer or bike per
+/// maker speaking its vendor protocol (the trainers on a TrainerModel: free ride at 200 W until
+/// told otherwise); noise from `seed`.
 [[nodiscard]] std::vector<std::shared_ptr<VirtualPeripheral>> makeStandardPeripherals(std::uint32_t seed = 1);
 
 /// A central holding the standard set, on `clock` (null: the steady clock).

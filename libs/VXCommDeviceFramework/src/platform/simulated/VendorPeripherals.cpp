@@ -1,0 +1,31 @@
+#include "VendorPeripherals.h"
+
+#include <string>
+
+#include "CyclingPowerVendorTrainer.h"
+#include "EliteTrainerPeripheral.h"
+#include "SimulatedPeripherals.h"
+#include "TechnogymBikePeripheral.h"
+
+namespace VXCommDeviceFramework {
+
+void addVendorPeripherals(std::vector<std::shared_ptr<VirtualPeripheral>>& peripherals, std::uint32_t seed)
+{
+    using Ids = SimulatedPeripheralIds;
+    using Dialect = CyclingPowerVendorTrainer::Dialect;
+    const std::string cyclingPower = VirtualPeripheral::uuid16(0x1818);
+    peripherals.push_back(std::make_shared<CyclingPowerVendorTrainer>(
+        Dialect::wahoo, VirtualPeripheral::Advertisement{Ids::wahoo, Ids::wahooName, -56, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Wahoo Fitness", "KICKR CORE", "W40-5E1A", "4.2"}, seed + 11));
+    peripherals.push_back(std::make_shared<CyclingPowerVendorTrainer>(
+        Dialect::saris, VirtualPeripheral::Advertisement{Ids::saris, Ids::sarisName, -59, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Saris", "H3", "H3-5E1A", "3.1"}, seed + 13));
+    peripherals.push_back(std::make_shared<EliteTrainerPeripheral>(
+        VirtualPeripheral::Advertisement{Ids::elite, Ids::eliteName, -61, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Elite", "Direto XR", "DXR-5E1A", "2.0"}, seed + 17));
+    peripherals.push_back(std::make_shared<TechnogymBikePeripheral>(
+        VirtualPeripheral::Advertisement{Ids::technogym, Ids::technogymName, -62, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Technogym", "MyCycling", "TG-5801", "1.4"}, seed + 19));
+}
+
+} // namespace VXCommDeviceFramework

@@ -1,0 +1,13 @@
+# The makers' own trainer and bike profiles, over ANT and their vendor Bluetooth LE services.
+target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/VendorSimulationValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ANTMsgWahoo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgWahoo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WahooTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgSaris.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SarisTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgElite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EliteTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgTG.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Technogym.cpp
+)

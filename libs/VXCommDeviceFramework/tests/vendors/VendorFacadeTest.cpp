@@ -1,0 +1,139 @@
+// One ride per maker through the facade on the simulated adapter, on virtual time: connect, a
+// value arrives, a control command reaches the peripheral with its exact bytes, and the
+// trainer's power follows an ERG target where the trainer has ERG.
+
+#include "CyclingPowerVendorTrainer.h"
+#include "EliteTrainerPeripheral.h"
+#include "TechnogymBikePeripheral.h"
+#include "support/SimulatedFacadeFixture.h"
+
+namespace VXCommDeviceFramework::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Ids = SimulatedPeripheralIds;
+
+class VendorFacadeTest : public SimulatedFacadeFixture {
+public:
+    template <typename Peripheral>
+    std::shared_ptr<Peripheral> peripheral(const char* identifier) const
+    {
+        return std::dynamic_pointer_cast<Peripheral>(central->peripheral(identifier));
+    }
+    /// Writes `peripheral` received on `characteristic`, in order.
+    static std::vector<Bytes> writesTo(const VirtualPeripheral& peripheral, const std::string& characteristic)
+    {
+        std::vector<Bytes> found;
+        for (const auto& write : peripheral.receivedWrites()) {
+            if (write.characteristic == characteristic) {
+                found.push_back(write.bytes);
+            }
+        }
+        return found;
+    }
+    /// Sets an ERG target and checks the delegate's power settles there.
+    void expectPowerSettlesAt(int handle, float watts)
+    {
+        comms->setConfigValue(CONFIG_TARGET_POWER, watts);
+        advance(6000ms);
+        const auto power = values(SENSOR_POWER, handle);
+        ASSERT_GE(power.size(), 3U);
+        EXPECT_NEAR(power.back(), watts, 4.0F) << ::testing::PrintToString(power);
+    }
+};
+
+const std::string kVendorControl = "{a026e005-0a7d-4ab3-97fa-f1500f9feb8b}";
+
+TEST_F(VendorFacadeTest, WahooTrainerSendsTheSimulationParametersBeforeAGradeAfterErg)
+{
+    const auto trainer = peripheral<CyclingPowerVendorTrainer>(Ids::wahoo);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::wahoo);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    ASSERT_TRUE(comms->deviceSupportsConfig(handle, CONFIG_TARGET_POWER));
+    EXPECT_FALSE(values(SENSOR_CADENCE, handle).empty()) << "cadence from the power measurement";
+
+    expectPowerSettlesAt(handle, 180.0F);
+    EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x42, 0xB4, 0x00, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(trainer->targetPower(), 180.0);
+
+    const auto before = writesTo(*trainer, kVendorControl).size();
+    comms->setConfigValue(CONFIG_SLOPE, 5.0F);
+    advance(2000ms);
+    auto writes = writesTo(*trainer, kVendorControl);
+    writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(writes.size(), 2U) << ::testing::PrintToString(writes);
+    EXPECT_EQ(writes[0].front(), 0x43) << "the trainer leaves ERG first";
+    EXPECT_EQ(writes[1], (Bytes{0x46, 0x66, 0x86, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(trainer->road().grade, 5.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, SarisTrainerTakesItsCommandsOneByOne)
+{
+    const auto trainer = peripheral<CyclingPowerVendorTrainer>(Ids::saris);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::saris);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+
+    expectPowerSettlesAt(handle, 200.0F);
+    EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x42, 0xC8, 0x00}));
+
+    comms->setConfigValue(CONFIG_SLOPE, -3.0F);
+    advance(2000ms);
+    EXPECT_EQ(writesTo(*trainer, kVendorControl).back(), (Bytes{0x46, 0x29, 0x7C}));
+    EXPECT_NEAR(trainer->road().grade, -3.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, EliteTrainerTakesTargetAndSimulationOnItsBrake)
+{
+    const auto trainer = peripheral<EliteTrainerPeripheral>(Ids::elite);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::elite);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+    const std::string brake = "{347b0010-7635-408b-8918-8ff3949ce592}";
+
+    expectPowerSettlesAt(handle, 220.0F);
+    EXPECT_EQ(writesTo(*trainer, brake).back(), (Bytes{0x00, 0xDC, 0x00}));
+
+    comms->setConfigValue(CONFIG_SLOPE, 4.0F);
+    advance(2000ms);
+    const auto simulation = writesTo(*trainer, brake).back();
+    ASSERT_EQ(simulation.size(), 7U);
+    EXPECT_EQ(simulation[0], 0x02);
+    EXPECT_EQ(simulation[1] | (simulation[2] << 8), 20400) << "(4 % + 200) x 100";
+    EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(trainer->road().grade, 4.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, TechnogymBikeTakesTargetAndGrade)
+{
+    const auto bike = peripheral<TechnogymBikePeripheral>(Ids::technogym);
+    ASSERT_NE(bike, nullptr);
+    const int handle = connect(Ids::technogym);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+    const std::string simulation = "{58094966-498c-470d-8051-37e617a13895}";
+
+    expectPowerSettlesAt(handle, 160.0F);
+    EXPECT_EQ(writesTo(*bike, simulation).back(), (Bytes{0x00, 0x01, 0xA0, 0x00}));
+
+    comms->setConfigValue(CONFIG_SLOPE, -2.0F);
+    advance(2000ms);
+    EXPECT_EQ(writesTo(*bike, simulation).back(), (Bytes{0x01, 0x01, 0xEC, 0xFF}));
+    EXPECT_EQ(bike->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(bike->road().grade, -2.0, 0.01);
+    EXPECT_EQ(bike->refusedCommands(), 0);
+}
+
+} // namespace
+} // namespace VXCommDeviceFramework::test
