@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 #include "ANTMsg.h"
 #include "CommsLog.h"
@@ -59,7 +60,7 @@ Device::~Device()
                  m_btleState.load() > BTLE_STATUS_DISCONNECTED ? ", BTLE connected" : "");
     m_active.store(false);
     stopMeters();
-    std::unique_ptr<INativeBTLEDevice> native;
+    std::shared_ptr<INativeBTLEDevice> native;
     {
         std::lock_guard guard(m_btleMutex);
         native = std::move(m_nativeDevice);
@@ -93,6 +94,12 @@ void Device::schedule(std::chrono::milliseconds delay, std::function<void()> job
     }
 }
 
+std::shared_ptr<INativeBTLEDevice> Device::nativeDevice() const
+{
+    std::lock_guard guard(m_btleMutex);
+    return m_nativeDevice;
+}
+
 std::string Device::getId() const
 {
     return globalIdFromHandle(m_id);
@@ -105,13 +112,17 @@ void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevic
         m_protocols.insert(PROTOCOL_BTLE);
         m_btleId = lowercaseIdentifier(btleId);
     }
+    std::shared_ptr<INativeBTLEDevice> previous;
+    if (native) {
+        native->init();
+    }
     {
         std::lock_guard guard(m_btleMutex);
-        m_nativeDevice = std::move(native);
-        if (m_nativeDevice) {
-            m_nativeDevice->init();
-        }
+        previous = std::exchange(m_nativeDevice, std::move(native));
     }
+    // An object replaced here goes with `previous`, outside the lock: its release may wait for a
+    // report that is on its way into this record.
+    previous.reset();
     if (m_active.load()) {
         activateBtle();
     }

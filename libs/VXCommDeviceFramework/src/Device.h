@@ -83,8 +83,24 @@ struct BtleProfileSet {
 /// message routing, the paced Bluetooth LE writes, configuration and the connection state of both
 /// radios. Owned by the device registry for the registry's whole life; hidden, never removed.
 /// Thread contract: any library thread. Native events are queued and handled one by one on the
-/// device timer thread; tables are guarded by their own locks (the native-object lock before the
-/// services lock); the client is always called without any lock of the record held.
+/// device timer thread; tables are guarded by their own locks; the client, the native object and
+/// the protocol stacks are always called without any lock of the record held.
+///
+/// Threads: the device timer thread runs the queued native events, service discovery, the
+/// advertisement check and the paced writes; the platform Bluetooth thread (the simulator's queue
+/// or the D-Bus thread) delivers native reports under its link-delivery lock; the ANT stack's
+/// thread delivers ANT messages; client and worker threads call activation and configuration.
+///
+/// Lock hierarchy (a lock is only ever taken while holding locks above it in this list):
+///  1. the job guard of a timer job of this record (held while that job runs);
+///  2. the platform's link-delivery lock (held while a native report runs inside the record);
+///  3. m_advertisingTimerMutex, then the timer manager's own lock (to add or cancel the check);
+///  4. leaf locks, never nested in one another and never held across a call out of the record:
+///     m_mutex, m_btleMutex (only the native-object pointer), m_servicesMutex, m_profilesMutex,
+///     m_eventMutex, m_capabilitiesMutex; the stacks' pointer lock of DeviceHelper. (ANT profiles
+///     are created and let go under m_profilesMutex; they take no lock of the record.)
+/// So a call into the native object (which may take the delivery lock) never happens under a leaf
+/// lock, and a report that arrives under the delivery lock may take any leaf lock.
 class Device final : public IDevice, public SignalQualityDelegate {
 public:
     /// A Bluetooth LE device named `handle` (normally derived from `btleId`).
@@ -281,6 +297,8 @@ private:
     void antProfileAdded(int deviceType);
     void setAntStatus(int deviceType, AntConnectionStatus status);
     [[nodiscard]] std::shared_ptr<BtleProfileSet> currentSet() const;
+    /// The native peripheral object (null when none); call it only after the copy is taken.
+    [[nodiscard]] std::shared_ptr<INativeBTLEDevice> nativeDevice() const;
     [[nodiscard]] IBTLEProfile* findProfile(const BtleProfileSet& set, BTLEServiceUUID service,
                                             BTLECharacteristicUUID characteristic) const;
     [[nodiscard]] std::shared_ptr<IANTProfile> trainerProfile() const;
@@ -308,9 +326,10 @@ private:
     DeviceSimulatedParam m_customParameters;
     Clock::time_point m_lastMsgTime = Clock::time_point::min();
 
-    // Native peripheral object; recursive, as the native layer may report back from inside a call.
-    mutable std::recursive_mutex m_btleMutex;
-    std::unique_ptr<INativeBTLEDevice> m_nativeDevice;
+    // Guards only the pointer: a caller copies it and calls the object with no lock of the record
+    // held, as the native layer reports back (under its own delivery lock) into this record.
+    mutable std::mutex m_btleMutex;
+    std::shared_ptr<INativeBTLEDevice> m_nativeDevice;
 
     mutable std::mutex m_servicesMutex;
     std::shared_ptr<BtleProfileSet> m_profileSet = std::make_shared<BtleProfileSet>();

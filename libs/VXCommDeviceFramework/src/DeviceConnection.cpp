@@ -1,5 +1,7 @@
 // Device: native event queue, activation and the connection state of both radios.
 
+#include <utility>
+
 #include "CommsLog.h"
 #include "Device.h"
 #include "DeviceHelper.h"
@@ -166,7 +168,7 @@ void Device::handleEvent(const DeviceEventType& record)
     }
     case NATIVE_EVENT_ANT_MSG_SENT:
     case NATIVE_EVENT_ANT_MSG_FAILED: {
-        auto* ant = m_helper.antStack();
+        const auto ant = m_helper.antStack();
         if (record.value <= 0 || ant == nullptr) {
             return;
         }
@@ -192,6 +194,10 @@ void Device::activate(bool active)
     m_active.store(active);
     if (active) {
         m_connectionPending.store(true);
+        // Whether a link was already up is read before any connection starts: a link that comes
+        // up from here on is reported by the timer thread as it becomes ready, never here as well.
+        const bool linkedBefore =
+            m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || countAntStatus(ANT_STATUS_CONNECTED) > 0;
         bool started = true;
         if (m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
             started = countAntStatus(ANT_STATUS_CONNECTED) > 0;
@@ -211,8 +217,7 @@ void Device::activate(bool active)
         if (m_present.load()) {
             if (!started) {
                 m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTION_FAILED);
-            } else if (m_btleState.load() > BTLE_STATUS_SERVICES_GATHERED || m_advertising.load() ||
-                       countAntStatus(ANT_STATUS_CONNECTED) > 0) {
+            } else if (linkedBefore || m_advertising.load()) {
                 m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
                 subscribeToConfig(true);
             }
@@ -220,11 +225,9 @@ void Device::activate(bool active)
         return;
     }
     subscribeToConfig(false);
-    {
-        std::lock_guard guard(m_btleMutex);
-        if (m_nativeDevice && !m_advertising.load() && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
-            m_nativeDevice->detach();
-        }
+    if (const auto native = nativeDevice();
+        native && !m_advertising.load() && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+        native->detach();
     }
     if (m_advertising.load()) {
         m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCONNECTED);
@@ -241,11 +244,9 @@ bool Device::isAvailable() const
 
 bool Device::activateBtle()
 {
-    {
-        std::lock_guard guard(m_btleMutex);
-        if (!hasProtocol(PROTOCOL_BTLE) || !m_nativeDevice || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
-            return false;
-        }
+    const auto native = nativeDevice();
+    if (!hasProtocol(PROTOCOL_BTLE) || !native || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
+        return false;
     }
     if (m_btleState.load() != BTLE_STATUS_DISCONNECTED) {
         return true;
@@ -262,8 +263,7 @@ bool Device::activateBtle()
         return true;
     }
     logTraceHere("Device::activateBtle({:04x})", m_id);
-    std::lock_guard guard(m_btleMutex);
-    return m_nativeDevice && m_nativeDevice->attach(*this);
+    return native->attach(*this);
 }
 
 void Device::checkAdvertisingTimeout()
@@ -304,7 +304,7 @@ bool Device::activateAnt()
             return true;
         }
     }
-    auto* ant = m_helper.antStack();
+    const auto ant = m_helper.antStack();
     for (const auto& [type, profile] : profiles) {
         const auto status = getAntStatus(type);
         if ((status == ANT_STATUS_IDLE || status == ANT_STATUS_CLOSING) && ant != nullptr && m_antNetwork.load() >= 0) {
@@ -324,7 +324,7 @@ void Device::deactivateAnt()
 
 void Device::deactivateAntAsync()
 {
-    auto* ant = m_helper.antStack();
+    const auto ant = m_helper.antStack();
     if (!hasProtocol(PROTOCOL_ANT) || ant == nullptr) {
         return;
     }
@@ -342,7 +342,7 @@ void Device::deactivateAntAsync()
 void Device::onChannelActivation(int deviceType)
 {
     auto profile = getProfile(deviceType);
-    auto* ant = m_helper.antStack();
+    const auto ant = m_helper.antStack();
     if (m_manufacturer.load() <= 0 && profile && ant != nullptr) {
         ant->requestPageId(m_id, deviceType, profile->manufacturerPageId());
     }
@@ -399,14 +399,23 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
         return;
     }
     if (enabled) {
+        const auto stack = m_helper.btleStack();
+        std::shared_ptr<INativeBTLEDevice> fresh = stack != nullptr ? stack->createDevice(getBtleId()) : nullptr;
+        if (fresh) {
+            fresh->init();
+        }
+        std::shared_ptr<INativeBTLEDevice> previous;
         {
             std::lock_guard guard(m_btleMutex);
-            auto* stack = m_helper.btleStack();
-            m_nativeDevice = stack != nullptr ? stack->createDevice(getBtleId()) : nullptr;
-            if (m_nativeDevice) {
-                m_nativeDevice->init();
-            }
+            previous = std::exchange(m_nativeDevice, std::move(fresh));
         }
+        // A linked old object is let go of its device before it is destroyed; destroying one ends
+        // its link and its reports in any case (outside the lock: its release may wait for a report
+        // that is on its way into this record).
+        if (previous && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+            previous->detach();
+        }
+        previous.reset();
         activateBtle();
         return;
     }
@@ -424,26 +433,31 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
 
 void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)
 {
-    bool dropped = false;
+    if (native) {
+        if (nativeDevice()) {
+            return; // the current object stays; the new one is destroyed
+        }
+        native->init();
+    }
+    std::shared_ptr<INativeBTLEDevice> previous;
+    std::shared_ptr<INativeBTLEDevice> current;
     {
         std::lock_guard guard(m_btleMutex);
         if (!native && !m_nativeDevice) {
             return;
         }
         if (native && m_nativeDevice) {
-            return; // the current object stays; the new one is destroyed
+            return; // another thread gave it one meanwhile
         }
-        if (m_nativeDevice && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
-            m_nativeDevice->detach();
-        }
-        m_nativeDevice = std::move(native);
-        if (m_nativeDevice) {
-            m_nativeDevice->init();
-        } else {
-            dropped = true;
-        }
+        previous = std::exchange(m_nativeDevice, std::shared_ptr<INativeBTLEDevice>(std::move(native)));
+        current = m_nativeDevice;
     }
-    if (dropped) {
+    // Called and released with no lock of the record held: the native layer reports into it.
+    if (previous && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+        previous->detach();
+    }
+    previous.reset();
+    if (!current) {
         clearServices();
     } else if (m_active.load()) {
         activateBtle();

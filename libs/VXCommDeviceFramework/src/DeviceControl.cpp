@@ -266,7 +266,7 @@ void Device::setFirmwareVersion(std::string version)
     if (isProbingComplete() && !m_active.load()) {
         deactivateAnt();
     }
-    if (auto* ant = m_helper.antStack()) {
+    if (const auto ant = m_helper.antStack()) {
         ant->cancelRequestMsg(m_id, 81);
     }
     notifyUser();
@@ -284,7 +284,7 @@ void Device::setSerialNumber(std::string serial)
     if (isProbingComplete() && !m_active.load()) {
         deactivateAnt();
     }
-    if (auto* ant = m_helper.antStack()) {
+    if (const auto ant = m_helper.antStack()) {
         ant->cancelRequestMsg(m_id, 246);
     }
     notifyUser();
@@ -308,7 +308,7 @@ void Device::setOptoError(bool error)
     if (isProbingComplete() && !m_active.load()) {
         deactivateAnt();
     }
-    if (auto* ant = m_helper.antStack()) {
+    if (const auto ant = m_helper.antStack()) {
         ant->cancelRequestMsg(m_id, 246);
     }
 }

@@ -1,5 +1,7 @@
 #include "DeviceHelper.h"
 
+#include <utility>
+
 #include "DevProfileFactory.h"
 #include "Device.h"
 #include "IANT.h"
@@ -39,9 +41,14 @@ void DeviceHelper::stopTimers()
     m_timers.shutdown();
 }
 
-void DeviceHelper::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
+void DeviceHelper::setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack)
 {
-    (protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack).store(stack);
+    std::shared_ptr<IProtocol> previous;
+    {
+        std::lock_guard guard(m_stacksMutex);
+        previous = std::exchange(protocol == PROTOCOL_BTLE ? m_btleStack : m_antStack, std::move(stack));
+    }
+    // A stack let go here is destroyed outside the lock (or by its last user).
 }
 
 void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
@@ -49,14 +56,16 @@ void DeviceHelper::setProtocolStatus(CommsProtocolId protocol, bool enabled)
     (protocol == PROTOCOL_ANT ? m_antEnabled : m_btleEnabled).store(enabled);
 }
 
-IANT* DeviceHelper::antStack() const
+std::shared_ptr<IANT> DeviceHelper::antStack() const
 {
-    return dynamic_cast<IANT*>(m_antStack.load());
+    std::lock_guard guard(m_stacksMutex);
+    return std::dynamic_pointer_cast<IANT>(m_antStack);
 }
 
-IBTLE* DeviceHelper::btleStack() const
+std::shared_ptr<IBTLE> DeviceHelper::btleStack() const
 {
-    return dynamic_cast<IBTLE*>(m_btleStack.load());
+    std::lock_guard guard(m_stacksMutex);
+    return std::dynamic_pointer_cast<IBTLE>(m_btleStack);
 }
 
 const ProfileFactory& DeviceHelper::profileFactory() const

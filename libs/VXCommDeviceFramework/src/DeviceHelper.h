@@ -22,7 +22,7 @@ class UserConfig;
 
 /// What every device uses to reach the event delegate, the device timer thread, the configuration
 /// store, the sensor registry and the protocol stacks. Owned by the device registry.
-/// Thread contract: any thread; every shared field is atomic.
+/// Thread contract: any thread; every shared field is atomic or guarded by its own lock.
 class DeviceHelper {
 public:
     explicit DeviceHelper(std::shared_ptr<Clock> clock);
@@ -41,12 +41,11 @@ public:
     [[nodiscard]] TimerManager& getTimerManager() { return m_timers; }
     [[nodiscard]] const std::shared_ptr<Clock>& clock() const { return m_clock; }
 
-    void setProtocolStack(CommsProtocolId protocol, IProtocol* stack);
-    [[nodiscard]] IProtocol* antProtocol() const { return m_antStack.load(); }
-    [[nodiscard]] IProtocol* btleProtocol() const { return m_btleStack.load(); }
+    /// Shares a stack with the devices; a stack removed meanwhile lives until its last user returns.
+    void setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack);
     /// The ANT and Bluetooth LE stacks as devices use them (null when absent or of another kind).
-    [[nodiscard]] IANT* antStack() const;
-    [[nodiscard]] IBTLE* btleStack() const;
+    [[nodiscard]] std::shared_ptr<IANT> antStack() const;
+    [[nodiscard]] std::shared_ptr<IBTLE> btleStack() const;
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
     [[nodiscard]] bool protocolStatus(CommsProtocolId protocol) const;
 
@@ -70,8 +69,9 @@ private:
     std::atomic<IVXCommDeviceDelegate*> m_delegate{nullptr};
     std::atomic<UserConfig*> m_userConfig{nullptr};
     std::atomic<SensorManager*> m_sensorManager{nullptr};
-    std::atomic<IProtocol*> m_antStack{nullptr};
-    std::atomic<IProtocol*> m_btleStack{nullptr};
+    mutable std::mutex m_stacksMutex; // guards the two stacks; never held while one is called
+    std::shared_ptr<IProtocol> m_antStack;
+    std::shared_ptr<IProtocol> m_btleStack;
     std::atomic<bool> m_antEnabled{false};
     std::atomic<bool> m_btleEnabled{false};
     std::atomic<int> m_measurePeriod{60};

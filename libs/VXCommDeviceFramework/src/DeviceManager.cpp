@@ -295,9 +295,9 @@ bool DeviceManager::needBtleScanning() const
     return false;
 }
 
-void DeviceManager::setProtocolStack(CommsProtocolId protocol, IProtocol* stack)
+void DeviceManager::setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack)
 {
-    m_helper.setProtocolStack(protocol, stack);
+    m_helper.setProtocolStack(protocol, std::move(stack));
 }
 
 void DeviceManager::setProtocolStatus(CommsProtocolId protocol, bool enabled)

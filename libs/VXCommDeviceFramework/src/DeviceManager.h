@@ -41,7 +41,7 @@ public:
                    std::unique_ptr<INativeBTLEDevice> native) override;
     void addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber) override;
     [[nodiscard]] bool needBtleScanning() const override;
-    void setProtocolStack(CommsProtocolId protocol, IProtocol* stack) override;
+    void setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack) override;
     void setProtocolStatus(CommsProtocolId protocol, bool enabled) override;
 
     /// The device with that handle, or null. The device lives as long as the registry.

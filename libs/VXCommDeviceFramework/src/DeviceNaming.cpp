@@ -93,7 +93,7 @@ void Device::updateManufacturer(int m, int model)
         m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_UPDATED);
     }
     if (hasProtocol(PROTOCOL_ANT)) {
-        if (auto* ant = m_helper.antStack()) {
+        if (const auto ant = m_helper.antStack()) {
             const int trainerType = [this] {
                 std::lock_guard guard(m_profilesMutex);
                 return m_trainerProfileType;

@@ -120,7 +120,7 @@ void Device::antProfileAdded(int deviceType)
     if (!profile) {
         return;
     }
-    auto* ant = m_helper.antStack();
+    const auto ant = m_helper.antStack();
     if (m_active.load() && hasProtocol(PROTOCOL_ANT) && ant != nullptr) {
         setAntStatus(deviceType, ANT_STATUS_CONNECTING);
         ant->openChannel(m_antNetwork.load(), m_radioFrequency.load(), profile->period(), m_id, deviceType, this);
@@ -195,7 +195,7 @@ void Device::incomingMsg(const ANTMsg& msg)
     if (!profile) {
         return;
     }
-    auto* ant = m_helper.antStack();
+    const auto ant = m_helper.antStack();
     const bool scanning = ant != nullptr && ant->isScanningChannel(msg.channel());
     if (getAntStatus(type) != ANT_STATUS_CONNECTED && !scanning) {
         setAntStatus(type, ANT_STATUS_CONNECTED);
@@ -332,9 +332,8 @@ void Device::addServiceCharacteristic(std::string service, std::string character
     }
     if ((properties & kPropertyRead) != 0) {
         logTraceHere("Reading characteristic: {}", characteristic);
-        std::lock_guard guard(m_btleMutex);
-        if (m_nativeDevice) {
-            m_nativeDevice->readCharacteristic(service, characteristic);
+        if (const auto native = nativeDevice()) {
+            native->readCharacteristic(service, characteristic);
         }
     }
 }
@@ -387,11 +386,11 @@ void Device::clearServices()
 
 void Device::getAllServices()
 {
-    std::lock_guard guard(m_btleMutex);
-    if (m_nativeDevice && m_helper.protocolStatus(PROTOCOL_BTLE)) {
+    const auto native = nativeDevice();
+    if (native && m_helper.protocolStatus(PROTOCOL_BTLE)) {
         logTraceHere("Device {:04x} reading all services", m_id);
         clearServices();
-        m_nativeDevice->getAllServices();
+        native->getAllServices();
     }
 }
 
@@ -399,8 +398,8 @@ void Device::subscribeBtleNotifications()
 {
     logTraceHere("Subscribing all interesting characteristics");
     {
-        std::lock_guard btle(m_btleMutex);
-        if (!m_nativeDevice) {
+        const auto native = nativeDevice();
+        if (!native) {
             return;
         }
         std::vector<std::tuple<std::string, std::string, std::uint8_t>> targets;
@@ -419,10 +418,10 @@ void Device::subscribeBtleNotifications()
                 break;
             }
             if ((properties & kPropertyNotify) != 0) {
-                m_nativeDevice->subscribeCharacteristic(service, characteristic);
+                native->subscribeCharacteristic(service, characteristic);
             }
             if ((properties & kPropertyIndicate) != 0) {
-                m_nativeDevice->indicateCharacteristic(service, characteristic);
+                native->indicateCharacteristic(service, characteristic);
             }
         }
     }
@@ -529,7 +528,7 @@ void Device::sendANTMsg(ANTMsg& msg)
         std::lock_guard guard(m_profilesMutex);
         return m_trainerProfileType;
     }();
-    auto* ant = m_helper.antStack();
+    const auto ant = m_helper.antStack();
     if (getAntStatus(type) == ANT_STATUS_CONNECTED && ant != nullptr) {
         ant->sendMsg(m_id, type, msg);
     } else {
@@ -596,8 +595,8 @@ bool Device::sendBTLEMsgAsync(BTLEMsg msg)
     }
     logDebug("Device {:04x} sending BTLE msg {}", m_id, msg.toString());
     msg.requiresResponse(characteristicWriteAck(msg.serviceType(), msg.characteristicType()));
-    std::lock_guard guard(m_btleMutex);
-    if (!m_nativeDevice || !m_nativeDevice->sendMsg(msg)) {
+    const auto native = nativeDevice();
+    if (!native || !native->sendMsg(msg)) {
         logWarning("Device {:04x} BTLE write failed: {}", m_id, msg.toString());
         ++m_failedWrites;
         return false;

@@ -29,8 +29,9 @@ public:
     virtual void addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber) = 0;
     /// A registered device lives on advertisements and is activated.
     [[nodiscard]] virtual bool needBtleScanning() const = 0;
-    /// Not owned; null when the stack is removed.
-    virtual void setProtocolStack(CommsProtocolId protocol, IProtocol* stack) = 0;
+    /// Shared with the devices, so a removed stack lives until the last call into it returns;
+    /// null when the stack is removed.
+    virtual void setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack) = 0;
     virtual void setProtocolStatus(CommsProtocolId protocol, bool enabled) = 0;
 };
 

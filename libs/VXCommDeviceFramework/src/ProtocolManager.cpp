@@ -23,6 +23,10 @@ ProtocolManager::~ProtocolManager()
     scanTimers.reset(); // joins the scan timer thread before any stack goes
     std::lock_guard guard(m_protocolsMutex);
     for (auto& [protocol, stack] : m_protocols) {
+        // The devices let go first, so the stack goes here, before the platform wrapper it uses.
+        if (m_deviceManager != nullptr) {
+            m_deviceManager->setProtocolStack(protocol, nullptr);
+        }
         stack.reset();
     }
     m_protocols.clear();
@@ -63,15 +67,14 @@ void ProtocolManager::addProtocolPrivate(CommsProtocolId protocol)
     if (m_protocols.contains(protocol)) {
         return;
     }
-    auto stack = m_makeStack(protocol, *m_osWrapper, *m_deviceManager);
+    std::shared_ptr<IProtocol> stack = m_makeStack(protocol, *m_osWrapper, *m_deviceManager);
     if (!stack) {
         return;
     }
     stack->setEventDelegate(m_delegate.load());
     stack->init();
-    IProtocol* raw = stack.get();
-    m_protocols.emplace(protocol, std::move(stack));
-    m_deviceManager->setProtocolStack(protocol, raw);
+    m_protocols.emplace(protocol, stack);
+    m_deviceManager->setProtocolStack(protocol, std::move(stack));
 }
 
 void ProtocolManager::removeProtocol(CommsProtocolId protocol)

@@ -75,7 +75,7 @@ private:
     std::atomic<int> m_scanningTimeout{0};
 
     mutable std::recursive_mutex m_protocolsMutex;
-    std::map<CommsProtocolId, std::unique_ptr<IProtocol>> m_protocols;
+    std::map<CommsProtocolId, std::shared_ptr<IProtocol>> m_protocols; // shared with the devices
 
     std::mutex m_scanMutex; // guards the two members below
     TimerId m_scanTimer;

@@ -1,3 +1,4 @@
+#include "support/Borrowed.h"
 #include "support/DeviceFixture.h"
 #include "support/FakeAntStack.h"
 
@@ -10,7 +11,7 @@ class DeviceAntTest : public DeviceFixture {
 protected:
     DeviceAntTest()
     {
-        helper.setProtocolStack(PROTOCOL_ANT, &stack);
+        helper.setProtocolStack(PROTOCOL_ANT, test::borrowed(stack));
         helper.setProtocolStatus(PROTOCOL_ANT, true);
     }
     ~DeviceAntTest() override

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -294,6 +297,41 @@ TEST_F(DeviceManagerTest, ActivationConnectsThroughTheNativePeripheralOnTheTimer
         EXPECT_EQ(log.events(), afterDeactivate);
         fresh.setDelegate(nullptr);
     }
+}
+
+// The timer thread brings the link up while `activate` is still running on the caller's thread:
+// whichever side is faster, one activation is one CONNECTED report.
+TEST_F(DeviceManagerTest, EachOfAThousandActivationsReportsConnectedOnce)
+{
+    test::RecordingDelegate log;
+    DeviceManager fresh(clock);
+    fresh.setDelegate(&log);
+    fresh.setProtocolStatus(PROTOCOL_BTLE, true);
+    fresh.addDevice("aa:bb:cc:dd:00:01", "HRM", -60, {}, {}, std::make_unique<test::FakeNativeDevice>());
+    Device* device = fresh.findDeviceId(1);
+    ASSERT_NE(device, nullptr);
+    const auto reports = [&log](CommsDeviceEvents event) {
+        const std::string prefix = fmt::format("device {} ", static_cast<int>(event));
+        return std::ranges::count_if(log.events(),
+                                     [&prefix](const std::string& line) { return line.starts_with(prefix); });
+    };
+    auto& timers = fresh.helper().getTimerManager();
+    for (int round = 0; round < 1000; ++round) {
+        log.clear();
+        device->activate(true);
+        for (int pass = 0; pass < 20 && reports(DEVICE_EVENT_CONNECTED) == 0; ++pass) {
+            ASSERT_TRUE(test::drain(timers));
+        }
+        ASSERT_TRUE(test::drain(timers));
+        ASSERT_EQ(reports(DEVICE_EVENT_CONNECTED), 1) << "round " << round;
+        device->activate(false);
+        for (int pass = 0; pass < 20 && reports(DEVICE_EVENT_DISCONNECTED) == 0; ++pass) {
+            ASSERT_TRUE(test::drain(timers));
+        }
+        ASSERT_TRUE(test::drain(timers));
+        ASSERT_EQ(reports(DEVICE_EVENT_DISCONNECTED), 1) << "round " << round;
+    }
+    fresh.setDelegate(nullptr);
 }
 
 } // namespace

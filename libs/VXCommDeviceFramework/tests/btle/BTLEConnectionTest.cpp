@@ -12,6 +12,7 @@
 #include "SimulatedPeripherals.h"
 #include "UserConfig.h"
 #include "btle/FakeBTLEAdapter.h"
+#include "support/Borrowed.h"
 #include "support/RecordingDelegate.h"
 #include "support/ScriptedNativeDevice.h"
 #include "support/Waiting.h"
@@ -56,7 +57,7 @@ protected:
         stack = std::make_unique<BTLE>(wrapper, registry);
         stack->setEventDelegate(&events);
         stack->init();
-        registry.setProtocolStack(PROTOCOL_BTLE, stack.get());
+        registry.setProtocolStack(PROTOCOL_BTLE, test::borrowed(*stack));
     }
     void settleRegistry()
     {

@@ -140,7 +140,7 @@ public:
     }
     void addDevice(int, int, int, int) override {}
     [[nodiscard]] bool needBtleScanning() const override { return needScanning.load(); }
-    void setProtocolStack(CommsProtocolId, IProtocol*) override {}
+    void setProtocolStack(CommsProtocolId, std::shared_ptr<IProtocol>) override {}
     void setProtocolStatus(CommsProtocolId protocol, bool enabled) override
     {
         std::lock_guard guard(m_mutex);

@@ -10,6 +10,7 @@
 #include "profiles/ANTMsgTrainer.h"
 #include "profiles/ANTPlusTrainer.h"
 #include "profiles/TacxTrainer.h"
+#include "support/Borrowed.h"
 #include "support/FakeAntStack.h"
 
 namespace VXCommDeviceFramework::test {
@@ -194,7 +195,7 @@ public:
     ANTPlusTrainerDeviceTest()
     {
         helper.setProfileFactory(&DevProfileFactory::standard());
-        helper.setProtocolStack(PROTOCOL_ANT, &stack);
+        helper.setProtocolStack(PROTOCOL_ANT, test::borrowed(stack));
         helper.setProtocolStatus(PROTOCOL_ANT, true);
         config.init();
         trainer = &antDevice(0x11, 0x1234, 0);

@@ -7,6 +7,7 @@
 #include "ProfileFixture.h"
 #include "profiles/BTLEMsgTacx.h"
 #include "profiles/TacxTrainer.h"
+#include "support/Borrowed.h"
 #include "support/FakeAntStack.h"
 #include "support/HexBytes.h"
 
@@ -206,7 +207,7 @@ public:
     TacxBothProtocolsTest() : ProfileFixture({{kTacxService, kTacxControl, kWriteAck}})
     {
         factory.ant[0x11] = [](ANTDevice* d) { return std::make_unique<TacxTrainer>(d); };
-        helper.setProtocolStack(PROTOCOL_ANT, &stack);
+        helper.setProtocolStack(PROTOCOL_ANT, test::borrowed(stack));
         helper.setProtocolStatus(PROTOCOL_ANT, true);
         device->initAntDevice(0x11, 0x4321, 0, 57);
         std::vector<std::uint8_t> raw{1, 0x10, 0x19, 0, 0, 0xFF, 0xFF, 0xFF, 0x24, 0, 0, 0, 0x11};
