@@ -1,6 +1,7 @@
 #include "DevProfileFactory.h"
 #include "VendorFixture.h"
 #include "profiles/EliteTrainer.h"
+#include "support/Borrowed.h"
 #include "support/FakeAntStack.h"
 
 namespace VXCommDeviceFramework::test {
@@ -125,7 +126,7 @@ public:
     EliteOverAntTest()
     {
         factory.ant[0x11] = [](ANTDevice* d) { return std::make_unique<EliteTrainer>(d); };
-        helper.setProtocolStack(PROTOCOL_ANT, &stack);
+        helper.setProtocolStack(PROTOCOL_ANT, test::borrowed(stack));
         helper.setProtocolStatus(PROTOCOL_ANT, true);
         devices.push_back(std::make_unique<Device>(0x11, 0x4321, 3, 57, 0x4321, helper));
         device = devices.back().get();
