@@ -8,9 +8,10 @@ namespace VexloDomain {
 
 ActivityService::ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
                                  std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
-                                 std::shared_ptr<VexloContainer::ObjectContext> backgroundContext)
+                                 std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
+                                 const GlobalSubscribers& globalSubscribers)
     : m_id(id), m_managerStates(managerStates), m_activityUseCasesContainer(std::move(activityUseCasesContainer)),
-      m_backgroundContext(std::move(backgroundContext))
+      m_backgroundContext(std::move(backgroundContext)), m_subscribers(globalSubscribers)
 {}
 
 ActivityService::~ActivityService()
@@ -46,7 +47,8 @@ void ActivityService::reset()
     if (auto states = m_managerStates.lock()) {
         states->empty(launcScreen);
     }
-    m_subscribers.removeAll();
+    // Cancelled, not removed: a second reset cancels nothing new.
+    m_subscribers.cancelAll();
 }
 
 } // namespace VexloDomain

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Domain/ActivityUseCases.h"
-#include "Reactive/CancellableSet.h"
+#include "Domain/GlobalSubscribers.h"
 #include "VexloContainer/Uuid.h"
 
 namespace VexloDomain {
@@ -16,18 +16,21 @@ public:
     /// class is stored, else fetches it in full; progress goes to the registry for `reference`.
     virtual void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
                                 const ScreenReference& reference) = 0;
-    /// The launch screen back to empty; every running upload or download cancelled.
+    /// The launch screen back to empty; every running upload or download cancelled, and with
+    /// them the application-wide subscriptions the service started from.
     virtual void reset() = 0;
 };
 
-/// The signed-in rider's activity service. Thread contract: main thread.
+/// The signed-in rider's activity service. It starts from a copy of the application-wide
+/// subscriptions and keeps its own in that copy. Thread contract: main thread.
 class ActivityService final : public ActivityServiceType {
 public:
     static constexpr const char* launcScreen = "launcScreen";
 
     ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
                     std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
-                    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext);
+                    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
+                    const GlobalSubscribers& globalSubscribers);
     ~ActivityService() override;
 
     void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
@@ -41,7 +44,7 @@ private:
     std::weak_ptr<ActivityStatesRegistry> m_managerStates;
     std::shared_ptr<ActivityUseCasesContainerType> m_activityUseCasesContainer;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
-    Reactive::CancellableSet m_subscribers;
+    GlobalSubscribers m_subscribers;
 };
 
 } // namespace VexloDomain

@@ -263,7 +263,10 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
 {
     auto states = std::make_shared<RecordingStates>();
     auto useCases = std::make_shared<RecordingUseCases>();
-    ActivityService service(uuidFrom(1), states, useCases, store.main);
+    // A ride's recording parked application-wide before the service was made.
+    GlobalSubscribers global;
+    global.insert(useCases->handle());
+    ActivityService service(uuidFrom(1), states, useCases, store.main, global);
 
     struct Case {
         bool uploadTime;
@@ -298,7 +301,13 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
     states->events.clear();
     service.reset();
     EXPECT_EQ(states->events, std::vector<std::string>{"empty launcScreen"});
-    EXPECT_EQ(useCases->cancelled, 4);
+    // The four started here and the application-wide one the service started from.
+    EXPECT_EQ(useCases->cancelled, 5);
+    // The service's own subscriptions went into its copy only.
+    EXPECT_EQ(global.size(), 1U);
+    service.reset();
+    EXPECT_EQ(states->events, (std::vector<std::string>{"empty launcScreen", "empty launcScreen"}));
+    EXPECT_EQ(useCases->cancelled, 5);
 }
 
 struct ScriptedManager final : RouteShareLib::ThirdPartiesNetworksManagerProtocol {
