@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Domain/ActivityUseCases.h"
-#include "Domain/GlobalSubscribers.h"
+#include "Reactive/AnyCancellable.h"
 #include "VexloContainer/Uuid.h"
 
 namespace VexloDomain {
@@ -21,16 +22,18 @@ public:
     virtual void reset() = 0;
 };
 
-/// The signed-in rider's activity service. It starts from a copy of the application-wide
-/// subscriptions and keeps its own in that copy. Thread contract: main thread.
+/// The signed-in rider's activity service. Its subscriptions start as the application-wide ones
+/// (shared handles: cancelling them here cancels them there); the ones it starts itself are its
+/// own and end with it. Thread contract: main thread.
 class ActivityService final : public ActivityServiceType {
 public:
     static constexpr const char* launcScreen = "launcScreen";
+    using SharedSubscriptions = std::vector<std::shared_ptr<Reactive::AnyCancellable>>;
 
     ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
                     std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
                     std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
-                    const GlobalSubscribers& globalSubscribers);
+                    SharedSubscriptions globalSubscribers = {});
     ~ActivityService() override;
 
     void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
@@ -40,11 +43,13 @@ public:
     [[nodiscard]] const VexloContainer::Uuid& id() const noexcept { return m_id; }
 
 private:
+    void keep(Reactive::AnyCancellable subscription);
+
     VexloContainer::Uuid m_id;
     std::weak_ptr<ActivityStatesRegistry> m_managerStates;
     std::shared_ptr<ActivityUseCasesContainerType> m_activityUseCasesContainer;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
-    GlobalSubscribers m_subscribers;
+    SharedSubscriptions m_subscribers;
 };
 
 } // namespace VexloDomain

@@ -264,8 +264,7 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
     auto states = std::make_shared<RecordingStates>();
     auto useCases = std::make_shared<RecordingUseCases>();
     // A ride's recording parked application-wide before the service was made.
-    GlobalSubscribers global;
-    global.insert(useCases->handle());
+    const ActivityService::SharedSubscriptions global{std::make_shared<Reactive::AnyCancellable>(useCases->handle())};
     ActivityService service(uuidFrom(1), states, useCases, store.main, global);
 
     struct Case {
@@ -303,8 +302,6 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
     EXPECT_EQ(states->events, std::vector<std::string>{"empty launcScreen"});
     // The four started here and the application-wide one the service started from.
     EXPECT_EQ(useCases->cancelled, 5);
-    // The service's own subscriptions went into its copy only.
-    EXPECT_EQ(global.size(), 1U);
     service.reset();
     EXPECT_EQ(states->events, (std::vector<std::string>{"empty launcScreen", "empty launcScreen"}));
     EXPECT_EQ(useCases->cancelled, 5);
