@@ -78,12 +78,13 @@ import QtQuick.Window
 import VexloAuth
 import VexloPlayer
 Window {
+    id: window
     required property AuthScreenModel model
     width: 1440; height: 900; visible: true
     title: "Vexlo sign-in preview"
     AuthView {
         anchors.fill: parent
-        model: parent.model
+        model: window.model
         introVideo: Component { VideoPresentation { controller: introController } }
     }
 }
