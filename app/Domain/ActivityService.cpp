@@ -8,9 +8,10 @@ namespace VexloDomain {
 
 ActivityService::ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
                                  std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
-                                 std::shared_ptr<VexloContainer::ObjectContext> backgroundContext)
+                                 std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
+                                 SharedSubscriptions globalSubscribers)
     : m_id(id), m_managerStates(managerStates), m_activityUseCasesContainer(std::move(activityUseCasesContainer)),
-      m_backgroundContext(std::move(backgroundContext))
+      m_backgroundContext(std::move(backgroundContext)), m_subscribers(std::move(globalSubscribers))
 {}
 
 ActivityService::~ActivityService()
@@ -24,7 +25,7 @@ void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activ
     const auto url = activity->activityUrl();
     const bool uploaded = activity->uploadTime1970().has_value() && url.has_value();
     if (!uploaded) {
-        m_subscribers.insert(m_activityUseCasesContainer->getUploadActivityUseCase()->execute(activity, reference));
+        keep(m_activityUseCasesContainer->getUploadActivityUseCase()->execute(activity, reference));
         return;
     }
     auto states = m_managerStates.lock();
@@ -37,8 +38,7 @@ void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activ
     if (states) {
         states->downloading(reference, *url);
     }
-    m_subscribers.insert(
-        m_activityUseCasesContainer->getGetActivityUseCase(*url)->execute(m_backgroundContext, reference));
+    keep(m_activityUseCasesContainer->getGetActivityUseCase(*url)->execute(m_backgroundContext, reference));
 }
 
 void ActivityService::reset()
@@ -46,7 +46,15 @@ void ActivityService::reset()
     if (auto states = m_managerStates.lock()) {
         states->empty(launcScreen);
     }
-    m_subscribers.removeAll();
+    // Cancelled, not removed: a second reset cancels nothing new.
+    for (const auto& subscriber : m_subscribers) {
+        subscriber->cancel();
+    }
+}
+
+void ActivityService::keep(Reactive::AnyCancellable subscription)
+{
+    m_subscribers.push_back(std::make_shared<Reactive::AnyCancellable>(std::move(subscription)));
 }
 
 } // namespace VexloDomain

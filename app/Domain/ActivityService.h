@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Domain/ActivityUseCases.h"
-#include "Reactive/CancellableSet.h"
+#include "Reactive/AnyCancellable.h"
 #include "VexloContainer/Uuid.h"
 
 namespace VexloDomain {
@@ -16,18 +17,23 @@ public:
     /// class is stored, else fetches it in full; progress goes to the registry for `reference`.
     virtual void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
                                 const ScreenReference& reference) = 0;
-    /// The launch screen back to empty; every running upload or download cancelled.
+    /// The launch screen back to empty; every running upload or download cancelled, and with
+    /// them the application-wide subscriptions the service started from.
     virtual void reset() = 0;
 };
 
-/// The signed-in rider's activity service. Thread contract: main thread.
+/// The signed-in rider's activity service. Its subscriptions start as the application-wide ones
+/// (shared handles: cancelling them here cancels them there); the ones it starts itself are its
+/// own and end with it. Thread contract: main thread.
 class ActivityService final : public ActivityServiceType {
 public:
     static constexpr const char* launcScreen = "launcScreen";
+    using SharedSubscriptions = std::vector<std::shared_ptr<Reactive::AnyCancellable>>;
 
     ActivityService(VexloContainer::Uuid id, std::shared_ptr<ActivityStatesRegistry> managerStates,
                     std::shared_ptr<ActivityUseCasesContainerType> activityUseCasesContainer,
-                    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext);
+                    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
+                    SharedSubscriptions globalSubscribers = {});
     ~ActivityService() override;
 
     void uploadOrUpdate(const std::shared_ptr<VexloContainer::Activity>& activity,
@@ -37,11 +43,13 @@ public:
     [[nodiscard]] const VexloContainer::Uuid& id() const noexcept { return m_id; }
 
 private:
+    void keep(Reactive::AnyCancellable subscription);
+
     VexloContainer::Uuid m_id;
     std::weak_ptr<ActivityStatesRegistry> m_managerStates;
     std::shared_ptr<ActivityUseCasesContainerType> m_activityUseCasesContainer;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
-    Reactive::CancellableSet m_subscribers;
+    SharedSubscriptions m_subscribers;
 };
 
 } // namespace VexloDomain

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Dispatch/Scheduler.h"
 #include "Foundation/Url.h"
 #include "Reactive/Fail.h"
 #include "Reactive/Reactive.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
 #include "VexloHttpFetcher/URLRequest.h"
 
-namespace VexloDomain::DownloadImage {
+namespace VexloDomain {
 
 namespace {
 bool startsWith(std::string_view bytes, std::string_view prefix)
@@ -26,7 +27,7 @@ std::string lowered(std::string_view text)
 }
 } // namespace
 
-bool isPicture(std::string_view bytes) noexcept
+bool DownloadImage::isPicture(std::string_view bytes) noexcept
 {
     using namespace std::string_view_literals;
     return startsWith(bytes, "\x89PNG\r\n\x1a\n"sv) || startsWith(bytes, "\xFF\xD8\xFF"sv) ||
@@ -35,7 +36,7 @@ bool isPicture(std::string_view bytes) noexcept
            startsWith(bytes, "MM\0*"sv) || startsWith(bytes, "BM"sv);
 }
 
-bool isAllowedAddress(std::string_view address)
+bool DownloadImage::isAllowedAddress(std::string_view address)
 {
     const auto text = lowered(address);
     if (text.find("..") != std::string::npos || text.find("%2e%2e") != std::string::npos ||
@@ -52,8 +53,8 @@ bool isAllowedAddress(std::string_view address)
     return scheme == "https" || (scheme == "http" && loopback);
 }
 
-Reactive::AnyPublisher<std::optional<Bytes>, VexloHttpFetcher::Error>
-optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address)
+Reactive::AnyPublisher<std::optional<DownloadImage::Bytes>, VexloHttpFetcher::Error>
+DownloadImage::optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address)
 {
     using Result = Reactive::AnyPublisher<std::optional<Bytes>, VexloHttpFetcher::Error>;
     std::optional<Foundation::Url> url;
@@ -79,10 +80,65 @@ optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string
             }));
 }
 
-Reactive::AnyPublisher<std::optional<Bytes>, Reactive::Never>
-imagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address)
+Reactive::AnyPublisher<std::optional<DownloadImage::Bytes>, Reactive::Never>
+DownloadImage::imagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address)
 {
     return optionalImagePublisher(fetcher, address).replaceError(std::nullopt);
 }
 
-} // namespace VexloDomain::DownloadImage
+DownloadImage::DownloadImage(std::optional<Picture> placeholder, std::string url,
+                             std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher, Dispatch::Scheduler& main)
+    : image(objectWillChange, std::move(placeholder)), m_url(std::move(url)), m_fetcher(std::move(fetcher)),
+      m_main(main)
+{}
+
+DownloadImage::~DownloadImage()
+{
+    m_cancellable.cancel();
+}
+
+void DownloadImage::loadImage(std::string_view address, std::string defaultImage, ImageBinding binding)
+{
+    m_cancellable = imagePublisher(*m_fetcher, address)
+                        .receiveOn(m_main)
+                        .sink([defaultImage = std::move(defaultImage),
+                               binding = std::move(binding)](const std::optional<Bytes>& bytes) {
+                            binding(bytes ? Picture::fromData(*bytes) : Picture::named(defaultImage));
+                        });
+}
+
+void DownloadImage::load(std::string_view address)
+{
+    const std::weak_ptr<DownloadImage> weak = weak_from_this();
+    m_cancellable = optionalImagePublisher(*m_fetcher, address)
+                        .receiveOn(m_main)
+                        .sink(
+                            [weak](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                                auto self = weak.lock();
+                                if (!self) {
+                                    return;
+                                }
+                                if (completion.isFailure()) {
+                                    const auto current = self->image.get();
+                                    if (!current) {
+                                        return;
+                                    }
+                                    // Observers hear that the load ended; the picture stays.
+                                    self->image = current;
+                                }
+                                self->objectWillChange.send();
+                            },
+                            [weak](const std::optional<Bytes>& bytes) {
+                                auto self = weak.lock();
+                                if (!self || !bytes) {
+                                    return;
+                                }
+                                self->m_main.schedule([weak, picture = Picture::fromData(*bytes)] {
+                                    if (auto alive = weak.lock()) {
+                                        alive->image = picture;
+                                    }
+                                });
+                            });
+}
+
+} // namespace VexloDomain

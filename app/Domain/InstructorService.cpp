@@ -2,6 +2,8 @@
 
 #include "Dispatch/Scheduler.h"
 #include "Domain/AuthenticationType.h"
+#include "Domain/CacheService.h"
+#include "Domain/DownloadImage.h"
 #include "Domain/InstructorMapping.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "LogCentral/GenericLogIdentifier.h"
@@ -39,20 +41,25 @@ InstructorService::fetchAllInstructorsPublisher() const
         return std::nullopt;
     }
     const auto context = m_dependencies.backgroundContext;
+    const auto toMessage = [](const VexloContainer::Error& error) { return error.message; };
+    // The mapping and the save are queued on the context's own queue; the delivery thread hands
+    // them over and returns, whichever queue the context lives on.
     return m_dependencies.client->getInstructors(*accessToken, *refreshToken)
         .mapError([](const VexloDezedozApi::Error& error) { return error.localizedDescription(); })
-        .tryMap([context](const VexloDezedozApi::InstructorListDTO& reply) -> std::expected<Instructors, std::string> {
-            Instructors stored;
-            const auto mapping =
-                InstructorMapping::toInstructors(reply.instructors, context).sink([&](const Instructors& mapped) {
-                    stored = mapped;
-                });
-            auto saved = context->performAndWait(
-                [&] { return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{}; });
-            if (!saved) {
-                return std::unexpected(saved.error().message);
-            }
-            return stored;
+        .flatMap([context, toMessage](const VexloDezedozApi::InstructorListDTO& reply) {
+            auto mapped = std::make_shared<Instructors>();
+            return ObjectContextPublishers::performPublisher(
+                       context,
+                       [context, mapped, records = reply.instructors](VexloContainer::ObjectContext&) {
+                           // On the context's queue, so the mapping's own wait runs inline.
+                           auto mapping = InstructorMapping::toInstructors(records, context)
+                                              .sink([mapped](const Instructors& stored) { *mapped = stored; });
+                           return std::expected<void, VexloContainer::Error>{};
+                       })
+                .flatMap([context, mapped](const Reactive::Void&) {
+                    return ObjectContextPublishers::saveObjectsPublisher(context, *mapped);
+                })
+                .mapError(toMessage);
         });
 }
 
@@ -97,6 +104,44 @@ void InstructorService::getInstructor(
                           self->fetchAllInstructors();
                       }
                   }));
+}
+
+void InstructorService::downloadAvatar(const VexloContainer::Instructor& instructor, std::string defaultImage,
+                                       std::function<void(const Picture&)> imageBinding)
+{
+    const auto avatarUrl = instructor.avatarUrl();
+    if (!avatarUrl) {
+        return;
+    }
+    const auto name = instructor.uuid().uuidString();
+    if (auto cached = CacheService::load(name, "jpg", m_queue); cached && DownloadImage::isPicture(*cached)) {
+        imageBinding(Picture::fromData(std::move(*cached)));
+        return;
+    }
+    const std::weak_ptr<InstructorService> weak = weak_from_this();
+    m_store.insert(DownloadImage::imagePublisher(*m_dependencies.pictures, *avatarUrl)
+                       .receiveOn(m_main)
+                       .sink(
+                           [](const Reactive::Completion<Reactive::Never>&) {
+                               LogCentral::Logger::info("Instructor image saved on Coredata", __FILE__,
+                                                        "downloadAvatar(instructor:defaultImage:imageBinding:)",
+                                                        LogCentral::GenericLogIdentifier);
+                           },
+                           [weak, name, defaultImage = std::move(defaultImage),
+                            imageBinding = std::move(imageBinding)](const std::optional<DownloadImage::Bytes>& bytes) {
+                               auto self = weak.lock();
+                               if (!self) {
+                                   return;
+                               }
+                               if (!bytes) {
+                                   // The default is shown but never cached under the instructor's
+                                   // name, so a later call tries the download again.
+                                   imageBinding(Picture::named(defaultImage));
+                                   return;
+                               }
+                               CacheService::save(name, "jpg", *bytes, self->m_queue);
+                               imageBinding(Picture::fromData(*bytes));
+                           }));
 }
 
 } // namespace VexloDomain

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Domain/Picture.h"
+#include "Domain/ReadWriteLock.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -19,14 +21,19 @@ class ObjectContext;
 namespace VexloDezedozApi {
 class InstructorClient;
 }
+namespace VexloHttpFetcher {
+class HTTPFetcher;
+}
 
 namespace VexloDomain {
 
 class AuthenticationType;
 
 /// The class instructors: the whole list downloaded into the store (one record per
-/// identifier), stored ones looked up. The download's request and store work run off the main
-/// thread; lookups deliver on the main queue.
+/// identifier), stored ones looked up, avatars shown from the picture cache or downloaded. The
+/// download's request and store work run off the main thread, and no thread waits for another:
+/// the reply is mapped and saved by work queued on the download context's queue. Lookups and
+/// avatars deliver on the main queue.
 /// Thread contract: main thread; held by shared_ptr (lookups hold it weakly).
 class InstructorService : public std::enable_shared_from_this<InstructorService> {
 public:
@@ -37,6 +44,8 @@ public:
         std::shared_ptr<const AuthenticationType> authentication;
         std::shared_ptr<VexloContainer::ObjectContext> mainContext;
         std::shared_ptr<VexloContainer::ObjectContext> backgroundContext;
+        /// Fetches the avatars.
+        std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> pictures;
     };
 
     InstructorService(Dependencies dependencies, Dispatch::Scheduler& main);
@@ -59,10 +68,18 @@ public:
     /// The stored instructor (or null) on the main queue; when there is none, a download follows.
     void getInstructor(const VexloContainer::Uuid& uuidInstructor,
                        std::function<void(const std::shared_ptr<VexloContainer::Instructor>&)> completion);
+    /// Shows `instructor`'s avatar through `imageBinding`: from the picture cache at once when it
+    /// is there, else downloaded (and cached) and set on a later turn of the main queue. A failed
+    /// download shows the program's picture named `defaultImage` and caches nothing. Nothing
+    /// happens for an instructor without an avatar address.
+    void downloadAvatar(const VexloContainer::Instructor& instructor, std::string defaultImage,
+                        std::function<void(const Picture&)> imageBinding);
 
 protected:
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
+    /// Orders this service's own reads and writes of the picture cache.
+    ReadWriteLock m_queue{"Image"};
     Reactive::CancellableSet m_store;
 };
 

@@ -263,7 +263,9 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
 {
     auto states = std::make_shared<RecordingStates>();
     auto useCases = std::make_shared<RecordingUseCases>();
-    ActivityService service(uuidFrom(1), states, useCases, store.main);
+    // A ride's recording parked application-wide before the service was made.
+    const ActivityService::SharedSubscriptions global{std::make_shared<Reactive::AnyCancellable>(useCases->handle())};
+    ActivityService service(uuidFrom(1), states, useCases, store.main, global);
 
     struct Case {
         bool uploadTime;
@@ -298,7 +300,11 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
     states->events.clear();
     service.reset();
     EXPECT_EQ(states->events, std::vector<std::string>{"empty launcScreen"});
-    EXPECT_EQ(useCases->cancelled, 4);
+    // The four started here and the application-wide one the service started from.
+    EXPECT_EQ(useCases->cancelled, 5);
+    service.reset();
+    EXPECT_EQ(states->events, (std::vector<std::string>{"empty launcScreen", "empty launcScreen"}));
+    EXPECT_EQ(useCases->cancelled, 5);
 }
 
 struct ScriptedManager final : RouteShareLib::ThirdPartiesNetworksManagerProtocol {

@@ -130,6 +130,54 @@ TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)
     EXPECT_EQ(refused, true);
 }
 
+TEST_F(ImagesTest, AnImageSlotShowsItsLastLoadAndKeepsItsPictureWhenALoadFails)
+{
+    const auto address = LocalService::shared().baseUrl() + "/media/classes/" + classUuid + "/thumbnail-small.png";
+    const auto placeholder = Picture::named("Background_ParQ_iPhone");
+    auto slot = std::make_shared<DownloadImage>(placeholder, address, fetcher, Dispatch::DispatchQueue::main());
+    EXPECT_EQ(slot->image.get(), placeholder);
+
+    // A second load replaces the first before its answer: only the second one is shown.
+    std::vector<Picture> shown;
+    const auto show = [&](const Picture& picture) { shown.push_back(picture); };
+    slot->loadImage(LocalService::shared().baseUrl() + "/media/missing.png", "logo", show);
+    slot->loadImage(address, "logo", show);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return !shown.empty(); }));
+    store.runMainLoop();
+    ASSERT_EQ(shown.size(), 1U);
+    ASSERT_NE(shown.front().data(), nullptr);
+    EXPECT_TRUE(DownloadImage::isPicture(*shown.front().data()));
+
+    // A 404 page, an unreachable host and a refused address all show the default picture.
+    for (const auto& failing : {LocalService::shared().baseUrl() + "/media/missing.png",
+                                std::string("http://127.0.0.1:1/a.png"), std::string("file:///etc/passwd")}) {
+        shown.clear();
+        slot->loadImage(failing, "logo", show);
+        ASSERT_TRUE(testing::pumpUntil(store, [&] { return !shown.empty(); })) << failing;
+        EXPECT_EQ(shown.front(), Picture::named("logo")) << failing;
+    }
+    EXPECT_EQ(slot->image.get(), placeholder);
+
+    // load() fills `image` on a later turn; a failed one keeps it and tells the observers.
+    int announced = 0;
+    auto watch = slot->objectWillChange.sink([&](const Reactive::Void&) { ++announced; });
+    slot->load(address);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return slot->image.get() && slot->image.get()->data(); }));
+    const auto loaded = slot->image.get();
+    announced = 0;
+    slot->load("file:///etc/passwd");
+    EXPECT_EQ(announced, 0);
+    store.runMainLoop();
+    EXPECT_GE(announced, 1);
+    EXPECT_EQ(slot->image.get(), loaded);
+
+    // Slots are the same when their addresses are.
+    const DownloadImage other(std::nullopt, address, fetcher, Dispatch::DispatchQueue::main());
+    EXPECT_TRUE(other == *slot);
+    EXPECT_EQ(std::hash<DownloadImage>{}(other), std::hash<DownloadImage>{}(*slot));
+    EXPECT_FALSE(DownloadImage(std::nullopt, address + "?v=2", fetcher, Dispatch::DispatchQueue::main()) == *slot);
+}
+
 TEST(DownloadImageTest, OnlyHttpsOrLoopbackAddressesAreFetched)
 {
     const std::vector<std::pair<std::string, bool>> cases{

@@ -48,7 +48,7 @@ C.Button {
             anchors.verticalCenter: parent.verticalCenter
             leftPadding: 8
             rightPadding: 8
-            text: (Localization.revision, Localization.localized(root.title))
+            text: Localization.localized(root.title, Localization.revision)
             font: Fonts.bodyS
             color: root.titleColor
         }

@@ -17,7 +17,7 @@ C.Button {
     readonly property real contentScale: down ? 1.0 : 0.98
     readonly property color fillColor: down ? Theme.opacity(Theme.primaryVexlo, 0.8) : Theme.clear
 
-    text: key.length > 0 ? (Localization.revision, Localization.localized(key)) : ""
+    text: key.length > 0 ? Localization.localized(key, Localization.revision) : ""
     padding: 0
     leftInset: 0
     rightInset: 0

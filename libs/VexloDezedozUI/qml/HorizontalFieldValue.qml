@@ -25,7 +25,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: 144
             wrapMode: Text.Wrap
-            text: (Localization.revision, Localization.localized(root.field))
+            text: Localization.localized(root.field, Localization.revision)
             font: Fonts.bodyM
             color: Theme.zone1
         }

@@ -19,7 +19,7 @@ Row {
 
     readonly property bool iconFirst: positionImage === Qt.AlignLeading
     readonly property string shownText: localizedString.length > 0
-                                        ? (Localization.revision, Localization.localized(localizedString)) : text
+                                        ? Localization.localized(localizedString, Localization.revision) : text
 
     spacing: space
     layoutDirection: iconFirst ? Qt.LeftToRight : Qt.RightToLeft

@@ -34,7 +34,7 @@ VexloBtn {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: (Localization.revision, Localization.localized(root.textKey))
+            text: Localization.localized(root.textKey, Localization.revision)
             font: root.look.textFont
             color: Theme.opacity(root.look.textColor, 0.8)
             maximumLineCount: 1

@@ -46,7 +46,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: (Localization.revision, Localization.localized(root.text))
+            text: Localization.localized(root.text, Localization.revision)
             font: root.font
             color: root.colorText
             wrapMode: Text.Wrap

@@ -35,7 +35,7 @@ Column {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: (Localization.revision, Localization.localized(root.options[row.index]))
+                    text: Localization.localized(root.options[row.index], Localization.revision)
                     font: Fonts.bodyL
                     color: Theme.white
                 }

@@ -30,7 +30,7 @@ Column {
             id: titleText
             y: 16
             width: parent.width
-            text: (Localization.revision, Localization.localized(root.title))
+            text: Localization.localized(root.title, Localization.revision)
             font: Fonts.headingS
             color: Theme.white
         }

@@ -31,7 +31,7 @@ Row {
         model: root.options
         currentIndex: Geometry.pickerIndex(root.min, root.max, root.value)
         font: Fonts.bodyL
-        displayText: currentIndex >= 0 ? (Localization.revision, Localization.localizedWith("%lld", [root.options[currentIndex]])) : ""
+        displayText: currentIndex >= 0 ? Localization.localizedWith("%lld", [root.options[currentIndex]], Localization.revision) : ""
         onActivated: (index) => {
             root.value = root.options[index]
             root.picked(root.value)
@@ -42,7 +42,7 @@ Row {
             width: picker.width
             highlighted: picker.highlightedIndex === index
             contentItem: Text {
-                text: (Localization.revision, Localization.localizedWith("%lld", [modelData]))
+                text: Localization.localizedWith("%lld", [modelData], Localization.revision)
                 font: Fonts.bodyL
                 color: root.colorText
             }

@@ -30,7 +30,7 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: (Localization.revision, Localization.localized(root.title))
+            text: Localization.localized(root.title, Localization.revision)
             font: Fonts.bodyM
             color: Theme.white
         }

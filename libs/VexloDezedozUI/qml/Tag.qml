@@ -19,7 +19,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        text: root.key.length > 0 ? (Localization.revision, Localization.localized(root.key)) : root.text
+        text: root.key.length > 0 ? Localization.localized(root.key, Localization.revision) : root.text
         font.pixelSize: 13
         color: root.textColor
         horizontalAlignment: Text.AlignHCenter

@@ -3,7 +3,9 @@ import VexloDezedozUI
 
 // An editable field whose title sits inside it while it is empty and moves above the text, smaller,
 // once there is text. A password field carries an eye button that shows or hides the password.
-// A plain field sets `isEditing` while it has focus; a password field never writes it.
+// A plain field sets `isEditing` while it has focus; a password field never writes it. The input
+// carries the title as its accessible name (a password input as a password edit), so screen
+// readers and walks over the accessibility tree find the field by its title.
 Rectangle {
     id: root
 
@@ -33,7 +35,7 @@ Rectangle {
             leftPadding: 24
             rightPadding: 24
             topPadding: 4
-            text: (Localization.revision, Localization.localized(root.title))
+            text: Localization.localized(root.title, Localization.revision)
             color: Theme.opacity(root.colorTitle, 0.5)
             font: Fonts.bodyS
             maximumLineCount: 1
@@ -50,7 +52,7 @@ Rectangle {
                 width: parent.width
                 leftPadding: 24
                 rightPadding: 24
-                text: (Localization.revision, Localization.localized(root.title))
+                text: Localization.localized(root.title, Localization.revision)
                 color: Theme.opacity(root.colorTitle, 0.5)
                 font: Fonts.bodyL
                 maximumLineCount: 1
@@ -67,6 +69,9 @@ Rectangle {
                 placeholderText: ""
                 showPassword: !root.isPassword || root.showPassword
                 onActiveFocusChanged: if (!root.isPassword) root.isEditing = activeFocus
+                Accessible.role: Accessible.EditableText
+                Accessible.name: Localization.localized(root.title, Localization.revision)
+                Accessible.passwordEdit: root.isPassword
             }
         }
     }
@@ -80,6 +85,10 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 48
         height: 48
+        Accessible.role: Accessible.Button
+        Accessible.name: Localization.localized(root.showPassword ? "textfield_hide_password" : "textfield_show_password",
+                                                Localization.revision)
+        Accessible.onPressAction: root.showPassword = !root.showPassword
         Rectangle {
             anchors.fill: parent
             color: "white"

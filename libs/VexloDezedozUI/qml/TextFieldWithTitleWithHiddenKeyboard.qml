@@ -26,7 +26,7 @@ VexloButton {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
             Text {
-                text: (Localization.revision, Localization.localized(root.title))
+                text: Localization.localized(root.title, Localization.revision)
                 font: Fonts.bodyS
                 color: root.colorTitle
                 maximumLineCount: 1

@@ -27,7 +27,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            text: (Localization.revision, Localization.localized(root.model.text))
+            text: Localization.localized(root.model.text, Localization.revision)
             font: Fonts.bodyS
             color: root.model.textColor
         }

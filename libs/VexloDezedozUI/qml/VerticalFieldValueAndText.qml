@@ -41,7 +41,7 @@ Item {
                 anchors.top: parent.top
                 anchors.left: root.alignment === Qt.AlignLeft ? parent.left : undefined
                 anchors.right: root.alignment === Qt.AlignLeft ? undefined : parent.right
-                text: (Localization.revision, Localization.localized(root.field))
+                text: Localization.localized(root.field, Localization.revision)
                 font: root.fieldFont
                 color: root.fieldColor
             }
@@ -50,7 +50,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.left: root.alignment === Qt.AlignLeft ? parent.left : undefined
                 anchors.right: root.alignment === Qt.AlignLeft ? undefined : parent.right
-                text: (Localization.revision, Localization.localized(root.value))
+                text: Localization.localized(root.value, Localization.revision)
                 font: root.valueFont
                 color: root.valueColor
             }

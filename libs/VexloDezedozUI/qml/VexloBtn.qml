@@ -50,7 +50,7 @@ Item {
         visible: holder.children.length === 0
         x: root.contentX
         y: root.contentY
-        text: root.key.length > 0 ? (Localization.revision, Localization.localized(root.key)) : root.text
+        text: root.key.length > 0 ? Localization.localized(root.key, Localization.revision) : root.text
         font: root.look.textFont
         color: root.currentTextColor
     }

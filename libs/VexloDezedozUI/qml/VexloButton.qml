@@ -21,7 +21,7 @@ C.Button {
     readonly property color currentTextColor: down ? look.textColorHighlighted : look.textColor
     readonly property color currentBackground: down ? look.backgroundColorHighlighted : look.backgroundColor
 
-    text: key.length > 0 ? (Localization.revision, Localization.localized(key)) : ""
+    text: key.length > 0 ? Localization.localized(key, Localization.revision) : ""
     font: look.textFont
     leftPadding: 8
     rightPadding: 8

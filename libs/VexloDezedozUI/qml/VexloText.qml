@@ -9,5 +9,5 @@ Text {
     property var arguments: []
 
     font: Fonts.textStyle(textStyle)
-    text: key.length > 0 ? (Localization.revision, Localization.localizedWith(key, arguments)) : ""
+    text: key.length > 0 ? Localization.localizedWith(key, arguments, Localization.revision) : ""
 }

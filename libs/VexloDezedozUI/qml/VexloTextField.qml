@@ -13,7 +13,7 @@ C.TextField {
     property real fieldHeight: 56
     property string key: ""
 
-    placeholderText: key.length > 0 ? (Localization.revision, Localization.localized(key)) : ""
+    placeholderText: key.length > 0 ? Localization.localized(key, Localization.revision) : ""
     placeholderTextColor: Theme.opacity(colorText, 0.5)
     font: Fonts.bodyL
     color: colorText

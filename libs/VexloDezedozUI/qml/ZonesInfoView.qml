@@ -37,14 +37,14 @@ Item {
             color: root.zoneColor
         }
         Text {
-            text: (Localization.revision, Localization.localizedWith(root.textKey, root.textArguments))
+            text: Localization.localizedWith(root.textKey, root.textArguments, Localization.revision)
             font: Fonts.heading3XS
             color: root.zoneColor
         }
         Text {
             Layout.fillWidth: true
             Layout.minimumWidth: 4
-            text: (Localization.revision, Localization.localizedWith(root.descriptionKey, root.descriptionArguments))
+            text: Localization.localizedWith(root.descriptionKey, root.descriptionArguments, Localization.revision)
             font: Fonts.heading3XS
             color: Theme.white
             wrapMode: Text.Wrap
@@ -53,7 +53,7 @@ Item {
         }
         Text {
             Layout.rightMargin: 16
-            text: (Localization.revision, Localization.localizedWith(root.accessoryKey, root.accessoryArguments))
+            text: Localization.localizedWith(root.accessoryKey, root.accessoryArguments, Localization.revision)
             font: Fonts.heading3XS
             color: Theme.white
             maximumLineCount: 1

@@ -12,12 +12,12 @@ Localization::Localization(QObject* parent) : QObject(parent)
     addTable(QStringLiteral(":/VexloDezedozUI/strings/en.json"));
 }
 
-QString Localization::localized(const QString& key) const
+QString Localization::localized(const QString& key, int /*revision*/) const
 {
     return QString::fromStdString(m_table.localized(key.toStdString()));
 }
 
-QString Localization::localizedWith(const QString& key, const QVariantList& arguments) const
+QString Localization::localizedWith(const QString& key, const QVariantList& arguments, int /*revision*/) const
 {
     return QString::fromStdString(m_table.localizedWith(key.toStdString(), detail::toArguments(arguments)));
 }

@@ -7,10 +7,10 @@
 
 #include "VexloDezedozUI/StringTable.h"
 
-/// The string tables for QML: `Localization.localized("key")`,
-/// `Localization.localizedWith("Z%lld", [1])`. Starts with the kit's English table; the program
-/// adds its own tables (later entries win). Bindings that read `revision` re-evaluate when a table
-/// is added. A key without an entry shows as itself.
+/// The string tables for QML: `Localization.localized("key", Localization.revision)`,
+/// `Localization.localizedWith("Z%lld", [1], Localization.revision)`. Starts with the kit's English
+/// table; the program adds its own tables (later entries win). Bindings that pass `revision` are
+/// redone when a table is added. A key without an entry shows as itself.
 /// Thread contract: GUI thread (created by the QML engine).
 class Localization : public QObject {
     Q_OBJECT
@@ -23,8 +23,12 @@ public:
 
     [[nodiscard]] int revision() const { return m_revision; }
 
-    Q_INVOKABLE [[nodiscard]] QString localized(const QString& key) const;
-    Q_INVOKABLE [[nodiscard]] QString localizedWith(const QString& key, const QVariantList& arguments) const;
+    /// `revision` is not read: bindings pass `Localization.revision` so that they depend on it
+    /// and are redone when a table is added (`(Localization.revision, localized(key))` is not
+    /// enough: the compiled bindings drop a read whose value is unused, and with it the dependency).
+    Q_INVOKABLE [[nodiscard]] QString localized(const QString& key, int revision = 0) const;
+    Q_INVOKABLE [[nodiscard]] QString localizedWith(const QString& key, const QVariantList& arguments,
+                                                    int revision = 0) const;
     /// Adds the entries of a JSON table file (a path or a qrc/file URL); false when it cannot be read.
     Q_INVOKABLE bool addTable(const QString& pathOrUrl);
 

@@ -1,7 +1,8 @@
 // signin-preview: the sign-in screens against the local service (started in this process on a
 // free loopback port), with the intro video handed in as the program will. Until the program's
 // shell exists, this is where the screens are looked at: sign in as rider@vexlo.test /
-// rider-password. `--video <file or URL>` picks the intro video.
+// rider-password, or create an account on the identity server's page in the web session's window.
+// `--video <file or URL>` picks the intro video.
 
 #include <cstdio>
 #include <memory>
@@ -27,10 +28,13 @@
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/PlayerControllerHandle.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
+#include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
 #include "support/UserService.h"
 
 int main(int argc, char* argv[])
 {
+    // The registration's callback scheme and the web engine, before the application object.
+    VexloWebAuthSession::prepareBeforeApplication({"vexlofitness"});
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("signin-preview"));
     QCommandLineParser parser;
@@ -58,7 +62,7 @@ int main(int argc, char* argv[])
                                                                        VexloApiUser::testing::kServicePassword});
     const QUrl video = QUrl::fromUserInput(parser.value(videoOption));
     VexloAuth::AuthContainer container(client, manager, Foundation::Url::parse(video.toString().toStdString()).value(),
-                                       "127.0.0.1");
+                                       "127.0.0.1", VexloWebAuthSession::makeWebEngineAuthenticationSessions());
     VexloAuth::Authentication authentication(container);
     auto model = VexloAuth::SignInViewFactory(container, authentication).makeAnAuthView();
 
@@ -74,12 +78,13 @@ import QtQuick.Window
 import VexloAuth
 import VexloPlayer
 Window {
+    id: window
     required property AuthScreenModel model
     width: 1440; height: 900; visible: true
     title: "Vexlo sign-in preview"
     AuthView {
         anchors.fill: parent
-        model: parent.model
+        model: window.model
         introVideo: Component { VideoPresentation { controller: introController } }
     }
 }

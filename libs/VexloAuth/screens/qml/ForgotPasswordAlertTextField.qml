@@ -51,7 +51,7 @@ Rectangle {
             colorText: "black"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             Accessible.role: Accessible.EditableText
-            Accessible.name: (Localization.revision, Localization.localized("Email"))
+            Accessible.name: Localization.localized("Email", Localization.revision)
             onTextEdited: root.usernameEdited(text)
         }
 

@@ -51,7 +51,7 @@ Rectangle {
                     title: "login_username_field_text"
                     value: root.model.username
                     Accessible.role: Accessible.EditableText
-                    Accessible.name: (Localization.revision, Localization.localized("login_username_field_text"))
+                    Accessible.name: Localization.localized("login_username_field_text", Localization.revision)
                     Connections {
                         target: usernameField.input
                         function onTextEdited() { root.model.username = usernameField.value }
@@ -66,7 +66,7 @@ Rectangle {
                     isPassword: true
                     Accessible.role: Accessible.EditableText
                     Accessible.passwordEdit: true
-                    Accessible.name: (Localization.revision, Localization.localized("login_password_field_text"))
+                    Accessible.name: Localization.localized("login_password_field_text", Localization.revision)
                     Connections {
                         target: passwordField.input
                         function onTextEdited() { root.model.setPassword(passwordField.value) }
@@ -122,7 +122,7 @@ Rectangle {
                 colorLineNotFocused: Theme.clear
                 key: "VEXLO Dezedoz"
                 Accessible.role: Accessible.Button
-                Accessible.name: (Localization.revision, Localization.localized("VEXLO Dezedoz"))
+                Accessible.name: Localization.localized("VEXLO Dezedoz", Localization.revision)
                 onClicked: root.model.back()
             }
             VexloText {

@@ -206,6 +206,9 @@ protected:
 TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
 {
     show();
+    // The entry bar shows its texts, not its keys (its table is added once the screen is made).
+    EXPECT_EQ(find("login_title_text")->property("text").toString(), QStringLiteral("Log in"));
+    EXPECT_EQ(find("register_title_label")->property("text").toString(), QStringLiteral("Create account"));
     screenshot("entry.png");
     openLoginForm();
     screenshot("login-empty.png");

@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "TestSupport/LocalService.h"
 #include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
 
 using namespace VexloWebAuthSession;
@@ -50,6 +52,15 @@ QQuickWindow* sessionWindow()
     return nullptr;
 }
 
+// The page inside the session's window, once it has finished loading.
+QQuickItem* loadedPage()
+{
+    auto* window = sessionWindow();
+    auto* view = window ? window->findChild<QQuickItem*>(QStringLiteral("webAuthenticationView")) : nullptr;
+    return view && !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100 ? view
+                                                                                                        : nullptr;
+}
+
 class WebSessionTest : public ::testing::Test {
 protected:
     // A page of the given HTML in a file of the test's own.
@@ -58,8 +69,12 @@ protected:
         const auto file = std::filesystem::temp_directory_path() / ("vexlo-web-session-" + std::to_string(::getpid()) +
                                                                     "-" + std::to_string(++m_pages) + ".html");
         std::ofstream(file) << html;
+        return open("file://" + file.string());
+    }
+    std::unique_ptr<WebEngineAuthenticationSession> open(const std::string& address)
+    {
         return std::make_unique<WebEngineAuthenticationSession>(
-            Foundation::Url::parse("file://" + file.string()).value(), "vexlofitness",
+            Foundation::Url::parse(address).value(), "vexlofitness",
             [this](std::optional<Foundation::Url> url, std::optional<WebAuthenticationSessionError> error) {
                 m_outcome.url = std::move(url);
                 m_outcome.error = std::move(error);
@@ -74,20 +89,39 @@ protected:
 
 } // namespace
 
-// Not yet passing: the page's redirect to the callback scheme does not reach the handler here
-// (the window stays open); left disabled until that path is found.
-TEST_F(WebSessionTest, DISABLED_RedirectToTheCallbackSchemeEndsWithItsAddress)
+// The identity server's registration page, filled in and sent inside the session: its 302 to the
+// callback scheme reaches the scheme handler. (A page opened from a file could not show this:
+// the web engine refuses a file page's navigation to any scheme other than file.)
+TEST_F(WebSessionTest, ARegistrationOnTheServicePageEndsWithTheCallback)
 {
-    auto session = make("<script>location.href='vexlofitness://Login?code=abc&state=xyz'</script>");
+    auto& service = TestSupport::LocalService::shared();
+    auto session =
+        open(service.baseUrl() + "/auth/realms/vexlo/protocol/openid-connect/registrations?client_id=vexlo-web"
+                                 "&response_type=code&redirect_uri=vexlofitness%3A%2F%2FLogin&state=xyz");
     ASSERT_TRUE(session->start());
+    ASSERT_TRUE(waitUntil([] { return loadedPage() != nullptr; }));
+    const QString form = QStringLiteral(R"(
+        const set = (name, value) => { document.querySelector('[name="' + name + '"]').value = value; };
+        set('firstName', 'Ada'); set('lastName', 'Web');
+        set('email', 'web-session@vexlo.test');
+        set('password', 'web-password'); set('password-confirm', 'web-password');
+        document.querySelector('[name="termsAccepted"]').checked = true;
+        document.querySelector('button[value="register"]').click();
+    )");
+    ASSERT_TRUE(QMetaObject::invokeMethod(loadedPage(), "runJavaScript", Q_ARG(QString, form)));
     ASSERT_TRUE(waitUntil([&] { return m_outcome.calls > 0; }));
-    ASSERT_TRUE(m_outcome.url.has_value());
+    ASSERT_TRUE(m_outcome.url.has_value()) << m_outcome.error->localizedDescription;
     EXPECT_FALSE(m_outcome.error.has_value());
     // The engine hands the host back lower-cased; the query is kept.
     EXPECT_EQ(m_outcome.url->scheme(), "vexlofitness");
-    EXPECT_NE(m_outcome.url->absoluteString().find("code=abc"), std::string::npos);
+    EXPECT_EQ(m_outcome.url->host(), "login");
+    const auto callback = m_outcome.url->absoluteString();
+    EXPECT_NE(callback.find("code="), std::string::npos) << callback;
+    EXPECT_NE(callback.find("state=xyz"), std::string::npos) << callback;
     EXPECT_TRUE(waitUntil([] { return sessionWindow() == nullptr; }));
     EXPECT_EQ(m_outcome.calls, 1);
+    // The account exists: it signs in.
+    EXPECT_FALSE(service.accessToken("web-session@vexlo.test", "web-password").empty());
 }
 
 TEST_F(WebSessionTest, ClosingTheWindowIsACancellation)

@@ -8,6 +8,9 @@ Item {
     height: 700
 
     VexloButton { id: standard; y: 0; text: "Save"; look: ButtonLooks.primary }
+    VexloButton { id: late; x: 400; y: 0; key: "test_late_key" }
+    VexloText { id: lateText; x: 400; y: 60; key: "test_late_key" }
+    TextFieldWithTitle { id: lateField; x: 400; y: 90; title: "test_late_key" }
     VexloButton { id: noLimit; y: 60; text: "Save"; look: ButtonLooks.primary; maxWidth: undefined }
     ButtonFilters { id: chip; y: 120; title: "Beginner" }
     ButtonFilters { id: carousel; x: 300; y: 120; title: "Carousel"; isCarrousel: true }
@@ -116,6 +119,27 @@ Item {
             compare(password.input.echoMode, TextInput.Password)
             compare(password.value, "secret")
             verify(!password.isEditing)
+        }
+
+        // A table added after the components were made (as a screen adds its own when it is
+        // completed) retranslates what they show.
+        function test_aLaterTableRetranslates() {
+            compare(late.text, "test_late_key")
+            verify(Localization.addTable(Qt.resolvedUrl("late-table.json")))
+            compare(late.text, "Added later")
+            compare(lateText.text, "Added later")
+            compare(lateField.input.Accessible.name, "Added later")
+        }
+
+        function test_fieldsAreNamedByTheirTitles() {
+            compare(userName.input.Accessible.name, "User name")
+            compare(userName.input.Accessible.role, Accessible.EditableText)
+            verify(!userName.input.Accessible.passwordEdit)
+            // Qt withholds a password edit's name from readers; the flag is what they get.
+            verify(password.input.Accessible.passwordEdit)
+            const eye = findChild(password, "eyeButton")
+            compare(eye.Accessible.role, Accessible.Button)
+            compare(eye.Accessible.name, "Show password")
         }
 
         function test_plainFieldHasNoEyeAndTracksEditing() {

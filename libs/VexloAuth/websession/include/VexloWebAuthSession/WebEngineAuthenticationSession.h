@@ -16,6 +16,8 @@ void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes);
 /// The web authentication session of this platform: a browser window on a private
 /// (off-the-record) profile that opens the page and ends when the page redirects to the callback
 /// scheme, which a scheme handler on that profile catches. Closing the window is a cancellation.
+/// The page comes over http(s), as the identity server's do: the engine refuses a navigation from
+/// a `file:` page to the callback scheme (it never reaches the handler).
 /// Thread contract: main thread (the Qt GUI thread); the completion runs on the main queue.
 class WebEngineAuthenticationSession final : public VexloApiUser::WebAuthenticationSession {
 public:
