@@ -97,11 +97,9 @@ void perSecondStepAtHourThree(benchmark::State& state)
         // Waits for the store's queue to take the sample, so its work is counted too.
         context->performAndWait([] {});
     }
-    state.PauseTiming();
     recorder->discard();
     context->performAndWait([] {});
     scheduler.runUntilIdle();
-    state.ResumeTiming();
 }
 BENCHMARK(perSecondStepAtHourThree)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
