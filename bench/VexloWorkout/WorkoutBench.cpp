@@ -103,6 +103,17 @@ void perSecondStepAtHourThree(benchmark::State& state)
 }
 BENCHMARK(perSecondStepAtHourThree)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+/// The store queue's round trip alone (hand over nothing, wait for it), to tell the step's own
+/// work from the thread hand-over that the step above also waits for.
+void storeQueueRoundTrip(benchmark::State& state)
+{
+    Dispatch::DispatchQueue queue("org.vexlo.bench.roundtrip");
+    for (auto _ : state) {
+        queue.sync([] {});
+    }
+}
+BENCHMARK(storeQueueRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 } // namespace
 
 BENCHMARK_MAIN();
