@@ -97,13 +97,22 @@ void perSecondStepAtHourThree(benchmark::State& state)
         // Waits for the store's queue to take the sample, so its work is counted too.
         context->performAndWait([] {});
     }
-    state.PauseTiming();
     recorder->discard();
     context->performAndWait([] {});
     scheduler.runUntilIdle();
-    state.ResumeTiming();
 }
 BENCHMARK(perSecondStepAtHourThree)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+/// The store queue's round trip alone (hand over nothing, wait for it), to tell the step's own
+/// work from the thread hand-over that the step above also waits for.
+void storeQueueRoundTrip(benchmark::State& state)
+{
+    Dispatch::DispatchQueue queue("org.vexlo.bench.roundtrip");
+    for (auto _ : state) {
+        queue.sync([] {});
+    }
+}
+BENCHMARK(storeQueueRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
 

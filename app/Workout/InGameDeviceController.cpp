@@ -1,0 +1,111 @@
+#include "Workout/InGameDeviceController.h"
+
+#include <iostream>
+#include <utility>
+
+#include "Workout/VirtualGears.h"
+
+namespace VexloWorkout {
+
+InGameDeviceController::InGameDeviceController(Dispatch::Scheduler& main, std::shared_ptr<TrainerControl> trainer)
+    : m_main(main), m_trainer(std::move(trainer))
+{}
+
+InGameDeviceController::~InGameDeviceController()
+{
+    stop();
+    std::cout << "Deinit InGameDeviceController\n";
+}
+
+bool InGameDeviceController::supportsERG() const
+{
+    return m_trainer->powerSource().has_value() && m_trainer->supportsTargetPower();
+}
+
+bool InGameDeviceController::supportsResistance() const
+{
+    const auto source = m_trainer->powerSource();
+    return source && (*source == TrainerControl::PowerSource::trainer || m_trainer->supportsBasicResistance());
+}
+
+bool InGameDeviceController::isControllable() const
+{
+    return m_trainer->powerSource().has_value() && m_trainer->isControllable();
+}
+
+bool InGameDeviceController::isManualGearEnabled() const
+{
+    return isControllable() && (!isAUTOActivated.get() || !supportsERG());
+}
+
+void InGameDeviceController::enableAutoIfERG()
+{
+    if (!isAUTOActivated.get()) {
+        isAUTOActivated = supportsERG();
+    }
+}
+
+void InGameDeviceController::setAUTOActivated(bool activated)
+{
+    isAUTOActivated = activated;
+    if (!activated) {
+        currentGear = currentGear.get();
+    }
+}
+
+void InGameDeviceController::setTargetPower(float watts)
+{
+    if (m_trainer->powerSource() == TrainerControl::PowerSource::trainer && isAUTOActivated.get()) {
+        m_trainer->setTargetPower(watts);
+    }
+}
+
+void InGameDeviceController::changeGear(int gear, float ftp)
+{
+    if (supportsERG()) {
+        m_trainer->setTargetPower(VirtualGears::targetPowerForGear(gear, ftp));
+    } else {
+        m_trainer->setBasicResistance(VirtualGears::resistanceForGear(gear, ftp, VirtualGears::resistanceMaximumWatts));
+    }
+}
+
+void InGameDeviceController::reconnectingChanged(bool anyReconnecting)
+{
+    // The state at the start, and repeats, show nothing.
+    const bool first = !m_lastReconnecting.has_value();
+    const bool repeated = m_lastReconnecting == anyReconnecting;
+    m_lastReconnecting = anyReconnecting;
+    if (first || repeated) {
+        return;
+    }
+    showConnectionStatus(anyReconnecting ? InGameStatusConnection::disconnected : InGameStatusConnection::reconnected);
+}
+
+void InGameDeviceController::showConnectionStatus(InGameStatusConnection status)
+{
+    if (showMessageOfDeviceConnection.get() == status || m_lastShow == status) {
+        return;
+    }
+    showMessageOfDeviceConnection = status;
+    m_lastShow = status;
+    if (m_bannerTimer) {
+        m_bannerTimer->cancel();
+    }
+    std::weak_ptr<InGameDeviceController> weak = weak_from_this();
+    m_bannerTimer = m_main.schedule(bannerDuration, [weak] {
+        if (auto self = weak.lock()) {
+            self->showMessageOfDeviceConnection = InGameStatusConnection::none;
+            self->m_bannerTimer.reset();
+        }
+    });
+}
+
+void InGameDeviceController::stop()
+{
+    if (m_bannerTimer) {
+        m_bannerTimer->cancel();
+        m_bannerTimer.reset();
+    }
+}
+
+} // namespace VexloWorkout
