@@ -46,8 +46,7 @@ VexloContainer::Uuid newUuid()
 
 UploadActivityUseCaseImpl::UploadActivityUseCaseImpl(
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository, ManagerStates& managerStates, Clock now)
-    : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates),
-      m_now(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); }))
+    : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates), m_now(clockOrSystem(std::move(now)))
 {}
 
 Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const Clock& now)

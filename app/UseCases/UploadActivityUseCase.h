@@ -6,6 +6,7 @@
 
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/AnyPublisher.h"
+#include "UseCases/Clock.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Date.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
@@ -15,9 +16,6 @@ class Activity;
 } // namespace VexloContainer
 
 namespace VexloUseCases {
-
-/// The clock the use cases read "now" from.
-using Clock = std::function<VexloContainer::Date()>;
 
 /// Takes one stored activity to the training service: prepares it (upload time cut to the
 /// second, intensity factor again, an activity identifier kept across retries so the service

@@ -1,0 +1,78 @@
+#include "UseCases/DeleteActivitiesUseCase.h"
+
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/ObjectContextPublishers.h"
+#include "UseCases/ActivityValues.h"
+#include "UseCases/MainThreadReport.h"
+#include "UseCases/UseCaseErrors.h"
+#include "VexloContainer/ActivityCoreDataProvider.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloUseCases {
+namespace {
+constexpr const char* sourceFile = "UseCases/DeleteActivitiesUseCase";
+constexpr const char* function = "execute(activities:reference:)";
+
+UseCaseError storeError(const VexloContainer::Error& error)
+{
+    return UseCaseErrors::from(error);
+}
+} // namespace
+
+DeleteActivitiesUseCaseImpl::DeleteActivitiesUseCaseImpl(
+    std::shared_ptr<VexloContainer::ObjectContext> mainContext,
+    std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
+    std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository, ManagerStates& managerStates)
+    : m_apiRepository(std::move(apiRepository)), m_storeRepository(std::move(storeRepository)),
+      m_mainContext(std::move(mainContext)), m_managerStates(&managerStates)
+{}
+
+Reactive::AnyCancellable
+DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities,
+                                     RegisterReferences reference)
+{
+    auto uuids = ActivityValues::activityUuids(activities);
+    auto mainContext = m_mainContext;
+    auto local =
+        m_storeRepository->remove(activities).mapError(storeError).flatMap([mainContext](const Reactive::Void&) {
+            return VexloDomain::ObjectContextPublishers::performPublisher(
+                       mainContext,
+                       [](VexloContainer::ObjectContext& on) -> std::expected<void, VexloContainer::Error> {
+                           return on.hasChanges() ? on.save() : std::expected<void, VexloContainer::Error>{};
+                       })
+                .mapError(storeError);
+        });
+    auto remote = m_apiRepository->deleteActivities(uuids).mapError(
+        [](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); });
+
+    std::weak_ptr<DeleteActivitiesUseCaseImpl> weak = weak_from_this();
+    return remote.merge(local)
+        .receiveOn(Dispatch::DispatchQueue::main())
+        .handleEvents({.receiveCancel =
+                           [weak, reference] {
+                               onMainThread([weak, reference] {
+                                   if (auto self = weak.lock()) {
+                                       self->m_managerStates->update(VexloDezedozStates::empty(reference));
+                                   }
+                               });
+                           }})
+        .sink(
+            [weak, reference, uuids](const Reactive::Completion<UseCaseError>& completion) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                if (completion.isFailure()) {
+                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    UseCaseErrors::log(completion.error(), sourceFile, function);
+                    return;
+                }
+                UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
+                self->m_managerStates->update(VexloDezedozStates::deletedAnyActivities(reference, uuids));
+            },
+            [](const Reactive::Void&) {});
+}
+
+} // namespace VexloUseCases

@@ -1,0 +1,73 @@
+#include "UseCases/DeleteActivityUseCase.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "UseCases/ActivityValues.h"
+#include "UseCases/UseCaseErrors.h"
+
+namespace VexloUseCases {
+namespace {
+constexpr const char* sourceFile = "UseCases/DeleteActivityUseCase";
+constexpr const char* function = "execute(activity:reference:deletedActivities:)";
+} // namespace
+
+DeleteActivityUseCaseImpl::DeleteActivityUseCaseImpl(
+    std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
+    std::shared_ptr<DeleteLocalActivityUseCase> deleteLocalActivityUseCase, ManagerStates& managerStates)
+    : m_managerStates(&managerStates), m_apiRepository(std::move(apiRepository)),
+      m_deleteLocalActivityUseCase(std::move(deleteLocalActivityUseCase))
+{}
+
+Reactive::AnyCancellable DeleteActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                                            RegisterReferences reference,
+                                                            std::vector<VexloContainer::Date>& deletedActivities)
+{
+    const auto uuid = ActivityValues::activityUuid(activity);
+    m_managerStates->update(VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleting, reference, uuid));
+    const auto startTime = ActivityValues::startTime1970(activity);
+    if (startTime) {
+        deletedActivities.push_back(*startTime);
+    }
+
+    auto deletion = m_deleteLocalActivityUseCase->publisher(activity, reference);
+    if (uuid) {
+        // The service's answer joins the main queue first, so a failure cancels the local part
+        // there and its `empty` report is made on the main thread.
+        auto remote = m_apiRepository->deleteActivity(*uuid)
+                          .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
+                          .receiveOn(Dispatch::DispatchQueue::main());
+        deletion = remote.merge(deletion);
+    }
+    std::weak_ptr<DeleteActivityUseCaseImpl> weak = weak_from_this();
+    auto* hidden = &deletedActivities;
+    return deletion.receiveOn(Dispatch::DispatchQueue::main())
+        .sink(
+            [weak, reference, startTime, hidden](const Reactive::Completion<UseCaseError>& completion) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                if (!completion.isFailure()) {
+                    UseCaseErrors::debug("DeleteActivityUseCase Finished", sourceFile, function);
+                    return;
+                }
+                if (startTime) {
+                    // The activity may still be on the service: the lists show it again.
+                    if (auto found = std::find(hidden->begin(), hidden->end(), *startTime); found != hidden->end()) {
+                        hidden->erase(found);
+                    }
+                }
+                self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                UseCaseErrors::log(completion.error(), sourceFile, function);
+            },
+            [weak, reference, uuid](const Reactive::Void&) {
+                if (auto self = weak.lock()) {
+                    self->m_managerStates->update(
+                        VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, uuid));
+                }
+            });
+}
+
+} // namespace VexloUseCases

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Void.h"
+#include "UseCases/ManagerStates.h"
+
+namespace VexloContainer {
+class Activity;
+class ActivityCoreDataProvider;
+class ObjectContext;
+} // namespace VexloContainer
+
+namespace VexloUseCases {
+
+/// Deletes one activity from the local store only, reporting `deleting`, then `deleted` (or
+/// `failure`, or `empty` when cancelled) for the screen. The record is gone when a call
+/// returns; the outcome is reported half a second later on the main queue.
+/// Thread contract: the main thread; reports are made there.
+class DeleteLocalActivityUseCase {
+public:
+    virtual ~DeleteLocalActivityUseCase() = default;
+    /// Deletes and reports; keep the subscription for as long as the outcome matters.
+    [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                                           RegisterReferences reference) = 0;
+    /// Reports `deleting`, deletes, and publishes one empty value (held back 0.5 s) or the error.
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, UseCaseError>
+    publisher(const std::shared_ptr<VexloContainer::Activity>& activity, RegisterReferences reference) = 0;
+};
+
+class DeleteLocalActivityUseCaseImpl final : public DeleteLocalActivityUseCase,
+                                             public std::enable_shared_from_this<DeleteLocalActivityUseCaseImpl> {
+public:
+    /// How long the outcome is held back, so the screen's deletion animation can finish.
+    static constexpr std::chrono::milliseconds outcomeDelay{500};
+
+    /// `managerStates` must outlive the use case.
+    DeleteLocalActivityUseCaseImpl(std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository,
+                                   ManagerStates& managerStates,
+                                   std::shared_ptr<VexloContainer::ObjectContext> context);
+
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                                   RegisterReferences reference) override;
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, UseCaseError>
+    publisher(const std::shared_ptr<VexloContainer::Activity>& activity, RegisterReferences reference) override;
+
+private:
+    std::shared_ptr<VexloContainer::ActivityCoreDataProvider> m_storeRepository;
+    std::shared_ptr<VexloContainer::ObjectContext> m_context;
+    ManagerStates* m_managerStates;
+};
+
+} // namespace VexloUseCases

@@ -1,0 +1,66 @@
+#include "UseCases/GetActivityUseCase.h"
+
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/ActivityMapping.h"
+#include "Domain/ObjectContextPublishers.h"
+#include "UseCases/UseCaseErrors.h"
+#include "VexloContainer/Activity.h"
+
+namespace VexloUseCases {
+namespace {
+constexpr const char* sourceFile = "UseCases/GetActivityUseCase";
+using ActivityPtr = std::shared_ptr<VexloContainer::Activity>;
+} // namespace
+
+GetActivityUseCaseImpl::GetActivityUseCaseImpl(
+    Foundation::Url url, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
+    ManagerStates& managerStates)
+    : m_url(std::move(url)), m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates)
+{}
+
+Reactive::AnyPublisher<ActivityPtr, UseCaseError>
+GetActivityUseCaseImpl::executePublisher(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                                         RegisterReferences reference)
+{
+    m_managerStates->update(VexloDezedozStates::loading(reference));
+    return m_apiRepository->fetch(m_url)
+        .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
+        .flatMap([context](const VexloDezedozApi::ActivityDTO& record) {
+            return VexloDomain::ActivityMapping::mapToActivity(record, context)
+                .mapError([](const VexloDomain::MappingError& error) { return UseCaseErrors::from(error); });
+        })
+        .flatMap([context](const ActivityPtr& activity) {
+            return VexloDomain::ObjectContextPublishers::saveObjectPublisher(context, activity)
+                .mapError([](const VexloContainer::Error& error) { return UseCaseErrors::from(error); });
+        });
+}
+
+Reactive::AnyCancellable GetActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                                                         RegisterReferences reference)
+{
+    std::weak_ptr<GetActivityUseCaseImpl> weak = weak_from_this();
+    return executePublisher(context, reference)
+        .receiveOn(Dispatch::DispatchQueue::main())
+        .sink(
+            [weak, reference](const Reactive::Completion<UseCaseError>& completion) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                if (completion.isFailure()) {
+                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    UseCaseErrors::log(completion.error(), sourceFile, "execute(context:reference:)");
+                    return;
+                }
+                UseCaseErrors::debug("Finished", sourceFile, "execute(context:reference:)");
+            },
+            [weak, reference](const ActivityPtr& activity) {
+                if (auto self = weak.lock()) {
+                    self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, activity));
+                }
+            });
+}
+
+} // namespace VexloUseCases

@@ -1,0 +1,84 @@
+#include "UseCases/UploadActivitiesNotUpdatedUseCase.h"
+
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "UseCases/ActivityUseCasesContainer.h"
+#include "UseCases/ActivityValues.h"
+#include "UseCases/MainThreadReport.h"
+#include "UseCases/UseCaseErrors.h"
+#include "VexloContainer/ActivityCoreDataProvider.h"
+
+namespace VexloUseCases {
+namespace {
+constexpr const char* sourceFile = "UseCases/UploadActivitiesNotUpdatedUseCase";
+constexpr const char* function = "execute(reference:)";
+using Activities = std::vector<std::shared_ptr<VexloContainer::Activity>>;
+} // namespace
+
+UploadActivitiesNotUpdatedUseCaseImpl::UploadActivitiesNotUpdatedUseCaseImpl(
+    VexloContainer::Uuid userId, std::shared_ptr<ActivityUseCasesContainer> container)
+    : m_userId(userId), m_storeRepository(container->getActivityCoreDataProvider()), m_container(std::move(container)),
+      m_managerStates(&m_container->getManagerStates())
+{}
+
+Reactive::AnyPublisher<Activities, UseCaseError>
+UploadActivitiesNotUpdatedUseCaseImpl::publisher(RegisterReferences reference)
+{
+    auto container = m_container;
+    // The ones waiting for their upload: an activity with an address is on the service already.
+    return m_storeRepository->fetchActivities(m_userId)
+        .mapError([](const VexloContainer::Error& error) { return UseCaseErrors::from(error); })
+        .map([](const Activities& activities) {
+            Activities waiting;
+            for (const auto& activity : activities) {
+                if (!ActivityValues::isUploaded(activity)) {
+                    waiting.push_back(activity);
+                }
+            }
+            return waiting;
+        })
+        .flatMap([container, reference](const Activities& waiting) {
+            return container->getUploadActivitiesUseCase()->execute(waiting, reference);
+        });
+}
+
+Reactive::AnyCancellable UploadActivitiesNotUpdatedUseCaseImpl::execute(RegisterReferences reference)
+{
+    m_managerStates->update(
+        VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploadedActivitiesNotUpdated, reference, {}));
+    std::weak_ptr<UploadActivitiesNotUpdatedUseCaseImpl> weak = weak_from_this();
+    const auto report = [weak](VexloDezedozStates state) {
+        if (auto self = weak.lock()) {
+            self->m_managerStates->update(state);
+        }
+    };
+    return publisher(reference)
+        .subscribeOn(Dispatch::DispatchQueue::global())
+        .receiveOn(Dispatch::DispatchQueue::main())
+        .handleEvents({.receiveCancel =
+                           [report, reference] {
+                               onMainThread([report, reference] { report(VexloDezedozStates::empty(reference)); });
+                           }})
+        .sink(
+            [weak, report, reference](const Reactive::Completion<UseCaseError>& completion) {
+                if (!weak.lock()) {
+                    return;
+                }
+                if (completion.isFailure()) {
+                    report(VexloDezedozStates::failure(reference, completion.error()));
+                    UseCaseErrors::log(completion.error(), sourceFile, function);
+                    return;
+                }
+                UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
+                report(VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploadedActivitiesNotUpdated,
+                                                       reference, {}));
+            },
+            [report, reference](const Activities& uploaded) {
+                report(uploaded.empty() ? VexloDezedozStates::empty(reference)
+                                        : VexloDezedozStates::withElement(
+                                              VexloDezedozStates::Kind::uploadingActivitiesNotUpdated, reference, {}));
+            });
+}
+
+} // namespace VexloUseCases

@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "UseCases/ActivityValues.h"
+#include "support/ActivityServiceFixture.h"
+
+namespace {
+
+using namespace VexloUseCases;
+using namespace VexloUseCases::testing;
+using Kind = VexloDezedozStates::Kind;
+
+class ActivityDeletionTest : public ActivityServiceFixture {};
+
+TEST_F(ActivityDeletionTest, LocalDeletionRemovesTheRecordAtOnceAndReportsHalfASecondLater)
+{
+    const auto ride = storedRide(1'766'100'000);
+    const auto uuid = ActivityValues::activityUuid(ride);
+    auto useCase = m_container->getDeleteLocalActivityUseCase();
+    std::vector<Kind> kinds;
+    auto recording = recordKinds(RegisterReferences::inGame, kinds);
+
+    const auto start = m_store.scheduler.now();
+    auto subscription = useCase->execute(ride, RegisterReferences::inGame);
+    EXPECT_FALSE(inStore(uuid));
+    EXPECT_EQ(kind(RegisterReferences::inGame), Kind::deleting);
+
+    ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::inGame) != Kind::deleting; }, 10ms));
+    EXPECT_GE(m_store.scheduler.now() - start, DeleteLocalActivityUseCaseImpl::outcomeDelay);
+    const auto state = m_states.state(RegisterReferences::inGame);
+    EXPECT_EQ(state->kind, Kind::deleted);
+    EXPECT_EQ(state->element, uuid);
+    EXPECT_EQ(kinds, (std::vector{Kind::deleting, Kind::deleted}));
+    EXPECT_TRUE(bulkDeletes().empty()) << "the local deletion never asks the service";
+}
+
+TEST_F(ActivityDeletionTest, DroppingALocalDeletionBeforeItsOutcomeReportsEmpty)
+{
+    const auto ride = storedRide(1'766'100'100);
+    const auto uuid = ActivityValues::activityUuid(ride);
+    auto useCase = m_container->getDeleteLocalActivityUseCase();
+    {
+        auto subscription = useCase->execute(ride, RegisterReferences::inGame);
+        m_store.runMainLoop();
+        m_store.scheduler.advance(100ms);
+    }
+    EXPECT_EQ(kind(RegisterReferences::inGame), Kind::empty);
+    m_store.scheduler.advance(1s);
+    EXPECT_EQ(kind(RegisterReferences::inGame), Kind::empty);
+    EXPECT_FALSE(inStore(uuid));
+}
+
+TEST_F(ActivityDeletionTest, SingleDeletionAsksTheServiceOnlyForAnActivityWithAnIdentifier)
+{
+    struct Case {
+        const char* name;
+        bool withUuid;
+        std::size_t deletedReports;
+        std::size_t requests;
+    };
+    for (const auto& c : {Case{"with identifier", true, 2, 1}, Case{"without identifier", false, 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        service().clearRecorded();
+        const auto ride = storedRide(c.withUuid ? 1'766'100'200 : 1'766'100'300, std::nullopt, kRiderUuid, c.withUuid);
+        const auto uuid = ActivityValues::activityUuid(ride);
+        const auto startTime = ActivityValues::startTime1970(ride);
+        std::vector<VexloContainer::Date> deletedActivities;
+        std::vector<Kind> kinds;
+        auto recording = recordKinds(RegisterReferences::detailActivity, kinds);
+        auto useCase = m_container->getDeleteActivityUseCase();
+        auto subscription = useCase->execute(ride, RegisterReferences::detailActivity, deletedActivities);
+        EXPECT_EQ(deletedActivities, (std::vector{*startTime}));
+        EXPECT_FALSE(inStore(uuid));
+
+        ASSERT_TRUE(pumpUntil([&] {
+            return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), Kind::deleted)) == c.deletedReports;
+        }));
+        m_store.scheduler.advance(1s);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), Kind::deleted), static_cast<long>(c.deletedReports));
+        EXPECT_EQ(kind(RegisterReferences::detailActivity), Kind::deleted);
+        const auto requests = bulkDeletes();
+        ASSERT_EQ(requests.size(), c.requests);
+        if (c.requests == 1) {
+            EXPECT_NE(requests[0]["uuids"].dump().find(uuid->lowercasedString()), std::string::npos);
+        }
+        EXPECT_EQ(deletedActivities.size(), 1U);
+    }
+}
+
+TEST_F(ActivityDeletionTest, AFailedSingleDeletionIsReportedAndNotHiddenFromTheLists)
+{
+    const auto ride = storedRide(1'766'100'400);
+    service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 500}, {"times", 1}});
+    std::vector<VexloContainer::Date> deletedActivities;
+    auto useCase = m_container->getDeleteActivityUseCase();
+    auto subscription = useCase->execute(ride, RegisterReferences::detailActivity, deletedActivities);
+    ASSERT_EQ(deletedActivities.size(), 1U);
+
+    ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::detailActivity) == Kind::failure; }));
+    m_store.scheduler.advance(1s);
+    EXPECT_EQ(kind(RegisterReferences::detailActivity), Kind::failure);
+    EXPECT_TRUE(deletedActivities.empty()) << "the activity is still on the service";
+}
+
+TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentifiersInOrder)
+{
+    const std::vector rides{storedRide(1'766'100'500), storedRide(1'766'100'600, std::nullopt, kRiderUuid, false),
+                            storedRide(1'766'100'700)};
+    const auto expected = std::vector{*ActivityValues::activityUuid(rides[0]), *ActivityValues::activityUuid(rides[2])};
+    auto useCase = m_container->getDeleteActivitiesUseCase();
+    auto subscription = useCase->execute(rides, RegisterReferences::history);
+    for (const auto& uuid : expected) {
+        EXPECT_FALSE(inStore(uuid));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::history) == Kind::deletedAnyActivities; }));
+    EXPECT_EQ(m_states.state(RegisterReferences::history)->elements, expected);
+    ASSERT_EQ(bulkDeletes().size(), 1U);
+
+    // None with an identifier: the service is still asked, with an empty list.
+    service().clearRecorded();
+    auto none =
+        useCase->execute({storedRide(1'766'100'800, std::nullopt, kRiderUuid, false)}, RegisterReferences::listOfClass);
+    ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::listOfClass) == Kind::deletedAnyActivities; }));
+    EXPECT_TRUE(m_states.state(RegisterReferences::listOfClass)->elements.empty());
+    const auto requests = bulkDeletes();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_TRUE(requests[0]["uuids"].empty());
+}
+
+TEST_F(ActivityDeletionTest, AFailedMultipleDeletionEndsInFailure)
+{
+    const std::vector rides{storedRide(1'766'100'900)};
+    service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 503}, {"times", 1}});
+    auto useCase = m_container->getDeleteActivitiesUseCase();
+    auto subscription = useCase->execute(rides, RegisterReferences::history);
+    ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::history) == Kind::failure; }));
+    EXPECT_TRUE(m_states.state(RegisterReferences::history)->error);
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Foundation/UserDefaults.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "UseCases/UserUseCasesContainer.h"
+#include "VexloApiUser/UserClient.h"
+#include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloAuth/DoLogoutUserCase.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/User.h"
+#include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/QueryBuilder.h"
+#include "VexloKeychain/SecureManager.h"
+#include "support/StoreFixture.h"
+#include "support/UserService.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::kRider;
+using TestSupport::kRiderPassword;
+using VexloDomain::BasicAlertError;
+using namespace VexloUseCases;
+
+constexpr const char* kRiderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
+const std::string kTokenPath = "/auth/realms/vexlo/protocol/openid-connect/token";
+
+VexloContainer::Uuid storeUuid(const char* text)
+{
+    return VexloContainer::Uuid(Foundation::Uuid::parse(text)->bytes());
+}
+
+/// The application context as the session use cases see it, over the real session of the
+/// authentication library, an in-memory token store, an in-memory store and the local service.
+class TestSessionContext final : public SessionContext {
+public:
+    explicit TestSessionContext(VexloContainer::ManagerContainer& store) : m_store(&store) {}
+
+    std::optional<std::string> getAccesstoken() const override { return m_session.getAccesstoken(); }
+    std::optional<std::string> getRefreshToken() const override { return m_session.getRefreshToken(); }
+    std::optional<std::string> username() const override { return m_session.username(); }
+    std::optional<Foundation::Uuid> userId() const override { return m_session.userId(); }
+    std::shared_ptr<VexloAuth::DoLogoutUserCase> makeDoLogoutUserCase() override
+    {
+        return m_container.resolveDoLogoutUserCase();
+    }
+    std::shared_ptr<VexloKeychain::KeychainController> keychainController() override
+    {
+        return m_container.resolveKeychainController();
+    }
+    VexloContainer::ManagerContainer& managerContainer() override { return *m_store; }
+    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext() override
+    {
+        if (!m_background) {
+            m_background = m_store->newBackgroundContext();
+        }
+        return m_background;
+    }
+    std::shared_ptr<const VexloApiUser::UserClient> userClient() override { return m_client; }
+    void resetSession() override
+    {
+        ++resets;
+        keychainController()->removeCredentialsOnKeychain();
+        m_session.setUserId(std::nullopt);
+        m_session.setUsername(std::nullopt);
+    }
+
+    VexloAuth::Authentication& session() { return m_session; }
+    int resets = 0;
+
+private:
+    VexloContainer::ManagerContainer* m_store;
+    std::shared_ptr<VexloContainer::ObjectContext> m_background;
+    std::shared_ptr<const VexloApiUser::UserClient> m_client = std::make_shared<const VexloApiUser::UserClient>(
+        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
+    VexloKeychain::SecureManager m_manager{
+        std::nullopt, std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.test", std::nullopt),
+        VexloKeychain::KeychainStorage::make(nullptr)};
+    VexloAuth::AuthContainer m_container{*m_client, m_manager, *Foundation::Url::parse("http://127.0.0.1/intro.mp4"),
+                                         "vexlo.test"};
+    VexloAuth::Authentication m_session{m_container};
+};
+
+class SessionUseCasesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service().clearFaults();
+        const auto tokens = service().tokenAnswer(kRider, kRiderPassword);
+        m_accessToken = tokens.at("access_token").get<std::string>();
+        m_refreshToken = tokens.at("refresh_token").get<std::string>();
+        auto keychain = m_context.keychainController();
+        keychain->saveAccessToken(m_accessToken);
+        keychain->saveRefreshToken(m_refreshToken);
+        m_context.session().setUsername(std::string(kRider));
+        m_context.session().setUserId(*Foundation::Uuid::parse(kRiderUuid));
+        service().clearRecorded();
+    }
+    void TearDown() override { service().clearFaults(); }
+
+    static TestSupport::LocalService& service() { return VexloApiUser::testing::userService(); }
+
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return false;
+            }
+            m_store.runMainLoop();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    std::vector<nlohmann::json> requestsTo(const std::string& suffix)
+    {
+        std::vector<nlohmann::json> found;
+        for (const auto& request : service().recorded()) {
+            if (request["path"].get<std::string>().ends_with(suffix)) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    struct Outcome {
+        int values = 0;
+        std::optional<BasicAlertError> error;
+        bool finished = false;
+    };
+    Reactive::AnyCancellable run(RefreshTokenUseCase& useCase, Outcome& outcome)
+    {
+        return useCase.execute().sink(
+            [&outcome](const Reactive::Completion<BasicAlertError>& completion) {
+                if (completion.isFailure()) {
+                    outcome.error = completion.error();
+                } else {
+                    outcome.finished = true;
+                }
+            },
+            [&outcome](const Reactive::Void&) { ++outcome.values; });
+    }
+
+    VexloContainer::testing::StoreFixture m_store;
+    TestSessionContext m_context{*m_store.container};
+    UserUseCasesContainerImpl m_container{m_context};
+    std::string m_accessToken;
+    std::string m_refreshToken;
+};
+
+TEST_F(SessionUseCasesTest, AValidTokenIsNotRefreshedAndThePublisherFinishes)
+{
+    auto useCase = m_container.getRefreshTokenUseCase();
+    ASSERT_TRUE(useCase);
+    Outcome outcome;
+    auto subscription = run(*useCase, outcome);
+    EXPECT_EQ(outcome.values, 1);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_TRUE(requestsTo(kTokenPath).empty());
+}
+
+TEST_F(SessionUseCasesTest, AnExpiredTokenIsRefreshedAndTheNewTokensStored)
+{
+    const auto later = [] { return std::chrono::system_clock::now() + 1h; };
+    auto useCase = std::make_shared<RefreshTokenUseCaseImpl>(
+        m_accessToken, m_refreshToken, kRider, m_context.keychainController(), m_context.userClient(), later);
+    Outcome outcome;
+    auto subscription = run(*useCase, outcome);
+    ASSERT_TRUE(pumpUntil([&] { return outcome.finished || outcome.error; }));
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.values, 1);
+    EXPECT_EQ(requestsTo(kTokenPath).size(), 1U);
+    const auto stored = m_context.getRefreshToken();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->empty());
+    EXPECT_NE(*stored, m_refreshToken);
+}
+
+TEST_F(SessionUseCasesTest, ARefusedOrUnansweredRefreshIsAnError)
+{
+    const auto later = [] { return std::chrono::system_clock::now() + 1h; };
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        Dispatch::Duration advance;
+    };
+    const Case cases[] = {
+        {"refused", {{"status", 400}}, 0s},
+        {"no reply within 20 s", {{"delayMs", 60'000}}, RefreshTokenUseCaseImpl::refreshTimeout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        service().clearRecorded();
+        auto fault = c.fault;
+        fault["path"] = kTokenPath;
+        fault["times"] = 1;
+        service().addFault(fault);
+        auto useCase = std::make_shared<RefreshTokenUseCaseImpl>(
+            m_accessToken, m_refreshToken, kRider, m_context.keychainController(), m_context.userClient(), later);
+        Outcome outcome;
+        auto subscription = run(*useCase, outcome);
+        // The service holds or refuses the request it received; then the main queue's clock moves.
+        ASSERT_TRUE(pumpUntil([&] { return !requestsTo(kTokenPath).empty(); }));
+        m_store.scheduler.advance(c.advance);
+        ASSERT_TRUE(pumpUntil([&] { return outcome.finished || outcome.error; }));
+        EXPECT_EQ(outcome.error, std::optional(BasicAlertError::genericError));
+        EXPECT_EQ(outcome.values, 0);
+        EXPECT_EQ(m_context.getRefreshToken(), std::optional(m_refreshToken)) << "nothing is stored";
+    }
+}
+
+TEST_F(SessionUseCasesTest, NoRefreshOrProfileUseCaseWithoutTheSessionsValues)
+{
+    m_context.keychainController()->removeCredentialsOnKeychain();
+    EXPECT_FALSE(m_container.getRefreshTokenUseCase());
+    EXPECT_FALSE(m_container.getGetProfileUseCase());
+    EXPECT_NE(m_container.getLogoutUseCase(), m_container.getLogoutUseCase());
+}
+
+TEST_F(SessionUseCasesTest, TheProfileIsStoredInTheBackgroundAndHandedOnFromTheMainContext)
+{
+    auto useCase = m_container.getGetProfileUseCase();
+    ASSERT_TRUE(useCase);
+    std::optional<Reactive::AnyCancellable> slot;
+    useCase->execute(slot);
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(pumpUntil([&] { return useCase->user.get() != nullptr; }));
+    const auto user = useCase->user.get();
+    EXPECT_EQ(user->managedObjectContext(), m_store.main);
+    EXPECT_TRUE(user->logged());
+    EXPECT_EQ(user->uuid(), storeUuid(kRiderUuid));
+}
+
+class LogoutTest : public SessionUseCasesTest {
+protected:
+    void SetUp() override
+    {
+        SessionUseCasesTest::SetUp();
+        m_previousCache =
+            std::getenv("XDG_CACHE_HOME") ? std::optional<std::string>(std::getenv("XDG_CACHE_HOME")) : std::nullopt;
+        ::setenv("XDG_CACHE_HOME", m_cache.path().c_str(), 1);
+        m_picture = m_cache.path() / "VexloDezedoz" / "images" / "a.jpg";
+        std::filesystem::create_directories(m_picture.parent_path());
+        std::ofstream(m_picture) << "jpeg";
+        Foundation::UserDefaults::standard()->set("showConnect", false).value();
+
+        for (const char* uuid : {kRiderUuid, "9b0d7c55-3a35-4f5e-9df4-4b1f9c0a6e21"}) {
+            auto user = VexloContainer::User::create(m_store.main);
+            user->setUuid(storeUuid(uuid));
+            user->setLogged(true);
+        }
+        m_uploaded = ride(1'766'300'000, "https://files.test/a.json");
+        m_waiting = ride(1'766'300'100, std::nullopt);
+        ASSERT_TRUE(m_store.main->save());
+    }
+    void TearDown() override
+    {
+        if (m_previousCache) {
+            ::setenv("XDG_CACHE_HOME", m_previousCache->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CACHE_HOME");
+        }
+        SessionUseCasesTest::TearDown();
+    }
+
+    VexloContainer::Uuid ride(std::int64_t start, std::optional<std::string> url)
+    {
+        auto activity = VexloContainer::Activity::create(m_store.main);
+        activity->setUserUUID(storeUuid(kRiderUuid));
+        const auto uuid = VexloContainer::Uuid(Foundation::Uuid::random().bytes());
+        activity->setActivityUuid(uuid);
+        activity->setStartTime1970(VexloContainer::Date(std::chrono::seconds(start)));
+        activity->setActivityUrl(std::move(url));
+        return uuid;
+    }
+
+    bool stored(const VexloContainer::Uuid& uuid)
+    {
+        auto found = m_store.main->fetch(VexloContainer::Activity::fetchRequest(uuid));
+        return found && !found->empty();
+    }
+
+    bool anyoneLogged()
+    {
+        auto users = m_store.main->fetch(VexloContainer::User::fetchRequest());
+        return std::any_of(users->begin(), users->end(), [](const auto& user) { return user->logged(); });
+    }
+
+    TestSupport::TemporaryFolder m_cache;
+    std::optional<std::string> m_previousCache;
+    std::filesystem::path m_picture;
+    VexloContainer::Uuid m_uploaded;
+    VexloContainer::Uuid m_waiting;
+};
+
+TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenEverythingLocalIsReset)
+{
+    auto logout = m_container.getLogoutUseCase();
+    logout->execute();
+
+    EXPECT_EQ(m_context.resets, 1);
+    EXPECT_FALSE(m_context.userId());
+    EXPECT_FALSE(m_context.getAccesstoken().value_or("").size());
+    EXPECT_FALSE(m_context.getRefreshToken().value_or("").size());
+    EXPECT_EQ(Foundation::UserDefaults::standard()->boolean("showConnect").value_or(false), true);
+    EXPECT_FALSE(anyoneLogged());
+    EXPECT_FALSE(stored(m_uploaded)) << "the rider's id was read before it was cleared";
+    EXPECT_TRUE(stored(m_waiting));
+    EXPECT_FALSE(std::filesystem::exists(m_picture));
+
+    ASSERT_TRUE(pumpUntil([&] { return !requestsTo("/logout").empty(); }));
+    const auto request = requestsTo("/logout").front();
+    EXPECT_NE(request.dump().find(m_refreshToken), std::string::npos) << "sent with the tokens still present";
+}
+
+TEST_F(LogoutTest, WithoutAStoredRiderIdTheUploadsAndPicturesStay)
+{
+    m_context.session().setUserId(std::nullopt);
+    auto logout = m_container.getLogoutUseCase();
+    logout->execute();
+    EXPECT_EQ(m_context.resets, 1);
+    EXPECT_FALSE(anyoneLogged());
+    EXPECT_TRUE(stored(m_uploaded));
+    EXPECT_TRUE(std::filesystem::exists(m_picture));
+}
+
+} // namespace
