@@ -15,6 +15,7 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/Sample.h"
+#include "VexloHttpFetcher/VexloEncoder.h"
 
 namespace VexloUseCases {
 namespace {
@@ -281,6 +282,51 @@ void ActivityUploadDocument::encode(VexloHttpFetcher::KeyedWriter& writer) const
     writer.write(key(distance), this->distance);
     writer.writeIfPresent(key(endTime), this->endTime);
     writer.writeIfPresent(key(activityDuration), this->activityDuration());
+}
+
+std::expected<std::string, VexloHttpFetcher::EncodingError> ActivityUploadDocument::jsonText() const
+{
+    // Everything but the samples through the encoder (its members sorted by name, so the last
+    // "samples" member is the document's own: every member after it is a plain value), then the
+    // samples' text in the place of a stand-in list. The stand-in keeps the last sample's time,
+    // which the duration may be taken from.
+    std::string samplesText;
+    auto written = VexloDezedozApi::appendJsonText(samplesText, samples, {std::string(key(CodingKeys::samples))});
+    auto head = *this;
+    head.samples.clear();
+    if (!samples.empty()) {
+        head.samples.push_back({.timeMiliseconds = samples.back().timeMiliseconds});
+    }
+    std::string standIn = "\"samples\":";
+    (void)VexloDezedozApi::appendJsonText(standIn, head.samples, {});
+    auto text = VexloHttpFetcher::VexloEncoder().encode(head);
+    if (!text) {
+        // The encoder stops at the first failing member in writing order; these come after the
+        // samples.
+        static constexpr std::array after{CodingKeys::calories,        CodingKeys::ftpAchieved, CodingKeys::totalPoints,
+                                          CodingKeys::activityUuid,    CodingKeys::distance,    CodingKeys::endTime,
+                                          CodingKeys::activityDuration};
+        const auto& path = text.error().codingPath;
+        bool later = false;
+        for (const auto member : after) {
+            later = later || (!path.empty() && key(member) == path.front());
+        }
+        if (later && !written) {
+            return std::unexpected(std::move(written.error()));
+        }
+        return text;
+    }
+    if (!written) {
+        return std::unexpected(std::move(written.error()));
+    }
+    const auto at = text->rfind(standIn);
+    if (at == std::string::npos) {
+        return std::unexpected(VexloHttpFetcher::EncodingError{{std::string(key(CodingKeys::samples))},
+                                                               "The samples have no place in the document."});
+    }
+    const auto list = at + standIn.find('[');
+    text->replace(list, standIn.size() - (list - at), samplesText);
+    return text;
 }
 
 } // namespace VexloUseCases

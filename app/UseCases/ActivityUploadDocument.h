@@ -117,6 +117,9 @@ struct ActivityUploadDocument {
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
+    /// The encoder's text of the document, byte for byte, with the samples written straight to
+    /// text (a three-hour ride has 10,800); fails as the encoder does.
+    [[nodiscard]] std::expected<std::string, VexloHttpFetcher::EncodingError> jsonText() const;
 };
 
 /// The text of `key`: its own name.

@@ -54,12 +54,12 @@ void threeHourRide(benchmark::State& state)
         activity->addToSamples(sample);
     }
     const VexloDezedozApi::HardwareInfoDTO machine{"Linux", "6.1.0", ""};
-    const VexloHttpFetcher::VexloEncoder encoder;
     const auto prebuilt = VexloUseCases::ActivityUploadDocument::make(*activity, machine);
     const bool writeOnly = state.range(0) == 1;
     for (auto _ : state) {
-        auto text = writeOnly ? encoder.encode(prebuilt)
-                              : encoder.encode(VexloUseCases::ActivityUploadDocument::make(*activity, machine));
+        // The text the upload sends (the encoder's, with the samples written straight to text).
+        auto text = writeOnly ? prebuilt.jsonText()
+                              : VexloUseCases::ActivityUploadDocument::make(*activity, machine).jsonText();
         if (!text) {
             state.SkipWithError("encoding failed");
             return;

@@ -101,8 +101,10 @@ std::shared_ptr<Activity> fixtureRide(StoreFixture& store)
 
 nlohmann::json encode(const ActivityUploadDocument& document)
 {
-    auto text = VexloHttpFetcher::VexloEncoder().encode(document);
+    auto text = document.jsonText();
     EXPECT_TRUE(text.has_value()) << (text ? "" : text.error().description());
+    // The fast text is the encoder's, byte for byte.
+    EXPECT_EQ(text, VexloHttpFetcher::VexloEncoder().encode(document));
     return text ? nlohmann::json::parse(*text) : nlohmann::json();
 }
 
@@ -208,6 +210,27 @@ TEST(ActivityUploadDocumentTest, CaloriesRoundHalvesAwayFromZero)
     }
 }
 
+TEST(ActivityUploadDocumentTest, SamplesWrittenStraightToTextMatchTheEncoderForEveryNumberForm)
+{
+    StoreFixture store;
+    auto activity = Activity::create(store.main);
+    const double speeds[] = {0.0,  -0.0,    29.0,  28.5, 1.0 / 3.0, 1e-7, 0.0001, 123456789012345678.0,
+                             1e15, -42.125, 5e-324};
+    std::int64_t time = 0;
+    for (const double speed : speeds) {
+        addSample(activity, time, std::numeric_limits<std::int32_t>::max() - time, speed);
+        time += 1000;
+    }
+    const auto document = ActivityUploadDocument::make(*activity, testMachine);
+    const auto text = document.jsonText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, VexloHttpFetcher::VexloEncoder().encode(document).value());
+    EXPECT_NE(text->find("\"speed\":29.0,"), std::string::npos);
+
+    const auto empty = ActivityUploadDocument::make(*Activity::create(store.main), testMachine);
+    EXPECT_EQ(empty.jsonText(), VexloHttpFetcher::VexloEncoder().encode(empty));
+}
+
 TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors)
 {
     const auto nan = std::numeric_limits<double>::quiet_NaN();
@@ -220,6 +243,18 @@ TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors)
     const std::vector<Case> cases{
         {"NaN speed", [&](const auto& a) { addSample(a, 0, 100, nan); }, "samples"},
         {"infinite speed", [&](const auto& a) { addSample(a, 0, 100, inf); }, "samples"},
+        {"NaN speed, then NaN distance",
+         [&](const auto& a) {
+             addSample(a, 0, 100, nan);
+             a->setDistance(nan);
+         },
+         "samples"},
+        {"NaN FTP, then NaN speed",
+         [&](const auto& a) {
+             addSample(a, 0, 100, nan);
+             a->setUserUpf(std::numeric_limits<float>::quiet_NaN());
+         },
+         "userUpf"},
         {"NaN calories", [&](const auto& a) { a->setCalories(nan); }, "calories"},
         {"calories beyond 64 bits", [&](const auto& a) { a->setCalories(1e19); }, "calories"},
         {"infinite distance", [&](const auto& a) { a->setDistance(-inf); }, "distance"},
@@ -238,10 +273,12 @@ TEST(ActivityUploadDocumentTest, ValuesTheDocumentCannotCarryAreEncodingErrors)
         StoreFixture store;
         auto activity = Activity::create(store.main);
         test.spoil(activity);
-        const auto text = VexloHttpFetcher::VexloEncoder().encode(ActivityUploadDocument::make(*activity, testMachine));
+        const auto document = ActivityUploadDocument::make(*activity, testMachine);
+        const auto text = VexloHttpFetcher::VexloEncoder().encode(document);
         ASSERT_FALSE(text.has_value()) << *text;
         ASSERT_FALSE(text.error().codingPath.empty());
         EXPECT_EQ(text.error().codingPath.front(), test.member);
+        EXPECT_EQ(document.jsonText(), text) << "the fast text fails the same way";
     }
 }
 

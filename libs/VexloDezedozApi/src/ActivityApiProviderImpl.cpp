@@ -22,11 +22,7 @@ AnyPublisher<ActivityDTO, Error> ActivityApiProviderImpl::fetch(const Foundation
 
 AnyPublisher<ResponseActivityUploadedDTO, Error> ActivityApiProviderImpl::create(const AnyEncodable& activity) const
 {
-    auto json = activity.encode();
-    if (!json) {
-        return Reactive::Fail<ResponseActivityUploadedDTO, Error>(Error(std::move(json.error())));
-    }
-    auto bytes = VexloHttpFetcher::VexloEncoder::dump(*json);
+    auto bytes = activity.text();
     if (!bytes) {
         return Reactive::Fail<ResponseActivityUploadedDTO, Error>(Error(std::move(bytes.error())));
     }

@@ -1,5 +1,7 @@
 #include "VexloDezedozApi/SampleDTO.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -53,6 +55,61 @@ void SampleDTO::encode(KeyedWriter& writer) const
     writer.write("cadence", cadence);
     writer.write("pulse", pulse);
     writer.write("speed", speed);
+}
+
+namespace {
+
+void appendInteger(std::string& out, std::int64_t value)
+{
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), written.ptr);
+}
+
+void appendReal(std::string& out, double value)
+{
+    // The JSON library's own number writer, so the text is the one its dump gives.
+    std::array<char, 64> digits{};
+    const auto* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+}
+
+} // namespace
+
+std::expected<void, VexloHttpFetcher::EncodingError>
+appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const std::vector<std::string>& path)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (!std::isfinite(samples[i].speed)) {
+            auto where = path;
+            where.push_back(VexloHttpFetcher::detail::indexComponent(i));
+            where.emplace_back("speed");
+            return std::unexpected(VexloHttpFetcher::detail::encodeDouble(samples[i].speed, where).error());
+        }
+    }
+    // About 70 characters a sample.
+    out.reserve(out.size() + 2 + samples.size() * 72);
+    out.push_back('[');
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto& sample = samples[i];
+        if (i != 0) {
+            out.push_back(',');
+        }
+        // The members in the encoder's (alphabetical) order.
+        out.append("{\"cadence\":");
+        appendInteger(out, sample.cadence);
+        out.append(",\"power\":");
+        appendInteger(out, sample.power);
+        out.append(",\"pulse\":");
+        appendInteger(out, sample.pulse);
+        out.append(",\"speed\":");
+        appendReal(out, sample.speed);
+        out.append(",\"time\":");
+        appendInteger(out, sample.timeMiliseconds);
+        out.push_back('}');
+    }
+    out.push_back(']');
+    return {};
 }
 
 } // namespace VexloDezedozApi

@@ -42,6 +42,13 @@ struct SampleDTO {
 /// The JSON key of `key`.
 [[nodiscard]] std::string_view rawValue(SampleDTO::CodingKeys key) noexcept;
 
+/// Appends `samples` to `out` as the JSON array the encoder writes for them, byte for byte, but
+/// straight to text, without building a JSON value per sample: a three-hour ride has 10,800.
+/// A speed that is not finite fails as the encoder does (its path under `path`), and `out` is
+/// then left as it was.
+std::expected<void, VexloHttpFetcher::EncodingError>
+appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const std::vector<std::string>& path);
+
 } // namespace VexloDezedozApi
 
 /// A ride's samples (10,800 for three hours) are written straight into one JSON array rather
