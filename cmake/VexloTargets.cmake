@@ -28,6 +28,16 @@ function(vexlo_add_library name)
   endif()
 endfunction()
 
+# vexlo_label_target(<label> <target>)
+# Adds <target> to the build target tests-<label>, which builds every program that `ctest -L <label>`
+# runs and nothing else (CI's thread-sanitizer stage builds only its labels).
+function(vexlo_label_target label target)
+  if(NOT TARGET tests-${label})
+    add_custom_target(tests-${label})
+  endif()
+  add_dependencies(tests-${label} ${target})
+endfunction()
+
 # vexlo_add_test(<target> LABEL <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...]
 #                [TIMEOUT seconds] [NO_MAIN] [SERIAL])
 # SERIAL runs each case alone (screens that take the display's focus).
@@ -42,6 +52,7 @@ function(vexlo_add_test target)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  vexlo_label_target(${ARG_LABEL} ${target})
   target_link_libraries(${target} PRIVATE vexlo_warnings ${ARG_LIBS} GTest::gmock GTest::gtest)
   if(NOT ARG_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
@@ -92,6 +103,7 @@ function(vexlo_add_fuzzer target)
   target_link_libraries(${target}_replay PRIVATE vexlo_warnings ${ARG_LIBS})
   if(VEXLO_BUILD_TESTS AND ARG_LABEL)
     add_test(NAME ${ARG_LABEL}.fuzz.${target} COMMAND ${target}_replay ${ARG_CORPUS})
+    vexlo_label_target(${ARG_LABEL} ${target}_replay)
     set_tests_properties(${ARG_LABEL}.fuzz.${target} PROPERTIES LABELS "${ARG_LABEL};fuzz" TIMEOUT 300)
   endif()
   if(VEXLO_FUZZ_DRIVER)

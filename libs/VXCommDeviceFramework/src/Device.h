@@ -187,6 +187,9 @@ public:
     void setAdvertising(bool advertising) { m_advertising.store(advertising); }
     [[nodiscard]] bool isAdvertising() const { return m_advertising.load(); }
     [[nodiscard]] bool needBtleScanning() const { return m_advertising.load() && m_active.load(); }
+    /// (Re)arms the check that advertisements keep arriving, first after `delay`; a device that
+    /// stays silent is then reported lost.
+    void superviseAdvertising(std::chrono::milliseconds delay);
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
     bool activateBtle();
     bool activateAnt();

@@ -255,15 +255,20 @@ bool Device::activateBtle()
         if (incomingMsgTimeout()) {
             return false;
         }
-        std::lock_guard guard(m_advertisingTimerMutex);
-        m_helper.cancelTimer(m_advertisingTimer);
-        schedule(
-            kAdvertisingTimeout, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
+        superviseAdvertising(kAdvertisingTimeout);
         m_connectedReported.store(true);
         return true;
     }
     logTraceHere("Device::activateBtle({:04x})", m_id);
     return native->attach(*this);
+}
+
+void Device::superviseAdvertising(std::chrono::milliseconds delay)
+{
+    std::lock_guard guard(m_advertisingTimerMutex);
+    m_helper.cancelTimer(m_advertisingTimer);
+    schedule(
+        delay, [this] { checkAdvertisingTimeout(); }, &m_advertisingTimer);
 }
 
 void Device::checkAdvertisingTimeout()

@@ -15,6 +15,8 @@ namespace VXCommDeviceFramework {
 
 namespace {
 
+constexpr auto kRestoredAdvertisingCheck = std::chrono::milliseconds{5000};
+
 bool matches(DeviceCategory filter, const Device& device)
 {
     return filter == CATEGORY_NONE || device.getCategory() == filter;
@@ -261,6 +263,10 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
         fresh->initBtleDevice(lowered, nullptr);
         fresh->setAdvertising(std::get<1>(*btle));
         fresh->setName(std::get<2>(*btle));
+        if (std::get<1>(*btle)) {
+            // A remembered advertiser that never shows up is reported lost, so its scan ends.
+            fresh->superviseAdvertising(kRestoredAdvertisingCheck);
+        }
     }
     if (ctfOffset) {
         fresh->setCTFOffset(*ctfOffset);

@@ -1,6 +1,7 @@
 // Device: naming, manufacturer and category.
 
 #include <array>
+#include <typeinfo>
 
 #include "ANTManufacturer.h"
 #include "CommsLog.h"
@@ -64,7 +65,10 @@ void Device::updateManufacturer(int m, int model)
         if (auto trainer = trainerProfile(); trainer && trainer->manufacturer() != m) {
             const int type = getTrainerProfile();
             if (type > 0) {
-                if (auto replacement = m_helper.profileFactory().createAntProfile(type, &m_antDevice, m)) {
+                // Only a profile of another class replaces it: a maker without a profile of its
+                // own keeps the running one (and its state) rather than a fresh copy of it.
+                auto replacement = m_helper.profileFactory().createAntProfile(type, &m_antDevice, m);
+                if (replacement && typeid(*replacement) != typeid(*trainer)) {
                     updateProfile(std::move(replacement), type);
                 }
             }

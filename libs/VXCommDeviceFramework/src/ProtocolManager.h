@@ -22,8 +22,9 @@ class IVXCommDeviceDelegate;
 /// Holds the protocol stacks, starts and stops scanning on all of them at once with an optional
 /// automatic stop, and gives each stack a turn on every worker pass.
 /// Thread contract: the worker calls `run`, client threads the rest, the scan timer thread the
-/// automatic stop. The stack map is guarded by one lock so a stack is never destroyed while
-/// another thread uses it; the scan timer fields by another.
+/// automatic stop. The stack map is guarded by one lock, held while a stack is called from here;
+/// the devices share each stack, so a removed stack lives until their last call into it returns.
+/// The scan timer fields have a lock of their own.
 class ProtocolManager {
 public:
     ProtocolManager(std::shared_ptr<Clock> clock, ProtocolStackFactory makeStack);

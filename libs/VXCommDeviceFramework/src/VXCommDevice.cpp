@@ -1,4 +1,5 @@
 #include <condition_variable>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "ProtocolManager.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
+#include "VXCommDeviceInternals.h"
 #include <VXCommDeviceFramework/VXCommDevice.h>
 
 namespace VXCommDeviceFramework {
@@ -456,25 +458,38 @@ bool VXCommDevice::loadBTLEParameters(const std::string& document)
     return m_impl->deviceManager.loadBTLEParameters(document);
 }
 
-DeviceManager& VXCommDevice::deviceManager()
+DeviceManager& VXCommDeviceInternals::deviceManager(VXCommDevice& facade)
 {
-    return m_impl->deviceManager;
+    return facade.m_impl->deviceManager;
 }
-ProtocolManager& VXCommDevice::protocolManager()
+ProtocolManager& VXCommDeviceInternals::protocolManager(VXCommDevice& facade)
 {
-    return m_impl->protocolManager;
+    return facade.m_impl->protocolManager;
 }
-SensorManager& VXCommDevice::sensorManager()
+SensorManager& VXCommDeviceInternals::sensorManager(VXCommDevice& facade)
 {
-    return m_impl->sensorManager;
+    return facade.m_impl->sensorManager;
 }
-UserConfig& VXCommDevice::userConfig()
+UserConfig& VXCommDeviceInternals::userConfig(VXCommDevice& facade)
 {
-    return m_impl->config;
+    return facade.m_impl->config;
 }
 const std::shared_ptr<Clock>& VXCommDevice::clock() const
 {
     return m_impl->clock;
+}
+
+bool VXCommDevice::quiesce(std::chrono::milliseconds bound)
+{
+    auto& timers = m_impl->deviceManager.helper().getTimerManager();
+    if (timers.isLoopThread()) {
+        return false;
+    }
+    // A probe for "now" runs after every job due at or before it.
+    auto ran = std::make_shared<std::promise<void>>();
+    auto done = ran->get_future();
+    timers.addTimer(timers.clock().now(), [ran] { ran->set_value(); });
+    return done.wait_for(bound) == std::future_status::ready;
 }
 
 } // namespace VXCommDeviceFramework

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceManager.h"
+#include "VXCommDeviceInternals.h"
 #include "support/FakeProtocol.h"
 #include "support/RecordingDelegate.h"
 #include <VXCommDeviceFramework/VXCommDevice.h>
@@ -40,7 +41,7 @@ TEST(ConcurrencyTest, StacksClientAndDelegateSwapsRunTogether)
             for (int i = 0; i < kRounds; ++i) {
                 const int handle = stackThread * 0x100 + i % 16;
                 fake->advertise(fmt::format("aa:bb:cc:dd:{:02x}:{:02x}", handle >> 8, handle & 0xFF), "dev");
-                if (Device* device = comms.deviceManager().findDeviceId(handle)) {
+                if (Device* device = VXCommDeviceInternals::deviceManager(comms).findDeviceId(handle)) {
                     device->setSensorValue(SENSOR_POWER, static_cast<float>(100 + i));
                     device->setSensorValue(SENSOR_CADENCE, 90.0F);
                 }
@@ -74,7 +75,7 @@ TEST(ConcurrencyTest, StacksClientAndDelegateSwapsRunTogether)
     for (auto& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(comms.deviceManager().size(), 32U);
+    EXPECT_EQ(VXCommDeviceInternals::deviceManager(comms).size(), 32U);
 }
 
 } // namespace

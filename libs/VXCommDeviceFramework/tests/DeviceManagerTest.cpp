@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "DeviceManager.h"
 #include "support/FakeNativeDevice.h"
@@ -332,6 +333,51 @@ TEST_F(DeviceManagerTest, EachOfAThousandActivationsReportsConnectedOnce)
         ASSERT_EQ(reports(DEVICE_EVENT_DISCONNECTED), 1) << "round " << round;
     }
     fresh.setDelegate(nullptr);
+}
+
+// A remembered advertiser is supervised from the start: one that never shows up is reported lost
+// after 5 s (and so stops needing a scan); one heard meanwhile gets the usual 15 s from its last
+// advertisement.
+TEST_F(DeviceManagerTest, RestoredAdvertiserThatStaysSilentIsReportedLost)
+{
+    const auto record = nlohmann::json::parse(R"({"id": 4660, "name": "Keiser", "manufacturer": 0, "model": 0,
+        "category": 1, "profile": [],
+        "protocols": {"BTLE": {"id": "aa:bb:cc:dd:12:34", "advertising": true, "name": "M3"}}})");
+    struct Case {
+        const char* name;
+        bool heard;
+        std::chrono::milliseconds lostAfter;
+    };
+    const Case cases[] = {{"never heard", false, std::chrono::milliseconds{5000}},
+                          {"heard at 1 s", true, std::chrono::milliseconds{16000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingDelegate log;
+        DeviceManager fresh(clock);
+        fresh.setDelegate(&log);
+        Device* device = fresh.restoreDevice(record);
+        ASSERT_NE(device, nullptr);
+        EXPECT_TRUE(fresh.needBtleScanning());
+        auto& timers = fresh.helper().getTimerManager();
+        const auto start = clock->now();
+        if (c.heard) {
+            clock->advance(std::chrono::seconds{1});
+            device->registerMessage(PROTOCOL_BTLE);
+        }
+        clock->advanceTo(start + c.lostAfter - std::chrono::milliseconds{1});
+        ASSERT_TRUE(test::drain(timers));
+        ASSERT_TRUE(test::drain(timers));
+        EXPECT_TRUE(fresh.needBtleScanning());
+        log.clear();
+        clock->advanceTo(start + c.lostAfter + std::chrono::milliseconds{1});
+        ASSERT_TRUE(test::drain(timers));
+        ASSERT_TRUE(test::drain(timers));
+        const auto events = log.events();
+        ASSERT_EQ(events.size(), 1U);
+        EXPECT_TRUE(events.front().starts_with("device 3 4660 ")) << events.front(); // connection failed
+        EXPECT_FALSE(fresh.needBtleScanning());
+        fresh.setDelegate(nullptr);
+    }
 }
 
 } // namespace

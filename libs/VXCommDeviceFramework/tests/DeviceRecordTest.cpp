@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "ANTMsg.h"
+#include "DevProfileFactory.h"
 #include "support/DeviceFixture.h"
 #include <VXCommDeviceFramework/DeviceHandle.h>
 
@@ -278,6 +279,28 @@ TEST_F(DeviceRecordTest, AntNetworksChooseProfilesAndMakers)
     EXPECT_EQ(elite.manufacturer(), 86);
     Device& unknownType = antDevice(0x7C, 0x0202, 0);
     EXPECT_TRUE(unknownType.getProfileList().empty());
+}
+
+// Page 80 names the trainer's maker: the generic FE-C profile gives way only to a maker's own
+// class; a maker without one keeps the running profile.
+TEST_F(DeviceRecordTest, PageEightyReplacesTheTrainerProfileOnlyWithAnotherClass)
+{
+    struct Case {
+        const char* name;
+        int manufacturer;
+        bool replaced;
+    };
+    const Case cases[] = {{"maker without a profile of its own", 1, false}, {"maker with its own profile", 89, true}};
+    helper.setProfileFactory(&DevProfileFactory::standard());
+    int number = 0x100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device& trainer = antDevice(0x11, ++number, 0);
+        const auto before = trainer.getProfile(0x11);
+        ASSERT_NE(before, nullptr);
+        trainer.updateManufacturer(c.manufacturer, 0);
+        EXPECT_EQ(trainer.getProfile(0x11) != before, c.replaced);
+    }
 }
 
 } // namespace

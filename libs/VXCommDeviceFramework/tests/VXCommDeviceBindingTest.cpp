@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceManager.h"
+#include "VXCommDeviceInternals.h"
 #include "support/FakeProtocol.h"
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
@@ -94,7 +95,7 @@ TEST(VXCommDeviceBindingTest, CallbacksReachTheClientSubclassWithSelectorStyleNa
     binding.startScan();
     stack().advertise("aa:bb:cc:dd:00:2a", "Strap");
     binding.deviceActivate(0x2a); // values flow only from an active device (this one cannot connect)
-    binding.comms()->deviceManager().findDeviceId(0x2a)->setSensorValue(SENSOR_HR, 131.0F);
+    VXCommDeviceInternals::deviceManager(*binding.comms()).findDeviceId(0x2a)->setSensorValue(SENSOR_HR, 131.0F);
     EXPECT_EQ(client->take(), (std::vector<std::string>{"protocol 5 2", "device 0 42 Strap 002a 0",
                                                         "device 3 42 Strap 002a 0", "value 4 131 42"}));
     EXPECT_GT(client->logCount(), 0); // log lines reach logCallback instead of standard output
@@ -108,7 +109,7 @@ TEST(VXCommDeviceBindingTest, OneArgumentDeviceHasSensorAnswersLikeDeviceIsActiv
     auto binding = makeBinding();
     binding.addProtocol(PROTOCOL_BTLE);
     stack().advertise("aa:bb:cc:dd:00:01", "Trainer");
-    auto* device = binding.comms()->deviceManager().findDeviceId(1);
+    auto* device = VXCommDeviceInternals::deviceManager(*binding.comms()).findDeviceId(1);
     for (const bool connected : {false, true}) {
         device->setBtleStatus(connected ? BTLE_STATUS_READY : BTLE_STATUS_DISCONNECTED);
         binding.deviceActivate(1);

@@ -7,6 +7,7 @@
 #include "DeviceManager.h"
 #include "ProtocolManager.h"
 #include "UserConfig.h"
+#include "VXCommDeviceInternals.h"
 #include "support/FakeProtocol.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
@@ -135,9 +136,9 @@ TEST_F(FacadeTest, ObjectDelegateHearsEveryDeviceEventBeforeTheCallback)
     comms->setDeviceEventCallback(&recordDeviceCallback);
     comms->addProtocol(PROTOCOL_BTLE);
     stack(PROTOCOL_BTLE).advertise("aa:bb:cc:dd:00:07", "HR");
-    comms->deviceManager().findDeviceId(7)->updateCategory(CATEGORY_HR);
+    VXCommDeviceInternals::deviceManager(*comms).findDeviceId(7)->updateCategory(CATEGORY_HR);
     comms->setDeviceEventCallback(nullptr);
-    comms->deviceManager().findDeviceId(7)->updateCategory(CATEGORY_TRAINER);
+    VXCommDeviceInternals::deviceManager(*comms).findDeviceId(7)->updateCategory(CATEGORY_TRAINER);
     std::lock_guard guard(g_orderMutex);
     EXPECT_EQ(g_order,
               (std::vector<std::string>{"delegate 0 7 HR 0007 0", "callback 0 7 HR 0007 0", "delegate 1 7 HR 0007 16",
@@ -203,7 +204,7 @@ protected:
     void advanceAndSync(std::chrono::milliseconds step)
     {
         clock->advance(step);
-        if (auto* timers = comms->protocolManager().scanTimerManager()) {
+        if (auto* timers = VXCommDeviceInternals::protocolManager(*comms).scanTimerManager()) {
             ASSERT_TRUE(test::drain(*timers));
         }
     }
@@ -229,7 +230,7 @@ TEST_F(ScanTimeoutTest, ManualStopCancelsTheAutomaticStop)
     advanceAndSync(1s);
     comms->stopScan();
     EXPECT_EQ(stops(), 1);
-    EXPECT_EQ(comms->protocolManager().scanTimerManager(), nullptr);
+    EXPECT_EQ(VXCommDeviceInternals::protocolManager(*comms).scanTimerManager(), nullptr);
     advanceAndSync(10s);
     EXPECT_EQ(stops(), 1);
 }
@@ -252,7 +253,7 @@ TEST_F(ScanTimeoutTest, UntimedScanAfterATimedOneRunsUntilStopped)
     comms->startScan();
     comms->setScanningTimeout(0);
     comms->startScan();
-    EXPECT_EQ(comms->protocolManager().scanTimerManager(), nullptr);
+    EXPECT_EQ(VXCommDeviceInternals::protocolManager(*comms).scanTimerManager(), nullptr);
     advanceAndSync(1h);
     EXPECT_EQ(stops(), 0);
     EXPECT_TRUE(comms->isScanning());
@@ -270,10 +271,10 @@ TEST_F(FacadeTest, WorkerGivesEveryStackATurnEachPeriod)
 
 TEST_F(FacadeTest, ConfigurationDefaultsAreInForceAfterConstruction)
 {
-    EXPECT_EQ(comms->userConfig().mode(), CONTROL_MODE_ERG);
-    EXPECT_FLOAT_EQ(comms->userConfig().getConfigValue(CONFIG_WHEEL_DIAMETER), 0.7F);
+    EXPECT_EQ(VXCommDeviceInternals::userConfig(*comms).mode(), CONTROL_MODE_ERG);
+    EXPECT_FLOAT_EQ(VXCommDeviceInternals::userConfig(*comms).getConfigValue(CONFIG_WHEEL_DIAMETER), 0.7F);
     comms->setConfigValue(CONFIG_SLOPE, 2.0F);
-    EXPECT_EQ(comms->userConfig().mode(), CONTROL_MODE_SIMULATION);
+    EXPECT_EQ(VXCommDeviceInternals::userConfig(*comms).mode(), CONTROL_MODE_SIMULATION);
 }
 
 } // namespace

@@ -8,6 +8,7 @@ target_link_libraries(vexlo-devices PRIVATE
   vexlo_warnings VXCommDeviceFramework fmt::fmt nlohmann_json::nlohmann_json)
 
 if(VEXLO_BUILD_TESTS)
+  vexlo_label_target(VXCommDeviceFramework vexlo-devices)
   add_test(NAME VXCommDeviceFramework.vexlo-devices.watchHeartRate
     COMMAND vexlo-devices --simulated watch HR --seconds 3)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.watchHeartRate PROPERTIES

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,11 +12,6 @@
 #include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
-
-class DeviceManager;
-class ProtocolManager;
-class SensorManager;
-class UserConfig;
 
 /// The device library: finds trainers and sensors, reports their events and values, steers
 /// trainers. Owns the event hub, sensor registry, device registry, protocol manager and
@@ -136,14 +132,14 @@ public:
     bool removeDeviceFromUserPreferences(int handle);
     bool loadBTLEParameters(const std::string& document);
 
-    // Library internals for the parts built on the facade (stacks, simulator, tests).
-    [[nodiscard]] DeviceManager& deviceManager();
-    [[nodiscard]] ProtocolManager& protocolManager();
-    [[nodiscard]] SensorManager& sensorManager();
-    [[nodiscard]] UserConfig& userConfig();
     [[nodiscard]] const std::shared_ptr<Clock>& clock() const;
+    /// For tests on a virtual clock: returns once every device job due at the clock's current
+    /// time has run (false when that takes longer than `bound`, or when called from the
+    /// library's own device thread, which cannot wait for itself).
+    [[nodiscard]] bool quiesce(std::chrono::milliseconds bound = std::chrono::seconds{20});
 
 private:
+    friend struct VXCommDeviceInternals;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

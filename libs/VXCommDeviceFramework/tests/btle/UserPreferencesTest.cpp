@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DeviceManager.h"
+#include "VXCommDeviceInternals.h"
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
 #include "support/ScriptedNativeDevice.h"
@@ -46,7 +47,7 @@ struct Library {
     void settle()
     {
         for (int i = 0; i < 6; ++i) {
-            ASSERT_TRUE(test::drain(comms->deviceManager().helper().getTimerManager()));
+            ASSERT_TRUE(test::drain(VXCommDeviceInternals::deviceManager(*comms).helper().getTimerManager()));
         }
     }
     [[nodiscard]] bool saw(const std::string& prefix) const
@@ -75,7 +76,7 @@ TEST(UserPreferencesTest, ARememberedDeviceIsRestoredAndReconnects)
         native->characteristics = {{kHeartRateService, kHeartRateMeasure, 0x10}};
         ASSERT_TRUE(first.central->advertise("0A1B2C3D-0000-4000-8000-00000000180D", "HRM-Dual", -60,
                                              {kHeartRateService}, {}, std::move(native)));
-        Device* strap = first.comms->deviceManager().findDeviceId(kStrapHandle);
+        Device* strap = VXCommDeviceInternals::deviceManager(*first.comms).findDeviceId(kStrapHandle);
         ASSERT_NE(strap, nullptr);
         strap->updateManufacturer(32, 7);
         strap->setCTFOffset(12);
@@ -102,7 +103,7 @@ TEST(UserPreferencesTest, ARememberedDeviceIsRestoredAndReconnects)
     EXPECT_EQ(second.retrieved.load(), 1) << "the peripheral is retrieved by its identifier";
     second.settle();
     EXPECT_TRUE(second.saw("device 2 " + std::to_string(kStrapHandle))) << "and reconnects";
-    Device* strap = second.comms->deviceManager().findDeviceId(kStrapHandle);
+    Device* strap = VXCommDeviceInternals::deviceManager(*second.comms).findDeviceId(kStrapHandle);
     ASSERT_NE(strap, nullptr);
     EXPECT_EQ(strap->manufacturer(), 32);
     EXPECT_EQ(strap->modelNumber(), 7);
@@ -114,7 +115,7 @@ TEST(UserPreferencesTest, ARememberedDeviceIsRestoredAndReconnects)
     second.events->clear();
     ASSERT_TRUE(second.comms->loadUserPreferences(saved));
     EXPECT_FALSE(second.saw("device 5 "));
-    EXPECT_EQ(second.comms->deviceManager().size(), 1U);
+    EXPECT_EQ(VXCommDeviceInternals::deviceManager(*second.comms).size(), 1U);
 }
 
 TEST(UserPreferencesTest, EmptyAndBadDocuments)
@@ -153,9 +154,9 @@ TEST(UserPreferencesTest, EmptyAndBadDocuments)
         SCOPED_TRACE(c.label);
         Library library;
         EXPECT_EQ(library.comms->loadUserPreferences(c.text), c.loads);
-        EXPECT_EQ(library.comms->deviceManager().size(), c.devices);
+        EXPECT_EQ(VXCommDeviceInternals::deviceManager(*library.comms).size(), c.devices);
         if (c.devices > 0) {
-            const Device* device = library.comms->deviceManager().findDeviceId(4660);
+            const Device* device = VXCommDeviceInternals::deviceManager(*library.comms).findDeviceId(4660);
             ASSERT_NE(device, nullptr);
             EXPECT_FALSE(device->isPresent()) << "loaded, not seen";
             EXPECT_TRUE(device->isActive()) << "wanted active";

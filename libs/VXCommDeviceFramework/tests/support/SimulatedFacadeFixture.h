@@ -12,6 +12,7 @@
 #include "DeviceManager.h"
 #include "SimulatedBTLEAdapter.h"
 #include "SimulatedPeripherals.h"
+#include "VXCommDeviceInternals.h"
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
@@ -45,7 +46,7 @@ public:
     {
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(drain(central->queue()));
-            ASSERT_TRUE(drain(comms->deviceManager().helper().getTimerManager()));
+            ASSERT_TRUE(drain(VXCommDeviceInternals::deviceManager(*comms).helper().getTimerManager()));
         }
     }
     void advance(std::chrono::milliseconds span)
@@ -62,7 +63,7 @@ public:
         settle();
         comms->startScan();
         advance(1100ms);
-        const Device* device = comms->deviceManager().findDeviceId(std::string{identifier});
+        const Device* device = VXCommDeviceInternals::deviceManager(*comms).findDeviceId(std::string{identifier});
         return device != nullptr ? device->getHandler() : -1;
     }
     /// Finds, connects and lets the first exchanges run.

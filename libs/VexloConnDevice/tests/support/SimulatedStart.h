@@ -23,8 +23,6 @@
 #include <VexloConnDevice/DeviceManager.h>
 
 // The device library's internals: its registry (for its timer thread) and the simulated adapter.
-#include "DeviceHelper.h"
-#include "DeviceManager.h"
 #include "IANTAdapter.h"
 #include "IOsWrapper.h"
 #include "SimulatedBTLEAdapter.h"
@@ -231,8 +229,7 @@ private:
         m_clock->advance(kStep);
         // A report can hop from the radio's thread to the library's timer thread and back
         // within one instant.
-        auto& timers = m_facade->deviceManager().helper().getTimerManager();
-        if (!drain(m_central->queue()) || !drain(timers) || !drain(m_central->queue())) {
+        if (!drain(m_central->queue()) || !m_facade->quiesce() || !drain(m_central->queue())) {
             ADD_FAILURE() << "a library thread did not get through the work due now";
             m_stuck = true;
             return false;
