@@ -53,6 +53,8 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
     m_subscribers.insert(
         services.paginationService->isDownloading.publisher().receiveOn(main).sink([this](const bool& downloading) {
             m_loading = downloading;
+            const auto failed = m_viewModel.services().paginationService->pagination()->apiPaginator()->lastFailure();
+            m_failure = downloading || !failed ? QString() : QString::fromStdString(*failed);
             emit loadingChanged();
             emit showNoResultChanged();
             emit currentPageChanged();
@@ -217,6 +219,13 @@ void CatalogueScreenModel::select(int row)
     }
     m_viewModel.mediaItemSelected = item;
     emit classRequested(QString::fromStdString(item->uuid().lowercasedString()));
+}
+
+void CatalogueScreenModel::retry()
+{
+    m_failure.clear();
+    emit loadingChanged();
+    m_viewModel.setCurrentPage(m_viewModel.currentPage());
 }
 
 void CatalogueScreenModel::resetFilters()

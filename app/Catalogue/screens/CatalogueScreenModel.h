@@ -35,6 +35,7 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(bool someFilterApplied READ someFilterApplied NOTIFY someFilterAppliedChanged)
     Q_PROPERTY(bool showNoResult READ showNoResult NOTIFY showNoResultChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY loadingChanged)
     Q_PROPERTY(bool filterSheetOpen READ filterSheetOpen WRITE setFilterSheetOpen NOTIFY filterSheetOpenChanged)
     Q_PROPERTY(QStringList sortNameKeys READ sortNameKeys CONSTANT)
     Q_PROPERTY(int sortIndex READ sortIndex WRITE setSortIndex NOTIFY sortChanged)
@@ -58,6 +59,8 @@ public:
     /// The filters leave no class: the no-result view takes the grid's place.
     [[nodiscard]] bool showNoResult() const { return m_someFilterApplied && m_classes->rowCount() == 0 && !m_loading; }
     [[nodiscard]] bool loading() const { return m_loading; }
+    /// Why the last page could not be loaded; empty while nothing failed.
+    [[nodiscard]] QString failure() const { return m_failure; }
     [[nodiscard]] bool filterSheetOpen() const { return m_filterSheetOpen; }
     void setFilterSheetOpen(bool open);
     [[nodiscard]] QStringList sortNameKeys() const;
@@ -78,6 +81,8 @@ public:
     Q_INVOKABLE void cellAppeared(int row);
     /// A click on a cell: selects the class and asks for its detail.
     Q_INVOKABLE void select(int row);
+    /// Asks for the page that failed again.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void resetFilters();
     Q_INVOKABLE void clearSort();
 
@@ -109,6 +114,7 @@ private:
     FilterOptionsModel* m_instructors;
     bool m_someFilterApplied = false;
     bool m_loading = false;
+    QString m_failure;
     bool m_filterSheetOpen = false;
     bool m_lastAscending = true;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_live;

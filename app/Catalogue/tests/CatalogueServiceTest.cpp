@@ -212,10 +212,12 @@ TEST_F(CatalogueServiceTest, AFailedPageLeavesTheListUsable)
     viewModel->onAppear(store.main);
     ASSERT_TRUE(settled(1));
     EXPECT_TRUE(live->results().empty());
+    EXPECT_TRUE(catalogue->lastFailure().has_value());
     // Asking again (a retry) loads the page.
     viewModel->setCurrentPage(1);
     ASSERT_TRUE(settled(2));
     EXPECT_EQ(live->results().size(), 20U);
+    EXPECT_FALSE(catalogue->lastFailure().has_value());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // on a free loopback port with a catalogue of `--classes` classes, 1000 by default), signed in
 // as the fixture rider, until the program's shell hosts the screen.
 // `--screenshots DIR` saves the screen scrolled to page 3, with the filters sheet open, with an
-// active filter and with a filter that leaves nothing, then quits.
+// active filter, with a filter that leaves nothing and after a page that failed, then quits.
 
 #include <atomic>
 #include <cstdio>
@@ -86,6 +86,13 @@ public:
     RunningService& operator=(const RunningService&) = delete;
 
     [[nodiscard]] std::string baseUrl() const { return m_service->baseUrl(); }
+
+    /// Makes the next catalogue request fail.
+    void failNextPage() const
+    {
+        httplib::Client client(baseUrl());
+        (void)client.Post("/_control/faults", R"({"path":"/classes","status":500,"times":1})", "application/json");
+    }
 
     void signIn(RiderTokens& tokens) const
     {
@@ -248,5 +255,13 @@ Window {
     filters->filterInstructorService().setSelected(Foundation::Uuid(), true);
     waitFor([&] { return model.showNoResult(); });
     shoot("no-result.png");
+
+    // A page that fails: the classes already stored stay, the screen says what failed.
+    service.failNextPage();
+    model.resetFilters();
+    model.clearSort();
+    const bool failed = waitFor([&] { return !model.failure().isEmpty(); });
+    failures += failed ? 0 : 1;
+    shoot("page-failed.png");
     return failures == 0 ? 0 : 1;
 }

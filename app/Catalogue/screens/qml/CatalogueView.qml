@@ -126,6 +126,34 @@ Rectangle {
         color: Theme.zone1
     }
 
+    // A page that could not be loaded: what failed, and a retry; the classes already shown stay.
+    Rectangle {
+        objectName: "pageFailure"
+        anchors.horizontalCenter: grid.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: failureColumn.implicitWidth + 48
+        height: failureColumn.implicitHeight + 32
+        radius: 8
+        color: Theme.secondary80
+        visible: root.model.failure.length > 0
+        Column {
+            id: failureColumn
+            anchors.centerIn: parent
+            spacing: 8
+            BodyM { key: "list_of_classes_page_failed"; color: Theme.white }
+            BodyS { text: root.model.failure; color: Theme.zone1 }
+            VexloButton {
+                objectName: "retryPage"
+                width: 160
+                fixedHeight: 40
+                key: "list_of_classes_retry"
+                Accessible.name: "retry"
+                onClicked: root.model.retry()
+            }
+        }
+    }
+
     FiltersSheet {
         id: sheet
         anchors.top: parent.top
