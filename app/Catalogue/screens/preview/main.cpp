@@ -4,12 +4,14 @@
 // `--screenshots DIR` saves the screen scrolled to page 3, with the filters sheet open, with an
 // active filter, with a filter that leaves nothing and after a page that failed, then quits.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -136,6 +138,48 @@ void settle(int milliseconds)
     }
 }
 
+/// Scrolls the grid down at a steady pace (the paging loads pages as it goes) and prints the
+/// scene graph's time per frame, from the start of its synchronisation to the frame's swap.
+int scrollAndMeasure(QQuickWindow& window, QQuickItem& grid, VexloCatalogue::CatalogueScreenModel& model, int seconds)
+{
+    if (!waitFor([&] { return model.classes()->rowCount() > 0; })) {
+        std::fprintf(stderr, "no class arrived\n");
+        return 1;
+    }
+    std::vector<double> frames;
+    QElapsedTimer frame;
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [&] { frame.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+            if (frame.isValid()) {
+                frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+            }
+        },
+        Qt::DirectConnection);
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < seconds * 1000) {
+        grid.setProperty("contentY", grid.property("contentY").toDouble() + 24.0);
+        window.update();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+    }
+    QObject::disconnect(&window, nullptr, &window, nullptr);
+    if (frames.empty()) {
+        std::fprintf(stderr, "no frame was rendered\n");
+        return 1;
+    }
+    std::ranges::sort(frames);
+    const auto at = [&](double share) {
+        return frames[std::min(frames.size() - 1, std::size_t(share * double(frames.size())))];
+    };
+    std::printf("frames %zu, classes shown %d, page %d\n", frames.size(), model.classes()->rowCount(),
+                model.currentPage());
+    std::printf("frame time ms: p50 %.2f p95 %.2f p99 %.2f max %.2f\n", at(0.50), at(0.95), at(0.99), frames.back());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -149,8 +193,12 @@ int main(int argc, char* argv[])
     QCommandLineOption screenshotsOption(QStringLiteral("screenshots"),
                                          QStringLiteral("Save screenshots into this folder and quit."),
                                          QStringLiteral("folder"));
+    QCommandLineOption scrollOption(QStringLiteral("scroll-seconds"),
+                                    QStringLiteral("Scroll the grid for this long, print the frame times and quit."),
+                                    QStringLiteral("seconds"));
     parser.addOption(classesOption);
     parser.addOption(screenshotsOption);
+    parser.addOption(scrollOption);
     parser.process(app);
 
     DispatchQt::QtMainLoopScheduler mainLoop;
@@ -214,12 +262,15 @@ Window {
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    auto* grid = window->findChild<QQuickItem*>(QStringLiteral("classGrid"));
+    if (parser.isSet(scrollOption)) {
+        return scrollAndMeasure(*window, *grid, model, parser.value(scrollOption).toInt());
+    }
     if (!parser.isSet(screenshotsOption)) {
         return QGuiApplication::exec();
     }
 
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    auto* grid = window->findChild<QQuickItem*>(QStringLiteral("classGrid"));
     const QDir folder(parser.value(screenshotsOption));
     folder.mkpath(QStringLiteral("."));
     int failures = 0;
