@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Foundation/UrlQueryItem.h"
@@ -46,6 +48,9 @@ public:
     virtual void cancel() = 0;
     /// The list's active filters, so that the stored items are counted as the server counts them.
     virtual void setFilters(const QueryItemsSet& /*filters*/) {}
+    /// Why the last page request failed (for the screen to say), none after a success; set on
+    /// the main thread before `isDownloadingPublisher` reports the request's end.
+    [[nodiscard]] virtual std::optional<std::string> lastFailure() const { return std::nullopt; }
 
 protected:
     ApiPaginationProtocol() = default;

@@ -104,6 +104,9 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
                     if (completion.isFinished()) {
                         LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
                                                   LogCentral::GenericLogIdentifier);
+                        self->m_lastFailure.reset();
+                    } else {
+                        self->m_lastFailure = completion.error().localizedDescription();
                     }
                     self->m_isDownloading = false;
                 },

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "Domain/ApiPaginationProtocol.h"
 #include "Domain/QueryItems.h"
@@ -49,6 +50,7 @@ public:
     void reset() override;
     void cancel() override;
     void setFilters(const QueryItemsSet& filters) override;
+    [[nodiscard]] std::optional<std::string> lastFailure() const override { return m_lastFailure; }
 
 private:
     std::expected<void, VexloContainer::Error> count(const Context& context,
@@ -61,6 +63,7 @@ private:
     std::atomic<std::int64_t> m_currentAmount{0};
     mutable std::mutex m_filterMutex;
     std::optional<QueryItems::ClassPredicate> m_filter;
+    std::optional<std::string> m_lastFailure; ///< main thread
     Reactive::Published<bool> m_isDownloading{true};
     Reactive::CancellableSet m_subscribers;
 };

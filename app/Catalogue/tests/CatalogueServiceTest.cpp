@@ -76,14 +76,17 @@ protected:
         }
         return result;
     }
-    /// Waits until a request for `page` has been answered and taken on the main queue.
-    bool pageLoaded(const std::string& page)
+    /// Whether a request for `page` was received.
+    bool asked(const std::string& page)
     {
-        return VexloDomain::testing::pumpUntil(store, [&] {
-            const auto requests = classRequests();
-            return std::ranges::any_of(requests, [&](const auto& query) { return query.at("page") == page; }) &&
-                   !paging->isDownloading.get();
-        });
+        const auto requests = classRequests();
+        return std::ranges::any_of(requests, [&](const auto& query) { return query.at("page") == page; });
+    }
+    /// Waits until the list shows `count` classes; pages may be in flight side by side, so the
+    /// downloading flag alone does not say that a given page has arrived.
+    bool shows(std::size_t count)
+    {
+        return VexloDomain::testing::pumpUntil(store, [&] { return live->results().size() == count; });
     }
     bool settled(std::size_t requests)
     {
@@ -132,8 +135,9 @@ TEST_F(CatalogueServiceTest, PagesLoadAsTheRiderScrolls)
     store.runMainLoop();
     EXPECT_EQ(classRequests().size(), 1U);
     scrollThrough(15, 19);
-    ASSERT_TRUE(pageLoaded("2"));
-    EXPECT_EQ(live->results().size(), 40U);
+    ASSERT_TRUE(shows(40));
+    EXPECT_TRUE(asked("2"));
+    ASSERT_TRUE(VexloDomain::testing::pumpUntil(store, [&] { return !paging->isDownloading.get(); }));
 
     // The whole catalogue is stored: scrolling to the end asks for no page 3.
     const auto requestsBefore = classRequests().size();
@@ -212,10 +216,12 @@ TEST_F(CatalogueServiceTest, AFailedPageLeavesTheListUsable)
     viewModel->onAppear(store.main);
     ASSERT_TRUE(settled(1));
     EXPECT_TRUE(live->results().empty());
+    EXPECT_TRUE(catalogue->lastFailure().has_value());
     // Asking again (a retry) loads the page.
     viewModel->setCurrentPage(1);
     ASSERT_TRUE(settled(2));
     EXPECT_EQ(live->results().size(), 20U);
+    EXPECT_FALSE(catalogue->lastFailure().has_value());
 }
 
 } // namespace
