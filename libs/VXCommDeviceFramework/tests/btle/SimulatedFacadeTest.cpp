@@ -75,22 +75,7 @@ protected:
         }
         return handle;
     }
-    /// Values of one type the delegate received for `handle`, in order.
-    std::vector<float> values(CommsSensorType type, int handle) const
-    {
-        std::vector<float> found;
-        for (const auto& event : events->events()) {
-            std::istringstream words(event);
-            std::string kind;
-            int reported = 0;
-            float value = 0;
-            int from = 0;
-            if (words >> kind >> reported >> value >> from && kind == "value" && reported == type && from == handle) {
-                found.push_back(value);
-            }
-        }
-        return found;
-    }
+    std::vector<float> values(CommsSensorType type, int handle) const { return events->valuesOf(type, handle); }
 
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::shared_ptr<SimulatedCentral> central = SimulatedCentral::create(clock);
