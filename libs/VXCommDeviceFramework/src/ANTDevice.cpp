@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ANTManufacturer.h"
 #include "ANTMsg.h"
 #include "BTLEMsg.h"
 #include "Device.h"
@@ -9,10 +10,6 @@
 #include "IANTProfile.h"
 
 namespace VXCommDeviceFramework {
-
-namespace {
-constexpr int kMakerManufacturer = 67;
-} // namespace
 
 int ANTDevice::deviceId() const
 {

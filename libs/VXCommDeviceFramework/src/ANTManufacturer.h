@@ -4,6 +4,9 @@
 
 namespace VXCommDeviceFramework {
 
+/// The ANT+ manufacturer id of the maker's own trainers and sensors.
+inline constexpr int kMakerManufacturer = 67;
+
 /// One trainer or sensor model of a manufacturer.
 struct ModelProperties {
     std::string name;    ///< model part of a device name

@@ -167,6 +167,12 @@ void Device::addProtocol(CommsProtocolId protocol)
     m_protocols.insert(protocol);
 }
 
+void Device::addPendingProtocol(CommsProtocolId protocol)
+{
+    std::lock_guard guard(m_mutex);
+    m_pendingProtocols.insert(protocol);
+}
+
 std::string Device::getBtleId() const
 {
     std::lock_guard guard(m_mutex);

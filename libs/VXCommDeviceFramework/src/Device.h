@@ -145,6 +145,9 @@ public:
     [[nodiscard]] int antNetwork() const { return m_antNetwork.load(); }
     [[nodiscard]] bool hasProtocol(CommsProtocolId protocol) const;
     void addProtocol(CommsProtocolId protocol);
+    /// A restored device expects a report from this radio: a failure on another radio is not
+    /// reported while one is pending.
+    void addPendingProtocol(CommsProtocolId protocol);
     [[nodiscard]] std::string getBtleId() const;
     [[nodiscard]] std::string getBtleName() const;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ANTManufacturer.h"
 #include "CommsLog.h"
 #include "Device.h"
 #include "DeviceHelper.h"
@@ -16,7 +17,6 @@ namespace VXCommDeviceFramework {
 
 namespace {
 constexpr auto kAdvertisingTimeout = std::chrono::milliseconds{15000};
-constexpr int kMakerManufacturer = 67;
 } // namespace
 
 void Device::deviceEvent(NativeDeviceEvents event, int value)
@@ -362,6 +362,18 @@ void Device::onChannelActivation(int deviceType)
                 m_antRetries.try_emplace(deviceType, 0);
             }
             logInfo("ANT channel {}-{} connected", deviceType, m_id);
+            // A trainer reached over ANT alone gets its first settings here, as a Bluetooth one
+            // does when its services are gathered.
+            IDevProfileControllable* controllable = nullptr;
+            if (m_btleState.load() != BTLE_STATUS_SERVICES_GATHERED) {
+                std::lock_guard guard(m_profilesMutex);
+                if (deviceType == m_trainerProfileType) {
+                    controllable = dynamic_cast<IDevProfileControllable*>(profile.get());
+                }
+            }
+            if (controllable != nullptr) {
+                controllable->init();
+            }
             m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
         }
     }

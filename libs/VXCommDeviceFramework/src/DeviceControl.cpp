@@ -14,7 +14,6 @@
 namespace VXCommDeviceFramework {
 
 namespace {
-constexpr int kMakerManufacturer = 67;
 constexpr int kKorvoManufacturer = 130;
 } // namespace
 

@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ANTMsg.h"
 #include "BtleParametersDefault.h"
 #include "CommsLog.h"
+#include "IANT.h"
 #include "INativeBTLEDevice.h"
 #include <VXCommDeviceFramework/DeviceHandle.h>
 
@@ -200,6 +202,24 @@ void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType
     setCustomParameters(*device);
 }
 
+void DeviceManager::addDevice(int networkKey, int radioFrequency, const ANTMsg& message)
+{
+    addDevice(networkKey, radioFrequency, message.deviceType(), message.deviceNumber());
+    Device* device = nullptr;
+    {
+        std::lock_guard guard(m_lock);
+        if (const auto known = m_antHandles.find(message.deviceNumber()); known != m_antHandles.end()) {
+            if (const auto found = m_devices.find(known->second); found != m_devices.end()) {
+                device = found->second.get();
+            }
+        }
+    }
+    if (device != nullptr) {
+        device->setRssi(message.rssi());
+        device->incomingMsg(message);
+    }
+}
+
 Device* DeviceManager::restoreDevice(const nlohmann::json& record)
 {
     const int handle = record.at("id").get<std::uint16_t>() & kMaxHandle;
@@ -240,6 +260,7 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
     }
 
     auto fresh = std::make_unique<Device>(handle, m_helper);
+    const Device* freshRecord = fresh.get();
     // The category first, so the model is named for it as it was when the record was saved.
     fresh->updateCategory(static_cast<DeviceCategory>(category));
     if (manufacturer != 0 && model != 0) {
@@ -283,6 +304,19 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
         device = where->second.get(); // registered meanwhile: that one is used, the new one goes
         if (inserted && !lowered.empty()) {
             m_btleHandles.try_emplace(lowered, handle);
+        }
+    }
+    if (device == freshRecord) {
+        // The radios it is restored on: each joins as it reports; the ANT stack routes the
+        // device number to this record from now on.
+        if (btle) {
+            device->addPendingProtocol(PROTOCOL_BTLE);
+        }
+        if (hasAnt) {
+            if (auto ant = m_helper.antStack()) {
+                device->addPendingProtocol(PROTOCOL_ANT);
+                ant->associateDevice(handle, device);
+            }
         }
     }
     device->showPresence(true);

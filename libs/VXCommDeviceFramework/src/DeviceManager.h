@@ -40,6 +40,7 @@ public:
                    const std::vector<std::string>& serviceUuids, const std::vector<std::uint8_t>& manufacturerData,
                    std::unique_ptr<INativeBTLEDevice> native) override;
     void addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber) override;
+    void addDevice(int networkKey, int radioFrequency, const ANTMsg& message) override;
     [[nodiscard]] bool needBtleScanning() const override;
     void setProtocolStack(CommsProtocolId protocol, std::shared_ptr<IProtocol> stack) override;
     void setProtocolStatus(CommsProtocolId protocol, bool enabled) override;

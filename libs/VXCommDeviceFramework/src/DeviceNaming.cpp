@@ -16,8 +16,6 @@ namespace VXCommDeviceFramework {
 
 namespace {
 
-constexpr int kMakerManufacturer = 67;
-
 const std::array<const char*, 17> kSensorLocationName{
     "Other",       "Top shoe",   "In shoe",     "Hip",       "Front wheel",  "Left crank",
     "Right crank", "Left pedal", "Right pedal", "Front hub", "Rear dropout", "Chain stay",

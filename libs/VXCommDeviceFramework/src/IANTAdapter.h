@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <VXCommDeviceFramework/AntNetworkKeys.h>
+
 namespace VXCommDeviceFramework {
 
 class IANT;
 class ANTMsg;
 
-/// An ANT radio as the ANT stack, its channel manager and its network table drive it. An outside
-/// component: no implementation exists on Linux, so the ANT stack stays unavailable there.
+/// An ANT radio as the ANT stack, its channel manager and its network table drive it. No real
+/// radio is supplied on Linux; the simulated radio stands in for one.
 /// Thread contract: called by the ANT stack's threads; the adapter calls back into the stack it
 /// was started with (`processMsg`, `antEventCb`).
 class IANTAdapter {
@@ -28,8 +30,8 @@ public:
     /// 0 while not yet known.
     [[nodiscard]] virtual int maxChannels() const = 0;
     [[nodiscard]] virtual int maxNetworks() const = 0;
-    /// Loads network key `network` into slot `number`.
-    virtual void setNetworkKey(int network, int number) = 0;
+    /// Loads `key`, the key of network `network`, into network number `number`.
+    virtual void setNetworkKey(int network, int number, const AntNetworkKeys::Key& key) = 0;
     /// Opens a receiving channel on 2400 + rf MHz; 0 is a wildcard; period in 1/32768 s (0 for
     /// search and update channels).
     virtual void openChannel(int channel, int number, int rf, int period, int deviceType, int deviceNumber,
@@ -46,6 +48,12 @@ public:
     [[nodiscard]] virtual int channelDeviceNumber(int channel) const = 0;
     virtual void setChannelOpen(int channel, bool open) = 0;
     [[nodiscard]] virtual int scanError() const = 0;
+    /// Ends every call into the stack; returns once none is running (the stack calls it before it
+    /// deletes the adapter).
+    virtual void stop() {}
+    /// Keys the stack uses when the settings give none: empty for a real radio; the simulated
+    /// radio's own test values.
+    [[nodiscard]] virtual AntNetworkKeys fallbackNetworkKeys() const { return {}; }
 };
 
 } // namespace VXCommDeviceFramework

@@ -10,6 +10,7 @@
 
 namespace VXCommDeviceFramework {
 
+class ANTMsg;
 class IProtocol;
 
 /// The device registry as the protocol stacks see it.
@@ -27,6 +28,9 @@ public:
                            std::unique_ptr<INativeBTLEDevice> native) = 0;
     /// An ANT device identified by its type and number.
     virtual void addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber) = 0;
+    /// An ANT device heard in a received message (its extended channel-id data); the device also
+    /// gets the message.
+    virtual void addDevice(int networkKey, int radioFrequency, const ANTMsg& message) = 0;
     /// A registered device lives on advertisements and is activated.
     [[nodiscard]] virtual bool needBtleScanning() const = 0;
     /// Shared with the devices, so a removed stack lives until the last call into it returns;

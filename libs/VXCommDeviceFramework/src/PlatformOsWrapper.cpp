@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ANT.h"
 #include "BTLE.h"
 #include "BluezBTLEAdapter.h"
 #include "IANTAdapter.h"
 #include "IBTLEAdapter.h"
+#include "SimulatedANTAdapter.h"
 #include "SimulatedPeripherals.h"
 #include <VXCommDeviceFramework/Clock.h>
 
@@ -29,16 +31,26 @@ std::unique_ptr<IBTLEAdapter> PlatformOsWrapper::getBTLEAdapter()
 
 std::unique_ptr<IANTAdapter> PlatformOsWrapper::getANTAdapter()
 {
+    const char* ant = std::getenv("VX_ANT");
+    const char* bluetooth = std::getenv("VX_BLUETOOTH");
+    const std::string_view setting = ant != nullptr                                                       ? ant
+                                     : bluetooth != nullptr && std::string_view{bluetooth} == "simulated" ? "simulated"
+                                                                                                          : "";
+    if (setting == "simulated") {
+        return makeSimulatedANTAdapter(SteadyClock::shared());
+    }
     return nullptr;
 }
 
 std::unique_ptr<IProtocol> makeProtocolStack(CommsProtocolId protocol, IOsWrapper& wrapper,
-                                             IDeviceManager& deviceManager)
+                                             IDeviceManager& deviceManager, const ProtocolStackSettings& settings)
 {
-    // The ANT stack joins this list when it is built.
     switch (protocol) {
     case PROTOCOL_BTLE:
         return std::make_unique<BTLE>(wrapper, deviceManager);
+    case PROTOCOL_ANT:
+        return std::make_unique<ANT>(wrapper, deviceManager, settings.clock ? settings.clock : SteadyClock::shared(),
+                                     settings.antNetworkKeys);
     default:
         return nullptr;
     }

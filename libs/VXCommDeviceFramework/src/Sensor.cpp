@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ANTManufacturer.h"
 #include "CommsLog.h"
 #include "IDevice.h"
 #include "ISensorManager.h"
@@ -13,7 +14,6 @@
 namespace VXCommDeviceFramework {
 
 namespace {
-constexpr int kMakerManufacturerId = 67;
 constexpr float kMaxCadence = 200.0F;
 } // namespace
 
@@ -52,7 +52,7 @@ void Sensor::setValue(float v)
         }
         break;
     case SENSOR_POWER:
-        if (config != nullptr && m_device.manufacturer() == kMakerManufacturerId &&
+        if (config != nullptr && m_device.manufacturer() == kMakerManufacturer &&
             config->mode() == CONTROL_MODE_SIMULATION) {
             const int handle = m_device.getHandler();
             const float speed = m_manager.getValue(handle, SENSOR_SPEED);

@@ -12,6 +12,7 @@
 #include "Delegate.h"
 #include "Device.h"
 #include "DeviceManager.h"
+#include "IANT.h"
 #include "IOsWrapper.h"
 #include "PlatformOsWrapper.h"
 #include "ProtocolManager.h"
@@ -30,13 +31,20 @@ std::shared_ptr<Clock> clockOf(const VXCommDeviceOptions& options)
 {
     return options.clock ? options.clock : SteadyClock::shared();
 }
+
+ProtocolStackFactory ownStacks(ProtocolStackSettings settings)
+{
+    return [settings = std::move(settings)](CommsProtocolId protocol, IOsWrapper& wrapper, IDeviceManager& registry) {
+        return makeProtocolStack(protocol, wrapper, registry, settings);
+    };
+}
 } // namespace
 
 struct VXCommDevice::Impl {
     explicit Impl(VXCommDeviceOptions options)
         : clock(clockOf(options)), workerPeriod(options.workerPeriod), sensorManager(clock), deviceManager(clock),
           protocolManager(clock, options.makeProtocolStack ? std::move(options.makeProtocolStack)
-                                                           : ProtocolStackFactory{&makeProtocolStack}),
+                                                           : ownStacks({clock, options.antNetworkKeys})),
           makeOsWrapper(std::move(options.makeOsWrapper)), makerSecrets(options.makerSecrets)
     {}
 
@@ -384,6 +392,14 @@ std::string VXCommDevice::saveUserPreferences()
             continue;
         }
         nlohmann::json protocols = nullptr;
+        if (device->hasProtocol(PROTOCOL_ANT)) {
+            // The ANT piece: the channel configurations the ANT stack stored for the device.
+            if (auto ant = m_impl->deviceManager.helper().antStack()) {
+                if (auto piece = ant->getUserPreferences(device->getHandler()); !piece.is_null()) {
+                    protocols["ANT"] = std::move(piece);
+                }
+            }
+        }
         if (device->hasProtocol(PROTOCOL_BTLE)) {
             protocols["BTLE"] = {
                 {"id", device->getBtleId()}, {"advertising", device->isAdvertising()}, {"name", device->getBtleName()}};

@@ -43,18 +43,19 @@ void printLine(const std::string& line)
 } // namespace
 
 void Output::device(int handle, const std::string& name, DeviceCategory category, const std::string& manufacturer,
-                    int rssi) const
+                    int rssi, const std::string& protocols) const
 {
     if (m_json) {
         write({{"handle", handle},
                {"name", name},
                {"category", categoryName(category)},
                {"manufacturer", manufacturer},
-               {"rssi", rssi}});
+               {"rssi", rssi},
+               {"protocols", protocols}});
         return;
     }
-    printLine(fmt::format("{:<6} {:<20} {:<14} {:<16} {} dBm", handle, printable(name), categoryName(category),
-                          manufacturer.empty() ? "-" : printable(manufacturer), rssi));
+    printLine(fmt::format("{:<6} {:<20} {:<14} {:<16} {:<8} {} dBm", handle, printable(name), categoryName(category),
+                          manufacturer.empty() ? "-" : printable(manufacturer), protocols, rssi));
 }
 
 void Output::value(CommsSensorType type, float value) const

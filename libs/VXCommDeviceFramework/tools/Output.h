@@ -16,9 +16,9 @@ class Output {
 public:
     explicit Output(bool json) : m_json(json) {}
 
-    /// One device of a scan.
-    void device(int handle, const std::string& name, DeviceCategory category, const std::string& manufacturer,
-                int rssi) const;
+    /// One device of a scan; `protocols` names its radios ("BTLE", "ANT", "BTLE+ANT").
+    void device(int handle, const std::string& name, DeviceCategory category, const std::string& manufacturer, int rssi,
+                const std::string& protocols) const;
     /// One value: `heartrate 140 bpm`. Types the tool does not show are skipped.
     void value(CommsSensorType type, float value) const;
     /// A state line: `connected HR`, `disconnected HR`.

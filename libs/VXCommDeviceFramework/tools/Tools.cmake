@@ -25,6 +25,21 @@ if(VEXLO_BUILD_TESTS)
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
 
+  # The ANT devices of the simulated radio are listed beside the Bluetooth LE ones, and the ANT
+  # FE-C trainer (device number 6660) follows a target power sent as page 49.
+  add_test(NAME VXCommDeviceFramework.vexlo-devices.scanListsAnt
+    COMMAND vexlo-devices --simulated scan --seconds 3)
+  set_tests_properties(VXCommDeviceFramework.vexlo-devices.scanListsAnt PROPERTIES
+    PASS_REGULAR_EXPRESSION "6660 [^\n]*trainer[^\n]* ANT "
+    LABELS VXCommDeviceFramework
+    TIMEOUT 60)
+  add_test(NAME VXCommDeviceFramework.vexlo-devices.setPowerAntTrainer
+    COMMAND vexlo-devices --simulated set-power 6660 200 --seconds 8)
+  set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPowerAntTrainer PROPERTIES
+    PASS_REGULAR_EXPRESSION "target power set to 200 W.*power (19[6-9]|20[0-4]) W"
+    LABELS VXCommDeviceFramework
+    TIMEOUT 60)
+
   # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
   foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan"
                        "--backend|scan" "--backend|bogus|scan")

@@ -170,13 +170,14 @@ public:
     VXCommDevice& comms() { return m_comms; }
     EventHub& events() { return *m_events; }
 
-    /// Adds Bluetooth LE and waits for its adapter; false when there is none.
+    /// Adds Bluetooth LE and ANT and waits for a usable adapter; false when there is none.
     bool startRadio()
     {
         m_comms.addProtocol(PROTOCOL_BTLE);
+        m_comms.addProtocol(PROTOCOL_ANT);
         const auto deadline = SteadyTime::now() + kAdapterLimit;
         std::uint64_t generation = 0;
-        while (!m_comms.isProtocolAvailable(PROTOCOL_BTLE)) {
+        while (!m_comms.isProtocolAvailable(PROTOCOL_BTLE) && !m_comms.isProtocolAvailable(PROTOCOL_ANT)) {
             if (SteadyTime::now() >= deadline) {
                 return false;
             }
@@ -258,8 +259,14 @@ int runScan(const Arguments& arguments, const Output& output)
     }
     auto& comms = session.comms();
     for (const int handle : comms.discoveredDeviceList(CATEGORY_NONE)) {
+        std::string protocols;
+        for (const auto& [protocol, name] : {std::pair{PROTOCOL_BTLE, "BTLE"}, std::pair{PROTOCOL_ANT, "ANT"}}) {
+            if (comms.deviceHasProtocol(handle, protocol)) {
+                protocols += protocols.empty() ? name : std::string{"+"} + name;
+            }
+        }
         output.device(handle, comms.getDevName(handle), comms.getDeviceCategory(handle),
-                      comms.getDevManufacturerName(handle), comms.getDeviceSignalStrength(handle));
+                      comms.getDevManufacturerName(handle), comms.getDeviceSignalStrength(handle), protocols);
     }
     return EXIT_OK;
 }

@@ -224,14 +224,15 @@ int main(int argc, char* argv[])
     const auto mainContext = store.mainObjectContext();
     const auto pagingContext = store.newBackgroundContext();
 
+    auto session = std::make_shared<VexloHttpFetcher::URLSession>();
     auto client = std::make_shared<const VexloDezedozApi::DezedozClient>(
-        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
+        std::make_shared<const VexloHttpFetcher::Client>(session));
     auto paging = std::make_shared<VexloDomain::PaginationService>(
         std::make_shared<VexloDomain::MediaApiPagination>(client, tokens, mainLoop), mainLoop);
     auto media = std::make_shared<VexloDomain::MediaItemService>(
         VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, mainContext, pagingContext});
     auto instructors = std::make_shared<VexloDomain::InstructorService>(
-        VexloDomain::InstructorService::Dependencies{client, tokens, mainContext, pagingContext}, mainLoop);
+        VexloDomain::InstructorService::Dependencies{client, tokens, mainContext, pagingContext, session}, mainLoop);
     instructors->fetchAllInstructors();
     auto filters = std::make_shared<VexloCatalogue::FiltersService>(
         std::make_shared<VexloCatalogue::FilterDurationService>(),

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <VXCommDeviceFramework/AntNetworkKeys.h>
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/MakerSecrets.h>
@@ -34,6 +35,9 @@ struct VXCommDeviceOptions {
     /// The maker's protocol values (deployment settings); empty: the commands needing them are
     /// unavailable.
     MakerSecrets makerSecrets;
+    /// ANT network keys (deployment settings); empty: the radio's own test values for the
+    /// simulated radio, else ANT is unavailable. Used by the library's own ANT stack.
+    AntNetworkKeys antNetworkKeys;
 };
 
 } // namespace VXCommDeviceFramework

@@ -12,40 +12,40 @@ void Cadence::incomingAntMsg(const ANTMsg& msg)
 {
     const auto time = static_cast<std::uint16_t>(msg.u16At(4));
     const auto revolutions = static_cast<std::uint16_t>(msg.u16At(6));
-    if (!hasSample) {
-        hasSample = true;
-    } else if (time == lastCrankEventTime) {
-        if (lastCadenceUpdate.stopped(*device) && revolutions != 0 && time != 0) {
-            device->setSensorValue(SENSOR_CADENCE, 0);
+    if (!m_hasSample) {
+        m_hasSample = true;
+    } else if (time == m_lastCrankEventTime) {
+        if (m_lastCadenceUpdate.stopped(*m_device) && revolutions != 0 && time != 0) {
+            m_device->setSensorValue(SENSOR_CADENCE, 0);
         }
     } else {
-        device->setSensorValue(
-            SENSOR_CADENCE,
-            PayloadHelper::getFloatRateMin(revolutions, lastCrankRevolutions, time, lastCrankEventTime, 16) * 60.0F);
-        lastCadenceUpdate.sent(*device);
+        m_device->setSensorValue(SENSOR_CADENCE, PayloadHelper::getFloatRateMin(revolutions, m_lastCrankRevolutions,
+                                                                                time, m_lastCrankEventTime, 16) *
+                                                     60.0F);
+        m_lastCadenceUpdate.sent(*m_device);
     }
-    lastCrankRevolutions = revolutions;
-    lastCrankEventTime = time;
+    m_lastCrankRevolutions = revolutions;
+    m_lastCrankEventTime = time;
 
     switch (msg.pageId()) {
     case 0:
-        logTraceHere("Default page received from Cadence device {:04x}", device->deviceId());
+        logTraceHere("Default page received from Cadence device {:04x}", m_device->deviceId());
         break;
     case 1:
         logTraceHere("Cumulative operating time page received from Cadence device {:04x} on channel {}",
-                     device->deviceId(), msg.channel());
+                     m_device->deviceId(), msg.channel());
         break;
     case 2:
-        manufacturerId = msg.byteAt(1);
-        logTraceHere("Manufacturer received from Cadence device {:04x} on channel {}: {}", device->deviceId(),
-                     msg.channel(), ANTManufacturer::manufacturerName(manufacturerId));
-        device->updateManufacturer(manufacturerId, 0);
+        m_manufacturerId = msg.byteAt(1);
+        logTraceHere("Manufacturer received from Cadence device {:04x} on channel {}: {}", m_device->deviceId(),
+                     msg.channel(), ANTManufacturer::manufacturerName(m_manufacturerId));
+        m_device->updateManufacturer(m_manufacturerId, 0);
         break;
     case 3:
-        logTraceHere("Product page received from Cadence device {:04x}", device->deviceId());
+        logTraceHere("Product page received from Cadence device {:04x}", m_device->deviceId());
         break;
     case 4:
-        logTraceHere("Battery status page received from Cadence device {:04x}: {}/256 V", device->deviceId(),
+        logTraceHere("Battery status page received from Cadence device {:04x}: {}/256 V", m_device->deviceId(),
                      msg.byteAt(2));
         break;
     default:
@@ -54,34 +54,22 @@ void Cadence::incomingAntMsg(const ANTMsg& msg)
     }
 }
 
-void Cadence::incomingAntValue(int valueType, int value)
+void Cadence::modelReceived(int model)
 {
-    switch (valueType) {
-    case SENSOR_SIGNAL_STRENGTH:
-    case SENSOR_BATTERY:
-        device->setSensorValue(static_cast<CommsSensorType>(valueType), value);
-        break;
-    case ANT_VALUE_MANUFACTURER:
-        manufacturerId = value;
-        break;
-    case ANT_VALUE_MODEL:
-        if (manufacturerId != 0) {
-            logDebug("Manufacturer received from cadence sensor {:04x}: {} {}", device->deviceId(),
-                     ANTManufacturer::manufacturerName(manufacturerId),
-                     ANTManufacturer::modelName(manufacturerId, value, CATEGORY_CADENCE));
-            device->updateManufacturer(manufacturerId, value);
-        }
-        break;
-    default:
-        logWarning("Cadence: Unhandled value type: {}", valueType);
-        break;
+    if (m_manufacturerId != 0) {
+        reportModel("cadence sensor", CATEGORY_CADENCE, model);
     }
+}
+
+void Cadence::otherValue(int valueType, int)
+{
+    logWarning("Cadence: Unhandled value type: {}", valueType);
 }
 
 void Cadence::incomingAntValue(CommsSensorType sensor, float value)
 {
     if (sensor == SENSOR_CADENCE) {
-        device->setSensorValue(SENSOR_CADENCE, value);
+        m_device->setSensorValue(SENSOR_CADENCE, value);
     } else {
         logWarning("Unexpected value received in Cadence sensor: {}", static_cast<int>(sensor));
     }

@@ -11,33 +11,33 @@ namespace VXCommDeviceFramework {
 void HeartRate::incomingAntMsg(const ANTMsg& msg)
 {
     const int heartRate = msg.byteAt(7);
-    device->setSensorValue(SENSOR_HR, heartRate);
+    m_device->setSensorValue(SENSOR_HR, heartRate);
     switch (msg.pageId()) {
     case 0:
         break;
     case 1: {
         const int seconds = (msg.byteAt(1) | (msg.byteAt(2) << 8) | (msg.byteAt(3) << 16)) * 2;
         logTraceHere("Cumulative operating time received from HR device {:04x} on channel {}: {}, HR: {}",
-                     device->deviceId(), msg.channel(), seconds, heartRate);
+                     m_device->deviceId(), msg.channel(), seconds, heartRate);
         break;
     }
     case 2:
-        manufacturerId = msg.byteAt(1);
-        logTraceHere("Manufacturer received from HR device {:04x} on channel {}: {}, HR: {}", device->deviceId(),
-                     msg.channel(), ANTManufacturer::manufacturerName(manufacturerId), heartRate);
-        device->updateManufacturer(manufacturerId, 0);
+        m_manufacturerId = msg.byteAt(1);
+        logTraceHere("Manufacturer received from HR device {:04x} on channel {}: {}, HR: {}", m_device->deviceId(),
+                     msg.channel(), ANTManufacturer::manufacturerName(m_manufacturerId), heartRate);
+        m_device->updateManufacturer(m_manufacturerId, 0);
         break;
     case 3:
-        logTraceHere("Product received from HR device {:04x} on channel {}, HR: {}", device->deviceId(), msg.channel(),
-                     heartRate);
+        logTraceHere("Product received from HR device {:04x} on channel {}, HR: {}", m_device->deviceId(),
+                     msg.channel(), heartRate);
         break;
     case 4:
-        logTraceHere("Previus heart beat page received from HR device {:04x}, HR: {}", device->deviceId(), heartRate);
+        logTraceHere("Previus heart beat page received from HR device {:04x}, HR: {}", m_device->deviceId(), heartRate);
         break;
     case 7:
         logTraceHere("Heart rate sensor battery");
         if (msg.byteAt(1) <= 100) {
-            device->setSensorValue(SENSOR_BATTERY, msg.byteAt(1));
+            m_device->setSensorValue(SENSOR_BATTERY, msg.byteAt(1));
         }
         break;
     default:
@@ -46,30 +46,23 @@ void HeartRate::incomingAntMsg(const ANTMsg& msg)
     }
 }
 
-void HeartRate::incomingAntValue(int valueType, int value)
+void HeartRate::manufacturerReceived(int manufacturer)
 {
-    switch (valueType) {
-    case SENSOR_HR:
-    case SENSOR_SIGNAL_STRENGTH:
-    case SENSOR_BATTERY:
-        device->setSensorValue(static_cast<CommsSensorType>(valueType), value);
-        break;
-    case ANT_VALUE_MANUFACTURER:
-        manufacturerId = value;
-        device->updateManufacturer(value, 0);
-        break;
-    case ANT_VALUE_MODEL:
-        break;
-    default:
-        logInfo("HR: Unhandled value type: {}", valueType);
-        break;
-    }
+    m_manufacturerId = manufacturer;
+    m_device->updateManufacturer(manufacturer, 0);
+}
+
+void HeartRate::modelReceived(int) {}
+
+void HeartRate::otherValue(int valueType, int)
+{
+    logInfo("HR: Unhandled value type: {}", valueType);
 }
 
 void HeartRate::incomingAntValue(CommsSensorType sensor, float value)
 {
     if (sensor == SENSOR_HR) {
-        device->setSensorValue(SENSOR_HR, value);
+        m_device->setSensorValue(SENSOR_HR, value);
     } else {
         logWarning("Unexpected value received in HR sensor: {}", static_cast<int>(sensor));
     }
@@ -88,7 +81,7 @@ void HeartRate::incomingBtleMsg(const BTLEMsg& msg)
         return;
     }
     logTraceHere("HeartRate::incomingBtleMsg() {} bpm", *heartRate);
-    device->setSensorValue(SENSOR_HR, *heartRate);
+    m_device->setSensorValue(SENSOR_HR, *heartRate);
 }
 
 } // namespace VXCommDeviceFramework

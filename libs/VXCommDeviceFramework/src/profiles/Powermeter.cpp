@@ -34,12 +34,12 @@ void Powermeter::incomingAntMsg(const ANTMsg& msg)
     }
     switch (msg.pageId()) {
     case 0x01:
-        logTraceHere("Calibration page received from powermeter {:04x}, calibration id: {:02x}", device->deviceId(),
+        logTraceHere("Calibration page received from powermeter {:04x}, calibration id: {:02x}", m_device->deviceId(),
                      msg.byteAt(1));
         if (msg.byteAt(1) == 0x10 && msg.byteAt(2) == 0x01) {
-            torqueCalibrationOffset = u16be(msg, 6);
-            logTraceHere("New torque calibration offset received: {}", torqueCalibrationOffset);
-            device->setCTFOffset(torqueCalibrationOffset);
+            m_torqueCalibrationOffset = u16be(msg, 6);
+            logTraceHere("New torque calibration offset received: {}", m_torqueCalibrationOffset);
+            m_device->setCTFOffset(m_torqueCalibrationOffset);
         }
         break;
     case 0x10: {
@@ -47,22 +47,23 @@ void Powermeter::incomingAntMsg(const ANTMsg& msg)
         const int cadence = msg.byteAt(3);
         const int power = msg.u16At(6);
         logTraceHere("Power page received from powermeter {:04x}, power: {} W, cadence: {} rpm, id: {}",
-                     device->deviceId(), power, cadence, count);
-        if (count == lastPowerEventCount) {
+                     m_device->deviceId(), power, cadence, count);
+        if (count == m_lastPowerEventCount) {
             break;
         }
-        lastPowerEventCount = count;
-        device->setSensorValue(SENSOR_POWER, power);
+        m_lastPowerEventCount = count;
+        m_device->setSensorValue(SENSOR_POWER, power);
         if (cadence != 0xFF) {
-            device->setSensorValue(SENSOR_CADENCE, cadence);
+            m_device->setSensorValue(SENSOR_CADENCE, cadence);
         }
         break;
     }
     case 0x11: {
         const int cadence = msg.byteAt(3);
-        logTraceHere("Wheel torque page received from powermeter {:04x}, cadence: {} rpm", device->deviceId(), cadence);
-        if (cadence != 0xFF && !(cadence == 0 && device->manufacturer() == kWahoo)) {
-            device->setSensorValue(SENSOR_CADENCE, cadence);
+        logTraceHere("Wheel torque page received from powermeter {:04x}, cadence: {} rpm", m_device->deviceId(),
+                     cadence);
+        if (cadence != 0xFF && !(cadence == 0 && m_device->manufacturer() == kWahoo)) {
+            m_device->setSensorValue(SENSOR_CADENCE, cadence);
         }
         break;
     }
@@ -71,35 +72,35 @@ void Powermeter::incomingAntMsg(const ANTMsg& msg)
         break;
     case 0x13:
         logTraceHere("Torque Effectiveness & Pedal Smoothness page received from powermeter {:04x}",
-                     device->deviceId());
+                     m_device->deviceId());
         break;
     case 0x20:
         incomingCrankTorqueFrequencyPage(msg);
         break;
     case 0x50: {
-        manufacturerId = msg.u16At(4);
+        m_manufacturerId = msg.u16At(4);
         const int model = msg.u16At(6);
-        logTraceHere("Manufacturer received from powermeter {:04x}: {}({}) {}({})", device->deviceId(),
-                     ANTManufacturer::manufacturerName(manufacturerId), manufacturerId,
-                     ANTManufacturer::modelName(manufacturerId, model, CATEGORY_POWERMETER), model);
-        device->updateManufacturer(manufacturerId, model);
+        logTraceHere("Manufacturer received from powermeter {:04x}: {}({}) {}({})", m_device->deviceId(),
+                     ANTManufacturer::manufacturerName(m_manufacturerId), m_manufacturerId,
+                     ANTManufacturer::modelName(m_manufacturerId, model, CATEGORY_POWERMETER), model);
+        m_device->updateManufacturer(m_manufacturerId, model);
         break;
     }
     case 0x51: {
         const std::string serial = msg.productSerialText();
-        logTraceHere("Product page received from powermeter {:04x}, serial number: {}", device->deviceId(), serial);
-        device->setSerialNumber(serial);
+        logTraceHere("Product page received from powermeter {:04x}, serial number: {}", m_device->deviceId(), serial);
+        m_device->setSerialNumber(serial);
         break;
     }
     case 0x52:
-        logDebug("Battery page received from powermeter {:04x}: {:.2f} V", device->deviceId(),
+        logDebug("Battery page received from powermeter {:04x}: {:.2f} V", m_device->deviceId(),
                  static_cast<double>(msg.byteAt(6)) / 256.0);
         break;
     default:
-        if (msg.pageIdByte() == kWahooPrivatePage && device->manufacturer() == kWahoo) {
+        if (msg.pageIdByte() == kWahooPrivatePage && m_device->manufacturer() == kWahoo) {
             ANTMsg copy = msg;
             copy.deviceType(kFecDeviceType);
-            device->incomingAntMsg(copy);
+            m_device->incomingAntMsg(copy);
         } else {
             logWarning("Unhandled Page ID {:02x} in Power meter profile", msg.pageId());
         }
@@ -113,27 +114,27 @@ void Powermeter::incomingCrankTorquePage(const ANTMsg& msg)
     const int cadence = msg.byteAt(3);
     const int period = msg.u16At(4);
     const int torque = msg.u16At(6);
-    if (count == lastTorqueEventCount) {
+    if (count == m_lastTorqueEventCount) {
         return;
     }
-    if (lastTorqueEventCount != -1) {
-        const auto events = static_cast<float>(PayloadHelper::diffRollover(count, lastTorqueEventCount, 8));
-        const auto periodDelta = static_cast<float>(PayloadHelper::diffRollover(period, lastCrankPeriod, 16));
-        const auto torqueDelta = static_cast<float>(PayloadHelper::diffRollover(torque, lastAccumulatedTorque, 16));
+    if (m_lastTorqueEventCount != -1) {
+        const auto events = static_cast<float>(PayloadHelper::diffRollover(count, m_lastTorqueEventCount, 8));
+        const auto periodDelta = static_cast<float>(PayloadHelper::diffRollover(period, m_lastCrankPeriod, 16));
+        const auto torqueDelta = static_cast<float>(PayloadHelper::diffRollover(torque, m_lastAccumulatedTorque, 16));
         const float angularVelocity =
             periodDelta == 0.0F ? 0.0F : 2.0F * std::numbers::pi_v<float> * events / (periodDelta / 2048.0F);
         const float averageTorque = torqueDelta / (32.0F * events);
         const float power = averageTorque * angularVelocity;
-        logTraceHere("Crank torque page received from powermeter {:04x}, power {}, cadence: {}", device->deviceId(),
+        logTraceHere("Crank torque page received from powermeter {:04x}, power {}, cadence: {}", m_device->deviceId(),
                      power, cadence);
-        device->setSensorValue(SENSOR_POWER, power);
+        m_device->setSensorValue(SENSOR_POWER, power);
         if (cadence != 0xFF) {
-            device->setSensorValue(SENSOR_CADENCE, cadence);
+            m_device->setSensorValue(SENSOR_CADENCE, cadence);
         }
     }
-    lastTorqueEventCount = count;
-    lastCrankPeriod = period;
-    lastAccumulatedTorque = torque;
+    m_lastTorqueEventCount = count;
+    m_lastCrankPeriod = period;
+    m_lastAccumulatedTorque = torque;
 }
 
 void Powermeter::incomingCrankTorqueFrequencyPage(const ANTMsg& msg)
@@ -142,75 +143,64 @@ void Powermeter::incomingCrankTorqueFrequencyPage(const ANTMsg& msg)
     const int slope = u16be(msg, 2);
     const int timeStamp = u16be(msg, 4);
     const int ticks = u16be(msg, 6);
-    if (lastCtfEventCount != -1) {
-        if (count == lastCtfEventCount) {
-            if (ctfRepeatCount++ >= 11) {
-                ctfRepeatCount = 0;
-                device->setSensorValue(SENSOR_POWER, 0);
-                device->setSensorValue(SENSOR_CADENCE, 0);
+    if (m_lastCtfEventCount != -1) {
+        if (count == m_lastCtfEventCount) {
+            if (m_ctfRepeatCount++ >= 11) {
+                m_ctfRepeatCount = 0;
+                m_device->setSensorValue(SENSOR_POWER, 0);
+                m_device->setSensorValue(SENSOR_CADENCE, 0);
             }
             return;
         }
-        ctfRepeatCount = 0;
-        const auto timeUnits = PayloadHelper::diffRollover(timeStamp, lastCtfTimeStamp, 16);
+        m_ctfRepeatCount = 0;
+        const auto timeUnits = PayloadHelper::diffRollover(timeStamp, m_lastCtfTimeStamp, 16);
         // A page whose time stamp did not move, or without a slope, has no rate to give.
         if (timeUnits == 0 || slope == 0) {
-            logDebug("Crank torque freq page from powermeter {:04x} without time or slope dropped", device->deviceId());
+            logDebug("Crank torque freq page from powermeter {:04x} without time or slope dropped",
+                     m_device->deviceId());
         } else {
             const float dt = static_cast<float>(timeUnits) * 0.0005F;
-            const auto events = static_cast<float>(PayloadHelper::diffRollover(count, lastCtfEventCount, 8));
+            const auto events = static_cast<float>(PayloadHelper::diffRollover(count, m_lastCtfEventCount, 8));
             const float cadence = events * 60.0F / dt;
             const float frequency =
-                static_cast<float>(PayloadHelper::diffRollover(ticks, lastCtfTorqueTicks, 16)) / dt -
-                static_cast<float>(torqueCalibrationOffset);
+                static_cast<float>(PayloadHelper::diffRollover(ticks, m_lastCtfTorqueTicks, 16)) / dt -
+                static_cast<float>(m_torqueCalibrationOffset);
             const float torque = frequency / (static_cast<float>(slope) / 10.0F);
             const float power = torque * cadence * std::numbers::pi_v<float> / 30.0F;
             logTraceHere(
                 "Crank torque freq page received from powermeter {:04x}, power {:.1f} cadence {:.1f}, ticks {} "
                 "time {} freq {} torque {} slope {}",
-                device->deviceId(), power, cadence, ticks, dt, frequency, torque, slope);
-            if (torqueCalibrationOffset == -1) {
-                device->setSensorValue(SENSOR_POWER, 0);
+                m_device->deviceId(), power, cadence, ticks, dt, frequency, torque, slope);
+            if (m_torqueCalibrationOffset == -1) {
+                m_device->setSensorValue(SENSOR_POWER, 0);
             } else {
-                device->setSensorValue(SENSOR_POWER, power);
+                m_device->setSensorValue(SENSOR_POWER, power);
             }
-            device->setSensorValue(SENSOR_CADENCE, cadence);
+            m_device->setSensorValue(SENSOR_CADENCE, cadence);
         }
     }
-    lastCtfEventCount = count;
-    lastCtfTimeStamp = timeStamp;
-    lastCtfTorqueTicks = ticks;
+    m_lastCtfEventCount = count;
+    m_lastCtfTimeStamp = timeStamp;
+    m_lastCtfTorqueTicks = ticks;
 }
 
-void Powermeter::incomingAntValue(int valueType, int value)
+void Powermeter::modelReceived(int model)
 {
-    switch (valueType) {
-    case SENSOR_POWER:
-    case SENSOR_CADENCE:
-        device->setSensorValue(static_cast<CommsSensorType>(valueType), value);
-        break;
-    case ANT_VALUE_MANUFACTURER:
-        manufacturerId = value;
-        break;
-    case ANT_VALUE_MODEL:
-        logDebug("Manufacturer received from powermeter {:04x}: {} {}", device->deviceId(),
-                 ANTManufacturer::manufacturerName(manufacturerId),
-                 ANTManufacturer::modelName(manufacturerId, value, CATEGORY_POWERMETER));
-        device->updateManufacturer(manufacturerId, value);
-        break;
-    case ANT_VALUE_CTF_OFFSET:
-        logDebug("CTF calibration offset received from powermeter {:04x}: {}", device->deviceId(), value);
-        device->setCTFOffset(value);
-        break;
-    default:
-        break;
+    reportModel("powermeter", CATEGORY_POWERMETER, model);
+}
+
+void Powermeter::otherValue(int valueType, int value)
+{
+    if (valueType == ANT_VALUE_CTF_OFFSET) {
+        logDebug("CTF calibration offset received from powermeter {:04x}: {}", m_device->deviceId(), value);
+        m_device->setCTFOffset(value);
     }
 }
 
 void Powermeter::incomingAntValue(CommsSensorType sensor, float value)
 {
     if (sensor == SENSOR_POWER) {
-        device->setSensorValue(SENSOR_POWER, value);
+        m_device->setSensorValue(SENSOR_POWER, value);
     } else {
         logWarning("Powermeter::incomingAntValue() Unhandled value type {}", static_cast<int>(sensor));
     }
@@ -223,10 +213,10 @@ void Powermeter::incomingBtleMsg(const BTLEMsg& msg)
         logTraceHere("Powermeter::incomingMsg() Power feauture");
         const auto feature = msg.u8(0);
         if (feature && (*feature & 0x04) != 0) {
-            device->setSensorValue(SENSOR_SPEED, 0);
+            m_device->setSensorValue(SENSOR_SPEED, 0);
         }
         if (feature && (*feature & 0x08) != 0) {
-            device->setSensorValue(SENSOR_CADENCE, 0);
+            m_device->setSensorValue(SENSOR_CADENCE, 0);
         }
         break;
     }
@@ -250,7 +240,7 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
         return;
     }
     logTraceHere("Powermeter::incomingBtleMsg: {} W", *power);
-    device->setSensorValue(SENSOR_POWER, static_cast<int>(*power));
+    m_device->setSensorValue(SENSOR_POWER, static_cast<int>(*power));
 
     const bool hasWheel = (*flags & 0x10) != 0;
     const bool hasCrank = (*flags & 0x20) != 0;
@@ -263,35 +253,35 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
         if (!revolutions || !time) {
             return;
         }
-        if (!hasWheelSample) {
-            hasWheelSample = true;
-        } else if (*time == lastWheelEventTime) {
-            if (lastSpeedUpdate.stopped(*device) && *revolutions != 0 && *time != 0) {
-                device->setSensorValue(SENSOR_SPEED, 0);
+        if (!m_hasWheelSample) {
+            m_hasWheelSample = true;
+        } else if (*time == m_lastWheelEventTime) {
+            if (m_lastSpeedUpdate.stopped(*m_device) && *revolutions != 0 && *time != 0) {
+                m_device->setSensorValue(SENSOR_SPEED, 0);
             }
-        } else if (PayloadHelper::diffRollover(*revolutions, lastWheelRevolutions, 32) < 0) {
+        } else if (PayloadHelper::diffRollover(*revolutions, m_lastWheelRevolutions, 32) < 0) {
             // A count that went back (a restarted sensor) starts over instead of giving a negative speed.
-            logDebug("Power meter wheel revolutions went back from {} to {}", lastWheelRevolutions, *revolutions);
+            logDebug("Power meter wheel revolutions went back from {} to {}", m_lastWheelRevolutions, *revolutions);
         } else {
-            const int maker = device->manufacturer();
-            const int model = device->modelNumber();
+            const int maker = m_device->manufacturer();
+            const int model = m_device->modelNumber();
             float magic = ANTManufacturer::magicNumber(maker, model);
             if (magic == 0.0F) {
                 magic = 1.0F;
             }
             // Wheel event times of this characteristic count 1/2048 s.
             const float rate =
-                PayloadHelper::getFloatRateMin(*revolutions, lastWheelRevolutions, *time, lastWheelEventTime, 32) *
+                PayloadHelper::getFloatRateMin(*revolutions, m_lastWheelRevolutions, *time, m_lastWheelEventTime, 32) *
                 2.0F;
-            logTraceHere("({} - {})/({} - {}) = {} Hz, magic {}", *revolutions, lastWheelRevolutions, *time,
-                         lastWheelEventTime, rate, magic);
-            device->setSensorValue(ANTManufacturer::isDirectDrive(maker, model) ? SENSOR_WHEEL_RATE : SENSOR_SPEED,
-                                   rate * magic);
+            logTraceHere("({} - {})/({} - {}) = {} Hz, magic {}", *revolutions, m_lastWheelRevolutions, *time,
+                         m_lastWheelEventTime, rate, magic);
+            m_device->setSensorValue(ANTManufacturer::isDirectDrive(maker, model) ? SENSOR_WHEEL_RATE : SENSOR_SPEED,
+                                     rate * magic);
             logDebug("Calculated speed from Powermeter BTLE(magic {}): {}", magic, rate * magic);
-            lastSpeedUpdate.sent(*device);
+            m_lastSpeedUpdate.sent(*m_device);
         }
-        lastWheelRevolutions = *revolutions;
-        lastWheelEventTime = *time;
+        m_lastWheelRevolutions = *revolutions;
+        m_lastWheelEventTime = *time;
     }
 
     if (hasCrank) {
@@ -300,23 +290,23 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
         if (!revolutions || !time) {
             return;
         }
-        if (!hasCrankSample) {
-            hasCrankSample = true;
-        } else if (*time == lastCrankEventTime) {
-            if (lastCadenceUpdate.stopped(*device) && *revolutions != 0 && *time != 0) {
-                device->setSensorValue(SENSOR_CADENCE, 0);
+        if (!m_hasCrankSample) {
+            m_hasCrankSample = true;
+        } else if (*time == m_lastCrankEventTime) {
+            if (m_lastCadenceUpdate.stopped(*m_device) && *revolutions != 0 && *time != 0) {
+                m_device->setSensorValue(SENSOR_CADENCE, 0);
             }
         } else {
             const float cadence =
-                PayloadHelper::getFloatRateMin(*revolutions, lastCrankRevolutions, *time, lastCrankEventTime, 16) *
+                PayloadHelper::getFloatRateMin(*revolutions, m_lastCrankRevolutions, *time, m_lastCrankEventTime, 16) *
                 60.0F;
-            logTraceHere("({} - {})/({} - {}) = {} rpm", *revolutions, lastCrankRevolutions, *time, lastCrankEventTime,
-                         cadence);
-            device->setSensorValue(SENSOR_CADENCE, cadence);
-            lastCadenceUpdate.sent(*device);
+            logTraceHere("({} - {})/({} - {}) = {} rpm", *revolutions, m_lastCrankRevolutions, *time,
+                         m_lastCrankEventTime, cadence);
+            m_device->setSensorValue(SENSOR_CADENCE, cadence);
+            m_lastCadenceUpdate.sent(*m_device);
         }
-        lastCrankRevolutions = *revolutions;
-        lastCrankEventTime = *time;
+        m_lastCrankRevolutions = *revolutions;
+        m_lastCrankEventTime = *time;
     }
 }
 

@@ -3,6 +3,7 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RidingPhysics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PolynomialCalculator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PowerCurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AntSensorProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeartRate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedCadence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Speed.cpp

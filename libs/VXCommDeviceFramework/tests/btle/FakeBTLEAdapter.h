@@ -139,6 +139,7 @@ public:
         natives.push_back(std::move(native));
     }
     void addDevice(int, int, int, int) override {}
+    void addDevice(int, int, const ANTMsg&) override {}
     [[nodiscard]] bool needBtleScanning() const override { return needScanning.load(); }
     void setProtocolStack(CommsProtocolId, std::shared_ptr<IProtocol>) override {}
     void setProtocolStatus(CommsProtocolId protocol, bool enabled) override

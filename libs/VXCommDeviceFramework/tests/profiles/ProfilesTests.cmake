@@ -7,6 +7,7 @@ vexlo_add_test(VXCommDeviceFrameworkProfilesTests
     ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DezedozMachineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PowermeterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AntSensorProfileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFactoryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ANTPlusTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerTest.cpp

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ANTMsg.h"
 #include "IANT.h"
@@ -29,6 +30,12 @@ public:
     void addUserPreferences(const nlohmann::json&) override {}
     CommsScanErrorCodes scanError() const override { return SCAN_ERROR_NONE; }
 
+    void processMsg(ANTMsg, int) override {}
+    void antEventCb(AntEvent, int) override {}
+    void antPlusAndroidEventCb(AntEvent, int, int) override {}
+    void antPlusAndroidCb(int, int, int, int) override {}
+    void antPlusAndroidCb(int, int, CommsSensorType, float) override {}
+    nlohmann::json getUserPreferences(int) override { return nullptr; }
     void openChannel(int network, int, int period, int number, int type, IDevice*) override
     {
         add(fmt::format("open {:02x} net {} period {} for {:04x}", type, network, period, number));

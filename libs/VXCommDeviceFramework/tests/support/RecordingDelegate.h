@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,22 @@ public:
     {
         std::lock_guard guard(m_mutex);
         return values;
+    }
+    /// Values of one type reported for `handle`, in order.
+    std::vector<float> valuesOf(CommsSensorType type, int handle) const
+    {
+        std::vector<float> found;
+        for (const auto& event : events()) {
+            std::istringstream words(event);
+            std::string kind;
+            int reported = 0;
+            float value = 0;
+            int from = 0;
+            if (words >> kind >> reported >> value >> from && kind == "value" && reported == type && from == handle) {
+                found.push_back(value);
+            }
+        }
+        return found;
     }
     void clear()
     {

@@ -1,6 +1,10 @@
 # The simulated Bluetooth LE adapter and its virtual peripherals (production code: chosen at run
 # time, driven by the library clock).
 target_sources(VXCommDeviceFramework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AntFecTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AntHeartRateStrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AntPowerMeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AntSpeedCadenceSensor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CyclingPowerVendorTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EliteTrainerPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainer.cpp
@@ -8,6 +12,7 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PowerMeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PoweredVendorTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RevolutionCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedANTAdapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEAdapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEDevice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedCentral.cpp

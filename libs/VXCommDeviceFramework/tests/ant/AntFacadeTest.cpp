@@ -1,0 +1,132 @@
+// End to end through the facade on the simulated ANT radio, on virtual time: the scan finds the
+// four virtual devices, heart rate and power arrive, and an ERG target reaches the FE-C trainer as
+// page 49 and its power settles.
+
+#include <algorithm>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ANT.h"
+#include "ANTChannel.h"
+#include "AntFecTrainer.h"
+#include "DeviceManager.h"
+#include "SimulatedANTAdapter.h"
+#include "VXCommDeviceInternals.h"
+#include "support/RecordingDelegate.h"
+#include "support/ScriptedAntAdapter.h"
+#include "support/Waiting.h"
+#include <VXCommDeviceFramework/VXCommDevice.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
+
+namespace VXCommDeviceFramework {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AntFacadeTest : public ::testing::Test {
+protected:
+    AntFacadeTest()
+    {
+        VXCommDeviceOptions options;
+        options.clock = clock;
+        options.makeOsWrapper = [this] {
+            auto made = std::make_unique<SimulatedANTAdapter>(clock, makeStandardAntDevices());
+            radio = made.get();
+            return std::make_unique<test::AntOsWrapper>(std::move(made));
+        };
+        comms = std::make_unique<VXCommDevice>(std::move(options));
+        comms->setDelegate(events);
+        comms->addProtocol(PROTOCOL_ANT);
+        settle();
+    }
+    ~AntFacadeTest() override { comms->stopScan(); }
+
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(test::drain(radio->queue()));
+            if (auto stack =
+                    std::dynamic_pointer_cast<ANT>(VXCommDeviceInternals::deviceManager(*comms).helper().antStack())) {
+                if (const auto channels = stack->channelManager()) {
+                    ASSERT_TRUE(test::drain(channels->timers()));
+                }
+            }
+            ASSERT_TRUE(test::drain(VXCommDeviceInternals::deviceManager(*comms).helper().getTimerManager()));
+        }
+    }
+    void advance(std::chrono::milliseconds span)
+    {
+        for (auto left = span; left > 0ms; left -= std::min(left, 50ms)) {
+            clock->advance(std::min(left, 50ms));
+            settle();
+        }
+    }
+    /// Handle of the device with that ANT number, or -1.
+    int handleOf(int number) const
+    {
+        for (const int handle : comms->discoveredDeviceList(CATEGORY_NONE)) {
+            if (comms->getDevId(handle).find(fmt::format("{:04x}", number)) != std::string::npos || handle == number) {
+                return handle;
+            }
+        }
+        return -1;
+    }
+    std::vector<float> values(CommsSensorType type, int handle) const { return events->valuesOf(type, handle); }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    SimulatedANTAdapter* radio = nullptr; // owned by the ANT stack
+    std::shared_ptr<test::RecordingDelegate> events = std::make_shared<test::RecordingDelegate>();
+    std::unique_ptr<VXCommDevice> comms;
+};
+
+TEST_F(AntFacadeTest, ScanFindsFourDevicesAndValuesArrive)
+{
+    EXPECT_TRUE(comms->isProtocolAvailable(PROTOCOL_ANT));
+    comms->startScan();
+    advance(1500ms);
+    const auto found = comms->discoveredDeviceList(CATEGORY_NONE);
+    ASSERT_EQ(found.size(), 4U) << ::testing::PrintToString(events->events());
+    for (const int handle : found) {
+        EXPECT_TRUE(comms->deviceHasProtocol(handle, PROTOCOL_ANT));
+    }
+    const int strap = handleOf(0x1A01);
+    const int meter = handleOf(0x1A02);
+    ASSERT_GE(strap, 0);
+    ASSERT_GE(meter, 0);
+    comms->deviceActivate(strap);
+    comms->deviceActivate(meter);
+    advance(3000ms);
+    const auto heartRate = values(SENSOR_HR, strap);
+    ASSERT_FALSE(heartRate.empty()) << ::testing::PrintToString(events->events());
+    EXPECT_NEAR(heartRate.back(), 140.0F, 5.0F);
+    const auto power = values(SENSOR_POWER, meter);
+    ASSERT_FALSE(power.empty());
+    EXPECT_NEAR(power.back(), 200.0F, 25.0F);
+}
+
+TEST_F(AntFacadeTest, ErgTargetReachesTheTrainerAsPage49AndPowerSettles)
+{
+    const auto trainer = std::dynamic_pointer_cast<AntFecTrainer>(radio->devices().at(3));
+    ASSERT_TRUE(trainer);
+    comms->startScan();
+    advance(1500ms);
+    const int handle = handleOf(0x1A04);
+    ASSERT_GE(handle, 0);
+    comms->deviceActivate(handle);
+    advance(2000ms);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+
+    comms->setConfigValue(CONFIG_TARGET_POWER, 150.0F);
+    advance(4000ms);
+    EXPECT_GE(trainer->targetPowerPages(), 1) << "page 49 reached the trainer";
+    EXPECT_EQ(trainer->targetPower(), 150.0);
+    EXPECT_NEAR(trainer->steadyPower(), 150.0, 5.0);
+    advance(3000ms);
+    const auto power = values(SENSOR_POWER, handle);
+    ASSERT_FALSE(power.empty());
+    EXPECT_NEAR(power.back(), 150.0F, 5.0F) << ::testing::PrintToString(power);
+}
+
+} // namespace
+} // namespace VXCommDeviceFramework

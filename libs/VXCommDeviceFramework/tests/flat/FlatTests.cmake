@@ -1,0 +1,12 @@
+# A C program built on the flat interface: it scans the simulated radios (five Bluetooth LE
+# peripherals and four ANT devices) in real time, as a caller in another language would.
+enable_language(C)
+add_executable(vexlo-flat-scan ${CMAKE_CURRENT_LIST_DIR}/scan_devices.c)
+set_target_properties(vexlo-flat-scan PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
+target_compile_options(vexlo-flat-scan PRIVATE -Wall -Wextra -Wpedantic -Werror)
+target_link_libraries(vexlo-flat-scan PRIVATE VXCommDeviceFramework)
+add_test(NAME VXCommDeviceFramework.flat.scanSimulated COMMAND vexlo-flat-scan 9)
+set_tests_properties(VXCommDeviceFramework.flat.scanSimulated PROPERTIES
+  ENVIRONMENT "VX_BLUETOOTH=simulated"
+  LABELS VXCommDeviceFramework
+  TIMEOUT 60)
