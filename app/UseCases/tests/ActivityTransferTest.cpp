@@ -16,30 +16,6 @@ using Kind = VexloDezedozStates::Kind;
 using Activities = std::vector<std::shared_ptr<VexloContainer::Activity>>;
 constexpr const char* kOtherRiderUuid = "9b0d7c55-3a35-4f5e-9df4-4b1f9c0a6e21";
 
-/// What a publisher delivered, gathered on the main queue.
-template <class O>
-struct Gathered {
-    std::vector<O> values;
-    std::optional<UseCaseError> error;
-    bool finished = false;
-    [[nodiscard]] bool ended() const { return finished || error; }
-};
-
-template <class O>
-Reactive::AnyCancellable gather(const Reactive::AnyPublisher<O, UseCaseError>& publisher, Gathered<O>& into)
-{
-    return publisher.receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [&into](const Reactive::Completion<UseCaseError>& completion) {
-                if (completion.isFailure()) {
-                    into.error = completion.error();
-                } else {
-                    into.finished = true;
-                }
-            },
-            [&into](const O& value) { into.values.push_back(value); });
-}
-
 class ActivityTransferTest : public ActivityServiceFixture {};
 
 TEST_F(ActivityTransferTest, RemovesOnlyTheRidersUploadedActivitiesNewestFirst)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,30 @@ using VexloDezedozApi::testing::kRiderUuid;
 inline VexloContainer::Uuid storeUuid(const std::string& text)
 {
     return VexloContainer::Uuid(Foundation::Uuid::parse(text)->bytes());
+}
+
+/// What a publisher delivered, gathered on the main queue.
+template <class O>
+struct Gathered {
+    std::vector<O> values;
+    std::optional<UseCaseError> error;
+    bool finished = false;
+    [[nodiscard]] bool ended() const { return finished || error; }
+};
+
+template <class O>
+Reactive::AnyCancellable gather(const Reactive::AnyPublisher<O, UseCaseError>& publisher, Gathered<O>& into)
+{
+    return publisher.receiveOn(Dispatch::DispatchQueue::main())
+        .sink(
+            [&into](const Reactive::Completion<UseCaseError>& completion) {
+                if (completion.isFailure()) {
+                    into.error = completion.error();
+                } else {
+                    into.finished = true;
+                }
+            },
+            [&into](const O& value) { into.values.push_back(value); });
 }
 
 /// Fixed session values for the containers.

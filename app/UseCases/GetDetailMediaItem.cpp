@@ -1,0 +1,102 @@
+#include "UseCases/GetDetailMediaItem.h"
+
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/MediaItemMapping.h"
+#include "Domain/ObjectContextPublishers.h"
+#include "Domain/RecordConversion.h"
+#include "Reactive/Fail.h"
+#include "UseCases/UseCaseErrors.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloUseCases {
+namespace {
+
+constexpr const char* sourceFile = "UseCases/GetDetailMediaItem";
+using MediaItemPtr = std::shared_ptr<VexloContainer::MediaItem>;
+using Publisher = Reactive::AnyPublisher<MediaItemPtr, UseCaseError>;
+
+} // namespace
+
+GetDetailMediaItemImpl::GetDetailMediaItemImpl(
+    std::shared_ptr<const VexloDezedozApi::MediaItemApiProvider> apiRepository, ManagerStates& managerStates,
+    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext)
+    : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates),
+      m_backgroundContext(std::move(backgroundContext))
+{}
+
+Publisher GetDetailMediaItemImpl::publisher(const Foundation::Url& url, RegisterReferences)
+{
+    auto self = shared_from_this();
+    return m_apiRepository->fetchFull(url)
+        .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
+        .tryMap([self](const VexloDezedozApi::MediaItemDTO& record) -> std::expected<MediaItemPtr, UseCaseError> {
+            if (record.blocks.empty()) {
+                return std::unexpected(UseCaseError{"The class has no training blocks, so it cannot be ridden."});
+            }
+            const auto& context = self->m_backgroundContext;
+            return context->performAndWait([&]() -> std::expected<MediaItemPtr, UseCaseError> {
+                auto item = VexloContainer::MediaItem::takeToUpdate(VexloDomain::RecordConversion::toStore(record.uuid),
+                                                                    context);
+                if (auto updated = VexloDomain::MediaItemMapping::updateFromMediaItemDTO(item, record, context);
+                    !updated) {
+                    return std::unexpected(UseCaseErrors::from(updated.error()));
+                }
+                return item;
+            });
+        })
+        .flatMap([self](const MediaItemPtr& item) {
+            return VexloDomain::ObjectContextPublishers::saveObjectPublisher(self->m_backgroundContext, item)
+                .mapError([](const VexloContainer::Error& error) { return UseCaseErrors::from(error); });
+        });
+}
+
+Publisher GetDetailMediaItemImpl::publisher(const MediaItemPtr& mediaItem, RegisterReferences reference)
+{
+    const auto context = mediaItem ? mediaItem->managedObjectContext() : nullptr;
+    const auto address = context ? context->performAndWait([&] { return mediaItem->jsonUrl(); }) : std::string();
+    auto url = Foundation::Url::parse(address);
+    if (!url) {
+        return Reactive::Fail<MediaItemPtr, UseCaseError>(UseCaseError{"The class has no valid document address."});
+    }
+    return publisher(*url, reference);
+}
+
+Reactive::AnyCancellable GetDetailMediaItemImpl::report(Publisher publisher, RegisterReferences reference,
+                                                        const char* function)
+{
+    std::weak_ptr<GetDetailMediaItemImpl> weak = weak_from_this();
+    return publisher.receiveOn(Dispatch::DispatchQueue::main())
+        .sink(
+            [weak, reference, function](const Reactive::Completion<UseCaseError>& completion) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                if (completion.isFailure()) {
+                    UseCaseErrors::log(completion.error(), sourceFile, function);
+                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    return;
+                }
+                UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
+            },
+            [weak, reference](const MediaItemPtr& item) {
+                if (auto self = weak.lock()) {
+                    self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
+                }
+            });
+}
+
+Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const Foundation::Url& url, RegisterReferences reference)
+{
+    return report(publisher(url, reference), reference, "execute(url:reference:)");
+}
+
+Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const MediaItemPtr& mediaItem, RegisterReferences reference)
+{
+    return report(publisher(mediaItem, reference), reference, "execute(mediaItem:reference:)");
+}
+
+} // namespace VexloUseCases
