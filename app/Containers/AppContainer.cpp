@@ -4,6 +4,7 @@
 
 #include "Analytics/ManagerAnalytics.h"
 #include "Containers/AppContext.h"
+#include "Containers/GlobalSubscribers.h"
 #include "Containers/ManagerStatesActivityRegistry.h"
 #include "Containers/UseCasesContainerImpl.h"
 #include "Dispatch/DispatchQueue.h"
@@ -28,7 +29,7 @@ std::shared_ptr<AppContainer> AppContainer::create(std::shared_ptr<VexloContaine
     }
     container->m_activityService = std::make_shared<VexloDomain::ActivityService>(
         container->m_user->uuid(), std::make_shared<ManagerStatesActivityRegistry>(appContext.sharedManagerStates()),
-        std::move(activityUseCases), container->backgroundContext());
+        std::move(activityUseCases), container->backgroundContext(), GlobalSubscribers::shared().handles());
     if (auto* analytics = appContext.analyticsInstance()) {
         VexloAnalytics::ManagerAnalytics::setupPeople(*container->m_user, *analytics);
     } else {

@@ -29,6 +29,11 @@ public:
     void cancelAll();
 
     [[nodiscard]] std::size_t size() const noexcept { return m_subscribers.size(); }
+    /// The handles held, shared: cancelling one through the copy cancels it here too.
+    [[nodiscard]] const std::vector<std::shared_ptr<Reactive::AnyCancellable>>& handles() const noexcept
+    {
+        return m_subscribers;
+    }
 
 private:
     std::vector<std::shared_ptr<Reactive::AnyCancellable>> m_subscribers;

@@ -1,8 +1,8 @@
 #include "Containers/SessionUseCases.h"
 
-#include <functional>
 #include <utility>
 
+#include "Containers/PublisherStep.h"
 #include "Domain/BasicAlertError.h"
 #include "Domain/ProfileError.h"
 #include "UseCases/GetProfileUseCase.h"
@@ -11,18 +11,6 @@
 
 namespace VexloContainers {
 namespace {
-
-using Outcome = Reactive::AnyPublisher<Reactive::Void, StartUpError>;
-
-/// A start-up step that runs what it was made with.
-class PublisherStep final : public StartUpStep {
-public:
-    explicit PublisherStep(std::function<Outcome()> run) : m_run(std::move(run)) {}
-    Outcome execute() override { return m_run(); }
-
-private:
-    std::function<Outcome()> m_run;
-};
 
 StartUpError refreshError(VexloDomain::BasicAlertError error)
 {

@@ -2,6 +2,7 @@
 
 #include "Domain/ActivityMapping.h"
 #include "Domain/AuthenticationType.h"
+#include "Domain/PageStore.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Reactive.h"
@@ -13,7 +14,6 @@ namespace VexloDomain {
 
 namespace {
 constexpr const char* getObservableFunction = "getObservable(page:queryItems:context:)";
-using PageOutcome = std::expected<void, std::string>;
 } // namespace
 
 ActivityApiPagination::ActivityApiPagination(Rider rider, std::shared_ptr<const VexloDezedozApi::HistoryClient> client,
@@ -49,27 +49,17 @@ void ActivityApiPagination::getObservable(std::int64_t page, const std::vector<F
     }
     m_isDownloading = true;
     const std::weak_ptr<ActivityApiPagination> weak = weak_from_this();
-    // Assigning cancels the running request: its end is never observed.
+    // Assigning cancels the running request: its end is never observed. The delivery thread
+    // only hands the page over: it is stored by work queued on the context's own queue, and the
+    // total is taken on the main queue.
     m_cancellable =
         m_client->getListHistory(*accessToken, *m_rider.username, refreshToken, page, size(), queryItems)
-            .map([weak, context](
-                     const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortActivityDTO>& reply) -> PageOutcome {
-                auto self = weak.lock();
-                if (!self) {
-                    return {};
-                }
-                self->m_total = reply.total;
-                const auto mapping = ActivityMapping::toActivities(reply.list, context).sink([](const auto&) {});
-                auto saved = context->performAndWait([&] {
-                    return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
-                });
-                if (!saved) {
-                    return std::unexpected(saved.error().message);
-                }
-                if (auto counted = self->updateCurrentAmount(context); !counted) {
-                    return std::unexpected(counted.error().message);
-                }
-                return {};
+            .flatMap([weak, context](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortActivityDTO>& reply) {
+                return PageStore::onContext<VexloDezedozApi::Error>(
+                    context, reply.total, [weak, context, records = reply.list]() -> std::expected<void, std::string> {
+                        auto self = weak.lock();
+                        return self ? self->store(records, context) : std::expected<void, std::string>{};
+                    });
             })
             .receiveOn(m_main)
             .sink(
@@ -87,12 +77,19 @@ void ActivityApiPagination::getObservable(std::int64_t page, const std::vector<F
                     }
                     self->m_isDownloading = false;
                 },
-                [](const PageOutcome& outcome) {
-                    if (!outcome) {
-                        LogCentral::Logger::error(outcome.error(), __FILE__, getObservableFunction,
-                                                  LogCentral::GenericLogIdentifier);
+                [weak](const PageStore::Outcome& outcome) {
+                    if (auto self = weak.lock()) {
+                        PageStore::take(outcome, self->m_total, getObservableFunction);
                     }
                 });
+}
+
+std::expected<void, std::string>
+ActivityApiPagination::store(const std::vector<VexloDezedozApi::ShortActivityDTO>& records, const Context& context)
+{
+    // On the context's queue: the mapping's and the count's own waits run inline.
+    const auto mapping = ActivityMapping::toActivities(records, context).sink([](const auto&) {});
+    return PageStore::saveAndCount(*context, [&] { return updateCurrentAmount(context); });
 }
 
 void ActivityApiPagination::reset()

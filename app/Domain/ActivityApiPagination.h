@@ -4,11 +4,13 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Domain/ApiPaginationProtocol.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/Published.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloDezedozApi/ShortActivityDTO.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -23,7 +25,9 @@ class AuthenticationType;
 
 /// The rider's history paginator: 50 activities a page, one request at a time (a new one
 /// replaces and cancels the running one), each page stored and saved in the given context and
-/// the rider's stored activities recounted; the outcome is taken on the main queue.
+/// the rider's stored activities recounted by work queued on the context's queue (the HTTP
+/// delivery thread never waits for it); the outcome and the server's total are taken on the
+/// main queue.
 /// Thread contract: see ApiPaginationProtocol; held by shared_ptr (requests hold it weakly).
 class ActivityApiPagination final : public ApiPaginationProtocol,
                                     public std::enable_shared_from_this<ActivityApiPagination> {
@@ -62,6 +66,10 @@ public:
     }
 
 private:
+    /// Maps, saves and counts one page; on the context's queue.
+    std::expected<void, std::string> store(const std::vector<VexloDezedozApi::ShortActivityDTO>& records,
+                                           const Context& context);
+
     Rider m_rider;
     std::shared_ptr<const VexloDezedozApi::HistoryClient> m_client;
     std::shared_ptr<const AuthenticationType> m_authentication;

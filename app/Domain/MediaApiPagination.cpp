@@ -4,6 +4,7 @@
 
 #include "Domain/AuthenticationType.h"
 #include "Domain/MediaItemMapping.h"
+#include "Domain/PageStore.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Reactive.h"
@@ -15,7 +16,7 @@ namespace VexloDomain {
 
 namespace {
 constexpr const char* getObservableFunction = "getObservable(page:queryItems:context:)";
-}
+} // namespace
 
 MediaApiPagination::MediaApiPagination(std::shared_ptr<const VexloDezedozApi::MediaClient> client,
                                        std::shared_ptr<const AuthenticationType> authentication,
@@ -75,25 +76,19 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
         filter = m_filter;
     }
     const std::weak_ptr<MediaApiPagination> weak = weak_from_this();
+    // The delivery thread only hands the page over: the mapping, the save and the count run as
+    // work queued on the context's own queue, and the total is taken on the main queue.
     m_subscribers.insert(
         m_client->getListOfClasses(*accessToken, refreshToken, page, size(), queryItems)
-            .map(
-                [weak, context, filter](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortMediaItemDTO>& reply)
-                    -> std::expected<void, VexloContainer::Error> {
-                    auto self = weak.lock();
-                    if (!self) {
-                        return {};
-                    }
-                    self->m_total = reply.total;
-                    const auto mapping = MediaItemMapping::toMediaItems(reply.list, context).sink([](const auto&) {});
-                    auto saved = context->performAndWait([&] {
-                        return context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
+            .flatMap([weak, context,
+                      filter](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortMediaItemDTO>& reply) {
+                return PageStore::onContext<VexloDezedozApi::Error>(
+                    context, reply.total,
+                    [weak, context, filter, records = reply.list]() -> std::expected<void, std::string> {
+                        auto self = weak.lock();
+                        return self ? self->store(records, context, filter) : std::expected<void, std::string>{};
                     });
-                    if (!saved) {
-                        return saved;
-                    }
-                    return self->count(context, filter);
-                })
+            })
             .receiveOn(m_main)
             .sink(
                 [weak](const Reactive::Completion<VexloDezedozApi::Error>& completion) {
@@ -110,7 +105,20 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
                     }
                     self->m_isDownloading = false;
                 },
-                [](const std::expected<void, VexloContainer::Error>&) {}));
+                [weak](const PageStore::Outcome& outcome) {
+                    if (auto self = weak.lock()) {
+                        PageStore::take(outcome, self->m_total, getObservableFunction);
+                    }
+                }));
+}
+
+std::expected<void, std::string>
+MediaApiPagination::store(const std::vector<VexloDezedozApi::ShortMediaItemDTO>& records, const Context& context,
+                          const std::optional<QueryItems::ClassPredicate>& filter)
+{
+    // On the context's queue: the mapping's and the count's own waits run inline.
+    const auto mapping = MediaItemMapping::toMediaItems(records, context).sink([](const auto&) {});
+    return PageStore::saveAndCount(*context, [&] { return count(context, filter); });
 }
 
 void MediaApiPagination::reset()

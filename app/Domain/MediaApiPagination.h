@@ -5,11 +5,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Domain/ApiPaginationProtocol.h"
 #include "Domain/QueryItems.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/Published.h"
+#include "VexloDezedozApi/ShortMediaItemDTO.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -25,7 +27,9 @@ class AuthenticationType;
 /// The class catalogue's paginator: 20 classes a page, several pages may be in flight, each
 /// stored (found or inserted by class identifier) and saved in the given context. The stored
 /// classes are counted under the list's active filters, as the server counts its total, so that
-/// a filtered list goes on past its first page.
+/// a filtered list goes on past its first page. A page is stored by work queued on the
+/// context's queue (the HTTP delivery thread never waits for it) and the server's total is taken
+/// on the main queue once the page is stored.
 /// Thread contract: see ApiPaginationProtocol; held by shared_ptr (requests hold it weakly).
 class MediaApiPagination final : public ApiPaginationProtocol, public std::enable_shared_from_this<MediaApiPagination> {
 public:
@@ -55,6 +59,10 @@ public:
 private:
     std::expected<void, VexloContainer::Error> count(const Context& context,
                                                      const std::optional<QueryItems::ClassPredicate>& predicate);
+    /// Maps, saves and counts one page; on the context's queue.
+    std::expected<void, std::string> store(const std::vector<VexloDezedozApi::ShortMediaItemDTO>& records,
+                                           const Context& context,
+                                           const std::optional<QueryItems::ClassPredicate>& filter);
 
     std::shared_ptr<const VexloDezedozApi::MediaClient> m_client;
     std::shared_ptr<const AuthenticationType> m_authentication;

@@ -7,6 +7,7 @@
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/SessionUseCases.h"
 #include "UseCases/ManagerStates.h"
+#include "VexloContainer/Activity.h"
 #include "support/ContextFixture.h"
 
 namespace VexloContainers {
@@ -144,6 +145,30 @@ TEST(AppContextTest, ResetSessionEndsTheSession)
         context.resetSession();
         EXPECT_EQ(context.appContainer.get(), nullptr) << "a second reset is harmless";
     }
+}
+
+TEST(AppContextTest, TheActivityServiceSharesTheApplicationWideSubscriptions)
+{
+    ContextFixture fixture;
+    auto& context = *fixture.context;
+    fixture.signIn();
+    const auto rider = fixture.rider("ana@vexlo.test");
+    bool parkedCancelled = false;
+    GlobalSubscribers::shared().add(Reactive::AnyCancellable([&] { parkedCancelled = true; }));
+    const auto container = context.createAppContainerIfNeeded(rider);
+    ASSERT_NE(container, nullptr);
+    const auto service = container->getActivityService();
+    ASSERT_NE(service, nullptr);
+
+    // The service's reset reaches the application-wide work it started from.
+    service->reset();
+    EXPECT_TRUE(parkedCancelled);
+
+    // The session's reset reaches the uploads the service started itself.
+    service->uploadOrUpdate(VexloContainer::Activity::create(context.mainObjectContext()), "launcScreen");
+    EXPECT_EQ(*fixture.useCases.cancelledUploads, 0);
+    context.resetSession();
+    EXPECT_EQ(*fixture.useCases.cancelledUploads, 1);
 }
 
 TEST(AppContextTest, FreshAndKeptViews)

@@ -17,6 +17,7 @@
 #include "VexloDezedozApi/DezedozClient.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "support/CountingDelivery.h"
 #include "support/FixedAuthentication.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
@@ -28,6 +29,7 @@ using TestSupport::kRider;
 using TestSupport::LocalService;
 using VexloContainer::MediaItem;
 
+using testing::CountingDelivery;
 using testing::FixedAuthentication;
 
 /// Paging against the local service, with the main queue on virtual time.
@@ -214,6 +216,58 @@ TEST_F(PaginationTest, ANewHistoryRequestReplacesTheRunningOne)
     ASSERT_TRUE(pumpUntil([&] { return !history->isDownloading(); }));
     EXPECT_EQ(store.main->count(VexloContainer::Activity::defaultFetchRequest(uuid)).value(), stored);
     EXPECT_EQ(ends, 2);
+}
+
+TEST_F(PaginationTest, APageIsStoredAndItsTotalTakenWithoutHoldingTheDeliveryThread)
+{
+    // Both paginators store into the main context here: were the delivery to wait for the main
+    // queue, it could not return while the main queue is not turned.
+    const auto rider = RecordConversion::toStore(Foundation::Uuid::parse(riderUuid).value());
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ApiPaginationProtocol>(std::shared_ptr<const VexloDezedozApi::DezedozClient>)>
+            make;
+        std::function<std::size_t()> stored;
+    };
+    const std::vector<Case> cases{
+        {"catalogue",
+         [&](auto onDelivery) {
+             return std::make_shared<MediaApiPagination>(onDelivery, authentication, Dispatch::DispatchQueue::main());
+         },
+         [&] { return storedClasses(); }},
+        {"history",
+         [&](auto onDelivery) {
+             return std::make_shared<ActivityApiPagination>(ActivityApiPagination::Rider{rider, kRider}, onDelivery,
+                                                            authentication, Dispatch::DispatchQueue::main());
+         },
+         [&] { return store.main->count(VexloContainer::Activity::defaultFetchRequest(rider)).value(); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        CountingDelivery delivery;
+        VexloHttpFetcher::URLSession::Configuration configuration;
+        configuration.delivery = &delivery;
+        auto paginator = test.make(
+            std::make_shared<const VexloDezedozApi::DezedozClient>(std::make_shared<const VexloHttpFetcher::Client>(
+                std::make_shared<VexloHttpFetcher::URLSession>(configuration))));
+        const auto totalBefore = paginator->total();
+        ASSERT_EQ(test.stored(), 0U);
+
+        paginator->getObservable(1, {}, store.main);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (delivery.returned == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(delivery.returned, 1);
+        EXPECT_TRUE(paginator->isDownloading());
+        EXPECT_EQ(paginator->total(), totalBefore);
+        EXPECT_EQ(test.stored(), 0U);
+
+        ASSERT_TRUE(pumpUntil([&] { return !paginator->isDownloading(); }));
+        EXPECT_GT(test.stored(), 0U);
+        EXPECT_EQ(paginator->currentAmount(), static_cast<std::int64_t>(test.stored()));
+        EXPECT_NE(paginator->total(), totalBefore);
+    }
 }
 
 } // namespace

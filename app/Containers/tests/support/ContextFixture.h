@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,9 +32,25 @@
 
 namespace VexloContainers::testing {
 
-/// Activity use cases that do nothing; the containers only hand them on.
+/// Activity use cases whose uploads do nothing but count their cancellations; the containers
+/// only hand them on.
 struct IdleActivityUseCases final : VexloDomain::ActivityUseCasesContainerType {
-    std::unique_ptr<VexloDomain::UploadActivityUseCase> getUploadActivityUseCase() override { return nullptr; }
+    struct Upload final : VexloDomain::UploadActivityUseCase {
+        std::shared_ptr<int> cancelled;
+        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>&,
+                                         const VexloDomain::ScreenReference&) override
+        {
+            return Reactive::AnyCancellable([cancelled = cancelled] { ++*cancelled; });
+        }
+    };
+    std::shared_ptr<int> cancelledUploads = std::make_shared<int>(0);
+
+    std::unique_ptr<VexloDomain::UploadActivityUseCase> getUploadActivityUseCase() override
+    {
+        auto upload = std::make_unique<Upload>();
+        upload->cancelled = cancelledUploads;
+        return upload;
+    }
     std::unique_ptr<VexloDomain::GetActivityUseCase> getGetActivityUseCase(const std::string&) override
     {
         return nullptr;
@@ -72,6 +91,8 @@ struct RecordingLogout final : VexloDomain::LogoutUseCase {
 /// The use-case layer of the tests: each use case is present or absent as the test says.
 struct FakeUseCases final : UseCaseFactories, UserUseCasesContainer {
     bool activityUseCases = true;
+    /// The uploads of every activity use-case container made, cancelled so far.
+    std::shared_ptr<int> cancelledUploads = std::make_shared<int>(0);
     std::shared_ptr<ScriptedStep> refresh = std::make_shared<ScriptedStep>();
     std::shared_ptr<ScriptedStep> profile = std::make_shared<ScriptedStep>();
     std::shared_ptr<ScriptedStep> instructors = std::make_shared<ScriptedStep>();
@@ -93,7 +114,12 @@ struct FakeUseCases final : UseCaseFactories, UserUseCasesContainer {
     std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
     makeActivityUseCasesContainer(AppContainer&, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider>) override
     {
-        return activityUseCases ? std::make_shared<IdleActivityUseCases>() : nullptr;
+        if (!activityUseCases) {
+            return nullptr;
+        }
+        auto made = std::make_shared<IdleActivityUseCases>();
+        made->cancelledUploads = cancelledUploads;
+        return made;
     }
     std::shared_ptr<UserUseCasesContainer> makeUserUseCasesContainer(AppContext&) override
     {
@@ -126,6 +152,8 @@ public:
         bool inMemoryStore = true;
         std::function<std::shared_ptr<ControlOfVersionService>()> versionService;
         std::shared_ptr<VexloGameController> gameController;
+        /// The use-case layer in place of the fake one below.
+        std::shared_ptr<UseCaseFactories> useCases;
     };
 
     ContextFixture() : ContextFixture(Options{}) {}
@@ -154,7 +182,9 @@ public:
         dependencies.introVideoURL = Foundation::Url::parse("http://127.0.0.1:8080/intro.mp4").value();
         dependencies.identityHost = "127.0.0.1";
         dependencies.gameController = std::move(options.gameController);
-        dependencies.useCases = std::shared_ptr<UseCaseFactories>(std::shared_ptr<void>(), &useCases);
+        dependencies.useCases = options.useCases
+                                    ? std::move(options.useCases)
+                                    : std::shared_ptr<UseCaseFactories>(std::shared_ptr<void>(), &useCases);
         dependencies.appManager.installedVersion = "1.0.0";
         dependencies.appManager.versionService = std::move(options.versionService);
         dependencies.appManager.storeDirectory = std::move(options.storeDirectory);
@@ -181,6 +211,17 @@ public:
 
     /// Runs the main queue's work that is due now.
     void run() { scheduler.runUntilIdle(); }
+    /// Runs the main queue until `done` holds or 30 s have passed: the store's background
+    /// context works on a thread of its own, so this waits on real time for it (never sleeps).
+    bool runUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            scheduler.runUntilIdle();
+            std::this_thread::yield();
+        }
+        return done();
+    }
 
     /// A saved rider with `username` (none: without one).
     std::shared_ptr<VexloContainer::User> rider(std::optional<std::string> username, std::uint8_t seed = 1)
