@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ranges>
@@ -58,6 +59,17 @@ Map& appendValue(Map& receiver, const std::string& key, const std::optional<std:
         receiver.insert({key, *value});
     }
     return receiver;
+}
+
+/// The element at `index`, or none when the index is outside the collection (negative or past
+/// the end): a read that cannot fail.
+template <std::ranges::random_access_range R>
+std::optional<std::ranges::range_value_t<R>> element(const R& collection, std::ptrdiff_t index)
+{
+    if (index < 0 || index >= std::ranges::ssize(collection)) {
+        return std::nullopt;
+    }
+    return std::ranges::begin(collection)[index];
 }
 
 /// Cancels every handle, in order; the handles stay where they are.

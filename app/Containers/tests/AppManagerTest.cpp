@@ -74,6 +74,20 @@ TEST(AppManagerTest, StartUpLoadsTheStoreAndSwitchesBluetoothOnALaterTurn)
     EXPECT_TRUE(fixture.defaults->string("k_BASE_URL_KEY_CLOAK").has_value());
 }
 
+TEST(AppManagerTest, GameControllersAreWatchedFromTheStart)
+{
+    struct CountingController final : VexloGameController {
+        int starts = 0;
+        void start() override { ++starts; }
+    };
+    auto controller = std::make_shared<CountingController>();
+    ContextFixture::Options options;
+    options.gameController = controller;
+    ContextFixture fixture(options);
+    EXPECT_EQ(controller->starts, 1);
+    EXPECT_EQ(fixture.context->gameController(), controller.get());
+}
+
 TEST(AppManagerTest, StoreFlagTurnsTrueOnlyOnALaterTurn)
 {
     ContextFixture fixture;
@@ -93,7 +107,7 @@ TEST(AppManagerTest, AStoreThatCannotLoadIsAnErrorStateNotAWait)
     {
         std::ofstream(notAFolder) << "x";
     }
-    ContextFixture fixture(ContextFixture::Options{notAFolder / "store", false, {}});
+    ContextFixture fixture(ContextFixture::Options{notAFolder / "store", false, {}, {}});
     EXPECT_FALSE(fixture.context->persistentStoreIsReady.get());
     ASSERT_TRUE(fixture.context->persistentStoreError.get().has_value());
     EXPECT_FALSE(fixture.context->persistentStoreError.get()->empty());

@@ -156,6 +156,13 @@ TEST(CollectionHelpersTest, AveragesMergesAndCancelling)
     cancelAll(handles);
     EXPECT_EQ(cancelled, 2);
     EXPECT_EQ(handles.size(), 2U);
+
+    const std::vector<int> three{10, 20, 30};
+    EXPECT_EQ(element(three, 0), 10);
+    EXPECT_EQ(element(three, 2), 30);
+    EXPECT_EQ(element(three, 3), std::nullopt);
+    EXPECT_EQ(element(three, -1), std::nullopt);
+    EXPECT_EQ(element(std::vector<int>{}, 0), std::nullopt);
 }
 
 TEST(LocalicedMultipleOptionsTest, OptionsTranslateInOrderAndOutsideTheListGiveTheEmptyKey)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Containers/Deeplinker.h"
 #include "Dispatch/VirtualTimeScheduler.h"
+#include "Shell/IncomingLinkRouter.h"
 #include "Shell/SingleInstance.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -91,6 +93,24 @@ TEST_F(SingleInstanceTest, ASecondLaunchHandsItsLinkToTheRunningInstanceAndExits
     EXPECT_FALSE(std::filesystem::exists(socket)) << "the socket goes with the instance";
     EXPECT_EQ(secondLaunch(socket, "vexlofitness://dashboard"), 3)
         << "with nobody running, a launch becomes the instance";
+}
+
+TEST_F(SingleInstanceTest, HandedOverLinksReachTheDeepLinkerOnlyWhenWellFormed)
+{
+    VexloContainers::Deeplinker deeplinker;
+    const IncomingLinkRouter router(deeplinker);
+    auto started = SingleInstance::start(socket, "", main, [&router](const std::string& link) { router.open(link); });
+    ASSERT_TRUE(started && started->instance);
+    const std::string id = "123e4567-e89b-12d3-a456-426614174000";
+    EXPECT_EQ(secondLaunch(socket, "vexlofitness://classdetails?id=" + id), 0);
+    main.runUntilIdle();
+    EXPECT_EQ(deeplinker.link.get(), (VexloContainers::Deeplinker::Deeplink{id, VexloContainers::Host::classDetails}));
+    // Ignored with a log line: the link in force stays.
+    EXPECT_EQ(secondLaunch(socket, "vexlofitness://classdetails?id=42"), 0);
+    EXPECT_EQ(secondLaunch(socket, "vexlofitness://nowhere"), 0);
+    EXPECT_EQ(secondLaunch(socket, ""), 0);
+    main.runUntilIdle();
+    EXPECT_EQ(deeplinker.link.get(), (VexloContainers::Deeplinker::Deeplink{id, VexloContainers::Host::classDetails}));
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketIsReplaced)

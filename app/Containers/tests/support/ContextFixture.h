@@ -125,6 +125,7 @@ public:
         std::optional<std::filesystem::path> storeDirectory;
         bool inMemoryStore = true;
         std::function<std::shared_ptr<ControlOfVersionService>()> versionService;
+        std::shared_ptr<VexloGameController> gameController;
     };
 
     ContextFixture() : ContextFixture(Options{}) {}
@@ -152,6 +153,7 @@ public:
         dependencies.keychainStorage = VexloKeychain::KeychainStorage::make(nullptr);
         dependencies.introVideoURL = Foundation::Url::parse("http://127.0.0.1:8080/intro.mp4").value();
         dependencies.identityHost = "127.0.0.1";
+        dependencies.gameController = std::move(options.gameController);
         dependencies.useCases = std::shared_ptr<UseCaseFactories>(std::shared_ptr<void>(), &useCases);
         dependencies.appManager.installedVersion = "1.0.0";
         dependencies.appManager.versionService = std::move(options.versionService);
