@@ -142,7 +142,7 @@ void CatalogueStore::growTo(std::size_t count)
         nlohmann::json record = m_classes[copy % loaded];
         std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012llx", static_cast<unsigned long long>(copy));
         record["uuid"] = std::string(uuid);
-        record["title"] = textOf(record, "title") + " #" + std::to_string(copy / loaded + 1);
+        record["title"] = textOf(record, "title") + " (" + std::to_string(copy / loaded + 1) + ")";
         record["indexOrder"] = ++indexOrder;
         m_classes.push_back(std::move(record));
     }

@@ -1,0 +1,233 @@
+#include "CatalogueScreenModel.h"
+
+#include <algorithm>
+
+#include "Catalogue/ClassPaging.h"
+#include "Catalogue/FiltersService.h"
+#include "Catalogue/SortOptions.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/MediaItemService.h"
+#include "Domain/PaginationService.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloCatalogue {
+
+namespace {
+
+template <class Service, class Option>
+FilterOptionsModel::Option flagOption(Service& service, Option option, QString title)
+{
+    return {std::move(title), [&service, option] { return service.isChosen(option); },
+            [&service, option](bool chosen) { service.flagOf(option) = chosen; }};
+}
+
+} // namespace
+
+CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies dependencies,
+                                           std::shared_ptr<VexloContainer::ObjectContext> mainContext,
+                                           std::shared_ptr<VexloContainer::ObjectContext> pagingContext,
+                                           QObject* parent)
+    : QObject(parent), m_viewModel(std::move(dependencies)), m_mainContext(std::move(mainContext)),
+      m_pagingContext(std::move(pagingContext)), m_classes(new ClassListModel(this)),
+      m_levels(new FilterOptionsModel(QStringLiteral("filter_level_title"), this)),
+      m_languages(new FilterOptionsModel(QStringLiteral("filter_language_title"), this)),
+      m_durations(new FilterOptionsModel(QStringLiteral("filter_duration_title"), this)),
+      m_instructors(new FilterOptionsModel(QStringLiteral("filter_instructor_title"), this))
+{
+    const auto& services = m_viewModel.services();
+    buildFilterOptions();
+    auto& main = Dispatch::DispatchQueue::main();
+    m_subscribers.insert(services.mediaItemService->fetchRequest.publisher().sink(
+        [this](const VexloContainer::FetchRequest<VexloContainer::MediaItem>& request) { watch(request); }));
+    m_subscribers.insert(services.paginationService->pagination()->sortBy.publisher().receiveOn(main).sink(
+        [this](const std::optional<VexloDomain::SortMediaItemType>&) {
+            showResults();
+            emit sortChanged();
+        }));
+    m_subscribers.insert(m_viewModel.someFilterApplied.publisher().sink([this](const bool& applied) {
+        m_someFilterApplied = applied;
+        emit someFilterAppliedChanged();
+        emit showNoResultChanged();
+    }));
+    m_subscribers.insert(
+        services.paginationService->isDownloading.publisher().receiveOn(main).sink([this](const bool& downloading) {
+            m_loading = downloading;
+            emit loadingChanged();
+            emit showNoResultChanged();
+            emit currentPageChanged();
+        }));
+    // The chips read the services' flags, which are stored after their change is announced.
+    auto& filters = *services.filtersService;
+    for (auto* publisher :
+         {&filters.filterLevelService().objectWillChange, &filters.filterLangageService().objectWillChange,
+          &filters.filterDurationService().objectWillChange, &filters.filterInstructorService().objectWillChange}) {
+        m_subscribers.insert(publisher->receiveOn(main).sink([this](const Reactive::Void&) {
+            m_levels->refresh();
+            m_languages->refresh();
+            m_durations->refresh();
+            m_instructors->refresh();
+        }));
+    }
+    m_subscribers.insert(filters.filterInstructorService().instructors.publisher().receiveOn(main).sink(
+        [this](const FilterInstructorService::Instructors& found) { buildInstructorOptions(found); }));
+}
+
+CatalogueScreenModel::~CatalogueScreenModel()
+{
+    m_liveWatch.cancel();
+    m_subscribers.removeAll();
+}
+
+void CatalogueScreenModel::buildFilterOptions()
+{
+    auto& filters = *m_viewModel.services().filtersService;
+    std::vector<FilterOptionsModel::Option> levels;
+    for (const auto level : allLevels) {
+        levels.push_back(flagOption(filters.filterLevelService(), level, QString::fromLatin1(levelKey(level))));
+    }
+    m_levels->setOptions(std::move(levels));
+    m_languages->setOptions(
+        {flagOption(filters.filterLangageService(), LanguageFilter::es, QStringLiteral("LANGUAGE.ES")),
+         flagOption(filters.filterLangageService(), LanguageFilter::en, QStringLiteral("LANGUAGE.EN"))});
+    std::vector<FilterOptionsModel::Option> durations;
+    for (const auto duration : allDurations) {
+        durations.push_back(
+            flagOption(filters.filterDurationService(), duration, QString::fromLatin1(durationTitle(duration))));
+    }
+    m_durations->setOptions(std::move(durations));
+}
+
+void CatalogueScreenModel::buildInstructorOptions(const FilterInstructorService::Instructors& instructors)
+{
+    auto& service = m_viewModel.services().filtersService->filterInstructorService();
+    std::vector<FilterOptionsModel::Option> options;
+    for (const auto& instructor : instructors) {
+        const auto uuid = instructor->uuid();
+        options.push_back({QString::fromStdString(instructor->name()),
+                           [&service, uuid] { return service.isSelected(uuid); },
+                           [&service, uuid](bool chosen) { service.setSelected(uuid, chosen); }});
+    }
+    m_instructors->setOptions(std::move(options));
+}
+
+void CatalogueScreenModel::watch(const VexloContainer::FetchRequest<VexloContainer::MediaItem>& request)
+{
+    m_live = m_mainContext->liveFetch(request);
+    // A later turn, so that the list is stored when it is read (and re-sorted).
+    m_liveWatch =
+        m_live->publisher().receiveOn(Dispatch::DispatchQueue::main()).sink([this](const auto&) { showResults(); });
+}
+
+void CatalogueScreenModel::showResults()
+{
+    if (!m_live) {
+        return;
+    }
+    m_classes->setResults(m_live->results(), m_viewModel.services().paginationService->pagination()->sortBy.get());
+    emit showNoResultChanged();
+}
+
+void CatalogueScreenModel::setFilterSheetOpen(bool open)
+{
+    if (open == m_filterSheetOpen) {
+        return;
+    }
+    m_filterSheetOpen = open;
+    emit filterSheetOpenChanged();
+}
+
+QStringList CatalogueScreenModel::sortNameKeys() const
+{
+    QStringList keys;
+    for (int order = 0; order < SortOptions::typeOrderCount; ++order) {
+        keys.append(QString::fromLatin1(SortOptions::nameKey(SortOptions::fromTypeOrder(order, true)->criterion)));
+    }
+    return keys;
+}
+
+int CatalogueScreenModel::sortIndex() const
+{
+    const auto& sort = m_viewModel.sortBy.get();
+    return sort ? SortOptions::typeOrder(sort->criterion) : -1;
+}
+
+void CatalogueScreenModel::setSortIndex(int index)
+{
+    if (index == sortIndex()) {
+        return;
+    }
+    m_viewModel.setSortBy(SortOptions::fromTypeOrder(index, m_lastAscending));
+    emit sortChanged();
+}
+
+bool CatalogueScreenModel::sortAscending() const
+{
+    const auto& sort = m_viewModel.sortBy.get();
+    return sort ? sort->isAsc : m_lastAscending;
+}
+
+void CatalogueScreenModel::setSortAscending(bool ascending)
+{
+    m_lastAscending = ascending;
+    if (const auto sort = m_viewModel.sortBy.get(); sort && sort->isAsc != ascending) {
+        m_viewModel.setSortBy(VexloDomain::SortMediaItemType{sort->criterion, ascending});
+    }
+    emit sortChanged();
+}
+
+QString CatalogueScreenModel::sortNameKey() const
+{
+    const auto& sort = m_viewModel.sortBy.get();
+    return sort ? QString::fromLatin1(SortOptions::nameKey(sort->criterion)) : QString();
+}
+
+int CatalogueScreenModel::columnsFor(double width) const
+{
+    return std::max(1, ClassPaging::gridColumns(width > 0 ? std::optional(width) : std::nullopt));
+}
+
+void CatalogueScreenModel::appear()
+{
+    m_viewModel.onAppear(m_pagingContext);
+}
+
+void CatalogueScreenModel::disappear()
+{
+    m_viewModel.onDisappear();
+}
+
+void CatalogueScreenModel::cellAppeared(int row)
+{
+    const auto item = m_classes->item(row);
+    if (!item) {
+        return;
+    }
+    if (const auto page = ClassPaging::nextPageIfNeeded(m_classes->results(), item.get(), m_viewModel.currentPage())) {
+        m_viewModel.setCurrentPage(*page);
+        emit currentPageChanged();
+    }
+}
+
+void CatalogueScreenModel::select(int row)
+{
+    const auto item = m_classes->item(row);
+    if (!item) {
+        return;
+    }
+    m_viewModel.mediaItemSelected = item;
+    emit classRequested(QString::fromStdString(item->uuid().lowercasedString()));
+}
+
+void CatalogueScreenModel::resetFilters()
+{
+    m_viewModel.services().filtersService->reset();
+}
+
+void CatalogueScreenModel::clearSort()
+{
+    m_viewModel.setSortBy(std::nullopt);
+    emit sortChanged();
+}
+
+} // namespace VexloCatalogue

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "Catalogue/FilterInstructorService.h"
+#include "Catalogue/ListOfClassViewModel.h"
+#include "ClassListModel.h"
+#include "FilterOptionsModel.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/CancellableSet.h"
+#include "VexloContainer/LiveFetchResults.h"
+
+namespace VexloCatalogue {
+
+/// The catalogue screen's Qt edge: the class grid, the sort selector, the four filters' chips
+/// (sheet and active-filter carousel), the loading and no-result states, and the paging of a
+/// cell coming into view. The rules live in `ListOfClassViewModel` and the filter services.
+/// A picked class leaves as `classRequested`; the shell presents the class detail for it.
+/// Thread contract: main thread.
+class CatalogueScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the catalogue's container")
+    Q_PROPERTY(VexloCatalogue::ClassListModel* classes READ classes CONSTANT)
+    Q_PROPERTY(VexloCatalogue::FilterOptionsModel* levels READ levels CONSTANT)
+    Q_PROPERTY(VexloCatalogue::FilterOptionsModel* languages READ languages CONSTANT)
+    Q_PROPERTY(VexloCatalogue::FilterOptionsModel* durations READ durations CONSTANT)
+    Q_PROPERTY(VexloCatalogue::FilterOptionsModel* instructors READ instructors CONSTANT)
+    Q_PROPERTY(bool someFilterApplied READ someFilterApplied NOTIFY someFilterAppliedChanged)
+    Q_PROPERTY(bool showNoResult READ showNoResult NOTIFY showNoResultChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool filterSheetOpen READ filterSheetOpen WRITE setFilterSheetOpen NOTIFY filterSheetOpenChanged)
+    Q_PROPERTY(QStringList sortNameKeys READ sortNameKeys CONSTANT)
+    Q_PROPERTY(int sortIndex READ sortIndex WRITE setSortIndex NOTIFY sortChanged)
+    Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortChanged)
+    Q_PROPERTY(QString sortNameKey READ sortNameKey NOTIFY sortChanged)
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
+
+public:
+    /// `mainContext` holds the live list the grid shows; `pagingContext` stores the pages.
+    CatalogueScreenModel(ListOfClassViewModel::Dependencies dependencies,
+                         std::shared_ptr<VexloContainer::ObjectContext> mainContext,
+                         std::shared_ptr<VexloContainer::ObjectContext> pagingContext, QObject* parent = nullptr);
+    ~CatalogueScreenModel() override;
+
+    [[nodiscard]] ClassListModel* classes() const { return m_classes; }
+    [[nodiscard]] FilterOptionsModel* levels() const { return m_levels; }
+    [[nodiscard]] FilterOptionsModel* languages() const { return m_languages; }
+    [[nodiscard]] FilterOptionsModel* durations() const { return m_durations; }
+    [[nodiscard]] FilterOptionsModel* instructors() const { return m_instructors; }
+    [[nodiscard]] bool someFilterApplied() const { return m_someFilterApplied; }
+    /// The filters leave no class: the no-result view takes the grid's place.
+    [[nodiscard]] bool showNoResult() const { return m_someFilterApplied && m_classes->rowCount() == 0 && !m_loading; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool filterSheetOpen() const { return m_filterSheetOpen; }
+    void setFilterSheetOpen(bool open);
+    [[nodiscard]] QStringList sortNameKeys() const;
+    /// The chosen sort's place in the selector; -1 without a sort.
+    [[nodiscard]] int sortIndex() const;
+    void setSortIndex(int index);
+    [[nodiscard]] bool sortAscending() const;
+    void setSortAscending(bool ascending);
+    [[nodiscard]] QString sortNameKey() const;
+    [[nodiscard]] int currentPage() const { return int(m_viewModel.currentPage()); }
+
+    /// Column slots for a grid this wide (4 without a width, never fewer than 1 to lay out).
+    Q_INVOKABLE int columnsFor(double width) const;
+
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    /// A grid cell came into view: asks for the next page when the paging rule says so.
+    Q_INVOKABLE void cellAppeared(int row);
+    /// A click on a cell: selects the class and asks for its detail.
+    Q_INVOKABLE void select(int row);
+    Q_INVOKABLE void resetFilters();
+    Q_INVOKABLE void clearSort();
+
+    [[nodiscard]] ListOfClassViewModel& viewModel() { return m_viewModel; }
+
+signals:
+    void someFilterAppliedChanged();
+    void showNoResultChanged();
+    void loadingChanged();
+    void filterSheetOpenChanged();
+    void sortChanged();
+    void currentPageChanged();
+    /// The rider picked a class (its detail should be shown); `uuid` in lower case.
+    void classRequested(const QString& uuid);
+
+private:
+    void watch(const VexloContainer::FetchRequest<VexloContainer::MediaItem>& request);
+    void showResults();
+    void buildFilterOptions();
+    void buildInstructorOptions(const FilterInstructorService::Instructors& instructors);
+
+    ListOfClassViewModel m_viewModel;
+    std::shared_ptr<VexloContainer::ObjectContext> m_mainContext;
+    std::shared_ptr<VexloContainer::ObjectContext> m_pagingContext;
+    ClassListModel* m_classes;
+    FilterOptionsModel* m_levels;
+    FilterOptionsModel* m_languages;
+    FilterOptionsModel* m_durations;
+    FilterOptionsModel* m_instructors;
+    bool m_someFilterApplied = false;
+    bool m_loading = false;
+    bool m_filterSheetOpen = false;
+    bool m_lastAscending = true;
+    std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_live;
+    Reactive::AnyCancellable m_liveWatch;
+    Reactive::CancellableSet m_subscribers;
+};
+
+} // namespace VexloCatalogue

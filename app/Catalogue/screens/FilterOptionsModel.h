@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace VexloCatalogue {
+
+/// One filter's options as chips: a label and whether the option is chosen; a click flips it
+/// in the filter service.
+/// Thread contract: main thread.
+class FilterOptionsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the catalogue screen")
+    Q_PROPERTY(QString titleKey READ titleKey CONSTANT)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    /// A chip's title is looked up in the string tables; a name without an entry shows as it is.
+    struct Option {
+        QString title;
+        std::function<bool()> isSelected;
+        std::function<void(bool)> setSelected;
+    };
+    enum Role { TitleRole = Qt::UserRole + 1, SelectedRole };
+
+    explicit FilterOptionsModel(QString titleKey, QObject* parent = nullptr);
+    ~FilterOptionsModel() override;
+
+    [[nodiscard]] QString titleKey() const { return m_titleKey; }
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    void setOptions(std::vector<Option> options);
+    /// The chosen states changed in the services: every row's `selected` is read again.
+    void refresh();
+
+    Q_INVOKABLE void toggle(int row);
+
+signals:
+    void countChanged();
+
+private:
+    QString m_titleKey;
+    std::vector<Option> m_options;
+};
+
+} // namespace VexloCatalogue
