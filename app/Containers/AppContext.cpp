@@ -10,6 +10,7 @@
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
+#include "VexloAuth/DoLogoutUserCase.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/User.h"
 #include "VexloKeychain/KeychainConstants.h"
@@ -43,7 +44,7 @@ AppContext::AppContext(Dependencies dependencies)
             : std::make_unique<VexloKeychain::SecureManager>(VexloKeychain::SecureEnclaveHelper::accessControl(),
                                                              std::move(queryBuilder));
     // 5. The authentication container over the identity client.
-    m_userClient = std::make_unique<VexloApiUser::UserClient>(m_client, std::move(dependencies.serviceAccount));
+    m_userClient = std::make_shared<const VexloApiUser::UserClient>(m_client, std::move(dependencies.serviceAccount));
     m_authContainer = std::make_unique<VexloAuth::AuthContainer>(
         *m_userClient, *m_secureManager,
         dependencies.introVideoURL ? std::move(*dependencies.introVideoURL)
@@ -83,7 +84,7 @@ std::shared_ptr<VexloContainer::ObjectContext> AppContext::mainObjectContext() c
     return m_managerContainer->mainObjectContext();
 }
 
-std::shared_ptr<VexloKeychain::KeychainController> AppContext::keychainController() const
+std::shared_ptr<VexloKeychain::KeychainController> AppContext::keychainController()
 {
     return m_authContainer->resolveKeychainController();
 }
@@ -96,6 +97,21 @@ std::optional<std::string> AppContext::accessToken() const
 std::optional<std::string> AppContext::refreshToken() const
 {
     return m_authentication->getRefreshToken();
+}
+
+std::optional<std::string> AppContext::username() const
+{
+    return m_authentication->username();
+}
+
+std::optional<Foundation::Uuid> AppContext::userId() const
+{
+    return m_authentication->userId();
+}
+
+std::shared_ptr<VexloAuth::DoLogoutUserCase> AppContext::makeDoLogoutUserCase()
+{
+    return m_authContainer->resolveDoLogoutUserCase();
 }
 
 void AppContext::setAppContainer(std::shared_ptr<AppContainer> container)

@@ -15,6 +15,7 @@
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
 #include "UseCases/ManagerStates.h"
+#include "UseCases/SessionContext.h"
 #include "VexloApiUser/ServiceAccount.h"
 #include "VexloApiUser/WebAuthenticationSession.h"
 #include "VexloContainer/Date.h"
@@ -57,7 +58,7 @@ class AppContainer;
 /// republishes the start-up flags, holds the signed-in rider's AppContainer while there is one
 /// and tears the session down at sign-out. Its construction starts the start-up work.
 /// Thread contract: the main thread; every published property changes there.
-class AppContext {
+class AppContext final : public VexloUseCases::SessionContext {
 public:
     /// What the program gives the context (the tests give their own).
     struct Dependencies {
@@ -90,7 +91,7 @@ public:
     };
 
     explicit AppContext(Dependencies dependencies);
-    ~AppContext();
+    ~AppContext() override;
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -113,7 +114,7 @@ public:
     {
         return m_managerStates;
     }
-    [[nodiscard]] VexloContainer::ManagerContainer& managerContainer() const { return *m_managerContainer; }
+    [[nodiscard]] VexloContainer::ManagerContainer& managerContainer() override { return *m_managerContainer; }
     [[nodiscard]] const VexloDomain::LogManager& logManager() const { return m_logManager; }
     [[nodiscard]] VexloKeychain::SecureManager& secureManager() const { return *m_secureManager; }
     [[nodiscard]] VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService() const
@@ -132,20 +133,28 @@ public:
 
     /// The process's one background object context, made at the first read (once the store is
     /// loaded) and never replaced. Null before the store is loaded.
-    [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> backgroundContext();
+    [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> backgroundContext() override;
     /// The store's main object context; null before the store is loaded.
     [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> mainObjectContext() const;
     /// A new keychain controller on every read.
-    [[nodiscard]] std::shared_ptr<VexloKeychain::KeychainController> keychainController() const;
+    [[nodiscard]] std::shared_ptr<VexloKeychain::KeychainController> keychainController() override;
     [[nodiscard]] std::optional<std::string> accessToken() const;
     [[nodiscard]] std::optional<std::string> refreshToken() const;
+
+    // --- The session as the session use cases read it -------------------------------------------
+    [[nodiscard]] std::optional<std::string> getAccesstoken() const override { return accessToken(); }
+    [[nodiscard]] std::optional<std::string> getRefreshToken() const override { return refreshToken(); }
+    [[nodiscard]] std::optional<std::string> username() const override;
+    [[nodiscard]] std::optional<Foundation::Uuid> userId() const override;
+    [[nodiscard]] std::shared_ptr<VexloAuth::DoLogoutUserCase> makeDoLogoutUserCase() override;
+    [[nodiscard]] std::shared_ptr<const VexloApiUser::UserClient> userClient() override { return m_userClient; }
 
     /// Start times of the activities deleted while the program runs.
     std::vector<VexloContainer::Date> deletedActivities;
 
     /// Cancels the program-wide subscriptions, removes the stored tokens, tears the rider's
     /// container down and drops it, and forgets the signed-in user's identifier and name.
-    void resetSession();
+    void resetSession() override;
     /// Builds the rider's container unless one exists (whoever's it is); the registry is emptied
     /// either way. None when it cannot be built (no user name, no tokens, no use cases).
     std::shared_ptr<AppContainer> createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user);
@@ -160,7 +169,7 @@ private:
     std::shared_ptr<VexloGameController> m_gameController;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
     std::unique_ptr<VexloContainer::ManagerContainer> m_managerContainer;
-    std::unique_ptr<VexloApiUser::UserClient> m_userClient;
+    std::shared_ptr<const VexloApiUser::UserClient> m_userClient;
     std::unique_ptr<VexloKeychain::SecureManager> m_secureManager;
     std::unique_ptr<VexloAuth::AuthContainer> m_authContainer;
     std::shared_ptr<AppManagerImpl> m_appManager;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/SessionUseCases.h"
 #include "UseCases/ManagerStates.h"
 #include "support/ContextFixture.h"
 
@@ -153,6 +154,37 @@ TEST(AppContextTest, FreshAndKeptViews)
     EXPECT_NE(context.getUserUseCasesContainer(), nullptr);
     EXPECT_EQ(context.backgroundContext(), context.backgroundContext());
     EXPECT_EQ(&context.getManagerStates(), &context.managerStates());
+}
+
+} // namespace
+} // namespace VexloContainers
+
+namespace VexloContainers {
+namespace {
+
+TEST(SessionUseCasesTest, TheSessionUseCasesRunOverTheRealContext)
+{
+    ContextFixture fixture;
+    auto& context = *fixture.context;
+    SessionUseCases session(std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context));
+    EXPECT_EQ(session.getRefreshTokenUseCase(), nullptr) << "no tokens, no refresh";
+    EXPECT_EQ(session.getGetProfileUseCase(), nullptr);
+    EXPECT_NE(session.getLogoutUseCase(), nullptr);
+
+    fixture.signIn("not-a-jwt", "refresh");
+    context.authentication().setUsername("ana@vexlo.test");
+    const auto refresh = session.getRefreshTokenUseCase();
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_NE(session.getGetProfileUseCase(), nullptr);
+    // A token whose expiry cannot be read is used as it is: the step is done at once.
+    bool done = false;
+    bool failed = false;
+    auto subscription =
+        refresh->execute().sink([&](const Reactive::Completion<StartUpError>& end) { failed = end.isFailure(); },
+                                [&](const Reactive::Void&) { done = true; });
+    fixture.run();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(failed);
 }
 
 } // namespace
