@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDir>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QQuickWindow;
+
+namespace VexloShell {
+
+class LoadAppContentViewModel;
+class MainViewModel;
+
+/// For scripted starts: saves a picture of the window at each stage it reaches ("launch",
+/// "signIn", "shell", "noConnection") into a folder, prints the stage on standard output, and
+/// can quit the program once a named stage has been recorded. Off unless the program is started
+/// with VEXLO_SCREENSHOTS (the folder) and optionally VEXLO_QUIT_AT (the stage).
+/// Thread contract: main thread only.
+class StageRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate, QString folder,
+                  QString quitAt, QObject* parent = nullptr);
+
+private:
+    void stageReached(const QString& stage);
+
+    QPointer<QQuickWindow> m_window;
+    QDir m_folder;
+    QString m_quitAt;
+    QString m_last;
+};
+
+} // namespace VexloShell
