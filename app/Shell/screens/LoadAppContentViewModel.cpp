@@ -32,21 +32,21 @@ LoadAppContentViewModel::LoadAppContentViewModel(VexloContainers::AppContext& ap
                                                  Dispatch::Scheduler& main, ShellFactory makeShell, QObject* parent)
     : QObject(parent), m_appContext(appContext), m_appState(appState), m_main(main),
       m_loginObserver(LoginAndLogoutObserver::create(nullptr, &main)), m_makeShell(std::move(makeShell)),
-      m_self(std::make_shared<LoadAppContentViewModel*>(this))
+      m_self(std::make_shared<LoadAppContentViewModel*>(this)), m_contentRefresh(main, [this] { refreshContent(); })
 {
     // What the window shows follows the state, the rider's container and the launch animation;
     // both publish before they store, so the decision is taken a turn later.
     m_appState.state.publisher()
         .sink([weak = std::weak_ptr(m_self)](const AppState&) {
             if (auto self = weak.lock()) {
-                (*self)->scheduleContentRefresh();
+                (*self)->m_contentRefresh.request();
             }
         })
         .store(m_contentSubscribers);
     m_appContext.appContainer.publisher()
         .sink([weak = std::weak_ptr(m_self)](const std::shared_ptr<VexloContainers::AppContainer>&) {
             if (auto self = weak.lock()) {
-                (*self)->scheduleContentRefresh();
+                (*self)->m_contentRefresh.request();
             }
         })
         .store(m_contentSubscribers);
@@ -223,7 +223,7 @@ void LoadAppContentViewModel::launchShown()
 {
     if (m_isLaunchFinished) {
         m_isLaunchFinished = false;
-        scheduleContentRefresh();
+        m_contentRefresh.request();
     }
     // Never cancelled: a fallback of an earlier showing still runs.
     m_main.schedule(launchFallback, [&state = m_appState] {
@@ -237,22 +237,8 @@ void LoadAppContentViewModel::launchFinished()
 {
     if (!m_isLaunchFinished) {
         m_isLaunchFinished = true;
-        scheduleContentRefresh();
+        m_contentRefresh.request();
     }
-}
-
-void LoadAppContentViewModel::scheduleContentRefresh()
-{
-    if (m_refreshScheduled) {
-        return;
-    }
-    m_refreshScheduled = true;
-    m_main.schedule([weak = std::weak_ptr(m_self)] {
-        if (auto self = weak.lock()) {
-            (*self)->m_refreshScheduled = false;
-            (*self)->refreshContent();
-        }
-    });
 }
 
 void LoadAppContentViewModel::refreshContent()

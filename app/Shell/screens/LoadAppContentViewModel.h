@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "LaterTurn.h"
 #include "NormalAppViewModel.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
@@ -90,7 +91,6 @@ private:
     void handleStateChange(AppState state);
     void changeAppState(AppState state);
     [[nodiscard]] bool hasBothTokens() const;
-    void scheduleContentRefresh();
     void refreshContent();
 
     VexloContainers::AppContext& m_appContext;
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<LoadAppContentViewModel*> m_self;
     Content m_content = Content::launch;
     bool m_isLaunchFinished = false;
-    bool m_refreshScheduled = false;
+    LaterTurn m_contentRefresh;
 };
 
 } // namespace VexloShell

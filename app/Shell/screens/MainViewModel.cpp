@@ -11,12 +11,12 @@ namespace VexloShell {
 MainViewModel::MainViewModel(VexloContainers::AppContext& appContext, std::shared_ptr<VexloDomain::Monitor> monitor,
                              Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_appContext(appContext), m_monitor(std::move(monitor)), m_main(main),
-      m_self(std::make_shared<MainViewModel*>(this))
+      m_self(std::make_shared<MainViewModel*>(this)), m_refresh(main, [this] { refresh(); })
 {
     // Both publish before they store: the window's choice is made a turn later.
     auto later = [weak = std::weak_ptr(m_self)](const auto&) {
         if (auto self = weak.lock()) {
-            (*self)->scheduleRefresh();
+            (*self)->m_refresh.request();
         }
     };
     m_appContext.objectWillChange.sink(later).store(m_subscribers);
@@ -30,20 +30,6 @@ MainViewModel::~MainViewModel() = default;
 void MainViewModel::getVersion()
 {
     m_appContext.appManager().getVersion();
-}
-
-void MainViewModel::scheduleRefresh()
-{
-    if (m_refreshScheduled) {
-        return;
-    }
-    m_refreshScheduled = true;
-    m_main.schedule([weak = std::weak_ptr(m_self)] {
-        if (auto self = weak.lock()) {
-            (*self)->m_refreshScheduled = false;
-            (*self)->refresh();
-        }
-    });
 }
 
 void MainViewModel::refresh()

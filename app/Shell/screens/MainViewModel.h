@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "LaterTurn.h"
 #include "Reactive/CancellableSet.h"
 
 namespace Dispatch {
@@ -50,7 +51,6 @@ signals:
     void changed();
 
 private:
-    void scheduleRefresh();
     void refresh();
 
     VexloContainers::AppContext& m_appContext;
@@ -61,7 +61,7 @@ private:
     QString m_content = QStringLiteral("loading");
     QString m_storeError;
     QString m_networkMessage;
-    bool m_refreshScheduled = false;
+    LaterTurn m_refresh;
 };
 
 } // namespace VexloShell

@@ -18,8 +18,8 @@ Window {
     title: "Vexlo"
     minimumWidth: 1080
     minimumHeight: 720
-    width: Math.min(1920, Screen.desktopAvailableWidth)
-    height: Math.min(1080, Screen.desktopAvailableHeight)
+    width: Math.max(minimumWidth, Math.min(1920, Screen.desktopAvailableWidth))
+    height: Math.max(minimumHeight, Math.min(1080, Screen.desktopAvailableHeight))
     visible: true
     color: "black"
 
