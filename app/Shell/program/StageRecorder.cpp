@@ -1,0 +1,100 @@
+#include "StageRecorder.h"
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include "LoadAppContentViewModel.h"
+#include "MainViewModel.h"
+
+namespace VexloShell {
+
+namespace {
+/// Time for the stage's transition to end before the picture is taken.
+constexpr int settle = 1500;
+/// Milliseconds from the process's start to now, from the kernel's records.
+qint64 processAgeAtStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    // Field 22 of /proc/self/stat: the start time in clock ticks after boot (after the name,
+    // which ends with the last ')').
+    const QByteArray line = stat.readAll();
+    const auto fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = sysconf(_SC_CLK_TCK);
+    const double started = fields.size() > 19 ? fields.at(19).toDouble() / ticks : 0;
+    const double now = uptime.readAll().split(' ').front().toDouble();
+    return static_cast<qint64>((now - started) * 1000);
+}
+
+} // namespace
+
+StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate, QString folder,
+                             QString quitAt, QObject* parent)
+    : QObject(parent), m_window(&window), m_folder(std::move(folder)), m_quitAt(std::move(quitAt))
+{
+    m_folder.mkpath(QStringLiteral("."));
+    // The process's start, as the kernel's clock saw it: the benchmark counts from there.
+    m_sinceStart.start();
+    auto follow = [this, &main, &gate] {
+        if (!main.networkMessage().isEmpty()) {
+            stageReached(QStringLiteral("noConnection"));
+        } else if (main.content() == QStringLiteral("content")) {
+            stageReached(gate.contentName());
+        } else {
+            stageReached(main.content());
+        }
+    };
+    connect(&main, &MainViewModel::changed, this, follow);
+    connect(&gate, &LoadAppContentViewModel::contentChanged, this, follow);
+    follow();
+}
+
+qint64 StageRecorder::processAge() const
+{
+    static const qint64 atStart = processAgeAtStart();
+    return atStart;
+}
+
+void StageRecorder::stageReached(const QString& stage)
+{
+    if (stage == m_last) {
+        return;
+    }
+    m_last = stage;
+    const auto sinceExec = processAge();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this, stage, connection, sinceExec] {
+            disconnect(*connection);
+            std::printf("first-frame %s %lld\n", qPrintable(stage),
+                        static_cast<long long>(sinceExec + m_sinceStart.elapsed()));
+            std::fflush(stdout);
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(settle, this, [this, stage] {
+        if (!m_window || stage != m_last) {
+            return;
+        }
+        const QString file = m_folder.filePath(stage + QStringLiteral(".png"));
+        const bool saved = m_window->grabWindow().save(file);
+        std::printf("stage %s %s\n", qPrintable(stage), saved ? qPrintable(file) : "(no picture)");
+        std::fflush(stdout);
+        if (stage == m_quitAt) {
+            QCoreApplication::quit();
+        }
+    });
+}
+
+} // namespace VexloShell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QQuickWindow;
+
+namespace VexloShell {
+
+class LoadAppContentViewModel;
+class MainViewModel;
+
+/// For scripted starts: saves a picture of the window at each stage it reaches ("launch",
+/// "signIn", "shell", "noConnection") into a folder, prints the stage on standard output, and
+/// can quit the program once a named stage has been recorded. Off unless the program is started
+/// with VEXLO_SCREENSHOTS (the folder) and optionally VEXLO_QUIT_AT (the stage). Each stage's
+/// line also gives the time from the process's start to the stage's first frame
+/// ("first-frame <stage> <ms>"), for the cold-start benchmark.
+/// Thread contract: main thread only.
+class StageRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate, QString folder,
+                  QString quitAt, QObject* parent = nullptr);
+
+private:
+    /// The process's age when the recorder started counting.
+    [[nodiscard]] qint64 processAge() const;
+    void stageReached(const QString& stage);
+
+    QPointer<QQuickWindow> m_window;
+    QDir m_folder;
+    QString m_quitAt;
+    QString m_last;
+    QElapsedTimer m_sinceStart;
+};
+
+} // namespace VexloShell

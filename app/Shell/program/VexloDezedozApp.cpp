@@ -1,0 +1,104 @@
+#include "VexloDezedozApp.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include "Containers/AppContext.h"
+#include "Dispatch/Scheduler.h"
+#include "Domain/Deployment.h"
+#include "Domain/EndPoints.h"
+#include "Domain/Monitor.h"
+#include "LoadAppContentViewModel.h"
+#include "MainViewModel.h"
+#include "NormalAppViewModel.h"
+#include "ServiceProbePath.h"
+#include "Shell/AppState.h"
+#include "StageRecorder.h"
+#include "VXCommDeviceFramework/VXCommDeviceBinding.h"
+#include "VexloAuthScreens/SignInViewFactory.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/URLSession.h"
+
+namespace VexloShell {
+
+namespace {
+
+/// Where the training service listens, for the connection probe; the loopback service when the
+/// deployment has no address.
+std::pair<QString, quint16> serviceAddress()
+{
+    const auto environment = VexloDomain::EndPointsValues::current();
+    auto base = VexloDomain::EndPointsValues::apiBaseURL(environment, VexloDomain::Deployment::standard());
+    const QUrl url(QString::fromStdString(base.value_or("http://127.0.0.1:8080")));
+    const int port = url.port(url.scheme() == QStringLiteral("https") ? 443 : 80);
+    return {url.host(), static_cast<quint16>(port)};
+}
+
+} // namespace
+
+VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
+    : m_main(main),
+      m_client(std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>())),
+      m_deviceManager(
+          VexloConnDevice::DeviceManager::create(std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(), main))
+{
+    VexloContainers::AppContext::Dependencies dependencies;
+    dependencies.client = m_client;
+    dependencies.deviceManager = m_deviceManager;
+    const auto environment = VexloDomain::EndPointsValues::current();
+    if (auto identity =
+            VexloDomain::EndPointsValues::identityBaseURL(environment, VexloDomain::Deployment::standard())) {
+        dependencies.identityHost = QUrl(QString::fromStdString(*identity)).host().toStdString();
+    }
+    dependencies.appManager.installedVersion = VEXLO_VERSION;
+    // Building the context starts the start-up work (store, Bluetooth, saved devices).
+    m_appContext = std::make_unique<VexloContainers::AppContext>(std::move(dependencies));
+
+    auto [host, port] = serviceAddress();
+    auto path = std::make_unique<ServiceProbePath>(host, port);
+    m_mainViewModel = std::make_unique<MainViewModel>(
+        *m_appContext, std::make_shared<VexloDomain::Monitor>(std::move(path), main), main);
+    m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
+        *m_appContext, AppStateAction::shared(), main,
+        [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, QStringList{});
+        });
+    m_signInModel =
+        VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
+}
+
+VexloDezedozApp::~VexloDezedozApp()
+{
+    // The window goes first: its bindings read the models.
+    m_recorder.reset();
+    m_engine.reset();
+}
+
+bool VexloDezedozApp::load()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    m_engine->setInitialProperties({
+        {QStringLiteral("mainModel"), QVariant::fromValue(m_mainViewModel.get())},
+        {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},
+        {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
+    });
+    m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
+    if (m_engine->rootObjects().isEmpty()) {
+        return false;
+    }
+    const QString folder = qEnvironmentVariable("VEXLO_SCREENSHOTS");
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
+    if (!folder.isEmpty() && window != nullptr) {
+        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel, folder,
+                                                     qEnvironmentVariable("VEXLO_QUIT_AT"));
+    }
+    return true;
+}
+
+} // namespace VexloShell

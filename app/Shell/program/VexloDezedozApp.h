@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include <QQmlApplicationEngine>
+
+#include "Containers/Deeplinker.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloContainers {
+class AppContext;
+}
+namespace VexloConnDevice {
+class DeviceManager;
+}
+namespace VexloAuth {
+class AuthScreenModel;
+}
+namespace VexloHttpFetcher {
+class Client;
+}
+
+namespace VexloShell {
+
+class LoadAppContentViewModel;
+class MainViewModel;
+class NormalAppViewModel;
+class ServiceProbePath;
+class StageRecorder;
+
+/// The program's object graph: the HTTP client, the device manager over the device library, the
+/// application context, the deep linker, the window's view models and the QML engine with the
+/// one window. Thread contract: made, used and destroyed on the main thread.
+class VexloDezedozApp {
+public:
+    /// `main` is the main queue bound to Qt's loop; it must outlive the program object.
+    explicit VexloDezedozApp(Dispatch::Scheduler& main);
+    ~VexloDezedozApp();
+    VexloDezedozApp(const VexloDezedozApp&) = delete;
+    VexloDezedozApp& operator=(const VexloDezedozApp&) = delete;
+
+    /// Shows the window; false when it cannot be loaded.
+    bool load();
+
+    [[nodiscard]] VexloContainers::Deeplinker& deeplinker() { return m_deeplinker; }
+
+private:
+    Dispatch::Scheduler& m_main;
+    std::shared_ptr<const VexloHttpFetcher::Client> m_client;
+    std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
+    std::unique_ptr<VexloContainers::AppContext> m_appContext;
+    VexloContainers::Deeplinker m_deeplinker;
+    std::unique_ptr<MainViewModel> m_mainViewModel;
+    std::unique_ptr<LoadAppContentViewModel> m_loadAppContentViewModel;
+    std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<StageRecorder> m_recorder;
+};
+
+} // namespace VexloShell

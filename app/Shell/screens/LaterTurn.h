@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloShell {
+
+/// Runs an action once on a later turn of the main queue, however often it is asked for before
+/// then; nothing runs once the holder is gone. The view models use it to read published values
+/// after they are stored (a Published announces before it stores).
+/// Thread contract: main thread only.
+class LaterTurn {
+public:
+    /// `main` must outlive the holder's last request.
+    LaterTurn(Dispatch::Scheduler& main, std::function<void()> action);
+
+    void request();
+
+private:
+    struct State {
+        std::function<void()> action;
+        bool pending = false;
+    };
+    Dispatch::Scheduler& m_main;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace VexloShell

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "Reactive/CancellableSet.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloContainer {
+class User;
+}
+namespace VexloContainers {
+class AppContainer;
+class Deeplinker;
+} // namespace VexloContainers
+
+namespace VexloShell {
+
+class StartAppUseCase;
+
+/// The signed-in shell: the start-up (first loading, then the main bar or the questionnaire),
+/// which entry of the main bar is open, the sidebar, and links from outside turned into a tab.
+/// Thread contract: main thread only; links are handled there 0.3 s after they arrive.
+class NormalAppViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the program")
+    /// True once the start-up has ended on the main bar.
+    Q_PROPERTY(bool showsMainBar READ showsMainBar NOTIFY appStateChanged)
+    /// The selected tab's name ("dashboard", "listofclass", ...).
+    Q_PROPERTY(QString currentTabName READ currentTabName NOTIFY currentTabChanged)
+    Q_PROPERTY(QString sheet READ sheet NOTIFY sheetChanged)
+    Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
+    Q_PROPERTY(QStringList rows READ rows CONSTANT)
+
+public:
+    enum class AppStates { firstLoading = 0, loadApp = 2, inGame = 3 };
+    enum class Tabs { dashboard = 0, listofclass = 1, history = 2, devices = 3, configuration = 4, profile = 5 };
+
+    /// Which entries of the main bar are open.
+    struct Flags {
+        bool showParQ = false;
+        bool dasboardIsActive = true;
+        bool listOfClassIsActive = false;
+        bool historyIsActived = false;
+        bool deviceIsActived = false;
+        bool profileIsActived = false;
+        bool thirdPartiesIsActived = false;
+        friend bool operator==(const Flags&, const Flags&) = default;
+    };
+
+    /// The delay between a link's arrival and the tab it selects.
+    static constexpr auto deeplinkDelay = std::chrono::milliseconds(300);
+
+    /// `rows`: the sidebar's destinations whose screens exist, in the bar's order ("listofclass",
+    /// ...). `deeplinker` and `main` must outlive the model.
+    NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
+                       VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main, QStringList rows,
+                       QObject* parent = nullptr);
+    ~NormalAppViewModel() override;
+
+    /// The tab of a raw value; none outside 0 to 5.
+    static std::optional<Tabs> tab(int rawValue);
+
+    [[nodiscard]] AppStates appState() const { return m_appState; }
+    [[nodiscard]] bool showsMainBar() const { return m_appState == AppStates::loadApp; }
+    [[nodiscard]] Tabs currentTab() const { return m_currentTab; }
+    [[nodiscard]] QString currentTabName() const;
+    /// Selects the tab of a row of the sidebar.
+    Q_INVOKABLE void select(const QString& row);
+    void setCurrentTab(Tabs tab);
+    [[nodiscard]] QString sheet() const { return m_sheet; }
+    [[nodiscard]] bool sidebarVisible() const { return m_sidebarVisible; }
+    [[nodiscard]] QStringList rows() const { return m_rows; }
+    [[nodiscard]] const Flags& flags() const { return m_flags; }
+
+    /// Runs the start-up use case of the rider's container.
+    Q_INVOKABLE void startApp();
+    /// Ends the start-up: the questionnaire for an incomplete profile, else the main bar.
+    void finishStartApp(const std::shared_ptr<VexloContainer::User>& user);
+    /// Closes every entry of the main bar and the questionnaire flag.
+    void resetTabs();
+    /// Shows or hides the sidebar column.
+    Q_INVOKABLE void toggleSidebar();
+    /// Back to the first row of the main bar.
+    Q_INVOKABLE void resetToDashboard();
+
+signals:
+    void appStateChanged();
+    void currentTabChanged();
+    void sheetChanged();
+    void sidebarVisibleChanged();
+
+private:
+    void subscribeDeeplinks();
+    void setAppState(AppStates state);
+
+    std::shared_ptr<VexloContainers::AppContainer> m_container;
+    VexloContainers::Deeplinker& m_deeplinker;
+    Dispatch::Scheduler& m_main;
+    QStringList m_rows;
+    Flags m_flags;
+    AppStates m_appState = AppStates::firstLoading;
+    Tabs m_currentTab = Tabs::dashboard;
+    QString m_sheet;
+    bool m_sidebarVisible = true;
+    std::shared_ptr<StartAppUseCase> m_startAppUseCase;
+    Reactive::CancellableSet m_subscribers;
+    std::shared_ptr<NormalAppViewModel*> m_self;
+};
+
+} // namespace VexloShell

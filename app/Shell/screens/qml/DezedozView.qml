@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VexloDezedozUI
+import VexloShell
+
+// The signed-in shell: the launch field while the start-up runs, then the main bar in two
+// columns (the sidebar, at least 280 wide, and the selected row's screen).
+Rectangle {
+    id: root
+
+    required property NormalAppViewModel model
+    /// The screen of each row, by row name ("listofclass": the catalogue).
+    property var screens: ({})
+
+    objectName: "dezedozView"
+    color: Theme.secondaryVexlo
+
+    Component.onCompleted: model.startApp()
+
+    VexloWordmark {
+        anchors.centerIn: parent
+        visible: !root.model.showsMainBar
+    }
+
+    RowLayout {
+        objectName: "mainBar"
+        anchors.fill: parent
+        spacing: 0
+        visible: root.model.showsMainBar
+
+        Rectangle {
+            objectName: "sidebar"
+            Layout.fillHeight: true
+            Layout.preferredWidth: 300
+            Layout.minimumWidth: 280
+            visible: root.model.sidebarVisible
+            color: Theme.color("secondary80")
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 8
+
+                VexloWordmark {
+                    Layout.alignment: Qt.AlignLeft
+                    pulsing: false
+                }
+                Repeater {
+                    model: root.model.rows
+                    delegate: ItemDelegate {
+                        required property string modelData
+                        objectName: "sidebarRow_" + modelData
+                        Layout.fillWidth: true
+                        highlighted: root.model.currentTabName === modelData
+                        text: Localization.localized("sidebar_" + modelData, Localization.revision)
+                        Accessible.name: text
+                        onClicked: root.model.select(modelData)
+                    }
+                }
+                Item { Layout.fillHeight: true }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ToolButton {
+                objectName: "sidebarToggle"
+                text: "\u2630"
+                Accessible.name: Localization.localized("sidebar_toggle", Localization.revision)
+                onClicked: root.model.toggleSidebar()
+            }
+            Loader {
+                objectName: "mainBarContent"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: root.screens[root.model.currentTabName] ?? emptyScreen
+            }
+        }
+    }
+
+    Component {
+        id: emptyScreen
+        Item {
+            VexloText {
+                anchors.centerIn: parent
+                textStyle: Fonts.BodyL
+                color: "white"
+                text: Localization.localized("main_bar_empty", Localization.revision)
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import VexloDezedozUI
+
+// The no-connection screen: covers the whole window (and takes every pointer event) until the
+// network is back. `message` is the key of the reason's message.
+Rectangle {
+    id: root
+
+    property string message: "internet_not_connected_message"
+
+    objectName: "internetFailed"
+    color: Theme.secondaryVexlo
+
+    MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 128
+        spacing: 32
+
+        VexloText {
+            objectName: "internetFailedTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            textStyle: Fonts.BodyXL
+            color: "white"
+            text: Localization.localized("internet_not_connected_title", Localization.revision)
+        }
+        VexloText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textStyle: Fonts.BodyL
+            color: "white"
+            text: Localization.localized(root.message, Localization.revision)
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import VexloDezedozUI
+import VexloShell
+
+// The window's root: the loading logo until the store is ready and the version is checked, the
+// update screen when one is required, an error screen when the store cannot be opened, else the
+// root content; the no-connection screen over all of it while the network is away.
+Rectangle {
+    id: root
+
+    required property MainViewModel model
+    property Component rootContent
+
+    objectName: "mainView"
+    color: Theme.secondaryVexlo
+
+    Component.onCompleted: model.getVersion()
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.model.content === "content" ? root.rootContent
+                       : root.model.content === "update" ? updateRequired
+                       : root.model.content === "storeFailed" ? storeFailed
+                       : loadingLogo
+    }
+    Component {
+        id: loadingLogo
+        Item {
+            objectName: "loadingLogo"
+            VexloWordmark { anchors.centerIn: parent }
+        }
+    }
+    Component {
+        id: updateRequired
+        Item {
+            objectName: "appVersionView"
+            VexloText {
+                anchors.centerIn: parent
+                textStyle: Fonts.HeadingM
+                color: "white"
+                text: Localization.localized("update_required_title", Localization.revision)
+            }
+        }
+    }
+    Component {
+        id: storeFailed
+        Column {
+            objectName: "storeFailed"
+            anchors.centerIn: parent
+            spacing: 16
+            VexloText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                textStyle: Fonts.HeadingM
+                color: "white"
+                text: Localization.localized("store_failed_title", Localization.revision)
+            }
+            VexloText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                textStyle: Fonts.BodyL
+                color: "white"
+                text: root.model.storeError
+            }
+        }
+    }
+    InternetFailed {
+        anchors.fill: parent
+        visible: root.model.networkMessage.length > 0
+        message: root.model.networkMessage
+    }
+}

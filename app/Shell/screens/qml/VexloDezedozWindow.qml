@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Window
+import VexloAuth
+import VexloDezedozUI
+import VexloShell
+
+// The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
+// allows. Its content is the main view; the sign-in screens and the signed-in shell come from
+// the program's models.
+Window {
+    id: window
+
+    required property MainViewModel mainModel
+    required property LoadAppContentViewModel gateModel
+    required property AuthScreenModel signInModel
+
+    objectName: "vexloDezedozWindow"
+    title: "Vexlo"
+    minimumWidth: 1080
+    minimumHeight: 720
+    width: Math.max(minimumWidth, Math.min(1920, Screen.desktopAvailableWidth))
+    height: Math.max(minimumHeight, Math.min(1080, Screen.desktopAvailableHeight))
+    visible: true
+    color: "black"
+
+    Component.onCompleted: Localization.addTable(":/VexloShell/strings/en.json")
+
+    MainView {
+        anchors.fill: parent
+        model: window.mainModel
+        rootContent: Component {
+            LoadAppContentView {
+                model: window.gateModel
+                signInView: Component {
+                    AuthView {
+                        objectName: "authView"
+                        model: window.signInModel
+                        introVideo: Component { Rectangle { color: "black" } }
+                    }
+                }
+                shellView: Component {
+                    DezedozView { model: window.gateModel.shell }
+                }
+            }
+        }
+    }
+}

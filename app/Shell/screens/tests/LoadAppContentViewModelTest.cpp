@@ -1,0 +1,150 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Containers/AppContainer.h"
+#include "LoadAppContentViewModel.h"
+#include "Reactive/Fail.h"
+#include "Reactive/PassthroughSubject.h"
+#include "Shell/AppState.h"
+#include "support/ContextFixture.h"
+
+namespace VexloShell {
+namespace {
+
+using VexloContainers::testing::ContextFixture;
+using Content = LoadAppContentViewModel::Content;
+
+struct Gate {
+    ContextFixture fixture;
+    AppStateAction appState;
+    std::unique_ptr<LoadAppContentViewModel> model;
+
+    void make() { model = std::make_unique<LoadAppContentViewModel>(*fixture.context, appState, fixture.scheduler); }
+    /// The view comes on screen with its launch animation.
+    void show()
+    {
+        model->start();
+        model->launchShown();
+        fixture.run();
+    }
+    void advance(std::chrono::milliseconds by)
+    {
+        fixture.scheduler.advance(by);
+        fixture.run();
+    }
+};
+
+TEST(LoadAppContentViewModelTest, StartsFromWhatTheStoreAndKeychainHold)
+{
+    struct Case {
+        const char* name;
+        bool rider;
+        bool tokens;
+        AppState afterStart;
+        AppState afterFallback;
+        Content content;
+    };
+    const Case cases[] = {
+        {"signed-in rider", true, true, AppState::profileFilled, AppState::profileFilled, Content::shell},
+        {"no rider", false, false, AppState::loading, AppState::notLogged, Content::signIn},
+        {"tokens without a rider", false, true, AppState::loading, AppState::notLogged, Content::signIn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        if (c.rider) {
+            (void)gate.fixture.rider("rider@vexlo.test");
+        }
+        if (c.tokens) {
+            gate.fixture.signIn();
+        }
+        gate.make();
+        gate.show();
+        EXPECT_EQ(gate.appState.state.get(), c.afterStart);
+        // The shell never replaces a launch animation that is still running.
+        EXPECT_NE(gate.model->content(), Content::shell);
+        gate.model->launchFinished();
+        gate.advance(LoadAppContentViewModel::launchFallback);
+        EXPECT_EQ(gate.appState.state.get(), c.afterFallback);
+        EXPECT_EQ(gate.model->content(), c.content);
+        if (c.content == Content::signIn) {
+            // The fallback's reset clears the keychain.
+            EXPECT_FALSE(gate.fixture.context->accessToken().has_value());
+            EXPECT_EQ(gate.fixture.context->appContainer.get(), nullptr);
+        } else {
+            ASSERT_NE(gate.fixture.context->appContainer.get(), nullptr);
+            EXPECT_EQ(gate.model->user.get(), gate.fixture.context->appContainer.get()->user());
+        }
+    }
+}
+
+TEST(LoadAppContentViewModelTest, ProfileDownloadOutcomes)
+{
+    struct Case {
+        const char* name;
+        bool hasUseCase;
+        bool fails;
+        AppState expected;
+        int logouts;
+    };
+    const Case cases[] = {
+        {"no profile use case", false, false, AppState::notLogged, 0},
+        // The logout's sign-out notification then moves the gate on; the gate sets nothing.
+        {"failed download", true, true, AppState::gettingProfile, 1},
+        {"downloaded", true, false, AppState::profileFilled, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        gate.fixture.signIn();
+        if (!c.hasUseCase) {
+            gate.fixture.useCases.profile = nullptr;
+        }
+        if (c.fails) {
+            gate.fixture.useCases.profile->outcome = Reactive::Fail<Reactive::Void, VexloContainers::StartUpError>(
+                VexloContainers::StartUpError{"refused", true});
+        }
+        (void)gate.fixture.rider("rider@vexlo.test");
+        gate.make();
+        gate.show();
+        EXPECT_EQ(gate.fixture.useCases.logouts, c.logouts);
+        EXPECT_EQ(gate.appState.state.get(), c.expected);
+    }
+}
+
+TEST(LoadAppContentViewModelTest, LateProfileAfterTheFallbackStillFillsTheProfile)
+{
+    Gate gate;
+    gate.fixture.signIn();
+    (void)gate.fixture.rider("rider@vexlo.test");
+    Reactive::PassthroughSubject<Reactive::Void, VexloContainers::StartUpError> slow;
+    gate.fixture.useCases.profile->outcome = slow.eraseToAnyPublisher();
+    gate.make();
+    gate.show();
+    EXPECT_EQ(gate.appState.state.get(), AppState::gettingProfile);
+    gate.advance(LoadAppContentViewModel::launchFallback);
+    EXPECT_EQ(gate.appState.state.get(), AppState::notLogged);
+    EXPECT_EQ(gate.model->content(), Content::signIn);
+    slow.send(Reactive::Void{});
+    gate.fixture.run();
+    EXPECT_EQ(gate.appState.state.get(), AppState::profileFilled);
+    EXPECT_NE(gate.model->user.get(), nullptr);
+}
+
+TEST(LoadAppContentViewModelTest, ADuplicateStateIsHandledOnce)
+{
+    Gate gate;
+    gate.make();
+    gate.show();
+    gate.appState.changeState(AppState::notLogged);
+    gate.fixture.run();
+    gate.fixture.signIn();
+    // A second notLogged is dropped before the handler: the tokens stored since stay.
+    gate.appState.changeState(AppState::notLogged);
+    gate.fixture.run();
+    EXPECT_TRUE(gate.fixture.context->accessToken().has_value());
+}
+
+} // namespace
+} // namespace VexloShell
