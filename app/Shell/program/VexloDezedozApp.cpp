@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "Containers/AppContext.h"
+#include "Containers/UseCaseLayer.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
@@ -50,6 +51,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     VexloContainers::AppContext::Dependencies dependencies;
     dependencies.client = m_client;
     dependencies.deviceManager = m_deviceManager;
+    dependencies.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
     const auto environment = VexloDomain::EndPointsValues::current();
     if (auto identity =
             VexloDomain::EndPointsValues::identityBaseURL(environment, VexloDomain::Deployment::standard())) {
