@@ -9,6 +9,7 @@
 #include "Domain/DurationTexts.h"
 #include "LogCentral/Logger.h"
 #include "VexloPlayer/Player.h"
+#include "VexloPlayer/VexloPlayerLayer.h"
 #include "Workout/InfoBlockFigures.h"
 #include "Workout/PowerConversions.h"
 
@@ -28,8 +29,9 @@ float wholeOrZero(std::optional<float> value)
 
 std::shared_ptr<InGameViewModel> InGameViewModel::make(Dispatch::Scheduler& main, InGameSessionParts parts)
 {
-    if (!parts.complianceController || !parts.devices || !parts.infoblocksController || !parts.activityController ||
-        !parts.inGameDeviceController || !parts.caloriesController || !parts.sleepController) {
+    if (!parts.playerController || !parts.complianceController || !parts.devices || !parts.infoblocksController ||
+        !parts.activityController || !parts.inGameDeviceController || !parts.caloriesController ||
+        !parts.sleepController) {
         throw std::invalid_argument("A ride needs all of its controllers");
     }
     std::shared_ptr<InGameViewModel> model(new InGameViewModel(main, std::move(parts)));
@@ -38,12 +40,12 @@ std::shared_ptr<InGameViewModel> InGameViewModel::make(Dispatch::Scheduler& main
 }
 
 InGameViewModel::InGameViewModel(Dispatch::Scheduler& main, InGameSessionParts parts)
-    : m_main(main), m_player(std::move(parts.player)), m_videoCompleted(std::move(parts.videoCompleted)),
-      m_classDurationSeconds(parts.classDurationSeconds), m_compliance(std::move(parts.complianceController)),
-      m_devices(std::move(parts.devices)), m_blocks(std::move(parts.infoblocksController)),
-      m_activity(std::move(parts.activityController)), m_deviceController(std::move(parts.inGameDeviceController)),
-      m_calories(std::move(parts.caloriesController)), m_sleep(std::move(parts.sleepController)),
-      m_addWorkoutSeconds(std::move(parts.addWorkoutSeconds)),
+    : m_main(main), m_playerController(std::move(parts.playerController)),
+      m_player(m_playerController->player()->player()), m_classDurationSeconds(parts.classDurationSeconds),
+      m_compliance(std::move(parts.complianceController)), m_devices(std::move(parts.devices)),
+      m_blocks(std::move(parts.infoblocksController)), m_activity(std::move(parts.activityController)),
+      m_deviceController(std::move(parts.inGameDeviceController)), m_calories(std::move(parts.caloriesController)),
+      m_sleep(std::move(parts.sleepController)), m_addWorkoutSeconds(std::move(parts.addWorkoutSeconds)),
       m_clock(InGameControlTimer::make(main, m_player, m_classDurationSeconds)),
       m_currentBlock(m_blocks->blocks().front())
 {}
@@ -119,13 +121,12 @@ void InGameViewModel::setupSubscribers()
             }
         }));
     // 10: the end of the video saves the ride, whatever the elapsed time.
-    if (m_videoCompleted) {
-        m_subscribers.insert(m_videoCompleted->receiveOn(m_main).sink([weak](const bool& completed) {
+    m_subscribers.insert(
+        m_playerController->isCompleted.publisher().receiveOn(m_main).sink([weak](const bool& completed) {
             if (auto self = weak.lock(); self && completed) {
                 self->finish(true);
             }
         }));
-    }
     // 11: the remaining time, minutes within the hour.
     m_subscribers.insert(
         m_clock->countDown.publisher()
@@ -243,18 +244,14 @@ void InGameViewModel::startClock()
 
 void InGameViewModel::play()
 {
-    if (m_player) {
-        m_player->setVolume(1.0f);
-        m_player->play();
-    }
+    m_player->setVolume(1.0f);
+    m_playerController->player()->play();
     m_clock->setPaused(false);
 }
 
 void InGameViewModel::pause()
 {
-    if (m_player) {
-        m_player->pause();
-    }
+    m_playerController->player()->pause();
     m_clock->setPaused(true);
 }
 
@@ -314,9 +311,7 @@ void InGameViewModel::endSession(bool save)
     m_ending = true;
     m_clock->setPaused(true);
     finishedEndProcess = false;
-    if (m_player) {
-        m_player->pause();
-    }
+    m_playerController->player()->pause();
     if (save) {
         saveActivity();
     } else {
@@ -360,9 +355,7 @@ void InGameViewModel::stopAll(bool saved)
     m_compliance->stop();
     m_blocks->stop();
     m_clock->stop();
-    if (m_player) {
-        m_player->pause();
-    }
+    m_playerController->stop();
     m_deviceController->stop();
     m_activity->stopTimer();
 }

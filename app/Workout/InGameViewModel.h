@@ -20,6 +20,7 @@
 #include "Workout/InGameControlTimer.h"
 #include "Workout/InGameDeviceController.h"
 #include "Workout/InfoBlockController.h"
+#include "Workout/PlayerController.h"
 #include "Workout/RideDevices.h"
 #include "Workout/SecondRecorder.h"
 #include "Workout/SleepController.h"
@@ -32,9 +33,8 @@ namespace VexloWorkout {
 
 /// Everything one ride's session is built over; the per-workout container supplies it.
 struct InGameSessionParts {
-    /// The class video's player (may be null) and the end of the video.
-    std::shared_ptr<VexloPlayer::Player> player;
-    std::optional<Reactive::AnyPublisher<bool, Reactive::Never>> videoCompleted;
+    /// The class video.
+    std::shared_ptr<PlayerController> playerController;
     /// The class's length in whole seconds.
     std::int64_t classDurationSeconds = 0;
     std::shared_ptr<ComplianceController> complianceController;
@@ -114,7 +114,8 @@ public:
     {
         return m_clock->currentTime.publisher();
     }
-    [[nodiscard]] const std::shared_ptr<VexloPlayer::Player>& player() const { return m_player; }
+    [[nodiscard]] const std::shared_ptr<PlayerController>& playerController() const { return m_playerController; }
+    [[nodiscard]] bool isVideoCompleted() const { return m_playerController->isCompleted.get(); }
     [[nodiscard]] InGameControlTimer& clock() { return *m_clock; }
     [[nodiscard]] bool hasEnded() const { return m_ending; }
 
@@ -136,8 +137,8 @@ private:
     [[nodiscard]] std::optional<float> measuredWatts() const;
 
     Dispatch::Scheduler& m_main;
+    std::shared_ptr<PlayerController> m_playerController;
     std::shared_ptr<VexloPlayer::Player> m_player;
-    std::optional<Reactive::AnyPublisher<bool, Reactive::Never>> m_videoCompleted;
     std::int64_t m_classDurationSeconds;
     std::shared_ptr<ComplianceController> m_compliance;
     std::shared_ptr<RideDevices> m_devices;

@@ -99,8 +99,7 @@ protected:
             main, std::make_shared<CadenceDataField>(main, first), std::make_shared<PowerDataField>(main, first, 200),
             std::make_shared<HeartRateDataField>(main, first, 190), true, true);
         InGameSessionParts parts;
-        parts.player = player;
-        parts.videoCompleted = videoCompleted;
+        parts.playerController = playerController;
         parts.classDurationSeconds = 120;
         parts.complianceController = compliance;
         parts.devices = devices;
@@ -117,9 +116,9 @@ protected:
 
     Dispatch::VirtualTimeScheduler main;
     std::shared_ptr<VexloPlayer::FakeMediaPlatform> platform = VexloPlayer::FakeMediaPlatform::make();
-    std::shared_ptr<VexloPlayer::Player> player = platform->makePlayer(platform->makeItem("http://127.0.0.1/c.mp4"));
+    std::shared_ptr<PlayerController> playerController =
+        PlayerController::make(main, platform, "http://127.0.0.1/c.mp4", "Class", {});
     VexloPlayer::FakePlayer& fakePlayer = *platform->lastPlayer();
-    CurrentValueSubject<bool, Never> videoCompleted{false};
     // 70...80 % then 90...100 % of an FTP of 200 W.
     std::vector<InfoBlockValue> blocks{block(0, 60, 70, 80), block(61, 120, 90, 100)};
     std::shared_ptr<ComplianceController> compliance;
@@ -262,7 +261,8 @@ TEST_F(InGameViewModelTest, TheFirstEndRequestWins)
     model->onAppear();
     model->isPlaying = true;
     main.advance(5s);
-    videoCompleted.send(true); // the video ends while the rider answers
+    playerController->watchReadiness();
+    fakePlayer.playToEnd(); // the video ends while the rider answers
     model->handleFinishState(FinishInGameState::closeWithoutSave);
     main.runUntilIdle();
     EXPECT_EQ(activity->finishes, 1);
