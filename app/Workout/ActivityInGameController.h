@@ -10,6 +10,7 @@
 #include "Dispatch/Scheduler.h"
 #include "VexloContainer/Error.h"
 #include "VexloContainer/ObjectID.h"
+#include "Workout/ActivityInGame.h"
 #include "Workout/ActivityInGameUseCases.h"
 
 namespace VexloContainer {
@@ -26,17 +27,14 @@ namespace VexloWorkout {
 /// uploaded twice nor deleted. A failed save is logged; at the end it is reported to the caller
 /// and the ride is neither uploaded nor shown as saved.
 /// Thread contract: main thread only; the completion and `distance` updates arrive on `main`.
-class ActivityInGameController final : public std::enable_shared_from_this<ActivityInGameController> {
+class ActivityInGameController final : public ActivityInGame,
+                                       public std::enable_shared_from_this<ActivityInGameController> {
 public:
-    /// The saved activity's identifier, or why it could not be saved.
-    using Result = std::expected<VexloContainer::ObjectID, VexloContainer::Error>;
-    using Completion = std::move_only_function<void(const Result&)>;
-
     /// Creates the activity (class mode "POWER" or "HR"), saves it and starts the 10 s saves.
     [[nodiscard]] static std::shared_ptr<ActivityInGameController>
     make(Dispatch::Scheduler& main, std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
          bool isPowerTraining, std::shared_ptr<ActivityInGameUseCases> useCases);
-    ~ActivityInGameController();
+    ~ActivityInGameController() override;
     ActivityInGameController(const ActivityInGameController&) = delete;
     ActivityInGameController& operator=(const ActivityInGameController&) = delete;
 
@@ -44,21 +42,21 @@ public:
     /// the points and the calories so far. Not saved until the next 10 s save or the end.
     void addSample(std::int32_t power, std::int32_t cadence, double speed, std::int32_t heartRate,
                    std::int64_t timeMiliseconds, double caloriesOfSecond, std::int64_t intensityPoints,
-                   std::int64_t cadencePoints, double totalCalories);
+                   std::int64_t cadencePoints, double totalCalories) override;
     /// Ends the ride with saving: end time, intensity factor, final figures, the finish event, a
     /// save, then the upload (which goes on after the workout). `completion` runs on the main
     /// queue, also when this controller has gone. Ignored after the first end.
     void finish(std::int64_t intensityPoints, std::int64_t cadencePoints, std::int64_t elapsedSeconds,
-                double lastCalories, double totalCalories, Completion completion);
+                double lastCalories, double totalCalories, Completion completion) override;
     /// Ends the ride without saving: the activity is deleted. Ignored after the first end.
-    void discard();
+    void discard() override;
     /// Stops the 10 s saves without ending the ride.
-    void stopTimer();
+    void stopTimer() override;
 
     /// Mean heart rate of the samples added so far, truncated; 0 without samples.
-    [[nodiscard]] int averageHeartRate() const;
+    [[nodiscard]] int averageHeartRate() const override;
     /// Metres ridden, as of the last sample the store has taken; absent before the first.
-    [[nodiscard]] std::optional<double> distance() const { return m_distance; }
+    [[nodiscard]] std::optional<double> distance() const override { return m_distance; }
     [[nodiscard]] bool isPowerTraining() const { return m_isPowerTraining; }
     [[nodiscard]] bool hasEnded() const { return m_ended; }
 

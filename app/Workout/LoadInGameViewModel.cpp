@@ -1,0 +1,51 @@
+#include "Workout/LoadInGameViewModel.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace VexloWorkout {
+
+std::shared_ptr<LoadInGameViewModel> LoadInGameViewModel::make(std::function<bool()> isProfileIncomplete,
+                                                               std::function<bool()> anyDeviceConnected)
+{
+    if (!isProfileIncomplete || !anyDeviceConnected) {
+        throw std::invalid_argument("The start gate needs the profile and the devices");
+    }
+    return std::shared_ptr<LoadInGameViewModel>(
+        new LoadInGameViewModel(std::move(isProfileIncomplete), std::move(anyDeviceConnected)));
+}
+
+LoadInGameViewModel::LoadInGameViewModel(std::function<bool()> isProfileIncomplete,
+                                         std::function<bool()> anyDeviceConnected)
+    : m_isProfileIncomplete(std::move(isProfileIncomplete)), m_anyDeviceConnected(std::move(anyDeviceConnected))
+{}
+
+void LoadInGameViewModel::play()
+{
+    if (m_isProfileIncomplete()) {
+        showScreen = Screen::parq;
+        return;
+    }
+    if (m_anyDeviceConnected()) {
+        actionSheet = std::nullopt;
+        startInGame = true;
+        return;
+    }
+    const std::weak_ptr<LoadInGameViewModel> weak = weak_from_this();
+    actionSheet = DeviceNotConnectedSheet{.firstAction =
+                                              [weak] {
+                                                  if (auto self = weak.lock()) {
+                                                      self->actionSheet = std::nullopt;
+                                                      self->startInGame = true;
+                                                  }
+                                              },
+                                          .secondAction =
+                                              [weak] {
+                                                  if (auto self = weak.lock()) {
+                                                      self->actionSheet = std::nullopt;
+                                                      self->showScreen = Screen::listDevices;
+                                                  }
+                                              }};
+}
+
+} // namespace VexloWorkout
