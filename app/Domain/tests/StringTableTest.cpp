@@ -52,6 +52,17 @@ std::set<std::string> englishKeys()
     for (const auto& [key, value] : table.items()) {
         keys.insert(key);
     }
+    // Features that bring their own table (strings/en.json in their folder) add its keys.
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(VEXLO_SOURCE_DIR) / "app")) {
+        if (entry.is_regular_file() && entry.path().filename() == "en.json" &&
+            entry.path().parent_path().filename() == "strings") {
+            const auto feature = nlohmann::json::parse(contents(entry.path()));
+            for (const auto& [key, value] : feature.items()) {
+                keys.insert(key);
+            }
+        }
+    }
     return keys;
 }
 

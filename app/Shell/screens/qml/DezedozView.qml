@@ -9,6 +9,9 @@ import VexloShell
 Rectangle {
     id: root
 
+    // A sidebar row's title: its destination's own key in the shell's string table.
+    function rowTitleKey(name) { return "sidebar_" + name }
+
     required property NormalAppViewModel model
     /// The screen of each row, by row name ("listofclass": the catalogue).
     property var screens: ({})
@@ -53,7 +56,7 @@ Rectangle {
                         objectName: "sidebarRow_" + modelData
                         Layout.fillWidth: true
                         highlighted: root.model.currentTabName === modelData
-                        text: Localization.localized("sidebar_" + modelData, Localization.revision)
+                        text: Localization.localized(root.rowTitleKey(modelData), Localization.revision)
                         Accessible.name: text
                         onClicked: root.model.select(modelData)
                     }
