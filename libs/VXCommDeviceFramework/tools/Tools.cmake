@@ -18,9 +18,11 @@ if(VEXLO_BUILD_TESTS)
 
   # The simulated trainer follows a new target within about two seconds and power is shown as a
   # 3 s average, so six seconds show it settled; the command keeps the link and prints values.
+  # These cases run on the wall clock, so they run alone: a loaded machine must not starve them.
   add_test(NAME VXCommDeviceFramework.vexlo-devices.setPowerSettles
     COMMAND vexlo-devices --simulated set-power "Trainer FTMS" 250 --seconds 8)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPowerSettles PROPERTIES
+    RUN_SERIAL TRUE
     PASS_REGULAR_EXPRESSION "target power set to 250 W.*power 2(4[6-9]|5[0-4]) W"
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
@@ -36,6 +38,7 @@ if(VEXLO_BUILD_TESTS)
   add_test(NAME VXCommDeviceFramework.vexlo-devices.setPowerAntTrainer
     COMMAND vexlo-devices --simulated set-power 6660 200 --seconds 8)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPowerAntTrainer PROPERTIES
+    RUN_SERIAL TRUE
     PASS_REGULAR_EXPRESSION "target power set to 200 W.*power (19[6-9]|20[0-4]) W"
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
