@@ -5,6 +5,7 @@ add_executable(vexlo-flat-scan ${CMAKE_CURRENT_LIST_DIR}/scan_devices.c)
 set_target_properties(vexlo-flat-scan PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
 target_compile_options(vexlo-flat-scan PRIVATE -Wall -Wextra -Wpedantic -Werror)
 target_link_libraries(vexlo-flat-scan PRIVATE VXCommDeviceFramework)
+vexlo_label_target(VXCommDeviceFramework vexlo-flat-scan)
 add_test(NAME VXCommDeviceFramework.flat.scanSimulated COMMAND vexlo-flat-scan 9)
 set_tests_properties(VXCommDeviceFramework.flat.scanSimulated PROPERTIES
   ENVIRONMENT "VX_BLUETOOTH=simulated"

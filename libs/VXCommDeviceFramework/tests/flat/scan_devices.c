@@ -5,19 +5,21 @@
 
 #define _POSIX_C_SOURCE 200809L
 
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
 #include <VXCommDeviceFramework/VXCommDeviceC.h>
 
-static volatile int protocolEvents = 0;
+/* Counted on the library's thread, read on this one. */
+static atomic_int protocolEvents = 0;
 
 static void onProtocolEvent(int event, int protocol)
 {
     (void)event;
     (void)protocol;
-    ++protocolEvents;
+    atomic_fetch_add(&protocolEvents, 1);
 }
 
 int main(int argc, char** argv)
@@ -56,8 +58,8 @@ int main(int argc, char** argv)
                cut >= sizeof small ? "truncated" : "whole");
     }
     free(all);
-    printf("protocol events: %s\n", protocolEvents > 0 ? "yes" : "no");
-    const int ok = listed >= expected && ant > 0 && btle > 0 && protocolEvents > 0;
+    printf("protocol events: %s\n", atomic_load(&protocolEvents) > 0 ? "yes" : "no");
+    const int ok = listed >= expected && ant > 0 && btle > 0 && atomic_load(&protocolEvents) > 0;
     commsRelease();
     commsRelease(); /* nothing left to release */
     printf("after release: %d devices\n", commsDevicesCountTotal());
