@@ -22,6 +22,29 @@ static void onProtocolEvent(int event, int protocol)
     atomic_fetch_add(&protocolEvents, 1);
 }
 
+/* True once the expected number of devices is listed and both radios have reported one: the ANT
+ * radio may report after the Bluetooth LE adapter has already listed the expected number. */
+static int scanComplete(int expected)
+{
+    const int total = commsDevicesCountTotal();
+    if (total < expected) {
+        return 0;
+    }
+    int* handles = malloc(sizeof(int) * (size_t)total);
+    if (handles == NULL) {
+        return 0;
+    }
+    const int listed = commsDiscoveredDeviceList(0, handles, total);
+    int ant = 0;
+    int btle = 0;
+    for (int i = 0; i < listed && i < total; ++i) {
+        ant += commsDeviceHasAnt(handles[i]) ? 1 : 0;
+        btle += commsDeviceHasBtle(handles[i]) ? 1 : 0;
+    }
+    free(handles);
+    return ant > 0 && btle > 0;
+}
+
 int main(int argc, char** argv)
 {
     const int expected = argc > 1 ? atoi(argv[1]) : 1;
@@ -34,7 +57,7 @@ int main(int argc, char** argv)
     commsAddProtocol(1);
     commsStartScan();
     /* Waits for the devices to be reported, within a bound (200 pauses of 100 ms). */
-    for (int round = 0; round < 200 && commsDevicesCountTotal() < expected; ++round) {
+    for (int round = 0; round < 200 && !scanComplete(expected); ++round) {
         nanosleep(&pause, NULL);
     }
     commsStopScan();
