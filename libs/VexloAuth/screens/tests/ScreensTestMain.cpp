@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "support/SecretServiceSession.h"
+
 // Leaks of the system's media and font stacks, which the intro video loads and which free some
 // of their state only at exit or never. Nothing of this library is listed.
 extern "C" const char* __lsan_default_suppressions()
@@ -39,6 +41,10 @@ int main(int argc, char** argv)
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The private keyring's bus comes first: GLib keeps the first session-bus connection any
+    // library opens, and one opened before would reach the outer session's keyring, which
+    // prompts for a password no one can type.
+    (void)VexloKeychain::testing::SecretServiceSession::shared();
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

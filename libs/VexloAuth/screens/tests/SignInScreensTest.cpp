@@ -203,10 +203,7 @@ protected:
 
 } // namespace
 
-// Disabled in CTest for now: on a fresh session bus the sign-in sometimes waits past its bound while
-// gnome-keyring asks for a prompter it cannot start; run it by hand with
-// --gtest_also_run_disabled_tests until that wait is understood.
-TEST_F(SignInScreensTest, DISABLED_TypedRiderSignsInThroughTheForm)
+TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
 {
     show();
     // The entry bar shows its texts, not its keys (its table is added once the screen is made).
