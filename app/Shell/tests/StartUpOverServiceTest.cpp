@@ -1,0 +1,140 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Containers/UseCaseLayer.h"
+#include "Foundation/Uuid.h"
+#include "Shell/StartAppUseCase.h"
+#include "VexloAuth/Authentication.h"
+#include "support/ContextFixture.h"
+#include "support/UserService.h"
+
+namespace VexloShell {
+namespace {
+
+using VexloContainers::StartUpError;
+using VexloContainers::testing::ContextFixture;
+
+constexpr const char* kRider = "rider@vexlo.test";
+constexpr const char* kRiderPassword = "rider-password";
+constexpr const char* kRiderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
+const std::string kTokenPath = "/auth/realms/vexlo/protocol/openid-connect/token";
+const std::string kProfilePath = std::string("/users/") + kRider;
+
+/// The program's start-up over its real use-case layer and the local service: the fixture
+/// rider signed in with the service's own tokens.
+class StartUpOverServiceTest : public ::testing::Test {
+protected:
+    static ContextFixture::Options options()
+    {
+        ContextFixture::Options options;
+        options.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
+        return options;
+    }
+
+    void SetUp() override { prepare(); }
+    void TearDown() override { service().clearFaults(); }
+
+    /// A fresh application context with the fixture rider's name and id as the session's.
+    void prepare()
+    {
+        service().clearFaults();
+        m_useCase.reset();
+        m_fixture.reset();
+        m_fixture = std::make_unique<ContextFixture>(options());
+        m_completions = 0;
+        m_failures.clear();
+        // The fixture installs its own user defaults: point them at this process's service.
+        (void)m_fixture->defaults->set("k_BASE_URL", service().baseUrl());
+        (void)m_fixture->defaults->set("k_BASE_URL_KEY_CLOAK", service().baseUrl() + "/");
+        auto& session = m_fixture->context->authentication();
+        session.setUsername(std::string(kRider));
+        session.setUserId(*Foundation::Uuid::parse(kRiderUuid));
+    }
+
+    static TestSupport::LocalService& service() { return VexloApiUser::testing::userService(); }
+
+    /// Stores the rider's tokens (`access` in place of the real access token when given), installs
+    /// `fault` at the service, makes the rider's container and runs the start-up until it ends.
+    void start(std::optional<std::string> access = std::nullopt, std::optional<nlohmann::json> fault = std::nullopt)
+    {
+        const auto tokens = service().tokenAnswer(kRider, kRiderPassword);
+        m_fixture->signIn(access.value_or(tokens.at("access_token").get<std::string>()),
+                          tokens.at("refresh_token").get<std::string>());
+        if (fault) {
+            service().addFault(*fault);
+        }
+        service().clearRecorded();
+        auto rider = m_fixture->rider(kRider);
+        rider->setUuid(VexloContainer::Uuid(Foundation::Uuid::parse(kRiderUuid)->bytes()));
+        ASSERT_TRUE(m_fixture->context->mainObjectContext()->save().has_value());
+        m_container = m_fixture->context->createAppContainerIfNeeded(rider);
+        ASSERT_FALSE(m_container.expired());
+        m_useCase = std::make_shared<StartAppUseCase>(m_container.lock(), &m_fixture->scheduler);
+        m_useCase->execute([this] { ++m_completions; },
+                           [this](const StartUpError& error) { m_failures.push_back(error); });
+        ASSERT_TRUE(m_fixture->runUntil([&] { return m_completions > 0 || !m_failures.empty(); }));
+    }
+
+    std::size_t requestsEndingWith(const std::string& suffix) const
+    {
+        std::size_t found = 0;
+        for (const auto& request : service().recorded()) {
+            found += request["path"].get<std::string>().ends_with(suffix) ? 1 : 0;
+        }
+        return found;
+    }
+
+    std::unique_ptr<ContextFixture> m_fixture;
+    std::weak_ptr<VexloContainers::AppContainer> m_container;
+    std::shared_ptr<StartAppUseCase> m_useCase;
+    int m_completions = 0;
+    std::vector<StartUpError> m_failures;
+};
+
+TEST_F(StartUpOverServiceTest, ASignedInStartDownloadsTheProfileAndInstructorsAndEnds)
+{
+    start();
+    EXPECT_EQ(m_completions, 1);
+    EXPECT_TRUE(m_failures.empty());
+    EXPECT_EQ(requestsEndingWith(kTokenPath), 0U) << "a valid token is not refreshed";
+    EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);
+    EXPECT_EQ(requestsEndingWith("/instructors"), 1U);
+    EXPECT_NE(m_fixture->context->appContainer.get(), nullptr) << "the rider stays signed in";
+    EXPECT_FALSE(m_container.expired());
+}
+
+// Only a session the service refuses signs the rider out; a service that fails on its side
+// leaves the rider signed in with the failure reported.
+TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> access;
+        std::optional<nlohmann::json> fault;
+        bool signedOut;
+    };
+    const std::vector<Case> cases{
+        {"access token refused (401)", "not-a-token", std::nullopt, true},
+        {"service error (503)", std::nullopt, nlohmann::json{{"path", kProfilePath}, {"status", 503}, {"times", 1}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        start(c.access, c.fault);
+        EXPECT_EQ(m_completions, 0);
+        EXPECT_EQ(m_failures.size(), 1U);
+        EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);
+        EXPECT_EQ(requestsEndingWith("/instructors"), 0U) << "the chain stops at the failed step";
+        EXPECT_EQ(m_fixture->context->appContainer.get() == nullptr, c.signedOut);
+        EXPECT_EQ(m_fixture->context->keychainController()->getRefreshToken().has_value(), !c.signedOut);
+    }
+}
+
+} // namespace
+} // namespace VexloShell
