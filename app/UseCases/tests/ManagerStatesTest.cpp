@@ -1,3 +1,4 @@
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,80 @@ TEST(ManagerStatesTest, KeepsTheLatestStateOfEachScreenAndAnnouncesEveryChange)
     EXPECT_TRUE(registry.states.get().empty());
     EXPECT_EQ(announced, 4);
     EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 1, 2, 2, 0}));
+}
+
+TEST(ManagerStatesTest, ScreenNamesAreReadLetterForLetter)
+{
+    for (int i = 0; i < 8; ++i) {
+        const auto id = static_cast<RegisterReferences>(i);
+        EXPECT_EQ(VexloUseCases::registerReferences(VexloUseCases::rawValue(id)), id);
+    }
+    EXPECT_EQ(VexloUseCases::registerReferences("launcScreen"), RegisterReferences::launcScreen);
+    for (const char* other : {"launchScreen", "LauncScreen", "History", "", "inGame "}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(VexloUseCases::registerReferences(other));
+    }
+}
+
+TEST(ManagerStatesTest, CodesAndQuestionsOfEachKind)
+{
+    const std::optional<Foundation::Uuid> uuid = *Foundation::Uuid::parse("4d88bcec-8ec9-5460-b148-4797504b0703");
+    const auto history = RegisterReferences::history;
+    const auto detail = RegisterReferences::detailActivity;
+    struct Case {
+        VexloDezedozStates state;
+        int code;
+        bool deletingHistory;
+        bool deletingNone;
+        bool uploadingNone;
+    };
+    const std::vector<Case> cases{
+        {VexloDezedozStates::empty(history), 0, false, false, false},
+        {VexloDezedozStates::downloading(history, "https://127.0.0.1/a"), 1, false, false, false},
+        {VexloDezedozStates::loading(history), 2, false, false, false},
+        {VexloDezedozStates::loadedModel(history, nullptr), 8, false, false, false},
+        {VexloDezedozStates::loadedModels(history, {}), 9, false, false, false},
+        {VexloDezedozStates::withElement(Kind::uploadingActivitiesNotUpdated, history, {}), 10, false, false, false},
+        {VexloDezedozStates::withElement(Kind::uploadedActivitiesNotUpdated, history, {}), 11, false, false, false},
+        {VexloDezedozStates::withElement(Kind::uploaded, history, {}), 12, false, false, false},
+        {VexloDezedozStates::withElement(Kind::uploading, history, {}), 13, false, false, true},
+        {VexloDezedozStates::withElement(Kind::uploading, history, uuid), 13, false, false, false},
+        {VexloDezedozStates::withElement(Kind::deleted, history, {}), 20, false, false, false},
+        {VexloDezedozStates::withElement(Kind::deleting, history, {}), 21, true, true, false},
+        {VexloDezedozStates::withElement(Kind::deleting, history, uuid), 21, true, false, false},
+        {VexloDezedozStates::withElement(Kind::deleting, detail, {}), 21, false, false, false},
+        {VexloDezedozStates::deletingAnyActivities(history, {*uuid}), 22, true, false, false},
+        {VexloDezedozStates::deletedAnyActivities(history, {*uuid}), 23, false, false, false},
+        {VexloDezedozStates::failure(history, {"offline"}), 99, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.state.code(), c.code);
+        EXPECT_EQ(c.state.isDeleting(history), c.deletingHistory);
+        EXPECT_EQ(c.state.isDeleting(history, std::nullopt), c.deletingNone);
+        EXPECT_EQ(c.state.isUploading(history, std::nullopt), c.uploadingNone);
+    }
+    EXPECT_TRUE(VexloDezedozStates::withElement(Kind::deleting, detail, uuid).isDeleting(detail, uuid));
+    EXPECT_TRUE(VexloDezedozStates::withElement(Kind::uploading, detail, uuid).isUploading(detail, uuid));
+    // The same screen is the same entry whatever its kind or error.
+    EXPECT_EQ(VexloDezedozStates::failure(history, {"a"}), VexloDezedozStates::failure(history, {"b"}));
+    EXPECT_EQ(VexloDezedozStates::loading(history), VexloDezedozStates::failure(history, {"a"}));
+    EXPECT_NE(VexloDezedozStates::loading(history), VexloDezedozStates::loading(detail));
+}
+
+TEST(ManagerStatesTest, EightScreensAtMostAndRemoveAllAlwaysAnnounces)
+{
+    ManagerStates registry;
+    int announced = 0;
+    auto willChange = registry.objectWillChange.sink([&](const auto&) { ++announced; });
+    registry.removeAll();
+    EXPECT_EQ(announced, 1) << "emptying an empty registry still announces";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            registry.update(VexloDezedozStates::loading(static_cast<RegisterReferences>(i)));
+        }
+    }
+    EXPECT_EQ(registry.states.get().size(), 8U);
 }
 
 } // namespace
