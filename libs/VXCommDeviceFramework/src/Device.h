@@ -305,6 +305,10 @@ private:
     [[nodiscard]] std::shared_ptr<BtleProfileSet> currentSet() const;
     /// The native peripheral object (null when none); call it only after the copy is taken.
     [[nodiscard]] std::shared_ptr<INativeBTLEDevice> nativeDevice() const;
+    /// Replaces the native object with a fresh one from the Bluetooth LE stack (may be none).
+    void replaceNativeDevice();
+    /// A fresh native object from the stack for a record that holds none; the record's object.
+    [[nodiscard]] std::shared_ptr<INativeBTLEDevice> adoptFreshNativeDevice();
     [[nodiscard]] IBTLEProfile* findProfile(const BtleProfileSet& set, BTLEServiceUUID service,
                                             BTLECharacteristicUUID characteristic) const;
     [[nodiscard]] std::shared_ptr<IANTProfile> trainerProfile() const;

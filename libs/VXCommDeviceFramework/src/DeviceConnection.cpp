@@ -244,8 +244,16 @@ bool Device::isAvailable() const
 
 bool Device::activateBtle()
 {
-    const auto native = nativeDevice();
-    if (!hasProtocol(PROTOCOL_BTLE) || !native || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
+    if (!hasProtocol(PROTOCOL_BTLE) || !m_helper.protocolStatus(PROTOCOL_BTLE)) {
+        return false;
+    }
+    // A record hidden since its last scan (or whose radio went off and on) gets a fresh object
+    // from the stack, so a retry reaches a known peripheral without a new scan.
+    auto native = nativeDevice();
+    if (!native) {
+        native = adoptFreshNativeDevice();
+    }
+    if (!native) {
         return false;
     }
     if (m_btleState.load() != BTLE_STATUS_DISCONNECTED) {
@@ -384,6 +392,17 @@ void Device::onChannelActivation(int deviceType)
 
 void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
 {
+    if (protocol == PROTOCOL_BTLE && enabled) {
+        // The objects of a radio that was off may be stale: every record that holds one gets a
+        // fresh one, active or not, so a later retry needs no new scan.
+        if (nativeDevice()) {
+            replaceNativeDevice();
+        }
+        if (m_active.load()) {
+            activateBtle();
+        }
+        return;
+    }
     if (!m_active.load()) {
         return;
     }
@@ -407,33 +426,14 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
         }
         if (stillConnected > 0 && m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
             reportLoss();
+            // Reported once: the channels' own closing reports that follow are not a second loss.
+            m_connectionPending.store(false);
             m_connectedReported.store(false);
             m_active.store(false);
         }
         if (m_btleState.load() == BTLE_STATUS_READY) {
             m_btleQuality.setMeasurePeriod(&m_helper.getTimerManager(), m_helper.signalQualityPeriod());
         }
-        return;
-    }
-    if (enabled) {
-        const auto stack = m_helper.btleStack();
-        std::shared_ptr<INativeBTLEDevice> fresh = stack != nullptr ? stack->createDevice(getBtleId()) : nullptr;
-        if (fresh) {
-            fresh->init();
-        }
-        std::shared_ptr<INativeBTLEDevice> previous;
-        {
-            std::lock_guard guard(m_btleMutex);
-            previous = std::exchange(m_nativeDevice, std::move(fresh));
-        }
-        // A linked old object is let go of its device before it is destroyed; destroying one ends
-        // its link and its reports in any case (outside the lock: its release may wait for a report
-        // that is on its way into this record).
-        if (previous && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
-            previous->detach();
-        }
-        previous.reset();
-        activateBtle();
         return;
     }
     if (countAntStatus(ANT_STATUS_CONNECTED) > 0) {
@@ -443,9 +443,53 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
     const auto previous = m_btleState.exchange(BTLE_STATUS_DISCONNECTED);
     if (previous >= BTLE_STATUS_SERVICES_GATHERED) {
         reportLoss();
+        // Reported once: the link's own disconnection report that follows (the radio drops every
+        // link as it goes off) is not a second loss, nor a failed connection.
+        m_connectionPending.store(false);
         m_connectedReported.store(false);
         m_active.store(false);
     }
+}
+
+void Device::replaceNativeDevice()
+{
+    const auto stack = m_helper.btleStack();
+    std::shared_ptr<INativeBTLEDevice> fresh = stack != nullptr ? stack->createDevice(getBtleId()) : nullptr;
+    if (fresh) {
+        fresh->init();
+    }
+    std::shared_ptr<INativeBTLEDevice> previous;
+    {
+        std::lock_guard guard(m_btleMutex);
+        previous = std::exchange(m_nativeDevice, std::move(fresh));
+    }
+    // A linked old object is let go of its device before it is destroyed; destroying one ends
+    // its link and its reports in any case (outside the lock: its release may wait for a report
+    // that is on its way into this record).
+    if (previous && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+        previous->detach();
+    }
+}
+
+std::shared_ptr<INativeBTLEDevice> Device::adoptFreshNativeDevice()
+{
+    const auto stack = m_helper.btleStack();
+    const auto identifier = getBtleId();
+    if (stack == nullptr || identifier.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<INativeBTLEDevice> fresh = stack->createDevice(identifier);
+    if (!fresh) {
+        return nullptr;
+    }
+    fresh->init();
+    std::lock_guard guard(m_btleMutex);
+    if (!m_nativeDevice) {
+        m_nativeDevice = std::move(fresh);
+    }
+    // Another thread may have given it one meanwhile: that one stays (the fresh one is let go
+    // after the lock, as the caller's copy goes).
+    return m_nativeDevice;
 }
 
 void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)

@@ -45,8 +45,16 @@ void DeviceManager::bindingCancelConnections()
                              }));
 }
 
-void DeviceManager::reconnect(const DeviceSet& reconnecting)
+void DeviceManager::reconnect(const DeviceSet& delivered)
 {
+    // The throttle delivers the latest set of its window, up to 10 s old: a device that has
+    // connected (or was forgotten) since is neither retried nor taken for a rival of itself.
+    DeviceSet reconnecting;
+    for (const auto& device : delivered) {
+        if (device->state().get() == DeviceConnectionState::reconnecting) {
+            reconnecting.insert(device);
+        }
+    }
     // A category already served by a connected device gives way.
     for (const auto& device : reconnecting) {
         if (hasConnectedOfCategory(m_devices.get(), device->category())) {

@@ -100,6 +100,24 @@ TEST_F(DeviceManagerEventsTest, ALostLinkIsRetriedWithoutAnError)
     EXPECT_EQ(d->state().get(), State::reconnecting) << "a failed retry stays reconnecting";
 }
 
+TEST_F(DeviceManagerEventsTest, WithBluetoothOffAFailedRetryKeepsTheNotAvailableAlert)
+{
+    deviceEvent(kConnected, 0x45, "Strap", kHeartRate);
+    library().protocolCallback(1, 0); // Bluetooth LE disabled
+    run();
+    manager->managerError() = std::optional<DeviceManagerError>(E::BLE_NOT_AVAILABLE);
+    deviceEvent(kDisconnected, 0x45, "Strap", kHeartRate);
+    deviceEvent(kConnectionFailed, 0x45, "Strap", kHeartRate);
+    EXPECT_EQ(device(0x45)->state().get(), State::reconnecting);
+    EXPECT_TRUE(device(0x45)->failedConnection().get());
+    EXPECT_EQ(manager->managerError().get(), std::optional<DeviceManagerError>(E::BLE_NOT_AVAILABLE));
+
+    library().protocolCallback(0, 0); // enabled again: a failure is the device's own again
+    run();
+    deviceEvent(kConnectionFailed, 0x45, "Strap", kHeartRate);
+    EXPECT_EQ(manager->managerError().get(), std::optional<DeviceManagerError>(E::DEVICE_EVENT_CONNECTION_FAILED));
+}
+
 TEST_F(DeviceManagerEventsTest, RequestedDisconnectionsEndSavedAndSilently)
 {
     deviceEvent(kConnected, 0x43, "Trainer", kTrainer);

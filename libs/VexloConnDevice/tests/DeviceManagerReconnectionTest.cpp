@@ -60,6 +60,23 @@ TEST_F(DeviceManagerReconnectionTest, ADroppedTrainerIsRetriedWithinTheThrottle)
     EXPECT_FALSE(device(0x11)->failedConnection().get());
 }
 
+TEST_F(DeviceManagerReconnectionTest, ADeviceThatConnectedBeforeItsRetryWentOutIsNeitherRetriedNorDisconnected)
+{
+    deviceEvent(kConnected, 0x15, "Strap", kHeartRate);
+    deviceEvent(kDisconnected, 0x15, "Strap", kHeartRate);
+    advance(30s); // the retries of the loss have gone out; every window has closed
+    binding->clearMessages();
+    // A report of the reconnecting strap opens a window whose first delivery goes out a turn
+    // later; the strap's connection is handled first.
+    library().deviceCallback(kUpdated, 0x15, "Strap", globalId(0x15), kHeartRate);
+    library().deviceCallback(kConnected, 0x15, "Strap", globalId(0x15), kHeartRate);
+    advance(12s);
+    EXPECT_EQ(device(0x15)->state().get(), State::connected);
+    EXPECT_FALSE(manager->devicesToDisconnect().get().contains(*device(0x15))) << "not a rival of itself";
+    EXPECT_EQ(count("deviceActivate(21)"), 0);
+    EXPECT_EQ(count("deviceDeactivate(21)"), 0);
+}
+
 TEST_F(DeviceManagerReconnectionTest, ASecondDeviceOfAConnectedCategoryGivesWay)
 {
     for (const bool discovered : {false, true}) {

@@ -211,7 +211,7 @@ TEST_F(EndToEndSimulatorTest, ErgTargetReachesTheTrainerAndItsPowerFollows)
     EXPECT_TRUE(heartRate.any()) << "the strap keeps publishing beside the trainer";
 }
 
-TEST_F(EndToEndSimulatorTest, BluetoothTurnedOffIsReportedAScanThenFailsAndTheNextScanBringsTheSensorBack)
+TEST_F(EndToEndSimulatorTest, BluetoothOffIsNotAvailableUntilItReturnsAndTheReconnectionNeedsNoNewScan)
 {
     SimulatedStart start;
     auto& manager = start.manager();
@@ -220,15 +220,6 @@ TEST_F(EndToEndSimulatorTest, BluetoothTurnedOffIsReportedAScanThenFailsAndTheNe
     ASSERT_TRUE(start.connect(kStrap));
     manager.stopScanning();
 
-    start.central().setPoweredOn(false);
-    ASSERT_TRUE(start.advanceUntil([&] { return manager.bleCurrentStatus().get() == std::optional(false); }, 2s));
-    ASSERT_TRUE(start.advanceUntil(
-        [&] { return start.device(kStrap)->state().get() == DeviceConnectionState::reconnecting; }, 2s))
-        << start.listing();
-
-    // Bluetooth off is "not available", never "not allowed": the rider has to turn it on. (The
-    // library may still report the lost link a second time, as a failed connection, so the
-    // errors are collected rather than the last one read.)
     std::vector<DeviceManagerError::Code> errors;
     auto collect = manager.managerError().publisher().sink([&](const std::optional<DeviceManagerError>& error) {
         if (error) {
@@ -236,20 +227,31 @@ TEST_F(EndToEndSimulatorTest, BluetoothTurnedOffIsReportedAScanThenFailsAndTheNe
         }
     });
     errors.clear();
+    start.central().setPoweredOn(false);
+    ASSERT_TRUE(start.advanceUntil([&] { return manager.bleCurrentStatus().get() == std::optional(false); }, 2s));
+    ASSERT_TRUE(start.advanceUntil(
+        [&] { return start.device(kStrap)->state().get() == DeviceConnectionState::reconnecting; }, 2s))
+        << start.listing();
+
+    // Bluetooth off is "not available", never "not allowed": the rider has to turn it on. The
+    // lost link and the reconnection attempts that fail while it is off leave that alert alone.
     manager.startScanning();
     ASSERT_TRUE(
         start.advanceUntil([&] { return std::ranges::count(errors, DeviceManagerError::BLE_NOT_AVAILABLE) > 0; }, 2s))
         << start.transcript();
-    EXPECT_EQ(std::ranges::count(errors, DeviceManagerError::BLE_NOT_ALLOWED), 0);
     manager.stopScanning();
+    ASSERT_FALSE(start.advanceUntil([] { return false; }, 25s)) << "two reconnection windows pass";
+    EXPECT_EQ(std::ranges::count(errors, DeviceManagerError::BLE_NOT_ALLOWED), 0);
+    EXPECT_EQ(std::ranges::count(errors, DeviceManagerError::DEVICE_EVENT_CONNECTION_FAILED), 0) << start.transcript();
+    EXPECT_EQ(manager.managerError().get(), std::optional<DeviceManagerError>(DeviceManagerError::BLE_NOT_AVAILABLE));
+    EXPECT_EQ(start.device(kStrap)->state().get(), DeviceConnectionState::reconnecting);
 
-    // The radio's objects went with the power: the strap has to be found again before the
-    // waiting reconnection can reach it.
+    // Back on, the waiting reconnection reaches the strap with no new scan.
     start.central().setPoweredOn(true);
     ASSERT_TRUE(start.advanceUntil([&] { return manager.bleCurrentStatus().get() == std::optional(true); }, 2s));
-    manager.startScanning();
     ASSERT_TRUE(start.advanceUntil([&] { return start.isConnected(kStrap); }, 12s)) << start.listing();
     EXPECT_TRUE(start.central().isConnected(Ids::heartRate));
+    EXPECT_FALSE(manager.isScanning());
 }
 
 TEST_F(EndToEndSimulatorTest, PreferencesSavedOnOneStartAreRestoredOnTheNext)

@@ -2,6 +2,7 @@
 // device connects through the peripheral object the stack handed on.
 
 #include <algorithm>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,60 @@ TEST_F(SimulatedStackTest, PowerLossEndsTheScanAndPowerReturnRestartsIt)
     EXPECT_TRUE(contains(events.events(), "protocol 0 0"));
     EXPECT_TRUE(contains(events.events(), "protocol 2 0"));
 }
+
+/// What happens to the strap's record while the radio is off: nothing more, or hidden as a scan
+/// start hides every inactive record.
+struct PowerCycle {
+    const char* label;
+    bool hiddenWhileOff;
+};
+
+void PrintTo(const PowerCycle& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+class PowerCycleTest : public SimulatedStackTest, public ::testing::WithParamInterface<PowerCycle> {};
+
+TEST_P(PowerCycleTest, TheLostLinkIsReportedOnceAndARetryConnectsWithoutANewScan)
+{
+    stack->startScan();
+    advance(1100ms);
+    Device* strap = heartRate();
+    ASSERT_NE(strap, nullptr);
+    stack->stopScan();
+    strap->activate(true);
+    advance(200ms);
+    ASSERT_EQ(strap->btleStatus(), BTLE_STATUS_READY);
+    const auto handle = std::to_string(strap->getHandler());
+
+    events.clear();
+    simulated->setPoweredOn(false);
+    advance(100ms);
+    const auto off = events.events();
+    EXPECT_EQ(std::ranges::count_if(off, [&](const std::string& e) { return e.starts_with("device 4 " + handle); }), 1)
+        << "one loss";
+    EXPECT_FALSE(contains(off, "device 3 " + handle)) << "the radio's own drop of the link is no failed connection";
+    if (GetParam().hiddenWhileOff) {
+        registry.removeDisconnectedDevices();
+        settle();
+        EXPECT_FALSE(strap->isPresent());
+    }
+
+    simulated->setPoweredOn(true);
+    advance(100ms);
+    events.clear();
+    strap->activate(true);
+    advance(300ms);
+    EXPECT_EQ(strap->btleStatus(), BTLE_STATUS_READY);
+    EXPECT_TRUE(simulated->isConnected(SimulatedPeripheralIds::heartRate));
+    EXPECT_TRUE(contains(events.events(), "device 2 " + handle));
+    EXPECT_FALSE(stack->isScanning()) << "no scan was needed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Strap, PowerCycleTest,
+                         ::testing::Values(PowerCycle{"Kept", false}, PowerCycle{"HiddenWhileOff", true}),
+                         [](const ::testing::TestParamInfo<PowerCycle>& info) { return info.param.label; });
 
 } // namespace
 } // namespace VXCommDeviceFramework
