@@ -11,9 +11,11 @@
 #include "profiles/SarisTrainer.h"
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"
+#include "profiles/StagesTrainer.h"
 #include "profiles/TacxTrainer.h"
 #include "profiles/Technogym.h"
 #include "profiles/WahooTrainer.h"
+#include "profiles/WattbikeTrainer.h"
 
 namespace VXCommDeviceFramework {
 
@@ -239,6 +241,10 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<EliteTrainer>(facade);
     case ProfileClass::Technogym:
         return std::make_unique<Technogym>(facade);
+    case ProfileClass::WattbikeTrainer:
+        return std::make_unique<WattbikeTrainer>(facade);
+    case ProfileClass::StagesTrainer:
+        return std::make_unique<StagesTrainer>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

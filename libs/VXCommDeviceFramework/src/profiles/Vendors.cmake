@@ -10,4 +10,8 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EliteTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgTG.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Technogym.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgWattbike.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WattbikeTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgStages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagesTrainer.cpp
 )

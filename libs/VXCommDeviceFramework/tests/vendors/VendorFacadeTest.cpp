@@ -4,7 +4,9 @@
 
 #include "CyclingPowerVendorTrainer.h"
 #include "EliteTrainerPeripheral.h"
+#include "StagesBikePeripheral.h"
 #include "TechnogymBikePeripheral.h"
+#include "WattbikePeripheral.h"
 #include "support/SimulatedFacadeFixture.h"
 
 namespace VXCommDeviceFramework::test {
@@ -132,6 +134,70 @@ TEST_F(VendorFacadeTest, TechnogymBikeTakesTargetAndGrade)
     EXPECT_EQ(writesTo(*bike, simulation).back(), (Bytes{0x01, 0x01, 0xEC, 0xFF}));
     EXPECT_EQ(bike->mode(), TrainerModel::Mode::simulation);
     EXPECT_NEAR(bike->road().grade, -2.0, 0.01);
+    EXPECT_EQ(bike->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, WattbikeTakesErgAndReportsTheRidersControls)
+{
+    const auto bike = peripheral<WattbikePeripheral>(Ids::wattbike);
+    ASSERT_NE(bike, nullptr);
+    const int handle = connect(Ids::wattbike);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+    const std::string command = "{b4cc1225-bc02-4cae-adb9-1217ad2860d1}";
+    ASSERT_FALSE(writesTo(*bike, command).empty());
+    EXPECT_EQ(writesTo(*bike, command).front(), (Bytes{0x00, 0x03, 0x39, 0x04, 0x01}));
+
+    expectPowerSettlesAt(handle, 210.0F);
+    const auto erg = writesTo(*bike, command).back();
+    ASSERT_EQ(erg.size(), 6U);
+    EXPECT_EQ(Bytes(erg.begin() + 1, erg.end()), (Bytes{0x03, 0xB9, 0x02, 0xD2, 0x00}));
+    EXPECT_EQ(bike->targetPower(), 210.0);
+
+    bike->pressRightButton(2);
+    bike->shiftOnBike(5);
+    advance(500ms);
+    EXPECT_EQ(values(SENSOR_TARGET_POWER, handle), std::vector<float>{215.0F});
+    EXPECT_EQ(values(SENSOR_REAR_GEAR, handle), std::vector<float>{5.0F});
+    EXPECT_EQ(bike->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, StagesBikeAnswersItsRequestsAndAClickActsOnce)
+{
+    const auto bike = peripheral<StagesBikePeripheral>(Ids::stages);
+    ASSERT_NE(bike, nullptr);
+    const int handle = connect(Ids::stages);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+    const std::string command = "{0c46beb1-9c22-48ff-ae0e-c6eae1a2f4e5}";
+    advance(2000ms); // writes without response leave one each 500 ms
+    const auto requests = writesTo(*bike, command);
+    ASSERT_GE(requests.size(), 7U);
+    EXPECT_EQ(std::vector<Bytes>(requests.begin(), requests.begin() + 7), (std::vector<Bytes>{{0x06, 0, 0, 0},
+                                                                                              {0x07, 0, 0, 0},
+                                                                                              {0x07, 1, 0, 0},
+                                                                                              {0x08, 0, 0, 0},
+                                                                                              {0x0C, 0, 0, 0},
+                                                                                              {0x0D, 0, 0, 0},
+                                                                                              {0x0E, 0, 0, 0}}));
+    EXPECT_EQ(values(SENSOR_REAR_GEAR, handle), std::vector<float>{4.0F}) << "from the gear reply";
+
+    comms->setConfigValue(CONFIG_USER_WEIGHT, 72.5F);
+    advance(1000ms);
+    EXPECT_EQ(writesTo(*bike, command).back(), (Bytes{0x03, 0x01, 0x52, 0x1C, 0xE8, 0x03}));
+    EXPECT_NEAR(bike->totalMass(), 82.5, 0.01);
+
+    comms->setConfigValue(CONFIG_TARGET_POWER, 150.0F);
+    advance(500ms);
+    bike->pressButtons(0x0001);
+    advance(200ms);
+    bike->releaseButtons(0x0001);
+    bike->shiftOnBike(6);
+    advance(500ms);
+    EXPECT_EQ(values(SENSOR_TARGET_POWER, handle), std::vector<float>{155.0F});
+    EXPECT_EQ(values(SENSOR_REAR_GEAR, handle), (std::vector<float>{4.0F, 6.0F}));
     EXPECT_EQ(bike->refusedCommands(), 0);
 }
 

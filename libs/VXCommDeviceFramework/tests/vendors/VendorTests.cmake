@@ -6,6 +6,8 @@ vexlo_add_test(VXCommDeviceVendorTests
     ${CMAKE_CURRENT_LIST_DIR}/WahooTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EliteTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TechnogymTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WattbikeTrainerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StagesTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VendorFacadeTest.cpp
   LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )

@@ -18,11 +18,13 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedCentral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceSensor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagesBikePeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TechnogymBikePeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrainerModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VendorPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualPeripheral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WattbikePeripheral.cpp
 )
 target_include_directories(VXCommDeviceFramework PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -23,6 +23,8 @@ struct SimulatedPeripheralIds {
     static constexpr const char* saris = "5E1A0007-0000-4000-8000-00000000E005";
     static constexpr const char* elite = "5E1A0008-0000-4000-8000-000000000001";
     static constexpr const char* technogym = "5E1A0009-0000-4000-8000-0000A913BFC0";
+    static constexpr const char* wattbike = "5E1A000A-0000-4000-8000-0000B4CC1223";
+    static constexpr const char* stages = "5E1A000B-0000-4000-8000-00000C46BEAF";
     static constexpr const char* heartRateName = "HR";
     static constexpr const char* speedCadenceName = "Speed Cadence";
     static constexpr const char* powerName = "Power";
@@ -35,6 +37,8 @@ struct SimulatedPeripheralIds {
     static constexpr const char* sarisName = "Hammer 5E1A";
     static constexpr const char* eliteName = "DIRETO XR";
     static constexpr const char* technogymName = "MYCYCLING 5801";
+    static constexpr const char* wattbikeName = "WattbikeAtom2601";
+    static constexpr const char* stagesName = "Stages Bike 5801";
 };
 
 /// The standard set: a heart-rate strap at 140 bpm (+-2), a speed/cadence sensor at 8.3 m/s

@@ -5,7 +5,9 @@
 #include "CyclingPowerVendorTrainer.h"
 #include "EliteTrainerPeripheral.h"
 #include "SimulatedPeripherals.h"
+#include "StagesBikePeripheral.h"
 #include "TechnogymBikePeripheral.h"
+#include "WattbikePeripheral.h"
 
 namespace VXCommDeviceFramework {
 
@@ -26,6 +28,12 @@ void addVendorPeripherals(std::vector<std::shared_ptr<VirtualPeripheral>>& perip
     peripherals.push_back(std::make_shared<TechnogymBikePeripheral>(
         VirtualPeripheral::Advertisement{Ids::technogym, Ids::technogymName, -62, {cyclingPower}, {}},
         VirtualPeripheral::Information{"Technogym", "MyCycling", "TG-5801", "1.4"}, seed + 19));
+    peripherals.push_back(std::make_shared<WattbikePeripheral>(
+        VirtualPeripheral::Advertisement{Ids::wattbike, Ids::wattbikeName, -60, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Wattbike", "Atom", "WA-2601", "3.2"}, seed + 23));
+    peripherals.push_back(std::make_shared<StagesBikePeripheral>(
+        VirtualPeripheral::Advertisement{Ids::stages, Ids::stagesName, -63, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Stages", "SB20", "SB20-5801", "1.9"}, seed + 29));
 }
 
 } // namespace VXCommDeviceFramework
