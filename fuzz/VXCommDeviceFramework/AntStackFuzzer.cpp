@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ANT.h"
+#include "ANTChannel.h"
 #include "ANTMsg.h"
 #include "IANTAdapter.h"
 #include "IBTLEAdapter.h"
@@ -115,5 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += 4 + length;
     }
     stack.stopScan();
+    // The channel manager's timer actions due now run within this input, never in the next one.
+    if (const auto channels = stack.channelManager()) {
+        std::promise<void> ran;
+        auto done = ran.get_future();
+        channels->timers().addTimer(channels->timers().clock().now(), [&ran] { ran.set_value(); });
+        done.wait();
+    }
     return 0;
 }

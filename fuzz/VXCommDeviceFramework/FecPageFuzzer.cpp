@@ -21,12 +21,6 @@ using namespace VXCommDeviceFramework;
 
 namespace {
 
-fuzz::FuzzDevice& harness()
-{
-    static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:11", [](Device& device) { device.addProtocol(PROTOCOL_ANT); }};
-    return instance;
-}
-
 constexpr std::size_t kRecord = 9;
 
 ANTMsg fecPage(const std::uint8_t* record)
@@ -48,7 +42,8 @@ float floatAt(const std::uint8_t* bytes, std::size_t index)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Device& device = *harness().device;
+    fuzz::FuzzDevice harness("aa:bb:cc:dd:00:11", [](Device& device) { device.addProtocol(PROTOCOL_ANT); });
+    Device& device = *harness.device;
     ANTPlusTrainer profile(&device.facade());
     std::size_t at = 0;
     for (; at + kRecord <= size; at += kRecord) {
@@ -70,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A page through the device's own routing: profiles a page-80 hand-over replaced go away.
     device.incomingMsg(fecPage(tail.data()));
+    harness.settle();
     return 0;
 }

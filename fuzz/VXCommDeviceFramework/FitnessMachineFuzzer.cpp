@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             profile.incomingBtleMsg(at(CHAR_DEZEDOZ_MACHINE_STATUS));
             break;
         case 5:
-            configure(profile, harness.config, record);
+            configure(profile, harness.library.config, record);
             break;
         case 6:
             profile.init();
@@ -112,5 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    harness.settle();
     return 0;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-// A real device record for the fuzz targets that keep one device for the whole run: steady
-// clock, configuration with its defaults, sensors, and no radio, so decoded values flow to the
-// sensors as they would from a connected device.
+// A real device record on a library of its own, made for one input and gone with it: a virtual
+// clock that moves only when the input says so, configuration with its defaults, sensors, the
+// device timer thread and no radio, so decoded values flow to the sensors as they would from a
+// connected device. Nothing outlives the input (no state, no pending timer, no thread), so the
+// same input always takes the same path: the coverage-guided fuzzer needs that to trust its
+// coverage.
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -12,34 +17,68 @@
 #include "DeviceHelper.h"
 #include "SensorManager.h"
 #include "UserConfig.h"
-#include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework::fuzz {
 
-struct FuzzDevice {
+class FuzzDevice {
+public:
     /// `prepare` adds protocols and services before the device is activated; no radio is
-    /// enabled, so it stays active.
-    explicit FuzzDevice(const std::string& id, const std::function<void(Device&)>& prepare = {})
+    /// enabled, so it stays active. `client` (optional, outlives this) receives the values.
+    explicit FuzzDevice(const std::string& id, const std::function<void(Device&)>& prepare = {},
+                        IVXCommDeviceDelegate* client = nullptr)
     {
+        config.init();
+        sensors.setUserConfig(&config);
         helper.setUserConfig(&config);
         helper.setSensorManager(&sensors);
-        config.init();
+        if (client != nullptr) {
+            sensors.setDelegate(client);
+            sensors.enableRawValues(true);
+            helper.setDelegate(client);
+        }
         device = std::make_unique<Device>(id, 1, nullptr, helper);
         if (prepare) {
             prepare(*device);
         }
         device->activate(true);
+        settle();
     }
+    /// Callers settle first while what the timers may touch (profiles of their own) still exists.
     ~FuzzDevice()
     {
         helper.cancelTimers();
         helper.stopTimers();
         device.reset();
+        helper.setSensorManager(nullptr);
+        helper.setUserConfig(nullptr);
+        helper.setDelegate(nullptr);
     }
     FuzzDevice(const FuzzDevice&) = delete;
     FuzzDevice& operator=(const FuzzDevice&) = delete;
 
-    std::shared_ptr<Clock> clock = SteadyClock::shared();
+    [[nodiscard]] ANTDevice* facade() { return &device->facade(); }
+
+    /// Returns once every timer action due at the clock's time has run: a probe for "now" runs
+    /// after every earlier or equal deadline.
+    void settle()
+    {
+        std::promise<void> ran;
+        auto done = ran.get_future();
+        auto& timers = helper.getTimerManager();
+        timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
+        done.wait();
+    }
+
+    /// Moves the clock and lets every timer that fell due run.
+    void advance(std::chrono::milliseconds step)
+    {
+        clock->advance(step);
+        settle();
+    }
+
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     UserConfig config;
     SensorManager sensors{clock};
     DeviceHelper helper{clock};

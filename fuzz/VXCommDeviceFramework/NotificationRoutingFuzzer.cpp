@@ -21,29 +21,27 @@ using namespace VXCommDeviceFramework;
 
 namespace {
 
-fuzz::FuzzDevice& harness()
+// Every service and characteristic the library knows, and the bike whose values come in
+// advertisements.
+void prepare(Device& device)
 {
-    static fuzz::FuzzDevice instance{
-        "aa:bb:cc:dd:00:01", [](Device& device) {
-            device.addProtocol(PROTOCOL_ANT);
-            device.setName("M3"); // the bike whose values come in advertisements
-            for (int service = 0; service < SERVICE_UNKNOWN; ++service) {
-                for (int characteristic = 0; characteristic < CHAR_UNKNOWN; ++characteristic) {
-                    device.addServiceCharacteristic(
-                        BTLEServices::gattServiceUUID(static_cast<BTLEServiceUUID>(service)),
-                        BTLEServices::gattCharacteristicUUID(static_cast<BTLECharacteristicUUID>(characteristic)),
-                        0x3E);
-                }
-            }
-        }};
-    return instance;
+    device.addProtocol(PROTOCOL_ANT);
+    device.setName("M3");
+    for (int service = 0; service < SERVICE_UNKNOWN; ++service) {
+        for (int characteristic = 0; characteristic < CHAR_UNKNOWN; ++characteristic) {
+            device.addServiceCharacteristic(
+                BTLEServices::gattServiceUUID(static_cast<BTLEServiceUUID>(service)),
+                BTLEServices::gattCharacteristicUUID(static_cast<BTLECharacteristicUUID>(characteristic)), 0x3E);
+        }
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Device& device = *harness().device;
+    fuzz::FuzzDevice harness("aa:bb:cc:dd:00:01", prepare);
+    Device& device = *harness.device;
     std::size_t at = 0;
     while (at + 4 <= size) {
         const std::uint8_t kind = data[at];
@@ -72,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             device.incomingMsg(msg);
         }
     }
+    harness.settle();
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the profile fuzzers share: one fresh device per input, over a library whose clock moves
-// only when the input says so, and a client that stops the run when a value it receives is not
-// a plausible reading.
+// What the profile fuzzers share: one fresh device per input on a library of its own whose clock
+// moves only when the input says so (FuzzDevice.h), and a client that stops the run when a value
+// it receives is not a plausible reading.
 //
 // Every input starts with one set-up byte (maker and model of the device, trainer or not), then
 // holds records [kind][clock step][length][length bytes]; the clock moves by the step times 50 ms
@@ -17,19 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <span>
 
 #include "ANTMsg.h"
 #include "BTLEMsg.h"
 #include "Device.h"
-#include "DeviceHelper.h"
+#include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
-#include "SensorManager.h"
 #include "UserConfig.h"
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
-#include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework::fuzzing {
 
@@ -81,27 +78,6 @@ private:
     }
 };
 
-/// The library parts that outlive one input: the clock and the timer thread.
-struct SharedLibrary {
-    SharedLibrary() = default;
-    SharedLibrary(const SharedLibrary&) = delete;
-    SharedLibrary& operator=(const SharedLibrary&) = delete;
-    ~SharedLibrary()
-    {
-        helper.cancelTimers();
-        helper.stopTimers();
-    }
-
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    DeviceHelper helper{clock};
-};
-
-inline SharedLibrary& sharedLibrary()
-{
-    static SharedLibrary instance;
-    return instance;
-}
-
 /// One record of the input.
 struct Record {
     std::uint8_t kind = 0;
@@ -135,7 +111,7 @@ private:
     std::size_t m_at = 0;
 };
 
-/// A fresh device, value registry and configuration for one input, on the shared clock.
+/// A fresh device, value registry, configuration and clock for one input.
 class ProfileHarness {
 public:
     /// Makers and models the set-up byte chooses from: none, direct-drive and wheel-on trainers
@@ -151,17 +127,8 @@ public:
         {255, 65535},
     }};
 
-    explicit ProfileHarness(std::uint8_t setup) : m_shared(sharedLibrary())
+    explicit ProfileHarness(std::uint8_t setup)
     {
-        config.init();
-        sensors.setUserConfig(&config);
-        sensors.setDelegate(&client);
-        sensors.enableRawValues(true);
-        m_shared.helper.setDelegate(&client);
-        m_shared.helper.setUserConfig(&config);
-        m_shared.helper.setSensorManager(&sensors);
-        device = std::make_unique<Device>("aa:bb:cc:dd:00:01", 1, nullptr, m_shared.helper);
-        device->activate(true); // no radio enabled: stays active, values flow
         const auto& maker = kMakers[setup & 0x07];
         if (maker[0] != 0) {
             facade()->updateManufacturer(maker[0], maker[1]);
@@ -170,31 +137,17 @@ public:
             facade()->updateCategory(CATEGORY_TRAINER);
         }
     }
-    ~ProfileHarness()
-    {
-        device.reset();
-        m_shared.helper.setSensorManager(nullptr);
-        m_shared.helper.setUserConfig(nullptr);
-        m_shared.helper.setDelegate(nullptr);
-    }
     ProfileHarness(const ProfileHarness&) = delete;
     ProfileHarness& operator=(const ProfileHarness&) = delete;
 
-    ANTDevice* facade() { return &device->facade(); }
+    ANTDevice* facade() { return library.facade(); }
 
-    /// Moves the clock and lets every timer that fell due run before the next record.
-    void advance(std::uint8_t step)
-    {
-        if (step == 0) {
-            return;
-        }
-        m_shared.clock->advance(std::chrono::milliseconds{50} * step);
-        std::promise<void> ran;
-        auto done = ran.get_future();
-        auto& timers = m_shared.helper.getTimerManager();
-        timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
-        done.wait();
-    }
+    /// Moves the clock (a step of 0 too) and lets every timer that fell due run before the next
+    /// record.
+    void advance(std::uint8_t step) { library.advance(std::chrono::milliseconds{50} * step); }
+    /// Lets every timer due now run; each fuzzer calls it after its last record, while its
+    /// profiles still exist.
+    void settle() { library.settle(); }
 
     /// A received broadcast page: the record's bytes after the channel byte, with the device
     /// type in the extended data unless `keepType` (then the record's own byte 11 stays).
@@ -238,12 +191,7 @@ public:
     }
 
     CheckingClient client;
-    UserConfig config;
-    SensorManager sensors{sharedLibrary().clock};
-    std::unique_ptr<Device> device;
-
-private:
-    SharedLibrary& m_shared;
+    fuzz::FuzzDevice library{"aa:bb:cc:dd:00:01", {}, &client};
 };
 
 } // namespace VXCommDeviceFramework::fuzzing

@@ -18,19 +18,10 @@
 
 using namespace VXCommDeviceFramework;
 
-namespace {
-
-fuzz::FuzzDevice& harness()
-{
-    static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:12"};
-    return instance;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Device& device = *harness().device;
+    fuzz::FuzzDevice harness("aa:bb:cc:dd:00:12");
+    Device& device = *harness.device;
     TacxTrainer profile(&device.facade());
     std::size_t at = 0;
     while (at < size) {
@@ -45,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)rewrapped.checksum();
         (void)rewrapped.command();
     }
+    harness.settle();
     return 0;
 }

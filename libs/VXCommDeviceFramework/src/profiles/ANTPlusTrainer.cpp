@@ -51,7 +51,7 @@ int windCoefficientByte(float coefficient)
 void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
 {
     const ANTMsgTrainer page(msg);
-    const int id = device->deviceId();
+    const int id = m_device->deviceId();
     switch (msg.pageId()) {
     case 16: {
         const int speed = page.speed();
@@ -59,16 +59,16 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         logTraceHere("FE data page received from trainer {:04x} on channel {}, speed: {:.1f} m/s, HR: {} bpm", id,
                      msg.channel(), speed < 0 ? -1.0 : speed / 1000.0, hr);
         if (speed >= 0) {
-            device->setSensorValue(SENSOR_SPEED, static_cast<float>(speed) / 1000.0F);
+            m_device->setSensorValue(SENSOR_SPEED, static_cast<float>(speed) / 1000.0F);
         }
         if (hr >= 0) {
-            device->setSensorValue(SENSOR_HR, hr);
+            m_device->setSensorValue(SENSOR_HR, hr);
         }
         break;
     }
     case 17: {
         const int wheel = page.wheelCircumference();
-        lastWheelCircumference = static_cast<float>(wheel);
+        m_lastWheelCircumference = static_cast<float>(wheel);
         const int resistance = page.resistanceLevel();
         logTraceHere("Settings page received from trainer {:04x} on channel {}, wheel: {} cm, resistance: {:.1f}%", id,
                      msg.channel(), wheel, resistance * 0.5);
@@ -80,10 +80,10 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         logTraceHere("Bike data page received from trainer {:04x} on channel {}: cadence {} rpm, power {} W", id,
                      msg.channel(), cadence, power);
         if (power >= 0) {
-            device->setSensorValue(SENSOR_POWER, static_cast<float>(power));
+            m_device->setSensorValue(SENSOR_POWER, static_cast<float>(power));
         }
         if (cadence >= 0) {
-            device->setSensorValue(SENSOR_CADENCE, static_cast<float>(cadence));
+            m_device->setSensorValue(SENSOR_CADENCE, static_cast<float>(cadence));
         }
         break;
     }
@@ -95,12 +95,12 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         break;
     case 48:
         if (const int resistance = page.basicResistance(); resistance >= 0) {
-            device->setSensorValue(SENSOR_BASIC_RESISTANCE, static_cast<float>(resistance) * 0.5F);
+            m_device->setSensorValue(SENSOR_BASIC_RESISTANCE, static_cast<float>(resistance) * 0.5F);
         }
         break;
     case 49:
         if (const int target = page.targetPower(); target >= 0) {
-            device->setSensorValue(SENSOR_TARGET_POWER, static_cast<float>(target) * 0.25F);
+            m_device->setSensorValue(SENSOR_TARGET_POWER, static_cast<float>(target) * 0.25F);
         }
         break;
     case 54: {
@@ -110,17 +110,17 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         logDebug("Capabilities page received from trainer {:04x} on channel {}, basic resistance {}, target power {}, "
                  "simulation {}",
                  id, msg.channel(), basic, power, simulation);
-        device->updateCapabilities(CONFIG_BASIC_RESISTANCE, basic);
-        device->updateCapabilities(CONFIG_TARGET_POWER, power);
+        m_device->updateCapabilities(CONFIG_BASIC_RESISTANCE, basic);
+        m_device->updateCapabilities(CONFIG_TARGET_POWER, power);
         for (const auto config : {CONFIG_USER_WEIGHT, CONFIG_BIKE_WEIGHT, CONFIG_TRACK_RESISTANCE, CONFIG_SLOPE,
                                   CONFIG_WIND_COEFFICIENT, CONFIG_WIND_SPEED, CONFIG_WIND_DRAFTING}) {
-            device->updateCapabilities(config, simulation);
+            m_device->updateCapabilities(config, simulation);
         }
         break;
     }
     case 55:
         if (const int ratio = page.gearRatio(); ratio >= 0) {
-            device->setSensorValue(SENSOR_REAR_GEAR, gearForRatio(ratio));
+            m_device->setSensorValue(SENSOR_REAR_GEAR, gearForRatio(ratio));
         }
         break;
     case 70:
@@ -137,8 +137,8 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
         std::string serial = page.productSerialText();
         logTraceHere("Product page received from trainer {:04x} on channel {}, sw version: {}, serial number: {}", id,
                      msg.channel(), version, serial);
-        device->setFirmwareVersion(std::move(version));
-        device->setSerialNumber(std::move(serial));
+        m_device->setFirmwareVersion(std::move(version));
+        m_device->setSerialNumber(std::move(serial));
         break;
     }
     case 84:
@@ -154,16 +154,16 @@ void ANTPlusTrainer::incomingAntMsg(const ANTMsg& msg)
 void ANTPlusTrainer::trainerPage(const ANTMsg& msg)
 {
     const ANTMsgTrainer page(msg);
-    const int id = device->deviceId();
+    const int id = m_device->deviceId();
     const int cadence = page.trainerCadence();
     const int power = page.instantaneousPower();
     logTraceHere("Trainer data page received from trainer {:04x} on channel {}: cadence: {} rpm, power: {} W ({} W)",
                  id, msg.channel(), cadence, page.cumulatedPower(), power);
     if (power >= 0) {
-        device->setSensorValue(SENSOR_POWER, static_cast<float>(power));
+        m_device->setSensorValue(SENSOR_POWER, static_cast<float>(power));
     }
     if (cadence >= 0) {
-        device->setSensorValue(SENSOR_CADENCE, static_cast<float>(cadence));
+        m_device->setSensorValue(SENSOR_CADENCE, static_cast<float>(cadence));
     }
     const int status = page.trainerStatus();
     if ((status & 0x1) != 0) {
@@ -174,68 +174,56 @@ void ANTPlusTrainer::trainerPage(const ANTMsg& msg)
     }
     if ((status & 0x4) != 0) {
         logDebug("Trainer {:04x} needs user weight", id);
-        device->sendInfo(CONFIG_USER_WEIGHT);
+        m_device->sendInfo(CONFIG_USER_WEIGHT);
     }
 }
 
 void ANTPlusTrainer::manufacturerPage(const ANTMsg& msg)
 {
-    const int id = device->deviceId();
+    const int id = m_device->deviceId();
     const int maker = msg.manufacturerTrainer();
     const int model = msg.modelTrainer();
-    trainerModel = model;
+    m_trainerModel = model;
     logDebug("Manufacturer received from trainer {:04x} on channel {}: {} ({}) {} ({})", id, msg.channel(),
              ANTManufacturer::manufacturerName(maker), maker,
              ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER), model);
     // A maker's profile that sees its own page (e.g. with the toggle bit set) never replaces itself.
     if (hasMakerProfile(maker) && maker != manufacturer()) {
-        if (auto replacement = DevProfileFactory::standard().createAntProfile(kFecDeviceType, device, maker)) {
+        if (auto replacement = DevProfileFactory::standard().createAntProfile(kFecDeviceType, m_device, maker)) {
             logTraceHere("Device {:04x} detected as trainer but upgrading to {} trainer", id,
                          ANTManufacturer::manufacturerName(maker));
             // Hands this page to the new profile; this one stays alive until the handling returns.
-            device->updateProfile(replacement.release(), msg);
+            m_device->updateProfile(replacement.release(), msg);
             return;
         }
     }
-    device->updateManufacturer(maker, model);
+    m_device->updateManufacturer(maker, model);
 }
 
 // ---- decoded values
 
-void ANTPlusTrainer::incomingAntValue(int valueType, int value)
+void ANTPlusTrainer::modelReceived(int model)
 {
-    logTraceHere("ANTPlusTrainer::incomingAntValue({}, {})", valueType, value);
+    reportModel("trainer", CATEGORY_TRAINER, model);
+}
+
+void ANTPlusTrainer::otherValue(int valueType, int value)
+{
     switch (valueType) {
-    case SENSOR_POWER:
-    case SENSOR_SPEED:
-    case SENSOR_CADENCE:
-    case SENSOR_HR:
-    case SENSOR_SIGNAL_STRENGTH:
-        device->setSensorValue(static_cast<CommsSensorType>(valueType), value);
-        break;
-    case ANT_VALUE_MANUFACTURER:
-        manufacturerId = value;
-        break;
-    case ANT_VALUE_MODEL:
-        logDebug("Manufacturer received from trainer {:04x}: {}({}) {}({})", device->deviceId(),
-                 ANTManufacturer::manufacturerName(manufacturerId), manufacturerId,
-                 ANTManufacturer::modelName(manufacturerId, value, CATEGORY_TRAINER), value);
-        device->updateManufacturer(manufacturerId, value);
-        break;
     case ANT_VALUE_SW_MAIN:
-        swVersionMain = value;
-        if (swVersionSupplemental != 0) {
+        m_swVersionMain = value;
+        if (m_swVersionSupplemental != 0) {
             setFirmwareFromValues();
         }
         break;
     case ANT_VALUE_SW_SUPPLEMENTAL:
-        swVersionSupplemental = value;
-        if (swVersionMain != 0) {
+        m_swVersionSupplemental = value;
+        if (m_swVersionMain != 0) {
             setFirmwareFromValues();
         }
         break;
     case ANT_VALUE_SERIAL:
-        device->setSerialNumber(ANTMsg::serialText(static_cast<std::uint32_t>(value)));
+        m_device->setSerialNumber(ANTMsg::serialText(static_cast<std::uint32_t>(value)));
         break;
     default:
         logWarning("ANTPlusTrainer::incomingAntValue() unknown value type received: {}", valueType);
@@ -245,7 +233,7 @@ void ANTPlusTrainer::incomingAntValue(int valueType, int value)
 
 void ANTPlusTrainer::setFirmwareFromValues()
 {
-    device->setFirmwareVersion(fmt::format("{}.{}", swVersionMain, swVersionSupplemental));
+    m_device->setFirmwareVersion(fmt::format("{}.{}", m_swVersionMain, m_swVersionSupplemental));
 }
 
 void ANTPlusTrainer::incomingAntValue(CommsSensorType sensor, float value)
@@ -260,7 +248,7 @@ void ANTPlusTrainer::incomingAntValue(CommsSensorType sensor, float value)
     case SENSOR_TARGET_POWER:
     case SENSOR_GEAR_RATIO:
     case SENSOR_BASIC_RESISTANCE:
-        device->setSensorValue(sensor, value);
+        m_device->setSensorValue(sensor, value);
         break;
     default:
         logWarning("ANTPlusTrainer::incomingAntValue() unknown value type received: {}", static_cast<int>(sensor));
@@ -285,8 +273,8 @@ int ANTPlusTrainer::gearForRatio(int ratioByte)
 
 void ANTPlusTrainer::init()
 {
-    logTraceHere("ANTPlusTrainer::init() {:04x}", device->deviceId());
-    device->setGearsNumber(_gears_number);
+    logTraceHere("ANTPlusTrainer::init() {:04x}", m_device->deviceId());
+    m_device->setGearsNumber(_gears_number);
 }
 
 void ANTPlusTrainer::setTargetPower(UserConfig* config)
@@ -359,7 +347,7 @@ bool ANTPlusTrainer::canBtleControlConfig(CommsConfigType /*config*/) const
 void ANTPlusTrainer::calibrate()
 {
     ANTMsg page(0x01, 0, 0, 0, 0, 0);
-    device->sendANTMsg(page);
+    m_device->sendANTMsg(page);
 }
 
 void ANTPlusTrainer::send(std::optional<ANTMsg> page)
@@ -371,15 +359,15 @@ void ANTPlusTrainer::send(std::optional<ANTMsg> page)
 
 void ANTPlusTrainer::deliver(ANTMsg& page)
 {
-    device->sendANTMsg(page);
+    m_device->sendANTMsg(page);
 }
 
 std::optional<int> ANTPlusTrainer::controlByte(int page) const
 {
-    const auto secret = device->secretByte();
+    const auto secret = m_device->secretByte();
     if (!secret) {
         logWarning("Trainer {:04x}: control page {:02x} unavailable, the trainer's control byte is not configured",
-                   device->deviceId(), page);
+                   m_device->deviceId(), page);
     }
     return secret;
 }

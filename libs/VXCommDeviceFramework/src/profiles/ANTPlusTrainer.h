@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "ANTMsg.h"
-#include "IANTProfile.h"
 #include "IDevProfileControllable.h"
+#include "profiles/AntSensorProfile.h"
 
 namespace VXCommDeviceFramework {
 
@@ -19,7 +19,7 @@ class ANTDevice;
 /// reuse its page handling and page builders.
 /// Thread contract: incomingAntMsg/incomingAntValue on the thread delivering ANT data, setters on
 /// the thread applying configuration; no locks, no control state.
-class ANTPlusTrainer : public IANTProfile, public IDevProfileControllable {
+class ANTPlusTrainer : public AntSensorProfile, public IDevProfileControllable {
 public:
     static constexpr int _period = 8192;
     static constexpr int _gears_number = 15;
@@ -27,15 +27,19 @@ public:
                                                                    2.7F, 3.0F, 3.3F, 3.7F, 4.0F, 4.4F, 4.8F};
 
     /// `device` is not owned and outlives the profile.
-    explicit ANTPlusTrainer(ANTDevice* device) : device(device) {}
+    explicit ANTPlusTrainer(ANTDevice* device)
+        : AntSensorProfile(device, {SENSOR_POWER, SENSOR_SPEED, SENSOR_CADENCE, SENSOR_HR, SENSOR_SIGNAL_STRENGTH})
+    {}
     ~ANTPlusTrainer() override = default;
     ANTPlusTrainer(const ANTPlusTrainer&) = delete;
     ANTPlusTrainer& operator=(const ANTPlusTrainer&) = delete;
 
     void incomingAntMsg(const ANTMsg& msg) override;
-    void incomingAntValue(int valueType, int value) override;
     void incomingAntValue(CommsSensorType sensor, float value) override;
+    using AntSensorProfile::incomingAntValue;
     [[nodiscard]] int period() const override { return _period; }
+    /// The maker whose profile this is: none for the plain FE-C profile (whatever maker id the
+    /// radio reported), so a maker's manufacturer page always hands over to that maker's profile.
     [[nodiscard]] int manufacturer() const override { return 0; }
     [[nodiscard]] int manufacturerPageId() const override { return 80; }
 
@@ -83,20 +87,19 @@ protected:
     /// own transport.
     virtual void deliver(ANTMsg& page);
 
-    ANTDevice* device;
-
 private:
+    void modelReceived(int model) override;
+    void otherValue(int valueType, int value) override;
     void send(std::optional<ANTMsg> page);
     [[nodiscard]] std::optional<int> controlByte(int page) const;
     void manufacturerPage(const ANTMsg& msg);
     void trainerPage(const ANTMsg& msg);
     void setFirmwareFromValues();
 
-    int trainerModel = 0;
-    float lastWheelCircumference = 0.0F;
-    int manufacturerId = 0;
-    int swVersionMain = 0;
-    int swVersionSupplemental = 0;
+    int m_trainerModel = 0;
+    float m_lastWheelCircumference = 0.0F;
+    int m_swVersionMain = 0;
+    int m_swVersionSupplemental = 0;
 };
 
 } // namespace VXCommDeviceFramework

@@ -10,9 +10,9 @@ namespace VXCommDeviceFramework {
 
 class ANTDevice;
 
-/// What the ANT sensor profiles (speed, cadence, heart rate, power) share: the device facade,
-/// the manufacturer id they learned, and the handling of the values a radio that decodes ANT+
-/// data itself reports (sensor values passed straight on, manufacturer, then model). Each sensor
+/// What the ANT sensor profiles (speed, cadence, heart rate, power, the FE-C trainer) share: the
+/// device facade, the manufacturer id they learned, and the handling of the values a radio that
+/// decodes ANT+ data itself reports (sensor values passed straight on, manufacturer, then model). Each sensor
 /// says which values it passes on and how it takes the manufacturer, the model and other values.
 /// Thread contract: IANTProfile (the delivering thread; no locks).
 class AntSensorProfile : public IANTProfile {

@@ -18,16 +18,16 @@ void EliteTrainer::incomingAntMsg(const ANTMsg& msg)
 {
     const int page = msg.pageIdByte();
     if (msg.deviceType() == kPrivateDeviceType) {
-        logDebug("Ignoring private Elite page: {:02x} from {:04x}", page, device->deviceId());
+        logDebug("Ignoring private Elite page: {:02x} from {:04x}", page, m_device->deviceId());
         return;
     }
     if (page == 80) {
         const int maker = msg.manufacturerTrainer();
         const int model = msg.modelTrainer();
-        logTraceHere("Manufacturer received from Elite trainer {:04x} on channel {}: {} {} ({})", device->deviceId(),
+        logTraceHere("Manufacturer received from Elite trainer {:04x} on channel {}: {} {} ({})", m_device->deviceId(),
                      msg.channel(), ANTManufacturer::manufacturerName(maker, 0),
                      ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER), model);
-        device->updateManufacturer(maker, model);
+        m_device->updateManufacturer(maker, model);
     } else if (page <= 239) {
         ANTPlusTrainer::incomingAntMsg(msg);
     } else {
@@ -37,12 +37,12 @@ void EliteTrainer::incomingAntMsg(const ANTMsg& msg)
 
 int EliteTrainer::period() const
 {
-    return device->antNetwork() == kEliteNetwork ? kElitePeriod : _period;
+    return m_device->antNetwork() == kEliteNetwork ? kElitePeriod : _period;
 }
 
 bool EliteTrainer::overBtle() const
 {
-    return device->hasProtocol(PROTOCOL_BTLE);
+    return m_device->hasProtocol(PROTOCOL_BTLE);
 }
 
 void EliteTrainer::setTargetPower(UserConfig* config)
@@ -53,7 +53,7 @@ void EliteTrainer::setTargetPower(UserConfig* config)
     }
     BTLEMsgElite command(CHAR_ELITE_TRAINER_BRAKE, BTLEMsgElite::kTargetPower,
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_TARGET_POWER), 0, 4000));
-    device->sendBTLEMsg(command);
+    m_device->sendBTLEMsg(command);
 }
 
 void EliteTrainer::setBasicResistance(UserConfig* config)
@@ -69,12 +69,12 @@ void EliteTrainer::sendResistance(UserConfig* config)
 {
     BTLEMsgElite command(CHAR_ELITE_TRAINER_BRAKE, BTLEMsgElite::kResistance,
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_BASIC_RESISTANCE), 0, 200));
-    device->sendBTLEMsg(command);
+    m_device->sendBTLEMsg(command);
 }
 
 void EliteTrainer::setSimulationParameters(UserConfig* config)
 {
-    if (!device->hasCharacteristic(SERVICE_ELITE, CHAR_ELITE_SYSTEM_WEIGHT)) {
+    if (!m_device->hasCharacteristic(SERVICE_ELITE, CHAR_ELITE_SYSTEM_WEIGHT)) {
         sendResistance(config);
         return;
     }
@@ -87,7 +87,7 @@ void EliteTrainer::setSimulationParameters(UserConfig* config)
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_COEFFICIENT) * 100, 0, 186),
                          PayloadHelper::clampRound(windKmh + 127, 0, 254),
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_DRAFTING) * 100, 0, 100));
-    device->sendBTLEMsg(command);
+    m_device->sendBTLEMsg(command);
 }
 
 void EliteTrainer::setAerodynamicCoefficent(UserConfig* config)
@@ -124,7 +124,7 @@ void EliteTrainer::setUserWeight(UserConfig* config)
     BTLEMsgElite command(CHAR_ELITE_SYSTEM_WEIGHT, BTLEMsgElite::kWeights,
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_USER_WEIGHT), 0, 150),
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_BIKE_WEIGHT), 0, 50));
-    device->sendBTLEMsg(command);
+    m_device->sendBTLEMsg(command);
 }
 
 void EliteTrainer::setBikeWeigth(UserConfig* config)

@@ -21,10 +21,10 @@ void SarisTrainer::incomingAntMsg(const ANTMsg& msg)
     }
     const int maker = msg.manufacturerTrainer();
     const int model = msg.modelTrainer();
-    logTraceHere("Manufacturer received for Saris trainer device {:04x} on channel {}: {} {}", device->deviceId(),
+    logTraceHere("Manufacturer received for Saris trainer device {:04x} on channel {}: {} {}", m_device->deviceId(),
                  msg.channel(), ANTManufacturer::manufacturerName(maker, 0),
                  ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER));
-    device->updateManufacturer(maker, model);
+    m_device->updateManufacturer(maker, model);
 }
 
 void SarisTrainer::setTargetPower(UserConfig* config)
@@ -88,7 +88,7 @@ bool SarisTrainer::canBtleControlConfig(CommsConfigType config) const
 {
     // A Wahoo trainer shows this characteristic in its own service too; its profile needs the
     // simulation parameters before a grade, which this one would skip.
-    if (device->hasCharacteristic(SERVICE_WAHOO, CHAR_SARIS_POWER)) {
+    if (m_device->hasCharacteristic(SERVICE_WAHOO, CHAR_SARIS_POWER)) {
         return false;
     }
     return config != CONFIG_WIND_SPEED;
@@ -101,16 +101,16 @@ void SarisTrainer::incomingBtleMsg(const BTLEMsg& msg)
         return;
     }
     if (response.id() == BTLEMsgSaris::kWheelCircumference) {
-        logDebug("Device {:04x} needs wheel diameter", device->deviceId());
+        logDebug("Device {:04x} needs wheel diameter", m_device->deviceId());
     } else if (response.id() == BTLEMsgSaris::kUserConfig) {
-        logDebug("Device {:04x} needs user config", device->deviceId());
+        logDebug("Device {:04x} needs user config", m_device->deviceId());
     }
 }
 
 void SarisTrainer::sendCommand(int opcode, int a, int b, int c)
 {
     BTLEMsgSaris command(opcode, a, b, c);
-    device->sendBTLEMsg(command);
+    m_device->sendBTLEMsg(command);
 }
 
 } // namespace VXCommDeviceFramework

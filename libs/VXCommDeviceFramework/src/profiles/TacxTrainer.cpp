@@ -18,10 +18,10 @@ void TacxTrainer::incomingAntMsg(const ANTMsg& msg)
     if (page == 0x50) {
         const int maker = msg.manufacturerTrainer();
         const int model = msg.modelTrainer();
-        logTraceHere("Manufacturer received from Tacx trainer {:04x} on channel {}: {} {} ({})", device->deviceId(),
+        logTraceHere("Manufacturer received from Tacx trainer {:04x} on channel {}: {} {} ({})", m_device->deviceId(),
                      msg.channel(), ANTManufacturer::manufacturerName(maker, 0),
                      ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER), model);
-        device->updateManufacturer(maker, model);
+        m_device->updateManufacturer(maker, model);
     } else if (page < 0xF0) {
         ANTPlusTrainer::incomingAntMsg(msg);
     } else {
@@ -57,12 +57,12 @@ void TacxTrainer::incomingBtleMsg(const BTLEMsg& msg)
 
 void TacxTrainer::deliver(ANTMsg& page)
 {
-    if (device->hasProtocol(PROTOCOL_ANT)) {
-        device->sendANTMsg(page);
+    if (m_device->hasProtocol(PROTOCOL_ANT)) {
+        m_device->sendANTMsg(page);
     }
-    if (device->hasProtocol(PROTOCOL_BTLE)) {
+    if (m_device->hasProtocol(PROTOCOL_BTLE)) {
         BTLEMsgTacx frame(page, CHAR_TACX_CONTROL_POINT);
-        device->sendBTLEMsg(frame);
+        m_device->sendBTLEMsg(frame);
     }
 }
 

@@ -37,26 +37,26 @@ void WahooTrainer::incomingAntMsg(const ANTMsg& msg)
         wheelTorquePage(msg);
         return;
     case 0x12:
-        logTraceHere("Crank torque page received from Wahoo trainer {:04x} on channel {}", device->deviceId(),
+        logTraceHere("Crank torque page received from Wahoo trainer {:04x} on channel {}", m_device->deviceId(),
                      msg.channel());
         return;
     case 0x13:
-        logTraceHere("TE & PS page received from Wahoo trainer {:04x} on channel {}", device->deviceId(),
+        logTraceHere("TE & PS page received from Wahoo trainer {:04x} on channel {}", m_device->deviceId(),
                      msg.channel());
         return;
     case 0x50: {
         const int maker = msg.manufacturerTrainer();
         const int model = msg.modelTrainer();
-        logTraceHere("Manufacturer received from Wahoo trainer {:04x} on channel {}: {} {}", device->deviceId(),
+        logTraceHere("Manufacturer received from Wahoo trainer {:04x} on channel {}: {} {}", m_device->deviceId(),
                      msg.channel(), ANTManufacturer::manufacturerName(maker, 0),
                      ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER));
-        device->updateManufacturer(maker, model);
+        m_device->updateManufacturer(maker, model);
         return;
     }
     case 0xF0: {
         const ANTMsgWahoo response(msg);
         logTraceHere("Response page received from Wahoo trainer {:04x} on channel {}, cmd: {:02x}, status: {:02x}",
-                     device->deviceId(), msg.channel(), response.command(), response.status());
+                     m_device->deviceId(), msg.channel(), response.command(), response.status());
         return;
     }
     default:
@@ -80,11 +80,11 @@ void WahooTrainer::wheelTorquePage(const ANTMsg& msg)
     } else {
         rate = 2.0F * PayloadHelper::getFloatRateMin(events, m_lastWheelEvents, period, m_lastWheelPeriod, 8);
         if (period != m_lastWheelPeriod && events != m_lastWheelEvents) {
-            device->setSensorValue(SENSOR_WHEEL_RATE, rate);
+            m_device->setSensorValue(SENSOR_WHEEL_RATE, rate);
         }
     }
     logTraceHere("Wheel torque page received from Wahoo trainer {:04x} on channel {}: speed {:.2f} rpm",
-                 device->deviceId(), msg.channel(), rate);
+                 m_device->deviceId(), msg.channel(), rate);
     m_lastWheelEvents = events;
     m_lastWheelPeriod = static_cast<std::uint16_t>(period);
 }
@@ -92,10 +92,10 @@ void WahooTrainer::wheelTorquePage(const ANTMsg& msg)
 void WahooTrainer::setTargetPower(UserConfig* config)
 {
     const float watts = config->getConfigValue(CONFIG_TARGET_POWER);
-    if (overAnt(device)) {
+    if (overAnt(m_device)) {
         ANTPlusTrainer::setTargetPower(config); // the page clamps on its own
     }
-    if (overBtle(device)) {
+    if (overBtle(m_device)) {
         sendCommand(BTLEMsgWahoo::kTargetPower, PayloadHelper::clampRound(watts, 0, 1000));
     }
     m_ergActive = true;
@@ -104,7 +104,7 @@ void WahooTrainer::setTargetPower(UserConfig* config)
 void WahooTrainer::setSimulationInfo(UserConfig* config)
 {
     m_ergActive = false;
-    if (!overBtle(device)) {
+    if (!overBtle(m_device)) {
         return;
     }
     const auto values = VendorSimulationValues::from(*config);
@@ -133,10 +133,10 @@ void WahooTrainer::setBikeWeigth(UserConfig* config)
 
 void WahooTrainer::antPageOrSimulation(UserConfig* config, const std::function<void()>& antPage)
 {
-    if (overAnt(device)) {
+    if (overAnt(m_device)) {
         antPage();
     }
-    if (overBtle(device)) {
+    if (overBtle(m_device)) {
         setSimulationInfo(config);
     }
 }
@@ -152,10 +152,10 @@ void WahooTrainer::setSlope(UserConfig* config)
         setSimulationInfo(config);
     }
     const double grade = PayloadHelper::clamp(config->getConfigValue(CONFIG_SLOPE), -100, 100);
-    if (overAnt(device)) {
+    if (overAnt(m_device)) {
         ANTPlusTrainer::setSlope(config);
     }
-    if (overBtle(device)) {
+    if (overBtle(m_device)) {
         const double raw = std::trunc((grade / 100.0 + 1.0) * 32768.0);
         sendCommand(BTLEMsgWahoo::kGrade, static_cast<int>(std::min(raw, 65535.0)));
     }
@@ -163,10 +163,10 @@ void WahooTrainer::setSlope(UserConfig* config)
 
 void WahooTrainer::setWindSpeed(UserConfig* config)
 {
-    if (overAnt(device)) {
+    if (overAnt(m_device)) {
         ANTPlusTrainer::setWindSpeed(config);
     }
-    if (overBtle(device)) {
+    if (overBtle(m_device)) {
         if (m_ergActive) {
             setSimulationInfo(config);
         }
@@ -177,10 +177,10 @@ void WahooTrainer::setWindSpeed(UserConfig* config)
 
 void WahooTrainer::setWheelDiameter(UserConfig* config)
 {
-    if (overAnt(device)) {
+    if (overAnt(m_device)) {
         ANTPlusTrainer::setWheelDiameter(config);
     }
-    if (overBtle(device)) {
+    if (overBtle(m_device)) {
         if (m_ergActive) {
             setSimulationInfo(config);
         }
@@ -222,7 +222,7 @@ void WahooTrainer::incomingBtleMsg(const BTLEMsg& msg)
 void WahooTrainer::sendCommand(int opcode, int a, int b, int c)
 {
     BTLEMsgWahoo command(SERVICE_CYCLING_POWER, CHAR_SARIS_POWER, opcode, a, b, c);
-    device->sendBTLEMsg(command);
+    m_device->sendBTLEMsg(command);
 }
 
 } // namespace VXCommDeviceFramework

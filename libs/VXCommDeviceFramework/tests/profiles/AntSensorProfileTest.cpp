@@ -8,6 +8,7 @@
 
 #include "Device.h"
 #include "ProfileFixture.h"
+#include "profiles/ANTPlusTrainer.h"
 #include "profiles/Cadence.h"
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
@@ -31,6 +32,7 @@ TEST(AntSensorProfileTest, ManufacturerModelAndPassedValues)
         int makerAlone;       // the device's maker once only the maker arrived
         int model;            // the device's model after maker 1 and model 7
         int ctfOffset;        // the device's CTF offset after a CTF value of 500
+        int ownMaker = 1;     // what the profile reports as its maker once maker 1 arrived
     };
     const std::vector<Case> cases{
         {"cadence", [](ANTDevice* d) { return std::make_unique<Cadence>(d); }, -1, 0, 0, 7, 0},
@@ -38,6 +40,8 @@ TEST(AntSensorProfileTest, ManufacturerModelAndPassedValues)
         {"heart rate", [](ANTDevice* d) { return std::make_unique<HeartRate>(d); }, SENSOR_HR, 0, 1, 0, 0},
         // The power meter hands on a model even before any maker; the first model known stays.
         {"power", [](ANTDevice* d) { return std::make_unique<Powermeter>(d); }, SENSOR_POWER, 3, 0, 3, 500},
+        // The plain FE-C profile stands for no maker, so a maker's own page still hands over.
+        {"trainer", [](ANTDevice* d) { return std::make_unique<ANTPlusTrainer>(d); }, SENSOR_SPEED, 3, 0, 3, 0, 0},
     };
     for (const auto& c : cases) {
         Fixture fixture;
@@ -51,7 +55,7 @@ TEST(AntSensorProfileTest, ManufacturerModelAndPassedValues)
         profile->incomingAntValue(ANT_VALUE_MODEL, 3);
         EXPECT_EQ(fixture.device->modelNumber(), c.modelBeforeMaker) << c.what;
         profile->incomingAntValue(ANT_VALUE_MANUFACTURER, 1);
-        EXPECT_EQ(profile->manufacturer(), 1) << c.what;
+        EXPECT_EQ(profile->manufacturer(), c.ownMaker) << c.what;
         EXPECT_EQ(fixture.device->manufacturer(), c.makerAlone) << c.what;
         profile->incomingAntValue(ANT_VALUE_MODEL, 7);
         EXPECT_EQ(fixture.device->manufacturer(), 1) << c.what;
