@@ -5,6 +5,7 @@
 #include "Analytics/ManagerAnalytics.h"
 #include "Containers/AppContext.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/ListOfClassContainer.h"
 #include "Containers/ManagerStatesActivityRegistry.h"
 #include "Containers/UseCasesContainerImpl.h"
 #include "Dispatch/DispatchQueue.h"
@@ -121,6 +122,14 @@ std::shared_ptr<VexloDomain::WeekMinutesService> AppContainer::weekMinutesServic
     return *m_weekMinutesService;
 }
 
+std::shared_ptr<ListOfClassContainer> AppContainer::getListOfClassContainer()
+{
+    if (!m_listOfClassContainer) {
+        m_listOfClassContainer = std::make_shared<ListOfClassContainer>(*this);
+    }
+    return m_listOfClassContainer;
+}
+
 // --- Session: fresh -----------------------------------------------------------------------------
 
 std::shared_ptr<UseCasesContainer> AppContainer::getUseCasesContainer()
@@ -158,6 +167,9 @@ void AppContainer::resetContainers()
     }
     if (m_weekMinutesService && *m_weekMinutesService) {
         (*m_weekMinutesService)->tearDown();
+    }
+    if (m_listOfClassContainer) {
+        m_listOfClassContainer->stop();
     }
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
     m_activityService.reset();

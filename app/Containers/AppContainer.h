@@ -41,6 +41,7 @@ class ManagerStates;
 namespace VexloContainers {
 
 class AppContext;
+class ListOfClassContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
 /// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
@@ -94,6 +95,8 @@ public:
     }
     /// The weekly training-minutes goal: built at the first read, then kept (none after reset).
     [[nodiscard]] std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService();
+    /// The class catalogue's services: built at the first request, then kept until reset.
+    [[nodiscard]] std::shared_ptr<ListOfClassContainer> getListOfClassContainer();
 
     // --- Session: fresh on every call --------------------------------------------------------
     [[nodiscard]] std::shared_ptr<UseCasesContainer> getUseCasesContainer();
@@ -111,6 +114,7 @@ private:
     std::shared_ptr<VexloDomain::ActivityServiceType> m_activityService;
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
+    std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
 };
 
 } // namespace VexloContainers

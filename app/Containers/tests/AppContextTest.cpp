@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/ListOfClassContainer.h"
 #include "Containers/SessionUseCases.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
@@ -99,6 +100,14 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     const auto week = container->weekMinutesService();
     ASSERT_NE(week, nullptr);
     EXPECT_EQ(container->weekMinutesService(), week);
+    // The catalogue's services outlive its screens: one set for the session.
+    const auto catalogue = container->getListOfClassContainer();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(container->getListOfClassContainer(), catalogue);
+    const auto dependencies = catalogue->getListOfClassViewModelDependencies();
+    EXPECT_EQ(dependencies.filtersService, catalogue->filtersService());
+    EXPECT_EQ(dependencies.paginationService, catalogue->paginationServiceMedia());
+    EXPECT_EQ(dependencies.mediaItemService, catalogue->mediaItemServiceListOfClass());
 
     // Tokens are read at each call: without a refresh token there is no provider any more.
     fixture.signIn("a", std::nullopt);
@@ -108,6 +117,7 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     container->resetContainers();
     EXPECT_EQ(container->getActivityService(), nullptr);
     EXPECT_EQ(container->weekMinutesService(), nullptr) << "after a reset the service stays empty";
+    EXPECT_EQ(container->getListOfClassContainer(), catalogue) << "stopped, not built again";
 }
 
 TEST(AppContextTest, ResetSessionEndsTheSession)

@@ -14,6 +14,7 @@
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
 #include "LoadAppContentViewModel.h"
+#include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
 #include "ServiceProbePath.h"
@@ -68,7 +69,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, QStringList{});
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
