@@ -130,6 +130,15 @@ void CatalogueScreenModel::showResults()
     emit showNoResultChanged();
 }
 
+void CatalogueScreenModel::setPictures(ClassPictures* pictures)
+{
+    if (pictures == m_pictures) {
+        return;
+    }
+    m_pictures = pictures;
+    emit picturesChanged();
+}
+
 void CatalogueScreenModel::setFilterSheetOpen(bool open)
 {
     if (open == m_filterSheetOpen) {

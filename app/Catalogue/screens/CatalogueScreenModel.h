@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +12,7 @@
 #include "Catalogue/FilterInstructorService.h"
 #include "Catalogue/ListOfClassViewModel.h"
 #include "ClassListModel.h"
+#include "ClassPictures.h"
 #include "FilterOptionsModel.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
@@ -42,6 +44,7 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortChanged)
     Q_PROPERTY(QString sortNameKey READ sortNameKey NOTIFY sortChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
 
 public:
     /// `mainContext` holds the live list the grid shows; `pagingContext` stores the pages.
@@ -71,6 +74,9 @@ public:
     void setSortAscending(bool ascending);
     [[nodiscard]] QString sortNameKey() const;
     [[nodiscard]] int currentPage() const { return int(m_viewModel.currentPage()); }
+    /// The class pictures of the grid's cells; none: the cells keep their placeholder.
+    [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
+    void setPictures(ClassPictures* pictures);
 
     /// Column slots for a grid this wide (4 without a width, never fewer than 1 to lay out).
     Q_INVOKABLE int columnsFor(double width) const;
@@ -95,6 +101,7 @@ signals:
     void filterSheetOpenChanged();
     void sortChanged();
     void currentPageChanged();
+    void picturesChanged();
     /// The rider picked a class (its detail should be shown); `uuid` in lower case.
     void classRequested(const QString& uuid);
 
@@ -112,6 +119,7 @@ private:
     FilterOptionsModel* m_languages;
     FilterOptionsModel* m_durations;
     FilterOptionsModel* m_instructors;
+    QPointer<ClassPictures> m_pictures;
     bool m_someFilterApplied = false;
     bool m_loading = false;
     QString m_failure;

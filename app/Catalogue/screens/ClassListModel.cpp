@@ -34,7 +34,7 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
         // A level outside 0 to 3 reads as easy.
         return QString::fromLatin1(levelKey(levelFilter(shown->level()).value_or(LevelFilter::easy)));
     case LanguageRole:
-        return QString::fromStdString(shown->language());
+        return QString::fromStdString(shown->language()).toUpper();
     default:
         return {};
     }

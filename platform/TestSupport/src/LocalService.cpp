@@ -32,11 +32,16 @@ void check(const httplib::Result& result, int status, const char* what)
 
 } // namespace
 
-LocalService::LocalService()
+LocalService::LocalService() : LocalService(Options{}) {}
+
+LocalService::LocalService(Options options)
 {
     auto config = ::LocalService::defaultConfig();
     config.port = 0;
     config.media = false;
+    if (options.catalogueSize > 0) {
+        config.catalogueSize = options.catalogueSize;
+    }
     static std::atomic<int> instances{0};
     m_dataDir = std::filesystem::temp_directory_path() /
                 ("vexlo-local-service-test-" + std::to_string(::getpid()) + "-" + std::to_string(instances++));

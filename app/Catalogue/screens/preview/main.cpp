@@ -1,19 +1,16 @@
-// catalogue-preview: the catalogue screen against the local service (started in this process
-// on a free loopback port with a catalogue of `--classes` classes, 1000 by default), signed in
-// as the fixture rider, until the program's shell hosts the screen.
+// catalogue-preview: the catalogue screen and the class detail against the local service
+// (started in this process on a free loopback port with a catalogue of `--classes` classes, 1000
+// by default), signed in as the fixture rider, with no device connected.
 // `--screenshots DIR` saves the screen scrolled to page 3, with the filters sheet open, with an
-// active filter, with a filter that leaves nothing and after a page that failed, then quits.
+// active filter, with a filter that leaves nothing, after a page that failed, a class detail and
+// its no-device question, then quits.
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <QCommandLineParser>
@@ -26,22 +23,31 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "Analytics/ManagerAnalyticsService.h"
+#include "Catalogue/DetailMediaItemViewModel.h"
 #include "Catalogue/FiltersService.h"
+#include "Catalogue/StartGateOver.h"
 #include "CatalogueScreenModel.h"
+#include "ClassPictures.h"
+#include "DetailScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Domain/AuthenticationType.h"
+#include "Domain/DownloadPhoto.h"
 #include "Domain/InstructorService.h"
 #include "Domain/MediaApiPagination.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
 #include "Foundation/UserDefaults.h"
-#include "Service.h"
-#include "ServiceConfig.h"
+#include "TestSupport/LocalService.h"
+#include "UseCases/GetDetailMediaItem.h"
+#include "UseCases/InstructorUseCases.h"
+#include "UseCases/ManagerStates.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloDezedozApi/DezedozClient.h"
+#include "VexloDezedozApi/MediaItemApiProviderImpl.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "Workout/LoadInGameViewModel.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 
@@ -52,70 +58,7 @@ struct RiderTokens final : VexloDomain::AuthenticationType {
     std::optional<std::string> refresh;
     std::optional<std::string> getAccesstoken() const override { return access; }
     std::optional<std::string> getRefreshToken() const override { return refresh; }
-    std::optional<std::string> username() const override { return "rider@vexlo.test"; }
-};
-
-/// The local service on its own thread for the life of the preview.
-class RunningService {
-public:
-    explicit RunningService(std::size_t classes)
-    {
-        auto config = LocalService::defaultConfig();
-        config.port = 0;
-        config.media = false;
-        config.catalogueSize = classes;
-        m_dataDir = std::filesystem::temp_directory_path() / ("vexlo-catalogue-preview-" + std::to_string(::getpid()));
-        config.dataDir = m_dataDir;
-        config.publicKeyFile = m_dataDir / "pbpublic.pem";
-        auto service = LocalService::Service::create(config);
-        if (!service) {
-            throw std::runtime_error(service.error());
-        }
-        m_service = std::move(*service);
-        m_thread = std::thread([this] { m_service->run(); });
-    }
-    ~RunningService()
-    {
-        while (!m_service->isRunning()) {
-            std::this_thread::yield();
-        }
-        m_service->stop();
-        m_thread.join();
-        std::error_code error;
-        std::filesystem::remove_all(m_dataDir, error);
-    }
-    RunningService(const RunningService&) = delete;
-    RunningService& operator=(const RunningService&) = delete;
-
-    [[nodiscard]] std::string baseUrl() const { return m_service->baseUrl(); }
-
-    /// Makes the next catalogue request fail.
-    void failNextPage() const
-    {
-        httplib::Client client(baseUrl());
-        (void)client.Post("/_control/faults", R"({"path":"/classes","status":500,"times":1})", "application/json");
-    }
-
-    void signIn(RiderTokens& tokens) const
-    {
-        httplib::Client client(baseUrl());
-        const httplib::Params form{{"grant_type", "password"},
-                                   {"client_id", "vexlo-fitness"},
-                                   {"username", "rider@vexlo.test"},
-                                   {"password", "rider-password"}};
-        const auto result = client.Post("/auth/realms/vexlo/protocol/openid-connect/token", form);
-        if (!result || result->status != 200) {
-            throw std::runtime_error("the fixture rider could not sign in");
-        }
-        const auto answer = nlohmann::json::parse(result->body);
-        tokens.access = answer.at("access_token").get<std::string>();
-        tokens.refresh = answer.at("refresh_token").get<std::string>();
-    }
-
-private:
-    std::filesystem::path m_dataDir;
-    std::unique_ptr<LocalService::Service> m_service;
-    std::thread m_thread;
+    std::optional<std::string> username() const override { return TestSupport::kRider; }
 };
 
 /// Runs the event loop until `done` holds (or 20 s pass).
@@ -207,13 +150,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot bind the main queue\n");
         return 1;
     }
-    RunningService service(parser.value(classesOption).toULong());
+    TestSupport::LocalService service({.catalogueSize = parser.value(classesOption).toULong()});
     std::printf("local service on %s\n", service.baseUrl().c_str());
     auto defaults = Foundation::UserDefaults::makeInMemory();
     (void)defaults->set("k_BASE_URL", service.baseUrl());
     Foundation::UserDefaults::setStandard(defaults);
     auto tokens = std::make_shared<RiderTokens>();
-    service.signIn(*tokens);
+    const auto answer = service.tokenAnswer(TestSupport::kRider, TestSupport::kRiderPassword);
+    tokens->access = answer.at("access_token").get<std::string>();
+    tokens->refresh = answer.at("refresh_token").get<std::string>();
 
     VexloContainer::ManagerContainer store("vexlo3");
     auto preparing = store.prepare(std::nullopt, true).sink([](const auto&) {}, [](const auto&) {});
@@ -225,8 +170,8 @@ int main(int argc, char* argv[])
     const auto pagingContext = store.newBackgroundContext();
 
     auto session = std::make_shared<VexloHttpFetcher::URLSession>();
-    auto client = std::make_shared<const VexloDezedozApi::DezedozClient>(
-        std::make_shared<const VexloHttpFetcher::Client>(session));
+    auto http = std::make_shared<const VexloHttpFetcher::Client>(session);
+    auto client = std::make_shared<const VexloDezedozApi::DezedozClient>(http);
     auto paging = std::make_shared<VexloDomain::PaginationService>(
         std::make_shared<VexloDomain::MediaApiPagination>(client, tokens, mainLoop), mainLoop);
     auto media = std::make_shared<VexloDomain::MediaItemService>(
@@ -241,8 +186,39 @@ int main(int argc, char* argv[])
         VexloCatalogue::FilterInstructorService::make(instructors, mainContext));
     VexloAnalytics::ManagerAnalyticsService analytics;
     VexloCatalogue::CatalogueScreenModel model({media, paging, filters, &analytics}, mainContext, pagingContext);
-    QObject::connect(&model, &VexloCatalogue::CatalogueScreenModel::classRequested,
-                     [](const QString& uuid) { std::printf("class requested: %s\n", qPrintable(uuid)); });
+    VexloCatalogue::ClassPictures pictures(
+        [session, &mainLoop](const VexloContainer::Uuid& uuid) {
+            return std::make_shared<VexloDomain::DownloadPhoto>(uuid, session, mainLoop);
+        },
+        pagingContext);
+    model.setPictures(&pictures);
+
+    // The class detail of a picked class, with the workout core's gate (no device connected).
+    VexloUseCases::ManagerStates states;
+    const auto openDetail = [&](const VexloCatalogue::MediaItemAndAnalytics& pick) {
+        auto viewModel = VexloCatalogue::DetailMediaItemViewModel::make(
+            pick,
+            {std::make_shared<VexloDomain::MediaItemService>(
+                 VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, mainContext, pagingContext}),
+             std::make_shared<VexloDomain::PaginationService>(
+                 std::make_shared<VexloDomain::MediaApiPagination>(client, tokens, mainLoop), mainLoop),
+             pagingContext,
+             [http, &states, pagingContext] {
+                 return std::make_shared<VexloUseCases::GetDetailMediaItemImpl>(
+                     std::make_shared<const VexloDezedozApi::MediaItemApiProviderImpl>(*http), states, pagingContext);
+             },
+             std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(pagingContext), &analytics},
+            mainLoop);
+        auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return false; });
+        auto* detail = new VexloCatalogue::DetailScreenModel(
+            {viewModel, std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
+             mainContext, instructors, &states, &analytics,
+             [](const VexloCatalogue::MediaItemAndAnalytics& played) {
+                 std::printf("play class: %s\n", played.selected->uuid().lowercasedString().c_str());
+             }},
+            &pictures, mainLoop);
+        return detail;
+    };
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
@@ -254,16 +230,36 @@ import VexloCatalogue
 Window {
     id: window
     required property CatalogueScreenModel model
+    property DetailScreenModel detail: null
     width: 1440; height: 900; visible: true
     title: "Vexlo catalogue preview"
     color: "black"
     CatalogueView { anchors.fill: parent; model: window.model }
+    Loader {
+        anchors.fill: parent
+        active: window.detail !== null
+        sourceComponent: Component { DetailMediaItemView { model: window.detail } }
+    }
 }
 )");
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QObject::connect(&model, &VexloCatalogue::CatalogueScreenModel::classRequested, window, [&, window] {
+        auto pick = model.viewModel().selectedMediaItemAndAnalytics();
+        if (!pick) {
+            return;
+        }
+        auto* detail = openDetail(*pick);
+        detail->setParent(window);
+        QObject::connect(detail, &VexloCatalogue::DetailScreenModel::closeRequested, window, [&model, window, detail] {
+            window->setProperty("detail", QVariant::fromValue<QObject*>(nullptr));
+            model.viewModel().setSelectedMediaItemAndAnalytics(std::nullopt);
+            detail->deleteLater();
+        });
+        window->setProperty("detail", QVariant::fromValue(detail));
+    });
     auto* grid = window->findChild<QQuickItem*>(QStringLiteral("classGrid"));
     if (parser.isSet(scrollOption)) {
         return scrollAndMeasure(*window, *grid, model, parser.value(scrollOption).toInt());
@@ -309,11 +305,38 @@ Window {
     shoot("no-result.png");
 
     // A page that fails: the classes already stored stay, the screen says what failed.
-    service.failNextPage();
+    service.addFault({{"path", "/classes"}, {"status", 500}, {"times", 1}});
     model.resetFilters();
     model.clearSort();
     const bool failed = waitFor([&] { return !model.failure().isEmpty(); });
     failures += failed ? 0 : 1;
     shoot("page-failed.png");
+
+    // A class detail: its document, instructor, zones and other classes loaded.
+    waitFor([&] { return !model.loading() && model.classes()->rowCount() > 0; });
+    model.select(0);
+    auto* detail = window->property("detail").value<VexloCatalogue::DetailScreenModel*>();
+    const bool opened = detail && waitFor([&] {
+                            return detail->cadenceZones()->rowCount() > 0 && detail->hasInstructor() &&
+                                   detail->otherClasses()->rowCount() > 0;
+                        });
+    std::printf("class detail %s\n", opened ? "loaded" : "not loaded");
+    failures += opened ? 0 : 1;
+    shoot("class-detail.png");
+    if (auto* scroll = window->findChild<QQuickItem*>(QStringLiteral("detailScroll"))) {
+        // Down to the instructor's other classes.
+        QMetaObject::invokeMethod(scroll, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -4000));
+        settle(1500);
+        shoot("class-detail-instructor.png");
+        scroll->setProperty("contentY", 0);
+    }
+    if (detail) {
+        // No device connected: the gate asks before the class starts.
+        detail->startClass();
+        const bool asked = waitFor([&] { return detail->askingDeviceNotConnected(); });
+        failures += asked ? 0 : 1;
+        shoot("class-detail-no-device.png");
+        detail->dismissQuestion();
+    }
     return failures == 0 ? 0 : 1;
 }

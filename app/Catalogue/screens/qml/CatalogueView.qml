@@ -89,6 +89,7 @@ Rectangle {
         delegate: Item {
             id: slot
             required property int index
+            required property string uuid
             required property string title
             required property string durationText
             required property string levelKey
@@ -99,6 +100,8 @@ Rectangle {
             ClassCell {
                 anchors.fill: parent
                 anchors.margins: 8
+                uuid: slot.uuid
+                pictures: root.model.pictures
                 title: slot.title
                 durationText: slot.durationText
                 levelKey: slot.levelKey

@@ -1,15 +1,19 @@
 import QtQuick
 import VexloDezedozUI
+import VexloCatalogue
 
-// One class in the catalogue grid: its picture area with the title, length, level and language
-// over it. The texts come display-ready from the class list model.
+// One class wherever classes are listed as pictures: its small picture under a dark scrim (a
+// gradient until the picture is there), level and language along the top, length and title
+// along the bottom. The texts come display-ready from the class list model.
 Rectangle {
     id: root
 
+    property string uuid: ""
     property string title: ""
     property string durationText: ""
     property string levelKey: ""
     property string language: ""
+    property ClassPictures pictures: null
     signal clicked()
 
     objectName: "classCell"
@@ -23,14 +27,26 @@ Rectangle {
     Accessible.name: root.title
     Accessible.onPressAction: root.clicked()
 
-    Rectangle {
+    ClassPicture {
         anchors.fill: parent
         anchors.margins: 1
-        radius: 8
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.secondary80 }
-            GradientStop { position: 1.0; color: Theme.secondaryVexlo }
-        }
+        pictures: root.pictures
+        uuid: root.pictures ? root.uuid : ""
+        placeholderStart: Theme.secondary80
+        placeholderEnd: Theme.secondaryVexlo
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.5
+    }
+    Row {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        Heading3XS { key: root.levelKey; color: Theme.white; opacity: 0.5; width: parent.width - lang.width }
+        Heading3XS { id: lang; text: root.language; color: Theme.white; opacity: 0.5 }
     }
     Column {
         anchors.left: parent.left
@@ -38,17 +54,15 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 16
         spacing: 8
+        VerticalFieldValueAndText {
+            value: root.durationText
+            field: "CELL.MEDIA.TIME"
+        }
         HeadingXS {
             width: parent.width
             text: root.title
             color: Theme.white
             elide: Text.ElideRight
-        }
-        Row {
-            spacing: 8
-            Tag { text: root.durationText }
-            Tag { key: root.levelKey; backgoundColor: Theme.secondary60; textColor: Theme.white }
-            Tag { text: root.language; backgoundColor: Theme.secondary60; textColor: Theme.white }
         }
     }
     HoverHandler { id: hover }

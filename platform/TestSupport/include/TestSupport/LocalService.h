@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,7 +26,13 @@ inline constexpr const char* kOtherRiderPassword = "new-password";
 /// inspect it over plain HTTP. Thread contract: any thread; the service answers on its own.
 class LocalService {
 public:
+    struct Options {
+        /// Grow the fixture catalogue to this many classes (copies of the fixtures); 0 keeps it.
+        std::size_t catalogueSize = 0;
+    };
+
     LocalService();
+    explicit LocalService(Options options);
     ~LocalService();
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;

@@ -1,0 +1,139 @@
+#include "ClassPictureItem.h"
+
+#include <algorithm>
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace VexloCatalogue {
+
+ClassPictureItem::ClassPictureItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setOpaquePainting(false);
+}
+
+void ClassPictureItem::setPictures(ClassPictures* pictures)
+{
+    if (pictures == m_pictures) {
+        return;
+    }
+    disconnect(m_connection);
+    m_pictures = pictures;
+    if (m_pictures) {
+        m_connection = connect(m_pictures, &ClassPictures::pictureChanged, this, [this](const QString& key) {
+            if (key == currentKey()) {
+                refresh();
+            }
+        });
+    }
+    emit picturesChanged();
+    refresh();
+}
+
+void ClassPictureItem::setUuid(const QString& uuid)
+{
+    if (uuid == m_uuid) {
+        return;
+    }
+    m_uuid = uuid;
+    emit uuidChanged();
+    refresh();
+}
+
+void ClassPictureItem::setBig(bool big)
+{
+    if (big == m_big) {
+        return;
+    }
+    m_big = big;
+    emit bigChanged();
+    refresh();
+}
+
+void ClassPictureItem::setPictureKey(const QString& key)
+{
+    if (key == m_pictureKey) {
+        return;
+    }
+    m_pictureKey = key;
+    emit pictureKeyChanged();
+    refresh();
+}
+
+void ClassPictureItem::setPlaceholderStart(const QColor& color)
+{
+    if (color == m_start) {
+        return;
+    }
+    m_start = color;
+    emit placeholderChanged();
+    update();
+}
+
+void ClassPictureItem::setPlaceholderEnd(const QColor& color)
+{
+    if (color == m_end) {
+        return;
+    }
+    m_end = color;
+    emit placeholderChanged();
+    update();
+}
+
+void ClassPictureItem::setCircular(bool circular)
+{
+    if (circular == m_circular) {
+        return;
+    }
+    m_circular = circular;
+    emit circularChanged();
+    update();
+}
+
+QString ClassPictureItem::currentKey() const
+{
+    return m_uuid.isEmpty() ? m_pictureKey : ClassPictures::key(m_uuid, m_big);
+}
+
+void ClassPictureItem::refresh()
+{
+    const bool wasLoaded = loaded();
+    m_image = m_pictures ? m_pictures->image(currentKey()) : QImage();
+    if (m_image.isNull() && m_pictures && !m_uuid.isEmpty()) {
+        m_pictures->request(m_uuid, m_big);
+    }
+    if (wasLoaded != loaded()) {
+        emit loadedChanged();
+    }
+    update();
+}
+
+void ClassPictureItem::paint(QPainter* painter)
+{
+    const QRectF bounds = boundingRect();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_circular) {
+        const qreal side = std::min(bounds.width(), bounds.height());
+        QPainterPath circle;
+        circle.addEllipse(QRectF(bounds.center().x() - side / 2, bounds.center().y() - side / 2, side, side));
+        painter->setClipPath(circle);
+    }
+    if (m_image.isNull() || bounds.isEmpty()) {
+        QLinearGradient gradient(bounds.topLeft(), bounds.bottomRight());
+        gradient.setColorAt(0, m_start);
+        gradient.setColorAt(1, m_end);
+        painter->fillRect(bounds, gradient);
+        return;
+    }
+    // Fill: the picture covers the item, the overflow is cut at the centre.
+    const QSizeF scaled = QSizeF(m_image.size()).scaled(bounds.size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF source((scaled.width() - bounds.width()) / 2 * m_image.width() / scaled.width(),
+                        (scaled.height() - bounds.height()) / 2 * m_image.height() / scaled.height(),
+                        bounds.width() * m_image.width() / scaled.width(),
+                        bounds.height() * m_image.height() / scaled.height());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(bounds, m_image, source);
+}
+
+} // namespace VexloCatalogue

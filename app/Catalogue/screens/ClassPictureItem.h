@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "ClassPictures.h"
+
+namespace VexloCatalogue {
+
+/// Draws one picture of `ClassPictures` scaled to fill the item (cropped, aspect kept), or a
+/// diagonal gradient placeholder while it is not there; asks for a class's thumbnail when it
+/// gets its uuid. Thread contract: main thread (painting on the scene graph's).
+class ClassPictureItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ClassPicture)
+    Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
+    Q_PROPERTY(QString uuid READ uuid WRITE setUuid NOTIFY uuidChanged)
+    Q_PROPERTY(bool big READ big WRITE setBig NOTIFY bigChanged)
+    /// Any other key of the store (an instructor's avatar); used when `uuid` is empty.
+    Q_PROPERTY(QString pictureKey READ pictureKey WRITE setPictureKey NOTIFY pictureKeyChanged)
+    Q_PROPERTY(QColor placeholderStart READ placeholderStart WRITE setPlaceholderStart NOTIFY placeholderChanged)
+    Q_PROPERTY(QColor placeholderEnd READ placeholderEnd WRITE setPlaceholderEnd NOTIFY placeholderChanged)
+    /// Cut to the largest centred circle (an avatar).
+    Q_PROPERTY(bool circular READ circular WRITE setCircular NOTIFY circularChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+
+public:
+    explicit ClassPictureItem(QQuickItem* parent = nullptr);
+
+    [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
+    void setPictures(ClassPictures* pictures);
+    [[nodiscard]] QString uuid() const { return m_uuid; }
+    void setUuid(const QString& uuid);
+    [[nodiscard]] bool big() const { return m_big; }
+    void setBig(bool big);
+    [[nodiscard]] QString pictureKey() const { return m_pictureKey; }
+    void setPictureKey(const QString& key);
+    [[nodiscard]] QColor placeholderStart() const { return m_start; }
+    void setPlaceholderStart(const QColor& color);
+    [[nodiscard]] QColor placeholderEnd() const { return m_end; }
+    void setPlaceholderEnd(const QColor& color);
+    [[nodiscard]] bool circular() const { return m_circular; }
+    void setCircular(bool circular);
+    [[nodiscard]] bool loaded() const { return !m_image.isNull(); }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void picturesChanged();
+    void uuidChanged();
+    void bigChanged();
+    void pictureKeyChanged();
+    void placeholderChanged();
+    void circularChanged();
+    void loadedChanged();
+
+private:
+    [[nodiscard]] QString currentKey() const;
+    void refresh();
+
+    QPointer<ClassPictures> m_pictures;
+    QMetaObject::Connection m_connection;
+    QString m_uuid;
+    QString m_pictureKey;
+    bool m_big = false;
+    bool m_circular = false;
+    QColor m_start{0x3a, 0x3f, 0x4b};
+    QColor m_end{255, 255, 255, 77};
+    QImage m_image;
+};
+
+} // namespace VexloCatalogue

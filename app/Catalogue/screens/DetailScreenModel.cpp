@@ -1,0 +1,307 @@
+#include "DetailScreenModel.h"
+
+#include <chrono>
+
+#include <QLocale>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Catalogue/CadenceZones.h"
+#include "Catalogue/FilterTypes.h"
+#include "Dispatch/Scheduler.h"
+#include "Domain/InstructorService.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloCatalogue {
+
+using VexloContainer::InfoBlock;
+using VexloContainer::MediaItem;
+
+namespace {
+
+VexloContainer::FetchRequest<InfoBlock> blocksOf(const VexloContainer::Uuid& uuid)
+{
+    VexloContainer::FetchRequest<InfoBlock> request;
+    request.predicate = VexloContainer::Predicate<InfoBlock>::related<MediaItem>(
+        InfoBlock::Key::mediaItem, MediaItem::Key::uuid, VexloContainer::Comparison::equal, uuid);
+    request.sortDescriptors = {{InfoBlock::Key::startSeconds, true}};
+    return request;
+}
+
+} // namespace
+
+DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
+                                     QObject* parent)
+    : QObject(parent), m_dependencies(std::move(dependencies)), m_pictures(pictures), m_main(main),
+      m_cadenceZones(new CadenceZonesModel(this)), m_otherClasses(new ClassListModel(this))
+{
+    auto& model = *m_dependencies.viewModel;
+    m_instructorClasses = m_dependencies.mainContext->liveFetch(model.makeFetchRequestOfInstructor());
+    m_subscribers.insert(m_instructorClasses->publisher().receiveOn(main).sink([this](const auto&) {
+        showOtherClasses();
+        findInstructor();
+    }));
+    watchClass();
+    if (const auto& gate = m_dependencies.startGate) {
+        m_subscribers.insert(gate->startInGame().sink([this](const bool& start) { onStartInGame(start); }));
+        m_subscribers.insert(gate->askingDeviceNotConnected().sink([this](const bool& asking) {
+            if (asking != m_asking) {
+                m_asking = asking;
+                emit askingDeviceNotConnectedChanged();
+            }
+        }));
+        m_subscribers.insert(gate->showScreen().sink([this](const std::optional<ClassStartGate::Screen>& screen) {
+            const QString shown = !screen                                   ? QString()
+                                  : *screen == ClassStartGate::Screen::parq ? QStringLiteral("parq")
+                                                                            : QStringLiteral("listDevices");
+            if (shown != m_shownScreen) {
+                m_shownScreen = shown;
+                emit shownScreenChanged();
+            }
+        }));
+    }
+    if (auto* states = m_dependencies.managerStates) {
+        m_subscribers.insert(
+            states->states.publisher().sink([this](const std::vector<VexloUseCases::VexloDezedozStates>& all) {
+                using Kind = VexloUseCases::VexloDezedozStates::Kind;
+                for (const auto& state : all) {
+                    if (state.id != VexloUseCases::RegisterReferences::detailMediaItem) {
+                        continue;
+                    }
+                    if (state.kind == Kind::failure && state.error) {
+                        setFailure(QString::fromStdString(state.error->description));
+                    } else if (state.kind == Kind::loadedModel) {
+                        setFailure({});
+                    }
+                }
+            }));
+    }
+}
+
+DetailScreenModel::~DetailScreenModel()
+{
+    m_blocksWatch.cancel();
+    m_subscribers.removeAll();
+}
+
+QString DetailScreenModel::uuid() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    return item ? QString::fromStdString(item->uuid().lowercasedString()) : QString();
+}
+
+QString DetailScreenModel::title() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    return item ? QString::fromStdString(item->title()) : QString();
+}
+
+QString DetailScreenModel::durationText() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    const qint64 seconds = item ? item->duration() / 1000 : 0;
+    return QStringLiteral("%1'%2''")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString DetailScreenModel::levelKey() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    const auto level = item ? levelFilter(item->level()) : std::nullopt;
+    return QString::fromLatin1(VexloCatalogue::levelKey(level.value_or(LevelFilter::easy)));
+}
+
+QString DetailScreenModel::languageName() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    const auto code = item ? QString::fromStdString(item->language()).trimmed() : QString();
+    const QLocale locale(code);
+    if (code.isEmpty() || locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
+        return QStringLiteral("Unknown");
+    }
+    auto name = QLocale::languageToString(locale.language()).toLower();
+    if (!name.isEmpty()) {
+        name[0] = name[0].toUpper();
+    }
+    return name;
+}
+
+QString DetailScreenModel::descriptionText() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    return item ? QString::fromStdString(item->descriptionClass().value_or(std::string())) : QString();
+}
+
+void DetailScreenModel::watchClass()
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    if (!item) {
+        return;
+    }
+    m_blocks = m_dependencies.mainContext->liveFetch(blocksOf(item->uuid()));
+    // The blocks arrive with the class document: the header's texts are read again then too.
+    m_blocksWatch = m_blocks->publisher().receiveOn(m_main).sink([this](const auto&) {
+        m_cadenceZones->setRows(CadenceZones::rows(m_blocks->results()));
+        emit classChanged();
+    });
+    emit classChanged();
+}
+
+void DetailScreenModel::showOtherClasses()
+{
+    const auto& shown = m_dependencies.viewModel->mediaItem();
+    ClassListModel::Items others;
+    for (const auto& item : m_instructorClasses->results()) {
+        if (item != shown) {
+            others.push_back(item);
+        }
+    }
+    m_otherClasses->setResults(std::move(others), std::nullopt);
+}
+
+void DetailScreenModel::findInstructor()
+{
+    const auto instructor = m_dependencies.viewModel->getInstructor();
+    const auto name = instructor ? QString::fromStdString(instructor->name()) : QString();
+    const auto key = instructor
+                         ? QStringLiteral("instructor-") + QString::fromStdString(instructor->uuid().lowercasedString())
+                         : QString();
+    const bool changed = name != m_instructorName || bool(instructor) != m_hasInstructor || key != m_avatarKey;
+    m_instructorName = name;
+    m_hasInstructor = bool(instructor);
+    if (key != m_avatarKey && instructor && m_dependencies.instructorService) {
+        m_dependencies.instructorService->downloadAvatar(
+            *instructor, "logo", [pictures = m_pictures, key](const VexloDomain::Picture& picture) {
+                if (pictures) {
+                    pictures->store(key, picture);
+                }
+            });
+    }
+    m_avatarKey = key;
+    if (!instructor && m_dependencies.instructorService) {
+        if (const auto& item = m_dependencies.viewModel->mediaItem()) {
+            // Not stored yet: the service downloads every instructor; the next look finds it.
+            m_dependencies.instructorService->getInstructor(item->instructor(), [](const auto&) {});
+        }
+    }
+    if (changed) {
+        emit instructorChanged();
+    }
+}
+
+void DetailScreenModel::appear()
+{
+    auto& model = *m_dependencies.viewModel;
+    model.start();
+    if (m_dependencies.startGate) {
+        m_dependencies.startGate->dismissQuestion();
+    }
+    model.registerAnalytic();
+    findInstructor();
+}
+
+void DetailScreenModel::disappear()
+{
+    if (m_dependencies.managerAnalyticsService) {
+        m_dependencies.managerAnalyticsService->clearTimedEvents();
+    }
+    m_dependencies.viewModel->cancelSubscribers();
+    m_dependencies.viewModel->cancel();
+}
+
+void DetailScreenModel::startClass()
+{
+    if (m_dependencies.startGate) {
+        m_dependencies.startGate->play();
+    } else {
+        onStartInGame(true);
+    }
+}
+
+void DetailScreenModel::onStartInGame(bool start)
+{
+    if (!start) {
+        return;
+    }
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    if (!item) {
+        return;
+    }
+    if (!item->videoUrl() || item->videoUrl()->empty()) {
+        // Not ridable yet: its document (with the video's address) is downloaded again.
+        m_dependencies.viewModel->getDetailMediaItem();
+        return;
+    }
+    emit classStarting(uuid());
+    emit closeRequested();
+    // The hand-off outlives the screen: it writes the selection the view model holds then.
+    m_main.schedule(std::chrono::seconds(1), [viewModel = m_dependencies.viewModel, play = m_dependencies.play] {
+        if (play) {
+            play(viewModel->mediaItemAndAnalytics.get());
+        }
+    });
+}
+
+void DetailScreenModel::startWithoutDevice()
+{
+    if (m_dependencies.startGate) {
+        m_dependencies.startGate->startWithoutDevice();
+    }
+}
+
+void DetailScreenModel::goToDevices()
+{
+    if (m_dependencies.startGate) {
+        m_dependencies.startGate->goToDevices();
+    }
+}
+
+void DetailScreenModel::dismissQuestion()
+{
+    if (m_dependencies.startGate) {
+        m_dependencies.startGate->dismissQuestion();
+    }
+}
+
+void DetailScreenModel::sheetClosed()
+{
+    if (m_dependencies.startGate) {
+        m_dependencies.startGate->setShowScreen(std::nullopt);
+    }
+}
+
+void DetailScreenModel::close()
+{
+    emit closeRequested();
+}
+
+void DetailScreenModel::selectOtherClass(int row)
+{
+    const auto item = m_otherClasses->item(row);
+    if (!item) {
+        return;
+    }
+    auto& model = *m_dependencies.viewModel;
+    model.mediaItemAndAnalytics = MediaItemAndAnalytics{
+        item, VexloAnalytics::ManagerAnalyticsService::context(
+                  VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::carouselInstructor)};
+    model.getDetailMediaItem();
+    setFailure({});
+    watchClass();
+    showOtherClasses();
+    findInstructor();
+    model.registerAnalytic();
+}
+
+void DetailScreenModel::setFailure(const QString& failure)
+{
+    if (failure != m_failure) {
+        m_failure = failure;
+        emit failureChanged();
+    }
+}
+
+} // namespace VexloCatalogue

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "CadenceZonesModel.h"
+#include "Catalogue/ClassStartGate.h"
+#include "Catalogue/DetailMediaItemViewModel.h"
+#include "ClassListModel.h"
+#include "ClassPictures.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/CancellableSet.h"
+#include "VexloContainer/InfoBlock.h"
+#include "VexloContainer/LiveFetchResults.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloDomain {
+class InstructorService;
+}
+namespace VexloUseCases {
+class ManagerStates;
+}
+
+namespace VexloCatalogue {
+
+/// The class detail screen's Qt edge: the class's header texts (duration, level, language,
+/// instructor), its cadence zones, the instructor's other classes, and the start: the start gate
+/// decides (questionnaire, the no-device question, or go); a class without its video address is
+/// refreshed instead of started; otherwise the screen asks to close and, one second later, hands
+/// the class to `play` (the program opens the workout). The rules live in
+/// `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
+class DetailScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the class detail's container")
+    Q_PROPERTY(QString uuid READ uuid NOTIFY classChanged)
+    Q_PROPERTY(QString title READ title NOTIFY classChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY classChanged)
+    Q_PROPERTY(QString levelKey READ levelKey NOTIFY classChanged)
+    Q_PROPERTY(QString languageName READ languageName NOTIFY classChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY classChanged)
+    Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorChanged)
+    Q_PROPERTY(bool hasInstructor READ hasInstructor NOTIFY instructorChanged)
+    Q_PROPERTY(QString avatarKey READ avatarKey NOTIFY instructorChanged)
+    Q_PROPERTY(VexloCatalogue::CadenceZonesModel* cadenceZones READ cadenceZones CONSTANT)
+    Q_PROPERTY(VexloCatalogue::ClassListModel* otherClasses READ otherClasses CONSTANT)
+    Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures CONSTANT)
+    Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
+    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+
+public:
+    struct Dependencies {
+        std::shared_ptr<DetailMediaItemViewModel> viewModel;
+        /// The workout core's gate; none: a start goes ahead at once.
+        std::shared_ptr<ClassStartGate> startGate;
+        /// Holds the live lists of the class's blocks and of the instructor's classes.
+        std::shared_ptr<VexloContainer::ObjectContext> mainContext;
+        /// Finds an instructor not stored yet and loads avatars; may be null.
+        std::shared_ptr<VexloDomain::InstructorService> instructorService;
+        /// Where the class document's refresh reports; may be null.
+        VexloUseCases::ManagerStates* managerStates = nullptr;
+        /// Not owned; clears the timed events when the screen goes. May be null.
+        VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
+        /// Opens the workout of the class (the application context's class to play).
+        std::function<void(const MediaItemAndAnalytics&)> play;
+    };
+
+    DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
+                      QObject* parent = nullptr);
+    ~DetailScreenModel() override;
+
+    [[nodiscard]] QString uuid() const;
+    [[nodiscard]] QString title() const;
+    /// Minutes and seconds with marks; the hours count in the minutes (75'00'').
+    [[nodiscard]] QString durationText() const;
+    [[nodiscard]] QString levelKey() const;
+    /// The language's name in the current locale, first letter upper-cased; "Unknown" when the
+    /// locale has none.
+    [[nodiscard]] QString languageName() const;
+    [[nodiscard]] QString descriptionText() const;
+    [[nodiscard]] QString instructorName() const { return m_instructorName; }
+    [[nodiscard]] bool hasInstructor() const { return m_hasInstructor; }
+    [[nodiscard]] QString avatarKey() const { return m_avatarKey; }
+    [[nodiscard]] CadenceZonesModel* cadenceZones() const { return m_cadenceZones; }
+    [[nodiscard]] ClassListModel* otherClasses() const { return m_otherClasses; }
+    [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
+    [[nodiscard]] bool askingDeviceNotConnected() const { return m_asking; }
+    /// "parq" or "listDevices" while the gate asks for that screen; empty otherwise.
+    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
+    /// Why the class could not be refreshed; empty while nothing failed.
+    [[nodiscard]] QString failure() const { return m_failure; }
+
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void startClass();
+    Q_INVOKABLE void startWithoutDevice();
+    Q_INVOKABLE void goToDevices();
+    Q_INVOKABLE void dismissQuestion();
+    /// The sheet of `shownScreen` closed.
+    Q_INVOKABLE void sheetClosed();
+    /// The rider's close button.
+    Q_INVOKABLE void close();
+    /// A class of the instructor's strip: shown in place, refreshed, its event sent.
+    Q_INVOKABLE void selectOtherClass(int row);
+
+    [[nodiscard]] DetailMediaItemViewModel& viewModel() { return *m_dependencies.viewModel; }
+
+signals:
+    void classChanged();
+    void instructorChanged();
+    void askingDeviceNotConnectedChanged();
+    void shownScreenChanged();
+    void failureChanged();
+    /// The screen should close (its close button, or the class is starting).
+    void closeRequested();
+    /// The class starts: the screen closes now, `play` follows a second later.
+    void classStarting(const QString& uuid);
+
+private:
+    void watchClass();
+    void showOtherClasses();
+    void findInstructor();
+    void onStartInGame(bool start);
+    void setFailure(const QString& failure);
+
+    Dependencies m_dependencies;
+    QPointer<ClassPictures> m_pictures;
+    Dispatch::Scheduler& m_main;
+    CadenceZonesModel* m_cadenceZones;
+    ClassListModel* m_otherClasses;
+    QString m_instructorName;
+    bool m_hasInstructor = false;
+    QString m_avatarKey;
+    bool m_asking = false;
+    QString m_shownScreen;
+    QString m_failure;
+    std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
+    std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;
+    Reactive::AnyCancellable m_blocksWatch;
+    Reactive::CancellableSet m_subscribers;
+};
+
+} // namespace VexloCatalogue

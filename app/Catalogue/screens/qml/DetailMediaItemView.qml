@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import VexloDezedozUI
+import VexloCatalogue
+
+// One class before it is ridden: the header (big picture, length, level, language, instructor,
+// cadence zones, close), the title with the start button, and the instructor's other classes.
+// The host closes it on the model's `closeRequested` and presents the sheets it asks for.
+Rectangle {
+    id: root
+
+    required property DetailScreenModel model
+    objectName: "detailMediaItemView"
+    color: Theme.secondaryVexlo
+
+    Component.onCompleted: root.model.appear()
+    Component.onDestruction: root.model.disappear()
+
+    Flickable {
+        id: scroll
+        objectName: "detailScroll"
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 32
+        clip: true
+
+        Column {
+            id: content
+            width: scroll.width
+            spacing: 0
+
+            Item {
+                id: header
+                objectName: "detailHeader"
+                width: parent.width
+                height: Math.min(width * 9 / 16, 640)
+                clip: true
+
+                ClassPicture {
+                    anchors.fill: parent
+                    pictures: root.model.pictures
+                    uuid: root.model.uuid
+                    big: true
+                    placeholderStart: Theme.secondary60
+                    placeholderEnd: Theme.secondaryVexlo
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: "#33000000" }
+                        GradientStop { position: 1.0; color: "#E6000000" }
+                    }
+                }
+                CloseButton {
+                    objectName: "closeDetail"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.leftMargin: 32
+                    anchors.topMargin: 16
+                    Accessible.name: "close"
+                    onActionTriggered: root.model.close()
+                }
+                Column {
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 16
+                    anchors.bottomMargin: 88
+                    spacing: 32
+                    VerticalFieldValueLabel13 {
+                        objectName: "detailDuration"
+                        value: root.model.durationText
+                        valueFont: Fonts.bodyM
+                        field: "DETAIL.CLASS.DURATION"
+                        fieldFont: Fonts.headingXS
+                        fieldColor: Qt.rgba(1, 1, 1, 0.6)
+                        iconName: "icon-time"
+                    }
+                    Column {
+                        objectName: "basicInformation"
+                        width: 300
+                        spacing: 16
+                        Repeater {
+                            model: [root.model.levelKey, root.model.languageName]
+                            delegate: Rectangle {
+                                required property string modelData
+                                width: 300
+                                height: 40
+                                radius: 8
+                                color: "transparent"
+                                border.color: Theme.zone1
+                                BodyS { anchors.verticalCenter: parent.verticalCenter; x: 16; key: parent.modelData; color: Theme.zone1 }
+                            }
+                        }
+                        Rectangle {
+                            width: 300
+                            height: 40
+                            radius: 8
+                            color: "transparent"
+                            border.color: Theme.zone1
+                            InstructorChip {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 16
+                                name: root.model.instructorName
+                                known: root.model.hasInstructor
+                                pictures: root.model.pictures
+                                avatarKey: root.model.avatarKey
+                            }
+                        }
+                    }
+                }
+                CadenceZonesView {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.rightMargin: 16
+                    anchors.bottomMargin: 88
+                    zones: root.model.cadenceZones
+                }
+            }
+
+            Column {
+                x: 16
+                width: parent.width - 32
+                topPadding: 24
+                spacing: 16
+                HeadingS { objectName: "detailTitle"; width: parent.width; text: root.model.title; color: Theme.white; wrapMode: Text.WordWrap }
+                VexloButton {
+                    objectName: "startClass"
+                    width: 384
+                    key: "DETAIL.CLASS.STARTBTN.TITLE"
+                    Accessible.name: "start class"
+                    onClicked: root.model.startClass()
+                }
+                BodyM {
+                    objectName: "detailFailure"
+                    width: parent.width
+                    visible: root.model.failure.length > 0
+                    text: Localization.localizedWith("DETAIL.CLASS.ERROR.REFRESH", [root.model.failure], Localization.revision)
+                    color: Theme.error
+                    wrapMode: Text.WordWrap
+                }
+                BodyM {
+                    width: parent.width
+                    visible: root.model.descriptionText.length > 0
+                    text: root.model.descriptionText
+                    color: Theme.white
+                    wrapMode: Text.WordWrap
+                }
+            }
+
+            Column {
+                objectName: "instructorSection"
+                width: parent.width
+                visible: root.model.hasInstructor
+                topPadding: 56
+                bottomPadding: 64
+                spacing: 16
+                HeadingS {
+                    x: 16
+                    text: Localization.localizedWith("DETAIL.MORE.ABOUT.INSTRUCTOR", [root.model.instructorName],
+                                                     Localization.revision)
+                    color: Theme.white
+                }
+                ClassCarousel {
+                    x: 8
+                    width: parent.width - 16
+                    height: implicitHeight
+                    model: root.model.otherClasses
+                    pictures: root.model.pictures
+                    onPicked: (row) => { scroll.contentY = 0; root.model.selectOtherClass(row) }
+                }
+            }
+        }
+        C.ScrollBar.vertical: C.ScrollBar {}
+    }
+
+    DeviceQuestion {
+        anchors.fill: parent
+        visible: root.model.askingDeviceNotConnected
+        onStartAnyway: root.model.startWithoutDevice()
+        onGoToDevices: root.model.goToDevices()
+        onDismissed: root.model.dismissQuestion()
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import VexloDezedozUI
+import VexloCatalogue
+
+// An instructor: the round avatar and the name on one line; in carousel form a cross follows.
+// "Loading..." while the instructor is not known yet. The name never wraps; the chip grows.
+Item {
+    id: root
+
+    property string name: ""
+    property bool known: false
+    property ClassPictures pictures: null
+    property string avatarKey: ""
+    property color textColor: Theme.zone1
+    property bool isCarrousel: false
+
+    objectName: "instructorChip"
+    implicitWidth: root.known ? row.implicitWidth : loading.implicitWidth
+    implicitHeight: 24
+
+    BodyS {
+        id: loading
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !root.known
+        key: "Loading..."
+        color: root.textColor
+    }
+    Row {
+        id: row
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.known
+        spacing: 16
+        Item {
+            width: 24
+            height: 24
+            // The placeholder mark stays until the avatar is there.
+            VexloImage { anchors.fill: parent; name: "icon-bike"; foregroundColor: root.textColor; visible: !avatar.loaded }
+            ClassPicture {
+                id: avatar
+                anchors.fill: parent
+                pictures: root.pictures
+                pictureKey: root.avatarKey
+                visible: avatar.loaded
+                circular: true
+            }
+        }
+        BodyS {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.name
+            color: root.textColor
+        }
+        VexloImage {
+            visible: root.isCarrousel
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16
+            height: 16
+            name: "xmark"
+            foregroundColor: Theme.primaryVexlo
+        }
+    }
+}

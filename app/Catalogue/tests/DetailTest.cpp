@@ -1,0 +1,266 @@
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Catalogue/DetailMediaItemViewModel.h"
+#include "Catalogue/StartGateOver.h"
+#include "DetailScreenModel.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/InstructorService.h"
+#include "Domain/MediaApiPagination.h"
+#include "Domain/MediaItemService.h"
+#include "Domain/PaginationService.h"
+#include "TestSupport/LocalService.h"
+#include "UseCases/GetDetailMediaItem.h"
+#include "UseCases/InstructorUseCases.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/LiveFetchResults.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloDezedozApi/DezedozClient.h"
+#include "VexloDezedozApi/MediaItemApiProviderImpl.h"
+#include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "Workout/LoadInGameViewModel.h"
+#include "support/FixedAuthentication.h"
+#include "support/PumpUntil.h"
+#include "support/StoreFixture.h"
+
+namespace VexloCatalogue {
+namespace {
+
+using TestSupport::LocalService;
+using VexloContainer::MediaItem;
+using VexloDomain::testing::FixedAuthentication;
+using VexloDomain::testing::pumpUntil;
+
+/// The class detail over the real paginator, store, use cases and start gate, against the local
+/// service's fixture catalogue; the main queue runs on virtual time.
+class DetailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service().clearFaults();
+        authentication->signIn(service());
+        // The catalogue's first page and the instructors, stored as the catalogue would.
+        auto paging = std::make_shared<VexloDomain::PaginationService>(
+            std::make_shared<VexloDomain::MediaApiPagination>(client, authentication, Dispatch::DispatchQueue::main()),
+            Dispatch::DispatchQueue::main());
+        paging->start(store.main);
+        paging->pagination()->reset();
+        const auto all = store.main->liveFetch(MediaItem::allItemsIndexOrder());
+        ASSERT_TRUE(pumpUntil(store, [&] { return all->results().size() >= 20 && !paging->isDownloading.get(); }));
+        paging->cancel();
+        instructors->fetchAllInstructors();
+        ASSERT_TRUE(pumpUntil(store, [&] {
+            return store.main->fetch(VexloContainer::FetchRequest<VexloContainer::Instructor>{}).value().size() > 0;
+        }));
+        picked = all->results().front();
+        service().clearRecorded();
+    }
+
+    static LocalService& service() { return LocalService::shared(); }
+
+    std::shared_ptr<DetailMediaItemViewModel> makeViewModel(MediaItemAndAnalytics pick)
+    {
+        auto media = std::make_shared<VexloDomain::MediaItemService>(
+            VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, store.main, store.main});
+        auto pagination = std::make_shared<VexloDomain::PaginationService>(
+            std::make_shared<VexloDomain::MediaApiPagination>(client, authentication, Dispatch::DispatchQueue::main()),
+            Dispatch::DispatchQueue::main());
+        return DetailMediaItemViewModel::make(
+            std::move(pick),
+            {media, pagination, store.main,
+             [this] {
+                 return std::make_shared<VexloUseCases::GetDetailMediaItemImpl>(
+                     std::make_shared<const VexloDezedozApi::MediaItemApiProviderImpl>(*http), states, store.main);
+             },
+             std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(store.main), nullptr},
+            Dispatch::DispatchQueue::main());
+    }
+
+    /// Paths (and the instructor filter of class-list requests) received since the last clear.
+    std::vector<std::string> requests()
+    {
+        std::vector<std::string> result;
+        for (const auto& request : service().recorded()) {
+            auto line = request.at("path").get<std::string>();
+            for (const auto& item : request.at("query")) {
+                if (item.at("name") == "instructorUuids" || item.at("name") == "page") {
+                    line += " " + item.at("name").get<std::string>() + "=" + item.at("value").get<std::string>();
+                }
+            }
+            result.push_back(std::move(line));
+        }
+        return result;
+    }
+    bool received(const std::string& line)
+    {
+        const auto all = requests();
+        return std::ranges::find(all, line) != all.end();
+    }
+    std::string documentPath() const { return "/files/classes/" + picked->uuid().lowercasedString() + ".json"; }
+    std::string instructorPage() const
+    {
+        return "/classes instructorUuids=" + picked->instructor().lowercasedString() + " page=1";
+    }
+
+    VexloContainer::testing::StoreFixture store;
+    std::shared_ptr<FixedAuthentication> authentication = std::make_shared<FixedAuthentication>();
+    std::shared_ptr<VexloHttpFetcher::URLSession> session = std::make_shared<VexloHttpFetcher::URLSession>();
+    std::shared_ptr<const VexloHttpFetcher::Client> http = std::make_shared<const VexloHttpFetcher::Client>(session);
+    std::shared_ptr<const VexloDezedozApi::DezedozClient> client =
+        std::make_shared<const VexloDezedozApi::DezedozClient>(http);
+    std::shared_ptr<VexloDomain::InstructorService> instructors = std::make_shared<VexloDomain::InstructorService>(
+        VexloDomain::InstructorService::Dependencies{client, authentication, store.main, store.main, session},
+        Dispatch::DispatchQueue::main());
+    VexloUseCases::ManagerStates states;
+    std::shared_ptr<MediaItem> picked;
+};
+
+TEST_F(DetailTest, StartRefreshesTheClassAndLoadsTheInstructorsClassesHalfASecondLater)
+{
+    const auto model = makeViewModel({picked, {}});
+    const auto instructorClasses = store.main->liveFetch(model->makeFetchRequestOfInstructor());
+    model->start();
+    store.scheduler.advance(std::chrono::milliseconds(499));
+    EXPECT_FALSE(received(documentPath()));
+
+    store.scheduler.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(pumpUntil(store, [&] { return received(documentPath()) && received(instructorPage()); }));
+    ASSERT_TRUE(pumpUntil(store, [&] {
+        const auto state = states.state(VexloUseCases::RegisterReferences::detailMediaItem);
+        return state && state->kind == VexloUseCases::VexloDezedozStates::Kind::loadedModel;
+    }));
+    EXPECT_TRUE(picked->videoUrl().has_value());
+    // Every class listed is the instructor's, the shown one among them.
+    const auto listed = instructorClasses->results();
+    EXPECT_TRUE(
+        std::ranges::all_of(listed, [&](const auto& item) { return item->instructor() == picked->instructor(); }));
+    EXPECT_NE(std::ranges::find(listed, picked), listed.end());
+    ASSERT_NE(model->getInstructor(), nullptr);
+    EXPECT_EQ(model->getInstructor()->uuid(), picked->instructor());
+}
+
+TEST_F(DetailTest, AfterCancelAStartRefreshesTheClassButLoadsNoPage)
+{
+    const auto model = makeViewModel({picked, {}});
+    model->cancel();
+    model->start();
+    store.scheduler.advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(pumpUntil(store, [&] { return received(documentPath()); }));
+    store.runMainLoop();
+    EXPECT_FALSE(std::ranges::any_of(requests(), [](const auto& line) { return line.starts_with("/classes"); }));
+}
+
+TEST_F(DetailTest, AClassWhoseInstructorIsNotStoredHasNone)
+{
+    picked->setInstructor(Foundation::Uuid::random());
+    const auto model = makeViewModel({picked, {}});
+    EXPECT_EQ(model->getInstructor(), nullptr);
+    const auto listed = store.main->fetch(model->makeFetchRequestOfInstructor()).value();
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_EQ(listed.front(), picked);
+}
+
+/// The detail screen's start through the workout core's gate.
+TEST_F(DetailTest, TheStartGoesThroughTheGate)
+{
+    struct Case {
+        const char* name;
+        bool profileIncomplete;
+        bool deviceConnected;
+        bool answerStartAnyway;
+        bool hasVideo;
+        bool asks;
+        const char* screen;
+        bool plays;
+    };
+    const std::vector<Case> cases{
+        {"incomplete profile: the questionnaire", true, true, false, true, false, "parq", false},
+        {"no device: the question, then start anyway", false, false, true, true, true, "", true},
+        {"no device: the question, then the devices", false, false, false, true, true, "listDevices", false},
+        {"a device and a video: the class plays", false, true, false, true, false, "", true},
+        {"no video yet: refreshed, not started", false, true, false, false, false, "", false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        picked->setVideoUrl(testCase.hasVideo ? std::optional<std::string>(service().baseUrl() + "/media/v.mp4")
+                                              : std::nullopt);
+        const auto gate = VexloWorkout::LoadInGameViewModel::make([&] { return testCase.profileIncomplete; },
+                                                                  [&] { return testCase.deviceConnected; });
+        std::vector<MediaItemAndAnalytics> played;
+        int closes = 0;
+        DetailScreenModel screen(
+            {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}),
+             std::make_shared<StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate), store.main, nullptr, &states,
+             nullptr, [&](const MediaItemAndAnalytics& pick) { played.push_back(pick); }},
+            nullptr, Dispatch::DispatchQueue::main());
+        QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
+        service().clearRecorded();
+
+        screen.startClass();
+        store.runMainLoop();
+        EXPECT_EQ(screen.askingDeviceNotConnected(), testCase.asks);
+        if (testCase.asks) {
+            testCase.answerStartAnyway ? screen.startWithoutDevice() : screen.goToDevices();
+            store.runMainLoop();
+            EXPECT_FALSE(screen.askingDeviceNotConnected());
+        }
+        EXPECT_EQ(screen.shownScreen().toStdString(), testCase.screen);
+        EXPECT_EQ(closes, testCase.plays ? 1 : 0);
+        // The class is handed over a second after the screen closed.
+        store.scheduler.advance(std::chrono::milliseconds(999));
+        EXPECT_TRUE(played.empty());
+        store.scheduler.advance(std::chrono::milliseconds(1));
+        ASSERT_EQ(played.size(), testCase.plays ? 1U : 0U);
+        if (testCase.plays) {
+            EXPECT_EQ(played.front().selected, picked);
+            EXPECT_EQ(played.front().analytics.at("CONTEXT"),
+                      VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST")));
+        }
+        if (!testCase.hasVideo) {
+            EXPECT_TRUE(pumpUntil(store, [&] { return received(documentPath()); }));
+        }
+        screen.sheetClosed();
+        EXPECT_TRUE(screen.shownScreen().isEmpty());
+    }
+}
+
+TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
+{
+    auto other = MediaItem::create(store.main);
+    other->setUuid(Foundation::Uuid::random());
+    other->setInstructor(picked->instructor());
+    other->setIndexOrder(-1);
+    other->setTitle("Other class");
+    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, {}}, nullptr,
+                             Dispatch::DispatchQueue::main());
+    store.runMainLoop();
+    ASSERT_GE(screen.otherClasses()->rowCount(), 1);
+    EXPECT_EQ(screen.otherClasses()->item(0), other);
+    const auto shownBefore = screen.otherClasses()->rowCount();
+
+    screen.selectOtherClass(0);
+    store.runMainLoop();
+    EXPECT_EQ(screen.title().toStdString(), "Other class");
+    EXPECT_EQ(screen.viewModel().mediaItemAndAnalytics.get().analytics.at("CONTEXT"),
+              VexloAnalytics::AnalyticsValue(std::string("CAROUSEL_INSTRUCTOR")));
+    // The strip now leaves the new class out and offers the one shown before.
+    EXPECT_EQ(screen.otherClasses()->rowCount(), shownBefore);
+    bool offersPrevious = false;
+    for (int row = 0; row < screen.otherClasses()->rowCount(); ++row) {
+        EXPECT_NE(screen.otherClasses()->item(row), other);
+        offersPrevious = offersPrevious || screen.otherClasses()->item(row) == picked;
+    }
+    EXPECT_TRUE(offersPrevious);
+}
+
+} // namespace
+} // namespace VexloCatalogue
