@@ -160,8 +160,25 @@ std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> AppContainer::getAct
         *client(), std::move(*username), std::move(*accessToken), std::move(*refreshToken));
 }
 
+std::shared_ptr<AppContainer::RunningWorkout>
+AppContainer::createInGameContainer(const std::function<std::shared_ptr<RunningWorkout>()>& build)
+{
+    if (!m_inGameContainer) {
+        m_inGameContainer = build();
+    }
+    return m_inGameContainer;
+}
+
+void AppContainer::removeInGameContainer()
+{
+    if (auto workout = std::exchange(m_inGameContainer, nullptr)) {
+        workout->stop();
+    }
+}
+
 void AppContainer::resetContainers()
 {
+    removeInGameContainer();
     if (m_activityService) {
         m_activityService->reset();
     }

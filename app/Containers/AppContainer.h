@@ -104,6 +104,24 @@ public:
     /// None without the rider's user name, the access token or the refresh token (read now).
     [[nodiscard]] std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> getActivityApiProvider() const;
 
+    // --- Workout: kept from the start of a class until it is removed ---------------------------
+    /// The running workout's container as this layer keeps it: the workout's own container lives
+    /// above this layer (it carries the video player), so it is held through what ending it needs.
+    class RunningWorkout {
+    public:
+        virtual ~RunningWorkout() = default;
+        /// Ends the workout's objects (the workout container's `stop`).
+        virtual void stop() = 0;
+    };
+    /// The running workout's container; none outside a workout.
+    [[nodiscard]] const std::shared_ptr<RunningWorkout>& inGameContainer() const { return m_inGameContainer; }
+    /// Keeps the workout that `build` makes, unless one runs: then that one is returned unchanged,
+    /// whatever class was asked for. `build` may give none (the class cannot be ridden).
+    std::shared_ptr<RunningWorkout>
+    createInGameContainer(const std::function<std::shared_ptr<RunningWorkout>()>& build);
+    /// Stops the running workout, if any, and drops it.
+    void removeInGameContainer();
+
     /// Stops and releases everything kept, in a fixed order; the container is not used again.
     void resetContainers();
 
@@ -115,6 +133,7 @@ private:
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
     std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
+    std::shared_ptr<RunningWorkout> m_inGameContainer;
 };
 
 } // namespace VexloContainers

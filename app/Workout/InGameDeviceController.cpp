@@ -81,6 +81,16 @@ void InGameDeviceController::reconnectingChanged(bool anyReconnecting)
     showConnectionStatus(anyReconnecting ? InGameStatusConnection::disconnected : InGameStatusConnection::reconnected);
 }
 
+void InGameDeviceController::subscribeReconnections(
+    const Reactive::AnyPublisher<bool, Reactive::Never>& anyReconnecting)
+{
+    m_reconnections = anyReconnecting.receiveOn(m_main).sink([weak = weak_from_this()](const bool& reconnecting) {
+        if (auto self = weak.lock()) {
+            self->reconnectingChanged(reconnecting);
+        }
+    });
+}
+
 void InGameDeviceController::showConnectionStatus(InGameStatusConnection status)
 {
     if (showMessageOfDeviceConnection.get() == status || m_lastShow == status) {
@@ -106,6 +116,7 @@ void InGameDeviceController::stop()
         m_bannerTimer->cancel();
         m_bannerTimer.reset();
     }
+    m_reconnections.reset();
 }
 
 } // namespace VexloWorkout

@@ -5,6 +5,9 @@
 
 #include "Dispatch/CancellationToken.h"
 #include "Dispatch/Scheduler.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Never.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
 #include "Workout/TrainerControl.h"
@@ -46,7 +49,10 @@ public:
     void changeGear(int gear, float ftp);
     /// Reports the devices that are reconnecting now: none means every device is back.
     void reconnectingChanged(bool anyReconnecting);
-    /// Ends the banner timer.
+    /// Follows `anyReconnecting` (one value per device set), each delivered on a later main-queue
+    /// turn into `reconnectingChanged`, until `stop`.
+    void subscribeReconnections(const Reactive::AnyPublisher<bool, Reactive::Never>& anyReconnecting);
+    /// Ends the banner timer and the reconnection subscription.
     void stop();
 
     static constexpr Dispatch::Duration bannerDuration = std::chrono::seconds(5);
@@ -59,6 +65,7 @@ private:
     InGameStatusConnection m_lastShow = InGameStatusConnection::none;
     std::optional<bool> m_lastReconnecting;
     std::optional<Dispatch::CancellationToken> m_bannerTimer;
+    std::optional<Reactive::AnyCancellable> m_reconnections;
 };
 
 } // namespace VexloWorkout

@@ -1,0 +1,80 @@
+#include "Containers/InGameContainerFactory.h"
+
+#include <utility>
+
+#include "Containers/GlobalSubscribers.h"
+#include "UseCases/ManagerStates.h"
+
+namespace VexloContainers {
+namespace {
+
+/// The workout container as the application container keeps it.
+class RunningInGameContainer final : public AppContainer::RunningWorkout {
+public:
+    explicit RunningInGameContainer(std::shared_ptr<VexloWorkout::InGameContainer> container)
+        : container(std::move(container))
+    {}
+    void stop() override { container->stop(); }
+
+    std::shared_ptr<VexloWorkout::InGameContainer> container;
+};
+
+} // namespace
+
+VexloWorkout::InGameEnvironment InGameContainerFactory::environment(AppContainer& appContainer,
+                                                                    const VexloCatalogue::MediaItemAndAnalytics& item,
+                                                                    const VexloWorkout::InGamePlatform& platform)
+{
+    VexloWorkout::InGameEnvironment env;
+    env.platform = platform;
+    env.mediaItem = item.selected;
+    env.analytics = item.analytics;
+    env.user = appContainer.user();
+    env.deviceManager = appContainer.deviceManager();
+    env.backgroundContext = appContainer.backgroundContext();
+    env.weekMinutesService = appContainer.weekMinutesService();
+    env.managerStates = &appContainer.managerStates();
+    env.analyticsService = &appContainer.managerAnalyticsService();
+    // Built when a ride ends, from the rider's container as it is then (signed out: none).
+    const std::weak_ptr<AppContainer> weak = appContainer.weak_from_this();
+    env.activityCoreDataProvider = [weak]() -> std::shared_ptr<VexloContainer::ActivityCoreDataProvider> {
+        auto container = weak.lock();
+        return container ? container->getActivityCoreDataProvider() : nullptr;
+    };
+    env.activityApiProvider = [weak]() -> std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> {
+        auto container = weak.lock();
+        return container ? container->getActivityApiProvider() : nullptr;
+    };
+    env.keepSubscription = [](Reactive::AnyCancellable subscription) {
+        GlobalSubscribers::shared().add(std::move(subscription));
+    };
+    return env;
+}
+
+InGameContainerFactory::Result
+InGameContainerFactory::createInGameContainer(AppContainer& appContainer,
+                                              const VexloCatalogue::MediaItemAndAnalytics& item,
+                                              const VexloWorkout::InGamePlatform& platform)
+{
+    std::optional<VexloWorkout::InGameContainerError> refused;
+    const auto kept = appContainer.createInGameContainer([&]() -> std::shared_ptr<AppContainer::RunningWorkout> {
+        auto made = VexloWorkout::InGameContainer::make(environment(appContainer, item, platform));
+        if (!made) {
+            refused = made.error();
+            return nullptr;
+        }
+        return std::make_shared<RunningInGameContainer>(std::move(*made));
+    });
+    if (refused) {
+        return std::unexpected(*refused);
+    }
+    return inGameContainer(appContainer);
+}
+
+std::shared_ptr<VexloWorkout::InGameContainer> InGameContainerFactory::inGameContainer(const AppContainer& appContainer)
+{
+    const auto running = std::dynamic_pointer_cast<RunningInGameContainer>(appContainer.inGameContainer());
+    return running ? running->container : nullptr;
+}
+
+} // namespace VexloContainers
