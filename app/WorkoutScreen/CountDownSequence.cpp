@@ -1,0 +1,37 @@
+#include "WorkoutScreen/CountDownSequence.h"
+
+namespace VexloWorkoutScreen {
+
+CountDownSequence::~CountDownSequence()
+{
+    if (m_timer) {
+        m_timer->cancel();
+    }
+}
+
+void CountDownSequence::start()
+{
+    if (m_timer) {
+        return;
+    }
+    m_timer = m_main.scheduleRepeating(interval, [this] { tick(); });
+}
+
+std::string CountDownSequence::text() const
+{
+    return currentTime.get() < 1 ? std::string("Go") : std::to_string(currentTime.get());
+}
+
+void CountDownSequence::tick()
+{
+    if (!isPresented.get()) {
+        return;
+    }
+    currentTime = currentTime.get() - 1;
+    if (currentTime.get() < 0) {
+        m_timer->cancel();
+        isPresented = false;
+    }
+}
+
+} // namespace VexloWorkoutScreen

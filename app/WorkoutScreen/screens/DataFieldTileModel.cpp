@@ -1,0 +1,122 @@
+#include "DataFieldTileModel.h"
+
+#include "Dispatch/Scheduler.h"
+#include "Workout/CadenceDataField.h"
+#include "WorkoutScreen/TileRules.h"
+
+namespace VexloWorkoutScreen {
+namespace {
+
+QString tintName(TileRules::ValueTint tint)
+{
+    switch (tint) {
+    case TileRules::ValueTint::success:
+        return QStringLiteral("success");
+    case TileRules::ValueTint::error:
+        return QStringLiteral("error");
+    case TileRules::ValueTint::white:
+        break;
+    }
+    return QStringLiteral("white");
+}
+
+} // namespace
+
+DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
+                                       StyleIngameComponents style, QObject* parent)
+    : QObject(parent), m_main(main), m_field(std::move(field)), m_style(style)
+{
+    const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get());
+    m_isCadence = cadence != nullptr;
+    // A field announces before it stores: read it on a later turn, once for a burst of changes.
+    m_subscribers.insert(m_field->objectWillChange.sink([this](const Reactive::Void&) {
+        if (m_pending) {
+            return;
+        }
+        m_pending = m_main.schedule([this] {
+            m_pending.reset();
+            refresh();
+        });
+    }));
+    refresh();
+}
+
+DataFieldTileModel::~DataFieldTileModel()
+{
+    if (m_pending) {
+        m_pending->cancel();
+    }
+}
+
+double DataFieldTileModel::gaugeSide() const
+{
+    return StyleMetrics::intensityTile(m_style).gaugeColumnWidth;
+}
+
+double DataFieldTileModel::markerSize() const
+{
+    return StyleMetrics::gauge(m_style).markerSize;
+}
+
+double DataFieldTileModel::trackWidth() const
+{
+    return StyleMetrics::gauge(m_style).trackWidth;
+}
+
+double DataFieldTileModel::centreLineLength() const
+{
+    return TileRules::centreLineLength(m_style);
+}
+
+int DataFieldTileModel::gaugeFontSize() const
+{
+    return StyleMetrics::gauge(m_style).valuesFontSize;
+}
+
+double DataFieldTileModel::tileHeight() const
+{
+    return StyleMetrics::intensityTile(m_style).tileHeight;
+}
+
+int DataFieldTileModel::valueFontSize() const
+{
+    return StyleMetrics::intensityTile(m_style).valueFontSize;
+}
+
+double DataFieldTileModel::iconHeight() const
+{
+    return StyleMetrics::intensityTile(m_style).iconHeight;
+}
+
+void DataFieldTileModel::refresh()
+{
+    const auto presentation = TileRules::intensityField(*m_field);
+    bool different = false;
+    const auto update = [&different](auto& member, auto value) {
+        if (member != value) {
+            member = std::move(value);
+            different = true;
+        }
+    };
+    update(m_valueText, QString::fromStdString(presentation.valueText));
+    update(m_tint, tintName(presentation.valueTint));
+    update(m_iconOpacity, presentation.iconOpacity);
+    update(m_connected, presentation.showsGauge);
+    update(m_hasCaption, presentation.caption.has_value());
+    update(m_caption, QString::fromStdString(presentation.caption.value_or(std::string())));
+    update(m_iconName, QString::fromStdString(presentation.iconName));
+    update(m_maxText, QString::fromStdString(m_field->formattedMax()));
+    update(m_minText, QString::fromStdString(m_field->formattedMin()));
+    update(m_markerCentreFromTop, TileRules::markerCentreFromTop(*m_field, gaugeSide(), m_style));
+    if (different) {
+        emit changed();
+    }
+    if (const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get())) {
+        if (cadence->rpm.get() != m_swapSeconds) {
+            m_swapSeconds = cadence->rpm.get();
+            emit swapSecondsChanged();
+        }
+    }
+}
+
+} // namespace VexloWorkoutScreen

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "Dispatch/CancellationToken.h"
+#include "Reactive/CancellableSet.h"
+#include "Workout/DataField.h"
+#include "WorkoutScreen/StyleIngameComponents.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloWorkoutScreen {
+
+/// One large live-metric tile (power, heart rate or cadence) with its gauge, display-ready: the
+/// texts, tint, gauge geometry and the pedalling tempo of the cadence field. Follows the field's
+/// changes on the main queue's next turn, so a second's values arrive together.
+/// Thread contract: main thread.
+class DataFieldTileModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the workout screen's model")
+    Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
+    /// "success", "error" or "white".
+    Q_PROPERTY(QString tint READ tint NOTIFY changed)
+    Q_PROPERTY(double iconOpacity READ iconOpacity NOTIFY changed)
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    Q_PROPERTY(bool hasCaption READ hasCaption NOTIFY changed)
+    Q_PROPERTY(QString caption READ caption NOTIFY changed)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY changed)
+    Q_PROPERTY(bool isCadence READ isCadence CONSTANT)
+    Q_PROPERTY(QString maxText READ maxText NOTIFY changed)
+    Q_PROPERTY(QString minText READ minText NOTIFY changed)
+    /// The gauge square's side and the marker's centre below its top edge, points.
+    Q_PROPERTY(double gaugeSide READ gaugeSide CONSTANT)
+    Q_PROPERTY(double markerCentreFromTop READ markerCentreFromTop NOTIFY changed)
+    Q_PROPERTY(double markerSize READ markerSize CONSTANT)
+    Q_PROPERTY(double trackWidth READ trackWidth CONSTANT)
+    Q_PROPERTY(double centreLineLength READ centreLineLength CONSTANT)
+    Q_PROPERTY(int gaugeFontSize READ gaugeFontSize CONSTANT)
+    Q_PROPERTY(double tileHeight READ tileHeight CONSTANT)
+    Q_PROPERTY(int valueFontSize READ valueFontSize CONSTANT)
+    Q_PROPERTY(double iconHeight READ iconHeight CONSTANT)
+    /// Seconds of one dot swap of the pedalling animation (half a revolution at the block's
+    /// target cadence); 0 at rest.
+    Q_PROPERTY(double swapSeconds READ swapSeconds NOTIFY swapSecondsChanged)
+
+public:
+    DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
+                       StyleIngameComponents style, QObject* parent = nullptr);
+    ~DataFieldTileModel() override;
+
+    [[nodiscard]] QString valueText() const { return m_valueText; }
+    [[nodiscard]] QString tint() const { return m_tint; }
+    [[nodiscard]] double iconOpacity() const { return m_iconOpacity; }
+    [[nodiscard]] bool connected() const { return m_connected; }
+    [[nodiscard]] bool hasCaption() const { return m_hasCaption; }
+    [[nodiscard]] QString caption() const { return m_caption; }
+    [[nodiscard]] QString iconName() const { return m_iconName; }
+    [[nodiscard]] bool isCadence() const { return m_isCadence; }
+    [[nodiscard]] QString maxText() const { return m_maxText; }
+    [[nodiscard]] QString minText() const { return m_minText; }
+    [[nodiscard]] double gaugeSide() const;
+    [[nodiscard]] double markerCentreFromTop() const { return m_markerCentreFromTop; }
+    [[nodiscard]] double markerSize() const;
+    [[nodiscard]] double trackWidth() const;
+    [[nodiscard]] double centreLineLength() const;
+    [[nodiscard]] int gaugeFontSize() const;
+    [[nodiscard]] double tileHeight() const;
+    [[nodiscard]] int valueFontSize() const;
+    [[nodiscard]] double iconHeight() const;
+    [[nodiscard]] double swapSeconds() const { return m_swapSeconds; }
+
+    /// Reads the field again now (the screen model calls it once a second with the rest).
+    void refresh();
+
+signals:
+    void changed();
+    void swapSecondsChanged();
+
+private:
+    Dispatch::Scheduler& m_main;
+    std::shared_ptr<VexloWorkout::DataField> m_field;
+    StyleIngameComponents m_style;
+    bool m_isCadence = false;
+    QString m_valueText;
+    QString m_tint;
+    double m_iconOpacity = 1;
+    bool m_connected = false;
+    bool m_hasCaption = false;
+    QString m_caption;
+    QString m_iconName;
+    QString m_maxText;
+    QString m_minText;
+    double m_markerCentreFromTop = 0;
+    double m_swapSeconds = 0;
+    std::optional<Dispatch::CancellationToken> m_pending;
+    Reactive::CancellableSet m_subscribers;
+};
+
+} // namespace VexloWorkoutScreen

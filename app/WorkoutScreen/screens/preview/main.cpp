@@ -1,0 +1,189 @@
+// workout-preview: the workout screen over a simulated ride (a rider near every block's target,
+// a trainer that takes its targets, an in-memory recorder), in a window of its own. With
+// --video FILE the class video plays under the head-up display; without, the video layer stays
+// dark. --screenshots DIR rides through the countdown, the ride, a block change, a lost and
+// recovered connection, the menu with the ride paused, the end question and the saving panel,
+// saving a picture of each, and ends when the ride has been handed back (by the rider, without
+// saving, when the video has not ended by the class's end + 30 s).
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
+
+#include "Dispatch/DispatchQueue.h"
+#include "DispatchQt/QtMainLoopScheduler.h"
+#include "InGameScreenModel.h"
+#include "SimulatedRide.h"
+#include "VexloPlayer/FakeMediaPlatform.h"
+
+namespace {
+
+using VexloWorkoutScreen::InGameScreenModel;
+
+class PreviewHandBack final : public VexloWorkoutScreen::WorkoutHandBack {
+public:
+    void closeWorkout() override
+    {
+        ++closes;
+        std::puts("workout closed");
+        if (onClose) {
+            onClose();
+        }
+    }
+    void showSummary(VexloContainer::ObjectID activity) override
+    {
+        std::printf("summary of activity %lld\n", static_cast<long long>(activity.row));
+        if (onSummary) {
+            onSummary();
+        }
+    }
+    void clearTimedEvents() override {}
+
+    int closes = 0;
+    std::function<void()> onClose;
+    std::function<void()> onSummary;
+};
+
+constexpr const char* windowQml = R"(
+import QtQuick
+import QtQuick.Window
+import VexloWorkoutScreen
+
+Window {
+    id: window
+    required property InGameScreenModel model
+    width: 1600
+    height: 900
+    visible: true
+    color: "black"
+    title: "Workout preview"
+    InGameView { anchors.fill: parent; model: window.model }
+}
+)";
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption videoOption("video", "The class video (a local file).", "file");
+    const QCommandLineOption screenshotsOption("screenshots", "Ride through and save pictures here.", "folder");
+    const QCommandLineOption secondsOption("seconds", "The class's length.", "seconds", "40");
+    parser.addOptions({videoOption, screenshotsOption, secondsOption});
+    parser.process(app);
+
+    DispatchQt::QtMainLoopScheduler mainLoop;
+    auto binding = Dispatch::DispatchQueue::bindMain(mainLoop);
+    if (!binding) {
+        std::fputs("the main queue is bound already\n", stderr);
+        return 1;
+    }
+
+    std::shared_ptr<VexloPlayer::FakeMediaPlatform> fakePlatform;
+    VexloWorkoutScreen::SimulatedRide::Options options;
+    options.classSeconds = parser.value(secondsOption).toLongLong();
+    if (parser.isSet(videoOption)) {
+        options.platform = VexloPlayer::makeQtMediaPlatform();
+        options.videoUrl = QUrl::fromLocalFile(QDir(parser.value(videoOption)).absolutePath()).toString().toStdString();
+    } else {
+        fakePlatform = VexloPlayer::FakeMediaPlatform::make();
+        options.platform = fakePlatform;
+    }
+    VexloWorkoutScreen::SimulatedRide ride(mainLoop, options);
+    auto handBack = std::make_shared<PreviewHandBack>();
+    auto* model = new InGameScreenModel(mainLoop, ride.screenParts(handBack), &app);
+    ride.startRider();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
+    engine.loadData(windowQml);
+    if (engine.rootObjects().isEmpty()) {
+        return 1;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+
+    if (!parser.isSet(screenshotsOption)) {
+        handBack->onClose = [&app] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
+        return QGuiApplication::exec();
+    }
+
+    // The walk: wall-clock times from the start, the countdown taking the first 5.5 s.
+    const QDir folder(parser.value(screenshotsOption));
+    folder.mkpath(QStringLiteral("."));
+    int saved = 0;
+    int failures = 0;
+    const auto shoot = [&](const char* name) {
+        const auto path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        if (window->grabWindow().save(path)) {
+            ++saved;
+            std::printf("saved %s\n", qPrintable(path));
+        } else {
+            ++failures;
+            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+        }
+    };
+    const std::vector<std::pair<int, std::function<void()>>> walk{
+        {2300, [&] { shoot("countdown"); }},
+        {10500, [&] { shoot("mid-ride"); }},
+        {13800, [&] { shoot("block-change"); }},
+        {15000, [&] { ride.setDevicesConnected(false); }},
+        {16200, [&] { shoot("connection-lost"); }},
+        {17000, [&] { ride.setDevicesConnected(true); }},
+        {18200, [&] { shoot("connection-recovered"); }},
+        {19000,
+         [&] {
+             model->toggleSubHud();
+             model->togglePlay();
+         }},
+        {20500, [&] { shoot("paused"); }},
+        {21000, [&] { model->requestClose(); }},
+        {21800, [&] { shoot("end-question"); }},
+        {22000, [&] { model->chooseAlertButton(1); }},
+        {23500, [&] { shoot("resumed"); }},
+    };
+    for (const auto& [at, action] : walk) {
+        QTimer::singleShot(at, &app, action);
+    }
+    if (fakePlatform) {
+        QTimer::singleShot(25000, &app, [&] { fakePlatform->lastPlayer()->playToEnd(); });
+    }
+    QObject::connect(model, &InGameScreenModel::stageChanged, &app, [&] {
+        if (model->stage() == QStringLiteral("uploading")) {
+            QTimer::singleShot(400, &app, [&] { shoot("saving"); });
+        }
+    });
+    // The walk ends when the ride is handed back: a saved ride's summary comes 1 s after the close.
+    handBack->onClose = [&] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
+    // A video that never ends (a loaded machine can make the player give up) is ended by the
+    // rider instead, without saving, so the walk still ends.
+    QTimer::singleShot((options.classSeconds + 30) * 1000, &app, [&] {
+        if (handBack->closes == 0 && model->stage() == QStringLiteral("ride")) {
+            std::puts("the video has not ended: the rider ends the ride");
+            model->requestClose();
+            QTimer::singleShot(500, &app, [&] { model->chooseAlertButton(0); });
+        }
+    });
+    QTimer::singleShot((options.classSeconds + 120) * 1000, &app, [&] {
+        std::fputs("the ride was never handed back\n", stderr);
+        QGuiApplication::exit(2);
+    });
+    const int result = QGuiApplication::exec();
+    if (result != 0 || failures > 0 || handBack->closes != 1) {
+        return result != 0 ? result : 1;
+    }
+    std::printf("%d pictures\n", saved);
+    return 0;
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import VexloDezedozUI
+import VexloWorkoutScreen
+
+// The bottom bar: the intensity tile, the class's graph slot with the rider's progress, and the
+// cadence tile; a tile narrows to 120 points while its device is away.
+Item {
+    id: root
+
+    required property InGameScreenModel model
+    readonly property hudMetrics metrics: model.metrics
+
+    objectName: "hudBottomInfoView"
+    implicitHeight: Math.max(model.intensityTile.tileHeight, metrics.graphHeight) + 2 * metrics.bottomVerticalMargin
+
+    IntensityField {
+        id: intensity
+        objectName: "intensityTile"
+        tile: root.model.intensityTile
+        accessibleKey: root.model.isPowerTraining ? "workout_hud_power_accessible" : "workout_hud_heartrate_accessible"
+        x: root.metrics.bottomOuterMargin
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.metrics.bottomVerticalMargin
+        width: root.model.intensityTileWidth
+    }
+
+    // The slot of the class's zone graph; until it exists, a line shows how far the ride has come.
+    Item {
+        id: graph
+        objectName: "classGraph"
+        anchors.left: intensity.right
+        anchors.right: cadence.left
+        anchors.leftMargin: 32
+        anchors.rightMargin: 32
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.metrics.bottomVerticalMargin
+        height: root.metrics.graphHeight
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: Localization.localizedWith("workout_hud_progress_accessible",
+                                                    [root.model.remainingTimeText], Localization.revision)
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 4
+            radius: 2
+            color: Theme.opacity(Theme.white, 0.25)
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width * root.model.classProgress
+            height: 4
+            radius: 2
+            color: root.model.currentZoneColor
+            Behavior on width { NumberAnimation { duration: 1000 } }
+        }
+    }
+
+    IntensityField {
+        id: cadence
+        objectName: "cadenceTile"
+        tile: root.model.cadenceTile
+        trailing: true
+        accessibleKey: "workout_hud_cadence_accessible"
+        anchors.right: parent.right
+        anchors.rightMargin: root.metrics.bottomOuterMargin
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.metrics.bottomVerticalMargin
+        width: root.model.cadenceTileWidth
+    }
+}

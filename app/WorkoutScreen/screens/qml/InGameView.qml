@@ -1,0 +1,237 @@
+import QtQuick
+import VexloDezedozUI
+import VexloPlayer
+import VexloWorkoutScreen
+
+// The workout screen: the start countdown, then the ride (the class video under the head-up
+// display, the menu toggle, the connection banner and the synchronising notice), then a waiting
+// panel while the finished ride is saved; the end-of-ride question over all of it.
+Item {
+    id: root
+
+    required property InGameScreenModel model
+
+    // The screen's strings and icons are registered before anything is drawn.
+    property bool assetsReady: false
+
+    objectName: "inGameView"
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.secondaryVexlo
+    }
+
+    Loader {
+        id: stage
+        anchors.fill: parent
+        active: root.assetsReady
+        sourceComponent: root.model.stage === "uploading" ? uploading
+                       : root.model.stage === "countdown" ? countdown : ride
+    }
+
+    Component {
+        id: countdown
+        CountDownView { model: root.model }
+    }
+
+    Component {
+        id: uploading
+        Item {
+            objectName: "uploadingPanel"
+            LoadingPanel { key: "player_uploading_activity_text" }
+        }
+    }
+
+    Component {
+        id: ride
+        Item {
+            id: rideStage
+            objectName: "rideStage"
+
+            VexloPlayerView {
+                objectName: "videoLayer"
+                anchors.fill: parent
+                player: root.model.player
+            }
+
+            // The bottom shade: the theme's secondary colour rising from the bottom edge.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: -32
+                height: 140
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: Theme.opacity(Theme.secondaryVexlo, 0.001) }
+                    GradientStop { position: 1.0; color: Theme.opacity(Theme.secondaryVexlo, 0.8) }
+                }
+            }
+
+            Row {
+                id: hudRow
+                anchors.fill: parent
+                spacing: 32
+                leftPadding: root.model.isPresentedSubHud ? 24 : 0
+
+                SubHudPanel {
+                    visible: root.model.isPresentedSubHud
+                    model: root.model
+                    height: parent.height - 48
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+
+                Item {
+                    id: mainHud
+                    objectName: "mainHud"
+                    width: hudRow.width - (root.model.isPresentedSubHud ? 360 + 32 + 24 : 0)
+                    height: hudRow.height
+
+                    HudTopInfoView {
+                        model: root.model
+                        anchors.top: parent.top
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                    }
+                    HudBotomInfoView {
+                        model: root.model
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 8
+                    }
+                    InfoNextZoneView {
+                        model: root.model
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+
+                    // Opens and closes the in-game menu; "<" does the same.
+                    Item {
+                        objectName: "subHudToggle"
+                        x: 32
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 64
+                        height: 64
+                        Accessible.role: Accessible.Button
+                        Accessible.name: Localization.localized(root.model.isPresentedSubHud ? "workout_menu_close"
+                                                                                               : "workout_menu_open",
+                                                                Localization.revision)
+                        Accessible.onPressAction: root.model.toggleSubHud()
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: Theme.opacity(Theme.white, 0.8)
+                        }
+                        VexloImage {
+                            anchors.centerIn: parent
+                            name: "icon-chevron-right"
+                            foregroundColor: Theme.secondaryVexlo
+                            width: 44
+                            height: 44
+                            rotation: root.model.isPresentedSubHud ? 180 : 0
+                            Behavior on rotation { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
+                        }
+                        TapHandler { onTapped: root.model.toggleSubHud() }
+                        Shortcut {
+                            sequence: "<"
+                            onActivated: root.model.toggleSubHud()
+                        }
+                    }
+                }
+            }
+
+            // The connection banner, 44 points below the top edge.
+            Rectangle {
+                objectName: "connectionBanner"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 44 - height / 2
+                visible: opacity > 0
+                opacity: root.model.refreshDeviceConnection && root.model.bannerTextKey.length > 0 ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 750; easing.type: Easing.InOutQuad } }
+                width: bannerText.implicitWidth + 16
+                height: bannerText.implicitHeight + 16
+                radius: 4
+                color: root.model.bannerTint === "success" ? Theme.success
+                     : root.model.bannerTint === "error" ? Theme.error : Theme.clear
+                Text {
+                    id: bannerText
+                    anchors.centerIn: parent
+                    text: Localization.localized(root.model.bannerTextKey, Localization.revision)
+                    font: Fonts.bodyM
+                    color: "white"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+            }
+
+            LoadingPanel {
+                objectName: "synchronisingNotice"
+                visible: root.model.seeking
+                key: "player.synchronizing.video"
+            }
+        }
+    }
+
+    // The end-of-ride question.
+    Rectangle {
+        objectName: "closeAlert"
+        anchors.fill: parent
+        visible: root.model.showAlertClose
+        color: Qt.rgba(0, 0, 0, 0.5)
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 480
+            height: alertColumn.implicitHeight + 64
+            radius: 8
+            color: Theme.secondaryVexlo
+            border.color: Theme.opacity(Theme.white, 0.25)
+
+            Column {
+                id: alertColumn
+                anchors.centerIn: parent
+                width: parent.width - 64
+                spacing: 16
+                Text {
+                    width: parent.width
+                    text: Localization.localized(root.model.alertTitleKey, Localization.revision)
+                    font: Fonts.headingXS
+                    color: "white"
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Text {
+                    width: parent.width
+                    text: Localization.localized(root.model.alertMessageKey, Localization.revision)
+                    font: Fonts.bodyM
+                    color: Theme.opacity(Theme.white, 0.6)
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                VexloButton {
+                    objectName: "closeAlertFirstButton"
+                    width: parent.width
+                    key: root.model.alertFirstButtonKey
+                    Accessible.name: text
+                    onClicked: root.model.chooseAlertButton(0)
+                }
+                VexloButton {
+                    objectName: "closeAlertSecondButton"
+                    width: parent.width
+                    look: ButtonLooks.outlineWhite
+                    key: root.model.alertSecondButtonKey
+                    Accessible.name: text
+                    onClicked: root.model.chooseAlertButton(1)
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        Localization.addTable(":/VexloWorkoutScreen/strings/en.json")
+        ImageAssets.addAssetDirectory("qrc:/VexloWorkoutScreen/icons")
+        assetsReady = true
+    }
+    Component.onDestruction: model.screenDisappeared()
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import VexloDezedozUI
+
+// Plays and pauses the class: a pause symbol while it plays, a play symbol while it is paused;
+// the space bar presses it while it is on screen.
+VexloButton {
+    id: root
+
+    property bool isPlaying: false
+    signal toggled()
+
+    objectName: "playAndPauseButton"
+    look: isPlaying ? ButtonLooks.outlineWhite : ButtonLooks.primary
+    maxWidth: 384
+    fixedHeight: 56
+    cornerRadius: 8
+    Accessible.name: Localization.localized(isPlaying ? "workout_pause_button" : "workout_play_button",
+                                            Localization.revision)
+    contentItem: Item {
+        VexloImage {
+            anchors.centerIn: parent
+            name: root.isPlaying ? "icon-pause" : "icon-play"
+            foregroundColor: root.isPlaying ? "white" : "black"
+            width: 24
+            height: 24
+        }
+    }
+    onClicked: toggled()
+
+    Shortcut {
+        sequence: "Space"
+        onActivated: root.toggled()
+    }
+}

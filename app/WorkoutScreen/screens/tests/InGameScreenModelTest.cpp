@@ -1,0 +1,243 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "InGameScreenModel.h"
+#include "SimulatedRide.h"
+#include "VexloPlayer/FakeMediaPlatform.h"
+
+namespace VexloWorkoutScreen {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordingHandBack final : public WorkoutHandBack {
+public:
+    void closeWorkout() override { ++closes; }
+    void showSummary(VexloContainer::ObjectID activity) override { summaries.push_back(activity.row); }
+    void clearTimedEvents() override { ++timedEventClears; }
+
+    int closes = 0;
+    std::vector<std::int64_t> summaries;
+    int timedEventClears = 0;
+};
+
+class InGameScreenModelTest : public testing::Test {
+protected:
+    void make(bool powerTraining = true, std::int64_t seconds = 600)
+    {
+        SimulatedRide::Options options;
+        options.platform = platform;
+        options.classSeconds = seconds;
+        options.isPowerTraining = powerTraining;
+        ride = std::make_unique<SimulatedRide>(main, options);
+        model = std::make_unique<InGameScreenModel>(main, ride->screenParts(handBack));
+        main.runUntilIdle();
+    }
+    /// The countdown runs out and the ride starts.
+    void startRiding()
+    {
+        model->countDownAppeared();
+        ride->startRider();
+        main.advance(5500ms);
+        main.runUntilIdle();
+    }
+
+    Dispatch::VirtualTimeScheduler main;
+    std::shared_ptr<VexloPlayer::FakeMediaPlatform> platform = VexloPlayer::FakeMediaPlatform::make();
+    std::shared_ptr<RecordingHandBack> handBack = std::make_shared<RecordingHandBack>();
+    std::unique_ptr<SimulatedRide> ride;
+    std::unique_ptr<InGameScreenModel> model;
+};
+
+TEST_F(InGameScreenModelTest, CountdownThenRideThenSavingThenTheSummaryOneSecondAfterTheClose)
+{
+    make();
+    EXPECT_EQ(model->stage(), "countdown");
+    EXPECT_FALSE(model->isPlaying());
+    model->countDownAppeared();
+    main.advance(1100ms);
+    EXPECT_EQ(model->countDownText(), "3");
+    main.advance(4400ms);
+    main.runUntilIdle();
+    EXPECT_EQ(model->stage(), "ride");
+    EXPECT_TRUE(model->isPlaying()) << "the countdown's end starts the class";
+    EXPECT_EQ(ride->activity()->heartRates.size(), 1u) << "the ride's appearance starts the recording";
+
+    main.advance(10s);
+    platform->lastPlayer()->playToEnd();
+    main.runUntilIdle();
+    EXPECT_EQ(model->stage(), "uploading") << "the saving panel replaces the ride at the video's end";
+    main.advance(5s);
+    EXPECT_EQ(ride->activity()->finishes, 1);
+    EXPECT_EQ(handBack->closes, 1);
+    EXPECT_EQ(handBack->summaries, std::vector<std::int64_t>{1});
+}
+
+TEST_F(InGameScreenModelTest, TheSummaryFollowsEvenWhenTheScreenHasGone)
+{
+    make();
+    startRiding();
+    platform->lastPlayer()->playToEnd();
+    // The session saves on later turns; the screen goes as soon as the close is asked.
+    for (int turn = 0; turn < 50 && handBack->closes == 0; ++turn) {
+        main.advance(10ms);
+    }
+    ASSERT_EQ(handBack->closes, 1);
+    model.reset();
+    main.advance(2s);
+    EXPECT_EQ(handBack->summaries.size(), 1u);
+}
+
+TEST_F(InGameScreenModelTest, HeadUpFiguresAndWhichTilesShow)
+{
+    make();
+    startRiding();
+    main.advance(10s);
+    main.runUntilIdle();
+    EXPECT_TRUE(model->showHeartRateTile()) << "a power ride with a strap shows the heart rate";
+    EXPECT_TRUE(model->showDistanceTile());
+    EXPECT_FALSE(model->heartRateText().isEmpty());
+    EXPECT_NE(model->caloriesText(), "--");
+    EXPECT_EQ(model->remainingTimeText(), "09:50");
+    EXPECT_EQ(model->currentTime(), 10);
+    EXPECT_TRUE(model->isBeforeMiddle());
+    EXPECT_DOUBLE_EQ(model->intensityTileWidth(), 200);
+    EXPECT_EQ(model->intensityTile()->tint(), "success") << "the rider holds the block's range";
+
+    ride->setDevicesConnected(false);
+    main.advance(1s);
+    main.runUntilIdle();
+    EXPECT_FALSE(model->showHeartRateTile());
+    EXPECT_DOUBLE_EQ(model->intensityTileWidth(), 120) << "a tile without its device narrows";
+    EXPECT_DOUBLE_EQ(model->cadenceTileWidth(), 120);
+    EXPECT_EQ(model->cadenceTile()->caption(), "GOAL");
+    EXPECT_EQ(model->intensityTile()->tint(), "white");
+}
+
+TEST_F(InGameScreenModelTest, AHeartRateRideNeverShowsTheHeartRateTileUpTop)
+{
+    make(false);
+    startRiding();
+    main.advance(3s);
+    main.runUntilIdle();
+    EXPECT_FALSE(model->showHeartRateTile());
+    EXPECT_TRUE(model->showDistanceTile());
+}
+
+TEST_F(InGameScreenModelTest, TheEndQuestionDependsOnTheTimeRiddenAndItsAnswersAct)
+{
+    struct Case {
+        std::chrono::seconds ridden;
+        int button;
+        QString message;
+        bool closes;
+        bool playingAfter;
+    };
+    const std::vector<Case> cases{
+        {299s, 1, "player_close_5_min_text", false, true}, // continue
+        {300s, 1, "PLAYER.ALERT.ENDSESSION.MSG", false, true},
+        {299s, 0, "player_close_5_min_text", true, false},     // close without saving
+        {300s, 0, "PLAYER.ALERT.ENDSESSION.MSG", true, false}, // close and save
+    };
+    for (const auto& c : cases) {
+        handBack = std::make_shared<RecordingHandBack>();
+        make();
+        startRiding();
+        main.advance(c.ridden);
+        main.runUntilIdle();
+        ASSERT_EQ(model->currentTime(), c.ridden.count());
+        model->toggleSubHud();
+        model->requestClose();
+        main.runUntilIdle();
+        EXPECT_TRUE(model->showAlertClose());
+        EXPECT_FALSE(model->isPlaying()) << "the question pauses the ride";
+        EXPECT_EQ(model->alertMessageKey(), c.message) << c.ridden.count();
+        EXPECT_EQ(model->alertTitleKey(), "PLAYER.ALERT.ENDSESSION.TITLE");
+        model->chooseAlertButton(c.button);
+        EXPECT_FALSE(model->showAlertClose()) << "the question closes at once";
+        main.advance(3s);
+        EXPECT_FALSE(model->isPresentedSubHud()) << "every answer closes the menu";
+        EXPECT_EQ(model->isPlaying(), c.playingAfter);
+        EXPECT_EQ(handBack->closes, c.closes ? 1 : 0) << c.ridden.count() << " " << c.button;
+        EXPECT_EQ(model->stage(), "ride") << "a rider's end keeps the ride on screen until it is handed back";
+    }
+}
+
+TEST_F(InGameScreenModelTest, ConnectionBannerShowsForFiveSecondsAndAlternates)
+{
+    make();
+    startRiding();
+    EXPECT_FALSE(model->refreshDeviceConnection());
+    ride->setDevicesConnected(false);
+    main.runUntilIdle();
+    EXPECT_TRUE(model->refreshDeviceConnection());
+    EXPECT_EQ(model->bannerTextKey(), "PLAYER.LOST.CONNECTION");
+    EXPECT_EQ(model->bannerTint(), "error");
+    main.advance(5s);
+    EXPECT_FALSE(model->refreshDeviceConnection());
+    ride->setDevicesConnected(true);
+    main.runUntilIdle();
+    EXPECT_EQ(model->bannerTextKey(), "PLAYER.RECOVERED.CONNECTION");
+    EXPECT_EQ(model->bannerTint(), "success");
+}
+
+TEST_F(InGameScreenModelTest, NextBlockIsAnnouncedTenSecondsAhead)
+{
+    make();
+    startRiding();
+    // The second block starts at 16 s.
+    main.advance(4s);
+    main.runUntilIdle();
+    EXPECT_FALSE(model->hasNextBlock());
+    main.advance(3s);
+    main.runUntilIdle();
+    ASSERT_TRUE(model->hasNextBlock());
+    EXPECT_EQ(model->nextZoneText(), "Z4");
+    EXPECT_EQ(model->nextDurationText(), "00:14");
+    EXPECT_EQ(model->nextIntensityText(), "95");
+    EXPECT_EQ(model->nextCadenceText(), "100");
+    main.advance(11s);
+    main.runUntilIdle();
+    EXPECT_FALSE(model->hasNextBlock());
+}
+
+TEST_F(InGameScreenModelTest, PlayPauseAndTheMenuToggle)
+{
+    make();
+    startRiding();
+    model->togglePlay();
+    main.runUntilIdle();
+    EXPECT_FALSE(model->isPlaying());
+    const auto pausedAt = model->currentTime();
+    main.advance(5s);
+    EXPECT_EQ(model->currentTime(), pausedAt) << "a paused ride's clock stands";
+    model->togglePlay();
+    main.advance(2s);
+    EXPECT_TRUE(model->isPlaying());
+    EXPECT_EQ(model->currentTime(), pausedAt + 2);
+
+    model->toggleSubHud();
+    EXPECT_TRUE(model->isPresentedSubHud());
+    model->toggleSubHud();
+    EXPECT_FALSE(model->isPresentedSubHud());
+}
+
+TEST_F(InGameScreenModelTest, LeavingTheScreenClearsTimedEventsUnlessASheetCoversIt)
+{
+    make();
+    startRiding();
+    model->setSheetPresented(true);
+    model->screenDisappeared();
+    EXPECT_EQ(handBack->timedEventClears, 0);
+    model->setSheetPresented(false);
+    model->screenDisappeared();
+    EXPECT_EQ(handBack->timedEventClears, 1);
+}
+
+} // namespace
+} // namespace VexloWorkoutScreen
