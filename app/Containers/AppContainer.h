@@ -38,9 +38,14 @@ namespace VexloUseCases {
 class ManagerStates;
 }
 
+namespace VexloDevices {
+class SemaphoreService;
+}
+
 namespace VexloContainers {
 
 class AppContext;
+class DeviceContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
 /// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
@@ -95,6 +100,14 @@ public:
     /// The weekly training-minutes goal: built at the first read, then kept (none after reset).
     [[nodiscard]] std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService();
 
+    // --- Devices: kept ----------------------------------------------------------------------
+    /// The session's device container, built at the first request (which hands the remembered
+    /// devices to the manager for reconnection); none after reset.
+    [[nodiscard]] std::shared_ptr<DeviceContainer> getDeviceContainer();
+    /// The readiness light over the device container's view model, built at the first read;
+    /// none after reset, for good.
+    [[nodiscard]] std::shared_ptr<VexloDevices::SemaphoreService> semaphoreService();
+
     // --- Session: fresh on every call --------------------------------------------------------
     [[nodiscard]] std::shared_ptr<UseCasesContainer> getUseCasesContainer();
     [[nodiscard]] std::shared_ptr<VexloContainer::ActivityCoreDataProvider> getActivityCoreDataProvider() const;
@@ -111,6 +124,10 @@ private:
     std::shared_ptr<VexloDomain::ActivityServiceType> m_activityService;
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
+    std::shared_ptr<DeviceContainer> m_deviceContainer;
+    /// Unbuilt (none) or built (a service, or none for good after reset).
+    std::optional<std::shared_ptr<VexloDevices::SemaphoreService>> m_semaphoreService;
+    bool m_reset = false;
 };
 
 } // namespace VexloContainers
