@@ -4,10 +4,13 @@
 
 #include "Analytics/ManagerAnalytics.h"
 #include "Containers/AppContext.h"
+#include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/ListOfClassContainer.h"
 #include "Containers/ManagerStatesActivityRegistry.h"
 #include "Containers/UseCasesContainerImpl.h"
+#include "Devices/DeviceManagerViewModel.h"
+#include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/CalendarProtocol.h"
 #include "Foundation/UserDefaults.h"
@@ -176,9 +179,37 @@ void AppContainer::removeInGameContainer()
     }
 }
 
+std::shared_ptr<DeviceContainer> AppContainer::getDeviceContainer()
+{
+    if (!m_deviceContainer && !m_reset) {
+        m_deviceContainer =
+            std::make_shared<DeviceContainer>(deviceManager(), &managerAnalyticsService(), backgroundContext());
+    }
+    return m_deviceContainer;
+}
+
+std::shared_ptr<VexloDevices::SemaphoreService> AppContainer::semaphoreService()
+{
+    if (!m_semaphoreService) {
+        const auto devices = getDeviceContainer();
+        m_semaphoreService =
+            devices ? VexloDevices::SemaphoreService::create(devices->deviceManagerViewModel()) : nullptr;
+    }
+    return *m_semaphoreService;
+}
+
 void AppContainer::resetContainers()
 {
     removeInGameContainer();
+    m_reset = true;
+    if (m_semaphoreService && *m_semaphoreService) {
+        (*m_semaphoreService)->stop();
+    }
+    m_semaphoreService = std::shared_ptr<VexloDevices::SemaphoreService>();
+    if (m_deviceContainer) {
+        m_deviceContainer->stop();
+        m_deviceContainer.reset();
+    }
     if (m_activityService) {
         m_activityService->reset();
     }

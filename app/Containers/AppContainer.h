@@ -38,10 +38,15 @@ namespace VexloUseCases {
 class ManagerStates;
 }
 
+namespace VexloDevices {
+class SemaphoreService;
+}
+
 namespace VexloContainers {
 
 class AppContext;
 class ListOfClassContainer;
+class DeviceContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
 /// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
@@ -98,6 +103,14 @@ public:
     /// The class catalogue's services: built at the first request, then kept until reset.
     [[nodiscard]] std::shared_ptr<ListOfClassContainer> getListOfClassContainer();
 
+    // --- Devices: kept ----------------------------------------------------------------------
+    /// The session's device container, built at the first request (which hands the remembered
+    /// devices to the manager for reconnection); none after reset.
+    [[nodiscard]] std::shared_ptr<DeviceContainer> getDeviceContainer();
+    /// The readiness light over the device container's view model, built at the first read;
+    /// none after reset, for good.
+    [[nodiscard]] std::shared_ptr<VexloDevices::SemaphoreService> semaphoreService();
+
     // --- Session: fresh on every call --------------------------------------------------------
     [[nodiscard]] std::shared_ptr<UseCasesContainer> getUseCasesContainer();
     [[nodiscard]] std::shared_ptr<VexloContainer::ActivityCoreDataProvider> getActivityCoreDataProvider() const;
@@ -134,6 +147,10 @@ private:
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
     std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
     std::shared_ptr<RunningWorkout> m_inGameContainer;
+    std::shared_ptr<DeviceContainer> m_deviceContainer;
+    /// Unbuilt (none) or built (a service, or none for good after reset).
+    std::optional<std::shared_ptr<VexloDevices::SemaphoreService>> m_semaphoreService;
+    bool m_reset = false;
 };
 
 } // namespace VexloContainers

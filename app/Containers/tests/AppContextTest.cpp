@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/ListOfClassContainer.h"
 #include "Containers/SessionUseCases.h"
+#include "Devices/SemaphoreService.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "support/ContextFixture.h"
@@ -118,6 +120,35 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     EXPECT_EQ(container->getActivityService(), nullptr);
     EXPECT_EQ(container->weekMinutesService(), nullptr) << "after a reset the service stays empty";
     EXPECT_EQ(container->getListOfClassContainer(), catalogue) << "stopped, not built again";
+}
+
+TEST(AppContainerTest, TheDeviceContainerAndTheReadinessLight)
+{
+    ContextFixture fixture;
+    fixture.signIn();
+    const auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("ana@vexlo.test"));
+    ASSERT_NE(container, nullptr);
+
+    const auto devices = container->getDeviceContainer();
+    ASSERT_NE(devices, nullptr);
+    EXPECT_EQ(container->getDeviceContainer(), devices);
+    const auto first = devices->getListDevices(false, false);
+    const auto second = devices->getListDevices(true, true);
+    EXPECT_EQ(first.deviceManagerViewModel, second.deviceManagerViewModel) << "two screens, one view model";
+    EXPECT_TRUE(second.isModal && second.showClose);
+    EXPECT_NE(devices->getListDeviceToForgetViewModel({}, nullptr), nullptr);
+
+    const auto light = container->semaphoreService();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(container->semaphoreService(), light);
+
+    container->resetContainers();
+    EXPECT_EQ(container->semaphoreService(), nullptr) << "not built again after the reset";
+    EXPECT_EQ(container->getDeviceContainer(), nullptr);
+    fixture.deviceManager->bleCurrentStatus() = std::optional<bool>(false);
+    fixture.run();
+    EXPECT_NE(light->semaphoreState.get(), VexloDevices::SemaphoreService::States::notBluetooth)
+        << "a stopped light follows nothing";
 }
 
 TEST(AppContextTest, ResetSessionEndsTheSession)

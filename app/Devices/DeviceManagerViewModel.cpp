@@ -1,0 +1,406 @@
+#include "Devices/DeviceManagerViewModel.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "Devices/DataDevice.h"
+#include "Devices/DevicesAnalyticsPropertiesGenerator.h"
+#include "Devices/KnownSensorRecords.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Foundation/UserDefaults.h"
+#include "LogCentral/Logger.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include "VexloContainer/KnownSensor.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloDevices {
+
+using VexloConnDevice::Device;
+using VexloConnDevice::DeviceConnectionState;
+using VexloConnDevice::DeviceManagerError;
+using VexloConnDevice::DeviceSet;
+
+namespace {
+
+template <class Predicate>
+DeviceSet filtered(const DeviceSet& devices, Predicate predicate)
+{
+    DeviceSet result;
+    for (const auto& device : devices) {
+        if (predicate(*device)) {
+            result.insert(device);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::shared_ptr<DeviceManagerViewModel> DeviceManagerViewModel::create(Dependencies dependencies)
+{
+    auto viewModel = std::make_shared<DeviceManagerViewModel>(Token{}, std::move(dependencies));
+    viewModel->devicesCoreData = viewModel->getDevicesCoreData();
+    viewModel->m_deviceManager->insertDevices(viewModel->devicesCoreData.get());
+    viewModel->subscribe();
+    return viewModel;
+}
+
+DeviceManagerViewModel::DeviceManagerViewModel(Token, Dependencies dependencies)
+    : m_deviceManager(std::move(dependencies.deviceManager)), m_analyticsService(dependencies.analyticsService),
+      m_context(std::move(dependencies.context)),
+      m_main(dependencies.main != nullptr ? *dependencies.main : Dispatch::DispatchQueue::main()),
+      m_defaults(std::move(dependencies.defaults))
+{}
+
+DeviceManagerViewModel::~DeviceManagerViewModel()
+{
+    LogCentral::Logger::debug("Deinit DeviceManagerViewModel", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
+}
+
+void DeviceManagerViewModel::subscribe()
+{
+    m_subscribers.removeAll();
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    auto& manager = *m_deviceManager;
+
+    // 1: the manager's set, a turn later.
+    m_subscribers.insert(manager.devices().publisher().receiveOn(m_main).sink([weak](const DeviceSet& set) {
+        if (auto self = weak.lock()) {
+            self->devices = set;
+        }
+    }));
+    // 2: scanning.
+    m_subscribers.insert(
+        manager.scanningCurrentStatus()
+            .publisher()
+            .map([](const std::optional<VexloConnDevice::ScanningStatus>& status) { return status && status->ble; })
+            .receiveOn(m_main)
+            .sink([weak](const bool& scanning) {
+                if (auto self = weak.lock()) {
+                    self->isScanning = scanning;
+                }
+            }));
+    // 3: Bluetooth power.
+    m_subscribers.insert(
+        manager.bleCurrentStatus().publisher().receiveOn(m_main).sink([weak](const std::optional<bool>& on) {
+            if (auto self = weak.lock()) {
+                self->onBluetoothStatus(on);
+            }
+        }));
+    // 4: errors. Every connection failure counts (the library's equality compares codes only,
+    // which would hide a second device's failure, or a retry that failed again); a replay of the
+    // failure already taken, on re-subscription, does not.
+    auto replay = std::make_shared<bool>(true);
+    m_subscribers.insert(manager.managerError()
+                             .publisher()
+                             .removeDuplicates([](const std::optional<DeviceManagerError>& previous,
+                                                  const std::optional<DeviceManagerError>& next) {
+                                 if (!previous || !next) {
+                                     return !previous && !next;
+                                 }
+                                 return *previous == *next &&
+                                        next->code() != DeviceManagerError::DEVICE_EVENT_CONNECTION_FAILED;
+                             })
+                             .receiveOn(m_main)
+                             .sink([weak, replay](const std::optional<DeviceManagerError>& error) {
+                                 auto self = weak.lock();
+                                 if (!self) {
+                                     return;
+                                 }
+                                 const bool first = std::exchange(*replay, false);
+                                 const bool alreadyTaken = error && self->m_lastErrorCode == error->rawValue() &&
+                                                           self->m_lastFailedDevice == error->device().get();
+                                 if (first && alreadyTaken) {
+                                     return;
+                                 }
+                                 self->onManagerError(error);
+                             }));
+    // 5 and 6: analytics, inside the manager's publication.
+    m_subscribers.insert(manager.allConnectedPublisher().sink([weak](const DeviceSet& connected) {
+        auto self = weak.lock();
+        if (!self || connected.empty()) {
+            return;
+        }
+        for (const auto& device : connected) {
+            const DataDevice data(*self->m_deviceManager, *device);
+            DevicesAnalyticsPropertiesGenerator::generateProperties(self->m_analyticsService, *device, data);
+        }
+    }));
+    m_subscribers.insert(manager.allDisconnectedPublisher().sink([weak](const DeviceSet& disconnected) {
+        auto self = weak.lock();
+        if (!self || disconnected.empty()) {
+            return;
+        }
+        for (const auto& device : disconnected) {
+            DevicesAnalyticsPropertiesGenerator::removeProperties(self->m_analyticsService, *device);
+        }
+    }));
+    // 7: remember what connects.
+    m_subscribers.insert(manager.allConnectedPublisher().sink([weak](const DeviceSet& connected) {
+        auto self = weak.lock();
+        if (self && !connected.empty()) {
+            self->insertDeviceIntoCoreData(connected);
+        }
+    }));
+    // 8 to 10: the screen's sets, from this model's own `devices`.
+    const auto own = devices.publisher();
+    m_subscribers.insert(own.map([](const DeviceSet& set) {
+                                return filtered(set, [](const Device& device) {
+                                    return device.state().get() != DeviceConnectionState::disconnected;
+                                });
+                            })
+                             .receiveOn(m_main)
+                             .sink([weak](const DeviceSet& set) {
+                                 if (auto self = weak.lock()) {
+                                     self->myDevices = set;
+                                 }
+                             }));
+    m_subscribers.insert(own.map([](const DeviceSet& set) {
+                                return filtered(set, [](const Device& device) {
+                                    return device.state().get() == DeviceConnectionState::disconnected;
+                                });
+                            })
+                             .receiveOn(m_main)
+                             .sink([weak](const DeviceSet& set) {
+                                 if (auto self = weak.lock()) {
+                                     self->otherDevices = set;
+                                 }
+                             }));
+    m_subscribers.insert(own.map([](const DeviceSet& set) {
+                                return filtered(set, [](const Device& device) { return device.showForget(); });
+                            })
+                             .receiveOn(m_main)
+                             .sink([weak](const DeviceSet& set) {
+                                 if (auto self = weak.lock()) {
+                                     self->devicesToForget = set;
+                                 }
+                             }));
+}
+
+void DeviceManagerViewModel::cancelSubscribers()
+{
+    m_subscribers.removeAll();
+}
+
+void DeviceManagerViewModel::onBluetoothStatus(const std::optional<bool>& on)
+{
+    if (!on) {
+        return;
+    }
+    isAuthorized = *on ? true : bluetoothAllowed();
+    if (*on == isBLTActive.get()) {
+        return;
+    }
+    isBLTActive = *on;
+    if (!m_isPairingViewShowed) {
+        return;
+    }
+    if (*on) {
+        startScanning();
+    } else {
+        m_deviceManager->stopScanning();
+    }
+}
+
+bool DeviceManagerViewModel::bluetoothAllowed() const
+{
+    // Bluetooth that is off is not refused: only the service's own refusal, which the manager
+    // reports as an error, means the program may not use it.
+    const auto& error = deviceManagerError.get();
+    return !(error && error->code() == DeviceManagerError::BLE_NOT_ALLOWED);
+}
+
+void DeviceManagerViewModel::onManagerError(const std::optional<DeviceManagerError>& error)
+{
+    m_lastErrorCode = error ? std::optional(error->rawValue()) : std::nullopt;
+    m_lastFailedDevice = error ? error->device().get() : nullptr;
+    deviceManagerError = error;
+    if (error && error->code() == DeviceManagerError::BLE_NOT_ALLOWED) {
+        isAuthorized = false;
+    }
+}
+
+void DeviceManagerViewModel::dismissError()
+{
+    if (deviceManagerError.get()) {
+        deviceManagerError = std::nullopt;
+    }
+}
+
+void DeviceManagerViewModel::startScanning()
+{
+    if (isBLTActive.get()) {
+        m_deviceManager->startScanning();
+    }
+}
+
+void DeviceManagerViewModel::stopScanning()
+{
+    m_deviceManager->stopScanning();
+}
+
+void DeviceManagerViewModel::onAppear(const std::shared_ptr<VexloContainer::User>& /*user*/)
+{
+    m_isPairingViewShowed = true;
+    startScanning();
+}
+
+void DeviceManagerViewModel::onDisappear(const std::shared_ptr<VexloContainer::User>& /*user*/)
+{
+    m_isPairingViewShowed = false;
+    stopScanning();
+    savePreferences();
+    const auto current = devices.get();
+    insertDeviceIntoCoreData(current.allConnected());
+    insertDeviceIntoCoreData(current.allSaved());
+    insertDeviceIntoCoreData(current.allReconnecting());
+}
+
+void DeviceManagerViewModel::savePreferences()
+{
+    const auto preferences = m_deviceManager->saveUserPreferences();
+    const auto defaults = m_defaults ? m_defaults : Foundation::UserDefaults::standard();
+    auto stored = defaults->set(VexloConnDevice::DeviceManager::preferencesKey, preferences);
+    if (stored) {
+        stored = defaults->synchronize();
+    }
+    if (!stored) {
+        LogCentral::Logger::error([&] { return "Device preferences not saved: " + stored.error().message; }, __FILE__,
+                                  "onDisappear(user:)", LogCentral::GenericLogIdentifier);
+    }
+}
+
+void DeviceManagerViewModel::connectOrDisconnect(const std::shared_ptr<Device>& device)
+{
+    if (!device) {
+        return;
+    }
+    // A failed attempt leaves a remembered device "reconnecting"; the rider's tap is a retry.
+    const bool retry = device->failedConnection().get() && !device->connected();
+    if (!retry && (device->connected() || device->connecting())) {
+        m_deviceManager->addToDisconnectProcess(device);
+    } else {
+        m_deviceManager->connectDevice(device);
+    }
+}
+
+void DeviceManagerViewModel::forget(const DeviceSet& devicesToForget)
+{
+    if (devicesToForget.empty()) {
+        return;
+    }
+    removeDevicesOfCoreData(std::vector<std::shared_ptr<Device>>(devicesToForget.begin(), devicesToForget.end()));
+    for (const auto& device : devicesToForget) {
+        m_deviceManager->forget(device);
+    }
+}
+
+void DeviceManagerViewModel::insertDeviceIntoCoreData(const DeviceSet& devicesToStore)
+{
+    // Only the devices not remembered yet: a set that also holds a remembered device (a strap
+    // connected beside the stored trainer) still stores its new ones.
+    std::vector<std::shared_ptr<Device>> fresh;
+    const auto& known = devicesCoreData.get();
+    for (const auto& device : devicesToStore) {
+        if (!known.contains(*device)) {
+            fresh.push_back(device);
+        }
+    }
+    if (fresh.empty()) {
+        return;
+    }
+    const bool saved = m_context->performAndWait([this, &fresh] {
+        KnownSensorRecords::fetchOrCreate(fresh, m_context);
+        if (!m_context->hasChanges()) {
+            return true;
+        }
+        if (auto result = m_context->save(); !result) {
+            LogCentral::Logger::error([&] { return result.error().message; }, __FILE__,
+                                      "insertDeviceIntoCoreData(devices:)", LogCentral::GenericLogIdentifier);
+            return false;
+        }
+        return true;
+    });
+    if (saved) {
+        refreshDevicesCoreDataLater();
+    }
+}
+
+void DeviceManagerViewModel::removeDevicesOfCoreData(const std::vector<std::shared_ptr<Device>>& devicesToRemove)
+{
+    if (devicesToRemove.empty()) {
+        return;
+    }
+    std::vector<std::string> uuids;
+    for (const auto& device : devicesToRemove) {
+        if (device) {
+            uuids.push_back(device->uuid());
+        }
+    }
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    m_context->perform([weak, main = &m_main, context = m_context, uuids = std::move(uuids)] {
+        if (weak.expired()) {
+            return;
+        }
+        auto records = context->fetch(VexloContainer::KnownSensor::fetchRequest());
+        if (records) {
+            for (const auto& record : *records) {
+                if (std::ranges::find(uuids, record->uuid()) != uuids.end()) {
+                    context->deleteObject(record);
+                }
+            }
+        }
+        if (context->hasChanges()) {
+            if (auto result = context->save(); !result) {
+                LogCentral::Logger::error("Error to remove devices from Coredata", __FILE__,
+                                          "removeDevicesOfCoreData(devices:)", LogCentral::GenericLogIdentifier);
+                return;
+            }
+        }
+        // Back to the main queue without taking a reference here, so the view model is never
+        // released on the store's queue.
+        main->schedule([weak] {
+            if (auto self = weak.lock()) {
+                self->devicesCoreData = self->getDevicesCoreData();
+            }
+        });
+    });
+}
+
+void DeviceManagerViewModel::refreshDevicesCoreDataLater()
+{
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    m_main.schedule([weak] {
+        if (auto self = weak.lock()) {
+            self->devicesCoreData = self->getDevicesCoreData();
+        }
+    });
+}
+
+DeviceSet DeviceManagerViewModel::getDevicesCoreData()
+{
+    return m_context->performAndWait([this] {
+        DeviceSet known;
+        auto records = m_context->fetch(VexloContainer::KnownSensor::fetchRequest());
+        if (!records) {
+            return known;
+        }
+        for (const auto& record : *records) {
+            known.insert(KnownSensorRecords::toDevice(*record));
+        }
+        return known;
+    });
+}
+
+Reactive::AnyPublisher<DeviceSet, Reactive::Never> DeviceManagerViewModel::devicesPublisher() const
+{
+    return devices.publisher();
+}
+
+Reactive::AnyPublisher<bool, Reactive::Never> DeviceManagerViewModel::isBLTActivePublisher() const
+{
+    return isBLTActive.publisher();
+}
+
+} // namespace VexloDevices

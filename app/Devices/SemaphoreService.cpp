@@ -1,0 +1,158 @@
+#include "Devices/SemaphoreService.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "Devices/SemaphoreServiceDelegate.h"
+#include "Domain/LocalizationKey.h"
+#include "VexloConnDevice/Device.h"
+
+namespace VexloDevices {
+
+using VexloConnDevice::Device;
+using VexloConnDevice::DeviceConnectionState;
+using VexloConnDevice::DeviceSet;
+
+std::shared_ptr<SemaphoreService> SemaphoreService::create(const std::shared_ptr<SemaphoreServiceDelegate>& delegate)
+{
+    auto service = std::make_shared<SemaphoreService>(Token{}, delegate);
+    service->subscribe();
+    return service;
+}
+
+SemaphoreService::SemaphoreService(Token, const std::shared_ptr<SemaphoreServiceDelegate>& delegate)
+    : m_delegate(delegate)
+{}
+
+void SemaphoreService::subscribe()
+{
+    const auto delegate = m_delegate.lock();
+    if (!delegate) {
+        return;
+    }
+    const std::weak_ptr<SemaphoreService> weak = weak_from_this();
+    m_store.push_back(delegate->isBLTActivePublisher()
+                          .combineLatest(delegate->devicesPublisher())
+                          .sink([weak](const std::tuple<bool, DeviceSet>& pair) {
+                              if (auto self = weak.lock()) {
+                                  self->handle(std::get<0>(pair), std::get<1>(pair));
+                              }
+                          }));
+}
+
+void SemaphoreService::stop()
+{
+    m_subscriber.cancel();
+    for (auto& cancellable : m_store) {
+        cancellable.cancel();
+    }
+    m_delegate.reset();
+}
+
+void SemaphoreService::handle(bool isBLTActive, const DeviceSet& devices)
+{
+    if (!isBLTActive) {
+        semaphoreState = States::notBluetooth;
+        return;
+    }
+    evaluate(devices);
+}
+
+void SemaphoreService::evaluate(const DeviceSet& devices)
+{
+    const auto delegate = m_delegate.lock();
+    if (!delegate) {
+        return;
+    }
+    const auto connected = devices.allConnected();
+    const bool noneActive = std::ranges::none_of(
+        devices, [](const auto& device) { return device->state().get() != DeviceConnectionState::disconnected; });
+    const auto known = delegate->getDevicesCoreData();
+    States target = States::warning;
+    if (noneActive || (connected.empty() && known.empty())) {
+        target = States::scanning;
+    } else if (connected.empty()) {
+        target = States::empty;
+    } else if (known.empty() || allSatisfy(known, connected)) {
+        target = States::success;
+    }
+    update(target);
+}
+
+void SemaphoreService::update(States state)
+{
+    if (state == semaphoreState.get()) {
+        return;
+    }
+    semaphoreState = state;
+    showPopup = true;
+}
+
+bool allSatisfy(const DeviceSet& known, const DeviceSet& connected)
+{
+    bool result = false;
+    for (const auto offers : {&Device::hasHr, &Device::hasPower, &Device::hasCadence}) {
+        const auto offered = [offers](const auto& device) { return ((*device).*offers)(); };
+        if (std::ranges::any_of(known, offered)) {
+            if (std::ranges::none_of(connected, offered)) {
+                return false;
+            }
+            result = true;
+        }
+    }
+    return result;
+}
+
+std::string_view SemaphoreService::text(States state) noexcept
+{
+    switch (state) {
+    case States::success:
+        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_allSatisfy"}.key;
+    case States::scanning:
+        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_scanning"}.key;
+    case States::warning:
+        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_not_allSatisfy"}.key;
+    case States::empty:
+        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_empty"}.key;
+    case States::notBluetooth:
+        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_not_bluetooth"}.key;
+    }
+    return VexloDomain::LocalizationKey{"SemaphoreDeviceView_scanning"}.key;
+}
+
+std::string_view SemaphoreService::icon(States state) noexcept
+{
+    return state == States::notBluetooth ? "deviceOff" : "deviceOn";
+}
+
+std::string_view SemaphoreService::color(States state) noexcept
+{
+    switch (state) {
+    case States::success:
+        return "success";
+    case States::warning:
+        return "zone4";
+    case States::empty:
+    case States::notBluetooth:
+        return "error";
+    case States::scanning:
+        return "primary";
+    }
+    return "primary";
+}
+
+std::string_view SemaphoreService::textColor(States state) noexcept
+{
+    switch (state) {
+    case States::success:
+    case States::empty:
+    case States::notBluetooth:
+        return "white";
+    case States::scanning:
+    case States::warning:
+        return "secondary";
+    }
+    return "secondary";
+}
+
+} // namespace VexloDevices

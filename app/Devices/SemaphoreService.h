@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/Published.h"
+#include "VexloConnDevice/DeviceSet.h"
+
+namespace VexloDevices {
+
+class SemaphoreServiceDelegate;
+
+/// The readiness light of the rider's devices: whether the connected devices cover what the
+/// stored devices offer (heart rate, power, cadence), with a flag that asks the views for a
+/// popup on every change of state (except the switch to Bluetooth off). It does not own its
+/// delegate (the container owns both).
+/// Thread contract: the main thread (the delegate's publishers emit there).
+class SemaphoreService final : public std::enable_shared_from_this<SemaphoreService> {
+    struct Token {};
+
+public:
+    enum class States { success, scanning, warning, empty, notBluetooth };
+
+    /// Starts in `scanning` with the popup asked for, then subscribes.
+    [[nodiscard]] static std::shared_ptr<SemaphoreService>
+    create(const std::shared_ptr<SemaphoreServiceDelegate>& delegate);
+
+    SemaphoreService(Token, const std::shared_ptr<SemaphoreServiceDelegate>& delegate);
+    SemaphoreService(const SemaphoreService&) = delete;
+    SemaphoreService& operator=(const SemaphoreService&) = delete;
+
+    Reactive::ObservableObjectPublisher objectWillChange;
+    Reactive::Published<States> semaphoreState{objectWillChange, States::scanning};
+    /// Raised by the service, lowered by its viewers.
+    Reactive::Published<bool> showPopup{objectWillChange, true};
+
+    /// Ends the work: no emission reaches the service afterwards; the delegate is let go.
+    void stop();
+
+    /// The localisation key of a state's message.
+    [[nodiscard]] static std::string_view text(States state) noexcept;
+    /// "deviceOff" for `notBluetooth`, "deviceOn" otherwise.
+    [[nodiscard]] static std::string_view icon(States state) noexcept;
+    /// The UI kit's named colours of the light and of its text.
+    [[nodiscard]] static std::string_view color(States state) noexcept;
+    [[nodiscard]] static std::string_view textColor(States state) noexcept;
+
+private:
+    void subscribe();
+    void handle(bool isBLTActive, const VexloConnDevice::DeviceSet& devices);
+    void evaluate(const VexloConnDevice::DeviceSet& devices);
+    void update(States state);
+
+    std::weak_ptr<SemaphoreServiceDelegate> m_delegate;
+    Reactive::AnyCancellable m_subscriber;
+    std::vector<Reactive::AnyCancellable> m_store;
+};
+
+/// Whether `connected` offers every measurement (heart rate, power, cadence) that `known`
+/// offers; false when `known` offers none of them.
+[[nodiscard]] bool allSatisfy(const VexloConnDevice::DeviceSet& known, const VexloConnDevice::DeviceSet& connected);
+
+} // namespace VexloDevices

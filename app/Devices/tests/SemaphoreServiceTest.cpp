@@ -1,0 +1,113 @@
+// The readiness light's rules over a delegate of plain subjects.
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Devices/SemaphoreService.h"
+#include "Devices/SemaphoreServiceDelegate.h"
+#include "Reactive/CurrentValueSubject.h"
+
+namespace VexloDevices::testing {
+namespace {
+
+using VexloConnDevice::CategoryDevice;
+using VexloConnDevice::Device;
+using VexloConnDevice::DeviceSet;
+using State = VexloConnDevice::DeviceConnectionState;
+using States = SemaphoreService::States;
+
+class SubjectDelegate final : public SemaphoreServiceDelegate {
+public:
+    Reactive::AnyPublisher<DeviceSet, Reactive::Never> devicesPublisher() const override { return devices; }
+    Reactive::AnyPublisher<bool, Reactive::Never> isBLTActivePublisher() const override { return bluetooth; }
+    DeviceSet getDevicesCoreData() override { return known; }
+
+    Reactive::CurrentValueSubject<DeviceSet, Reactive::Never> devices{DeviceSet{}};
+    Reactive::CurrentValueSubject<bool, Reactive::Never> bluetooth{true};
+    DeviceSet known;
+};
+
+std::shared_ptr<Device> make(const char* uuid, CategoryDevice category, State state)
+{
+    return std::make_shared<Device>(uuid, uuid, 1, category, state);
+}
+
+TEST(SemaphoreServiceTest, RulesTable)
+{
+    const auto strap = [](State state) { return make("hr", CategoryDevice::HR, state); };
+    const auto meter = [](State state) { return make("pm", CategoryDevice::POWERMETER, state); };
+    const auto trainer = [](State state) { return make("tr", CategoryDevice::TRAINER, state); };
+    const auto odd = make("odd", CategoryDevice::SPEED, State::saved);
+    struct Case {
+        const char* what;
+        DeviceSet devices;
+        DeviceSet known;
+        States expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing at all", {}, {}, States::scanning},
+        {"only disconnected devices", {strap(State::disconnected)}, {strap(State::saved)}, States::scanning},
+        {"active, none connected, nothing stored",
+         {strap(State::reconnecting), meter(State::saved)},
+         {},
+         States::scanning},
+        {"active, none connected, stored", {strap(State::connecting)}, {strap(State::saved)}, States::empty},
+        {"a power meter, nothing stored", {meter(State::connected)}, {}, States::success},
+        {"stored strap and meter, meter connected",
+         {meter(State::connected)},
+         {strap(State::saved), meter(State::saved)},
+         States::warning},
+        {"stored strap and meter, both connected",
+         {meter(State::connected), strap(State::connected)},
+         {strap(State::saved), meter(State::saved)},
+         States::success},
+        {"stored devices offer nothing measured", {trainer(State::connected)}, {odd}, States::warning},
+    };
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<SubjectDelegate>();
+        delegate->known = c.known;
+        delegate->devices.send(c.devices);
+        const auto service = SemaphoreService::create(delegate);
+        EXPECT_EQ(service->semaphoreState.get(), c.expected) << c.what;
+    }
+}
+
+TEST(SemaphoreServiceTest, BluetoothOffAndThePopup)
+{
+    auto delegate = std::make_shared<SubjectDelegate>();
+    const auto service = SemaphoreService::create(delegate);
+    service->showPopup = false;
+
+    delegate->bluetooth.send(false);
+    EXPECT_EQ(service->semaphoreState.get(), States::notBluetooth);
+    EXPECT_FALSE(service->showPopup.get()) << "Bluetooth off raises no popup";
+    delegate->devices.send({make("pm", CategoryDevice::POWERMETER, State::connected)});
+    EXPECT_EQ(service->semaphoreState.get(), States::notBluetooth);
+
+    delegate->bluetooth.send(true);
+    EXPECT_EQ(service->semaphoreState.get(), States::success);
+    EXPECT_TRUE(service->showPopup.get());
+
+    service->showPopup = false;
+    delegate->devices.send({make("pm", CategoryDevice::POWERMETER, State::connected)});
+    EXPECT_FALSE(service->showPopup.get()) << "an unchanged state asks for nothing";
+
+    service->stop();
+    delegate->devices.send(DeviceSet{});
+    EXPECT_EQ(service->semaphoreState.get(), States::success);
+}
+
+TEST(SemaphoreServiceTest, TextsIconsAndColours)
+{
+    EXPECT_EQ(SemaphoreService::text(States::empty), "SemaphoreDeviceView_empty");
+    EXPECT_EQ(SemaphoreService::icon(States::notBluetooth), "deviceOff");
+    EXPECT_EQ(SemaphoreService::icon(States::warning), "deviceOn");
+    EXPECT_EQ(SemaphoreService::color(States::warning), "zone4");
+    EXPECT_EQ(SemaphoreService::textColor(States::scanning), "secondary");
+    EXPECT_EQ(SemaphoreService::textColor(States::notBluetooth), "white");
+}
+
+} // namespace
+} // namespace VexloDevices::testing
