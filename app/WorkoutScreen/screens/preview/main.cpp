@@ -62,13 +62,17 @@ import VexloWorkoutScreen
 
 Window {
     id: window
-    required property InGameScreenModel model
+    property InGameScreenModel model: null
     width: 1600
     height: 900
     visible: true
     color: "black"
     title: "Workout preview"
-    InGameView { anchors.fill: parent; model: window.model }
+    Loader {
+        anchors.fill: parent
+        active: window.model !== null
+        sourceComponent: Component { InGameView { model: window.model } }
+    }
 }
 )";
 
@@ -102,22 +106,29 @@ int main(int argc, char* argv[])
         fakePlatform = VexloPlayer::FakeMediaPlatform::make();
         options.platform = fakePlatform;
     }
-    VexloWorkoutScreen::SimulatedRide ride(mainLoop, options);
-    auto handBack = std::make_shared<PreviewHandBack>();
-    auto* model = new InGameScreenModel(mainLoop, ride.screenParts(handBack), &app);
-    ride.startRider();
-
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
-    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
     engine.loadData(windowQml);
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 
+    // The ride (and its video) starts once the window is up: a video sink that starts while the
+    // main thread is busy loading the window does not come up.
+    std::unique_ptr<VexloWorkoutScreen::SimulatedRide> ride;
+    InGameScreenModel* model = nullptr;
+    auto handBack = std::make_shared<PreviewHandBack>();
+    const auto startRide = [&] {
+        ride = std::make_unique<VexloWorkoutScreen::SimulatedRide>(mainLoop, options);
+        model = new InGameScreenModel(mainLoop, ride->screenParts(handBack), &app);
+        ride->startRider();
+        window->setProperty("model", QVariant::fromValue(model));
+    };
+
     if (!parser.isSet(screenshotsOption)) {
         handBack->onClose = [&app] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
+        QTimer::singleShot(500, &app, startRide);
         return QGuiApplication::exec();
     }
 
@@ -147,70 +158,76 @@ int main(int argc, char* argv[])
         done->push_back(step);
         return true;
     };
-    QObject::connect(model, &InGameScreenModel::countDownChanged, &app, [&, once] {
-        if (model->countDownText() == QStringLiteral("2") && once("countdown")) {
-            later(300, [&] { shoot("countdown"); });
-        }
-    });
-    QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
-        if (model->currentTime() >= 4 && once("mid-ride")) {
-            later(200, [&] { shoot("mid-ride"); });
-        }
-    });
-    QObject::connect(model, &InGameScreenModel::nextBlockChanged, &app, [&, once] {
-        if (model->hasNextBlock() && once("block-change")) {
-            later(1500, [&] {
-                shoot("block-change");
-                ride.setDevicesConnected(false);
-            });
-        }
-    });
-    QObject::connect(model, &InGameScreenModel::bannerChanged, &app, [&, once] {
-        if (model->bannerTextKey() == QStringLiteral("PLAYER.LOST.CONNECTION") && once("lost")) {
-            later(1000, [&] {
-                shoot("connection-lost");
-                ride.setDevicesConnected(true);
-            });
-        } else if (model->bannerTextKey() == QStringLiteral("PLAYER.RECOVERED.CONNECTION") && once("recovered")) {
-            later(1000, [&] {
-                shoot("connection-recovered");
-                model->toggleSubHud();
-                model->togglePlay();
-                later(1200, [&] {
-                    shoot("paused");
-                    model->requestClose();
-                    later(1000, [&] {
-                        shoot("end-question");
-                        model->chooseAlertButton(1);
-                        later(2500, [&] { shoot("resumed"); });
-                    });
-                });
-            });
-        }
-    });
-    if (fakePlatform) {
-        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
-            if (model->currentTime() >= 25 && once("video-end")) {
-                fakePlatform->lastPlayer()->playToEnd();
+    const auto startWalk = [&] {
+        QObject::connect(model, &InGameScreenModel::countDownChanged, &app, [&, once] {
+            if (model->countDownText() == QStringLiteral("2") && once("countdown")) {
+                later(300, [&] { shoot("countdown"); });
             }
         });
-    }
-    QObject::connect(model, &InGameScreenModel::stageChanged, &app, [&] {
-        if (model->stage() == QStringLiteral("uploading")) {
-            later(400, [&] { shoot("saving"); });
+        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
+            if (model->currentTime() >= 4 && once("mid-ride")) {
+                later(200, [&] { shoot("mid-ride"); });
+            }
+        });
+        QObject::connect(model, &InGameScreenModel::nextBlockChanged, &app, [&, once] {
+            if (model->hasNextBlock() && once("block-change")) {
+                later(1500, [&] {
+                    shoot("block-change");
+                    ride->setDevicesConnected(false);
+                });
+            }
+        });
+        QObject::connect(model, &InGameScreenModel::bannerChanged, &app, [&, once] {
+            if (model->bannerTextKey() == QStringLiteral("PLAYER.LOST.CONNECTION") && once("lost")) {
+                later(1000, [&] {
+                    shoot("connection-lost");
+                    ride->setDevicesConnected(true);
+                });
+            } else if (model->bannerTextKey() == QStringLiteral("PLAYER.RECOVERED.CONNECTION") && once("recovered")) {
+                later(1000, [&] {
+                    shoot("connection-recovered");
+                    model->toggleSubHud();
+                    model->togglePlay();
+                    later(1200, [&] {
+                        shoot("paused");
+                        model->requestClose();
+                        later(1000, [&] {
+                            shoot("end-question");
+                            model->chooseAlertButton(1);
+                            later(2500, [&] { shoot("resumed"); });
+                        });
+                    });
+                });
+            }
+        });
+        if (fakePlatform) {
+            QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
+                if (model->currentTime() >= 25 && once("video-end")) {
+                    fakePlatform->lastPlayer()->playToEnd();
+                }
+            });
         }
-    });
-    // The walk ends when the ride is handed back: a saved ride's summary comes 1 s after the close.
-    handBack->onClose = [&] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
-    // A video that never ends (a loaded machine can make the player give up) is ended by the
-    // rider instead, without saving, once the class's time has run out, so the walk still ends.
-    QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
-        if (model->currentTime() >= options.classSeconds && handBack->closes == 0 &&
-            model->stage() == QStringLiteral("ride") && once("rider-ends")) {
-            std::puts("the video has not ended: the rider ends the ride");
-            model->requestClose();
-            QTimer::singleShot(500, &app, [&] { model->chooseAlertButton(0); });
-        }
+        QObject::connect(model, &InGameScreenModel::stageChanged, &app, [&] {
+            if (model->stage() == QStringLiteral("uploading")) {
+                later(400, [&] { shoot("saving"); });
+            }
+        });
+        // The walk ends when the ride is handed back: a saved ride's summary comes 1 s after the close.
+        handBack->onClose = [&] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
+        // A video that never ends (a loaded machine can make the player give up) is ended by
+        // the rider instead, without saving, once the class's time has run out.
+        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
+            if (model->currentTime() >= options.classSeconds && handBack->closes == 0 &&
+                model->stage() == QStringLiteral("ride") && once("rider-ends")) {
+                std::puts("the video has not ended: the rider ends the ride");
+                model->requestClose();
+                QTimer::singleShot(500, &app, [&] { model->chooseAlertButton(0); });
+            }
+        });
+    };
+    QTimer::singleShot(500, &app, [&] {
+        startRide();
+        startWalk();
     });
     QTimer::singleShot((options.classSeconds + 200) * 1000, &app, [&] {
         std::fputs("the ride was never handed back\n", stderr);
