@@ -4,8 +4,9 @@
 // dark. --screenshots DIR rides through the countdown, the ride, a block change, a lost and
 // recovered connection, the menu with the ride paused, the end question and the saving panel,
 // saving a picture of each, and ends when the ride has been handed back (by the rider, without
-// saving, when the video has not ended by the class's end + 30 s).
+// saving, when the video has not ended by the class's end).
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -61,13 +62,17 @@ import VexloWorkoutScreen
 
 Window {
     id: window
-    required property InGameScreenModel model
+    property InGameScreenModel model: null
     width: 1600
     height: 900
     visible: true
     color: "black"
     title: "Workout preview"
-    InGameView { anchors.fill: parent; model: window.model }
+    Loader {
+        anchors.fill: parent
+        active: window.model !== null
+        sourceComponent: Component { InGameView { model: window.model } }
+    }
 }
 )";
 
@@ -101,22 +106,29 @@ int main(int argc, char* argv[])
         fakePlatform = VexloPlayer::FakeMediaPlatform::make();
         options.platform = fakePlatform;
     }
-    VexloWorkoutScreen::SimulatedRide ride(mainLoop, options);
-    auto handBack = std::make_shared<PreviewHandBack>();
-    auto* model = new InGameScreenModel(mainLoop, ride.screenParts(handBack), &app);
-    ride.startRider();
-
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
-    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
     engine.loadData(windowQml);
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 
+    // The ride (and its video) starts once the window is up: a video sink that starts while the
+    // main thread is busy loading the window does not come up.
+    std::unique_ptr<VexloWorkoutScreen::SimulatedRide> ride;
+    InGameScreenModel* model = nullptr;
+    auto handBack = std::make_shared<PreviewHandBack>();
+    const auto startRide = [&] {
+        ride = std::make_unique<VexloWorkoutScreen::SimulatedRide>(mainLoop, options);
+        model = new InGameScreenModel(mainLoop, ride->screenParts(handBack), &app);
+        ride->startRider();
+        window->setProperty("model", QVariant::fromValue(model));
+    };
+
     if (!parser.isSet(screenshotsOption)) {
         handBack->onClose = [&app] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
+        QTimer::singleShot(500, &app, startRide);
         return QGuiApplication::exec();
     }
 
@@ -135,48 +147,89 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "could not save %s\n", qPrintable(path));
         }
     };
-    const std::vector<std::pair<int, std::function<void()>>> walk{
-        {2300, [&] { shoot("countdown"); }},
-        {10500, [&] { shoot("mid-ride"); }},
-        {13800, [&] { shoot("block-change"); }},
-        {15000, [&] { ride.setDevicesConnected(false); }},
-        {16200, [&] { shoot("connection-lost"); }},
-        {17000, [&] { ride.setDevicesConnected(true); }},
-        {18200, [&] { shoot("connection-recovered"); }},
-        {19000,
-         [&] {
-             model->toggleSubHud();
-             model->togglePlay();
-         }},
-        {20500, [&] { shoot("paused"); }},
-        {21000, [&] { model->requestClose(); }},
-        {21800, [&] { shoot("end-question"); }},
-        {22000, [&] { model->chooseAlertButton(1); }},
-        {23500, [&] { shoot("resumed"); }},
+    // The walk follows the ride's own clock and announcements, not the wall clock, so a slow
+    // machine only makes it slower. Each step runs once.
+    const auto later = [&app](int ms, std::function<void()> action) { QTimer::singleShot(ms, &app, action); };
+    auto done = std::make_shared<std::vector<QString>>();
+    const auto once = [done](const QString& step) {
+        if (std::ranges::find(*done, step) != done->end()) {
+            return false;
+        }
+        done->push_back(step);
+        return true;
     };
-    for (const auto& [at, action] : walk) {
-        QTimer::singleShot(at, &app, action);
-    }
-    if (fakePlatform) {
-        QTimer::singleShot(25000, &app, [&] { fakePlatform->lastPlayer()->playToEnd(); });
-    }
-    QObject::connect(model, &InGameScreenModel::stageChanged, &app, [&] {
-        if (model->stage() == QStringLiteral("uploading")) {
-            QTimer::singleShot(400, &app, [&] { shoot("saving"); });
+    const auto startWalk = [&] {
+        QObject::connect(model, &InGameScreenModel::countDownChanged, &app, [&, once] {
+            if (model->countDownText() == QStringLiteral("2") && once("countdown")) {
+                later(300, [&] { shoot("countdown"); });
+            }
+        });
+        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
+            if (model->currentTime() >= 4 && once("mid-ride")) {
+                later(200, [&] { shoot("mid-ride"); });
+            }
+        });
+        QObject::connect(model, &InGameScreenModel::nextBlockChanged, &app, [&, once] {
+            if (model->hasNextBlock() && once("block-change")) {
+                later(1500, [&] {
+                    shoot("block-change");
+                    ride->setDevicesConnected(false);
+                });
+            }
+        });
+        QObject::connect(model, &InGameScreenModel::bannerChanged, &app, [&, once] {
+            if (model->bannerTextKey() == QStringLiteral("PLAYER.LOST.CONNECTION") && once("lost")) {
+                later(1000, [&] {
+                    shoot("connection-lost");
+                    ride->setDevicesConnected(true);
+                });
+            } else if (model->bannerTextKey() == QStringLiteral("PLAYER.RECOVERED.CONNECTION") && once("recovered")) {
+                later(1000, [&] {
+                    shoot("connection-recovered");
+                    model->toggleSubHud();
+                    model->togglePlay();
+                    later(1200, [&] {
+                        shoot("paused");
+                        model->requestClose();
+                        later(1000, [&] {
+                            shoot("end-question");
+                            model->chooseAlertButton(1);
+                            later(2500, [&] { shoot("resumed"); });
+                        });
+                    });
+                });
+            }
+        });
+        if (fakePlatform) {
+            QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
+                if (model->currentTime() >= 25 && once("video-end")) {
+                    fakePlatform->lastPlayer()->playToEnd();
+                }
+            });
         }
+        QObject::connect(model, &InGameScreenModel::stageChanged, &app, [&] {
+            if (model->stage() == QStringLiteral("uploading")) {
+                later(400, [&] { shoot("saving"); });
+            }
+        });
+        // The walk ends when the ride is handed back: a saved ride's summary comes 1 s after the close.
+        handBack->onClose = [&] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
+        // A video that never ends (a loaded machine can make the player give up) is ended by
+        // the rider instead, without saving, once the class's time has run out.
+        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
+            if (model->currentTime() >= options.classSeconds && handBack->closes == 0 &&
+                model->stage() == QStringLiteral("ride") && once("rider-ends")) {
+                std::puts("the video has not ended: the rider ends the ride");
+                model->requestClose();
+                QTimer::singleShot(500, &app, [&] { model->chooseAlertButton(0); });
+            }
+        });
+    };
+    QTimer::singleShot(500, &app, [&] {
+        startRide();
+        startWalk();
     });
-    // The walk ends when the ride is handed back: a saved ride's summary comes 1 s after the close.
-    handBack->onClose = [&] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
-    // A video that never ends (a loaded machine can make the player give up) is ended by the
-    // rider instead, without saving, so the walk still ends.
-    QTimer::singleShot((options.classSeconds + 30) * 1000, &app, [&] {
-        if (handBack->closes == 0 && model->stage() == QStringLiteral("ride")) {
-            std::puts("the video has not ended: the rider ends the ride");
-            model->requestClose();
-            QTimer::singleShot(500, &app, [&] { model->chooseAlertButton(0); });
-        }
-    });
-    QTimer::singleShot((options.classSeconds + 120) * 1000, &app, [&] {
+    QTimer::singleShot((options.classSeconds + 200) * 1000, &app, [&] {
         std::fputs("the ride was never handed back\n", stderr);
         QGuiApplication::exit(2);
     });
