@@ -139,6 +139,9 @@ int main(int argc, char* argv[])
     QCommandLineOption scrollOption(QStringLiteral("scroll-seconds"),
                                     QStringLiteral("Scroll the grid for this long, print the frame times and quit."),
                                     QStringLiteral("seconds"));
+    QCommandLineOption noPicturesOption(QStringLiteral("no-pictures"),
+                                        QStringLiteral("Keep the cells' placeholders (to weigh the pictures' cost)."));
+    parser.addOption(noPicturesOption);
     parser.addOption(classesOption);
     parser.addOption(screenshotsOption);
     parser.addOption(scrollOption);
@@ -191,7 +194,9 @@ int main(int argc, char* argv[])
             return std::make_shared<VexloDomain::DownloadPhoto>(uuid, session, mainLoop);
         },
         pagingContext);
-    model.setPictures(&pictures);
+    if (!parser.isSet(noPicturesOption)) {
+        model.setPictures(&pictures);
+    }
 
     // The class detail of a picked class, with the workout core's gate (no device connected).
     VexloUseCases::ManagerStates states;
