@@ -17,6 +17,7 @@
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
+#include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "StageRecorder.h"
@@ -78,6 +79,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
+    m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
 }
@@ -100,6 +102,14 @@ bool VexloDezedozApp::load()
     if (!folder.isEmpty() && window != nullptr) {
         m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel, folder,
                                                      qEnvironmentVariable("VEXLO_QUIT_AT"));
+        m_signIn = ScriptedSignIn::fromEnvironment(*window);
+        if (m_signIn) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
+                if (stage == QStringLiteral("signIn")) {
+                    m_signIn->start();
+                }
+            });
+        }
     }
     return true;
 }
