@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "Catalogue/ListOfClassViewModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
+#include "DetailScreenModel.h"
 #include "FilterOptionsModel.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
@@ -45,6 +47,8 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(QString sortNameKey READ sortNameKey NOTIFY sortChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
+    /// The class detail shown over the catalogue; null while none is.
+    Q_PROPERTY(VexloCatalogue::DetailScreenModel* detail READ detail NOTIFY detailChanged)
 
 public:
     /// `mainContext` holds the live list the grid shows; `pagingContext` stores the pages.
@@ -78,6 +82,15 @@ public:
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     void setPictures(ClassPictures* pictures);
 
+    /// Makes the detail of a picked class (its host's container wires its services).
+    using DetailFactory = std::function<std::unique_ptr<DetailScreenModel>(const MediaItemAndAnalytics&)>;
+    /// With a factory, a picked class opens its detail over the catalogue; it closes on the
+    /// detail's `closeRequested()`, which clears the pick.
+    void setDetailFactory(DetailFactory factory) { m_detailFactory = std::move(factory); }
+    [[nodiscard]] DetailScreenModel* detail() const { return m_detail.get(); }
+    /// Closes the detail shown, if any.
+    Q_INVOKABLE void closeDetail();
+
     /// Column slots for a grid this wide (4 without a width, never fewer than 1 to lay out).
     Q_INVOKABLE int columnsFor(double width) const;
 
@@ -102,6 +115,7 @@ signals:
     void sortChanged();
     void currentPageChanged();
     void picturesChanged();
+    void detailChanged();
     /// The rider picked a class (its detail should be shown); `uuid` in lower case.
     void classRequested(const QString& uuid);
 
@@ -120,6 +134,9 @@ private:
     FilterOptionsModel* m_durations;
     FilterOptionsModel* m_instructors;
     QPointer<ClassPictures> m_pictures;
+    DetailFactory m_detailFactory;
+    std::unique_ptr<DetailScreenModel, void (*)(DetailScreenModel*)> m_detail{
+        nullptr, [](DetailScreenModel* detail) { detail->deleteLater(); }};
     bool m_someFilterApplied = false;
     bool m_loading = false;
     QString m_failure;

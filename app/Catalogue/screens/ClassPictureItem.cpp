@@ -19,6 +19,7 @@ void ClassPictureItem::setPictures(ClassPictures* pictures)
         return;
     }
     disconnect(m_connection);
+    m_loading.reset();
     m_pictures = pictures;
     if (m_pictures) {
         m_connection = connect(m_pictures, &ClassPictures::pictureChanged, this, [this](const QString& key) {
@@ -37,6 +38,7 @@ void ClassPictureItem::setUuid(const QString& uuid)
         return;
     }
     m_uuid = uuid;
+    m_loading.reset();
     emit uuidChanged();
     refresh();
 }
@@ -47,6 +49,7 @@ void ClassPictureItem::setBig(bool big)
         return;
     }
     m_big = big;
+    m_loading.reset();
     emit bigChanged();
     refresh();
 }
@@ -100,8 +103,8 @@ void ClassPictureItem::refresh()
 {
     const bool wasLoaded = loaded();
     m_image = m_pictures ? m_pictures->image(currentKey()) : QImage();
-    if (m_image.isNull() && m_pictures && !m_uuid.isEmpty()) {
-        m_pictures->request(m_uuid, m_big);
+    if (m_image.isNull() && m_pictures && !m_uuid.isEmpty() && !m_loading) {
+        m_loading = m_pictures->load(m_uuid, m_big);
     }
     if (wasLoaded != loaded()) {
         emit loadedChanged();

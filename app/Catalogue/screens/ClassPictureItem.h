@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -11,8 +13,9 @@
 namespace VexloCatalogue {
 
 /// Draws one picture of `ClassPictures` scaled to fill the item (cropped, aspect kept), or a
-/// diagonal gradient placeholder while it is not there; asks for a class's thumbnail when it
-/// gets its uuid. Thread contract: main thread (painting on the scene graph's).
+/// diagonal gradient placeholder while it is not there; loads a class's thumbnail when it gets
+/// its uuid and the picture is not kept yet (its loader lives as long as the item).
+/// Thread contract: main thread (painting on the scene graph's).
 class ClassPictureItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ClassPicture)
@@ -70,6 +73,7 @@ private:
     QColor m_start{0x3a, 0x3f, 0x4b};
     QColor m_end{255, 255, 255, 77};
     QImage m_image;
+    std::optional<ClassPictures::Loading> m_loading;
 };
 
 } // namespace VexloCatalogue

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QPointer>
+
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloCatalogue {
@@ -30,35 +32,27 @@ QImage ClassPictures::image(const QString& key)
     return *found;
 }
 
-void ClassPictures::request(const QString& uuid, bool big)
+std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, bool big)
 {
-    const auto name = key(uuid, big);
-    if (m_images.contains(name) || m_loading.contains(name) || !m_makeLoader) {
-        return;
-    }
     const auto parsed = VexloContainer::Uuid::parse(uuid.toStdString());
-    if (!parsed) {
-        return;
+    if (!parsed || !m_makeLoader) {
+        return std::nullopt;
     }
-    auto loader = m_makeLoader(*parsed);
-    if (!loader) {
-        return;
+    Loading loading{m_makeLoader(*parsed), {}};
+    if (!loading.loader) {
+        return std::nullopt;
     }
-    auto& loading = m_loading[name];
-    loading.loader = loader;
     // The loader publishes on a later turn of the main queue; its first value is the empty one.
-    loading.watch =
-        loader->image.publisher().sink([this, name](const std::optional<VexloDomain::Picture::Bytes>& bytes) {
-            if (!bytes) {
-                return;
+    loading.watch = loading.loader->image.publisher().sink(
+        [self = QPointer(this), name = key(uuid, big)](const std::optional<VexloDomain::Picture::Bytes>& bytes) {
+            if (bytes && self) {
+                self->store(name, VexloDomain::Picture::fromData(*bytes));
             }
-            store(name, VexloDomain::Picture::fromData(*bytes));
-            // Not inside the loader's own delivery: its subscription ends a turn later.
-            QMetaObject::invokeMethod(
-                this, [this, name] { m_loading.erase(name); }, Qt::QueuedConnection);
         });
-    loader->fetch(*parsed, m_backgroundContext,
-                  big ? VexloDomain::DownloadPhoto::SizeImage::big : VexloDomain::DownloadPhoto::SizeImage::small);
+    loading.loader->fetch(*parsed, m_backgroundContext,
+                          big ? VexloDomain::DownloadPhoto::SizeImage::big
+                              : VexloDomain::DownloadPhoto::SizeImage::small);
+    return loading;
 }
 
 void ClassPictures::store(const QString& key, const VexloDomain::Picture& picture)

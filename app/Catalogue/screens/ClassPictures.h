@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QImage>
@@ -24,9 +24,9 @@ namespace VexloCatalogue {
 
 /// The decoded pictures the catalogue's views show, by key: a class's thumbnail
 /// ("<uuid>-small", "<uuid>-big") loaded through the domain's `DownloadPhoto` (picture cache,
-/// else download), and any picture handed in (an instructor's avatar). One loader per picture
-/// while it loads; a picture that fails leaves its placeholder and is asked for again the next
-/// time a view wants it. Only the most recently used pictures are kept decoded.
+/// else download), and any picture handed in (an instructor's avatar). Each view that lacks its
+/// picture holds its own loader while it lives, so a picture that failed is asked for again
+/// when a view comes on screen anew. Only the most recently used pictures are kept decoded.
 /// Thread contract: main thread.
 class ClassPictures : public QObject {
     Q_OBJECT
@@ -45,8 +45,14 @@ public:
     [[nodiscard]] static QString key(const QString& uuid, bool big);
     /// The picture of `key`, or a null image while it is not there.
     [[nodiscard]] QImage image(const QString& key);
-    /// Starts loading a class's thumbnail unless it is there or loading.
-    Q_INVOKABLE void request(const QString& uuid, bool big);
+    /// A loader at work for one view: the picture is kept here when it arrives. Dropping it
+    /// drops the loader.
+    struct Loading {
+        std::shared_ptr<VexloDomain::DownloadPhoto> loader;
+        Reactive::AnyCancellable watch;
+    };
+    /// Starts loading a class's thumbnail; none for a text that is no uuid.
+    [[nodiscard]] std::optional<Loading> load(const QString& uuid, bool big);
     /// Keeps a picture under `key` (a downloaded one is decoded; a named one is ignored).
     void store(const QString& key, const VexloDomain::Picture& picture);
 
@@ -61,11 +67,6 @@ private:
     int m_keep;
     QHash<QString, QImage> m_images;
     std::list<QString> m_recent;
-    struct Loading {
-        std::shared_ptr<VexloDomain::DownloadPhoto> loader;
-        Reactive::AnyCancellable watch;
-    };
-    std::map<QString, Loading> m_loading;
 };
 
 } // namespace VexloCatalogue

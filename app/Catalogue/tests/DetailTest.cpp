@@ -7,15 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "Catalogue/StartGateOver.h"
+#include "CatalogueScreenModel.h"
+#include "ClassPictureItem.h"
+#include "ClassPictures.h"
 #include "DetailScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/DownloadPhoto.h"
 #include "Domain/InstructorService.h"
 #include "Domain/MediaApiPagination.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
 #include "TestSupport/LocalService.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/InstructorUseCases.h"
 #include "UseCases/ManagerStates.h"
@@ -28,6 +35,7 @@
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "Workout/LoadInGameViewModel.h"
+#include "support/CatalogueServices.h"
 #include "support/FixedAuthentication.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
@@ -260,6 +268,120 @@ TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
         offersPrevious = offersPrevious || screen.otherClasses()->item(row) == picked;
     }
     EXPECT_TRUE(offersPrevious);
+}
+
+TEST_F(DetailTest, PicturesComeThroughTheLoaderAndOneThatFailsIsAskedForAgainByTheNextView)
+{
+    // The picture cache of this test only.
+    TestSupport::TemporaryFolder cache;
+    ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    int loaders = 0;
+    ClassPictures pictures(
+        [&](const VexloContainer::Uuid& uuid) {
+            ++loaders;
+            return std::make_shared<VexloDomain::DownloadPhoto>(uuid, session, Dispatch::DispatchQueue::main());
+        },
+        store.main);
+    const auto uuidText = [](const std::shared_ptr<MediaItem>& item) {
+        return QString::fromStdString(item->uuid().lowercasedString());
+    };
+
+    ClassPictureItem shown;
+    shown.setPictures(&pictures);
+    shown.setUuid(uuidText(picked));
+    ASSERT_TRUE(pumpUntil(store, [&] { return shown.loaded(); }));
+    EXPECT_FALSE(pictures.image(ClassPictures::key(uuidText(picked), false)).isNull());
+    // A second view of the same class finds it kept: no new loader.
+    ClassPictureItem again;
+    again.setPictures(&pictures);
+    again.setUuid(uuidText(picked));
+    EXPECT_TRUE(again.loaded());
+    EXPECT_EQ(loaders, 1);
+
+    // A class whose picture is missing on the service keeps its placeholder.
+    auto broken = MediaItem::create(store.main);
+    broken->setUuid(Foundation::Uuid::random());
+    broken->setUrlThumbnailSmall(service().baseUrl() + "/media/classes/" + broken->uuid().lowercasedString() +
+                                 "/thumbnail-small.png");
+    const auto missing = "/media/classes/" + broken->uuid().lowercasedString() + "/thumbnail-small.png";
+    {
+        ClassPictureItem first;
+        first.setPictures(&pictures);
+        first.setUuid(uuidText(broken));
+        ASSERT_TRUE(pumpUntil(store, [&] { return received(missing); }));
+        store.runMainLoop();
+        EXPECT_FALSE(first.loaded());
+    }
+    service().clearRecorded();
+    ClassPictureItem next;
+    next.setPictures(&pictures);
+    next.setUuid(uuidText(broken));
+    ASSERT_TRUE(pumpUntil(store, [&] { return received(missing); }));
+    EXPECT_EQ(loaders, 3);
+    EXPECT_FALSE(next.loaded());
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(DetailTest, APickedClassOpensItsDetailOverTheCatalogueUntilItCloses)
+{
+    int argc = 1;
+    char name[] = "CatalogueDetailTests";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    auto media = std::make_shared<VexloDomain::MediaItemService>(
+        VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, store.main, nullptr});
+    auto paging = std::make_shared<VexloDomain::PaginationService>(
+        std::make_shared<VexloDomain::MediaApiPagination>(client, authentication, Dispatch::DispatchQueue::main()),
+        Dispatch::DispatchQueue::main());
+    CatalogueScreenModel catalogue({media, paging, testing::makeFilters(), nullptr}, store.main, store.main);
+    int made = 0;
+    catalogue.setDetailFactory([&](const MediaItemAndAnalytics& pick) {
+        ++made;
+        return std::make_unique<DetailScreenModel>(
+            DetailScreenModel::Dependencies{makeViewModel(pick), nullptr, store.main, nullptr, &states, nullptr, {}},
+            nullptr, Dispatch::DispatchQueue::main());
+    });
+    catalogue.appear();
+    ASSERT_TRUE(pumpUntil(store, [&] { return catalogue.classes()->rowCount() > 1; }));
+
+    catalogue.select(0);
+    ASSERT_NE(catalogue.detail(), nullptr);
+    EXPECT_EQ(catalogue.detail()->viewModel().mediaItem(), catalogue.classes()->item(0));
+    EXPECT_EQ(catalogue.detail()->viewModel().mediaItemAndAnalytics.get().analytics.at("CONTEXT"),
+              VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST")));
+    // While a detail covers the catalogue, another pick changes nothing.
+    catalogue.select(1);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(catalogue.viewModel().mediaItemSelected.get(), catalogue.classes()->item(0));
+
+    catalogue.detail()->close();
+    EXPECT_EQ(catalogue.detail(), nullptr);
+    EXPECT_EQ(catalogue.viewModel().mediaItemSelected.get(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    catalogue.disappear();
+}
+
+TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
+{
+    auto bare = MediaItem::create(store.main);
+    bare->setUuid(Foundation::Uuid::random());
+    bare->setInstructor(Foundation::Uuid::random());
+    bare->setTitle("Bare class");
+    bare->setDuration(5'400'000);
+    bare->setLevel(7);
+    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, &states, nullptr, {}}, nullptr,
+                             Dispatch::DispatchQueue::main());
+    screen.appear();
+    store.runMainLoop();
+    EXPECT_EQ(screen.title().toStdString(), "Bare class");
+    // The hours count in the minutes; a level outside 0 to 3 reads as easy; no language is unknown.
+    EXPECT_EQ(screen.durationText().toStdString(), "90'00''");
+    EXPECT_EQ(screen.levelKey().toStdString(), "LEVEL.EASY");
+    EXPECT_EQ(screen.languageName().toStdString(), "Unknown");
+    EXPECT_FALSE(screen.hasInstructor());
+    EXPECT_EQ(screen.cadenceZones()->rowCount(), 0);
+    EXPECT_EQ(screen.otherClasses()->rowCount(), 0);
+    screen.disappear();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "AccessibilityAudit.h"
 #include "LoadAppContentViewModel.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
@@ -105,6 +106,7 @@ void StageRecorder::stageReached(const QString& stage)
         const bool saved = m_window->grabWindow().save(file);
         std::printf("stage %s %s\n", qPrintable(stage), saved ? qPrintable(file) : "(no picture)");
         std::fflush(stdout);
+        AccessibilityAudit(*m_window).print(stage);
         emit recorded(stage);
         if (stage == m_quitAt) {
             QCoreApplication::quit();

@@ -18,7 +18,8 @@ class MainViewModel;
 /// standard output, and can quit the program once a named stage has been recorded. Off unless the program is started
 /// with VEXLO_SCREENSHOTS (the folder) and optionally VEXLO_QUIT_AT (the stage). Each stage's
 /// line also gives the time from the process's start to the stage's first frame
-/// ("first-frame <stage> <ms>"), for the cold-start benchmark.
+/// ("first-frame <stage> <ms>"), for the cold-start benchmark. With each picture it prints the
+/// stage's accessibility audit (unnamed controls and the tab order, `AccessibilityAudit`).
 /// Thread contract: main thread only.
 class StageRecorder : public QObject {
     Q_OBJECT

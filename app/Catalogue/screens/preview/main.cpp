@@ -139,6 +139,9 @@ int main(int argc, char* argv[])
     QCommandLineOption scrollOption(QStringLiteral("scroll-seconds"),
                                     QStringLiteral("Scroll the grid for this long, print the frame times and quit."),
                                     QStringLiteral("seconds"));
+    QCommandLineOption noPicturesOption(QStringLiteral("no-pictures"),
+                                        QStringLiteral("Keep the cells' placeholders (to weigh the pictures' cost)."));
+    parser.addOption(noPicturesOption);
     parser.addOption(classesOption);
     parser.addOption(screenshotsOption);
     parser.addOption(scrollOption);
@@ -191,7 +194,9 @@ int main(int argc, char* argv[])
             return std::make_shared<VexloDomain::DownloadPhoto>(uuid, session, mainLoop);
         },
         pagingContext);
-    model.setPictures(&pictures);
+    if (!parser.isSet(noPicturesOption)) {
+        model.setPictures(&pictures);
+    }
 
     // The class detail of a picked class, with the workout core's gate (no device connected).
     VexloUseCases::ManagerStates states;
@@ -210,15 +215,16 @@ int main(int argc, char* argv[])
              std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(pagingContext), &analytics},
             mainLoop);
         auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return false; });
-        auto* detail = new VexloCatalogue::DetailScreenModel(
-            {viewModel, std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
-             mainContext, instructors, &states, &analytics,
-             [](const VexloCatalogue::MediaItemAndAnalytics& played) {
-                 std::printf("play class: %s\n", played.selected->uuid().lowercasedString().c_str());
-             }},
+        return std::make_unique<VexloCatalogue::DetailScreenModel>(
+            VexloCatalogue::DetailScreenModel::Dependencies{
+                viewModel, std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
+                mainContext, instructors, &states, &analytics,
+                [](const VexloCatalogue::MediaItemAndAnalytics& played) {
+                    std::printf("play class: %s\n", played.selected->uuid().lowercasedString().c_str());
+                }},
             &pictures, mainLoop);
-        return detail;
     };
+    model.setDetailFactory(openDetail);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
@@ -230,36 +236,16 @@ import VexloCatalogue
 Window {
     id: window
     required property CatalogueScreenModel model
-    property DetailScreenModel detail: null
     width: 1440; height: 900; visible: true
     title: "Vexlo catalogue preview"
     color: "black"
     CatalogueView { anchors.fill: parent; model: window.model }
-    Loader {
-        anchors.fill: parent
-        active: window.detail !== null
-        sourceComponent: Component { DetailMediaItemView { model: window.detail } }
-    }
 }
 )");
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    QObject::connect(&model, &VexloCatalogue::CatalogueScreenModel::classRequested, window, [&, window] {
-        auto pick = model.viewModel().selectedMediaItemAndAnalytics();
-        if (!pick) {
-            return;
-        }
-        auto* detail = openDetail(*pick);
-        detail->setParent(window);
-        QObject::connect(detail, &VexloCatalogue::DetailScreenModel::closeRequested, window, [&model, window, detail] {
-            window->setProperty("detail", QVariant::fromValue<QObject*>(nullptr));
-            model.viewModel().setSelectedMediaItemAndAnalytics(std::nullopt);
-            detail->deleteLater();
-        });
-        window->setProperty("detail", QVariant::fromValue(detail));
-    });
     auto* grid = window->findChild<QQuickItem*>(QStringLiteral("classGrid"));
     if (parser.isSet(scrollOption)) {
         return scrollAndMeasure(*window, *grid, model, parser.value(scrollOption).toInt());
@@ -315,7 +301,7 @@ Window {
     // A class detail: its document, instructor, zones and other classes loaded.
     waitFor([&] { return !model.loading() && model.classes()->rowCount() > 0; });
     model.select(0);
-    auto* detail = window->property("detail").value<VexloCatalogue::DetailScreenModel*>();
+    auto* detail = model.detail();
     const bool opened = detail && waitFor([&] {
                             return detail->cadenceZones()->rowCount() > 0 && detail->hasInstructor() &&
                                    detail->otherClasses()->rowCount() > 0;

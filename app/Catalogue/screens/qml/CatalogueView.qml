@@ -166,4 +166,12 @@ Rectangle {
         visible: root.model.filterSheetOpen
         model: root.model
     }
+
+    // The picked class's detail covers the catalogue until it closes.
+    Loader {
+        objectName: "classDetail"
+        anchors.fill: parent
+        active: root.model.detail !== null
+        sourceComponent: Component { DetailMediaItemView { model: root.model.detail } }
+    }
 }

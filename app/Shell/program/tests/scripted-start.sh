@@ -5,6 +5,7 @@
 #   2. with it up and no stored session: the launch animation, the sign-in screens, a sign-in as
 #      the fixture rider typed into the form, then the main bar with the catalogue;
 #   3. a restart with the stored session: straight to the main bar, no sign-in screens.
+# At each stage every control has an accessible name, and Tab reaches the controls in order.
 set -euo pipefail
 bin=$1
 src=$2
@@ -54,4 +55,22 @@ if grep -q "^stage signIn " "$VEXLO_WORK/restart.log"; then
     echo "scripted start: the restart showed the sign-in screens despite the stored session" >&2
     exit 1
 fi
+
+# expect_tab_order <name> <stage> <controls in order, as the audit names them>
+expect_tab_order() {
+    local log=$VEXLO_WORK/$1.log stage=$2 order
+    shift 2
+    order=$(IFS='>'; echo "$*" | sed 's/>/ > /g')
+    if ! grep -q "^tab-order $stage .*$order" "$log"; then
+        echo "scripted start: at $stage Tab does not reach $order" >&2
+        grep "^tab-order $stage " "$log" >&2
+        exit 1
+    fi
+}
+if grep -h "^a11y-unnamed " "$VEXLO_WORK"/*.log; then
+    echo "scripted start: controls without an accessible name (above)" >&2
+    exit 1
+fi
+expect_tab_order first-start signIn login_title_text register_title_label
+expect_tab_order restart mainBar sidebarRow_listofclass sidebarToggle sortSelector
 echo "scripted start: pictures in $out"

@@ -54,6 +54,7 @@ Rectangle {
                         objectName: "sidebarRow_" + modelData
                         Layout.fillWidth: true
                         highlighted: root.model.currentTabName === modelData
+                        focusPolicy: Qt.StrongFocus
                         text: Localization.localized(root.rowTitleKey(modelData), Localization.revision)
                         Accessible.name: text
                         onClicked: root.model.select(modelData)
