@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "VexloContainer/Sample.h"
@@ -9,28 +11,68 @@
 namespace VexloUseCases::HelperIntensityFactor {
 namespace {
 
+/// A window's sum of whole watts is exact in single precision below 2^24, whatever the order of
+/// the additions: such windows are kept as running integer sums instead of being added afresh.
+constexpr std::int64_t exactFloatLimit = std::int64_t{1} << 24;
+
+bool wholeWatts(float watts)
+{
+    return std::trunc(watts) == watts && std::fabs(watts) < static_cast<float>(exactFloatLimit);
+}
+
+/// The mean power of the samples from `first` while their time is at most `to`, added in order.
+float windowMean(std::vector<std::pair<float, float>>::const_iterator first,
+                 std::vector<std::pair<float, float>>::const_iterator end, float to)
+{
+    float sum = 0;
+    std::size_t held = 0;
+    for (auto it = first; it != end && it->first <= to; ++it) {
+        sum += it->second;
+        ++held;
+    }
+    return held == 0 ? 0.0f : sum / static_cast<float>(held);
+}
+
 float normalizedPower(std::vector<std::pair<float, float>> pairs)
 {
     const auto count = pairs.size();
     if (count <= 30) {
         return 0;
     }
-    std::sort(pairs.begin(), pairs.end());
+    if (!std::is_sorted(pairs.begin(), pairs.end())) {
+        std::sort(pairs.begin(), pairs.end());
+    }
+    const bool whole = std::ranges::all_of(pairs, [](const auto& pair) { return wholeWatts(pair.second); });
     float sumOfFourthPowers = 0;
     const std::size_t windows = count - 30;
-    auto first = pairs.begin();
+    // Each window [start, start + 30] s: `lo` is its first sample, `hi` the first after it.
+    std::size_t lo = 0;
+    std::size_t hi = 0;
+    std::int64_t sum = 0;
+    std::int64_t magnitude = 0;
     for (std::size_t start = 0; start < windows; ++start) {
         const auto from = static_cast<float>(start);
         const auto to = from + 30.0f;
-        first =
-            std::lower_bound(first, pairs.end(), from, [](const auto& pair, float time) { return pair.first < time; });
-        float sum = 0;
-        std::size_t held = 0;
-        for (auto it = first; it != pairs.end() && it->first <= to; ++it) {
-            sum += it->second;
-            ++held;
+        while (lo < count && pairs[lo].first < from) {
+            if (lo < hi) {
+                sum -= static_cast<std::int64_t>(pairs[lo].second);
+                magnitude -= static_cast<std::int64_t>(std::fabs(pairs[lo].second));
+            }
+            ++lo;
         }
-        const float mean = held == 0 ? 0.0f : sum / static_cast<float>(held);
+        hi = std::max(hi, lo);
+        while (hi < count && pairs[hi].first <= to) {
+            sum += static_cast<std::int64_t>(pairs[hi].second);
+            magnitude += static_cast<std::int64_t>(std::fabs(pairs[hi].second));
+            ++hi;
+        }
+        const std::size_t held = hi - lo;
+        float mean = 0;
+        if (whole && magnitude < exactFloatLimit) {
+            mean = held == 0 ? 0.0f : static_cast<float>(sum) / static_cast<float>(held);
+        } else {
+            mean = windowMean(pairs.begin() + static_cast<std::ptrdiff_t>(lo), pairs.end(), to);
+        }
         sumOfFourthPowers += std::pow(mean, 4.0f);
     }
     return std::pow(sumOfFourthPowers / static_cast<float>(windows), 0.25f);

@@ -79,7 +79,10 @@ void ActivityInGameUseCasesImpl::start(const Factory& factory,
                                   LogCentral::GenericLogIdentifier);
         return;
     }
-    keep(useCase->execute(activity, VexloUseCases::RegisterReferences::inGame));
+    // The use case reports through itself: it lives as long as its subscription is kept.
+    auto subscription = std::make_shared<Reactive::AnyCancellable>(
+        useCase->execute(activity, VexloUseCases::RegisterReferences::inGame));
+    keep(Reactive::AnyCancellable([useCase = std::move(useCase), subscription] { subscription->cancel(); }));
 }
 
 void ActivityInGameUseCasesImpl::clearTimedEvents()

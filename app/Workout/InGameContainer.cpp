@@ -45,6 +45,23 @@ deleteUseCase(const std::function<std::shared_ptr<VexloContainer::ActivityCoreDa
     return std::make_shared<VexloUseCases::DeleteLocalActivityUseCaseImpl>(std::move(store), *states, context);
 }
 
+/// Copies of the devices as they are now: the activity is made on the background queue, while
+/// the manager's devices change on the main thread.
+VexloConnDevice::DeviceSet snapshotOf(const VexloConnDevice::DeviceSet& devices)
+{
+    VexloConnDevice::DeviceSet snapshot;
+    for (const auto& device : devices) {
+        auto copy = std::make_shared<VexloConnDevice::Device>(device->uuid(), device->name(), device->deviceId(),
+                                                              device->category(), device->state().get());
+        copy->power() = device->power().get();
+        copy->cadence() = device->cadence().get();
+        copy->heartRate() = device->heartRate().get();
+        copy->speed() = device->speed().get();
+        snapshot.insert(std::move(copy));
+    }
+    return snapshot;
+}
+
 } // namespace
 
 std::expected<std::shared_ptr<InGameContainer>, InGameContainerError>
@@ -224,7 +241,7 @@ std::shared_ptr<ComplianceController> InGameContainer::makeComplianceController(
 std::shared_ptr<VexloUseCases::CreateLocalActivityUseCase> InGameContainer::makeCreateLocalActivityUseCase()
 {
     // The activity is made on the background context's queue: the class and the rider are read
-    // again there, and the devices' names as they are now on the main thread.
+    // again there, and the devices are copies taken now on the main thread.
     const auto classUuid = m_classUuid;
     const auto userUuid = m_env.user->uuid();
     const auto& context = m_env.backgroundContext;
@@ -235,7 +252,8 @@ std::shared_ptr<VexloUseCases::CreateLocalActivityUseCase> InGameContainer::make
         return std::pair{std::move(item), std::move(rider)};
     });
     return std::make_shared<VexloUseCases::CreateLocalActivityUseCaseImpl>(
-        std::move(mediaItem), std::move(user), [devices = m_env.deviceManager->devices().get()] { return devices; });
+        std::move(mediaItem), std::move(user),
+        [devices = snapshotOf(m_env.deviceManager->devices().get())] { return devices; });
 }
 
 std::shared_ptr<VexloUseCases::DeleteLocalActivityUseCase> InGameContainer::makeDeleteLocalActivityUseCase()

@@ -35,6 +35,8 @@ struct ClassFixture {
         mediaItem->setTitle("Endurance Ride");
         mediaItem->setDuration(durationMs);
         mediaItem->setVideoUrl("http://127.0.0.1/class.mp4");
+        mediaItem->setUrlThumbnailSmall("http://127.0.0.1/class.jpg");
+        mediaItem->setJsonUrl("http://127.0.0.1/class.json");
         for (const auto& spec : blocks) {
             auto block = VexloContainer::InfoBlock::create(store.main);
             block->setStartSeconds(spec.start);
