@@ -6,6 +6,7 @@
 #include "Containers/AppContext.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/ListOfClassContainer.h"
 #include "Containers/ManagerStatesActivityRegistry.h"
 #include "Containers/UseCasesContainerImpl.h"
 #include "Devices/DeviceManagerViewModel.h"
@@ -124,6 +125,14 @@ std::shared_ptr<VexloDomain::WeekMinutesService> AppContainer::weekMinutesServic
     return *m_weekMinutesService;
 }
 
+std::shared_ptr<ListOfClassContainer> AppContainer::getListOfClassContainer()
+{
+    if (!m_listOfClassContainer) {
+        m_listOfClassContainer = std::make_shared<ListOfClassContainer>(*this);
+    }
+    return m_listOfClassContainer;
+}
+
 // --- Session: fresh -----------------------------------------------------------------------------
 
 std::shared_ptr<UseCasesContainer> AppContainer::getUseCasesContainer()
@@ -189,6 +198,9 @@ void AppContainer::resetContainers()
     }
     if (m_weekMinutesService && *m_weekMinutesService) {
         (*m_weekMinutesService)->tearDown();
+    }
+    if (m_listOfClassContainer) {
+        m_listOfClassContainer->stop();
     }
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
     m_activityService.reset();

@@ -46,6 +46,7 @@ namespace VexloContainers {
 
 class AppContext;
 class DeviceContainer;
+class ListOfClassContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
 /// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
@@ -99,6 +100,8 @@ public:
     }
     /// The weekly training-minutes goal: built at the first read, then kept (none after reset).
     [[nodiscard]] std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService();
+    /// The class catalogue's services: built at the first request, then kept until reset.
+    [[nodiscard]] std::shared_ptr<ListOfClassContainer> getListOfClassContainer();
 
     // --- Devices: kept ----------------------------------------------------------------------
     /// The session's device container, built at the first request (which hands the remembered
@@ -128,6 +131,7 @@ private:
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDevices::SemaphoreService>> m_semaphoreService;
     bool m_reset = false;
+    std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
 };
 
 } // namespace VexloContainers

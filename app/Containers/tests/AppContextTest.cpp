@@ -6,6 +6,7 @@
 
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/ListOfClassContainer.h"
 #include "Containers/SessionUseCases.h"
 #include "Devices/SemaphoreService.h"
 #include "UseCases/ManagerStates.h"
@@ -101,6 +102,14 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     const auto week = container->weekMinutesService();
     ASSERT_NE(week, nullptr);
     EXPECT_EQ(container->weekMinutesService(), week);
+    // The catalogue's services outlive its screens: one set for the session.
+    const auto catalogue = container->getListOfClassContainer();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(container->getListOfClassContainer(), catalogue);
+    const auto dependencies = catalogue->getListOfClassViewModelDependencies();
+    EXPECT_EQ(dependencies.filtersService, catalogue->filtersService());
+    EXPECT_EQ(dependencies.paginationService, catalogue->paginationServiceMedia());
+    EXPECT_EQ(dependencies.mediaItemService, catalogue->mediaItemServiceListOfClass());
 
     // Tokens are read at each call: without a refresh token there is no provider any more.
     fixture.signIn("a", std::nullopt);
@@ -110,6 +119,7 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     container->resetContainers();
     EXPECT_EQ(container->getActivityService(), nullptr);
     EXPECT_EQ(container->weekMinutesService(), nullptr) << "after a reset the service stays empty";
+    EXPECT_EQ(container->getListOfClassContainer(), catalogue) << "stopped, not built again";
 }
 
 TEST(AppContainerTest, TheDeviceContainerAndTheReadinessLight)

@@ -13,6 +13,7 @@
 
 #include "LoadAppContentViewModel.h"
 #include "MainViewModel.h"
+#include "NormalAppViewModel.h"
 
 namespace VexloShell {
 
@@ -49,14 +50,22 @@ StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppC
     auto follow = [this, &main, &gate] {
         if (!main.networkMessage().isEmpty()) {
             stageReached(QStringLiteral("noConnection"));
-        } else if (main.content() == QStringLiteral("content")) {
-            stageReached(gate.contentName());
-        } else {
+        } else if (main.content() != QStringLiteral("content")) {
             stageReached(main.content());
+        } else if (gate.shell() != nullptr && gate.shell()->showsMainBar()) {
+            stageReached(QStringLiteral("mainBar"));
+        } else {
+            stageReached(gate.contentName());
         }
     };
     connect(&main, &MainViewModel::changed, this, follow);
-    connect(&gate, &LoadAppContentViewModel::contentChanged, this, follow);
+    connect(&gate, &LoadAppContentViewModel::contentChanged, this, [this, &gate, follow] {
+        // Each signed-in shell is followed until the main bar shows.
+        if (auto* shell = gate.shell()) {
+            connect(shell, &NormalAppViewModel::appStateChanged, this, follow);
+        }
+        follow();
+    });
     follow();
 }
 
@@ -77,7 +86,12 @@ void StageRecorder::stageReached(const QString& stage)
     *connection = connect(
         m_window, &QQuickWindow::frameSwapped, this,
         [this, stage, connection, sinceExec] {
+            // Frames swapped before the first of these calls ran are queued too: one line only.
+            if (!*connection) {
+                return;
+            }
             disconnect(*connection);
+            *connection = {};
             std::printf("first-frame %s %lld\n", qPrintable(stage),
                         static_cast<long long>(sinceExec + m_sinceStart.elapsed()));
             std::fflush(stdout);
@@ -91,6 +105,7 @@ void StageRecorder::stageReached(const QString& stage)
         const bool saved = m_window->grabWindow().save(file);
         std::printf("stage %s %s\n", qPrintable(stage), saved ? qPrintable(file) : "(no picture)");
         std::fflush(stdout);
+        emit recorded(stage);
         if (stage == m_quitAt) {
             QCoreApplication::quit();
         }

@@ -13,9 +13,9 @@ namespace VexloShell {
 class LoadAppContentViewModel;
 class MainViewModel;
 
-/// For scripted starts: saves a picture of the window at each stage it reaches ("launch",
-/// "signIn", "shell", "noConnection") into a folder, prints the stage on standard output, and
-/// can quit the program once a named stage has been recorded. Off unless the program is started
+/// For scripted starts: saves a picture of the window at each stage it reaches ("loading",
+/// "launch", "signIn", "shell" (the signed-in start-up), "mainBar", "noConnection") into a folder, prints the stage on
+/// standard output, and can quit the program once a named stage has been recorded. Off unless the program is started
 /// with VEXLO_SCREENSHOTS (the folder) and optionally VEXLO_QUIT_AT (the stage). Each stage's
 /// line also gives the time from the process's start to the stage's first frame
 /// ("first-frame <stage> <ms>"), for the cold-start benchmark.
@@ -26,6 +26,10 @@ class StageRecorder : public QObject {
 public:
     StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate, QString folder,
                   QString quitAt, QObject* parent = nullptr);
+
+signals:
+    /// A stage's picture was taken (its transition has ended).
+    void recorded(const QString& stage);
 
 private:
     /// The process's age when the recorder started counting.

@@ -16,8 +16,10 @@
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
 #include "LoadAppContentViewModel.h"
+#include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
+#include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "StageRecorder.h"
@@ -73,7 +75,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, QStringList{});
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
@@ -82,6 +84,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
+    m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
 }
@@ -104,6 +107,14 @@ bool VexloDezedozApp::load()
     if (!folder.isEmpty() && window != nullptr) {
         m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel, folder,
                                                      qEnvironmentVariable("VEXLO_QUIT_AT"));
+        m_signIn = ScriptedSignIn::fromEnvironment(*window);
+        if (m_signIn) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
+                if (stage == QStringLiteral("signIn")) {
+                    m_signIn->start();
+                }
+            });
+        }
     }
     return true;
 }

@@ -27,6 +27,7 @@ namespace VexloShell {
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
+class ScriptedSignIn;
 class ServiceProbePath;
 class StageRecorder;
 
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StageRecorder> m_recorder;
+    std::unique_ptr<ScriptedSignIn> m_signIn;
 };
 
 } // namespace VexloShell

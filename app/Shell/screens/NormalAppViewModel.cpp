@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include <QQmlEngine>
+
 #include "Containers/AppContainer.h"
 #include "Containers/Deeplinker.h"
 #include "Dispatch/Scheduler.h"
@@ -14,14 +16,14 @@ namespace VexloShell {
 
 NormalAppViewModel::NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
                                        VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main,
-                                       QStringList rows, QObject* parent)
+                                       std::vector<MainBarRow> rows, QObject* parent)
     : QObject(parent), m_container(std::move(container)), m_deeplinker(deeplinker), m_main(main),
       m_rows(std::move(rows)), m_self(std::make_shared<NormalAppViewModel*>(this))
 {
-    // Until the dashboard exists, the first row shown is the one selected.
-    if (!m_rows.isEmpty() && m_rows.front() == QStringLiteral("listofclass")) {
-        m_currentTab = Tabs::listofclass;
+    for (const auto& row : m_rows) {
+        m_rowNames.append(row.name);
     }
+    m_currentTab = firstRowTab();
     subscribeDeeplinks();
 }
 
@@ -45,6 +47,58 @@ constexpr std::array<const char*, 6> tabNames{"dashboard", "listofclass",   "his
 QString NormalAppViewModel::currentTabName() const
 {
     return QString::fromLatin1(tabNames.at(static_cast<std::size_t>(m_currentTab)));
+}
+
+const MainBarRow* NormalAppViewModel::row(Tabs tab) const
+{
+    const auto name = QLatin1String(tabNames.at(static_cast<std::size_t>(tab)));
+    for (const auto& row : m_rows) {
+        if (row.name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+NormalAppViewModel::Tabs NormalAppViewModel::firstRowTab() const
+{
+    // Until the dashboard exists, the first row shown is the one selected.
+    if (row(Tabs::dashboard) != nullptr || m_rows.empty()) {
+        return Tabs::dashboard;
+    }
+    for (std::size_t index = 0; index < tabNames.size(); ++index) {
+        if (m_rows.front().name == QLatin1String(tabNames.at(index))) {
+            return static_cast<Tabs>(index);
+        }
+    }
+    return Tabs::dashboard;
+}
+
+QUrl NormalAppViewModel::currentView() const
+{
+    const auto* current = row(m_currentTab);
+    return current != nullptr ? current->view : QUrl();
+}
+
+QObject* NormalAppViewModel::currentScreen()
+{
+    if (auto found = m_screens.find(m_currentTab); found != m_screens.end()) {
+        return found->second.get();
+    }
+    const auto* current = row(m_currentTab);
+    if (current == nullptr || !current->makeScreen || !m_container) {
+        return nullptr;
+    }
+    // A screen opens other destinations as a program link does.
+    const MainBarRowContext context{*m_container,
+                                    [&deeplinker = m_deeplinker](const auto& link) { deeplinker.link = link; }};
+    auto screen = current->makeScreen(context);
+    if (!screen) {
+        return nullptr;
+    }
+    // The shell keeps the screen model for the session; QML only borrows it.
+    QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
+    return m_screens.emplace(m_currentTab, std::move(screen)).first->second.get();
 }
 
 void NormalAppViewModel::select(const QString& row)
@@ -118,8 +172,7 @@ void NormalAppViewModel::resetToDashboard()
 {
     resetTabs();
     m_flags.dasboardIsActive = true;
-    setCurrentTab(m_rows.isEmpty() || m_rows.front() != QStringLiteral("listofclass") ? Tabs::dashboard
-                                                                                      : Tabs::listofclass);
+    setCurrentTab(firstRowTab());
 }
 
 void NormalAppViewModel::subscribeDeeplinks()

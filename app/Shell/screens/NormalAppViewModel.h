@@ -1,13 +1,17 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "MainBarRow.h"
 #include "Reactive/CancellableSet.h"
 
 namespace Dispatch {
@@ -39,6 +43,10 @@ class NormalAppViewModel : public QObject {
     Q_PROPERTY(QString sheet READ sheet NOTIFY sheetChanged)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(QStringList rows READ rows CONSTANT)
+    /// The selected row's QML view; empty when the selected tab has no row.
+    Q_PROPERTY(QUrl currentView READ currentView NOTIFY currentTabChanged)
+    /// The selected row's screen model, built the first time the row is shown; null without one.
+    Q_PROPERTY(QObject* currentScreen READ currentScreen NOTIFY currentTabChanged)
 
 public:
     enum class AppStates { firstLoading = 0, loadApp = 2, inGame = 3 };
@@ -59,10 +67,10 @@ public:
     /// The delay between a link's arrival and the tab it selects.
     static constexpr auto deeplinkDelay = std::chrono::milliseconds(300);
 
-    /// `rows`: the sidebar's destinations whose screens exist, in the bar's order ("listofclass",
-    /// ...). `deeplinker` and `main` must outlive the model.
+    /// `rows`: the sidebar's destinations whose screens exist, in the bar's order.
+    /// `deeplinker` and `main` must outlive the model.
     NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
-                       VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main, QStringList rows,
+                       VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main, std::vector<MainBarRow> rows,
                        QObject* parent = nullptr);
     ~NormalAppViewModel() override;
 
@@ -78,7 +86,10 @@ public:
     void setCurrentTab(Tabs tab);
     [[nodiscard]] QString sheet() const { return m_sheet; }
     [[nodiscard]] bool sidebarVisible() const { return m_sidebarVisible; }
-    [[nodiscard]] QStringList rows() const { return m_rows; }
+    [[nodiscard]] QStringList rows() const { return m_rowNames; }
+    [[nodiscard]] QUrl currentView() const;
+    /// Builds the selected row's screen model at its first showing.
+    [[nodiscard]] QObject* currentScreen();
     [[nodiscard]] const Flags& flags() const { return m_flags; }
 
     /// Runs the start-up use case of the rider's container.
@@ -101,11 +112,16 @@ signals:
 private:
     void subscribeDeeplinks();
     void setAppState(AppStates state);
+    [[nodiscard]] const MainBarRow* row(Tabs tab) const;
+    /// Where a tab lands when it has no row of its own: the first row shown.
+    [[nodiscard]] Tabs firstRowTab() const;
 
     std::shared_ptr<VexloContainers::AppContainer> m_container;
     VexloContainers::Deeplinker& m_deeplinker;
     Dispatch::Scheduler& m_main;
-    QStringList m_rows;
+    std::vector<MainBarRow> m_rows;
+    QStringList m_rowNames;
+    std::map<Tabs, std::unique_ptr<QObject>> m_screens;
     Flags m_flags;
     AppStates m_appState = AppStates::firstLoading;
     Tabs m_currentTab = Tabs::dashboard;

@@ -13,8 +13,6 @@ Rectangle {
     function rowTitleKey(name) { return "sidebar_" + name }
 
     required property NormalAppViewModel model
-    /// The screen of each row, by row name ("listofclass": the catalogue).
-    property var screens: ({})
 
     objectName: "dezedozView"
     color: Theme.secondaryVexlo
@@ -76,11 +74,30 @@ Rectangle {
                 Accessible.name: Localization.localized("sidebar_toggle", Localization.revision)
                 onClicked: root.model.toggleSidebar()
             }
+            // The selected row's view, made afresh on each showing with the row's kept screen
+            // model as its required `model`; nothing before the main bar is shown.
             Loader {
+                id: content
+
+                function show() {
+                    if (!root.model.showsMainBar)
+                        sourceComponent = null
+                    else if (root.model.currentScreen)
+                        setSource(root.model.currentView, { model: root.model.currentScreen })
+                    else
+                        sourceComponent = emptyScreen
+                }
+
                 objectName: "mainBarContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: root.screens[root.model.currentTabName] ?? emptyScreen
+                Component.onCompleted: show()
+
+                Connections {
+                    target: root.model
+                    function onCurrentTabChanged() { content.show() }
+                    function onAppStateChanged() { content.show() }
+                }
             }
         }
     }

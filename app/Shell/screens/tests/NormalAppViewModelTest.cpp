@@ -1,4 +1,7 @@
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,11 +23,11 @@ struct Shell {
     VexloContainers::Deeplinker deeplinker;
     std::unique_ptr<NormalAppViewModel> model;
 
-    Shell()
+    explicit Shell(std::vector<MainBarRow> rows = {})
     {
         fixture.signIn();
         auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("rider@vexlo.test"));
-        model = std::make_unique<NormalAppViewModel>(container, deeplinker, fixture.scheduler, QStringList{});
+        model = std::make_unique<NormalAppViewModel>(container, deeplinker, fixture.scheduler, std::move(rows));
     }
     void link(Host host) { deeplinker.link = VexloContainers::Deeplinker::Deeplink{std::nullopt, host}; }
 };
@@ -97,6 +100,48 @@ TEST(NormalAppViewModelTest, StartUpEndsOnTheMainBarOrTheQuestionnaire)
     // The fixture's rider has no FTP: the questionnaire, and the first loading stays.
     EXPECT_EQ(shell.model->sheet(), QStringLiteral("parq"));
     EXPECT_EQ(shell.model->appState(), NormalAppViewModel::AppStates::firstLoading);
+}
+
+TEST(NormalAppViewModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
+{
+    int built = 0;
+    std::function<void(const VexloContainers::Deeplinker::Deeplink&)> open;
+    const QUrl catalogueView(QStringLiteral("qrc:/Catalogue/CatalogueView.qml"));
+    Shell shell({
+        {QStringLiteral("listofclass"), catalogueView,
+         [&](const MainBarRowContext& context) {
+             ++built;
+             open = context.open;
+             return std::make_unique<QObject>();
+         }},
+        {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/Devices/DevicesView.qml")), {}},
+    });
+    auto& model = *shell.model;
+    EXPECT_EQ(model.rows(), (QStringList{QStringLiteral("listofclass"), QStringLiteral("devices")}));
+    // Without a dashboard row the first row is the one selected, also after a reset.
+    EXPECT_EQ(model.currentTab(), Tabs::listofclass);
+    EXPECT_EQ(model.currentView(), catalogueView);
+    EXPECT_EQ(built, 0) << "a screen is built when its row is first shown";
+    QObject* screen = model.currentScreen();
+    ASSERT_NE(screen, nullptr);
+    model.select(QStringLiteral("devices"));
+    EXPECT_EQ(model.currentScreen(), nullptr) << "a row without a factory shows an empty page";
+    model.select(QStringLiteral("history"));
+    EXPECT_TRUE(model.currentView().isEmpty()) << "a tab without a row has no view";
+    model.resetToDashboard();
+    EXPECT_EQ(model.currentTab(), Tabs::listofclass);
+    EXPECT_EQ(model.currentScreen(), screen) << "the screen model is kept for the session";
+    EXPECT_EQ(built, 1);
+
+    // A screen opens a class as a link does: its tab after the links' delay.
+    model.select(QStringLiteral("devices"));
+    ASSERT_TRUE(open);
+    open({std::string("0f8fad5b-d9cb-469f-a165-70867728950e"), Host::classDetails});
+    shell.fixture.scheduler.advance(NormalAppViewModel::deeplinkDelay);
+    shell.fixture.run();
+    EXPECT_EQ(model.currentTab(), Tabs::listofclass);
+    ASSERT_TRUE(shell.deeplinker.link.get().has_value());
+    EXPECT_EQ(shell.deeplinker.link.get()->id, "0f8fad5b-d9cb-469f-a165-70867728950e");
 }
 
 TEST(NormalAppViewModelTest, SidebarToggles)
