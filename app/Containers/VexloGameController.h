@@ -1,19 +1,11 @@
 #pragma once
 
+#include "Devices/GameControllerWatcher.h"
+
 namespace VexloContainers {
 
-/// Watches game controllers being connected and disconnected (the devices screen supplies the
-/// real one). Thread contract: the main thread.
-class VexloGameController {
-public:
-    virtual ~VexloGameController() = default;
-    /// Starts watching.
-    virtual void start() = 0;
-
-protected:
-    VexloGameController() = default;
-    VexloGameController(const VexloGameController&) = default;
-    VexloGameController& operator=(const VexloGameController&) = default;
-};
+/// Watches game controllers being connected and disconnected (app/Devices' VexloGameController
+/// over SDL2 in the program). Thread contract: the main thread.
+using VexloGameController = VexloDevices::GameControllerWatcher;
 
 } // namespace VexloContainers

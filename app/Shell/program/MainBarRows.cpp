@@ -7,6 +7,7 @@
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
 #include "Containers/AppContainer.h"
+#include "Containers/DeviceContainer.h"
 #include "Containers/ListOfClassContainer.h"
 #include "DetailScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
@@ -17,6 +18,7 @@
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
 #include "Domain/UserMapping.h"
+#include "ListDevicesScreenModel.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "UseCases/GetDetailMediaItem.h"
@@ -29,6 +31,7 @@
 
 // The rows' QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
+Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
 
 namespace VexloShell {
 
@@ -109,6 +112,22 @@ std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
     return screen;
 }
 
+/// The devices screen over the session's one device view model, with the readiness light.
+std::unique_ptr<QObject> makeDevices(const MainBarRowContext& context)
+{
+    auto& container = context.container;
+    const auto devices = container.getDeviceContainer();
+    if (!devices) {
+        return nullptr;
+    }
+    const auto screen = devices->getListDevices(false, false);
+    return std::make_unique<VexloDevices::ListDevicesScreenModel>(
+        VexloDevices::ListDevicesScreenModel::Dependencies{screen.deviceManagerViewModel, container.semaphoreService(),
+                                                           screen.managerAnalyticsService, screen.isModal,
+                                                           screen.showClose},
+        Dispatch::DispatchQueue::main());
+}
+
 } // namespace
 
 std::vector<MainBarRow> mainBarRows()
@@ -116,6 +135,7 @@ std::vector<MainBarRow> mainBarRows()
     return {
         {QStringLiteral("listofclass"), QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/CatalogueView.qml")),
          makeCatalogue},
+        {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
     };
 }
 

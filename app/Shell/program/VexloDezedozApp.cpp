@@ -9,6 +9,8 @@
 
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
+#include "Devices/SdlGameControllerPlatform.h"
+#include "Devices/VexloGameController.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
@@ -54,6 +56,9 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     dependencies.client = m_client;
     dependencies.deviceManager = m_deviceManager;
     dependencies.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
+    if (auto pads = VexloDevices::SdlGameControllerPlatform::create(main)) {
+        dependencies.gameController = std::make_shared<VexloDevices::VexloGameController>(std::move(pads));
+    }
     const auto environment = VexloDomain::EndPointsValues::current();
     if (auto identity =
             VexloDomain::EndPointsValues::identityBaseURL(environment, VexloDomain::Deployment::standard())) {

@@ -1,0 +1,199 @@
+#include "ListDevicesScreenModel.h"
+
+#include <utility>
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Devices/DeviceConnectionAlert.h"
+#include "Devices/DeviceManagerViewModel.h"
+#include "Devices/SemaphoreService.h"
+#include "Devices/SortedByName.h"
+
+namespace VexloDevices {
+
+namespace {
+
+QString text(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+} // namespace
+
+ListDevicesScreenModel::ListDevicesScreenModel(Dependencies dependencies, Dispatch::Scheduler& main, QObject* parent)
+    : QObject(parent), m_dependencies(std::move(dependencies)), m_main(main),
+      m_myDevices(new DeviceListModel(main, this)), m_otherDevices(new DeviceListModel(main, this))
+{
+    // Published values announce before they are stored: read them a turn later.
+    m_subscriptions.insert(
+        m_dependencies.viewModel->objectWillChange.sink([this](const Reactive::Void&) { refreshLater(); }));
+    if (m_dependencies.semaphore) {
+        m_subscriptions.insert(
+            m_dependencies.semaphore->objectWillChange.sink([this](const Reactive::Void&) { refreshLater(); }));
+    }
+    refresh();
+}
+
+ListDevicesScreenModel::~ListDevicesScreenModel()
+{
+    *m_alive = false;
+    if (m_forgetList) {
+        closeForgetList();
+    }
+}
+
+void ListDevicesScreenModel::refreshLater()
+{
+    if (m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    m_main.schedule([this, alive = m_alive] {
+        if (*alive) {
+            m_refreshPending = false;
+            refresh();
+        }
+    });
+}
+
+void ListDevicesScreenModel::refresh()
+{
+    const auto& model = *m_dependencies.viewModel;
+    m_myDevices->setDevices(model.myDevices.get());
+    m_otherDevices->setDevices(model.otherDevices.get());
+    if (m_bluetoothActive != model.isBLTActive.get()) {
+        m_bluetoothActive = model.isBLTActive.get();
+        emit bluetoothActiveChanged();
+    }
+    if (m_scanning != model.isScanning.get()) {
+        m_scanning = model.isScanning.get();
+        emit scanningChanged();
+    }
+    if (m_canForget != !model.devicesToForget.get().empty()) {
+        m_canForget = !m_canForget;
+        emit canForgetChanged();
+    }
+    QString title;
+    QString message;
+    QStringList arguments;
+    QString button;
+    if (const auto& error = model.deviceManagerError.get()) {
+        const auto alert = DeviceConnectionAlert::make(*error);
+        title = QString::fromStdString(alert.title);
+        message = QString::fromStdString(alert.message);
+        for (const auto& argument : alert.messageArguments) {
+            arguments.push_back(QString::fromStdString(argument));
+        }
+        button = alert.primaryButton ? QString::fromStdString(alert.primaryButton->title) : QString();
+    }
+    if (title != m_alertTitle || message != m_alertMessage || arguments != m_alertArguments) {
+        m_alertTitle = title;
+        m_alertMessage = message;
+        m_alertArguments = arguments;
+        m_alertButton = button;
+        emit alertChanged();
+    }
+    emit semaphoreChanged();
+}
+
+QString ListDevicesScreenModel::semaphoreText() const
+{
+    return hasSemaphore() ? text(SemaphoreService::text(m_dependencies.semaphore->semaphoreState.get())) : QString();
+}
+
+QString ListDevicesScreenModel::semaphoreIcon() const
+{
+    return hasSemaphore() ? text(SemaphoreService::icon(m_dependencies.semaphore->semaphoreState.get())) : QString();
+}
+
+QString ListDevicesScreenModel::semaphoreColor() const
+{
+    return hasSemaphore() ? text(SemaphoreService::color(m_dependencies.semaphore->semaphoreState.get())) : QString();
+}
+
+QString ListDevicesScreenModel::semaphoreTextColor() const
+{
+    return hasSemaphore() ? text(SemaphoreService::textColor(m_dependencies.semaphore->semaphoreState.get()))
+                          : QString();
+}
+
+void ListDevicesScreenModel::appear()
+{
+    m_dependencies.viewModel->onAppear();
+    if (m_dependencies.analytics != nullptr) {
+        m_dependencies.analytics->showPairing();
+    }
+}
+
+void ListDevicesScreenModel::disappear()
+{
+    m_dependencies.viewModel->onDisappear();
+    if (m_dependencies.analytics != nullptr) {
+        m_dependencies.analytics->clearTimedEvents();
+    }
+}
+
+void ListDevicesScreenModel::tapMyDevice(int row)
+{
+    m_dependencies.viewModel->connectOrDisconnect(m_myDevices->deviceAt(row));
+}
+
+void ListDevicesScreenModel::tapOtherDevice(int row)
+{
+    m_dependencies.viewModel->connectOrDisconnect(m_otherDevices->deviceAt(row));
+}
+
+void ListDevicesScreenModel::openForgetList()
+{
+    auto& model = *m_dependencies.viewModel;
+    if (m_forgetList || model.devicesToForget.get().empty()) {
+        return;
+    }
+    const std::weak_ptr<DeviceManagerViewModel> weak = m_dependencies.viewModel;
+    auto selection = std::make_unique<ListDeviceToForgetViewModel>(sortedByName(model.devicesToForget.get()),
+                                                                   [weak](const VexloConnDevice::DeviceSet& devices) {
+                                                                       if (auto viewModel = weak.lock()) {
+                                                                           viewModel->forget(devices);
+                                                                       }
+                                                                   });
+    m_forgetList = std::make_unique<ForgetListScreenModel>(std::move(selection), m_main);
+    // Closed from inside the sheet's own handler: the sheet goes a turn later.
+    connect(m_forgetList.get(), &ForgetListScreenModel::closed, this, [this] {
+        m_main.schedule([this, alive = m_alive] {
+            if (*alive) {
+                closeForgetList();
+            }
+        });
+    });
+    model.cancelSubscribers();
+    emit forgetListChanged();
+}
+
+void ListDevicesScreenModel::closeForgetList()
+{
+    if (!m_forgetList) {
+        return;
+    }
+    const auto closing = std::move(m_forgetList);
+    m_dependencies.viewModel->subscribe();
+    if (*m_alive) {
+        emit forgetListChanged();
+    }
+}
+
+void ListDevicesScreenModel::dismissAlert()
+{
+    m_dependencies.viewModel->dismissError();
+}
+
+void ListDevicesScreenModel::openSupport(const QString& address) const
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))) {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+} // namespace VexloDevices

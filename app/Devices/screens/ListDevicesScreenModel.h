@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "DeviceListModel.h"
+#include "Dispatch/Scheduler.h"
+#include "ForgetListScreenModel.h"
+#include "Reactive/CancellableSet.h"
+
+namespace VexloAnalytics {
+class ManagerAnalyticsService;
+}
+namespace VexloDevices {
+class DeviceManagerViewModel;
+class SemaphoreService;
+} // namespace VexloDevices
+
+namespace VexloDevices {
+
+/// The devices screen's Qt edge over the session's device view model: the two lists, the
+/// Bluetooth and forget states, the readiness light (when there is a readiness service), the
+/// connection alert, and the forget-list sheet. Everything it shows is read from the view model
+/// one turn after it announces a change. Thread contract: the main thread.
+class ListDevicesScreenModel final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the device container")
+    Q_PROPERTY(VexloDevices::DeviceListModel* myDevices READ myDevices CONSTANT)
+    Q_PROPERTY(VexloDevices::DeviceListModel* otherDevices READ otherDevices CONSTANT)
+    Q_PROPERTY(bool bluetoothActive READ bluetoothActive NOTIFY bluetoothActiveChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    Q_PROPERTY(bool canForget READ canForget NOTIFY canForgetChanged)
+    Q_PROPERTY(bool showClose READ showClose CONSTANT)
+    Q_PROPERTY(bool isModal READ isModal CONSTANT)
+    Q_PROPERTY(bool hasSemaphore READ hasSemaphore CONSTANT)
+    Q_PROPERTY(QString semaphoreText READ semaphoreText NOTIFY semaphoreChanged)
+    Q_PROPERTY(QString semaphoreIcon READ semaphoreIcon NOTIFY semaphoreChanged)
+    Q_PROPERTY(QString semaphoreColor READ semaphoreColor NOTIFY semaphoreChanged)
+    Q_PROPERTY(QString semaphoreTextColor READ semaphoreTextColor NOTIFY semaphoreChanged)
+    Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    Q_PROPERTY(QStringList alertArguments READ alertArguments NOTIFY alertChanged)
+    Q_PROPERTY(QString alertButton READ alertButton NOTIFY alertChanged)
+    Q_PROPERTY(VexloDevices::ForgetListScreenModel* forgetList READ forgetList NOTIFY forgetListChanged)
+
+public:
+    struct Dependencies {
+        std::shared_ptr<DeviceManagerViewModel> viewModel;
+        /// Null: no readiness light.
+        std::shared_ptr<SemaphoreService> semaphore;
+        /// Not owned, may be null.
+        VexloAnalytics::ManagerAnalyticsService* analytics = nullptr;
+        bool isModal = false;
+        bool showClose = false;
+    };
+
+    ListDevicesScreenModel(Dependencies dependencies, Dispatch::Scheduler& main, QObject* parent = nullptr);
+    ~ListDevicesScreenModel() override;
+
+    [[nodiscard]] DeviceListModel* myDevices() const { return m_myDevices; }
+    [[nodiscard]] DeviceListModel* otherDevices() const { return m_otherDevices; }
+    [[nodiscard]] bool bluetoothActive() const { return m_bluetoothActive; }
+    [[nodiscard]] bool scanning() const { return m_scanning; }
+    /// Some known device is saved or reconnecting: the forget button is at full strength.
+    [[nodiscard]] bool canForget() const { return m_canForget; }
+    [[nodiscard]] bool showClose() const { return m_dependencies.showClose; }
+    [[nodiscard]] bool isModal() const { return m_dependencies.isModal; }
+    [[nodiscard]] bool hasSemaphore() const { return m_dependencies.semaphore != nullptr; }
+    [[nodiscard]] QString semaphoreText() const;
+    [[nodiscard]] QString semaphoreIcon() const;
+    [[nodiscard]] QString semaphoreColor() const;
+    [[nodiscard]] QString semaphoreTextColor() const;
+    [[nodiscard]] bool alertShown() const { return !m_alertTitle.isEmpty(); }
+    [[nodiscard]] QString alertTitle() const { return m_alertTitle; }
+    [[nodiscard]] QString alertMessage() const { return m_alertMessage; }
+    [[nodiscard]] QStringList alertArguments() const { return m_alertArguments; }
+    [[nodiscard]] QString alertButton() const { return m_alertButton; }
+    [[nodiscard]] ForgetListScreenModel* forgetList() const { return m_forgetList.get(); }
+
+    /// The screen came on: scan, send the screen event.
+    Q_INVOKABLE void appear();
+    /// The screen went: stop scanning, save, clear the timed events.
+    Q_INVOKABLE void disappear();
+    /// A row of either list was tapped.
+    Q_INVOKABLE void tapMyDevice(int row);
+    Q_INVOKABLE void tapOtherDevice(int row);
+    /// Opens the forget list when there is something to forget; the view model stops following
+    /// the manager while it is open.
+    Q_INVOKABLE void openForgetList();
+    /// The forget list closed (forgotten or not): the view model follows the manager again.
+    Q_INVOKABLE void closeForgetList();
+    Q_INVOKABLE void dismissAlert();
+    /// The support article's address, read from the string table by the view.
+    Q_INVOKABLE void openSupport(const QString& address) const;
+
+signals:
+    void bluetoothActiveChanged();
+    void scanningChanged();
+    void canForgetChanged();
+    void semaphoreChanged();
+    void alertChanged();
+    void forgetListChanged();
+
+private:
+    void refreshLater();
+    void refresh();
+
+    Dependencies m_dependencies;
+    Dispatch::Scheduler& m_main;
+    DeviceListModel* m_myDevices;
+    DeviceListModel* m_otherDevices;
+    std::unique_ptr<ForgetListScreenModel> m_forgetList;
+    bool m_bluetoothActive = true;
+    bool m_scanning = false;
+    bool m_canForget = false;
+    QString m_alertTitle;
+    QString m_alertMessage;
+    QStringList m_alertArguments;
+    QString m_alertButton;
+    bool m_refreshPending = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Reactive::CancellableSet m_subscriptions;
+};
+
+} // namespace VexloDevices

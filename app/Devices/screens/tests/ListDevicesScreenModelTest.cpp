@@ -1,0 +1,89 @@
+// The devices screen's Qt edge over the device view model (a real device manager with a
+// recording library, a store in memory, virtual time).
+
+#include <gtest/gtest.h>
+
+#include "ListDevicesScreenModel.h"
+#include "support/DevicesFixture.h"
+
+namespace VexloDevices::testing {
+namespace {
+
+class ListDevicesScreenModelTest : public DevicesFixture {
+protected:
+    ListDevicesScreenModel& makeScreen()
+    {
+        makeViewModel();
+        screen = std::make_unique<ListDevicesScreenModel>(
+            ListDevicesScreenModel::Dependencies{viewModel, nullptr, nullptr, false, false}, store.scheduler);
+        run();
+        return *screen;
+    }
+    std::unique_ptr<ListDevicesScreenModel> screen;
+};
+
+TEST_F(ListDevicesScreenModelTest, TheListsFollowAndTheForgetListHoldsThemStill)
+{
+    remember("k1", "b strap", 0x11, 4);
+    remember("k2", "A trainer", 0x12, 0);
+    auto& model = makeScreen();
+    deviceEvent(kDiscovered, 0x13, "a sensor", kHeartRateCode);
+    run();
+    ASSERT_EQ(model.myDevices()->count(), 2);
+    EXPECT_EQ(model.myDevices()->deviceAt(0)->name(), "A trainer") << "sorted by name";
+    EXPECT_EQ(model.otherDevices()->count(), 1);
+    EXPECT_TRUE(model.canForget());
+
+    model.openForgetList();
+    ASSERT_NE(model.forgetList(), nullptr);
+    EXPECT_EQ(model.forgetList()->devices()->count(), 2);
+    deviceEvent(kDiscovered, 0x14, "z sensor", kHeartRateCode);
+    run();
+    EXPECT_EQ(model.otherDevices()->count(), 1) << "held still under the sheet";
+
+    model.forgetList()->toggle(0);
+    EXPECT_EQ(model.forgetList()->buttonTitleArguments().value(0).toLongLong(), 1);
+    model.forgetList()->forget();
+    run();
+    EXPECT_EQ(model.forgetList(), nullptr) << "forgetting closes the sheet";
+    EXPECT_EQ(model.otherDevices()->count(), 2) << "following again: the new sensor joins";
+    EXPECT_EQ(model.myDevices()->count(), 1) << "the forgotten trainer, out of range, leaves";
+    EXPECT_EQ(storedUuids(), std::vector<std::string>{"k1"});
+}
+
+TEST_F(ListDevicesScreenModelTest, AConnectionFailureIsShownUntilDismissed)
+{
+    auto& model = makeScreen();
+    deviceEvent(kDiscovered, 0x21, "Trainer", kTrainerCode);
+    deviceEvent(kConnectionFailed, 0x21, "Trainer", kTrainerCode);
+    run();
+    ASSERT_TRUE(model.alertShown());
+    EXPECT_EQ(model.alertTitle(), "DEVICE.LIST.FAILED.CONNECTION.TITLE");
+    EXPECT_EQ(model.alertArguments(), QStringList{"Trainer"});
+    ASSERT_EQ(model.otherDevices()->count(), 1);
+    EXPECT_TRUE(
+        model.otherDevices()->data(model.otherDevices()->index(0), DeviceListModel::FailedConnectionRole).toBool());
+    model.dismissAlert();
+    run();
+    EXPECT_FALSE(model.alertShown());
+
+    // The failed row is tried again.
+    binding->clearMessages();
+    model.tapOtherDevice(0);
+    run();
+    EXPECT_TRUE(sent("deviceActivate(33)"));
+}
+
+TEST_F(ListDevicesScreenModelTest, BluetoothOffAndNoForgetWithoutSavedDevices)
+{
+    auto& model = makeScreen();
+    EXPECT_FALSE(model.canForget());
+    model.openForgetList();
+    EXPECT_EQ(model.forgetList(), nullptr) << "nothing to forget: no sheet";
+    bluetooth(false);
+    run();
+    EXPECT_FALSE(model.bluetoothActive());
+}
+
+} // namespace
+} // namespace VexloDevices::testing

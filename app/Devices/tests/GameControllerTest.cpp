@@ -1,0 +1,230 @@
+// Game controllers through SDL2 with SDL's virtual joysticks, pumped on virtual time: hot-plug,
+// the four flags and the gear buttons reaching a ride's gears.
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "Devices/GameControllerGears.h"
+#include "Devices/GearShiftTarget.h"
+#include "Devices/PublishedGearShift.h"
+#include "Devices/SdlGameControllerPlatform.h"
+#include "Devices/VexloGameController.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+
+namespace VexloDevices::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Gears 1 to 20, as the workout keeps them.
+struct RecordingGears final : GearShiftTarget {
+    int gear = 1;
+    int shifts = 0;
+    void shiftUp() override
+    {
+        ++shifts;
+        gear = std::min(gear + 1, 20);
+    }
+    void shiftDown() override
+    {
+        ++shifts;
+        gear = std::max(gear - 1, 1);
+    }
+};
+
+/// One virtual joystick that SDL plugs in; a game controller unless told otherwise.
+class VirtualPad {
+public:
+    explicit VirtualPad(bool gameController = true)
+    {
+        SDL_VirtualJoystickDesc description{};
+        description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        description.type = gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_THROTTLE;
+        description.naxes = SDL_CONTROLLER_AXIS_MAX;
+        description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        description.name = gameController ? "Vexlo test pad" : "Vexlo test throttle";
+        m_index = SDL_JoystickAttachVirtualEx(&description);
+        EXPECT_GE(m_index, 0) << SDL_GetError();
+        m_joystick = SDL_JoystickOpen(m_index);
+        EXPECT_NE(m_joystick, nullptr) << SDL_GetError();
+    }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    void axis(SDL_GameControllerAxis which, Sint16 value) { SDL_JoystickSetVirtualAxis(m_joystick, which, value); }
+    void button(SDL_GameControllerButton which, bool down)
+    {
+        SDL_JoystickSetVirtualButton(m_joystick, which, down ? 1 : 0);
+    }
+    void unplug()
+    {
+        if (m_joystick != nullptr) {
+            const auto instance = SDL_JoystickInstanceID(m_joystick);
+            SDL_JoystickClose(m_joystick);
+            m_joystick = nullptr;
+            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+                if (SDL_JoystickGetDeviceInstanceID(index) == instance) {
+                    SDL_JoystickDetachVirtual(index);
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    int m_index = -1;
+    SDL_Joystick* m_joystick = nullptr;
+};
+
+class GameControllerTest : public ::testing::Test {
+protected:
+    GameControllerTest()
+    {
+        platform = SdlGameControllerPlatform::create(main);
+        if (!platform) {
+            return;
+        }
+        controller = std::make_shared<VexloGameController>(platform);
+        controller->start();
+    }
+    ~GameControllerTest() override
+    {
+        controller.reset();
+        platform.reset();
+    }
+
+    /// Lets the pump run a few times.
+    void pump() { main.advance(100ms); }
+
+    Dispatch::VirtualTimeScheduler main;
+    std::shared_ptr<SdlGameControllerPlatform> platform;
+    std::shared_ptr<VexloGameController> controller;
+};
+
+TEST_F(GameControllerTest, TheTriggersShiftTheRidesGearsOncePerPress)
+{
+    ASSERT_TRUE(platform);
+    auto gears = std::make_shared<RecordingGears>();
+    GameControllerGears mapping(*controller, gears);
+
+    VirtualPad pad;
+    pump();
+    ASSERT_TRUE(controller->controller().has_value()) << "the pad was plugged in";
+
+    std::vector<bool> right;
+    auto watch = controller->rightTrigger.publisher().sink([&](const bool& pressed) { right.push_back(pressed); });
+    right.clear();
+
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    EXPECT_TRUE(controller->rightTrigger.get());
+    EXPECT_EQ(gears->gear, 2);
+    // Another element moving while the trigger is held republishes the flags, no second shift.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);
+    pump();
+    EXPECT_GE(right.size(), 2U);
+    EXPECT_EQ(gears->gear, 2);
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    pump();
+    EXPECT_FALSE(controller->rightTrigger.get());
+    EXPECT_FALSE(controller->leftTrigger.get());
+
+    for (int press = 0; press < 3; ++press) {
+        pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MAX);
+        pump();
+        pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+        pump();
+    }
+    EXPECT_EQ(gears->gear, 1) << "down to gear 1, and no lower";
+    EXPECT_EQ(gears->shifts, 4);
+
+    pad.button(SDL_CONTROLLER_BUTTON_START, true);
+    pad.button(SDL_CONTROLLER_BUTTON_BACK, true);
+    pump();
+    EXPECT_TRUE(controller->buttonMenu.get());
+    EXPECT_TRUE(controller->buttonOptions.get());
+}
+
+TEST_F(GameControllerTest, TheGearButtonsReachTheRidesPublishedGear)
+{
+    ASSERT_TRUE(platform);
+    // The ride's gear as the workout keeps it: every value after the first goes to the trainer.
+    Reactive::Published<int> currentGear(19);
+    std::vector<int> applied;
+    auto trainer = currentGear.publisher().dropFirst().sink([&](const int& gear) { applied.push_back(gear); });
+    auto shift = std::make_shared<PublishedGearShift>(currentGear, 1, 20);
+    controller->setGearShiftTarget(shift);
+
+    VirtualPad pad;
+    pump();
+    for (int press = 0; press < 2; ++press) {
+        pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+        pump();
+        pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+        pump();
+    }
+    EXPECT_EQ(currentGear.get(), 20);
+    EXPECT_EQ(applied, std::vector<int>{20}) << "gear 20 is the top: the second press announces nothing";
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    EXPECT_EQ(currentGear.get(), 19);
+
+    // The ride ends: its target goes, the buttons shift nothing.
+    shift.reset();
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    pump();
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    EXPECT_EQ(applied, (std::vector<int>{20, 19}));
+}
+
+TEST_F(GameControllerTest, AnUnpluggedPadKeepsItsLastFlags)
+{
+    ASSERT_TRUE(platform);
+    VirtualPad pad;
+    pump();
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    ASSERT_TRUE(controller->rightTrigger.get());
+    pad.unplug();
+    pump();
+    EXPECT_FALSE(controller->controller().has_value());
+    EXPECT_TRUE(controller->rightTrigger.get());
+}
+
+TEST_F(GameControllerTest, AJoystickWithoutAGamepadNeverChangesTheFlags)
+{
+    ASSERT_TRUE(platform);
+    VirtualPad throttle(false);
+    pump();
+    ASSERT_TRUE(controller->controller().has_value()) << "it is taken as the controller";
+    EXPECT_FALSE(platform->hasExtendedGamepad(*controller->controller()));
+    throttle.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    EXPECT_FALSE(controller->rightTrigger.get());
+}
+
+TEST_F(GameControllerTest, WithTwoPadsTheFirstListedIsUsed)
+{
+    ASSERT_TRUE(platform);
+    VirtualPad first;
+    VirtualPad second;
+    pump();
+    ASSERT_TRUE(controller->controller().has_value());
+    EXPECT_EQ(*controller->controller(), platform->controllers().front());
+    EXPECT_EQ(platform->playerIndex(*controller->controller()), 0);
+    second.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    EXPECT_FALSE(controller->rightTrigger.get()) << "the second pad has no handler";
+    first.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    pump();
+    EXPECT_TRUE(controller->rightTrigger.get());
+}
+
+} // namespace
+} // namespace VexloDevices::testing
