@@ -5,8 +5,8 @@ import VexloDezedozUI
 import VexloShell
 
 // The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
-// allows, with its menu bar (Quit; the sidebar toggle). Its content is the main view;
-// the sign-in screens and the signed-in shell come from the program's models.
+// allows. Its content is the main view; the sign-in screens and the signed-in shell come from
+// the program's models.
 Window {
     id: window
 
@@ -25,18 +25,8 @@ Window {
 
     Component.onCompleted: Localization.addTable(":/VexloShell/strings/en.json")
 
-    VexloMenuBar {
-        id: menuBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        shell: window.gateModel.shell
-    }
-
     MainView {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: menuBar.bottom
-        anchors.bottom: parent.bottom
+        anchors.fill: parent
         model: window.mainModel
         rootContent: Component {
             LoadAppContentView {
