@@ -2,10 +2,9 @@
 
 #include <string>
 
-namespace VXCommDeviceFramework {
+#include <VXCommDeviceFramework/CommsTypes.h>
 
-/// The ANT+ manufacturer id of the maker's own trainers and sensors.
-inline constexpr int kMakerManufacturer = 67;
+namespace VXCommDeviceFramework {
 
 /// One trainer or sensor model of a manufacturer.
 struct ModelProperties {

@@ -28,7 +28,7 @@ ProfileClass DevProfileFactory::antProfileClass(int deviceType, int manufacturer
         switch (manufacturer) {
         case 32:
             return ProfileClass::WahooTrainer;
-        case 67:
+        case kMakerManufacturer:
         case 130:
             return ProfileClass::VexloPrivateTrainer;
         case 86:

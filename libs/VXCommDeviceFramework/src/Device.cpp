@@ -138,10 +138,10 @@ void Device::initAntDevice(int deviceType, int /*deviceNumber*/, int network, in
             if (deviceType == 0x28) {
                 updateCapabilities(CONFIG_TARGET_POWER, false);
                 addProfile(0x28);
-                updateManufacturer(67, 17);
+                updateManufacturer(kMakerManufacturer, 17);
             } else {
                 addProfile(deviceType);
-                updateManufacturer(67, 0);
+                updateManufacturer(kMakerManufacturer, 0);
             }
         } else if (network == 3) {
             addProfile(0x13);

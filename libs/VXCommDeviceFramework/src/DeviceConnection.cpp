@@ -78,11 +78,12 @@ void Device::handleEvent(const DeviceEventType& record)
             m_pendingProtocols.erase(PROTOCOL_BTLE);
             pendingEmpty = m_pendingProtocols.empty();
         }
+        // The pending flag is taken in one step: the radio thread may report the same loss as
+        // the radio goes off, and only one of the two reports it.
         if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && (pendingEmpty || !m_helper.protocolStatus(PROTOCOL_ANT)) &&
-            m_connectionPending.load()) {
+            m_connectionPending.exchange(false)) {
             m_active.store(false);
             reportLoss();
-            m_connectionPending.store(false);
         }
         m_btleState.store(BTLE_STATUS_DISCONNECTED);
         m_connectedReported.store(false);
@@ -150,13 +151,12 @@ void Device::handleEvent(const DeviceEventType& record)
             pendingEmpty = m_pendingProtocols.empty();
         }
         if (m_btleState.load() == BTLE_STATUS_DISCONNECTED && countAntStatus(ANT_STATUS_CONNECTED) == 0 &&
-            pendingEmpty && m_connectionPending.load()) {
+            pendingEmpty && m_connectionPending.exchange(false)) {
             if (previous != ANT_STATUS_CONNECTING) {
                 m_active.store(false);
             }
             reportLoss();
             m_connectedReported.store(false);
-            m_connectionPending.store(false);
         } else if (m_active.load() &&
                    (m_btleState.load() > BTLE_STATUS_DISCONNECTED || countAntStatus(ANT_STATUS_CONNECTED) > 0)) {
             std::lock_guard guard(m_profilesMutex);
@@ -424,10 +424,10 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
                 }
             }
         }
-        if (stillConnected > 0 && m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
+        // Reported once: the channels' own closing reports that follow are not a second loss.
+        if (stillConnected > 0 && m_btleState.load() == BTLE_STATUS_DISCONNECTED &&
+            m_connectionPending.exchange(false)) {
             reportLoss();
-            // Reported once: the channels' own closing reports that follow are not a second loss.
-            m_connectionPending.store(false);
             m_connectedReported.store(false);
             m_active.store(false);
         }
@@ -441,11 +441,10 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
         return;
     }
     const auto previous = m_btleState.exchange(BTLE_STATUS_DISCONNECTED);
-    if (previous >= BTLE_STATUS_SERVICES_GATHERED) {
+    // Reported once: the link's own disconnection report (the radio drops every link as it goes
+    // off) may come before or after this on the timer thread, and is not a second loss.
+    if (previous >= BTLE_STATUS_SERVICES_GATHERED && m_connectionPending.exchange(false)) {
         reportLoss();
-        // Reported once: the link's own disconnection report that follows (the radio drops every
-        // link as it goes off) is not a second loss, nor a failed connection.
-        m_connectionPending.store(false);
         m_connectedReported.store(false);
         m_active.store(false);
     }

@@ -14,7 +14,8 @@ public:
     virtual ~IOsWrapper() = default;
     /// A new Bluetooth LE central adapter, or null when the platform has none.
     [[nodiscard]] virtual std::unique_ptr<IBTLEAdapter> getBTLEAdapter() = 0;
-    /// A new ANT adapter, or null when the platform has none (the case on Linux).
+    /// A new ANT adapter, or null when the platform has none (no real ANT radio is supported on
+    /// Linux; the simulated radio stands in when it is chosen).
     [[nodiscard]] virtual std::unique_ptr<IANTAdapter> getANTAdapter() = 0;
 };
 

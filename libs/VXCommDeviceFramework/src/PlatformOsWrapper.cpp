@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "ANT.h"
 #include "BTLE.h"
@@ -14,6 +15,10 @@
 
 namespace VXCommDeviceFramework {
 
+PlatformOsWrapper::PlatformOsWrapper(std::shared_ptr<Clock> clock)
+    : m_clock(clock ? std::move(clock) : SteadyClock::shared())
+{}
+
 std::unique_ptr<IBTLEAdapter> PlatformOsWrapper::getBTLEAdapter()
 {
     // VX_BLUETOOTH=simulated or =bluez forces a backend; otherwise BlueZ when it has an adapter,
@@ -21,10 +26,10 @@ std::unique_ptr<IBTLEAdapter> PlatformOsWrapper::getBTLEAdapter()
     const char* choice = std::getenv("VX_BLUETOOTH");
     const std::string_view setting = choice != nullptr ? choice : "";
     if (setting == "simulated") {
-        return makeSimulatedBTLEAdapter(SteadyClock::shared());
+        return makeSimulatedBTLEAdapter(m_clock);
     }
     if (setting == "bluez" || bluezHasAdapter()) {
-        return makeBluezBTLEAdapter(SteadyClock::shared());
+        return makeBluezBTLEAdapter(m_clock);
     }
     return nullptr;
 }
@@ -37,7 +42,7 @@ std::unique_ptr<IANTAdapter> PlatformOsWrapper::getANTAdapter()
                                      : bluetooth != nullptr && std::string_view{bluetooth} == "simulated" ? "simulated"
                                                                                                           : "";
     if (setting == "simulated") {
-        return makeSimulatedANTAdapter(SteadyClock::shared());
+        return makeSimulatedANTAdapter(m_clock);
     }
     return nullptr;
 }

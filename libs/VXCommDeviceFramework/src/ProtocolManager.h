@@ -32,7 +32,8 @@ public:
     ProtocolManager(const ProtocolManager&) = delete;
     ProtocolManager& operator=(const ProtocolManager&) = delete;
 
-    /// Creates the platform wrapper and remembers the device registry (once, before any protocol).
+    /// Takes the platform wrapper the stacks get their adapters from and remembers the device
+    /// registry (once, before any protocol).
     void initOsWrapper(std::unique_ptr<IOsWrapper> wrapper, IDeviceManager& deviceManager);
 
     void addProtocol(CommsProtocolId protocol);

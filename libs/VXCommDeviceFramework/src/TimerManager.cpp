@@ -1,6 +1,7 @@
 #include "TimerManager.h"
 
 #include <exception>
+#include <future>
 #include <system_error>
 
 #include "CommsLog.h"
@@ -72,6 +73,23 @@ std::size_t TimerManager::size() const
 {
     std::lock_guard guard(m_mutex);
     return m_timers.size();
+}
+
+bool TimerManager::drain(std::chrono::milliseconds bound)
+{
+    if (isLoopThread()) {
+        return false;
+    }
+    auto ran = std::make_shared<std::promise<void>>();
+    auto done = ran->get_future();
+    {
+        std::lock_guard guard(m_mutex);
+        if (m_stop) {
+            return true;
+        }
+    }
+    addTimer(m_clock->now(), [ran] { ran->set_value(); });
+    return done.wait_for(bound) == std::future_status::ready;
 }
 
 bool TimerManager::isLoopThread() const

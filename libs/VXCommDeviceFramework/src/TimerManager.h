@@ -46,6 +46,11 @@ public:
     /// Ends the loop and joins its thread (pending timers never run); later adds are kept but never
     /// run. Lets an owner stop every action before it destroys what the actions touch.
     void shutdown();
+    /// For a virtual clock: returns once every action due at the clock's current time has run (a
+    /// probe for "now" runs after every earlier or equal deadline). True at once after shutdown;
+    /// false when called on the loop thread (it cannot wait for itself) or when the loop does not
+    /// get there within `bound` of real time.
+    [[nodiscard]] bool drain(std::chrono::milliseconds bound);
     /// Run once on the loop thread when the loop ends.
     void setTerminateHandler(Action action);
     [[nodiscard]] std::size_t size() const;

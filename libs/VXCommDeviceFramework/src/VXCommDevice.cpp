@@ -107,7 +107,7 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
     d.deviceManager.setUserConfiguration(&d.config);
     d.deviceManager.setDefaultBtleParamters();
     d.deviceManager.helper().setMakerSecrets(d.makerSecrets);
-    d.protocolManager.initOsWrapper(d.makeOsWrapper ? d.makeOsWrapper() : std::make_unique<PlatformOsWrapper>(),
+    d.protocolManager.initOsWrapper(d.makeOsWrapper ? d.makeOsWrapper() : std::make_unique<PlatformOsWrapper>(d.clock),
                                     d.deviceManager);
     try {
         d.worker = std::thread([&d] { d.run(); });
@@ -497,15 +497,7 @@ const std::shared_ptr<Clock>& VXCommDevice::clock() const
 
 bool VXCommDevice::quiesce(std::chrono::milliseconds bound)
 {
-    auto& timers = m_impl->deviceManager.helper().getTimerManager();
-    if (timers.isLoopThread()) {
-        return false;
-    }
-    // A probe for "now" runs after every job due at or before it.
-    auto ran = std::make_shared<std::promise<void>>();
-    auto done = ran->get_future();
-    timers.addTimer(timers.clock().now(), [ran] { ran->set_value(); });
-    return done.wait_for(bound) == std::future_status::ready;
+    return m_impl->deviceManager.helper().getTimerManager().drain(bound);
 }
 
 } // namespace VXCommDeviceFramework

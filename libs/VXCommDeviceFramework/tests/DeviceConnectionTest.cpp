@@ -1,3 +1,5 @@
+#include <future>
+
 #include "support/DeviceFixture.h"
 
 using namespace VXCommDeviceFramework;

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -174,6 +176,23 @@ TEST(TimerManagerLifetimeTest, RealClockFiresTooWithoutTheTestWaitingOnTime)
     auto done = ran.get_future();
     timers.addTimer(0ms, [&ran] { ran.set_value(); });
     EXPECT_EQ(done.wait_for(test::kEventBound), std::future_status::ready);
+}
+
+TEST(TimerManagerLifetimeTest, DrainWaitsForWhatIsDueAndNeverForAStoppedLoop)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    TimerManager timers(clock);
+    std::atomic<int> ran{0};
+    timers.addTimer(10ms, [&] { ++ran; });
+    timers.addTimer(20ms, [&] { ++ran; });
+    clock->advance(10ms);
+    ASSERT_TRUE(timers.drain(test::kEventBound));
+    EXPECT_EQ(ran.load(), 1) << "what is due has run, what is not has not";
+    std::promise<bool> fromLoop;
+    timers.addTimer(0ms, [&] { fromLoop.set_value(timers.drain(test::kEventBound)); });
+    EXPECT_FALSE(fromLoop.get_future().get()) << "the loop cannot wait for itself";
+    timers.shutdown();
+    EXPECT_TRUE(timers.drain(test::kEventBound)) << "nothing runs any more, so nothing is waited for";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EventHub.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace VXCommDeviceFramework::Tools {
 
@@ -8,6 +9,29 @@ namespace {
 // Bounds the queues so a device that floods values cannot grow memory while nobody reads.
 constexpr std::size_t kMaxQueued = 4096;
 } // namespace
+
+EventHub::EventHub(std::shared_ptr<Clock> clock, Step step) : m_clock(std::move(clock)), m_step(std::move(step)) {}
+
+template <class Ready>
+bool EventHub::waitUntil(std::unique_lock<std::mutex>& lock, Deadline deadline, Ready ready)
+{
+    while (!ready()) {
+        if (m_clock->now() >= deadline) {
+            return false;
+        }
+        if (!m_step) {
+            m_clock->waitUntil(lock, m_changed, deadline);
+            continue;
+        }
+        lock.unlock();
+        const bool caughtUp = m_step();
+        lock.lock();
+        if (!caughtUp) {
+            return ready();
+        }
+    }
+    return true;
+}
 
 void EventHub::protocolEventCb(CommsProtocolEvents /*event*/, CommsProtocolId /*protocol*/)
 {
@@ -61,7 +85,7 @@ std::uint64_t EventHub::measurementCount(int handle)
 std::uint64_t EventHub::waitForChange(std::uint64_t seenGeneration, Deadline deadline)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_until(lock, deadline, [&] { return m_generation != seenGeneration; });
+    waitUntil(lock, deadline, [&] { return m_generation != seenGeneration; });
     return m_generation;
 }
 
@@ -69,7 +93,7 @@ std::optional<bool> EventHub::waitForConnection(int handle, Deadline deadline)
 {
     std::unique_lock lock(m_mutex);
     std::optional<bool> outcome;
-    m_changed.wait_until(lock, deadline, [&] {
+    waitUntil(lock, deadline, [&] {
         const auto found = std::ranges::find_if(m_deviceEvents, [&](const auto& e) {
             return e.second == handle &&
                    (e.first == DEVICE_EVENT_CONNECTED || e.first == DEVICE_EVENT_CONNECTION_FAILED);
@@ -88,7 +112,7 @@ std::optional<ValueEvent> EventHub::nextValue(int handle, Deadline deadline)
 {
     std::unique_lock lock(m_mutex);
     std::optional<ValueEvent> value;
-    m_changed.wait_until(lock, deadline, [&] {
+    waitUntil(lock, deadline, [&] {
         while (!m_values.empty()) {
             const ValueEvent front = m_values.front();
             m_values.pop_front();

@@ -1,5 +1,6 @@
 # The library's command-line tool: scan, watch and steer devices from a shell. Its end-to-end
-# tests run it on the simulated peripherals in real time, as a user would.
+# tests run it as a user would, on the simulated radios and a virtual clock, so a loaded machine
+# cannot starve them.
 add_executable(vexlo-devices
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventHub.cpp
@@ -10,7 +11,7 @@ target_link_libraries(vexlo-devices PRIVATE
 if(VEXLO_BUILD_TESTS)
   vexlo_label_target(VXCommDeviceFramework vexlo-devices)
   add_test(NAME VXCommDeviceFramework.vexlo-devices.watchHeartRate
-    COMMAND vexlo-devices --simulated watch HR --seconds 3)
+    COMMAND vexlo-devices --virtual-time watch HR --seconds 3)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.watchHeartRate PROPERTIES
     PASS_REGULAR_EXPRESSION "heartrate [0-9]+ bpm"
     LABELS VXCommDeviceFramework
@@ -18,11 +19,9 @@ if(VEXLO_BUILD_TESTS)
 
   # The simulated trainer follows a new target within about two seconds and power is shown as a
   # 3 s average, so six seconds show it settled; the command keeps the link and prints values.
-  # These cases run on the wall clock, so they run alone: a loaded machine must not starve them.
   add_test(NAME VXCommDeviceFramework.vexlo-devices.setPowerSettles
-    COMMAND vexlo-devices --simulated set-power "Trainer FTMS" 250 --seconds 8)
+    COMMAND vexlo-devices --virtual-time set-power "Trainer FTMS" 250 --seconds 8)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPowerSettles PROPERTIES
-    RUN_SERIAL TRUE
     PASS_REGULAR_EXPRESSION "target power set to 250 W.*power 2(4[6-9]|5[0-4]) W"
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
@@ -30,22 +29,21 @@ if(VEXLO_BUILD_TESTS)
   # The ANT devices of the simulated radio are listed beside the Bluetooth LE ones, and the ANT
   # FE-C trainer (device number 6660) follows a target power sent as page 49.
   add_test(NAME VXCommDeviceFramework.vexlo-devices.scanListsAnt
-    COMMAND vexlo-devices --simulated scan --seconds 3)
+    COMMAND vexlo-devices --virtual-time scan --seconds 3)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.scanListsAnt PROPERTIES
     PASS_REGULAR_EXPRESSION "6660 [^\n]*trainer[^\n]* ANT "
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
   add_test(NAME VXCommDeviceFramework.vexlo-devices.setPowerAntTrainer
-    COMMAND vexlo-devices --simulated set-power 6660 200 --seconds 8)
+    COMMAND vexlo-devices --virtual-time set-power 6660 200 --seconds 8)
   set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPowerAntTrainer PROPERTIES
-    RUN_SERIAL TRUE
     PASS_REGULAR_EXPRESSION "target power set to 200 W.*power (19[6-9]|20[0-4]) W"
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
 
   # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
   foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan"
-                       "--backend|scan" "--backend|bogus|scan")
+                       "--backend|scan" "--backend|bogus|scan" "--backend|bluez|--virtual-time|scan")
     string(REPLACE "|" "_" caseName "${case}")
     string(REPLACE "-" "" caseName "${caseName}")
     add_test(NAME VXCommDeviceFramework.vexlo-devices.usage.${caseName}

@@ -15,14 +15,15 @@
 
 #include "EventHub.h"
 #include "Output.h"
+#include <VXCommDeviceFramework/SimulatedBluetooth.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
+#include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace {
 
 using namespace VXCommDeviceFramework;
 using Tools::EventHub;
 using Tools::Output;
-using SteadyTime = std::chrono::steady_clock;
 
 enum ExitCode : int {
     EXIT_OK = 0,
@@ -42,9 +43,11 @@ constexpr auto kConnectLimit = std::chrono::seconds{15};
 constexpr auto kAdapterLimit = std::chrono::seconds{3};
 // A trainer tells what it can be steered by only after it connected (its feature read).
 constexpr auto kCapabilityLimit = std::chrono::seconds{10};
+// One step of a virtual clock: short enough that every report keeps its own instant.
+constexpr auto kVirtualStep = std::chrono::milliseconds{10};
 
 constexpr std::string_view kUsage =
-    "usage: vexlo-devices [--backend bluez|simulated] [--simulated] [--json] COMMAND\n"
+    "usage: vexlo-devices [--backend bluez|simulated] [--simulated] [--virtual-time] [--json] COMMAND\n"
     "  scan [--seconds N]              list the devices in range\n"
     "  watch DEVICE [--seconds N]      connect and print values for N seconds\n"
     "  set-power DEVICE WATTS [--seconds N]\n"
@@ -52,10 +55,13 @@ constexpr std::string_view kUsage =
     "  set-resistance DEVICE PERCENT [--seconds N]\n"
     "                                  set a trainer's resistance, then print values for N seconds\n"
     "The backend is BlueZ when it has an adapter, else none; --simulated is --backend simulated.\n"
+    "--virtual-time runs the simulated radios and the library on a virtual clock, as fast as the\n"
+    "machine allows (the times given are virtual).\n"
     "DEVICE is a name or a handle. Exit codes: 0 ok, 1 failed, 2 usage, 3 not found, 4 not connected.\n";
 
 struct Arguments {
     bool simulated = false;
+    bool virtualTime = false;
     std::optional<std::string> backend; // "bluez" or "simulated"
     bool json = false;
     std::optional<int> seconds;
@@ -82,6 +88,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         const auto word = words[i];
         if (word == "--simulated") {
             arguments.simulated = true;
+        } else if (word == "--virtual-time") {
+            arguments.virtualTime = true;
         } else if (word == "--backend") {
             if (i + 1 >= words.size() || (words[i + 1] != "bluez" && words[i + 1] != "simulated")) {
                 return std::nullopt;
@@ -103,6 +111,12 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         } else {
             arguments.positional.emplace_back(word);
         }
+    }
+    if (arguments.virtualTime && arguments.backend == "bluez") {
+        return std::nullopt; // a real radio keeps real time
+    }
+    if (arguments.backend == "simulated" || arguments.virtualTime) {
+        arguments.simulated = true;
     }
     return arguments;
 }
@@ -146,11 +160,44 @@ private:
     int m_saved = -1;
 };
 
+/// The radios a session talks to: the simulated ones (on a virtual clock when asked), else the
+/// platform's.
+struct Radios {
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<SimulatedBluetooth> simulated;
+    bool virtualTime = false;
+
+    [[nodiscard]] static Radios choose(const Arguments& arguments)
+    {
+        if (!arguments.simulated) {
+            return {SteadyClock::shared(), nullptr, false};
+        }
+        std::shared_ptr<Clock> clock =
+            arguments.virtualTime ? std::shared_ptr<Clock>(std::make_shared<VirtualClock>()) : SteadyClock::shared();
+        return {clock, SimulatedBluetooth::create(clock), arguments.virtualTime};
+    }
+
+    [[nodiscard]] VXCommDeviceOptions options() const
+    {
+        VXCommDeviceOptions options;
+        options.clock = clock;
+        if (simulated) {
+            simulated->configure(options);
+        }
+        return options;
+    }
+};
+
 /// The facade with the Bluetooth LE stack added and the tool's delegate installed.
 class Session {
 public:
-    Session() : m_events(std::make_shared<EventHub>())
+    explicit Session(const Radios& radios) : m_radios(radios), m_comms(radios.options())
     {
+        EventHub::Step step;
+        if (m_radios.virtualTime) {
+            step = [this] { return stepVirtualTime(); };
+        }
+        m_events = std::make_shared<EventHub>(m_radios.clock, std::move(step));
         m_comms.setLogDelegate(std::make_shared<StderrLog>());
         m_comms.setLogLevel(LOG_LEVEL_ERROR);
         m_comms.setDelegate(m_events);
@@ -163,10 +210,15 @@ public:
             m_comms.deviceDeactivate(*m_active);
         }
         m_comms.setDelegate(nullptr);
+        if (m_radios.simulated) {
+            // Nothing reports into the facade while it is taken down.
+            m_radios.simulated->shutdown();
+        }
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    [[nodiscard]] Clock::time_point now() const { return m_radios.clock->now(); }
     VXCommDevice& comms() { return m_comms; }
     EventHub& events() { return *m_events; }
 
@@ -175,14 +227,14 @@ public:
     {
         m_comms.addProtocol(PROTOCOL_BTLE);
         m_comms.addProtocol(PROTOCOL_ANT);
-        const auto deadline = SteadyTime::now() + kAdapterLimit;
+        const auto deadline = now() + kAdapterLimit;
         std::uint64_t generation = 0;
         while (!m_comms.isProtocolAvailable(PROTOCOL_BTLE) && !m_comms.isProtocolAvailable(PROTOCOL_ANT)) {
-            if (SteadyTime::now() >= deadline) {
+            if (now() >= deadline) {
                 return false;
             }
-            generation = m_events->waitForChange(
-                generation, std::min(deadline, SteadyTime::now() + std::chrono::milliseconds{100}));
+            generation =
+                m_events->waitForChange(generation, std::min(deadline, now() + std::chrono::milliseconds{100}));
         }
         return true;
     }
@@ -197,7 +249,7 @@ public:
     std::optional<int> find(const std::string& device)
     {
         const auto wanted = parseNumber<int>(device);
-        const auto deadline = SteadyTime::now() + kFindLimit;
+        const auto deadline = now() + kFindLimit;
         scanFor(kFindLimit);
         std::uint64_t generation = 0;
         for (;;) {
@@ -207,7 +259,7 @@ public:
                     return handle;
                 }
             }
-            if (SteadyTime::now() >= deadline) {
+            if (now() >= deadline) {
                 return std::nullopt;
             }
             generation = m_events->waitForChange(generation, deadline);
@@ -218,12 +270,21 @@ public:
     {
         m_active = handle;
         m_comms.deviceActivate(handle);
-        const auto outcome = m_events->waitForConnection(handle, SteadyTime::now() + kConnectLimit);
+        const auto outcome = m_events->waitForConnection(handle, now() + kConnectLimit);
         return (outcome && *outcome) || m_comms.deviceIsActive(handle);
     }
 
 private:
+    /// One step of virtual time: the radios, the library's device thread and the radios again
+    /// (a report may hop between them within one instant) get through what fell due.
+    bool stepVirtualTime()
+    {
+        std::static_pointer_cast<VirtualClock>(m_radios.clock)->advance(kVirtualStep);
+        return m_radios.simulated->quiesce() && m_comms.quiesce() && m_radios.simulated->quiesce();
+    }
+
     StdoutDiverted m_diverted; // first: it must cover the facade's construction
+    Radios m_radios;
     VXCommDevice m_comms;
     std::shared_ptr<EventHub> m_events;
     std::optional<int> m_active;
@@ -246,15 +307,15 @@ int runScan(const Arguments& arguments, const Output& output)
     if (arguments.positional.size() != 1) {
         return usage();
     }
-    Session session;
+    Session session(Radios::choose(arguments));
     if (!session.startRadio()) {
         return fail(EXIT_FAILED, "Bluetooth LE is not available (try --simulated)");
     }
     const auto span = std::chrono::seconds{arguments.seconds.value_or(kDefaultScanSeconds)};
     session.scanFor(span);
-    const auto deadline = SteadyTime::now() + span;
+    const auto deadline = session.now() + span;
     std::uint64_t generation = 0;
-    while (SteadyTime::now() < deadline) {
+    while (session.now() < deadline) {
         generation = session.events().waitForChange(generation, deadline);
     }
     auto& comms = session.comms();
@@ -290,7 +351,7 @@ std::pair<std::optional<int>, int> findAndConnect(Session& session, const std::s
 /// Prints the values of `handle` until `span` has passed, and its lost links as they happen.
 void showValues(Session& session, const Output& output, int handle, const std::string& name, std::chrono::seconds span)
 {
-    const auto deadline = SteadyTime::now() + span;
+    const auto deadline = session.now() + span;
     while (const auto value = session.events().nextValue(handle, deadline)) {
         for (int drops = session.events().takeDisconnects(handle); drops > 0; --drops) {
             output.event("disconnected", name);
@@ -302,15 +363,15 @@ void showValues(Session& session, const Output& output, int handle, const std::s
 /// Waits until `ready` holds, looking again on every event and at least every 100 ms; false
 /// when the deadline passes first.
 template <typename Condition>
-bool waitUntil(Session& session, SteadyTime::time_point deadline, Condition ready)
+bool waitUntil(Session& session, Clock::time_point deadline, Condition ready)
 {
     std::uint64_t generation = 0;
     while (!ready()) {
-        if (SteadyTime::now() >= deadline) {
+        if (session.now() >= deadline) {
             return false;
         }
-        generation = session.events().waitForChange(
-            generation, std::min(deadline, SteadyTime::now() + std::chrono::milliseconds{100}));
+        generation = session.events().waitForChange(generation,
+                                                    std::min(deadline, session.now() + std::chrono::milliseconds{100}));
     }
     return true;
 }
@@ -318,7 +379,7 @@ bool waitUntil(Session& session, SteadyTime::time_point deadline, Condition read
 /// Waits until the connected device takes `config` and is live; false when it does not in time.
 bool waitForCapability(Session& session, int handle, CommsConfigType config)
 {
-    const auto deadline = SteadyTime::now() + kCapabilityLimit;
+    const auto deadline = session.now() + kCapabilityLimit;
     if (!waitUntil(session, deadline, [&] { return session.comms().deviceSupportsConfig(handle, config); })) {
         return false;
     }
@@ -335,7 +396,7 @@ int runWatch(const Arguments& arguments, const Output& output)
     if (arguments.positional.size() != 2) {
         return usage();
     }
-    Session session;
+    Session session(Radios::choose(arguments));
     const auto [handle, code] = findAndConnect(session, arguments.positional[1]);
     if (!handle) {
         return code;
@@ -357,7 +418,7 @@ int runSet(const Arguments& arguments, const Output& output, CommsConfigType con
     if (!value || !(*value >= 0.0F && *value <= limit)) {
         return usage();
     }
-    Session session;
+    Session session(Radios::choose(arguments));
     const auto [handle, code] = findAndConnect(session, arguments.positional[1]);
     if (!handle) {
         return code;
@@ -385,9 +446,9 @@ int main(int argc, char** argv)
     if (!arguments || arguments->positional.empty()) {
         return usage();
     }
-    if (arguments->simulated || arguments->backend) {
+    if (arguments->backend == "bluez") {
         // Read by the platform layer when the facade creates its adapters.
-        ::setenv("VX_BLUETOOTH", arguments->backend.value_or("simulated").c_str(), 1);
+        ::setenv("VX_BLUETOOTH", "bluez", 1);
     }
     const Output output(arguments->json);
     try {

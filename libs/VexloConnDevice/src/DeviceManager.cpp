@@ -7,6 +7,7 @@
 
 #include "DebugText.h"
 #include "DeviceManagerTemplates.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 
 #ifndef VEXLO_CONN_DEVICE_VERSION
@@ -16,19 +17,7 @@
 namespace VexloConnDevice {
 
 namespace {
-
-constexpr int kProtocolBtle = 0;
-constexpr int kProtocolAnt = 1;
-
-enum ProtocolEvent : int {
-    enabled = 0,
-    disabled = 1,
-    scanStarted = 2,
-    scanFailed = 3,
-    scanFinished = 4,
-    noneAvailable = 5,
-};
-
+namespace Comms = VXCommDeviceFramework;
 } // namespace
 
 std::shared_ptr<DeviceManager>
@@ -106,17 +95,17 @@ void DeviceManager::handleProtocolEvent(int event, int protocol)
                    : "VXCommDeviceBindingProtocol");
     diagnostic("protocolCallback(_:protocol:) event: " + detail::protocolEventText(event) +
                " protocol: " + std::to_string(protocol));
-    const bool ble = protocol == kProtocolBtle;
-    const bool ant = protocol == kProtocolAnt;
+    const bool ble = protocol == Comms::PROTOCOL_BTLE;
+    const bool ant = protocol == Comms::PROTOCOL_ANT;
     switch (event) {
-    case enabled:
-    case disabled:
+    case Comms::PROTOCOL_EVENT_ENABLED:
+    case Comms::PROTOCOL_EVENT_DISABLED:
         onProtocolChanged(event, ble, ant);
         break;
-    case scanStarted:
-    case scanFailed:
-    case scanFinished:
-    case noneAvailable:
+    case Comms::PROTOCOL_EVENT_SCAN_STARTED:
+    case Comms::PROTOCOL_EVENT_SCAN_FAILED:
+    case Comms::PROTOCOL_EVENT_SCAN_FINISHED:
+    case Comms::PROTOCOL_EVENT_NONE_AVAILABLE:
         onScanChanged(event, protocol, ble, ant);
         break;
     default:
@@ -127,10 +116,10 @@ void DeviceManager::handleProtocolEvent(int event, int protocol)
 void DeviceManager::onProtocolChanged(int event, bool ble, bool ant)
 {
     diagnostic("onProtocolChanged(_:ble:ant:) event: " + detail::protocolEventText(event) + " - " +
-               std::to_string(static_cast<int>(enabled)) + " isBLE: " + (ble ? "true" : "false") +
+               std::to_string(static_cast<int>(Comms::PROTOCOL_EVENT_ENABLED)) + " isBLE: " + (ble ? "true" : "false") +
                " isANT: " + (ant ? "true" : "false"));
     if (ble) {
-        m_bleCurrentStatus = std::optional<bool>(event == enabled);
+        m_bleCurrentStatus = std::optional<bool>(event == Comms::PROTOCOL_EVENT_ENABLED);
     } else if (ant) {
         diagnostic("ANT not supported");
     }
@@ -138,7 +127,7 @@ void DeviceManager::onProtocolChanged(int event, bool ble, bool ant)
 
 void DeviceManager::onScanChanged(int event, int protocolId, bool ble, bool ant)
 {
-    const bool scanning = event == scanStarted;
+    const bool scanning = event == Comms::PROTOCOL_EVENT_SCAN_STARTED;
     const auto previous = m_scanningCurrentStatus.get();
     if (ant) {
         m_scanningCurrentStatus =
@@ -154,13 +143,14 @@ void DeviceManager::onScanChanged(int event, int protocolId, bool ble, bool ant)
         autoConnectOnStopScan();
         m_autoMode = false;
     }
-    if (event == scanFailed) {
+    if (event == Comms::PROTOCOL_EVENT_SCAN_FAILED) {
         m_managerError = DeviceManagerError::getDeviceManagerError(m_binding->scanError(protocolId), ant, ble);
-    } else if (event == noneAvailable) {
+    } else if (event == Comms::PROTOCOL_EVENT_NONE_AVAILABLE) {
         // No protocol was ready. The library reports that for no particular protocol, whose own
         // scan error would clear the alert; the one protocol this manager uses is Bluetooth LE,
         // so its error is what the rider has to fix (Bluetooth off is the common cause).
-        const auto error = DeviceManagerError::getDeviceManagerError(m_binding->scanError(kProtocolBtle), false, true);
+        const auto error =
+            DeviceManagerError::getDeviceManagerError(m_binding->scanError(Comms::PROTOCOL_BTLE), false, true);
         m_managerError = std::optional(error.value_or(DeviceManagerError::BLE_NOT_AVAILABLE));
         m_scanningCurrentStatus = std::optional(ScanningStatus{.ant = false, .ble = false});
     }

@@ -6,25 +6,16 @@
 
 #include "DeviceManagerTemplates.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 
 namespace VexloConnDevice {
 
 namespace {
 
-constexpr int kProtocolBtle = 0;
+namespace Comms = VXCommDeviceFramework;
 
-enum ConfigCode : int {
-    targetPowerCode = 0,
-    basicResistanceCode = 1,
-    slopeCode = 5,
-    userWeightCode = 7,
-    bikeWeightCode = 8,
-    wheelDiameterCode = 9,
-    gearRatioCode = 10,
-};
-
-constexpr int kVexloManufacturer = 67;
+// The maker's bikes among its models.
 constexpr int kVexloBikeModelA = 32;
 constexpr int kVexloBikeModelB = 37;
 
@@ -35,9 +26,9 @@ constexpr int kVexloBikeModelB = 37;
 void DeviceManager::setBle(bool enabled)
 {
     if (enabled) {
-        m_binding->addProtocol(kProtocolBtle);
+        m_binding->addProtocol(Comms::PROTOCOL_BTLE);
     } else {
-        m_binding->removeProtocol(kProtocolBtle);
+        m_binding->removeProtocol(Comms::PROTOCOL_BTLE);
     }
 }
 
@@ -144,72 +135,72 @@ void DeviceManager::forget(const std::shared_ptr<Device>& device)
 
 bool DeviceManager::supportsConfigValueTargetPower(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), targetPowerCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_TARGET_POWER);
 }
 
 void DeviceManager::setConfigValueTargetPower(float value)
 {
-    m_binding->setConfigValue(targetPowerCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_TARGET_POWER, value);
 }
 
 bool DeviceManager::supportsConfigValueBasicResistance(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), basicResistanceCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_BASIC_RESISTANCE);
 }
 
 void DeviceManager::setConfigValueBasicResistance(float value)
 {
-    m_binding->setConfigValue(basicResistanceCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_BASIC_RESISTANCE, value);
 }
 
 bool DeviceManager::supportsConfigValueSlope(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), slopeCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_SLOPE);
 }
 
 void DeviceManager::setConfigValueSlope(float value)
 {
-    m_binding->setConfigValue(slopeCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_SLOPE, value);
 }
 
 bool DeviceManager::supportsConfigValueUserWeigth(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), userWeightCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_USER_WEIGHT);
 }
 
 void DeviceManager::setConfigValueUserWeigth(float value)
 {
-    m_binding->setConfigValue(userWeightCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_USER_WEIGHT, value);
 }
 
 bool DeviceManager::supportsConfigValueBikeWeigth(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), bikeWeightCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_BIKE_WEIGHT);
 }
 
 void DeviceManager::setConfigValueBikeWeigth(float value)
 {
-    m_binding->setConfigValue(bikeWeightCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_BIKE_WEIGHT, value);
 }
 
 bool DeviceManager::supportsConfigValueWheelSize(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), wheelDiameterCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_WHEEL_DIAMETER);
 }
 
 void DeviceManager::setConfigValueWheelSize(float value)
 {
-    m_binding->setConfigValue(wheelDiameterCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_WHEEL_DIAMETER, value);
 }
 
 bool DeviceManager::supportsConfigGearRatio(const Device& device)
 {
-    return m_binding->deviceSupportsConfig(device.deviceId(), gearRatioCode);
+    return m_binding->deviceSupportsConfig(device.deviceId(), Comms::CONFIG_GEAR_RATIO);
 }
 
 void DeviceManager::setConfigGearRatio(float value)
 {
-    m_binding->setConfigValue(gearRatioCode, value);
+    m_binding->setConfigValue(Comms::CONFIG_GEAR_RATIO, value);
 }
 
 std::string DeviceManager::getFirmwareVersion(const Device& device)
@@ -229,7 +220,7 @@ std::string DeviceManager::getHardware(const Device& device)
 
 bool DeviceManager::isVexlo(const Device& device)
 {
-    return m_binding->deviceManufacturer(device.deviceId()) == kVexloManufacturer;
+    return m_binding->deviceManufacturer(device.deviceId()) == Comms::kMakerManufacturer;
 }
 
 bool DeviceManager::isVexloBike(const Device& device)

@@ -6,30 +6,13 @@
 #include "DebugText.h"
 #include "DeviceManagerTemplates.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VexloConnDevice {
 
 namespace {
 
-enum DeviceEvent : int {
-    discoveredEvent = 0,
-    updatedEvent = 1,
-    connectedEvent = 2,
-    connectionFailedEvent = 3,
-    disconnectedEvent = 4,
-    loadedEvent = 5,
-};
-
-enum SensorType : int {
-    power = 1,
-    speed = 2,
-    cadence = 3,
-    heartRate = 4,
-    signalStrength = 5,
-    battery = 6,
-    targetPower = 7,
-    basicResistance = 9,
-};
+namespace Comms = VXCommDeviceFramework;
 
 bool isOneOf(DeviceConnectionState state, std::initializer_list<DeviceConnectionState> states)
 {
@@ -51,22 +34,22 @@ void DeviceManager::handleDeviceEvent(int event, int handle, const std::string& 
         device->setCategory(CategoryDevice::APPLE_WATCH);
     }
     switch (event) {
-    case loadedEvent:
+    case Comms::DEVICE_EVENT_LOADED:
         onDeviceLoaded(device);
         break;
-    case discoveredEvent:
+    case Comms::DEVICE_EVENT_DISCOVERED:
         onDeviceDiscovered(device);
         break;
-    case updatedEvent:
+    case Comms::DEVICE_EVENT_UPDATED:
         onDeviceUpdated(device);
         break;
-    case connectedEvent:
+    case Comms::DEVICE_EVENT_CONNECTED:
         onDeviceConnected(device);
         break;
-    case disconnectedEvent:
+    case Comms::DEVICE_EVENT_DISCONNECTED:
         onDeviceDisconnected(device);
         break;
-    case connectionFailedEvent:
+    case Comms::DEVICE_EVENT_CONNECTION_FAILED:
         onDeviceDisconnectedByFailed(device);
         break;
     default:
@@ -185,28 +168,28 @@ void DeviceManager::remove(const Device& watchDevice)
 void DeviceManager::handleValue(int type, float value, int handle)
 {
     switch (type) {
-    case speed:
+    case Comms::SENSOR_SPEED:
         modifyDevices([&](DeviceSet& d) { d.updateSpeed(value, handle); });
         break;
-    case power:
+    case Comms::SENSOR_POWER:
         modifyDevices([&](DeviceSet& d) { d.updatePower(value, handle); });
         break;
-    case cadence:
+    case Comms::SENSOR_CADENCE:
         modifyDevices([&](DeviceSet& d) { d.updateCadence(value, handle); });
         break;
-    case heartRate:
+    case Comms::SENSOR_HR:
         modifyDevices([&](DeviceSet& d) { d.updateHeartRate(value, handle); });
         break;
-    case battery:
+    case Comms::SENSOR_BATTERY:
         modifyDevices([&](DeviceSet& d) { d.updateBattery(value, handle); });
         break;
-    case targetPower:
+    case Comms::SENSOR_TARGET_POWER:
         onTargetPowerReceived(handle, value);
         break;
-    case basicResistance:
+    case Comms::SENSOR_BASIC_RESISTANCE:
         onBasicResistanceReceived(handle, value);
         break;
-    case signalStrength:
+    case Comms::SENSOR_SIGNAL_STRENGTH:
         modifyDevices([&](DeviceSet& d) { d.updateRSSI(value, handle); });
         break;
     default:

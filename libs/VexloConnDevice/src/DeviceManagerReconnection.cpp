@@ -5,6 +5,7 @@
 
 #include "DeviceManagerTemplates.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include <VXCommDeviceFramework/CommsTypes.h>
 
 namespace VexloConnDevice {
 
@@ -108,10 +109,8 @@ void DeviceManager::insertDevices(const DeviceSet& toReconnect)
 
 bool DeviceManager::isControllable(std::int32_t deviceId)
 {
-    constexpr int kTargetPower = 0;
-    constexpr int kBasicResistance = 1;
-    return m_binding->deviceSupportsConfig(deviceId, kTargetPower) ||
-           m_binding->deviceSupportsConfig(deviceId, kBasicResistance);
+    return m_binding->deviceSupportsConfig(deviceId, VXCommDeviceFramework::CONFIG_TARGET_POWER) ||
+           m_binding->deviceSupportsConfig(deviceId, VXCommDeviceFramework::CONFIG_BASIC_RESISTANCE);
 }
 
 } // namespace VexloConnDevice

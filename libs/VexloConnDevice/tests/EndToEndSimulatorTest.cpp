@@ -4,21 +4,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "FitnessMachineTrainer.h"
 #include "support/SimulatedStart.h"
 #include <Foundation/UserDefaults.h>
 #include <Reactive/AnyCancellable.h>
+#include <TestSupport/TemporaryFolder.h>
 #include <VexloConnDevice/DeviceManager.h>
 
 namespace VexloConnDevice::testing {
@@ -59,29 +57,6 @@ private:
     std::vector<float> m_values;
     bool m_offMain = false;
     Reactive::AnyCancellable m_subscription;
-};
-
-/// A folder of its own under the system's temporary folder, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::random_device entropy;
-        m_path = std::filesystem::temp_directory_path() / ("vexlo-conn-e2e-" + std::to_string(entropy()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };
 
 class EndToEndSimulatorTest : public ::testing::Test {};
@@ -154,7 +129,7 @@ TEST_P(DroppedLinkTest, IsReconnectedWithinTheReconnectionInterval)
     manager.stopScanning();
     ASSERT_TRUE(start.advanceUntil([&] { return !manager.isScanning(); }, 2s));
 
-    ASSERT_TRUE(start.central().dropLink(row.identifier));
+    ASSERT_TRUE(start.radios().dropLink(row.identifier));
     ASSERT_TRUE(start.advanceUntil(
         [&] { return start.device(row.name)->state().get() == DeviceConnectionState::reconnecting; }, 2s))
         << start.listing();
@@ -174,7 +149,7 @@ TEST_P(DroppedLinkTest, IsReconnectedWithinTheReconnectionInterval)
     EXPECT_NEAR(value.last(), row.expected, row.tolerance);
     EXPECT_FALSE(start.device(row.name)->failedConnection().get());
     EXPECT_TRUE(start.isConnected(row.companion)) << "the other sensor is not touched";
-    EXPECT_TRUE(start.central().isConnected(row.identifier));
+    EXPECT_TRUE(start.radios().isConnected(row.identifier));
 }
 
 INSTANTIATE_TEST_SUITE_P(Peripherals, DroppedLinkTest,
@@ -198,14 +173,15 @@ TEST_F(EndToEndSimulatorTest, ErgTargetReachesTheTrainerAndItsPowerFollows)
     ASSERT_TRUE(start.advanceUntil([&] { return manager.supportsConfigValueTargetPower(*start.device(kTrainer)); }, 5s))
         << "the trainer's features say it takes a target power";
 
-    const auto trainer = std::dynamic_pointer_cast<VXCommDeviceFramework::FitnessMachineTrainer>(
-        start.central().peripheral(Ids::fitnessMachine));
-    ASSERT_NE(trainer, nullptr);
     ValueRecorder power(manager.powerPublisher());
     ValueRecorder heartRate(manager.heartRatePublisher());
     manager.setConfigValueTargetPower(150.0F);
     ASSERT_TRUE(start.advanceUntil(
-        [&] { return trainer->targetPower() == 150.0 && power.any() && std::abs(power.last() - 150.0F) < 5.0F; }, 10s))
+        [&] {
+            return start.radios().targetPower(Ids::fitnessMachine) == 150.0 && power.any() &&
+                   std::abs(power.last() - 150.0F) < 5.0F;
+        },
+        10s))
         << start.listing();
     EXPECT_FALSE(power.offMain());
     EXPECT_TRUE(heartRate.any()) << "the strap keeps publishing beside the trainer";
@@ -227,7 +203,7 @@ TEST_F(EndToEndSimulatorTest, BluetoothOffIsNotAvailableUntilItReturnsAndTheReco
         }
     });
     errors.clear();
-    start.central().setPoweredOn(false);
+    start.radios().setPoweredOn(false);
     ASSERT_TRUE(start.advanceUntil([&] { return manager.bleCurrentStatus().get() == std::optional(false); }, 2s));
     ASSERT_TRUE(start.advanceUntil(
         [&] { return start.device(kStrap)->state().get() == DeviceConnectionState::reconnecting; }, 2s))
@@ -247,16 +223,16 @@ TEST_F(EndToEndSimulatorTest, BluetoothOffIsNotAvailableUntilItReturnsAndTheReco
     EXPECT_EQ(start.device(kStrap)->state().get(), DeviceConnectionState::reconnecting);
 
     // Back on, the waiting reconnection reaches the strap with no new scan.
-    start.central().setPoweredOn(true);
+    start.radios().setPoweredOn(true);
     ASSERT_TRUE(start.advanceUntil([&] { return manager.bleCurrentStatus().get() == std::optional(true); }, 2s));
     ASSERT_TRUE(start.advanceUntil([&] { return start.isConnected(kStrap); }, 12s)) << start.listing();
-    EXPECT_TRUE(start.central().isConnected(Ids::heartRate));
+    EXPECT_TRUE(start.radios().isConnected(Ids::heartRate));
     EXPECT_FALSE(manager.isScanning());
 }
 
 TEST_F(EndToEndSimulatorTest, PreferencesSavedOnOneStartAreRestoredOnTheNext)
 {
-    TemporaryFolder folder;
+    TestSupport::TemporaryFolder folder("vexlo-conn-e2e");
     std::map<std::string, std::string> savedIds; // name -> uuid
     {
         SimulatedStart first;

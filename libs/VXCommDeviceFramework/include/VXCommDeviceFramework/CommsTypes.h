@@ -87,6 +87,10 @@ enum CommsConfigType : std::int32_t {
     CONFIG_FRONT_GEAR = 12,
 };
 
+/// The ANT+ manufacturer id of the maker's own trainers and sensors (as getDeviceManufacturer
+/// answers it).
+inline constexpr int kMakerManufacturer = 67;
+
 /// Room of the configuration store: items 13 and 14 are questions only (firmware-update services).
 inline constexpr int kConfigItemCount = 15;
 

@@ -19,7 +19,7 @@ namespace {
 
 // Tested in this order; the first contained anywhere in the text decides.
 constexpr std::array<std::pair<std::string_view, int>, 10> kManufacturerNames{{
-    {"VEXLO", 67},
+    {"VEXLO", kMakerManufacturer},
     {"Wahoo", 32},
     {"Tacx", 89},
     {"Elite", 86},

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <future>
 #include <mutex>
 
 #include "TimerManager.h"
@@ -15,14 +14,10 @@ namespace VXCommDeviceFramework::test {
 /// it to pass: every wait ends on the awaited event.
 inline constexpr auto kEventBound = std::chrono::seconds{20};
 
-/// Returns once every action of `timers` due at the clock's current time has run: a probe timer
-/// for "now" runs after every earlier or equal deadline.
+/// Returns once every action of `timers` due at the clock's current time has run.
 inline bool drain(TimerManager& timers)
 {
-    std::promise<void> ran;
-    auto done = ran.get_future();
-    timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
-    return done.wait_for(kEventBound) == std::future_status::ready;
+    return timers.drain(kEventBound);
 }
 
 /// A condition a test thread blocks on until library threads make it true.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,41 +16,17 @@
 
 #include <Dispatch/VirtualTimeScheduler.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/SimulatedBluetooth.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
 #include <VexloConnDevice/DeviceManager.h>
 
-// The device library's internals: its registry (for its timer thread) and the simulated adapter.
-#include "IANTAdapter.h"
-#include "IOsWrapper.h"
-#include "SimulatedBTLEAdapter.h"
-#include "SimulatedCentral.h"
-#include "SimulatedPeripherals.h"
-#include "TimerManager.h"
-#include "VirtualPeripheral.h"
-
 namespace VexloConnDevice::testing {
 
-/// The radio of the simulated world: every adapter the library asks for is a view of one central.
-class SimulatedOsWrapper final : public VXCommDeviceFramework::IOsWrapper {
-public:
-    explicit SimulatedOsWrapper(std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> central)
-        : m_central(std::move(central))
-    {}
-    std::unique_ptr<VXCommDeviceFramework::IBTLEAdapter> getBTLEAdapter() override
-    {
-        return std::make_unique<VXCommDeviceFramework::SimulatedBTLEAdapter>(m_central);
-    }
-    std::unique_ptr<VXCommDeviceFramework::IANTAdapter> getANTAdapter() override { return nullptr; }
-
-private:
-    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central;
-};
-
-/// One start of the program over the simulated Bluetooth adapter: the standard peripherals (and
-/// any extra ones) around a simulated central, the device library on a virtual clock behind a
-/// binding, and a DeviceManager on a virtual main queue.
+/// One start of the program over the simulated Bluetooth radio: the standard peripherals in
+/// range, the device library on a virtual clock behind a binding, and a DeviceManager on a
+/// virtual main queue.
 ///
 /// Time moves only in advanceUntil(): both clocks step together, and after each step the
 /// library's two report threads run what fell due before the main queue runs its own work, so a
@@ -64,17 +39,10 @@ public:
 
     /// Builds the process's facade through the library's own binding, as the program does; the
     /// start shuts it down when it ends, so the next start builds a new one.
-    explicit SimulatedStart(std::vector<std::shared_ptr<VXCommDeviceFramework::VirtualPeripheral>> extra = {})
+    SimulatedStart()
     {
-        for (auto& peripheral : VXCommDeviceFramework::makeStandardPeripherals()) {
-            m_central->addPeripheral(std::move(peripheral));
-        }
-        for (auto& peripheral : extra) {
-            m_central->addPeripheral(std::move(peripheral));
-        }
         VXCommDeviceFramework::VXCommDeviceOptions options;
-        options.clock = m_clock;
-        options.makeOsWrapper = [central = m_central] { return std::make_unique<SimulatedOsWrapper>(central); };
+        m_radios->configure(options);
         m_binding = std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
         m_facade = VXCommDeviceFramework::VXCommDeviceBinding::comms();
         m_manager = DeviceManager::create(m_binding, m_main, [this](std::string_view line) { record(line); });
@@ -88,7 +56,7 @@ public:
         m_manager.reset();
         // As the program ends: the radio stops reporting, then the library's threads are joined
         // before the process's static objects go.
-        m_central->queue().shutdown();
+        m_radios->shutdown();
         m_facade.reset();
         VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     }
@@ -98,7 +66,7 @@ public:
 
     [[nodiscard]] DeviceManager& manager() { return *m_manager; }
     [[nodiscard]] Dispatch::VirtualTimeScheduler& main() { return m_main; }
-    [[nodiscard]] VXCommDeviceFramework::SimulatedCentral& central() { return *m_central; }
+    [[nodiscard]] VXCommDeviceFramework::SimulatedBluetooth& radios() { return *m_radios; }
 
     /// Moves time until `done` holds (checked on the test thread after each step); false when
     /// `bound` of virtual time passes first.
@@ -211,15 +179,6 @@ private:
         m_transcript.emplace_back(line);
     }
 
-    static bool drain(VXCommDeviceFramework::TimerManager& timers)
-    {
-        // A probe for "now" runs after every action due at or before it.
-        std::promise<void> ran;
-        auto done = ran.get_future();
-        timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
-        return done.wait_for(std::chrono::seconds{20}) == std::future_status::ready;
-    }
-
     /// False (and a failure) when a library thread is stuck.
     bool step()
     {
@@ -229,7 +188,7 @@ private:
         m_clock->advance(kStep);
         // A report can hop from the radio's thread to the library's timer thread and back
         // within one instant.
-        if (!drain(m_central->queue()) || !m_facade->quiesce() || !drain(m_central->queue())) {
+        if (!m_radios->quiesce() || !m_facade->quiesce() || !m_radios->quiesce()) {
             ADD_FAILURE() << "a library thread did not get through the work due now";
             m_stuck = true;
             return false;
@@ -242,8 +201,8 @@ private:
     Dispatch::VirtualTimeScheduler m_main;
     std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock =
         std::make_shared<VXCommDeviceFramework::VirtualClock>();
-    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central =
-        VXCommDeviceFramework::SimulatedCentral::create(m_clock);
+    std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios =
+        VXCommDeviceFramework::SimulatedBluetooth::create(m_clock, {.ant = false});
     std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
     std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> m_binding;
     std::shared_ptr<DeviceManager> m_manager;

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace VexloHttpFetcher {
 
@@ -39,6 +44,35 @@ public:
 
 private:
     std::atomic<NetworkStatus> m_status;
+};
+
+/// The machine's own view, probed at each call: reachable when it has a default route or a
+/// network interface that is up and not loopback; unreachable when it has neither; unknown when
+/// neither can be read (then requests go out, as for an unknown status).
+/// Thread contract: `status` may be called from any thread.
+class SystemReachability final : public Reachability {
+public:
+    /// One network interface as the system lists it.
+    struct Interface {
+        std::string name;
+        bool up = false;
+        bool loopback = false;
+    };
+    /// Where the probe looks; the defaults are the running system's.
+    struct Sources {
+        /// The kernel's IPv4 routing table.
+        std::filesystem::path routeTable = "/proc/net/route";
+        /// The interfaces; null: the system's list. An empty optional: it could not be read.
+        std::function<std::optional<std::vector<Interface>>()> interfaces;
+    };
+
+    SystemReachability();
+    explicit SystemReachability(Sources sources);
+
+    [[nodiscard]] NetworkStatus status() const override;
+
+private:
+    Sources m_sources;
 };
 
 } // namespace VexloHttpFetcher

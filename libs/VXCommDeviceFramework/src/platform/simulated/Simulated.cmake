@@ -15,6 +15,7 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedANTAdapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEAdapter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedBTLEDevice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimulatedBluetooth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedCentral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimulatedPeripherals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedCadenceSensor.cpp
