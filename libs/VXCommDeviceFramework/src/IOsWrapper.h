@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <VXCommDeviceFramework/MakerSecrets.h>
+
 namespace VXCommDeviceFramework {
 
 class IBTLEAdapter;
@@ -16,6 +18,9 @@ public:
     [[nodiscard]] virtual std::unique_ptr<IBTLEAdapter> getBTLEAdapter() = 0;
     /// A new ANT adapter, or null when the platform has none (the case on Linux).
     [[nodiscard]] virtual std::unique_ptr<IANTAdapter> getANTAdapter() = 0;
+    /// The maker's values when neither the client nor the settings file gives any: the simulated
+    /// peripherals' own test values on the simulated adapter, nothing on a real radio.
+    [[nodiscard]] virtual MakerSecrets fallbackMakerSecrets() const { return {}; }
 };
 
 } // namespace VXCommDeviceFramework

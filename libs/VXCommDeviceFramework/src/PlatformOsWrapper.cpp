@@ -10,6 +10,7 @@
 #include "IBTLEAdapter.h"
 #include "SimulatedANTAdapter.h"
 #include "SimulatedPeripherals.h"
+#include "VexloTrainerPeripheral.h"
 #include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
@@ -40,6 +41,15 @@ std::unique_ptr<IANTAdapter> PlatformOsWrapper::getANTAdapter()
         return makeSimulatedANTAdapter(SteadyClock::shared());
     }
     return nullptr;
+}
+
+MakerSecrets PlatformOsWrapper::fallbackMakerSecrets() const
+{
+    const char* choice = std::getenv("VX_BLUETOOTH");
+    if (choice != nullptr && std::string_view{choice} == "simulated") {
+        return VexloTrainerPeripheral::testSecrets();
+    }
+    return {};
 }
 
 std::unique_ptr<IProtocol> makeProtocolStack(CommsProtocolId protocol, IOsWrapper& wrapper,

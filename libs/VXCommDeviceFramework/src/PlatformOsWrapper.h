@@ -21,6 +21,7 @@ class PlatformOsWrapper final : public IOsWrapper {
 public:
     [[nodiscard]] std::unique_ptr<IBTLEAdapter> getBTLEAdapter() override;
     [[nodiscard]] std::unique_ptr<IANTAdapter> getANTAdapter() override;
+    [[nodiscard]] MakerSecrets fallbackMakerSecrets() const override;
 };
 
 /// What the library's own stacks take beyond the wrapper and the registry.
