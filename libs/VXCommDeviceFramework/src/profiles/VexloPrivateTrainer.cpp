@@ -83,7 +83,9 @@ void VexloPrivateTrainer::incomingBtleMsg(const BTLEMsg& msg)
     const BTLEMsgVexlo value(msg);
     switch (msg.characteristicType()) {
     case CHAR_VEXLO_COMMAND: {
-        logTraceHere("Vexlo command received: {}", msg.toString());
+        if (logEnabled(LOG_LEVEL_TRACE)) {
+            logTraceHere("Vexlo command received: {}", msg.toString());
+        }
         const ANTMsg page = value.getAntMsg();
         // The page's fields lie at fixed offsets up to byte 7: a shorter value is not read,
         // except the private pages that carry only their number (and a command code).
@@ -109,8 +111,10 @@ void VexloPrivateTrainer::incomingBtleMsg(const BTLEMsg& msg)
             logDebug("Vexlo magnitude value of {} bytes dropped", msg.length());
             return;
         }
-        logTraceHere("{} power: {} W, speed: {:.2f} m/s, cadence: {} rpm",
-                     BTLEServices::gattCharacteristicName(CHAR_VEXLO_MAGNITUDE), *power, *speed / 1000.0, *cadence);
+        if (logEnabled(LOG_LEVEL_TRACE)) {
+            logTraceHere("{} power: {} W, speed: {:.2f} m/s, cadence: {} rpm",
+                         BTLEServices::gattCharacteristicName(CHAR_VEXLO_MAGNITUDE), *power, *speed / 1000.0, *cadence);
+        }
         device->setSensorValue(SENSOR_POWER, *power);
         device->setSensorValue(SENSOR_SPEED, static_cast<float>(*speed) / 1000.0F);
         if (*cadence != BTLEMsgVexlo::kNoCadence) {
