@@ -1,5 +1,6 @@
 // Decoding one notification of each profile and delivering its values to the client's
-// delegate, through the real device record and value streams. Goal: under 5 us per message.
+// delegate, through the real device record and value streams. Goal: under 5 us per message
+// (the makers' vendor profiles: under 1 us).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -21,7 +22,12 @@
 #include "profiles/HeartRate.h"
 #include "profiles/Powermeter.h"
 #include "profiles/SpeedCadence.h"
+#include "profiles/StagesTrainer.h"
 #include "profiles/TacxTrainer.h"
+#include "profiles/VexloCorsaTrainer.h"
+#include "profiles/VexloMaintenance.h"
+#include "profiles/VexloPrivateTrainer.h"
+#include "profiles/WattbikeTrainer.h"
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
 
@@ -191,6 +197,53 @@ void TacxTunnelledFrame(benchmark::State& state)
     run<TacxTrainer>(state, frames);
 }
 
+// The makers' vendor profiles.
+
+void WattbikeReplies(benchmark::State& state)
+{
+    run<WattbikeTrainer>(
+        state, {BTLEMsg(SERVICE_WATTBIKE, CHAR_WATTBIKE_DATA,
+                        std::array<std::uint8_t, 7>{0x01, 0x03, 0xBA, 0x00, 0x2C, 0x01, 0x00}.data(), 7, false),
+                BTLEMsg(SERVICE_WATTBIKE, CHAR_WATTBIKE_DATA,
+                        std::array<std::uint8_t, 5>{0x02, 0x03, 0xB6, 0x07, 0x00}.data(), 5, false)});
+}
+
+void StagesGearReply(benchmark::State& state)
+{
+    const auto gear = [](std::uint8_t rear) {
+        const std::array<std::uint8_t, 11> reply{0x0C, 0x01, 0x00, 0x01, rear, 0x22, 0x00, 0x0B, 0x00, 0x00, 0x00};
+        return BTLEMsg(SERVICE_STAGES_CONFIG, CHAR_STAGES_DATA, reply.data(), 11, false);
+    };
+    run<StagesTrainer>(state, {gear(5), gear(6)});
+}
+
+void VexloMagnitude(benchmark::State& state)
+{
+    run<VexloPrivateTrainer>(state, {btle(CHAR_VEXLO_MAGNITUDE, {0xC8, 0x00, 0x8D, 0x20, 0x5A}),
+                                     btle(CHAR_VEXLO_MAGNITUDE, {0xCA, 0x00, 0x90, 0x20, 0x5B})});
+}
+
+void VexloFecPageOverBluetooth(benchmark::State& state)
+{
+    const auto page = [](std::uint8_t event) {
+        const auto bytes = trainerPage(event);
+        return BTLEMsg(SERVICE_VEXLO, CHAR_VEXLO_COMMAND, bytes.data(), 8, false);
+    };
+    run<VexloPrivateTrainer>(state, {page(0), page(1)});
+}
+
+void CorsaPowerAndSpeedPages(benchmark::State& state)
+{
+    runAnt<VexloCorsaTrainer>(
+        state, {antPage({0x07, 0, 0, 0, 0x07, 0xD0, 0, 0}, 0x28), antPage({0x02, 0, 0, 0, 0x01, 0x2C, 0, 0}, 0x28)});
+}
+
+void MaintenanceStatus(benchmark::State& state)
+{
+    run<VexloMaintenance>(state,
+                          {btle(CHAR_VEXLO_MAINTENANCE_STATUS, {0x1A}), btle(CHAR_VEXLO_MAINTENANCE_STATUS, {0x18})});
+}
+
 BENCHMARK(HeartRateMeasurement);
 BENCHMARK(SpeedCadenceMeasurement);
 BENCHMARK(CyclingPowerMeasurement);
@@ -198,6 +251,12 @@ BENCHMARK(IndoorBikeData);
 BENCHMARK(AntPowerOnlyPage);
 BENCHMARK(FecTrainerPage);
 BENCHMARK(TacxTunnelledFrame);
+BENCHMARK(WattbikeReplies);
+BENCHMARK(StagesGearReply);
+BENCHMARK(VexloMagnitude);
+BENCHMARK(VexloFecPageOverBluetooth);
+BENCHMARK(CorsaPowerAndSpeedPages);
+BENCHMARK(MaintenanceStatus);
 
 } // namespace
 } // namespace VXCommDeviceFramework

@@ -71,6 +71,11 @@ std::optional<int> ANTDevice::secretByte() const
     return static_cast<int>(*secret);
 }
 
+MakerSecrets ANTDevice::makerSecrets() const
+{
+    return m_device->helper().makerSecrets();
+}
+
 void ANTDevice::setSensorValue(CommsSensorType type, int value)
 {
     m_device->setSensorValue(type, static_cast<float>(value));

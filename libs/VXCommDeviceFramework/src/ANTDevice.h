@@ -9,6 +9,7 @@
 #include "TimerManager.h"
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/MakerSecrets.h>
 
 namespace VXCommDeviceFramework {
 
@@ -44,6 +45,8 @@ public:
     /// (manufacturer 67), for which it is the deployment setting; nothing when that setting is
     /// absent, and the profile then reports the command unavailable.
     [[nodiscard]] std::optional<int> secretByte() const;
+    /// The maker's deployment values (guards of its private commands); each may be absent.
+    [[nodiscard]] MakerSecrets makerSecrets() const;
 
     void setSensorValue(CommsSensorType type, int value);
     void setSensorValue(CommsSensorType type, float value);

@@ -82,4 +82,12 @@ void logTraceHere(detail::TraceFormat<std::type_identity_t<Args>...> format, Arg
                   fmt::format(format.format, std::forward<Args>(args)...));
 }
 
+/// Whether a line at `level` (0 trace to 5 critical) would be written, so a caller can skip
+/// building costly arguments (a message's printed bytes) on the data path.
+inline bool logEnabled(int level)
+{
+    const auto logger = CommsLogger::get();
+    return logger && logger->should_log(detail::toSpdLevel(level));
+}
+
 } // namespace VXCommDeviceFramework

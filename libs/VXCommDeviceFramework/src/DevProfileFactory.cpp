@@ -7,6 +7,7 @@
 #include "profiles/DezedozMachine.h"
 #include "profiles/EliteTrainer.h"
 #include "profiles/HeartRate.h"
+#include "profiles/KeiserM3i.h"
 #include "profiles/Powermeter.h"
 #include "profiles/SarisTrainer.h"
 #include "profiles/Speed.h"
@@ -14,6 +15,10 @@
 #include "profiles/StagesTrainer.h"
 #include "profiles/TacxTrainer.h"
 #include "profiles/Technogym.h"
+#include "profiles/VexloCorsaTrainer.h"
+#include "profiles/VexloMaintenance.h"
+#include "profiles/VexloPrivateTrainer.h"
+#include "profiles/WahooBike.h"
 #include "profiles/WahooTrainer.h"
 #include "profiles/WattbikeTrainer.h"
 
@@ -210,6 +215,10 @@ std::unique_ptr<IANTProfile> DevProfileFactory::makeAntProfile(ProfileClass prof
         return std::make_unique<SarisTrainer>(facade);
     case ProfileClass::EliteTrainer:
         return std::make_unique<EliteTrainer>(facade);
+    case ProfileClass::VexloPrivateTrainer:
+        return std::make_unique<VexloPrivateTrainer>(facade);
+    case ProfileClass::VexloCorsaTrainer:
+        return std::make_unique<VexloCorsaTrainer>(facade);
     default:
         logDebug("No ANT profile class built for kind {}", static_cast<int>(profile));
         return nullptr;
@@ -245,6 +254,14 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<WattbikeTrainer>(facade);
     case ProfileClass::StagesTrainer:
         return std::make_unique<StagesTrainer>(facade);
+    case ProfileClass::VexloPrivateTrainer:
+        return std::make_unique<VexloPrivateTrainer>(facade);
+    case ProfileClass::VexloMaintenance:
+        return std::make_unique<VexloMaintenance>(facade);
+    case ProfileClass::WahooBike:
+        return std::make_unique<WahooBike>(facade);
+    case ProfileClass::KeiserM3i:
+        return std::make_unique<KeiserM3i>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

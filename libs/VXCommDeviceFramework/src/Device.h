@@ -33,6 +33,7 @@ class DeviceHelper;
 class IANTProfile;
 class IBTLEProfile;
 class IDevProfileControllable;
+class IVexloTrainer;
 class INativeBTLEDevice;
 class Sensor;
 
@@ -246,6 +247,9 @@ public:
     [[nodiscard]] int failedWrites() const { return m_failedWrites.load(); }
 
     // ---- configuration and control
+    /// The maker's private commands of this device (ANT trainer profile, else a Bluetooth LE
+    /// one), kept alive by the returned handle; null when it has none.
+    [[nodiscard]] std::shared_ptr<IVexloTrainer> vexloTrainer() const;
     [[nodiscard]] bool isControllable() const;
     [[nodiscard]] bool supportsConfig(int config) const;
     void updateCapabilities(CommsConfigType config, bool supported);

@@ -318,10 +318,26 @@ void Device::setOperationMode(int mode)
     notifyUser();
 }
 
-void Device::sendVexloCommand(VexloCommand command)
+std::shared_ptr<IVexloTrainer> Device::vexloTrainer() const
 {
     auto trainer = trainerProfile();
     if (auto* maker = dynamic_cast<IVexloTrainer*>(trainer.get())) {
+        return {trainer, maker};
+    }
+    // A trainer of the maker's reached over Bluetooth LE only.
+    const std::shared_ptr<BtleProfileSet> set = currentSet();
+    std::lock_guard guard(m_servicesMutex);
+    for (const auto& [kind, profile] : set->controllables) {
+        if (auto* maker = dynamic_cast<IVexloTrainer*>(profile)) {
+            return {set, maker};
+        }
+    }
+    return nullptr;
+}
+
+void Device::sendVexloCommand(VexloCommand command)
+{
+    if (const auto maker = vexloTrainer()) {
         maker->sendVexloCommand(command);
         return;
     }
@@ -330,8 +346,7 @@ void Device::sendVexloCommand(VexloCommand command)
 
 void Device::setMaxPowerConfig(float power, int divisions)
 {
-    auto trainer = trainerProfile();
-    if (auto* maker = dynamic_cast<IVexloTrainer*>(trainer.get())) {
+    if (const auto maker = vexloTrainer()) {
         if (m_modelNumber.load() == 37) {
             maker->setMaxPowerConfig(power, divisions);
         } else {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <VXCommDeviceFramework/MakerSecrets.h>
+
 namespace VXCommDeviceFramework {
 
 class IBTLEAdapter;
@@ -17,6 +19,9 @@ public:
     /// A new ANT adapter, or null when the platform has none (no real ANT radio is supported on
     /// Linux; the simulated radio stands in when it is chosen).
     [[nodiscard]] virtual std::unique_ptr<IANTAdapter> getANTAdapter() = 0;
+    /// The maker's values when neither the client nor the settings file gives any: the simulated
+    /// peripherals' own test values on the simulated adapter, nothing on a real radio.
+    [[nodiscard]] virtual MakerSecrets fallbackMakerSecrets() const { return {}; }
 };
 
 } // namespace VXCommDeviceFramework

@@ -11,6 +11,7 @@
 #include "IBTLEAdapter.h"
 #include "SimulatedANTAdapter.h"
 #include "SimulatedPeripherals.h"
+#include "VexloTrainerPeripheral.h"
 #include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
@@ -45,6 +46,15 @@ std::unique_ptr<IANTAdapter> PlatformOsWrapper::getANTAdapter()
         return makeSimulatedANTAdapter(m_clock);
     }
     return nullptr;
+}
+
+MakerSecrets PlatformOsWrapper::fallbackMakerSecrets() const
+{
+    const char* choice = std::getenv("VX_BLUETOOTH");
+    if (choice != nullptr && std::string_view{choice} == "simulated") {
+        return VexloTrainerPeripheral::testSecrets();
+    }
+    return {};
 }
 
 std::unique_ptr<IProtocol> makeProtocolStack(CommsProtocolId protocol, IOsWrapper& wrapper,

@@ -24,6 +24,7 @@ public:
     explicit PlatformOsWrapper(std::shared_ptr<Clock> clock = nullptr);
     [[nodiscard]] std::unique_ptr<IBTLEAdapter> getBTLEAdapter() override;
     [[nodiscard]] std::unique_ptr<IANTAdapter> getANTAdapter() override;
+    [[nodiscard]] MakerSecrets fallbackMakerSecrets() const override;
 
 private:
     std::shared_ptr<Clock> m_clock;

@@ -19,6 +19,7 @@
 #include "SensorManager.h"
 #include "UserConfig.h"
 #include "VXCommDeviceInternals.h"
+#include <VXCommDeviceFramework/MakerSecretsFile.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
 
 namespace VXCommDeviceFramework {
@@ -106,9 +107,16 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
     d.deviceManager.setSensorManager(&d.sensorManager);
     d.deviceManager.setUserConfiguration(&d.config);
     d.deviceManager.setDefaultBtleParamters();
+    auto wrapper = d.makeOsWrapper ? d.makeOsWrapper() : std::make_unique<PlatformOsWrapper>(d.clock);
+    // The client's values, else the settings file's, else the simulated peripherals' test values.
+    if (d.makerSecrets.empty()) {
+        d.makerSecrets = MakerSecretsFile::load();
+    }
+    if (d.makerSecrets.empty()) {
+        d.makerSecrets = wrapper->fallbackMakerSecrets();
+    }
     d.deviceManager.helper().setMakerSecrets(d.makerSecrets);
-    d.protocolManager.initOsWrapper(d.makeOsWrapper ? d.makeOsWrapper() : std::make_unique<PlatformOsWrapper>(d.clock),
-                                    d.deviceManager);
+    d.protocolManager.initOsWrapper(std::move(wrapper), d.deviceManager);
     try {
         d.worker = std::thread([&d] { d.run(); });
     } catch (const std::system_error& error) {

@@ -41,6 +41,26 @@ if(VEXLO_BUILD_TESTS)
     LABELS VXCommDeviceFramework
     TIMEOUT 60)
 
+  # The makers' simulated bikes and trainers are listed, and the ERG-capable ones settle.
+  foreach(name IN ITEMS "Wattbike Atom" "Stages SB20" "Vexlo Bike v2")
+    string(REPLACE " " "" caseName "${name}")
+    add_test(NAME VXCommDeviceFramework.vexlo-devices.scanLists${caseName}
+      COMMAND vexlo-devices --simulated scan --seconds 3)
+    set_tests_properties(VXCommDeviceFramework.vexlo-devices.scanLists${caseName} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${name}"
+      LABELS VXCommDeviceFramework
+      TIMEOUT 60)
+  endforeach()
+  foreach(name IN ITEMS WattbikeAtom2601 VexloBike2)
+    add_test(NAME VXCommDeviceFramework.vexlo-devices.setPower${name}
+      COMMAND vexlo-devices --simulated set-power ${name} 200 --seconds 8)
+    set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPower${name} PROPERTIES
+      RUN_SERIAL TRUE
+      PASS_REGULAR_EXPRESSION "target power set to 200 W.*power (19[6-9]|20[0-4]) W"
+      LABELS VXCommDeviceFramework
+      TIMEOUT 60)
+  endforeach()
+
   # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
   foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan"
                        "--backend|scan" "--backend|bogus|scan" "--backend|bluez|--virtual-time|scan")

@@ -16,6 +16,8 @@ struct MakerSecrets {
     std::optional<std::array<std::uint8_t, 6>> commandGuard;
     /// The 3-byte guard value of the maker's maintenance command pages.
     std::optional<std::array<std::uint8_t, 3>> maintenanceGuard;
+
+    [[nodiscard]] bool empty() const { return !secretByte && !commandGuard && !maintenanceGuard; }
 };
 
 } // namespace VXCommDeviceFramework

@@ -17,6 +17,7 @@ struct SimulatedPeripheralIds {
     static constexpr const char* technogym = "5E1A0009-0000-4000-8000-0000A913BFC0";
     static constexpr const char* wattbike = "5E1A000A-0000-4000-8000-0000B4CC1223";
     static constexpr const char* stages = "5E1A000B-0000-4000-8000-00000C46BEAF";
+    static constexpr const char* vexlo = "5E1A000C-0000-4000-8000-0000F03EEE01";
     static constexpr const char* heartRateName = "HR";
     static constexpr const char* speedCadenceName = "Speed Cadence";
     static constexpr const char* powerName = "Power";
@@ -31,6 +32,8 @@ struct SimulatedPeripheralIds {
     static constexpr const char* technogymName = "MYCYCLING 5801";
     static constexpr const char* wattbikeName = "WattbikeAtom2601";
     static constexpr const char* stagesName = "Stages Bike 5801";
+    /// The maker's Bike v2 (model 37), admitted by its name.
+    static constexpr const char* vexloName = "VexloBike2";
 };
 
 } // namespace VXCommDeviceFramework

@@ -86,7 +86,9 @@ bool StagesTrainer::canBtleControlConfig(CommsConfigType config) const
 
 void StagesTrainer::incomingBtleMsg(const BTLEMsg& msg)
 {
-    logTraceHere("StagesTrainer msg received: {}", msg.toString());
+    if (logEnabled(LOG_LEVEL_TRACE)) {
+        logTraceHere("StagesTrainer msg received: {}", msg.toString());
+    }
     switch (msg.characteristicType()) {
     case CHAR_STAGES_BUTTON_STATES:
         buttons(BTLEMsgStagesButtonsTrainer(msg));

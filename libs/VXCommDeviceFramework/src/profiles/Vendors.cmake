@@ -14,4 +14,13 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WattbikeTrainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StagesTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ANTMsgVexlo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgVexlo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VexloPrivateTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AntMsgVexloCorsa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VexloCorsaTrainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgVXM.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VexloMaintenance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WahooBike.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeiserM3i.cpp
 )

@@ -60,7 +60,7 @@ void WattbikeTrainer::incomingBtleMsg(const BTLEMsg& msg)
     if (!code) {
         return;
     }
-    const std::string text = msg.toString();
+    const std::string text = logEnabled(LOG_LEVEL_DEBUG) ? msg.toString() : std::string{};
     switch (*code) {
     case CMD_INIT:
         logDebug("Wattbike initialized, msg: {}", text);

@@ -13,6 +13,7 @@
 #include "SimulatedBTLEAdapter.h"
 #include "SimulatedPeripherals.h"
 #include "VXCommDeviceInternals.h"
+#include "VexloTrainerPeripheral.h"
 #include "btle/FakeBTLEAdapter.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
@@ -34,6 +35,7 @@ public:
         }
         VXCommDeviceOptions options;
         options.clock = clock;
+        options.makerSecrets = VexloTrainerPeripheral::testSecrets();
         options.makeOsWrapper = [central = central] {
             return std::make_unique<FakeOsWrapper>(std::make_unique<SimulatedBTLEAdapter>(central));
         };

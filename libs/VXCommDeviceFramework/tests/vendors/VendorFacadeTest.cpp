@@ -6,6 +6,7 @@
 #include "EliteTrainerPeripheral.h"
 #include "StagesBikePeripheral.h"
 #include "TechnogymBikePeripheral.h"
+#include "VexloTrainerPeripheral.h"
 #include "WattbikePeripheral.h"
 #include "support/SimulatedFacadeFixture.h"
 
@@ -199,6 +200,38 @@ TEST_F(VendorFacadeTest, StagesBikeAnswersItsRequestsAndAClickActsOnce)
     EXPECT_EQ(values(SENSOR_TARGET_POWER, handle), std::vector<float>{155.0F});
     EXPECT_EQ(values(SENSOR_REAR_GEAR, handle), (std::vector<float>{4.0F, 6.0F}));
     EXPECT_EQ(bike->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, MakersTrainerTakesItsPagesAndPrivateCommandsOverBluetooth)
+{
+    const auto trainer = peripheral<VexloTrainerPeripheral>(Ids::vexlo);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::vexlo);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty()) << "from the magnitude characteristic";
+    EXPECT_FALSE(values(SENSOR_CADENCE, handle).empty());
+    const std::string command = "{f03ee002-4910-473c-be46-960948c2f59c}";
+    const auto pages = writesTo(*trainer, command);
+    EXPECT_TRUE(std::ranges::any_of(pages, [](const Bytes& page) { return !page.empty() && page[0] == 0x37; }))
+        << "the trainer asked for the user weight";
+
+    expectPowerSettlesAt(handle, 230.0F);
+    EXPECT_EQ(writesTo(*trainer, command).back(), (Bytes{0x31, 0xA5, 0xFF, 0xFF, 0xFF, 0xFF, 0x98, 0x03}));
+    EXPECT_EQ(trainer->targetPower(), 230.0);
+
+    comms->sendVexloCommand(handle, 243);
+    comms->sendVexloCommand(handle, 7);
+    comms->setMaxPowerConfig(handle, 300.0F, 10);
+    advance(2000ms);
+    EXPECT_EQ(trainer->commands(), (std::vector<int>{243, 7}));
+    EXPECT_EQ(trainer->maxPower(), 300.0) << "the Bike v2 takes a maximum power";
+
+    comms->setConfigValue(CONFIG_SLOPE, 3.0F);
+    advance(1000ms);
+    EXPECT_EQ(writesTo(*trainer, command).back(), (Bytes{0x33, 0xA5, 0xFF, 0xFF, 0xFF, 0x4C, 0x4F, 0x00}));
+    EXPECT_NEAR(trainer->road().grade, 3.0, 0.01);
+    EXPECT_EQ(trainer->refusedCommands(), 0);
 }
 
 } // namespace

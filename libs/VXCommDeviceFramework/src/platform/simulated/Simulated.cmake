@@ -25,6 +25,7 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TrainerModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VendorPeripherals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VexloTrainerPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualPeripheral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WattbikePeripheral.cpp
 )

@@ -7,6 +7,7 @@
 #include "SimulatedPeripherals.h"
 #include "StagesBikePeripheral.h"
 #include "TechnogymBikePeripheral.h"
+#include "VexloTrainerPeripheral.h"
 #include "WattbikePeripheral.h"
 
 namespace VXCommDeviceFramework {
@@ -34,6 +35,10 @@ void addVendorPeripherals(std::vector<std::shared_ptr<VirtualPeripheral>>& perip
     peripherals.push_back(std::make_shared<StagesBikePeripheral>(
         VirtualPeripheral::Advertisement{Ids::stages, Ids::stagesName, -63, {cyclingPower}, {}},
         VirtualPeripheral::Information{"Stages", "SB20", "SB20-5801", "1.9"}, seed + 29));
+    peripherals.push_back(std::make_shared<VexloTrainerPeripheral>(
+        VirtualPeripheral::Advertisement{
+            Ids::vexlo, Ids::vexloName, -54, {"{f03eee01-4910-473c-be46-960948c2f59c}"}, {}},
+        VirtualPeripheral::Information{"Vexlo", "Bike v2", "VB2-5E1A", "2.1"}, seed + 31));
 }
 
 } // namespace VXCommDeviceFramework

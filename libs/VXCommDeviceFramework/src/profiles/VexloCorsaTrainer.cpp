@@ -1,0 +1,106 @@
+#include "profiles/VexloCorsaTrainer.h"
+
+#include "ANTDevice.h"
+#include "ANTManufacturer.h"
+#include "CommsLog.h"
+#include "PayloadHelper.h"
+#include "UserConfig.h"
+#include "profiles/ANTMsgVexlo.h"
+#include "profiles/AntMsgVexloCorsa.h"
+
+namespace VXCommDeviceFramework {
+
+namespace {
+constexpr float kKmhPerMs = 3.6F;
+constexpr float kMaxSlope = 20.0F; // %
+} // namespace
+
+void VexloCorsaTrainer::incomingAntMsg(const ANTMsg& msg)
+{
+    const AntMsgVexloCorsa page(msg);
+    switch (msg.pageId()) {
+    case 2:
+        device->setSensorValue(SENSOR_SPEED, page.speed());
+        return;
+    case 4:
+        device->setSensorValue(SENSOR_CADENCE, static_cast<float>(page.cadence()));
+        return;
+    case 7:
+        device->setSensorValue(SENSOR_POWER, page.power());
+        return;
+    case 9:
+        return;
+    case 16:
+        device->setFirmwareVersion(page.version());
+        return;
+    case 80: {
+        const int maker = msg.manufacturerTrainer();
+        const int model = msg.modelTrainer();
+        if (maker != kManufacturer) {
+            logTraceHere("Manufacturer received for Vexlo trainer device {:04x} on channel {}: {} {}",
+                         device->deviceId(), msg.channel(), ANTManufacturer::manufacturerName(maker),
+                         ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER));
+        }
+        device->updateManufacturer(maker, model);
+        return;
+    }
+    case 81: {
+        const ANTMsgVexlo product(msg);
+        device->setSerialNumber(product.serialNumberCorsa());
+        return;
+    }
+    default:
+        VexloPrivateTrainer::incomingAntMsg(msg);
+        return;
+    }
+}
+
+void VexloCorsaTrainer::sendCommand(int type, int value)
+{
+    const auto guard = device->makerSecrets().maintenanceGuard;
+    if (!guard) {
+        logWarning("Corsa {:04x}: command page {} unavailable, its guard is not configured", device->deviceId(), type);
+        return;
+    }
+    AntMsgVexloCorsa page(type, value, *guard);
+    device->sendANTMsg(page);
+}
+
+void VexloCorsaTrainer::setSlope(UserConfig* config)
+{
+    // The field carries 0.01 %: the slope is scaled before it is rounded, so 3.6 % stays 3.6 %.
+    sendCommand(AntMsgVexloCorsa::kSlope, PayloadHelper::clampRound(config->getConfigValue(CONFIG_SLOPE) * 100.0F,
+                                                                    -kMaxSlope * 100.0F, kMaxSlope * 100.0F));
+}
+
+void VexloCorsaTrainer::setWindSpeed(UserConfig* config)
+{
+    sendCommand(AntMsgVexloCorsa::kWindSpeed,
+                PayloadHelper::round(config->getConfigValue(CONFIG_WIND_SPEED) * kKmhPerMs));
+}
+
+void VexloCorsaTrainer::setRollingCoefficent(UserConfig* config)
+{
+    sendCommand(AntMsgVexloCorsa::kRolling,
+                PayloadHelper::round(config->getConfigValue(CONFIG_TRACK_RESISTANCE) * 1000.0F));
+}
+
+void VexloCorsaTrainer::setDraftingFactor(UserConfig* config)
+{
+    // Its own page, so a drafting change never overwrites the rolling resistance.
+    sendCommand(AntMsgVexloCorsa::kDrafting,
+                PayloadHelper::round(config->getConfigValue(CONFIG_WIND_DRAFTING) * 1000.0F));
+}
+
+void VexloCorsaTrainer::setUserWeight(UserConfig* config)
+{
+    sendCommand(AntMsgVexloCorsa::kWeight, PayloadHelper::round(config->getConfigValue(CONFIG_BIKE_WEIGHT) +
+                                                                config->getConfigValue(CONFIG_USER_WEIGHT)));
+}
+
+void VexloCorsaTrainer::setBikeWeigth(UserConfig* config)
+{
+    setUserWeight(config);
+}
+
+} // namespace VXCommDeviceFramework
