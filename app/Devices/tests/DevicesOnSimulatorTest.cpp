@@ -99,7 +99,7 @@ TEST_F(DevicesOnSimulatorTest, ScanConnectDropReconnectAndBluetoothOff)
     EXPECT_EQ(semaphore->semaphoreState.get(), States::success);
 
     // The trainer's link drops: the light warns, the manager brings it back.
-    ASSERT_TRUE(start.central().dropLink(Ids::fitnessMachine));
+    ASSERT_TRUE(start.radios().dropLink(Ids::fitnessMachine));
     ASSERT_TRUE(start.advanceUntil([&] { return semaphore->semaphoreState.get() == States::warning; }, 2s))
         << start.listing();
     ASSERT_TRUE(start.advanceUntil(
@@ -111,7 +111,7 @@ TEST_F(DevicesOnSimulatorTest, ScanConnectDropReconnectAndBluetoothOff)
     EXPECT_EQ(storedCount(), 2U) << "a reconnection stores nothing new";
 
     // Bluetooth switched off is off, not refused.
-    start.central().setPoweredOn(false);
+    start.radios().setPoweredOn(false);
     ASSERT_TRUE(start.advanceUntil([&] { return !viewModel->isBLTActive.get(); }, 3s)) << start.transcript();
     EXPECT_TRUE(viewModel->isAuthorized.get());
     EXPECT_EQ(semaphore->semaphoreState.get(), States::notBluetooth);

@@ -20,33 +20,33 @@ void VexloCorsaTrainer::incomingAntMsg(const ANTMsg& msg)
     const AntMsgVexloCorsa page(msg);
     switch (msg.pageId()) {
     case 2:
-        device->setSensorValue(SENSOR_SPEED, page.speed());
+        m_device->setSensorValue(SENSOR_SPEED, page.speed());
         return;
     case 4:
-        device->setSensorValue(SENSOR_CADENCE, static_cast<float>(page.cadence()));
+        m_device->setSensorValue(SENSOR_CADENCE, static_cast<float>(page.cadence()));
         return;
     case 7:
-        device->setSensorValue(SENSOR_POWER, page.power());
+        m_device->setSensorValue(SENSOR_POWER, page.power());
         return;
     case 9:
         return;
     case 16:
-        device->setFirmwareVersion(page.version());
+        m_device->setFirmwareVersion(page.version());
         return;
     case 80: {
         const int maker = msg.manufacturerTrainer();
         const int model = msg.modelTrainer();
         if (maker != kManufacturer) {
             logTraceHere("Manufacturer received for Vexlo trainer device {:04x} on channel {}: {} {}",
-                         device->deviceId(), msg.channel(), ANTManufacturer::manufacturerName(maker),
+                         m_device->deviceId(), msg.channel(), ANTManufacturer::manufacturerName(maker),
                          ANTManufacturer::modelName(maker, model, CATEGORY_TRAINER));
         }
-        device->updateManufacturer(maker, model);
+        m_device->updateManufacturer(maker, model);
         return;
     }
     case 81: {
         const ANTMsgVexlo product(msg);
-        device->setSerialNumber(product.serialNumberCorsa());
+        m_device->setSerialNumber(product.serialNumberCorsa());
         return;
     }
     default:
@@ -57,13 +57,13 @@ void VexloCorsaTrainer::incomingAntMsg(const ANTMsg& msg)
 
 void VexloCorsaTrainer::sendCommand(int type, int value)
 {
-    const auto guard = device->makerSecrets().maintenanceGuard;
+    const auto guard = m_device->makerSecrets().maintenanceGuard;
     if (!guard) {
-        logWarning("Corsa {:04x}: command page {} unavailable, its guard is not configured", device->deviceId(), type);
+        logWarning("Corsa {:04x}: command page {} unavailable, its guard is not configured", m_device->deviceId(), type);
         return;
     }
     AntMsgVexloCorsa page(type, value, *guard);
-    device->sendANTMsg(page);
+    m_device->sendANTMsg(page);
 }
 
 void VexloCorsaTrainer::setSlope(UserConfig* config)

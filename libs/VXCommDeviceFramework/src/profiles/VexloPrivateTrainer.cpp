@@ -24,7 +24,7 @@ constexpr int kModeResistance = 3;
 
 VexloPrivateTrainer::VexloPrivateTrainer(ANTDevice* device) : ANTPlusTrainer(device)
 {
-    device->setGearsNumber(_gears_number);
+    m_device->setGearsNumber(_gears_number);
 }
 
 // ---- incoming
@@ -43,15 +43,15 @@ void VexloPrivateTrainer::incomingAntMsg(const ANTMsg& msg)
     case 0xF6: {
         const ANTMsgVexlo address(msg);
         logTraceHere("Vexlo address page received in Vexlo trainer profile: {}", address.serialNumber());
-        device->setSerialNumber(address.serialNumber());
+        m_device->setSerialNumber(address.serialNumber());
         return;
     }
     case 0xF8: {
         const ANTMsgVexlo test(msg);
         logTraceHere("Vexlo TestInfo page received, opto error: {}, operation mode: {:02x}", test.optoError(),
                      test.operationMode());
-        device->setOptoError(test.optoError());
-        device->setOperationMode(test.operationMode());
+        m_device->setOptoError(test.optoError());
+        m_device->setOperationMode(test.operationMode());
         return;
     }
     case 80:
@@ -72,10 +72,10 @@ void VexloPrivateTrainer::manufacturerPage(const ANTMsg& msg)
 {
     m_modelNumber = msg.modelTrainer();
     m_manufacturerId = msg.manufacturerTrainer();
-    logTraceHere("Manufacturer received for Vexlo trainer device {:04x} on channel {}: {} {}", device->deviceId(),
+    logTraceHere("Manufacturer received for Vexlo trainer device {:04x} on channel {}: {} {}", m_device->deviceId(),
                  msg.channel(), ANTManufacturer::manufacturerName(m_manufacturerId),
                  ANTManufacturer::modelName(m_manufacturerId, m_modelNumber, CATEGORY_TRAINER));
-    device->updateManufacturer(m_manufacturerId, m_modelNumber);
+    m_device->updateManufacturer(m_manufacturerId, m_modelNumber);
 }
 
 void VexloPrivateTrainer::incomingBtleMsg(const BTLEMsg& msg)
@@ -99,8 +99,8 @@ void VexloPrivateTrainer::incomingBtleMsg(const BTLEMsg& msg)
     }
     case CHAR_VEXLO_STATUS:
         if (value.needUserWeigth()) {
-            logInfo("Trainer {:04x} needs user weight", device->deviceId());
-            device->sendInfo(CONFIG_USER_WEIGHT);
+            logInfo("Trainer {:04x} needs user weight", m_device->deviceId());
+            m_device->sendInfo(CONFIG_USER_WEIGHT);
         }
         return;
     case CHAR_VEXLO_MAGNITUDE: {
@@ -115,10 +115,10 @@ void VexloPrivateTrainer::incomingBtleMsg(const BTLEMsg& msg)
             logTraceHere("{} power: {} W, speed: {:.2f} m/s, cadence: {} rpm",
                          BTLEServices::gattCharacteristicName(CHAR_VEXLO_MAGNITUDE), *power, *speed / 1000.0, *cadence);
         }
-        device->setSensorValue(SENSOR_POWER, *power);
-        device->setSensorValue(SENSOR_SPEED, static_cast<float>(*speed) / 1000.0F);
+        m_device->setSensorValue(SENSOR_POWER, *power);
+        m_device->setSensorValue(SENSOR_SPEED, static_cast<float>(*speed) / 1000.0F);
         if (*cadence != BTLEMsgVexlo::kNoCadence) {
-            device->setSensorValue(SENSOR_CADENCE, *cadence);
+            m_device->setSensorValue(SENSOR_CADENCE, *cadence);
         }
         return;
     }
@@ -133,17 +133,17 @@ void VexloPrivateTrainer::incomingBtleMsg(const BTLEMsg& msg)
 BTLEMsg VexloPrivateTrainer::createBtleMsg(const std::uint8_t* bytes, int length) const
 {
     return {SERVICE_VEXLO, CHAR_VEXLO_COMMAND, bytes, length,
-            device->characteristicWriteAck(SERVICE_VEXLO, CHAR_VEXLO_COMMAND)};
+            m_device->characteristicWriteAck(SERVICE_VEXLO, CHAR_VEXLO_COMMAND)};
 }
 
 void VexloPrivateTrainer::dualSend(ANTMsg& page)
 {
-    if (device->hasProtocol(PROTOCOL_ANT)) {
-        device->sendANTMsg(page);
+    if (m_device->hasProtocol(PROTOCOL_ANT)) {
+        m_device->sendANTMsg(page);
     }
-    if (device->hasProtocol(PROTOCOL_BTLE)) {
+    if (m_device->hasProtocol(PROTOCOL_BTLE)) {
         BTLEMsg write = createBtleMsg(page.payload(), std::clamp(page.length(), 0, kPageBytes));
-        device->sendBTLEMsg(write);
+        m_device->sendBTLEMsg(write);
     }
 }
 
@@ -157,10 +157,10 @@ void VexloPrivateTrainer::dualSend(const std::optional<ANTMsg>& page)
 
 std::optional<ANTMsg> VexloPrivateTrainer::controlPage(int page, std::array<int, 6> tail, int mode) const
 {
-    const auto secret = device->secretByte();
+    const auto secret = m_device->secretByte();
     if (!secret) {
         logWarning("Trainer {:04x}: control page {:02x} unavailable, the trainer's control byte is not configured",
-                   device->deviceId(), page);
+                   m_device->deviceId(), page);
         return std::nullopt;
     }
     std::array<std::uint8_t, kPageBytes> bytes{};
@@ -272,22 +272,22 @@ void VexloPrivateTrainer::sendVexloCommand(VexloCommand command)
 {
     ANTMsgVexlo::Guard guard{};
     if (command == ANTMsgVexlo::kGuardedCommand) {
-        const auto configured = device->makerSecrets().commandGuard;
+        const auto configured = m_device->makerSecrets().commandGuard;
         if (!configured) {
-            logWarning("Trainer {:04x}: command {} unavailable, its guard is not configured", device->deviceId(),
+            logWarning("Trainer {:04x}: command {} unavailable, its guard is not configured", m_device->deviceId(),
                        command);
             return;
         }
         guard = *configured;
     }
-    if (device->hasProtocol(PROTOCOL_ANT)) {
+    if (m_device->hasProtocol(PROTOCOL_ANT)) {
         ANTMsgVexlo page(command, PROTOCOL_ANT, guard);
-        device->sendANTMsg(page);
+        m_device->sendANTMsg(page);
     }
-    if (device->hasProtocol(PROTOCOL_BTLE)) {
+    if (m_device->hasProtocol(PROTOCOL_BTLE)) {
         const ANTMsgVexlo page(command, PROTOCOL_BTLE, guard);
         BTLEMsg write = createBtleMsg(page.payload(), page.length());
-        device->sendBTLEMsg(write);
+        m_device->sendBTLEMsg(write);
     }
 }
 
