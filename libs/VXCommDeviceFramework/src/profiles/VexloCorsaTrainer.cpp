@@ -59,7 +59,8 @@ void VexloCorsaTrainer::sendCommand(int type, int value)
 {
     const auto guard = m_device->makerSecrets().maintenanceGuard;
     if (!guard) {
-        logWarning("Corsa {:04x}: command page {} unavailable, its guard is not configured", m_device->deviceId(), type);
+        logWarning("Corsa {:04x}: command page {} unavailable, its guard is not configured", m_device->deviceId(),
+                   type);
         return;
     }
     AntMsgVexloCorsa page(type, value, *guard);
