@@ -22,9 +22,13 @@ std::string optionalDebugForm(const std::optional<std::string>& value)
 
 } // namespace
 
+// Without a value nothing is written: writing back what was read would race with a sign-in
+// storing the name on another thread, and could put the old value (or none) over the new one.
 UsernameLogged::UsernameLogged(std::optional<std::string> wrappedValue)
 {
-    set(wrappedValue ? wrappedValue : get());
+    if (wrappedValue) {
+        set(wrappedValue);
+    }
 }
 
 std::optional<std::string> UsernameLogged::get() const
@@ -48,9 +52,23 @@ void UsernameLogged::set(const std::optional<std::string>& newValue)
     (void)defaults->synchronize();
 }
 
+// Without a value only a stored text that is not in the stored form is written (a text that is
+// no UUID is removed, a lower-case one is stored upper-case); otherwise nothing is written, so a
+// reader never races a sign-in storing the identifier on another thread.
 UserIdPublished::UserIdPublished(std::optional<Foundation::Uuid> wrappedValue)
 {
-    set(wrappedValue ? wrappedValue : get());
+    if (wrappedValue) {
+        set(wrappedValue);
+        return;
+    }
+    const auto text = Foundation::UserDefaults::standard()->string(key);
+    if (!text) {
+        return;
+    }
+    const auto stored = get();
+    if (!stored || stored->uuidString() != *text) {
+        set(stored);
+    }
 }
 
 std::optional<Foundation::Uuid> UserIdPublished::get() const

@@ -72,5 +72,5 @@ if grep -h "^a11y-unnamed " "$VEXLO_WORK"/*.log; then
     exit 1
 fi
 expect_tab_order first-start signIn login_title_text register_title_label
-expect_tab_order restart mainBar sidebarRow_listofclass sidebarToggle sortSelector
+expect_tab_order restart mainBar sidebarRow_listofclass sidebarRow_devices sidebarToggle sortSelector
 echo "scripted start: pictures in $out"

@@ -13,8 +13,8 @@ class UserIdPublished {
 public:
     static constexpr const char* key = "userUUIDLogged";
 
-    /// With a value: stores it. Without: stores again a stored UUID, and removes a stored text
-    /// that is no UUID.
+    /// With a value: stores it. Without: stores a stored UUID again in upper case when it is not,
+    /// removes a stored text that is no UUID, and otherwise writes nothing.
     explicit UserIdPublished(std::optional<Foundation::Uuid> wrappedValue = std::nullopt);
 
     std::optional<Foundation::Uuid> get() const;

@@ -12,8 +12,8 @@ class UsernameLogged {
 public:
     static constexpr const char* key = "UsernameLogged";
 
-    /// With a value: stores it. Without: stores again what the defaults hold (never erasing a
-    /// saved name), writing the setter's debug lines.
+    /// With a value: stores it (writing the setter's debug lines). Without: writes nothing, so a
+    /// saved name is never erased or overwritten by a reader.
     explicit UsernameLogged(std::optional<std::string> wrappedValue = std::nullopt);
 
     std::optional<std::string> get() const;
