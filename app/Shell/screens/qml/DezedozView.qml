@@ -58,6 +58,20 @@ Rectangle {
                         text: Localization.localized(root.rowTitleKey(modelData), Localization.revision)
                         Accessible.name: text
                         onClicked: root.model.select(modelData)
+                        // Drawn in the theme's colours: the style's own light row does not
+                        // belong in the dark sidebar.
+                        background: Rectangle {
+                            radius: 4
+                            color: parent.highlighted ? Theme.primaryVexlo
+                                   : parent.visualFocus ? Theme.secondary60 : Theme.clear
+                        }
+                        contentItem: Text {
+                            text: parent.text
+                            font: Fonts.bodyM
+                            color: Theme.white
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
                     }
                 }
                 Item { Layout.fillHeight: true }
