@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,29 @@ public:
         return std::exchange(m_calls, {});
     }
 
+    /// The pages sent since the last take, each as its 8 data bytes in hexadecimal; the other
+    /// calls are dropped.
+    std::vector<std::string> takeSentPages()
+    {
+        std::vector<std::string> pages;
+        for (const auto& line : take()) {
+            if (!line.starts_with("send ")) {
+                continue;
+            }
+            std::istringstream in(line.substr(5));
+            std::string id;
+            std::string channel;
+            in >> id >> channel;
+            std::string text;
+            std::string token;
+            for (int i = 0; i < 8 && in >> token && token != "on"; ++i) {
+                text += (text.empty() ? "" : " ") + token;
+            }
+            pages.push_back(text);
+        }
+        return pages;
+    }
+
 private:
     void add(std::string line)
     {
@@ -70,5 +96,16 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_calls;
 };
+
+/// A broadcast page of a device of `deviceType` on channel 1 (channel 0 is the stack's search
+/// channel): the 8 data bytes, padded with zeros.
+inline ANTMsg broadcastPage(std::uint8_t deviceType, std::initializer_list<std::uint8_t> bytes)
+{
+    std::vector<std::uint8_t> raw{0x01};
+    raw.insert(raw.end(), bytes);
+    raw.resize(13, 0);
+    raw[12] = deviceType;
+    return {ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size())};
+}
 
 } // namespace VXCommDeviceFramework::test

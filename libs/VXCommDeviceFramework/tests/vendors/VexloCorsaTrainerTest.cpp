@@ -42,34 +42,9 @@ public:
         helper.stopTimers();
         devices.clear();
     }
-    static ANTMsg page(std::initializer_list<std::uint8_t> bytes)
-    {
-        std::vector<std::uint8_t> raw{0x01};
-        raw.insert(raw.end(), bytes);
-        raw.resize(13, 0);
-        raw[12] = 0x28;
-        return {ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size())};
-    }
-    Lines sent()
-    {
-        Lines pages;
-        for (const auto& line : stack.take()) {
-            if (!line.starts_with("send ")) {
-                continue;
-            }
-            std::istringstream in(line.substr(5));
-            std::string id;
-            std::string channel;
-            in >> id >> channel;
-            std::string text;
-            std::string token;
-            for (int i = 0; i < 8 && in >> token && token != "on"; ++i) {
-                text += (text.empty() ? "" : " ") + token;
-            }
-            pages.push_back(text);
-        }
-        return pages;
-    }
+    static ANTMsg page(std::initializer_list<std::uint8_t> bytes) { return broadcastPage(0x28, bytes); }
+    /// Pages sent since the last call: the 8 bytes of each, in hexadecimal.
+    Lines sent() { return stack.takeSentPages(); }
     Values takeValues()
     {
         Values values;
