@@ -247,6 +247,12 @@ std::optional<std::int64_t> ActivityUploadDocument::activityDuration() const
 
 void ActivityUploadDocument::encode(VexloHttpFetcher::KeyedWriter& writer) const
 {
+    encodeWith(writer, samples);
+}
+
+void ActivityUploadDocument::encodeWith(VexloHttpFetcher::KeyedWriter& writer,
+                                        const std::vector<VexloDezedozApi::SampleDTO>& samplesToWrite) const
+{
     using enum CodingKeys;
     writer.write(key(classMode), this->classMode);
     writer.write(key(classType), this->classType);
@@ -274,7 +280,7 @@ void ActivityUploadDocument::encode(VexloHttpFetcher::KeyedWriter& writer) const
         writer.write(key(dezedozClass), Failure{*this->classError});
     }
     writer.writeIfPresent(key(dezedozClass), this->dezedozClass);
-    writer.write(key(samples), this->samples);
+    writer.write(key(samples), samplesToWrite);
     writer.write(key(calories), RoundedInteger<std::int64_t>{this->calories});
     writer.write(key(ftpAchieved), this->ftpAchieved);
     writer.write(key(totalPoints), Int32Sum{this->cadencePoints, this->intensityPoints});
@@ -284,48 +290,67 @@ void ActivityUploadDocument::encode(VexloHttpFetcher::KeyedWriter& writer) const
     writer.writeIfPresent(key(activityDuration), this->activityDuration());
 }
 
+namespace {
+
+/// The document with a stand-in list in place of its samples, for the encoder: the samples are
+/// neither copied nor put through the JSON tree.
+struct DocumentHead {
+    const ActivityUploadDocument& document;
+    const std::vector<VexloDezedozApi::SampleDTO>& standIn;
+
+    void encode(VexloHttpFetcher::KeyedWriter& writer) const { document.encodeWith(writer, standIn); }
+};
+
+} // namespace
+
 std::expected<std::string, VexloHttpFetcher::EncodingError> ActivityUploadDocument::jsonText() const
 {
     // Everything but the samples through the encoder (its members sorted by name, so the last
     // "samples" member is the document's own: every member after it is a plain value), then the
-    // samples' text in the place of a stand-in list. The stand-in keeps the last sample's time,
+    // samples' text in the place of the stand-in list. The stand-in keeps the last sample's time,
     // which the duration may be taken from.
-    std::string samplesText;
-    auto written = VexloDezedozApi::appendJsonText(samplesText, samples, {std::string(key(CodingKeys::samples))});
-    auto head = *this;
-    head.samples.clear();
+    const std::vector<std::string> samplesPath{std::string(key(CodingKeys::samples))};
+    std::vector<VexloDezedozApi::SampleDTO> standInSamples;
     if (!samples.empty()) {
-        head.samples.push_back({.timeMiliseconds = samples.back().timeMiliseconds});
+        standInSamples.push_back({.timeMiliseconds = samples.back().timeMiliseconds});
     }
     std::string standIn = "\"samples\":";
-    (void)VexloDezedozApi::appendJsonText(standIn, head.samples, {});
-    auto text = VexloHttpFetcher::VexloEncoder().encode(head);
-    if (!text) {
+    (void)VexloDezedozApi::appendJsonText(standIn, standInSamples, {});
+    auto head = VexloHttpFetcher::VexloEncoder().encode(DocumentHead{*this, standInSamples});
+    if (!head) {
         // The encoder stops at the first failing member in writing order; these come after the
-        // samples.
+        // samples, so a failing sample is the document's failure.
         static constexpr std::array after{CodingKeys::calories,        CodingKeys::ftpAchieved, CodingKeys::totalPoints,
                                           CodingKeys::activityUuid,    CodingKeys::distance,    CodingKeys::endTime,
                                           CodingKeys::activityDuration};
-        const auto& path = text.error().codingPath;
+        const auto& path = head.error().codingPath;
         bool later = false;
         for (const auto member : after) {
             later = later || (!path.empty() && key(member) == path.front());
         }
-        if (later && !written) {
-            return std::unexpected(std::move(written.error()));
+        if (later) {
+            std::string unused;
+            if (auto written = VexloDezedozApi::appendJsonText(unused, samples, samplesPath); !written) {
+                return std::unexpected(std::move(written.error()));
+            }
         }
-        return text;
+        return head;
     }
-    if (!written) {
+    const auto at = head->rfind(standIn);
+    if (at == std::string::npos) {
+        return std::unexpected(
+            VexloHttpFetcher::EncodingError{samplesPath, "The samples have no place in the document."});
+    }
+    // One buffer for the whole text: the head up to the list, the samples, the rest of the head.
+    const auto list = at + standIn.find('[');
+    const auto rest = at + standIn.size();
+    std::string text;
+    text.reserve(head->size() + 2 + samples.size() * 72);
+    text.append(*head, 0, list);
+    if (auto written = VexloDezedozApi::appendJsonText(text, samples, samplesPath); !written) {
         return std::unexpected(std::move(written.error()));
     }
-    const auto at = text->rfind(standIn);
-    if (at == std::string::npos) {
-        return std::unexpected(VexloHttpFetcher::EncodingError{{std::string(key(CodingKeys::samples))},
-                                                               "The samples have no place in the document."});
-    }
-    const auto list = at + standIn.find('[');
-    text->replace(list, standIn.size() - (list - at), samplesText);
+    text.append(*head, rest);
     return text;
 }
 

@@ -117,6 +117,10 @@ struct ActivityUploadDocument {
     [[nodiscard]] static std::optional<CodingKeys> codingKey(std::string_view text) noexcept;
 
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
+    /// As `encode`, with `samplesToWrite` in the place of the samples (the duration is still the
+    /// document's own).
+    void encodeWith(VexloHttpFetcher::KeyedWriter& writer,
+                    const std::vector<VexloDezedozApi::SampleDTO>& samplesToWrite) const;
     /// The encoder's text of the document, byte for byte, with the samples written straight to
     /// text (a three-hour ride has 10,800); fails as the encoder does.
     [[nodiscard]] std::expected<std::string, VexloHttpFetcher::EncodingError> jsonText() const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/CombinedNetworkPath.h"
 #include "Domain/FileLog.h"
 #include "Domain/LogManager.h"
 #include "Domain/LogRedaction.h"
@@ -181,6 +182,46 @@ TEST(MonitorTest, WithoutABackendThePathIsReachable)
     monitor->start();
     store.runMainLoop();
     EXPECT_EQ(monitor->status.get(), NetworkStatus::connected);
+}
+
+TEST(CombinedNetworkPathTest, UsableOnlyWhileEverySourceSaysSo)
+{
+    using Reason = NetworkPath::UnsatisfiedReason;
+    auto system = std::make_unique<ScriptedPath>();
+    auto service = std::make_unique<ScriptedPath>();
+    auto* systemPath = system.get();
+    auto* servicePath = service.get();
+    std::vector<std::unique_ptr<NetworkPathSource>> sources;
+    sources.push_back(std::move(system));
+    sources.push_back(std::move(service));
+    CombinedNetworkPath combined(std::move(sources));
+    std::vector<NetworkPath> seen;
+    combined.start([&](const NetworkPath& path) { seen.push_back(path); });
+
+    // Each row: which source reports, what it reports, what the combination then says.
+    struct Step {
+        ScriptedPath* source;
+        NetworkPath reported;
+        NetworkPath combined;
+    };
+    const std::vector<Step> steps{
+        // A source that has not reported yet counts as usable.
+        {servicePath, {true}, {true}},
+        {servicePath, {false, Reason::notAvailable}, {false, Reason::notAvailable}},
+        // The first refusing source (in the order given) names the reason.
+        {systemPath, {false, Reason::wifiDenied}, {false, Reason::wifiDenied}},
+        {systemPath, {true}, {false, Reason::notAvailable}},
+        {servicePath, {true}, {true}},
+    };
+    for (const auto& step : steps) {
+        step.source->handler(step.reported);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().satisfied, step.combined.satisfied);
+        if (!step.combined.satisfied) {
+            EXPECT_EQ(seen.back().unsatisfiedReason, step.combined.unsatisfiedReason);
+        }
+    }
+    EXPECT_EQ(seen.size(), steps.size());
 }
 
 } // namespace

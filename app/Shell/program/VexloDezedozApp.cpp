@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
+#include <QHostAddress>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QUrl>
@@ -12,6 +14,7 @@
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
 #include "Dispatch/Scheduler.h"
+#include "Domain/CombinedNetworkPath.h"
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
@@ -23,6 +26,7 @@
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "StageRecorder.h"
+#include "SystemNetworkPath.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
@@ -69,7 +73,14 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_appContext = std::make_unique<VexloContainers::AppContext>(std::move(dependencies));
 
     auto [host, port] = serviceAddress();
-    auto path = std::make_unique<ServiceProbePath>(host, port);
+    // The machine's own network state, and a probe of the service, which tells a rider that a
+    // service on loopback (always reachable to the machine) is down.
+    const QHostAddress address(host);
+    const bool onLoopback = host == QStringLiteral("localhost") || (!address.isNull() && address.isLoopback());
+    std::vector<std::unique_ptr<VexloDomain::NetworkPathSource>> sources;
+    sources.push_back(std::make_unique<SystemNetworkPath>(onLoopback));
+    sources.push_back(std::make_unique<ServiceProbePath>(host, port));
+    auto path = std::make_unique<VexloDomain::CombinedNetworkPath>(std::move(sources));
     m_mainViewModel = std::make_unique<MainViewModel>(
         *m_appContext, std::make_shared<VexloDomain::Monitor>(std::move(path), main), main);
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
