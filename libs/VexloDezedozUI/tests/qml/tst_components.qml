@@ -10,6 +10,7 @@ Item {
     VexloButton { id: standard; y: 0; text: "Save"; look: ButtonLooks.primary }
     VexloButton { id: late; x: 400; y: 0; key: "test_late_key" }
     VexloText { id: lateText; x: 400; y: 60; key: "test_late_key" }
+    VexloText { id: filledText; x: 600; y: 60; key: "test_filled_key"; arguments: ["Page", 3] }
     TextFieldWithTitle { id: lateField; x: 400; y: 90; title: "test_late_key" }
     VexloButton { id: noLimit; y: 60; text: "Save"; look: ButtonLooks.primary; maxWidth: undefined }
     ButtonFilters { id: chip; y: 120; title: "Beginner" }
@@ -129,6 +130,8 @@ Item {
             compare(late.text, "Added later")
             compare(lateText.text, "Added later")
             compare(lateField.input.Accessible.name, "Added later")
+            // Its arguments fill the translation's placeholders.
+            compare(filledText.text, "Page of 3")
         }
 
         function test_fieldsAreNamedByTheirTitles() {
