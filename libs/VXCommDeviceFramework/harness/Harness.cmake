@@ -9,9 +9,6 @@ function(_vexlo_device_harness name source)
   target_include_directories(VXCommDeviceFrameworkHarness_${name} PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/src/ant ${CMAKE_CURRENT_LIST_DIR}/fuzz)
   target_link_libraries(VXCommDeviceFrameworkHarness_${name} PUBLIC VXCommDeviceFramework PRIVATE vexlo_warnings)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT VEXLO_FUZZ_DRIVER)
-    target_compile_options(VXCommDeviceFrameworkHarness_${name} PRIVATE -fsanitize=fuzzer-no-link)
-  endif()
 endfunction()
 
 if(VEXLO_BUILD_FUZZ)
