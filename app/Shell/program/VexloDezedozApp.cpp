@@ -31,6 +31,7 @@
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/Reachability.h"
 #include "VexloHttpFetcher/URLSession.h"
 
 namespace VexloShell {
@@ -52,7 +53,10 @@ std::pair<QString, quint16> serviceAddress()
 
 VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     : m_main(main),
-      m_client(std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>())),
+      // Requests fail at once, as "no reachability", when the machine has no network at all.
+      m_client(std::make_shared<const VexloHttpFetcher::Client>(
+          std::make_shared<VexloHttpFetcher::URLSession>(),
+          std::make_shared<const VexloHttpFetcher::SystemReachability>())),
       m_deviceManager(
           VexloConnDevice::DeviceManager::create(std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(), main))
 {

@@ -254,14 +254,12 @@ TEST_F(HeadlessRide, TwentyMinutesAreRecordedSteeredScoredSavedAndUploaded)
 {
     startRide();
     ASSERT_TRUE(container->isPowerTraining());
-    const auto trainer = devices.trainer();
-    ASSERT_NE(trainer, nullptr);
 
     // Each block's ERG target reaches the trainer, which rides it.
     for (const auto& block : kBlocks) {
         ASSERT_TRUE(rideTo(static_cast<std::int64_t>(block.start) + 30));
         const double target = InfoBlockFigures::targetWatts(valueOf(block), kFtp);
-        EXPECT_EQ(trainer->targetPower(), std::optional(target)) << "block at " << block.start;
+        EXPECT_EQ(devices.trainerTargetPower(), std::optional(target)) << "block at " << block.start;
         EXPECT_NEAR(viewModel->power(), target, 15.0) << "the trainer follows the target";
         if (block.start == 600) {
             // The 10 s saves: what is on disk now lacks at most the last ten seconds.
@@ -325,14 +323,13 @@ TEST_F(HeadlessRide, TwentyMinutesAreRecordedSteeredScoredSavedAndUploaded)
 TEST_F(HeadlessRide, TheTrainerDropsAtMinuteFiveAndComesBackRecordingGoesOnAndErgResumes)
 {
     startRide();
-    const auto trainer = devices.trainer();
     ASSERT_TRUE(rideTo(290));
-    ASSERT_TRUE(devices.central().dropLink(TestDoubles::SimulatedDevices::Ids::fitnessMachine));
+    ASSERT_TRUE(devices.radios().dropLink(TestDoubles::SimulatedDevices::Ids::fitnessMachine));
     ASSERT_TRUE(devices.advanceUntil([&] { return viewModel->isPowerConnected() == false; }, 5s));
     ASSERT_TRUE(devices.advanceUntil(
         [&] { return devices.isConnected(TestDoubles::SimulatedDevices::Ids::fitnessMachineName); }, 20s));
     ASSERT_TRUE(rideTo(330));
-    EXPECT_EQ(trainer->targetPower(), std::optional(150.0)) << "ERG resumes with the block's target";
+    EXPECT_EQ(devices.trainerTargetPower(), std::optional(150.0)) << "ERG resumes with the block's target";
     ASSERT_TRUE(rideTo(360));
     ASSERT_TRUE(saveRide());
 

@@ -138,6 +138,10 @@ VXCommDevice::~VXCommDevice()
     if (d.worker.joinable()) {
         d.worker.join();
     }
+    // Timer actions reach the stacks and the devices, so the timer thread ends before either goes
+    // (the protocol manager, and with it every stack, is destroyed first below).
+    d.deviceManager.helper().cancelTimers();
+    d.deviceManager.helper().stopTimers();
     d.protocolManager.setDelegate(nullptr);
     d.deviceManager.setDelegate(nullptr);
     d.sensorManager.setDelegate(nullptr);

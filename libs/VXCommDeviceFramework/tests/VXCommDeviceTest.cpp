@@ -1,6 +1,9 @@
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,23 @@ TEST_F(FacadeTest, ProtocolsAreAddedOnceAndOnlyForRealStacks)
     EXPECT_EQ(comms->scanError(PROTOCOL_BTLE), SCAN_ERROR_NOT_AVAILABLE);
     comms->removeProtocol(PROTOCOL_BTLE);
     EXPECT_FALSE(comms->hasProtocol(PROTOCOL_BTLE));
+}
+
+// Timer actions reach the stacks and devices, so the timer thread has ended before the facade
+// lets the first stack go.
+TEST_F(FacadeTest, TheTimerThreadEndsBeforeAnyStackIsDestroyed)
+{
+    comms->addProtocol(PROTOCOL_BTLE);
+    auto stackDestroyed = std::make_shared<std::atomic<bool>>(false);
+    stack(PROTOCOL_BTLE).onDestroyed = [stackDestroyed] { stackDestroyed->store(true); };
+    // Written on the timer thread as its loop ends; read here after the facade has joined it.
+    auto destroyedWhenTimersEnded = std::make_shared<std::optional<bool>>();
+    VXCommDeviceInternals::deviceManager(*comms).helper().getTimerManager().setTerminateHandler(
+        [stackDestroyed, destroyedWhenTimersEnded] { *destroyedWhenTimersEnded = stackDestroyed->load(); });
+    comms.reset();
+    EXPECT_TRUE(stackDestroyed->load());
+    ASSERT_TRUE(destroyedWhenTimersEnded->has_value()) << "the timer thread's loop did not end";
+    EXPECT_FALSE(**destroyedWhenTimersEnded) << "the timer thread still ran while a stack was destroyed";
 }
 
 TEST_F(FacadeTest, ScanWithoutReadyStackReportsNoneAvailableWithDummyProtocol)

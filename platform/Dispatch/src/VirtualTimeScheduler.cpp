@@ -14,6 +14,8 @@ struct VirtualTimeScheduler::State {
     mutable std::mutex mutex;
     TimePoint now;
     detail::TimerQueue queue;
+    std::function<void(TimePoint)> timeMoved;
+    Duration timeMovedStep{};
 };
 
 VirtualTimeScheduler::VirtualTimeScheduler(TimePoint origin) : m_state(std::make_unique<State>())
@@ -109,19 +111,37 @@ std::size_t VirtualTimeScheduler::advanceTo(TimePoint time)
 {
     std::size_t ran = runUntilIdle();
     for (;;) {
+        TimePoint moved;
+        std::function<void(TimePoint)> hook;
         {
             std::lock_guard lock(m_state->mutex);
-            const auto next = m_state->queue.nextDeadline();
-            if (next && *next <= time) {
-                m_state->now = std::max(m_state->now, *next);
-            } else {
-                m_state->now = std::max(m_state->now, time);
+            if (m_state->now >= time) {
                 break;
             }
+            auto target = time;
+            if (const auto next = m_state->queue.nextDeadline(); next && *next < target) {
+                target = std::max(m_state->now, *next);
+            }
+            if (m_state->timeMoved && m_state->timeMovedStep > Duration::zero()) {
+                target = std::min(target, m_state->now + m_state->timeMovedStep);
+            }
+            m_state->now = target;
+            moved = target;
+            hook = m_state->timeMoved;
+        }
+        if (hook) {
+            hook(moved);
         }
         ran += runUntilIdle();
     }
     return ran + runUntilIdle();
+}
+
+void VirtualTimeScheduler::setTimeMoved(std::function<void(TimePoint)> hook, Duration step)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->timeMoved = std::move(hook);
+    m_state->timeMovedStep = step;
 }
 
 std::size_t VirtualTimeScheduler::pendingCount() const

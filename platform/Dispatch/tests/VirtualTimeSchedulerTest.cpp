@@ -123,3 +123,52 @@ TEST(VirtualTimeScheduler, RejectsARepeatingIntervalOfZero)
     VirtualTimeScheduler scheduler;
     EXPECT_THROW(scheduler.scheduleRepeating(0ms, [] {}), std::invalid_argument);
 }
+
+// A clock that follows this one (another library's) hears each move before the work due then,
+// and what it hands over for that instant runs in the same advance, at that instant.
+TEST(VirtualTimeScheduler, TimeMovedHookHearsEachMoveBeforeTheWorkDueThen)
+{
+    struct Case {
+        const char* name;
+        Duration step;
+        Duration advanceBy;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"unbounded: one move per deadline and the end",
+         Duration::zero(),
+         250ms,
+         {"moved@100", "work@100", "handed@100", "moved@250"}},
+        {"bounded steps: the clock moves 100 ms at most",
+         100ms,
+         250ms,
+         {"moved@100", "work@100", "handed@100", "moved@200", "moved@250"}},
+        {"a step above the whole advance changes nothing",
+         1s,
+         250ms,
+         {"moved@100", "work@100", "handed@100", "moved@250"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualTimeScheduler scheduler;
+        Log log;
+        scheduler.schedule(100ms, [&] { log.add(scheduler, "work"); });
+        scheduler.setTimeMoved(
+            [&](TimePoint time) {
+                EXPECT_EQ(time, scheduler.now());
+                log.add(scheduler, "moved");
+                if (time == TimePoint{100ms}) {
+                    scheduler.schedule([&] { log.add(scheduler, "handed"); });
+                }
+            },
+            c.step);
+        scheduler.advance(c.advanceBy);
+        EXPECT_EQ(log.entries, c.expected);
+
+        // Removed: time moves unheard.
+        scheduler.setTimeMoved({});
+        scheduler.advance(100ms);
+        EXPECT_EQ(log.entries.size(), c.expected.size());
+        EXPECT_EQ(scheduler.now(), TimePoint{350ms});
+    }
+}

@@ -28,40 +28,17 @@
 #include "Foundation/UserDefaults.h"
 #include "ListDevicesScreenModel.h"
 #include "VXCommDeviceFramework/Clock.h"
+#include "VXCommDeviceFramework/SimulatedBluetooth.h"
 #include "VXCommDeviceFramework/VXCommDevice.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/ManagerContainer.h"
-
-// The device library's simulated radio (as its own tools reach it).
-#include "HeartRateStrap.h"
-#include "IANTAdapter.h"
-#include "IOsWrapper.h"
-#include "SimulatedBTLEAdapter.h"
-#include "SimulatedCentral.h"
-#include "SimulatedPeripherals.h"
-#include "ValueProfile.h"
 
 Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
 
 namespace {
 
 using Ids = VXCommDeviceFramework::SimulatedPeripheralIds;
-
-class SimulatedOsWrapper final : public VXCommDeviceFramework::IOsWrapper {
-public:
-    explicit SimulatedOsWrapper(std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> central)
-        : m_central(std::move(central))
-    {}
-    std::unique_ptr<VXCommDeviceFramework::IBTLEAdapter> getBTLEAdapter() override
-    {
-        return std::make_unique<VXCommDeviceFramework::SimulatedBTLEAdapter>(m_central);
-    }
-    std::unique_ptr<VXCommDeviceFramework::IANTAdapter> getANTAdapter() override { return nullptr; }
-
-private:
-    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central;
-};
 
 bool waitFor(const std::function<bool()>& done, int milliseconds = 20'000)
 {
@@ -100,7 +77,7 @@ bool connected(VexloDevices::DeviceListModel& list, const std::string& name)
 }
 
 /// 50 heart-rate straps whose names a list must survive.
-void addCrowd(VXCommDeviceFramework::SimulatedCentral& central)
+void addCrowd(VXCommDeviceFramework::SimulatedBluetooth& radios)
 {
     for (int index = 0; index < 50; ++index) {
         char identifier[40];
@@ -108,11 +85,7 @@ void addCrowd(VXCommDeviceFramework::SimulatedCentral& central)
         std::string name = index % 3 == 0   ? std::string(200, 'W') + std::to_string(index)
                            : index % 3 == 1 ? "Strap\n\t\x1b[31m" + std::to_string(index)
                                             : "Sensor " + std::to_string(index);
-        central.addPeripheral(std::make_shared<VXCommDeviceFramework::HeartRateStrap>(
-            VXCommDeviceFramework::VirtualPeripheral::Advertisement{
-                identifier, name, -70, {VXCommDeviceFramework::VirtualPeripheral::uuid16(0x180d)}, {}},
-            VXCommDeviceFramework::VirtualPeripheral::Information{"Crowd", "HRM", "C", "1"},
-            VXCommDeviceFramework::ValueProfile::steady(120, 2, static_cast<std::uint32_t>(index))));
+        radios.addHeartRateStrap(identifier, name);
     }
 }
 
@@ -139,16 +112,12 @@ int main(int argc, char** argv)
     Foundation::UserDefaults::setStandard(Foundation::UserDefaults::makeInMemory());
 
     auto clock = std::make_shared<VXCommDeviceFramework::SteadyClock>();
-    auto central = VXCommDeviceFramework::SimulatedCentral::create(clock);
-    for (auto& peripheral : VXCommDeviceFramework::makeStandardPeripherals()) {
-        central->addPeripheral(std::move(peripheral));
-    }
+    auto radios = VXCommDeviceFramework::SimulatedBluetooth::create(clock, {.ant = false});
     if (parser.isSet(crowdOption)) {
-        addCrowd(*central);
+        addCrowd(*radios);
     }
     VXCommDeviceFramework::VXCommDeviceOptions options;
-    options.clock = clock;
-    options.makeOsWrapper = [central] { return std::make_unique<SimulatedOsWrapper>(central); };
+    radios->configure(options);
     auto library = std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
     auto manager = VexloConnDevice::DeviceManager::create(library, mainLoop, [](std::string_view) {});
 
@@ -231,7 +200,7 @@ Window {
             step("both connected",
                  [&] { return connected(mine, Ids::fitnessMachineName) && connected(mine, Ids::heartRateName); });
             shoot("connected.png");
-            central->dropLink(Ids::fitnessMachine);
+            radios->dropLink(Ids::fitnessMachine);
             step("the trainer drops", [&] { return !connected(mine, Ids::fitnessMachineName); });
             shoot("dropped.png");
             step("the trainer is back", [&] { return connected(mine, Ids::fitnessMachineName); });
@@ -246,7 +215,7 @@ Window {
             }
             shoot("forget-list.png");
             model->closeForgetList();
-            central->setPoweredOn(false);
+            radios->setPoweredOn(false);
             step("Bluetooth off", [&] { return !model->bluetoothActive(); });
             shoot("bluetooth-off.png");
         }
@@ -255,7 +224,7 @@ Window {
     engine.reset();
     model.reset();
     library->setDelegate(nullptr);
-    central->queue().shutdown();
+    radios->shutdown();
     VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     return result;
 }

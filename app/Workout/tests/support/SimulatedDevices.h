@@ -2,57 +2,48 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include <Dispatch/VirtualTimeScheduler.h>
+#include <VXCommDeviceFramework/SimulatedBluetooth.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
-#include <VXCommDeviceFramework/VirtualClock.h>
 #include <VexloConnDevice/DeviceManager.h>
-
-// The device library's simulated radio and its FTMS trainer, from the library's sources.
-#include "FitnessMachineTrainer.h"
-#include "IANTAdapter.h"
-#include "IOsWrapper.h"
-#include "SimulatedBTLEAdapter.h"
-#include "SimulatedCentral.h"
-#include "SimulatedPeripherals.h"
-#include "TimerManager.h"
+#include <VexloConnDevice/LibraryTimeAdapter.h>
 
 namespace VexloWorkout::TestDoubles {
 
 /// The device library on the simulated Bluetooth radio, behind its own binding, with a
 /// DeviceManager on the ride's main queue: the trainer and strap a rider pairs, through real
-/// GATT bytes. Time moves only in `advance`: the library's clock and the main queue's step
-/// together, and what the library's threads report at an instant is handled on main at that
-/// instant (their work is awaited, bounded in real time only as a safety net).
+/// GATT bytes. Time is the main queue's: the library follows it (LibraryTimeAdapter), so what the
+/// library's threads report at an instant is handled on main at that instant (their work is
+/// awaited, bounded in real time only as a safety net).
 /// Thread contract: the test thread drives it; library threads only report.
 class SimulatedDevices {
 public:
     using Ids = VXCommDeviceFramework::SimulatedPeripheralIds;
 
-    explicit SimulatedDevices(Dispatch::VirtualTimeScheduler& main) : m_main(main)
+    explicit SimulatedDevices(Dispatch::VirtualTimeScheduler& main) : m_main(main), m_time(main, kStep)
     {
-        for (auto& peripheral : VXCommDeviceFramework::makeStandardPeripherals()) {
-            m_central->addPeripheral(std::move(peripheral));
-        }
         VXCommDeviceFramework::VXCommDeviceOptions options;
-        options.clock = m_clock;
-        options.makeOsWrapper = [central = m_central] { return std::make_unique<Radio>(central); };
+        m_radios->configure(options);
         m_binding = std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
         m_facade = VXCommDeviceFramework::VXCommDeviceBinding::comms();
         manager = VexloConnDevice::DeviceManager::create(m_binding, m_main, [](std::string_view) {});
+        m_time.addSettle([this] { return m_radios->quiesce(); });
+        m_time.addSettle([this] { return !m_facade || m_facade->quiesce(); });
+        m_time.addSettle([this] { return m_radios->quiesce(); });
     }
     ~SimulatedDevices()
     {
         m_binding->setDelegate(nullptr);
         manager.reset();
-        m_central->queue().shutdown();
+        m_radios->shutdown();
         m_facade.reset();
         VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     }
@@ -105,13 +96,12 @@ public:
         const auto found = device(name);
         return found && found->connected();
     }
-    /// The simulated trainer, as the radio holds it.
-    [[nodiscard]] std::shared_ptr<VXCommDeviceFramework::FitnessMachineTrainer> trainer() const
+    /// The ERG target the simulated trainer holds, as the radio sees it.
+    [[nodiscard]] std::optional<double> trainerTargetPower() const
     {
-        return std::dynamic_pointer_cast<VXCommDeviceFramework::FitnessMachineTrainer>(
-            m_central->peripheral(Ids::fitnessMachine));
+        return m_radios->targetPower(Ids::fitnessMachine);
     }
-    [[nodiscard]] VXCommDeviceFramework::SimulatedCentral& central() { return *m_central; }
+    [[nodiscard]] VXCommDeviceFramework::SimulatedBluetooth& radios() { return *m_radios; }
 
     /// Moves both clocks by `by`, in steps.
     [[nodiscard]] bool advance(std::chrono::milliseconds by)
@@ -141,45 +131,23 @@ public:
     std::shared_ptr<VexloConnDevice::DeviceManager> manager;
 
 private:
-    /// Every adapter the library asks for is a view of the one simulated central.
-    class Radio final : public VXCommDeviceFramework::IOsWrapper {
-    public:
-        explicit Radio(std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> central) : m_central(std::move(central))
-        {}
-        std::unique_ptr<VXCommDeviceFramework::IBTLEAdapter> getBTLEAdapter() override
-        {
-            return std::make_unique<VXCommDeviceFramework::SimulatedBTLEAdapter>(m_central);
-        }
-        std::unique_ptr<VXCommDeviceFramework::IANTAdapter> getANTAdapter() override { return nullptr; }
-
-    private:
-        std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central;
-    };
-
-    /// Runs the radio's work due now; false when its thread is stuck.
-    static bool settle(VXCommDeviceFramework::TimerManager& timers)
-    {
-        std::promise<void> ran;
-        auto done = ran.get_future();
-        timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
-        return done.wait_for(std::chrono::seconds{20}) == std::future_status::ready;
-    }
     bool step()
     {
-        m_clock->advance(kStep);
-        if (!settle(m_central->queue()) || !m_facade->quiesce() || !settle(m_central->queue())) {
-            ADD_FAILURE() << "a device library thread did not get through the work due now";
+        if (m_time.stuck()) {
             return false;
         }
         m_main.advance(kStep);
+        if (m_time.stuck()) {
+            ADD_FAILURE() << "a device library thread did not get through the work due now";
+            return false;
+        }
         return true;
     }
 
     Dispatch::VirtualTimeScheduler& m_main;
-    std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock =
-        std::make_shared<VXCommDeviceFramework::VirtualClock>();
-    std::shared_ptr<VXCommDeviceFramework::SimulatedCentral> m_central =
-        VXCommDeviceFramework::SimulatedCentral::create(m_clock);
+    VexloConnDevice::LibraryTimeAdapter m_time;
+    std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios =
+        VXCommDeviceFramework::SimulatedBluetooth::create(m_time.clock(), {.ant = false});
     std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
     std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> m_binding;
 };

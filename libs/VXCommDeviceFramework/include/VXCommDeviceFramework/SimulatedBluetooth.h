@@ -46,6 +46,9 @@ public:
     [[nodiscard]] const std::shared_ptr<Clock>& clock() const;
 
     // Controls, as a rider or the world would act.
+    /// Puts one more heart-rate strap in range, advertising `name` as given (any bytes, as a
+    /// device may send them) at `rssi` dBm; it reads about 120 bpm.
+    void addHeartRateStrap(const std::string& identifier, const std::string& name, int rssi = -70);
     /// Power off drops every Bluetooth LE link and ends every scan; both are reported.
     void setPoweredOn(bool on);
     [[nodiscard]] bool isPoweredOn() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,14 @@ namespace VXCommDeviceFramework::test {
 class FakeProtocol final : public IProtocol {
 public:
     FakeProtocol(CommsProtocolId id, IDeviceManager& registry) : m_id(id), m_registry(registry) {}
+    ~FakeProtocol() override
+    {
+        if (onDestroyed) {
+            onDestroyed();
+        }
+    }
+    FakeProtocol(const FakeProtocol&) = delete;
+    FakeProtocol& operator=(const FakeProtocol&) = delete;
 
     [[nodiscard]] std::string name() const override { return m_id == PROTOCOL_ANT ? "ANT" : "Bluetooth LE"; }
     void run() override
@@ -62,6 +71,8 @@ public:
     Signal runs;
     Signal stops;
     std::string lastPreferences;
+    /// Called as the stack is destroyed (set before the library may destroy it).
+    std::function<void()> onDestroyed;
 
 private:
     CommsProtocolId m_id;

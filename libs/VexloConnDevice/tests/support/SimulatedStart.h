@@ -19,8 +19,8 @@
 #include <VXCommDeviceFramework/SimulatedBluetooth.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
-#include <VXCommDeviceFramework/VirtualClock.h>
 #include <VexloConnDevice/DeviceManager.h>
+#include <VexloConnDevice/LibraryTimeAdapter.h>
 
 namespace VexloConnDevice::testing {
 
@@ -28,10 +28,10 @@ namespace VexloConnDevice::testing {
 /// range, the device library on a virtual clock behind a binding, and a DeviceManager on a
 /// virtual main queue.
 ///
-/// Time moves only in advanceUntil(): both clocks step together, and after each step the
-/// library's two report threads run what fell due before the main queue runs its own work, so a
-/// report made at a library time is handled on main at that time. Waiting on the library threads is
-/// bounded in real time only as a safety net; every wait ends on the awaited work.
+/// Time moves only with the main queue's clock (advanceUntil() or `main().advance`): the library
+/// follows it through a LibraryTimeAdapter, so a report made at a library time is handled on main
+/// at that time. Waiting on the library threads is bounded in real time only as a safety net;
+/// every wait ends on the awaited work.
 /// Thread contract: one test thread drives it; library threads only report.
 class SimulatedStart {
 public:
@@ -47,6 +47,11 @@ public:
         m_facade = VXCommDeviceFramework::VXCommDeviceBinding::comms();
         m_manager = DeviceManager::create(m_binding, m_main, [this](std::string_view line) { record(line); });
         m_manager->setLogListener(std::make_shared<Transcript>(*this));
+        // A report can hop from the radio's thread to the library's timer thread and back
+        // within one instant.
+        m_time.addSettle([this] { return m_radios->quiesce(); });
+        m_time.addSettle([this] { return !m_facade || m_facade->quiesce(); });
+        m_time.addSettle([this] { return m_radios->quiesce(); });
     }
 
     ~SimulatedStart()
@@ -182,31 +187,25 @@ private:
     /// False (and a failure) when a library thread is stuck.
     bool step()
     {
-        if (m_stuck) {
-            return false;
-        }
-        m_clock->advance(kStep);
-        // A report can hop from the radio's thread to the library's timer thread and back
-        // within one instant.
-        if (!m_radios->quiesce() || !m_facade->quiesce() || !m_radios->quiesce()) {
-            ADD_FAILURE() << "a library thread did not get through the work due now";
-            m_stuck = true;
+        if (m_time.stuck()) {
             return false;
         }
         m_main.advance(kStep);
+        if (m_time.stuck()) {
+            ADD_FAILURE() << "a library thread did not get through the work due now";
+            return false;
+        }
         return true;
     }
 
     /// First, so it is gone last: a report already under way may still post to it.
     Dispatch::VirtualTimeScheduler m_main;
-    std::shared_ptr<VXCommDeviceFramework::VirtualClock> m_clock =
-        std::make_shared<VXCommDeviceFramework::VirtualClock>();
+    LibraryTimeAdapter m_time{m_main, kStep};
     std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios =
-        VXCommDeviceFramework::SimulatedBluetooth::create(m_clock, {.ant = false});
+        VXCommDeviceFramework::SimulatedBluetooth::create(m_time.clock(), {.ant = false});
     std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
     std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> m_binding;
     std::shared_ptr<DeviceManager> m_manager;
-    bool m_stuck = false;
     std::vector<std::string> m_transcript;
 };
 

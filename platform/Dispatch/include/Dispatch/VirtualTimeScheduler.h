@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,13 @@ public:
 
     /// Due time of the earliest pending work, if any.
     [[nodiscard]] std::optional<TimePoint> nextDeadline() const;
+
+    /// Told the new time each time advance()/advanceTo() move the clock, on the driving thread,
+    /// before the work due at that time runs and with no lock held; work it schedules for that
+    /// time runs in the same move. While a hook is set the clock moves by at most `step` at a
+    /// time (when above zero), so another clock the hook drives keeps up in steps no coarser.
+    /// An empty hook removes it.
+    void setTimeMoved(std::function<void(TimePoint)> hook, Duration step = Duration::zero());
 
 private:
     struct State;

@@ -1,15 +1,18 @@
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "FitnessMachineTrainer.h"
+#include "HeartRateStrap.h"
 #include "IOsWrapper.h"
 #include "SimulatedANTAdapter.h"
 #include "SimulatedBTLEAdapter.h"
 #include "SimulatedCentral.h"
 #include "SimulatedPeripherals.h"
+#include "ValueProfile.h"
 #include <VXCommDeviceFramework/SimulatedBluetooth.h>
 
 namespace VXCommDeviceFramework {
@@ -176,6 +179,15 @@ void SimulatedBluetooth::setPoweredOn(bool on)
 bool SimulatedBluetooth::isPoweredOn() const
 {
     return m_impl->central->isPoweredOn();
+}
+
+void SimulatedBluetooth::addHeartRateStrap(const std::string& identifier, const std::string& name, int rssi)
+{
+    // Each strap's noise has a seed of its own, so a crowd does not beat in step.
+    const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(identifier));
+    m_impl->central->addPeripheral(std::make_shared<HeartRateStrap>(
+        VirtualPeripheral::Advertisement{identifier, name, rssi, {VirtualPeripheral::uuid16(0x180d)}, {}},
+        VirtualPeripheral::Information{"Crowd", "HRM", "C", "1"}, ValueProfile::steady(120, 2, seed)));
 }
 
 bool SimulatedBluetooth::dropLink(const std::string& identifier)
