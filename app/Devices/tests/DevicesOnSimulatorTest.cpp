@@ -151,6 +151,43 @@ TEST_F(DevicesOnSimulatorTest, AForgottenDeviceThatWasReconnectingStaysForgotten
     viewModel->onDisappear();
 }
 
+TEST_F(DevicesOnSimulatorTest, ATrainerThatDropsASecondAfterEachConnectionStaysListedOnceAndComesBack)
+{
+    ASSERT_TRUE(start.turnBluetoothOn());
+    viewModel->onAppear();
+    ASSERT_TRUE(start.advanceUntil(
+        [&] { return listed(viewModel->otherDevices.get(), Ids::fitnessMachineName) != nullptr; }, 5s));
+    viewModel->connectOrDisconnect(listed(viewModel->otherDevices.get(), Ids::fitnessMachineName));
+    const auto listings = [&] {
+        const bool mine = listed(viewModel->myDevices.get(), Ids::fitnessMachineName) != nullptr;
+        const bool other = listed(viewModel->otherDevices.get(), Ids::fitnessMachineName) != nullptr;
+        return static_cast<int>(mine) + static_cast<int>(other);
+    };
+
+    // Ten times over: back, up for a second, dropped. The trainer is listed once throughout.
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        ASSERT_TRUE(start.advanceUntil(
+            [&] {
+                EXPECT_EQ(listings(), 1) << start.listing();
+                return start.radios().isConnected(Ids::fitnessMachine);
+            },
+            15s))
+            << "cycle " << cycle << ": " << start.listing();
+        (void)start.advanceUntil([] { return false; }, 1s);
+        ASSERT_TRUE(start.radios().dropLink(Ids::fitnessMachine)) << "cycle " << cycle;
+    }
+    ASSERT_TRUE(start.advanceUntil(
+        [&] {
+            return connectedInMyDevices(Ids::fitnessMachineName) && semaphore->semaphoreState.get() == States::success;
+        },
+        15s))
+        << start.listing();
+    EXPECT_EQ(storedCount(), 1U) << "remembered once";
+    EXPECT_EQ(viewModel->devices.get().size(),
+              viewModel->myDevices.get().size() + viewModel->otherDevices.get().size());
+    viewModel->onDisappear();
+}
+
 /// With the ANT radio beside Bluetooth LE: the standard ANT+ devices (strap, power meter,
 /// speed/cadence sensor and an FE-C trainer) are found by the same scan.
 class DevicesOnAntTest : public DevicesOnSimulatorTest {
