@@ -168,6 +168,9 @@ AppContainer::createInGameContainer(const std::function<std::shared_ptr<RunningW
 {
     if (!m_inGameContainer) {
         m_inGameContainer = build();
+        if (auto* controller = m_appContext->gameController(); controller && m_inGameContainer) {
+            controller->setGearShiftTarget(m_inGameContainer->gearShiftTarget());
+        }
     }
     return m_inGameContainer;
 }
@@ -175,6 +178,9 @@ AppContainer::createInGameContainer(const std::function<std::shared_ptr<RunningW
 void AppContainer::removeInGameContainer()
 {
     if (auto workout = std::exchange(m_inGameContainer, nullptr)) {
+        if (auto* controller = m_appContext->gameController()) {
+            controller->setGearShiftTarget({});
+        }
         workout->stop();
     }
 }

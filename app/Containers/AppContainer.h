@@ -39,8 +39,9 @@ class ManagerStates;
 }
 
 namespace VexloDevices {
+class GearShiftTarget;
 class SemaphoreService;
-}
+} // namespace VexloDevices
 
 namespace VexloContainers {
 
@@ -125,11 +126,14 @@ public:
         virtual ~RunningWorkout() = default;
         /// Ends the workout's objects (the workout container's `stop`).
         virtual void stop() = 0;
+        /// Where a game controller's gear buttons go during this workout; none by default.
+        [[nodiscard]] virtual std::weak_ptr<VexloDevices::GearShiftTarget> gearShiftTarget() { return {}; }
     };
     /// The running workout's container; none outside a workout.
     [[nodiscard]] const std::shared_ptr<RunningWorkout>& inGameContainer() const { return m_inGameContainer; }
     /// Keeps the workout that `build` makes, unless one runs: then that one is returned unchanged,
-    /// whatever class was asked for. `build` may give none (the class cannot be ridden).
+    /// whatever class was asked for. `build` may give none (the class cannot be ridden). A new
+    /// workout gets the game controller's gear buttons until it is removed.
     std::shared_ptr<RunningWorkout>
     createInGameContainer(const std::function<std::shared_ptr<RunningWorkout>()>& build);
     /// Stops the running workout, if any, and drops it.

@@ -3,20 +3,47 @@
 #include <utility>
 
 #include "Containers/GlobalSubscribers.h"
+#include "Devices/PublishedGearShift.h"
 #include "UseCases/ManagerStates.h"
+#include "Workout/InGameViewModel.h"
 
 namespace VexloContainers {
 namespace {
+
+/// A game controller's gear buttons on the ride's gears (1 to 20), through the ride's session;
+/// nothing once the workout has stopped.
+class WorkoutGearShift final : public VexloDevices::GearShiftTarget {
+public:
+    explicit WorkoutGearShift(std::weak_ptr<VexloWorkout::InGameContainer> workout) : m_workout(std::move(workout)) {}
+    void shiftUp() override { shift(&VexloDevices::GearShiftTarget::shiftUp); }
+    void shiftDown() override { shift(&VexloDevices::GearShiftTarget::shiftDown); }
+
+private:
+    void shift(void (VexloDevices::GearShiftTarget::*direction)())
+    {
+        const auto workout = m_workout.lock();
+        const auto session = workout && !workout->isStopped() ? workout->getViewModel() : nullptr;
+        if (session) {
+            VexloDevices::PublishedGearShift gears(session->currentGear, VexloWorkout::InGameViewModel::minGear,
+                                                   VexloWorkout::InGameViewModel::maxGear);
+            (gears.*direction)();
+        }
+    }
+
+    std::weak_ptr<VexloWorkout::InGameContainer> m_workout;
+};
 
 /// The workout container as the application container keeps it.
 class RunningInGameContainer final : public AppContainer::RunningWorkout {
 public:
     explicit RunningInGameContainer(std::shared_ptr<VexloWorkout::InGameContainer> container)
-        : container(std::move(container))
+        : container(std::move(container)), gears(std::make_shared<WorkoutGearShift>(this->container))
     {}
     void stop() override { container->stop(); }
+    std::weak_ptr<VexloDevices::GearShiftTarget> gearShiftTarget() override { return gears; }
 
     std::shared_ptr<VexloWorkout::InGameContainer> container;
+    std::shared_ptr<WorkoutGearShift> gears;
 };
 
 } // namespace

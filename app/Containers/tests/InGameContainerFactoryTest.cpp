@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Containers/InGameContainerFactory.h"
-#include "VexloContainer/InfoBlock.h"
-#include "VexloContainer/MediaItem.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "support/ContextFixture.h"
+#include "support/SavedClass.h"
 
 namespace VexloContainers {
 namespace {
@@ -18,21 +17,7 @@ protected:
     /// A saved class with `blocks` one-minute training blocks.
     VexloCatalogue::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
     {
-        auto main = fixture.context->mainObjectContext();
-        auto item = VexloContainer::MediaItem::create(main);
-        VexloContainer::Uuid::Bytes bytes{};
-        bytes.fill(seed);
-        item->setUuid(VexloContainer::Uuid(bytes));
-        item->setDuration(blocks * 60'000);
-        item->setVideoUrl("http://127.0.0.1/class.mp4");
-        for (int index = 0; index < blocks; ++index) {
-            auto block = VexloContainer::InfoBlock::create(main);
-            block->setStartSeconds(static_cast<float>(index * 60));
-            block->setEndSeconds(static_cast<float>(index * 60 + 59));
-            item->addToBlocks(block);
-        }
-        EXPECT_TRUE(main->save().has_value());
-        return {item, {}};
+        return testing::savedClass(fixture.context->mainObjectContext(), blocks, seed);
     }
 
     /// The signed-in rider's container.

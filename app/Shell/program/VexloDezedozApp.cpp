@@ -22,11 +22,13 @@
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
+#include "ScriptedDevicesWalk.h"
 #include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "StageRecorder.h"
 #include "SystemNetworkPath.h"
+#include "VXCommDeviceFramework/SimulatedBluetooth.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
@@ -49,6 +51,17 @@ std::pair<QString, quint16> serviceAddress()
     return {url.host(), static_cast<quint16>(port)};
 }
 
+/// The device library over the machine's radios, or over `radios` when given.
+std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBinding>
+deviceLibrary(const std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth>& radios)
+{
+    VXCommDeviceFramework::VXCommDeviceOptions options;
+    if (radios) {
+        radios->configure(options);
+    }
+    return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
+}
+
 } // namespace
 
 VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
@@ -57,8 +70,8 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
       m_client(std::make_shared<const VexloHttpFetcher::Client>(
           std::make_shared<VexloHttpFetcher::URLSession>(),
           std::make_shared<const VexloHttpFetcher::SystemReachability>())),
-      m_deviceManager(
-          VexloConnDevice::DeviceManager::create(std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(), main))
+      m_radios(ScriptedDevicesWalk::requested() ? VXCommDeviceFramework::SimulatedBluetooth::create(nullptr) : nullptr),
+      m_deviceManager(VexloConnDevice::DeviceManager::create(deviceLibrary(m_radios), main))
 {
     VexloContainers::AppContext::Dependencies dependencies;
     dependencies.client = m_client;
@@ -99,9 +112,14 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
+    m_devicesWalk.reset();
     m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
+    if (m_radios) {
+        // Nothing reports into the device library once it goes.
+        m_radios->shutdown();
+    }
 }
 
 bool VexloDezedozApp::load()
@@ -129,6 +147,15 @@ bool VexloDezedozApp::load()
                     m_signIn->start();
                 }
             });
+        }
+        if (m_radios) {
+            m_devicesWalk = std::make_unique<ScriptedDevicesWalk>(*window, m_radios, m_deviceManager, folder);
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_devicesWalk.get(),
+                             [this](const QString& stage) {
+                                 if (stage == QStringLiteral("mainBar")) {
+                                     m_devicesWalk->start();
+                                 }
+                             });
         }
     }
     return true;

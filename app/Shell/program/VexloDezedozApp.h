@@ -15,6 +15,9 @@ class AppContext;
 namespace VexloConnDevice {
 class DeviceManager;
 }
+namespace VXCommDeviceFramework {
+class SimulatedBluetooth;
+}
 namespace VexloAuth {
 class AuthScreenModel;
 }
@@ -27,6 +30,7 @@ namespace VexloShell {
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
+class ScriptedDevicesWalk;
 class ScriptedSignIn;
 class ServiceProbePath;
 class StageRecorder;
@@ -50,6 +54,8 @@ public:
 private:
     Dispatch::Scheduler& m_main;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
+    /// The simulated radios the devices walk drops a link on; none otherwise.
+    std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios;
     std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
     std::unique_ptr<VexloContainers::AppContext> m_appContext;
     VexloContainers::Deeplinker m_deeplinker;
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ScriptedSignIn> m_signIn;
+    std::unique_ptr<ScriptedDevicesWalk> m_devicesWalk;
 };
 
 } // namespace VexloShell

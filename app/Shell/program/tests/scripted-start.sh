@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # A scripted walk of the real program against its own local service, saving a picture of each
-# stage it reaches. Usage: scripted-start.sh <bin folder> <source folder> <picture folder>
+# stage it reaches. Usage: scripted-start.sh <bin folder> <source folder> <picture folder> [devices]
 #   1. with the local service down: the no-connection screen, not a hang;
 #   2. with it up and no stored session: the launch animation, the sign-in screens, a sign-in as
 #      the fixture rider typed into the form, then the main bar with the catalogue;
 #   3. a restart with the stored session: straight to the main bar, no sign-in screens.
 # At each stage every control has an accessible name, and Tab reaches the controls in order.
+# With "devices": a sign-in, then the devices screen from the main bar over the simulated radios
+# (the scan, the trainer and the strap connected from their rows, the trainer's link dropped and
+# back), with a picture of each step.
 set -euo pipefail
 bin=$1
 src=$2
 out=$3
+mode=${4:-start}
 # shellcheck source=../session.sh
 . "$src/app/Shell/program/session.sh"
 vexlo_session_begin "$bin" "$src"
@@ -37,6 +41,20 @@ expect_stages() { # <name> <stage>...
         fi
     done
 }
+
+if [ "$mode" = devices ]; then
+    echo "-- sign in as the fixture rider, then the devices screen"
+    vexlo_service_start
+    run first-start mainBar "$(vexlo_sign_in_file)"
+    expect_stages first-start launch signIn mainBar
+    export VEXLO_DEVICES_WALK=1
+    run devices ""
+    unset VEXLO_DEVICES_WALK
+    expect_stages devices mainBar devicesScanning devicesConnected devicesDropped devicesReconnected
+    grep -q "^devices walk: done" "$VEXLO_WORK/devices.log"
+    echo "scripted devices: pictures in $out/devices"
+    exit 0
+fi
 
 echo "-- local service down"
 run service-down noConnection

@@ -38,8 +38,10 @@ public:
     static constexpr auto kStep = std::chrono::milliseconds{50};
 
     /// Builds the process's facade through the library's own binding, as the program does; the
-    /// start shuts it down when it ends, so the next start builds a new one.
-    SimulatedStart()
+    /// start shuts it down when it ends, so the next start builds a new one. The radios: Bluetooth
+    /// LE only unless `radios` asks for the ANT radio too.
+    explicit SimulatedStart(VXCommDeviceFramework::SimulatedBluetooth::Options radios = {.ant = false})
+        : m_radios(VXCommDeviceFramework::SimulatedBluetooth::create(m_time.clock(), radios))
     {
         VXCommDeviceFramework::VXCommDeviceOptions options;
         m_radios->configure(options);
@@ -201,8 +203,7 @@ private:
     /// First, so it is gone last: a report already under way may still post to it.
     Dispatch::VirtualTimeScheduler m_main;
     LibraryTimeAdapter m_time{m_main, kStep};
-    std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios =
-        VXCommDeviceFramework::SimulatedBluetooth::create(m_time.clock(), {.ant = false});
+    std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios;
     std::shared_ptr<VXCommDeviceFramework::VXCommDevice> m_facade;
     std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBindingProtocol> m_binding;
     std::shared_ptr<DeviceManager> m_manager;
