@@ -7,6 +7,7 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "support/ContextFixture.h"
+#include "support/RideableClass.h"
 
 namespace VexloContainers {
 namespace {
@@ -15,24 +16,9 @@ using testing::ContextFixture;
 
 class InGameContainerFactoryTest : public ::testing::Test {
 protected:
-    /// A saved class with `blocks` one-minute training blocks.
     VexloCatalogue::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
     {
-        auto main = fixture.context->mainObjectContext();
-        auto item = VexloContainer::MediaItem::create(main);
-        VexloContainer::Uuid::Bytes bytes{};
-        bytes.fill(seed);
-        item->setUuid(VexloContainer::Uuid(bytes));
-        item->setDuration(blocks * 60'000);
-        item->setVideoUrl("http://127.0.0.1/class.mp4");
-        for (int index = 0; index < blocks; ++index) {
-            auto block = VexloContainer::InfoBlock::create(main);
-            block->setStartSeconds(static_cast<float>(index * 60));
-            block->setEndSeconds(static_cast<float>(index * 60 + 59));
-            item->addToBlocks(block);
-        }
-        EXPECT_TRUE(main->save().has_value());
-        return {item, {}};
+        return testing::rideableClass(fixture.context->mainObjectContext(), blocks, seed);
     }
 
     /// The signed-in rider's container.

@@ -8,9 +8,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include "ScriptedInput.h"
 
 namespace VexloShell {
 
@@ -18,22 +19,6 @@ namespace {
 
 /// How long one step may wait for its control.
 constexpr qint64 stepLimit = 30'000;
-
-QQuickItem* findIn(QQuickItem* item, const QString& objectName)
-{
-    if (item == nullptr) {
-        return nullptr;
-    }
-    if (item->objectName() == objectName && item->isVisible()) {
-        return item;
-    }
-    for (auto* child : item->childItems()) {
-        if (auto* found = findIn(child, objectName)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -75,7 +60,7 @@ void ScriptedSignIn::start()
 
 QQuickItem* ScriptedSignIn::find(const QString& objectName) const
 {
-    return m_window ? findIn(m_window->contentItem(), objectName) : nullptr;
+    return m_window ? ScriptedInput::find(*m_window, objectName) : nullptr;
 }
 
 bool ScriptedSignIn::settled(QQuickItem& item)
@@ -90,13 +75,7 @@ bool ScriptedSignIn::settled(QQuickItem& item)
 
 void ScriptedSignIn::click(QQuickItem& item)
 {
-    const QPointF centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
-    const QPointF global = m_window->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window, &release);
+    ScriptedInput::click(*m_window, item);
 }
 
 void ScriptedSignIn::type(QQuickItem& input, const QString& text)

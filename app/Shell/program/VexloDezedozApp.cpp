@@ -19,6 +19,7 @@
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
+#include "ScriptedRide.h"
 #include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
@@ -28,6 +29,7 @@
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "WorkoutHost.h"
 
 namespace VexloShell {
 
@@ -75,7 +77,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows());
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
@@ -84,6 +86,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
+    m_ride.reset();
     m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
@@ -112,6 +115,15 @@ bool VexloDezedozApp::load()
             QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
                 if (stage == QStringLiteral("signIn")) {
                     m_signIn->start();
+                }
+            });
+        }
+        // The scripted ride starts from the main bar.
+        m_ride = ScriptedRide::fromEnvironment(*window);
+        if (m_ride) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_ride.get(), [this](const QString& stage) {
+                if (stage == QStringLiteral("mainBar")) {
+                    m_ride->start();
                 }
             });
         }

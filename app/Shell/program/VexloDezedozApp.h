@@ -27,6 +27,7 @@ namespace VexloShell {
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
+class ScriptedRide;
 class ScriptedSignIn;
 class ServiceProbePath;
 class StageRecorder;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ScriptedSignIn> m_signIn;
+    std::unique_ptr<ScriptedRide> m_ride;
 };
 
 } // namespace VexloShell

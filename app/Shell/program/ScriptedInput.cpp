@@ -1,0 +1,58 @@
+#include "ScriptedInput.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace VexloShell::ScriptedInput {
+namespace {
+
+bool visitIn(QQuickItem* item, const QString& objectName, const std::function<bool(QQuickItem&)>& visit)
+{
+    if (item == nullptr || !item->isVisible()) {
+        return true;
+    }
+    if (item->objectName() == objectName && !visit(*item)) {
+        return false;
+    }
+    for (auto* child : item->childItems()) {
+        if (!visitIn(child, objectName, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QQuickItem* find(const QQuickWindow& window, const QString& objectName)
+{
+    QQuickItem* found = nullptr;
+    visitIn(window.contentItem(), objectName, [&found](QQuickItem& item) {
+        found = &item;
+        return false;
+    });
+    return found;
+}
+
+void forEach(const QQuickWindow& window, const QString& objectName, const std::function<void(QQuickItem&)>& visit)
+{
+    visitIn(window.contentItem(), objectName, [&visit](QQuickItem& item) {
+        visit(item);
+        return true;
+    });
+}
+
+void click(QQuickWindow& window, QQuickItem& item)
+{
+    const QPointF centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
+    const QPointF global = window.mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+}
+
+} // namespace VexloShell::ScriptedInput

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace VexloShell {
+
+/// What the scripted walks do to the window as a person would. Main thread only.
+namespace ScriptedInput {
+
+/// The first visible item named `objectName` in the window, depth first; null when none is.
+[[nodiscard]] QQuickItem* find(const QQuickWindow& window, const QString& objectName);
+/// Calls `visit` with every visible item named `objectName`, depth first.
+void forEach(const QQuickWindow& window, const QString& objectName, const std::function<void(QQuickItem&)>& visit);
+/// A left click at the item's centre.
+void click(QQuickWindow& window, QQuickItem& item);
+
+} // namespace ScriptedInput
+} // namespace VexloShell
