@@ -124,13 +124,16 @@ void ScriptedRide::advance()
         }
         break;
     case Step::loading:
-        if (find("loadingLayer") != nullptr && elapsed > 500) {
+        if (find("loadingLayer") != nullptr && elapsed > 2'500) {
             shoot(QStringLiteral("loading"));
             next(Step::countdown);
         }
         break;
     case Step::countdown:
-        if (find("inGameView") != nullptr && elapsed > 1'000) {
+        // Pictured at its second figure, as a rider sees it (the first one fades in).
+        if (find("countDownView") == nullptr) {
+            m_stepTime.restart();
+        } else if (elapsed > 1'500) {
             shoot(QStringLiteral("countdown"));
             next(Step::riding);
         }

@@ -82,9 +82,12 @@ public:
     [[nodiscard]] InGameScreenModel* screen() const { return m_screen; }
 
     /// Bars of the loading bar for the width offered: the whole part of `width` / 5 (none below 5).
-    Q_INVOKABLE static int barCount(double width);
+    [[nodiscard]] static int barCount(double width);
     /// When a bar starts its swing: 0.1 s times its position.
-    Q_INVOKABLE static int barDelay(int element);
+    [[nodiscard]] static int barDelay(int element);
+    /// The same, for the view.
+    Q_INVOKABLE int bars(double width) const { return barCount(width); }
+    Q_INVOKABLE int barStart(int element) const { return barDelay(element); }
 
     /// The loading layer came on screen: the readiness watch and the picture's download start.
     Q_INVOKABLE void loadingAppeared();

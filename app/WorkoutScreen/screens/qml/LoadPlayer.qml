@@ -47,24 +47,32 @@ Item {
                 anchors.fill: parent
                 color: Theme.secondaryVexlo
             }
-            LogoLoading {
+            // The animated logo: the word mark (no logo picture ships), pulsing.
+            HeadingXXL {
+                objectName: "loadingLogo"
                 anchors.centerIn: parent
-                width: 150
-                height: 150
-                name: "logo"
-                color: Theme.primaryVexlo
+                text: "VEXLO"
+                color: Theme.white
+                font.letterSpacing: 12
+                Accessible.role: Accessible.Heading
+                Accessible.name: "Vexlo"
+                SequentialAnimation on opacity {
+                    loops: Animation.Infinite
+                    running: true
+                    NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
+                    NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutQuad }
+                }
             }
             Item {
                 anchors.fill: parent
                 anchors.margins: 16
 
-                VexloImage {
+                HeadingS {
                     anchors.left: parent.left
                     anchors.top: parent.top
-                    width: 32
-                    height: 32
-                    name: "logo"
-                    foregroundColor: Theme.white
+                    text: "VEXLO"
+                    color: Theme.white
+                    font.letterSpacing: 4
                 }
                 Row {
                     anchors.left: parent.left
@@ -115,7 +123,7 @@ Item {
                                 spacing: 3
                                 rotation: 180
                                 Repeater {
-                                    model: LoadPlayerModel.barCount(info.width)
+                                    model: root.model.bars(info.width)
                                     delegate: Rectangle {
                                         required property int index
                                         anchors.bottom: parent ? parent.bottom : undefined
@@ -124,7 +132,7 @@ Item {
                                         color: Theme.primaryVexlo
                                         SequentialAnimation on height {
                                             running: true
-                                            PauseAnimation { duration: LoadPlayerModel.barDelay(index) }
+                                            PauseAnimation { duration: root.model.barStart(index) }
                                             SequentialAnimation {
                                                 loops: Animation.Infinite
                                                 NumberAnimation { to: 10; duration: 700; easing.type: Easing.InOutQuad }
