@@ -11,6 +11,8 @@
 #include "Containers/AppContext.h"
 #include "Containers/Deeplinker.h"
 #include "Containers/InGameContainerFactory.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "Domain/DownloadPhoto.h"
 #include "InGameScreenModel.h"
 #include "LoadPlayerModel.h"
 #include "NormalAppViewModel.h"
@@ -228,6 +230,34 @@ TEST_F(WorkoutHandOffTest, TheStartUpEndingDuringAWorkoutLeavesTheWorkoutOnScree
     EXPECT_EQ(shell->appState(), AppStates::inGame);
     fixture.context->itemSelectedToplay = std::nullopt;
     EXPECT_EQ(shell->appState(), AppStates::loadApp);
+}
+
+TEST(LoadPlayerModelTest, ThePictureShowsWhileLoadingAndAWorkoutWithoutVideoRaisesTheAlert)
+{
+    Dispatch::VirtualTimeScheduler main;
+    auto photo = std::make_shared<VexloDomain::DownloadPhoto>(VexloContainer::Uuid{}, nullptr, main);
+    int fetches = 0;
+    LoadPlayerModel model(main, {.inGameContainer = nullptr,
+                                 .downloadImage = photo,
+                                 .fetchImage = [&fetches](VexloDomain::DownloadPhoto&) { ++fetches; },
+                                 .handBack = nullptr});
+    EXPECT_EQ(fetches, 0) << "nothing starts before the loading layer shows";
+    model.loadingAppeared();
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(model.errorNotLoad()) << "no video to wait for: the alert ends the workout";
+    EXPECT_TRUE(model.picture().isEmpty()) << "no picture: its place stays empty";
+
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    photo->image = png;
+    EXPECT_TRUE(model.picture().toString().startsWith("data:image/png;base64,"))
+        << model.picture().toString().toStdString();
+
+    // Gone with the loading layer: a later picture is not shown.
+    const auto shown = model.picture();
+    model.loadingDisappeared();
+    photo->image = std::string("\xff\xd8\xff\xe0 later", 10);
+    EXPECT_EQ(model.picture(), shown);
+    model.closeAction(); // without a hand-back: nothing to hand to
 }
 
 TEST(LoadPlayerBarsTest, OneBarPerFivePointsEachATenthOfASecondBehind)
