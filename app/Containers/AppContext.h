@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Catalogue/MediaItemAndAnalytics.h"
 #include "Containers/AppManagerImpl.h"
 #include "Containers/Deeplinker.h"
 #include "Containers/UseCaseFactories.h"
@@ -107,6 +108,10 @@ public:
     /// The signed-in rider's container. Assign through setAppContainer, which empties the state
     /// registry after every assignment.
     Reactive::Published<std::shared_ptr<AppContainer>> appContainer{objectWillChange, nullptr};
+    /// The class to ride now: set by the screens that start a class, emptied when the workout is
+    /// left; the signed-in shell follows it into and out of the workout.
+    Reactive::Published<std::optional<VexloCatalogue::MediaItemAndAnalytics>> itemSelectedToplay{objectWillChange,
+                                                                                                 std::nullopt};
 
     [[nodiscard]] VexloUseCases::ManagerStates& managerStates() const { return *m_managerStates; }
     [[nodiscard]] VexloUseCases::ManagerStates& getManagerStates() const { return *m_managerStates; }

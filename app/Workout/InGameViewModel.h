@@ -115,6 +115,12 @@ public:
         return m_clock->currentTime.publisher();
     }
     [[nodiscard]] const std::shared_ptr<PlayerController>& playerController() const { return m_playerController; }
+    /// The block timeline and the trainer control the session runs on (the screen shows the same).
+    [[nodiscard]] const std::shared_ptr<InfoBlockController>& infoblocksController() const { return m_blocks; }
+    [[nodiscard]] const std::shared_ptr<InGameDeviceController>& inGameDeviceController() const
+    {
+        return m_deviceController;
+    }
     [[nodiscard]] bool isVideoCompleted() const { return m_playerController->isCompleted.get(); }
     [[nodiscard]] InGameControlTimer& clock() { return *m_clock; }
     [[nodiscard]] bool hasEnded() const { return m_ending; }

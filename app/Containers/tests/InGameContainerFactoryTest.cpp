@@ -5,7 +5,7 @@
 #include "Containers/InGameContainerFactory.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "support/ContextFixture.h"
-#include "support/SavedClass.h"
+#include "support/RideableClass.h"
 
 namespace VexloContainers {
 namespace {
@@ -14,10 +14,9 @@ using testing::ContextFixture;
 
 class InGameContainerFactoryTest : public ::testing::Test {
 protected:
-    /// A saved class with `blocks` one-minute training blocks.
     VexloCatalogue::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
     {
-        return testing::savedClass(fixture.context->mainObjectContext(), blocks, seed);
+        return testing::rideableClass(fixture.context->mainObjectContext(), blocks, seed);
     }
 
     /// The signed-in rider's container.

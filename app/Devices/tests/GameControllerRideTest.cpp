@@ -14,7 +14,7 @@
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "support/ContextFixture.h"
-#include "support/SavedClass.h"
+#include "support/RideableClass.h"
 #include "support/VirtualPad.h"
 
 namespace VexloDevices::testing {
@@ -58,7 +58,7 @@ protected:
     /// A saved class of two one-minute blocks.
     VexloCatalogue::MediaItemAndAnalytics aClass(std::uint8_t seed)
     {
-        return VexloContainers::testing::savedClass(fixture.context->mainObjectContext(), 2, seed);
+        return VexloContainers::testing::rideableClass(fixture.context->mainObjectContext(), 2, seed);
     }
 
     void press(VirtualPad& pad, SDL_GameControllerAxis trigger)

@@ -7,6 +7,7 @@
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
 #include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/ListOfClassContainer.h"
 #include "DetailScreenModel.h"
@@ -21,6 +22,7 @@
 #include "ListDevicesScreenModel.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "SessionServices.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/InstructorUseCases.h"
 #include "VexloConnDevice/DeviceManager.h"
@@ -76,18 +78,16 @@ std::unique_ptr<VexloCatalogue::DetailScreenModel> makeDetail(VexloContainers::A
             }
             return false;
         });
-    auto instructors = std::make_shared<VexloDomain::InstructorService>(
-        VexloDomain::InstructorService::Dependencies{dezedoz, authentication, mainContext, background,
-                                                     client->fetcher()},
-        main);
+    auto instructors = makeInstructorService(container);
     return std::make_unique<VexloCatalogue::DetailScreenModel>(
         VexloCatalogue::DetailScreenModel::Dependencies{
             viewModel, std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
             mainContext, instructors, &container.managerStates(), &container.managerAnalyticsService(),
-            // The workout screen takes the class to play once it exists; until then it is logged.
-            [](const VexloCatalogue::MediaItemAndAnalytics& played) {
+            // The shell follows the class to play into its workout.
+            [&appContext = container.appContext()](const VexloCatalogue::MediaItemAndAnalytics& played) {
                 LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
                                          __func__, LogCentral::GenericLogIdentifier);
+                appContext.itemSelectedToplay = played;
             }},
         pictures, main);
 }

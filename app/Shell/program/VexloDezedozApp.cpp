@@ -23,6 +23,7 @@
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
 #include "ScriptedDevicesWalk.h"
+#include "ScriptedRide.h"
 #include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
@@ -35,6 +36,7 @@
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/Reachability.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "WorkoutHost.h"
 
 namespace VexloShell {
 
@@ -103,7 +105,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows());
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
@@ -113,6 +115,7 @@ VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
     m_devicesWalk.reset();
+    m_ride.reset();
     m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
@@ -156,6 +159,15 @@ bool VexloDezedozApp::load()
                                      m_devicesWalk->start();
                                  }
                              });
+        }
+        // The scripted ride starts from the main bar.
+        m_ride = ScriptedRide::fromEnvironment(*window);
+        if (m_ride) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_ride.get(), [this](const QString& stage) {
+                if (stage == QStringLiteral("mainBar")) {
+                    m_ride->start();
+                }
+            });
         }
     }
     return true;

@@ -31,6 +31,7 @@ class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
 class ScriptedDevicesWalk;
+class ScriptedRide;
 class ScriptedSignIn;
 class ServiceProbePath;
 class StageRecorder;
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ScriptedSignIn> m_signIn;
     std::unique_ptr<ScriptedDevicesWalk> m_devicesWalk;
+    std::unique_ptr<ScriptedRide> m_ride;
 };
 
 } // namespace VexloShell

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 
 #include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
 #include "Containers/Deeplinker.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/UserMapping.h"
@@ -16,18 +17,73 @@ namespace VexloShell {
 
 NormalAppViewModel::NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
                                        VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main,
-                                       std::vector<MainBarRow> rows, QObject* parent)
+                                       std::vector<MainBarRow> rows, InGameHost inGame, QObject* parent)
     : QObject(parent), m_container(std::move(container)), m_deeplinker(deeplinker), m_main(main),
-      m_rows(std::move(rows)), m_self(std::make_shared<NormalAppViewModel*>(this))
+      m_rows(std::move(rows)), m_inGame(std::move(inGame)), m_self(std::make_shared<NormalAppViewModel*>(this))
 {
     for (const auto& row : m_rows) {
         m_rowNames.append(row.name);
     }
     m_currentTab = firstRowTab();
     subscribeDeeplinks();
+    subscribeItemSelectedToplay();
 }
 
-NormalAppViewModel::~NormalAppViewModel() = default;
+NormalAppViewModel::~NormalAppViewModel()
+{
+    m_subscribers.removeAll();
+    // The workout's screen goes before the container that its workout belongs to.
+    m_workoutScreen.reset();
+}
+
+void NormalAppViewModel::subscribeItemSelectedToplay()
+{
+    if (!m_container) {
+        return;
+    }
+    using Item = std::optional<VexloCatalogue::MediaItemAndAnalytics>;
+    m_subscribers.insert(
+        m_container->appContext().itemSelectedToplay.publisher().sink([weak = std::weak_ptr(m_self)](const Item& item) {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (item && item->selected) {
+                (*self)->showWorkout(*item);
+            } else {
+                (*self)->leaveWorkout();
+            }
+        }));
+}
+
+void NormalAppViewModel::showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item)
+{
+    // A workout on screen stays: the running one is the one the container keeps.
+    if (m_appState == AppStates::inGame || !m_inGame.makeScreen) {
+        return;
+    }
+    auto screen = m_inGame.makeScreen(*m_container, item);
+    if (!screen) {
+        return;
+    }
+    QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
+    m_workoutScreen = std::move(screen);
+    setAppState(AppStates::inGame);
+}
+
+void NormalAppViewModel::leaveWorkout()
+{
+    // The workout stops before the main bar returns.
+    m_container->removeInGameContainer();
+    if (m_appState != AppStates::inGame) {
+        return;
+    }
+    setAppState(AppStates::loadApp);
+    // The view lets go of the screen in this turn; the screen itself may be the caller.
+    if (auto* screen = m_workoutScreen.release()) {
+        screen->deleteLater();
+    }
+}
 
 std::optional<NormalAppViewModel::Tabs> NormalAppViewModel::tab(int rawValue)
 {
@@ -152,6 +208,10 @@ void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::Us
     if (user && VexloDomain::UserMapping::isProfileIncomplete(*user)) {
         m_sheet = QStringLiteral("parq");
         emit sheetChanged();
+        return;
+    }
+    // A workout on screen stays there; its end brings the main bar.
+    if (m_appState == AppStates::inGame) {
         return;
     }
     setAppState(AppStates::loadApp);

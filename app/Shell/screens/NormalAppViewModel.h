@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "InGameHost.h"
 #include "MainBarRow.h"
 #include "Reactive/CancellableSet.h"
 
@@ -47,6 +48,11 @@ class NormalAppViewModel : public QObject {
     Q_PROPERTY(QUrl currentView READ currentView NOTIFY currentTabChanged)
     /// The selected row's screen model, built the first time the row is shown; null without one.
     Q_PROPERTY(QObject* currentScreen READ currentScreen NOTIFY currentTabChanged)
+    /// True while a class chosen to play is shown (its loading screen, then the workout).
+    Q_PROPERTY(bool showsWorkout READ showsWorkout NOTIFY appStateChanged)
+    /// The workout's loading screen and its model; null outside a workout.
+    Q_PROPERTY(QUrl workoutView READ workoutView CONSTANT)
+    Q_PROPERTY(QObject* workoutScreen READ workoutScreen NOTIFY appStateChanged)
 
 public:
     enum class AppStates { firstLoading = 0, loadApp = 2, inGame = 3 };
@@ -67,11 +73,12 @@ public:
     /// The delay between a link's arrival and the tab it selects.
     static constexpr auto deeplinkDelay = std::chrono::milliseconds(300);
 
-    /// `rows`: the sidebar's destinations whose screens exist, in the bar's order.
-    /// `deeplinker` and `main` must outlive the model.
+    /// `rows`: the sidebar's destinations whose screens exist, in the bar's order; `inGame`: how
+    /// a class chosen to play is shown. The model follows the application context's class to
+    /// play from its construction. `deeplinker` and `main` must outlive the model.
     NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
                        VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main, std::vector<MainBarRow> rows,
-                       QObject* parent = nullptr);
+                       InGameHost inGame = {}, QObject* parent = nullptr);
     ~NormalAppViewModel() override;
 
     /// The tab of a raw value; none outside 0 to 5.
@@ -91,6 +98,9 @@ public:
     /// Builds the selected row's screen model at its first showing.
     [[nodiscard]] QObject* currentScreen();
     [[nodiscard]] const Flags& flags() const { return m_flags; }
+    [[nodiscard]] bool showsWorkout() const { return m_appState == AppStates::inGame; }
+    [[nodiscard]] QUrl workoutView() const { return m_inGame.view; }
+    [[nodiscard]] QObject* workoutScreen() const { return m_workoutScreen.get(); }
 
     /// Runs the start-up use case of the rider's container.
     Q_INVOKABLE void startApp();
@@ -111,6 +121,10 @@ signals:
 
 private:
     void subscribeDeeplinks();
+    /// A class chosen to play opens its workout; none removes the workout and shows the main bar.
+    void subscribeItemSelectedToplay();
+    void showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item);
+    void leaveWorkout();
     void setAppState(AppStates state);
     [[nodiscard]] const MainBarRow* row(Tabs tab) const;
     /// Where a tab lands when it has no row of its own: the first row shown.
@@ -122,6 +136,9 @@ private:
     std::vector<MainBarRow> m_rows;
     QStringList m_rowNames;
     std::map<Tabs, std::unique_ptr<QObject>> m_screens;
+    InGameHost m_inGame;
+    /// The workout's loading screen; QML only borrows it.
+    std::unique_ptr<QObject> m_workoutScreen;
     Flags m_flags;
     AppStates m_appState = AppStates::firstLoading;
     Tabs m_currentTab = Tabs::dashboard;

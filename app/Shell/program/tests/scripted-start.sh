@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A scripted walk of the real program against its own local service, saving a picture of each
-# stage it reaches. Usage: scripted-start.sh <bin folder> <source folder> <picture folder> [devices]
+# stage it reaches. Usage: scripted-start.sh <bin folder> <source folder> <picture folder> [devices|ride]
 #   1. with the local service down: the no-connection screen, not a hang;
 #   2. with it up and no stored session: the launch animation, the sign-in screens, a sign-in as
 #      the fixture rider typed into the form, then the main bar with the catalogue;
@@ -9,6 +9,10 @@
 # With "devices": a sign-in, then the devices screen from the main bar over the simulated radios
 # (the scan, the trainer and the strap connected from their rows, the trainer's link dropped and
 # back), with a picture of each step.
+# With "ride": a sign-in, then a class ridden from the main bar (the devices row: the simulated
+# trainer and strap connected; the catalogue; a class; its start; the loading screen; the
+# countdown; the ride until the class video ends; back to the main bar), with a picture of each
+# step; the ride is then in the program's store and at the local service's upload route.
 set -euo pipefail
 bin=$1
 src=$2
@@ -22,8 +26,8 @@ rm -rf "$out"
 # run <name> <quit at> [sign-in file]: the program until the stage <quit at> has its picture.
 run() {
     local name=$1 quit=$2 signin=${3:-}
-    VEXLO_SIGN_IN=$signin VEXLO_SCREENSHOTS=$out/$name VEXLO_QUIT_AT=$quit \
-        timeout 240 "$bin/VexloDezedoz" >"$VEXLO_WORK/$name.log" 2>"$VEXLO_WORK/$name.err" || {
+    VEXLO_SIGN_IN=$signin VEXLO_SCREENSHOTS=$out/$name VEXLO_QUIT_AT=$quit VEXLO_RIDE=${VEXLO_RIDE:-} \
+        timeout "${VEXLO_RUN_TIMEOUT:-240}" "$bin/VexloDezedoz" >"$VEXLO_WORK/$name.log" 2>"$VEXLO_WORK/$name.err" || {
         echo "scripted start: $name ended with status $?" >&2
         cat "$VEXLO_WORK/$name.log" "$VEXLO_WORK/$name.err" >&2
         exit 1
@@ -53,6 +57,46 @@ if [ "$mode" = devices ]; then
     expect_stages devices mainBar devicesScanning devicesConnected devicesDropped devicesReconnected
     grep -q "^devices walk: done" "$VEXLO_WORK/devices.log"
     echo "scripted devices: pictures in $out/devices"
+    exit 0
+fi
+
+# stored_activities: the rides in the store of the session's rider.
+stored_activities() {
+    local store
+    store=$(find "$XDG_DATA_HOME" -name vexlo3.sqlite | head -1)
+    [ -n "$store" ] || { echo 0; return; }
+    sqlite3 "$store" 'SELECT count(*) FROM "Activity"'
+}
+
+if [ "$mode" = ride ]; then
+    echo "-- sign in as the fixture rider, with the class video served"
+    vexlo_service_start --media
+    run first-start mainBar "$(vexlo_sign_in_file)"
+    expect_stages first-start launch signIn mainBar
+    before=$(stored_activities)
+    echo "-- ride a class from the main bar"
+    VEXLO_RIDE=$out VEXLO_RUN_TIMEOUT=600 run ride ""
+    if ! grep -q "^ride walk: ridden" "$VEXLO_WORK/ride.log"; then
+        echo "scripted ride: the ride did not end on the main bar" >&2
+        cat "$VEXLO_WORK/ride.log" "$VEXLO_WORK/ride.err" >&2
+        exit 1
+    fi
+    after=$(stored_activities)
+    if [ "$after" -le "$before" ]; then
+        echo "scripted ride: no ride in the store ($before before, $after after)" >&2
+        exit 1
+    fi
+    uploads=$(curl -sf "http://127.0.0.1:$VEXLO_PORT/_control/requests" | python3 -c '
+import json, re, sys
+requests = json.load(sys.stdin)
+requests = requests.get("requests", requests) if isinstance(requests, dict) else requests
+print(sum(1 for r in requests if r["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", r["path"])))')
+    if [ "$uploads" -lt 1 ]; then
+        echo "scripted ride: the local service received no upload" >&2
+        cat "$VEXLO_WORK/ride.log" >&2
+        exit 1
+    fi
+    echo "scripted ride: $after ride(s) stored, $uploads upload(s); pictures in $out"
     exit 0
 fi
 

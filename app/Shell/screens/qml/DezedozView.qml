@@ -5,7 +5,8 @@ import VexloDezedozUI
 import VexloShell
 
 // The signed-in shell: the launch field while the start-up runs, then the main bar in two
-// columns (the sidebar, at least 280 wide, and the selected row's screen).
+// columns (the sidebar, at least 280 wide, and the selected row's screen); a class chosen to
+// play replaces the main bar by its workout until the workout ends.
 Rectangle {
     id: root
 
@@ -21,7 +22,30 @@ Rectangle {
 
     VexloWordmark {
         anchors.centerIn: parent
-        visible: !root.model.showsMainBar
+        visible: !root.model.showsMainBar && !root.model.showsWorkout
+    }
+
+    // The class chosen to play: its loading screen, then the workout, over everything else.
+    Loader {
+        id: workout
+
+        function show() {
+            if (root.model.showsWorkout && root.model.workoutScreen)
+                setSource(root.model.workoutView, { model: root.model.workoutScreen })
+            else
+                source = ""
+        }
+
+        objectName: "workoutContent"
+        anchors.fill: parent
+        z: 10
+        focus: root.model.showsWorkout
+        Component.onCompleted: show()
+
+        Connections {
+            target: root.model
+            function onAppStateChanged() { workout.show() }
+        }
     }
 
     RowLayout {

@@ -12,15 +12,16 @@
 
 namespace VexloContainers::testing {
 
-/// A class saved in `main` with `blocks` one-minute training blocks, its identifier filled with
-/// `seed`.
-inline VexloCatalogue::MediaItemAndAnalytics savedClass(const std::shared_ptr<VexloContainer::ObjectContext>& main,
-                                                        int blocks, std::uint8_t seed)
+/// A saved class of `blocks` one-minute training blocks with a video address, its uuid's bytes
+/// all `seed`; picked with no analytics context.
+inline VexloCatalogue::MediaItemAndAnalytics rideableClass(const std::shared_ptr<VexloContainer::ObjectContext>& main,
+                                                           int blocks, std::uint8_t seed)
 {
     auto item = VexloContainer::MediaItem::create(main);
     VexloContainer::Uuid::Bytes bytes{};
     bytes.fill(seed);
     item->setUuid(VexloContainer::Uuid(bytes));
+    item->setTitle("Endurance Ride");
     item->setDuration(blocks * 60'000);
     item->setVideoUrl("http://127.0.0.1/class.mp4");
     for (int index = 0; index < blocks; ++index) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QUrl>
+
+#include "Catalogue/MediaItemAndAnalytics.h"
+
+namespace VexloContainers {
+class AppContainer;
+}
+
+namespace VexloShell {
+
+/// How the signed-in shell presents a workout: the loading screen's QML view and how its model
+/// is made for the class chosen to play (the workout's container comes with it). The view
+/// receives the model as its required property `model`.
+struct InGameHost {
+    using ScreenFactory = std::function<std::unique_ptr<QObject>(VexloContainers::AppContainer&,
+                                                                 const VexloCatalogue::MediaItemAndAnalytics&)>;
+
+    QUrl view;
+    /// None: the class cannot be ridden (the shell stays where it is).
+    ScreenFactory makeScreen;
+};
+
+} // namespace VexloShell

@@ -1,0 +1,163 @@
+#include "LoadPlayerModel.h"
+
+#include <cmath>
+#include <utility>
+
+#include <QByteArray>
+#include <QMimeDatabase>
+
+#include "Dispatch/Scheduler.h"
+#include "Domain/DownloadImage.h"
+#include "Domain/DownloadPhoto.h"
+#include "InGameScreenModel.h"
+#include "VexloContainer/MediaItem.h"
+#include "Workout/InGameContainer.h"
+#include "Workout/PlayerController.h"
+
+namespace VexloWorkoutScreen {
+namespace {
+
+/// A picture's bytes as a data address the view's image can show.
+QUrl dataAddress(const VexloDomain::DownloadImage::Bytes& bytes)
+{
+    const auto data = QByteArray::fromStdString(bytes);
+    const auto type = QMimeDatabase().mimeTypeForData(data);
+    return QUrl(QStringLiteral("data:%1;base64,%2").arg(type.name(), QString::fromLatin1(data.toBase64())));
+}
+
+} // namespace
+
+LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts parts, QObject* parent)
+    : QObject(parent), m_main(main), m_parts(std::move(parts))
+{
+    if (m_parts.inGameContainer) {
+        // Made on first use; the watch and the download start only with the loading layer.
+        m_playerController = m_parts.inGameContainer->getPlayerController();
+        if (const auto& item = m_parts.inGameContainer->mediaItem()) {
+            m_title = QString::fromStdString(item->title());
+        }
+    }
+}
+
+LoadPlayerModel::~LoadPlayerModel() = default;
+
+int LoadPlayerModel::barCount(double width)
+{
+    if (!(width >= barStride)) {
+        return 0;
+    }
+    return static_cast<int>(std::floor(width / barStride));
+}
+
+int LoadPlayerModel::barDelay(int element)
+{
+    return element * barDelayStepMs;
+}
+
+void LoadPlayerModel::setInstructorName(const QString& name)
+{
+    if (name == m_instructorName) {
+        return;
+    }
+    m_instructorName = name;
+    emit instructorNameChanged();
+}
+
+void LoadPlayerModel::setErrorNotLoad(bool error)
+{
+    if (error == m_errorNotLoad) {
+        return;
+    }
+    m_errorNotLoad = error;
+    if (m_playerController && m_playerController->errorNotLoad.get() != error) {
+        m_playerController->errorNotLoad = error;
+    }
+    emit errorNotLoadChanged();
+}
+
+void LoadPlayerModel::loadingAppeared()
+{
+    if (m_loadingShown || m_isReady) {
+        return;
+    }
+    m_loadingShown = true;
+    if (m_parts.downloadImage) {
+        m_loading.insert(m_parts.downloadImage->image.publisher().sink(
+            [this](const std::optional<VexloDomain::DownloadImage::Bytes>& bytes) {
+                if (bytes && !bytes->empty()) {
+                    m_picture = dataAddress(*bytes);
+                    emit pictureChanged();
+                }
+            }));
+        if (m_parts.fetchImage) {
+            m_parts.fetchImage(*m_parts.downloadImage);
+        }
+    }
+    if (!m_playerController) {
+        // No video to wait for (the player refused the class): the alert ends the workout.
+        setErrorNotLoad(true);
+        return;
+    }
+    m_loading.insert(m_playerController->errorNotLoad.publisher().sink([this](const bool& error) {
+        if (error != m_errorNotLoad) {
+            m_errorNotLoad = error;
+            emit errorNotLoadChanged();
+        }
+    }));
+    // Taken on a later turn: the switch to the workout screen ends this very subscription.
+    m_loading.insert(
+        m_playerController->isReady.publisher().sink([this, alive = std::weak_ptr<bool>(m_alive)](const bool& ready) {
+            m_main.schedule([this, alive, ready] {
+                if (alive.lock()) {
+                    readinessChanged(ready);
+                }
+            });
+        }));
+    m_playerController->watchReadiness();
+}
+
+void LoadPlayerModel::readinessChanged(bool ready)
+{
+    if (ready == m_isReady) {
+        return;
+    }
+    m_isReady = ready;
+    if (ready && !m_screen && m_parts.inGameContainer) {
+        if (auto viewModel = m_parts.inGameContainer->getViewModel()) {
+            const auto& item = m_parts.inGameContainer->mediaItem();
+            m_screen = new InGameScreenModel(m_main,
+                                             {.viewModel = viewModel,
+                                              .infoblocksController = viewModel->infoblocksController(),
+                                              .inGameDeviceController = viewModel->inGameDeviceController(),
+                                              .polyline = item ? item->polyLineGrpah() : std::string(),
+                                              .handBack = m_parts.handBack,
+                                              .style = StyleIngameComponents::big},
+                                             this);
+        } else {
+            // The workout cannot run after all (stopped meanwhile): the alert ends it.
+            setErrorNotLoad(true);
+        }
+    }
+    emit isReadyChanged();
+    if (ready) {
+        // The loading layer goes for good, and its watches with it (also without a view).
+        loadingDisappeared();
+    }
+}
+
+void LoadPlayerModel::loadingDisappeared()
+{
+    m_loading.removeAll();
+    if (m_playerController) {
+        m_playerController->cancelReadinessWatch();
+    }
+}
+
+void LoadPlayerModel::closeAction()
+{
+    if (m_parts.handBack) {
+        m_parts.handBack->closeWorkout();
+    }
+}
+
+} // namespace VexloWorkoutScreen

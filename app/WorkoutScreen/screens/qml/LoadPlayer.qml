@@ -1,0 +1,186 @@
+import QtQuick
+import VexloDezedozUI
+import VexloWorkoutScreen
+
+// The screen a workout opens with: the branded loading layer while the class video loads, then
+// the workout screen in the same frame for the rest of the ride; the load-failure alert over the
+// loading layer ends the workout.
+Item {
+    id: root
+
+    required property LoadPlayerModel model
+
+    objectName: "loadPlayer"
+    z: 10
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.secondaryVexlo
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.model.isReady && root.model.screen ? workout : loading
+    }
+
+    Component {
+        id: workout
+        InGameView { model: root.model.screen }
+    }
+
+    Component {
+        id: loading
+        Item {
+            id: layer
+            objectName: "loadingLayer"
+            opacity: 0
+
+            Component.onCompleted: {
+                Localization.addTable(":/VexloWorkoutScreen/strings/en.json")
+                root.model.loadingAppeared()
+                opacity = 1
+            }
+            Component.onDestruction: root.model.loadingDisappeared()
+            Behavior on opacity { NumberAnimation { duration: 700; easing.type: Easing.InOutQuad } }
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.secondaryVexlo
+            }
+            // The animated logo: the word mark (no logo picture ships), pulsing.
+            HeadingXXL {
+                objectName: "loadingLogo"
+                anchors.centerIn: parent
+                text: "VEXLO"
+                color: Theme.white
+                font.letterSpacing: 12
+                Accessible.role: Accessible.Heading
+                Accessible.name: "Vexlo"
+                SequentialAnimation on opacity {
+                    loops: Animation.Infinite
+                    running: true
+                    NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
+                    NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutQuad }
+                }
+            }
+            Item {
+                anchors.fill: parent
+                anchors.margins: 16
+
+                HeadingS {
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    text: "VEXLO"
+                    color: Theme.white
+                    font.letterSpacing: 4
+                }
+                Row {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 120
+                    spacing: 16
+
+                    Image {
+                        objectName: "classPicture"
+                        visible: root.model.picture.toString().length > 0
+                        width: visible ? 120 : 0
+                        height: 120
+                        source: root.model.picture
+                        fillMode: Image.PreserveAspectCrop
+                        clip: true
+                    }
+                    Column {
+                        id: info
+                        width: parent.width - (root.model.picture.toString().length > 0 ? 136 : 0)
+                        anchors.bottom: parent.bottom
+                        spacing: 8
+
+                        HeadingS {
+                            objectName: "loadingTitle"
+                            width: parent.width
+                            text: root.model.title
+                            color: Theme.white
+                            elide: Text.ElideRight
+                        }
+                        Rectangle {
+                            width: parent.width
+                            height: 2
+                            color: Theme.white
+                        }
+                        BodyM {
+                            objectName: "loadingInstructor"
+                            visible: text.length > 0
+                            text: root.model.instructorName
+                            color: Theme.white
+                        }
+                        // The running bar: each bar swings 0.1 s behind the one before it.
+                        Item {
+                            width: parent.width
+                            height: 20
+                            Row {
+                                anchors.bottom: parent.bottom
+                                spacing: 3
+                                rotation: 180
+                                Repeater {
+                                    model: root.model.bars(info.width)
+                                    delegate: Rectangle {
+                                        required property int index
+                                        anchors.bottom: parent ? parent.bottom : undefined
+                                        width: 2
+                                        height: 20
+                                        color: Theme.primaryVexlo
+                                        SequentialAnimation on height {
+                                            running: true
+                                            PauseAnimation { duration: root.model.barStart(index) }
+                                            SequentialAnimation {
+                                                loops: Animation.Infinite
+                                                NumberAnimation { to: 10; duration: 700; easing.type: Easing.InOutQuad }
+                                                NumberAnimation { to: 20; duration: 700; easing.type: Easing.InOutQuad }
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The video did not load: the only way on is to end the workout.
+            Item {
+                anchors.fill: parent
+                visible: root.model.errorNotLoad
+                objectName: "loadFailureAlert"
+
+                Rectangle { anchors.fill: parent; color: "black"; opacity: 0.6 }
+                MouseArea { anchors.fill: parent }
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 480
+                    height: alertColumn.implicitHeight + 64
+                    radius: 16
+                    color: Theme.secondary80
+                    Column {
+                        id: alertColumn
+                        anchors.centerIn: parent
+                        width: parent.width - 64
+                        spacing: 16
+                        HeadingS { width: parent.width; key: "DETAIL.CLASS.ERROR.NOLOADVIDEO.TITLE"; color: Theme.white; wrapMode: Text.WordWrap }
+                        BodyM { width: parent.width; key: "DETAIL.CLASS.ERROR.NOLOADVIDEO.MSG"; color: Theme.white; wrapMode: Text.WordWrap }
+                        VexloButton {
+                            objectName: "loadFailureClose"
+                            width: parent.width
+                            key: "Close"
+                            Accessible.name: Localization.localized("Close", Localization.revision)
+                            onClicked: {
+                                root.model.errorNotLoad = false
+                                root.model.closeAction()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
