@@ -71,6 +71,7 @@ void ClassPictureItem::setPlaceholderStart(const QColor& color)
     }
     m_start = color;
     emit placeholderChanged();
+    updateOpaque();
     update();
 }
 
@@ -81,6 +82,7 @@ void ClassPictureItem::setPlaceholderEnd(const QColor& color)
     }
     m_end = color;
     emit placeholderChanged();
+    updateOpaque();
     update();
 }
 
@@ -91,7 +93,25 @@ void ClassPictureItem::setCircular(bool circular)
     }
     m_circular = circular;
     emit circularChanged();
+    updateOpaque();
     update();
+}
+
+void ClassPictureItem::setScrim(const QColor& color)
+{
+    if (color == m_scrim) {
+        return;
+    }
+    m_scrim = color;
+    emit scrimChanged();
+    update();
+}
+
+void ClassPictureItem::updateOpaque()
+{
+    // Every pixel is covered by an opaque picture or placeholder unless the item is cut round.
+    const bool covered = m_image.isNull() ? m_start.alpha() == 255 && m_end.alpha() == 255 : !m_image.hasAlphaChannel();
+    setOpaquePainting(!m_circular && covered);
 }
 
 QString ClassPictureItem::currentKey() const
@@ -109,12 +129,17 @@ void ClassPictureItem::refresh()
     if (wasLoaded != loaded()) {
         emit loadedChanged();
     }
+    updateOpaque();
     update();
 }
 
 void ClassPictureItem::paint(QPainter* painter)
 {
     const QRectF bounds = boundingRect();
+    if (opaquePainting()) {
+        // An opaque texture is not cleared before painting: its edge pixels get a colour too.
+        painter->fillRect(bounds.adjusted(-1, -1, 1, 1), m_start);
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_circular) {
         const qreal side = std::min(bounds.width(), bounds.height());
@@ -127,16 +152,24 @@ void ClassPictureItem::paint(QPainter* painter)
         gradient.setColorAt(0, m_start);
         gradient.setColorAt(1, m_end);
         painter->fillRect(bounds, gradient);
-        return;
+    } else {
+        paintPicture(*painter, bounds);
     }
+    if (m_scrim.alpha() > 0) {
+        painter->fillRect(bounds, m_scrim);
+    }
+}
+
+void ClassPictureItem::paintPicture(QPainter& painter, const QRectF& bounds) const
+{
     // Fill: the picture covers the item, the overflow is cut at the centre.
     const QSizeF scaled = QSizeF(m_image.size()).scaled(bounds.size(), Qt::KeepAspectRatioByExpanding);
     const QRectF source((scaled.width() - bounds.width()) / 2 * m_image.width() / scaled.width(),
                         (scaled.height() - bounds.height()) / 2 * m_image.height() / scaled.height(),
                         bounds.width() * m_image.width() / scaled.width(),
                         bounds.height() * m_image.height() / scaled.height());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(bounds, m_image, source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(bounds, m_image, source);
 }
 
 } // namespace VexloCatalogue

@@ -13,8 +13,9 @@
 namespace VexloCatalogue {
 
 /// Draws one picture of `ClassPictures` scaled to fill the item (cropped, aspect kept), or a
-/// diagonal gradient placeholder while it is not there; loads a class's thumbnail when it gets
-/// its uuid and the picture is not kept yet (its loader lives as long as the item).
+/// diagonal gradient placeholder while it is not there, under an optional `scrim`; loads a
+/// class's thumbnail when it gets its uuid and the picture is not kept yet (its loader lives as
+/// long as the item). Painted opaque when nothing shows through, so what lies behind is not drawn.
 /// Thread contract: main thread (painting on the scene graph's).
 class ClassPictureItem : public QQuickPaintedItem {
     Q_OBJECT
@@ -28,6 +29,9 @@ class ClassPictureItem : public QQuickPaintedItem {
     Q_PROPERTY(QColor placeholderEnd READ placeholderEnd WRITE setPlaceholderEnd NOTIFY placeholderChanged)
     /// Cut to the largest centred circle (an avatar).
     Q_PROPERTY(bool circular READ circular WRITE setCircular NOTIFY circularChanged)
+    /// A veil painted over the picture or placeholder (transparent: none); one layer less to
+    /// draw than an item laid over it.
+    Q_PROPERTY(QColor scrim READ scrim WRITE setScrim NOTIFY scrimChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 
 public:
@@ -47,6 +51,8 @@ public:
     void setPlaceholderEnd(const QColor& color);
     [[nodiscard]] bool circular() const { return m_circular; }
     void setCircular(bool circular);
+    [[nodiscard]] QColor scrim() const { return m_scrim; }
+    void setScrim(const QColor& color);
     [[nodiscard]] bool loaded() const { return !m_image.isNull(); }
 
     void paint(QPainter* painter) override;
@@ -58,11 +64,14 @@ signals:
     void pictureKeyChanged();
     void placeholderChanged();
     void circularChanged();
+    void scrimChanged();
     void loadedChanged();
 
 private:
     [[nodiscard]] QString currentKey() const;
     void refresh();
+    void updateOpaque();
+    void paintPicture(QPainter& painter, const QRectF& bounds) const;
 
     QPointer<ClassPictures> m_pictures;
     QMetaObject::Connection m_connection;
@@ -72,6 +81,7 @@ private:
     bool m_circular = false;
     QColor m_start{0x3a, 0x3f, 0x4b};
     QColor m_end{255, 255, 255, 77};
+    QColor m_scrim{Qt::transparent};
     QImage m_image;
     std::optional<ClassPictures::Loading> m_loading;
 };

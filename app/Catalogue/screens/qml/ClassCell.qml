@@ -4,7 +4,8 @@ import VexloCatalogue
 
 // One class wherever classes are listed as pictures: its small picture under a dark scrim (a
 // gradient until the picture is there), level and language along the top, length and title
-// along the bottom. The texts come display-ready from the class list model.
+// along the bottom. The texts come display-ready from the class list model. The scrim is painted
+// into the picture: a grid of cells is redrawn whole on every frame of a scroll.
 Rectangle {
     id: root
 
@@ -34,11 +35,7 @@ Rectangle {
         uuid: root.pictures ? root.uuid : ""
         placeholderStart: Theme.secondary80
         placeholderEnd: Theme.secondaryVexlo
-    }
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-        opacity: 0.5
+        scrim: Qt.rgba(0, 0, 0, 0.5)
     }
     Row {
         anchors.left: parent.left

@@ -15,17 +15,22 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "InGameScreenModel.h"
 #include "SimulatedRide.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
+#include "VexloPlayer/VexloPlayerLayer.h"
 
 namespace {
 
@@ -54,6 +59,53 @@ public:
     std::function<void()> onClose;
     std::function<void()> onSummary;
 };
+
+/// Whether the class video plays on screen: the player's clock moving on and new pictures
+/// reaching the video layer's sink. A ride whose video never starts still runs its HUD, so the
+/// walk's pictures alone do not tell.
+class VideoProgress final {
+public:
+    VideoProgress(QQuickWindow& window, std::shared_ptr<VexloPlayer::VexloPlayerLayer> player)
+        : m_player(std::move(player))
+    {
+        // The video output is the one child of the layer's view with a video sink.
+        auto* layer = window.findChild<QQuickItem*>(QStringLiteral("videoLayer"));
+        const auto children = layer ? layer->findChildren<QObject*>() : QList<QObject*>{};
+        for (auto* child : children) {
+            if (auto* sink = child->property("videoSink").value<QVideoSink*>()) {
+                m_connection =
+                    QObject::connect(sink, &QVideoSink::videoFrameChanged, sink,
+                                     [this](const QVideoFrame& frame) { m_frames += frame.isValid() ? 1 : 0; });
+                break;
+            }
+        }
+        m_startPosition = m_player->currentTime();
+    }
+    ~VideoProgress() { QObject::disconnect(m_connection); }
+    VideoProgress(const VideoProgress&) = delete;
+    VideoProgress& operator=(const VideoProgress&) = delete;
+
+    /// At least a second of video played and a few pictures shown since the watch began.
+    [[nodiscard]] bool advanced() const
+    {
+        return m_player->isPlaying() && m_player->currentTime() - m_startPosition >= 1.0 && m_frames >= 5;
+    }
+    [[nodiscard]] std::string describe() const
+    {
+        return "playing " + std::string(m_player->isPlaying() ? "yes" : "no") + ", position " +
+               std::to_string(m_startPosition) + " s -> " + std::to_string(m_player->currentTime()) + " s, " +
+               std::to_string(m_frames) + " pictures shown";
+    }
+
+private:
+    std::shared_ptr<VexloPlayer::VexloPlayerLayer> m_player;
+    QMetaObject::Connection m_connection;
+    double m_startPosition = 0;
+    int m_frames = 0;
+};
+
+/// How long the walk waits for the class video to play before it fails.
+constexpr qint64 videoStartLimitMs = 20'000;
 
 constexpr const char* windowQml = R"(
 import QtQuick
@@ -123,6 +175,16 @@ int main(int argc, char* argv[])
         ride = std::make_unique<VexloWorkoutScreen::SimulatedRide>(mainLoop, options);
         model = new InGameScreenModel(mainLoop, ride->screenParts(handBack), &app);
         ride->startRider();
+        if (fakePlatform) {
+            // Without a video the scripted player keeps time with the ride, as a playing video
+            // would: no seek is needed and the synchronising notice stays away.
+            QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&] {
+                const auto player = fakePlatform->lastPlayer();
+                if (player && player->timeControlStatus() == VexloPlayer::TimeControlStatus::playing) {
+                    player->setCurrentTime(VexloPlayer::MediaTime::makeWithSeconds(model->currentTime(), 600));
+                }
+            });
+        }
         window->setProperty("model", QVariant::fromValue(model));
     };
 
@@ -166,7 +228,32 @@ int main(int argc, char* argv[])
         });
         QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
             if (model->currentTime() >= 4 && once("mid-ride")) {
-                later(200, [&] { shoot("mid-ride"); });
+                if (fakePlatform) {
+                    later(200, [&] { shoot("mid-ride"); });
+                    return;
+                }
+                // The picture is of the HUD over the playing video: the video must be seen to
+                // play first (a slow start is waited for), or the walk fails.
+                auto progress = std::make_shared<VideoProgress>(*window, ride->playerController()->player());
+                // Owned by the application until the check is over.
+                auto* poll = new QTimer(&app);
+                auto waited = std::make_shared<QElapsedTimer>();
+                waited->start();
+                QObject::connect(poll, &QTimer::timeout, &app, [&, progress, poll, waited] {
+                    const bool playing = progress->advanced();
+                    if (!playing && waited->elapsed() < videoStartLimitMs) {
+                        return;
+                    }
+                    poll->stop();
+                    std::printf("video: %s\n", progress->describe().c_str());
+                    if (!playing) {
+                        ++failures;
+                        std::fputs("the video does not play\n", stderr);
+                    }
+                    shoot("mid-ride");
+                    poll->deleteLater();
+                });
+                poll->start(250);
             }
         });
         QObject::connect(model, &InGameScreenModel::nextBlockChanged, &app, [&, once] {

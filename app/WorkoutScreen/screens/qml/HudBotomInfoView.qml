@@ -25,6 +25,8 @@ Item {
     }
 
     // The slot of the class's zone graph; until it exists, a line shows how far the ride has come.
+    // It moves a fraction of a point a second: it steps with the HUD, unanimated (an animation
+    // would keep the window redrawing all ride long).
     Item {
         id: graph
         objectName: "classGraph"
@@ -52,7 +54,6 @@ Item {
             height: 4
             radius: 2
             color: root.model.currentZoneColor
-            Behavior on width { NumberAnimation { duration: 1000 } }
         }
     }
 

@@ -47,8 +47,11 @@ Column {
             color: "white"
             border.color: "black"
             border.width: 0.5
-            y: root.tile.markerCentreFromTop - height / 2
-            Behavior on y { NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
+            // The marker glides to each new value; it is placed on whole points so that the
+            // window is redrawn only when it has visibly moved.
+            property real glide: root.tile.markerCentreFromTop - height / 2
+            Behavior on glide { NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
+            y: Math.round(glide)
         }
     }
     Text {
