@@ -3,18 +3,22 @@
 #include <cstdio>
 #include <utility>
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QUrl>
 
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
+#include "Destinations.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
+#include "LinksMenuModel.h"
 #include "LoadAppContentViewModel.h"
 #include "MainBarRows.h"
 #include "MainViewModel.h"
@@ -22,10 +26,12 @@
 #include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
+#include "Shell/IncomingLinkRouter.h"
 #include "StageRecorder.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include "VexloDezedozUI/StringTable.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 
@@ -42,6 +48,18 @@ std::pair<QString, quint16> serviceAddress()
     const QUrl url(QString::fromStdString(base.value_or("http://127.0.0.1:8080")));
     const int port = url.port(url.scheme() == QStringLiteral("https") ? 443 : 80);
     return {url.host(), static_cast<quint16>(port)};
+}
+
+/// The shell's string table, where the web links' addresses are; empty when it cannot be read.
+VexloDezedozUI::StringTable shellStrings()
+{
+    QFile file(QStringLiteral(":/VexloShell/strings/en.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray json = file.readAll();
+    return VexloDezedozUI::StringTable::fromJson(std::string_view(json.constData(), json.size()))
+        .value_or(VexloDezedozUI::StringTable{});
 }
 
 } // namespace
@@ -75,10 +93,14 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows());
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows(),
+                                                        destinationFactories());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
+    m_linksModel = std::make_unique<LinksMenuModel>(
+        [table = shellStrings()](std::string_view key) { return table.localized(key); },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); });
 }
 
 VexloDezedozApp::~VexloDezedozApp()
@@ -97,6 +119,7 @@ bool VexloDezedozApp::load()
         {QStringLiteral("mainModel"), QVariant::fromValue(m_mainViewModel.get())},
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
+        {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
     });
     m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
     if (m_engine->rootObjects().isEmpty()) {
@@ -105,8 +128,8 @@ bool VexloDezedozApp::load()
     const QString folder = qEnvironmentVariable("VEXLO_SCREENSHOTS");
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
     if (!folder.isEmpty() && window != nullptr) {
-        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel, folder,
-                                                     qEnvironmentVariable("VEXLO_QUIT_AT"));
+        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel,
+                                                     m_deeplinker, folder, qEnvironmentVariable("VEXLO_QUIT_AT"));
         m_signIn = ScriptedSignIn::fromEnvironment(*window);
         if (m_signIn) {
             QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
@@ -117,6 +140,19 @@ bool VexloDezedozApp::load()
         }
     }
     return true;
+}
+
+void VexloDezedozApp::openLink(const std::string& link)
+{
+    IncomingLinkRouter(m_deeplinker).open(link);
+    if (!m_engine || m_engine->rootObjects().isEmpty()) {
+        return;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front())) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 } // namespace VexloShell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QQmlApplicationEngine>
 
@@ -24,6 +25,7 @@ class Client;
 
 namespace VexloShell {
 
+class LinksMenuModel;
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
@@ -47,6 +49,10 @@ public:
 
     [[nodiscard]] VexloContainers::Deeplinker& deeplinker() { return m_deeplinker; }
 
+    /// A link from outside (this launch's, or one a later launch handed over; empty: none):
+    /// checked, handed to the deep linker, and the window brought to the front.
+    void openLink(const std::string& link);
+
 private:
     Dispatch::Scheduler& m_main;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<MainViewModel> m_mainViewModel;
     std::unique_ptr<LoadAppContentViewModel> m_loadAppContentViewModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
+    std::unique_ptr<LinksMenuModel> m_linksModel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ScriptedSignIn> m_signIn;

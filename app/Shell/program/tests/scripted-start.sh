@@ -56,6 +56,42 @@ if grep -q "^stage signIn " "$VEXLO_WORK/restart.log"; then
     exit 1
 fi
 
+echo "-- a second launch hands its link to the running program"
+VEXLO_SCREENSHOTS=$out/running timeout 240 "$bin/VexloDezedoz" >"$VEXLO_WORK/running.log" 2>"$VEXLO_WORK/running.err" &
+running=$!
+wait_for_line() { # <log> <pattern>: up to 60 s
+    local _
+    for _ in $(seq 600); do
+        grep -q "$2" "$1" && return 0
+        kill -0 "$running" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "scripted start: no line $2 in $1" >&2
+    cat "$1" "${1%.log}.err" >&2
+    kill "$running" 2>/dev/null || true
+    exit 1
+}
+wait_for_line "$VEXLO_WORK/running.log" "^stage mainBar "
+class_id=0f8fad5b-d9cb-469f-a165-70867728950e
+if ! timeout 60 "$bin/VexloDezedoz" "vexlofitness://classdetails?id=$class_id" >"$VEXLO_WORK/second.log" 2>&1; then
+    echo "scripted start: the second launch did not hand its link over and exit" >&2
+    cat "$VEXLO_WORK/second.log" >&2
+    kill "$running" 2>/dev/null || true
+    exit 1
+fi
+wait_for_line "$VEXLO_WORK/running.log" "^deep-link classdetails $class_id$"
+# A link that is not well formed never reaches the deep linker; the second launch still exits.
+# Links are handled in the order they arrive, so once the next one shows, the first was refused.
+timeout 60 "$bin/VexloDezedoz" "vexlofitness://classdetails?id=42" >>"$VEXLO_WORK/second.log" 2>&1 || true
+timeout 60 "$bin/VexloDezedoz" "vexlofitness://dashboard" >>"$VEXLO_WORK/second.log" 2>&1
+wait_for_line "$VEXLO_WORK/running.log" "^deep-link dashboard -$"
+kill "$running"
+wait "$running" 2>/dev/null || true
+if grep -q "^deep-link classdetails 42" "$VEXLO_WORK/running.log"; then
+    echo "scripted start: a malformed link reached the deep linker" >&2
+    exit 1
+fi
+
 # expect_tab_order <name> <stage> <controls in order, as the audit names them>
 expect_tab_order() {
     local log=$VEXLO_WORK/$1.log stage=$2 order
