@@ -12,28 +12,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "FindVisibleItem.h"
+
 namespace VexloShell {
 
 namespace {
 
 /// How long one step may wait for its control.
 constexpr qint64 stepLimit = 30'000;
-
-QQuickItem* findIn(QQuickItem* item, const QString& objectName)
-{
-    if (item == nullptr) {
-        return nullptr;
-    }
-    if (item->objectName() == objectName && item->isVisible()) {
-        return item;
-    }
-    for (auto* child : item->childItems()) {
-        if (auto* found = findIn(child, objectName)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -75,7 +61,7 @@ void ScriptedSignIn::start()
 
 QQuickItem* ScriptedSignIn::find(const QString& objectName) const
 {
-    return m_window ? findIn(m_window->contentItem(), objectName) : nullptr;
+    return m_window ? findVisibleItem(m_window->contentItem(), objectName) : nullptr;
 }
 
 bool ScriptedSignIn::settled(QQuickItem& item)

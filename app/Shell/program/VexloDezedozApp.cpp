@@ -23,6 +23,7 @@
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
+#include "ScriptedMenu.h"
 #include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
@@ -106,6 +107,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
+    m_menu.reset();
     m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
@@ -135,6 +137,14 @@ bool VexloDezedozApp::load()
             QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
                 if (stage == QStringLiteral("signIn")) {
                     m_signIn->start();
+                }
+            });
+        }
+        m_menu = ScriptedMenu::fromEnvironment(*window, folder);
+        if (m_menu) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_menu.get(), [this](const QString& stage) {
+                if (stage == QStringLiteral("mainBar")) {
+                    m_menu->start();
                 }
             });
         }

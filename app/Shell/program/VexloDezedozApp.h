@@ -29,6 +29,7 @@ class LinksMenuModel;
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
+class ScriptedMenu;
 class ScriptedSignIn;
 class ServiceProbePath;
 class StageRecorder;
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ScriptedSignIn> m_signIn;
+    std::unique_ptr<ScriptedMenu> m_menu;
 };
 
 } // namespace VexloShell

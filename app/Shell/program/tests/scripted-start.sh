@@ -4,7 +4,9 @@
 #   1. with the local service down: the no-connection screen, not a hang;
 #   2. with it up and no stored session: the launch animation, the sign-in screens, a sign-in as
 #      the fixture rider typed into the form, then the main bar with the catalogue;
-#   3. a restart with the stored session: straight to the main bar, no sign-in screens.
+#   3. a restart with the stored session: straight to the main bar, no sign-in screens;
+#   4. with that program running: its Help menu opened (a picture and its entries), then later
+#      launches with links, which hand them to it and exit; only well-formed links reach it.
 # At each stage every control has an accessible name, and Tab reaches the controls in order.
 set -euo pipefail
 bin=$1
@@ -57,7 +59,7 @@ if grep -q "^stage signIn " "$VEXLO_WORK/restart.log"; then
 fi
 
 echo "-- a second launch hands its link to the running program"
-VEXLO_SCREENSHOTS=$out/running timeout 240 "$bin/VexloDezedoz" >"$VEXLO_WORK/running.log" 2>"$VEXLO_WORK/running.err" &
+VEXLO_SCREENSHOTS=$out/running VEXLO_OPEN_MENU=help timeout 240 "$bin/VexloDezedoz" >"$VEXLO_WORK/running.log" 2>"$VEXLO_WORK/running.err" &
 running=$!
 wait_for_line() { # <log> <pattern>: up to 60 s
     local _
@@ -72,6 +74,8 @@ wait_for_line() { # <log> <pattern>: up to 60 s
     exit 1
 }
 wait_for_line "$VEXLO_WORK/running.log" "^stage mainBar "
+# The Help menu: the support page, a separator, the privacy policy and the terms.
+wait_for_line "$VEXLO_WORK/running.log" "^menu help: Help and feedback | - | Privacy policy | Terms and conditions$"
 class_id=0f8fad5b-d9cb-469f-a165-70867728950e
 if ! timeout 60 "$bin/VexloDezedoz" "vexlofitness://classdetails?id=$class_id" >"$VEXLO_WORK/second.log" 2>&1; then
     echo "scripted start: the second launch did not hand its link over and exit" >&2

@@ -12,7 +12,6 @@ C.Popup {
     required property FullScreenPresenter presenter
 
     objectName: "fullScreenSheet"
-    parent: C.Overlay.overlay
     modal: true
     anchors.centerIn: parent
     width: Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, parent ? parent.width : 0))

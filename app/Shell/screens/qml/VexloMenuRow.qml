@@ -75,6 +75,7 @@ Rectangle {
 
     DarkMenu {
         id: fileMenu
+        objectName: "fileMenu"
         Entry {
             text: Localization.localized("menu_quit", Localization.revision)
             action: C.Action { shortcut: StandardKey.Quit; onTriggered: Qt.quit() }
@@ -83,6 +84,7 @@ Rectangle {
 
     DarkMenu {
         id: viewMenu
+        objectName: "viewMenu"
         Entry {
             text: Localization.localized("sidebar_toggle", Localization.revision)
             enabled: root.shell !== null && root.shell.showsMainBar
