@@ -10,6 +10,7 @@
 #include "Containers/AppContext.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/ListOfClassContainer.h"
+#include "Destinations.h"
 #include "DetailScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/AuthenticationAdapter.h"
@@ -112,20 +113,10 @@ std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
     return screen;
 }
 
-/// The devices screen over the session's one device view model, with the readiness light.
+/// The devices screen as a sidebar row.
 std::unique_ptr<QObject> makeDevices(const MainBarRowContext& context)
 {
-    auto& container = context.container;
-    const auto devices = container.getDeviceContainer();
-    if (!devices) {
-        return nullptr;
-    }
-    const auto screen = devices->getListDevices(false, false);
-    return std::make_unique<VexloDevices::ListDevicesScreenModel>(
-        VexloDevices::ListDevicesScreenModel::Dependencies{screen.deviceManagerViewModel, container.semaphoreService(),
-                                                           screen.managerAnalyticsService, screen.isModal,
-                                                           screen.showClose},
-        Dispatch::DispatchQueue::main());
+    return makeListDevicesScreen(context.container, false, false);
 }
 
 } // namespace

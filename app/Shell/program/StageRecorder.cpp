@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include "AccessibilityAudit.h"
+#include "Containers/Deeplinker.h"
 #include "LoadAppContentViewModel.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
@@ -41,8 +44,8 @@ qint64 processAgeAtStart()
 
 } // namespace
 
-StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate, QString folder,
-                             QString quitAt, QObject* parent)
+StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate,
+                             VexloContainers::Deeplinker& deeplinker, QString folder, QString quitAt, QObject* parent)
     : QObject(parent), m_window(&window), m_folder(std::move(folder)), m_quitAt(std::move(quitAt))
 {
     m_folder.mkpath(QStringLiteral("."));
@@ -64,10 +67,23 @@ StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppC
         // Each signed-in shell is followed until the main bar shows.
         if (auto* shell = gate.shell()) {
             connect(shell, &NormalAppViewModel::appStateChanged, this, follow);
+            connect(shell, &NormalAppViewModel::currentTabChanged, this, [shell] {
+                std::printf("tab %s\n", qPrintable(shell->currentTabName()));
+                std::fflush(stdout);
+            });
         }
         follow();
     });
     follow();
+    deeplinker.link.publisher()
+        .sink([](const std::optional<VexloContainers::Deeplinker::Deeplink>& link) {
+            if (link) {
+                std::printf("deep-link %s %s\n", std::string(VexloContainers::urlHost(link->host)).c_str(),
+                            link->id.value_or("-").c_str());
+                std::fflush(stdout);
+            }
+        })
+        .store(m_subscribers);
 }
 
 qint64 StageRecorder::processAge() const

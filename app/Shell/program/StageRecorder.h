@@ -6,7 +6,13 @@
 #include <QPointer>
 #include <QString>
 
+#include "Reactive/CancellableSet.h"
+
 class QQuickWindow;
+
+namespace VexloContainers {
+class Deeplinker;
+}
 
 namespace VexloShell {
 
@@ -19,14 +25,16 @@ class MainViewModel;
 /// with VEXLO_SCREENSHOTS (the folder) and optionally VEXLO_QUIT_AT (the stage). Each stage's
 /// line also gives the time from the process's start to the stage's first frame
 /// ("first-frame <stage> <ms>"), for the cold-start benchmark. With each picture it prints the
-/// stage's accessibility audit (unnamed controls and the tab order, `AccessibilityAudit`).
+/// stage's accessibility audit (unnamed controls and the tab order, `AccessibilityAudit`). Links
+/// that reach the deep linker ("deep-link <host> <id>") and the signed-in shell's selected tab
+/// ("tab <name>") are printed as they change, for walks that hand the program links.
 /// Thread contract: main thread only.
 class StageRecorder : public QObject {
     Q_OBJECT
 
 public:
-    StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate, QString folder,
-                  QString quitAt, QObject* parent = nullptr);
+    StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate,
+                  VexloContainers::Deeplinker& deeplinker, QString folder, QString quitAt, QObject* parent = nullptr);
 
 signals:
     /// A stage's picture was taken (its transition has ended).
@@ -42,6 +50,7 @@ private:
     QString m_quitAt;
     QString m_last;
     QElapsedTimer m_sinceStart;
+    Reactive::CancellableSet m_subscribers;
 };
 
 } // namespace VexloShell

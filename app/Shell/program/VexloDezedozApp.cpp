@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QHostAddress>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -11,6 +13,7 @@
 
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
+#include "Destinations.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
 #include "Dispatch/Scheduler.h"
@@ -18,21 +21,25 @@
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
+#include "LinksMenuModel.h"
 #include "LoadAppContentViewModel.h"
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
 #include "ScriptedDevicesWalk.h"
+#include "ScriptedMenu.h"
 #include "ScriptedRide.h"
 #include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
+#include "Shell/IncomingLinkRouter.h"
 #include "StageRecorder.h"
 #include "SystemNetworkPath.h"
 #include "VXCommDeviceFramework/SimulatedBluetooth.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include "VexloDezedozUI/StringTable.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/Reachability.h"
 #include "VexloHttpFetcher/URLSession.h"
@@ -62,6 +69,18 @@ deviceLibrary(const std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth>& 
         radios->configure(options);
     }
     return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
+}
+
+/// The shell's string table, where the web links' addresses are; empty when it cannot be read.
+VexloDezedozUI::StringTable shellStrings()
+{
+    QFile file(QStringLiteral(":/VexloShell/strings/en.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray json = file.readAll();
+    return VexloDezedozUI::StringTable::fromJson(std::string_view(json.constData(), json.size()))
+        .value_or(VexloDezedozUI::StringTable{});
 }
 
 } // namespace
@@ -105,10 +124,14 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost());
+            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost(),
+                                                        destinationFactories());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
+    m_linksModel = std::make_unique<LinksMenuModel>(
+        [table = shellStrings()](std::string_view key) { return table.localized(key); },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); });
 }
 
 VexloDezedozApp::~VexloDezedozApp()
@@ -116,6 +139,7 @@ VexloDezedozApp::~VexloDezedozApp()
     // The window goes first: its bindings read the models.
     m_devicesWalk.reset();
     m_ride.reset();
+    m_menu.reset();
     m_signIn.reset();
     m_recorder.reset();
     m_engine.reset();
@@ -133,6 +157,7 @@ bool VexloDezedozApp::load()
         {QStringLiteral("mainModel"), QVariant::fromValue(m_mainViewModel.get())},
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
+        {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
     });
     m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
     if (m_engine->rootObjects().isEmpty()) {
@@ -141,8 +166,8 @@ bool VexloDezedozApp::load()
     const QString folder = qEnvironmentVariable("VEXLO_SCREENSHOTS");
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
     if (!folder.isEmpty() && window != nullptr) {
-        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel, folder,
-                                                     qEnvironmentVariable("VEXLO_QUIT_AT"));
+        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel,
+                                                     m_deeplinker, folder, qEnvironmentVariable("VEXLO_QUIT_AT"));
         m_signIn = ScriptedSignIn::fromEnvironment(*window);
         if (m_signIn) {
             QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
@@ -169,8 +194,29 @@ bool VexloDezedozApp::load()
                 }
             });
         }
+        m_menu = ScriptedMenu::fromEnvironment(*window, folder);
+        if (m_menu) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_menu.get(), [this](const QString& stage) {
+                if (stage == QStringLiteral("mainBar")) {
+                    m_menu->start();
+                }
+            });
+        }
     }
     return true;
+}
+
+void VexloDezedozApp::openLink(const std::string& link)
+{
+    IncomingLinkRouter(m_deeplinker).open(link);
+    if (!m_engine || m_engine->rootObjects().isEmpty()) {
+        return;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front())) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 } // namespace VexloShell

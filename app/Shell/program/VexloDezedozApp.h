@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QQmlApplicationEngine>
 
@@ -27,11 +28,13 @@ class Client;
 
 namespace VexloShell {
 
+class LinksMenuModel;
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
 class ScriptedDevicesWalk;
 class ScriptedRide;
+class ScriptedMenu;
 class ScriptedSignIn;
 class ServiceProbePath;
 class StageRecorder;
@@ -52,6 +55,10 @@ public:
 
     [[nodiscard]] VexloContainers::Deeplinker& deeplinker() { return m_deeplinker; }
 
+    /// A link from outside (this launch's, or one a later launch handed over; empty: none):
+    /// checked, handed to the deep linker, and the window brought to the front.
+    void openLink(const std::string& link);
+
 private:
     Dispatch::Scheduler& m_main;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
@@ -63,11 +70,13 @@ private:
     std::unique_ptr<MainViewModel> m_mainViewModel;
     std::unique_ptr<LoadAppContentViewModel> m_loadAppContentViewModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
+    std::unique_ptr<LinksMenuModel> m_linksModel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<StageRecorder> m_recorder;
     std::unique_ptr<ScriptedSignIn> m_signIn;
     std::unique_ptr<ScriptedDevicesWalk> m_devicesWalk;
     std::unique_ptr<ScriptedRide> m_ride;
+    std::unique_ptr<ScriptedMenu> m_menu;
 };
 
 } // namespace VexloShell

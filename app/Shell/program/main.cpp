@@ -1,18 +1,40 @@
-// VexloDezedoz: the program. Builds the application context (which starts the start-up work),
-// binds the main queue to Qt's loop and shows the one window.
+// VexloDezedoz: the program. Keeps to one instance per user (a later launch hands its link to the
+// running one and exits), builds the application context (which starts the start-up work), binds
+// the main queue to Qt's loop and shows the one window.
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include <QGuiApplication>
+#include <QStringList>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "Shell/ApplicationLifecycle.h"
+#include "Shell/SingleInstance.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloDezedozApp.h"
 
 // The shell's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
+
+namespace {
+
+/// The link the desktop opened the program with (its scheme handler passes it as the one
+/// argument); Qt has taken its own options out by now.
+std::string launchLink(const QStringList& arguments)
+{
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (!arguments.at(index).startsWith(QLatin1Char('-'))) {
+            return arguments.at(index).toStdString();
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -28,14 +50,36 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    int status = 0;
-    {
-        VexloShell::VexloDezedozApp program(mainLoop);
-        if (!program.load()) {
-            return 1;
-        }
-        status = QGuiApplication::exec();
+    // Links handed over arrive on the main queue, so not before the loop runs: by then the
+    // program exists.
+    std::unique_ptr<VexloShell::VexloDezedozApp> program;
+    const std::string link = launchLink(QCoreApplication::arguments());
+    auto started = VexloShell::SingleInstance::start(VexloShell::SingleInstance::defaultSocketPath(), link, mainLoop,
+                                                     [&program](const std::string& handed) {
+                                                         if (program) {
+                                                             program->openLink(handed);
+                                                         }
+                                                     });
+    if (!started) {
+        std::fprintf(stderr, "VexloDezedoz: %s\n", started.error().c_str());
+        return 1;
     }
+    if (!started->instance) {
+        // The running instance has the link and shows its window.
+        return 0;
+    }
+
+    int status = 0;
+    program = std::make_unique<VexloShell::VexloDezedozApp>(mainLoop);
+    if (!program->load()) {
+        return 1;
+    }
+    program->openLink(link);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [] { VexloShell::ApplicationLifecycle::applicationWillTerminate(); });
+    status = QGuiApplication::exec();
+    started->instance.reset();
+    program.reset();
     VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     return status;
 }

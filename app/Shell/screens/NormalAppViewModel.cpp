@@ -17,10 +17,15 @@ namespace VexloShell {
 
 NormalAppViewModel::NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
                                        VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main,
-                                       std::vector<MainBarRow> rows, InGameHost inGame, QObject* parent)
+                                       std::vector<MainBarRow> rows, InGameHost inGame,
+                                       AppCoordinator::Factories destinations, QObject* parent)
     : QObject(parent), m_container(std::move(container)), m_deeplinker(deeplinker), m_main(main),
-      m_rows(std::move(rows)), m_inGame(std::move(inGame)), m_self(std::make_shared<NormalAppViewModel*>(this))
+      m_rows(std::move(rows)), m_inGame(std::move(inGame)),
+      m_coordinator(std::make_unique<AppCoordinator>(m_container, std::move(destinations))),
+      m_sheetPresenter(std::make_unique<FullScreenPresenter>(*m_coordinator)),
+      m_self(std::make_shared<NormalAppViewModel*>(this))
 {
+    QQmlEngine::setObjectOwnership(m_sheetPresenter.get(), QQmlEngine::CppOwnership);
     for (const auto& row : m_rows) {
         m_rowNames.append(row.name);
     }
@@ -208,6 +213,7 @@ void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::Us
     if (user && VexloDomain::UserMapping::isProfileIncomplete(*user)) {
         m_sheet = QStringLiteral("parq");
         emit sheetChanged();
+        m_sheetPresenter->present(VexloScreens::Parq{});
         return;
     }
     // A workout on screen stays there; its end brings the main bar.

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "AppCoordinator.h"
+#include "FullScreenPresenter.h"
 #include "InGameHost.h"
 #include "MainBarRow.h"
 #include "Reactive/CancellableSet.h"
@@ -42,6 +44,8 @@ class NormalAppViewModel : public QObject {
     /// The selected tab's name ("dashboard", "listofclass", ...).
     Q_PROPERTY(QString currentTabName READ currentTabName NOTIFY currentTabChanged)
     Q_PROPERTY(QString sheet READ sheet NOTIFY sheetChanged)
+    /// The shell's sheet (the questionnaire for an incomplete profile), built by the coordinator.
+    Q_PROPERTY(VexloShell::FullScreenPresenter* sheetPresenter READ sheetPresenter CONSTANT)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(QStringList rows READ rows CONSTANT)
     /// The selected row's QML view; empty when the selected tab has no row.
@@ -74,11 +78,12 @@ public:
     static constexpr auto deeplinkDelay = std::chrono::milliseconds(300);
 
     /// `rows`: the sidebar's destinations whose screens exist, in the bar's order; `inGame`: how
-    /// a class chosen to play is shown. The model follows the application context's class to
-    /// play from its construction. `deeplinker` and `main` must outlive the model.
+    /// a class chosen to play is shown; `destinations`: how the secondary screens that exist are
+    /// built (the rider's coordinator). The model follows the application context's class to play
+    /// from its construction. `deeplinker` and `main` must outlive the model.
     NormalAppViewModel(std::shared_ptr<VexloContainers::AppContainer> container,
                        VexloContainers::Deeplinker& deeplinker, Dispatch::Scheduler& main, std::vector<MainBarRow> rows,
-                       InGameHost inGame = {}, QObject* parent = nullptr);
+                       InGameHost inGame = {}, AppCoordinator::Factories destinations = {}, QObject* parent = nullptr);
     ~NormalAppViewModel() override;
 
     /// The tab of a raw value; none outside 0 to 5.
@@ -92,6 +97,9 @@ public:
     Q_INVOKABLE void select(const QString& row);
     void setCurrentTab(Tabs tab);
     [[nodiscard]] QString sheet() const { return m_sheet; }
+    [[nodiscard]] FullScreenPresenter* sheetPresenter() { return m_sheetPresenter.get(); }
+    /// The rider's coordinator: builds the secondary screens for sheets and picked records.
+    [[nodiscard]] const AppCoordinator& coordinator() const { return *m_coordinator; }
     [[nodiscard]] bool sidebarVisible() const { return m_sidebarVisible; }
     [[nodiscard]] QStringList rows() const { return m_rowNames; }
     [[nodiscard]] QUrl currentView() const;
@@ -144,6 +152,8 @@ private:
     Tabs m_currentTab = Tabs::dashboard;
     QString m_sheet;
     bool m_sidebarVisible = true;
+    std::unique_ptr<AppCoordinator> m_coordinator;
+    std::unique_ptr<FullScreenPresenter> m_sheetPresenter;
     std::shared_ptr<StartAppUseCase> m_startAppUseCase;
     Reactive::CancellableSet m_subscribers;
     std::shared_ptr<NormalAppViewModel*> m_self;

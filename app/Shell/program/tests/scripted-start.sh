@@ -4,7 +4,9 @@
 #   1. with the local service down: the no-connection screen, not a hang;
 #   2. with it up and no stored session: the launch animation, the sign-in screens, a sign-in as
 #      the fixture rider typed into the form, then the main bar with the catalogue;
-#   3. a restart with the stored session: straight to the main bar, no sign-in screens.
+#   3. a restart with the stored session: straight to the main bar, no sign-in screens;
+#   4. with that program running: its Help menu opened (a picture and its entries), then later
+#      launches with links, which hand them to it and exit; only well-formed links reach it.
 # At each stage every control has an accessible name, and Tab reaches the controls in order.
 # With "devices": a sign-in, then the devices screen from the main bar over the simulated radios
 # (the scan, the trainer and the strap connected from their rows, the trainer's link dropped and
@@ -115,6 +117,44 @@ run restart mainBar
 expect_stages restart launch mainBar
 if grep -q "^stage signIn " "$VEXLO_WORK/restart.log"; then
     echo "scripted start: the restart showed the sign-in screens despite the stored session" >&2
+    exit 1
+fi
+
+echo "-- a second launch hands its link to the running program"
+VEXLO_SCREENSHOTS=$out/running VEXLO_OPEN_MENU=help timeout 240 "$bin/VexloDezedoz" >"$VEXLO_WORK/running.log" 2>"$VEXLO_WORK/running.err" &
+running=$!
+wait_for_line() { # <log> <pattern>: up to 60 s
+    local _
+    for _ in $(seq 600); do
+        grep -q "$2" "$1" && return 0
+        kill -0 "$running" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "scripted start: no line $2 in $1" >&2
+    cat "$1" "${1%.log}.err" >&2
+    kill "$running" 2>/dev/null || true
+    exit 1
+}
+wait_for_line "$VEXLO_WORK/running.log" "^stage mainBar "
+# The Help menu: the support page, a separator, the privacy policy and the terms.
+wait_for_line "$VEXLO_WORK/running.log" "^menu help: Help and feedback | - | Privacy policy | Terms and conditions$"
+class_id=0f8fad5b-d9cb-469f-a165-70867728950e
+if ! timeout 60 "$bin/VexloDezedoz" "vexlofitness://classdetails?id=$class_id" >"$VEXLO_WORK/second.log" 2>&1; then
+    echo "scripted start: the second launch did not hand its link over and exit" >&2
+    cat "$VEXLO_WORK/second.log" >&2
+    kill "$running" 2>/dev/null || true
+    exit 1
+fi
+wait_for_line "$VEXLO_WORK/running.log" "^deep-link classdetails $class_id$"
+# A link that is not well formed never reaches the deep linker; the second launch still exits.
+# Links are handled in the order they arrive, so once the next one shows, the first was refused.
+timeout 60 "$bin/VexloDezedoz" "vexlofitness://classdetails?id=42" >>"$VEXLO_WORK/second.log" 2>&1 || true
+timeout 60 "$bin/VexloDezedoz" "vexlofitness://dashboard" >>"$VEXLO_WORK/second.log" 2>&1
+wait_for_line "$VEXLO_WORK/running.log" "^deep-link dashboard -$"
+kill "$running"
+wait "$running" 2>/dev/null || true
+if grep -q "^deep-link classdetails 42" "$VEXLO_WORK/running.log"; then
+    echo "scripted start: a malformed link reached the deep linker" >&2
     exit 1
 fi
 

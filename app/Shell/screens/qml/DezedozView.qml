@@ -152,4 +152,7 @@ Rectangle {
             }
         }
     }
+
+    // The shell's sheet (the questionnaire for an incomplete profile).
+    FullScreenSheet { presenter: root.model.sheetPresenter }
 }

@@ -5,14 +5,15 @@ import VexloDezedozUI
 import VexloShell
 
 // The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
-// allows. Its content is the main view; the sign-in screens and the signed-in shell come from
-// the program's models.
+// allows, with its menu row (File, View, Help). Its content is the main view; the sign-in screens
+// and the signed-in shell come from the program's models.
 Window {
     id: window
 
     required property MainViewModel mainModel
     required property LoadAppContentViewModel gateModel
     required property AuthScreenModel signInModel
+    required property LinksMenuModel linksModel
 
     objectName: "vexloDezedozWindow"
     title: "Vexlo"
@@ -25,8 +26,19 @@ Window {
 
     Component.onCompleted: Localization.addTable(":/VexloShell/strings/en.json")
 
+    VexloMenuRow {
+        id: menuRow
+        anchors.left: parent.left
+        anchors.right: parent.right
+        shell: window.gateModel.shell
+        links: window.linksModel
+    }
+
     MainView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: menuRow.bottom
+        anchors.bottom: parent.bottom
         model: window.mainModel
         rootContent: Component {
             LoadAppContentView {

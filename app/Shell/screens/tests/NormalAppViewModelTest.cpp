@@ -23,11 +23,12 @@ struct Shell {
     VexloContainers::Deeplinker deeplinker;
     std::unique_ptr<NormalAppViewModel> model;
 
-    explicit Shell(std::vector<MainBarRow> rows = {})
+    explicit Shell(std::vector<MainBarRow> rows = {}, AppCoordinator::Factories destinations = {})
     {
         fixture.signIn();
         auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("rider@vexlo.test"));
-        model = std::make_unique<NormalAppViewModel>(container, deeplinker, fixture.scheduler, std::move(rows));
+        model = std::make_unique<NormalAppViewModel>(container, deeplinker, fixture.scheduler, std::move(rows),
+                                                     InGameHost{}, std::move(destinations));
     }
     void link(Host host) { deeplinker.link = VexloContainers::Deeplinker::Deeplink{std::nullopt, host}; }
 };
@@ -100,6 +101,51 @@ TEST(NormalAppViewModelTest, StartUpEndsOnTheMainBarOrTheQuestionnaire)
     // The fixture's rider has no FTP: the questionnaire, and the first loading stays.
     EXPECT_EQ(shell.model->sheet(), QStringLiteral("parq"));
     EXPECT_EQ(shell.model->appState(), NormalAppViewModel::AppStates::firstLoading);
+    // The questionnaire's screen is not built here: its sheet holds only the Close button.
+    auto* sheet = shell.model->sheetPresenter();
+    EXPECT_TRUE(sheet->isOpen());
+    EXPECT_EQ(sheet->item(), VexloScreens(VexloScreens::Parq{}));
+    EXPECT_EQ(sheet->screen(), nullptr);
+}
+
+TEST(NormalAppViewModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePickHoweverItCloses)
+{
+    int built = 0;
+    AppCoordinator::Factories destinations{
+        {VexloScreens(VexloScreens::ListDevices{}).id(),
+         {QUrl("qrc:/Devices/ListDevices.qml"),
+          [&built](VexloContainers::AppContainer&, const VexloScreens&) {
+              ++built;
+              return std::make_unique<QObject>();
+          }}},
+    };
+    Shell shell({}, std::move(destinations));
+    auto& sheet = *shell.model->sheetPresenter();
+    int changes = 0;
+    QObject::connect(&sheet, &FullScreenPresenter::itemChanged, [&changes] { ++changes; });
+    EXPECT_FALSE(sheet.isOpen());
+
+    sheet.present(VexloScreens::ListDevices{});
+    EXPECT_TRUE(sheet.isOpen());
+    EXPECT_EQ(sheet.view(), QUrl("qrc:/Devices/ListDevices.qml"));
+    EXPECT_NE(sheet.screen(), nullptr);
+    EXPECT_EQ(built, 1);
+
+    // The content went away (the screen closed itself, Escape, the Close button): the pick is
+    // emptied; the second report of the same close changes nothing.
+    sheet.dismiss();
+    sheet.dismiss();
+    EXPECT_FALSE(sheet.isOpen());
+    EXPECT_FALSE(sheet.item().has_value());
+    EXPECT_EQ(sheet.screen(), nullptr);
+    EXPECT_EQ(changes, 2);
+
+    // A destination without a screen here: the Close-only sheet.
+    sheet.present(VexloScreens::Filters{});
+    EXPECT_TRUE(sheet.isOpen());
+    EXPECT_EQ(sheet.screen(), nullptr);
+    EXPECT_TRUE(sheet.view().isEmpty());
+    EXPECT_EQ(built, 1);
 }
 
 TEST(NormalAppViewModelTest, RowsBuildTheirScreenOnceAndOpenLinks)

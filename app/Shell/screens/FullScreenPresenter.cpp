@@ -1,0 +1,41 @@
+#include "FullScreenPresenter.h"
+
+namespace VexloShell {
+
+FullScreenPresenter::FullScreenPresenter(const AppCoordinator& coordinator, QObject* parent)
+    : QObject(parent), m_coordinator(coordinator)
+{}
+
+FullScreenPresenter::~FullScreenPresenter() = default;
+
+void FullScreenPresenter::present(const VexloScreens& item)
+{
+    releaseScreen();
+    m_item = item;
+    m_view = QUrl();
+    if (auto destination = m_coordinator.destinationView(item)) {
+        m_view = destination->view;
+        m_screen = std::move(destination->screen);
+    }
+    emit itemChanged();
+}
+
+void FullScreenPresenter::dismiss()
+{
+    if (!m_item) {
+        return;
+    }
+    m_item.reset();
+    m_view = QUrl();
+    releaseScreen();
+    emit itemChanged();
+}
+
+void FullScreenPresenter::releaseScreen()
+{
+    if (m_screen) {
+        m_retired = std::move(m_screen);
+    }
+}
+
+} // namespace VexloShell

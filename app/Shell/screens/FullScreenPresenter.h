@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include "AppCoordinator.h"
+
+namespace VexloShell {
+
+/// Shows one picked record (a class, a past activity) as a large sheet over the window, with the
+/// detail screen the coordinator builds for it, and empties the pick when the sheet goes, however
+/// it goes (the screen closes itself, the rider dismisses it, its content disappears). A pick
+/// whose screen is not built in this program opens a sheet with only a Close button. The sheet
+/// is at least 800 by 600, ideally 1280 by 920, centred.
+/// Thread contract: main thread only.
+class FullScreenPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shell")
+    Q_PROPERTY(bool open READ isOpen NOTIFY itemChanged)
+    /// The detail screen's QML view; empty for the Close-only sheet.
+    Q_PROPERTY(QUrl view READ view NOTIFY itemChanged)
+    Q_PROPERTY(QObject* screen READ screen NOTIFY itemChanged)
+    Q_PROPERTY(int minimumWidth READ minimumWidth CONSTANT)
+    Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
+    Q_PROPERTY(int idealWidth READ idealWidth CONSTANT)
+    Q_PROPERTY(int idealHeight READ idealHeight CONSTANT)
+
+public:
+    /// `coordinator` must outlive the presenter.
+    explicit FullScreenPresenter(const AppCoordinator& coordinator, QObject* parent = nullptr);
+    ~FullScreenPresenter() override;
+
+    /// Opens the sheet for a pick (a class or an activity detail); replaces what it showed.
+    void present(const VexloScreens& item);
+    /// The sheet went: the pick is emptied. Called again when already closed, it changes nothing.
+    Q_INVOKABLE void dismiss();
+
+    [[nodiscard]] const std::optional<VexloScreens>& item() const { return m_item; }
+    [[nodiscard]] bool isOpen() const { return m_item.has_value(); }
+    [[nodiscard]] QUrl view() const { return m_view; }
+    [[nodiscard]] QObject* screen() const { return m_screen.get(); }
+    [[nodiscard]] static int minimumWidth() { return 800; }
+    [[nodiscard]] static int minimumHeight() { return 600; }
+    [[nodiscard]] static int idealWidth() { return 1280; }
+    [[nodiscard]] static int idealHeight() { return 920; }
+
+signals:
+    /// The pick changed (opened, replaced or emptied).
+    void itemChanged();
+
+private:
+    /// Keeps the screen model going out until the next change: its view still reads it while it goes.
+    void releaseScreen();
+
+    const AppCoordinator& m_coordinator;
+    std::optional<VexloScreens> m_item;
+    QUrl m_view;
+    std::unique_ptr<QObject> m_screen;
+    std::unique_ptr<QObject> m_retired;
+};
+
+} // namespace VexloShell

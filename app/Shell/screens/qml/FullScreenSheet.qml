@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import VexloDezedozUI
+import VexloShell
+
+// A sheet over the window with the destination the presenter holds: its screen's view with the
+// screen model, or only a Close button when that screen is not built here. However it closes,
+// the presenter hears of it and empties the pick.
+C.Popup {
+    id: root
+
+    required property FullScreenPresenter presenter
+
+    objectName: "fullScreenSheet"
+    modal: true
+    anchors.centerIn: parent
+    width: Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, parent ? parent.width : 0))
+    height: Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, parent ? parent.height : 0))
+    padding: 0
+    closePolicy: C.Popup.CloseOnEscape
+    visible: presenter.open
+    background: Rectangle { color: Theme.secondaryVexlo; radius: 12 }
+
+    onClosed: presenter.dismiss()
+
+    contentItem: Loader {
+        id: content
+
+        function show() {
+            if (!root.presenter.open)
+                sourceComponent = null
+            else if (root.presenter.screen)
+                setSource(root.presenter.view, { model: root.presenter.screen })
+            else
+                sourceComponent = closeOnly
+        }
+
+        objectName: "fullScreenContent"
+        Component.onCompleted: show()
+        Connections {
+            target: root.presenter
+            function onItemChanged() { content.show() }
+        }
+    }
+
+    Component {
+        id: closeOnly
+        Item {
+            CloseButton {
+                objectName: "fullScreenClose"
+                x: 24
+                y: 8
+                Accessible.name: text
+                onActionTriggered: root.presenter.dismiss()
+            }
+        }
+    }
+}
