@@ -1,5 +1,6 @@
 #include "profiles/BTLEMsgKinetic.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace VXCommDeviceFramework {
@@ -47,7 +48,10 @@ void BTLEMsgKinetic::descramble(std::span<std::uint8_t> bytes, const Cipher& cip
 
 BTLEMsgKinetic::BTLEMsgKinetic(const BTLEMsg& received, const Cipher& cipher) : BTLEMsg(received)
 {
-    std::vector<std::uint8_t> plain(received.bytes().begin(), received.bytes().end());
+    std::array<std::uint8_t, kMaxLength> buffer{};
+    const auto incoming = received.bytes();
+    std::copy(incoming.begin(), incoming.end(), buffer.begin());
+    const std::span plain(buffer.data(), incoming.size());
     descramble(plain, cipher);
     for (std::size_t i = 0; i < plain.size(); ++i) {
         put(i, plain[i]);

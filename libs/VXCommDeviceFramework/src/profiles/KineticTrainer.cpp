@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include <fmt/ostream.h>
+
 #include "ANTDevice.h"
 #include "CommsLog.h"
 #include "PayloadHelper.h"
@@ -40,7 +42,8 @@ void KineticTrainer::incomingBtleMsg(const BTLEMsg& msg)
         return;
     }
     const BTLEMsgKinetic plain(msg, *cipher);
-    logDebug("Unciphered Kinetic: {}", plain.toString());
+    // Streamed: the text is only made when debug lines are written.
+    logDebug("Unciphered Kinetic: {}", fmt::streamed(plain));
     logDebug("Resistance: {}, power: {}, speed: {}, cadence: {}", plain.targetResistance(), plain.power(),
              plain.speed(), plain.cadence());
     m_device->setSensorValue(SENSOR_POWER, plain.power());
