@@ -8,6 +8,7 @@
 #include "profiles/EliteTrainer.h"
 #include "profiles/HeartRate.h"
 #include "profiles/KeiserM3i.h"
+#include "profiles/KineticTrainer.h"
 #include "profiles/Powermeter.h"
 #include "profiles/SarisTrainer.h"
 #include "profiles/Speed.h"
@@ -262,6 +263,8 @@ std::unique_ptr<IBTLEProfile> DevProfileFactory::makeBtleProfile(ProfileClass pr
         return std::make_unique<WahooBike>(facade);
     case ProfileClass::KeiserM3i:
         return std::make_unique<KeiserM3i>(facade);
+    case ProfileClass::KineticTrainer:
+        return std::make_unique<KineticTrainer>(facade);
     default:
         logDebug("No Bluetooth LE profile class built for kind {}", static_cast<int>(profile));
         return nullptr;

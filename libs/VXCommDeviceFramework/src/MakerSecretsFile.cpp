@@ -79,7 +79,9 @@ std::expected<MakerSecrets, std::string> MakerSecretsFile::read(const std::files
     const auto secret = member(document, "secretByte", 1);
     const auto command = member(document, "commandGuard", 6);
     const auto maintenance = member(document, "maintenanceGuard", 3);
-    for (const auto* result : {&secret, &command, &maintenance}) {
+    const auto kineticTable = member(document, "kineticCipherTable", 256);
+    const auto kineticMask = member(document, "kineticSeedMask", 1);
+    for (const auto* result : {&secret, &command, &maintenance, &kineticTable, &kineticMask}) {
         if (!result->has_value()) {
             return std::unexpected(path.string() + ": " + result->error());
         }
@@ -93,6 +95,12 @@ std::expected<MakerSecrets, std::string> MakerSecretsFile::read(const std::files
     }
     if (*maintenance) {
         secrets.maintenanceGuard = toArray<3>(**maintenance);
+    }
+    if (*kineticTable) {
+        secrets.kineticCipherTable = toArray<256>(**kineticTable);
+    }
+    if (*kineticMask) {
+        secrets.kineticSeedMask = (**kineticMask)[0];
     }
     return secrets;
 }

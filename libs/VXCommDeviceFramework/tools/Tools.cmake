@@ -61,6 +61,27 @@ if(VEXLO_BUILD_TESTS)
       TIMEOUT 60)
   endforeach()
 
+  # The same on a virtual clock, for the peers added since (quick, and they may run in parallel);
+  # the Corsa, an ANT trainer on the maker's private network, has no ERG to settle.
+  foreach(name IN ITEMS "Kinetic Smart Control" "Wahoo Kickr Bike" "Keiser M3i" "Vexlo Corsa")
+    string(REPLACE " " "" caseName "${name}")
+    add_test(NAME VXCommDeviceFramework.vexlo-devices.scanLists${caseName}
+      COMMAND vexlo-devices --virtual-time scan --seconds 3)
+    set_tests_properties(VXCommDeviceFramework.vexlo-devices.scanLists${caseName} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${name}"
+      LABELS VXCommDeviceFramework
+      TIMEOUT 60)
+  endforeach()
+  foreach(name IN ITEMS "Kinetic Smart Control 5E1A" "KICKR BIKE 5E1A")
+    string(REPLACE " " "" caseName "${name}")
+    add_test(NAME VXCommDeviceFramework.vexlo-devices.setPower${caseName}
+      COMMAND vexlo-devices --virtual-time set-power "${name}" 200 --seconds 8)
+    set_tests_properties(VXCommDeviceFramework.vexlo-devices.setPower${caseName} PROPERTIES
+      PASS_REGULAR_EXPRESSION "target power set to 200 W.*power (19[6-9]|20[0-4]) W"
+      LABELS VXCommDeviceFramework
+      TIMEOUT 60)
+  endforeach()
+
   # Usage errors must give exit code 2 exactly, which a plain WILL_FAIL cannot tell apart.
   foreach(case IN ITEMS "frobnicate" "watch" "scan|--seconds|x" "set-power|HR|-5" "--bogus|scan"
                        "--backend|scan" "--backend|bogus|scan" "--backend|bluez|--virtual-time|scan")

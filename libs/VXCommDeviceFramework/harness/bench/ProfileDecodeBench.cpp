@@ -18,8 +18,10 @@
 #include "SensorManager.h"
 #include "UserConfig.h"
 #include "profiles/ANTPlusTrainer.h"
+#include "profiles/BTLEMsgKinetic.h"
 #include "profiles/DezedozMachine.h"
 #include "profiles/HeartRate.h"
+#include "profiles/KineticTrainer.h"
 #include "profiles/Powermeter.h"
 #include "profiles/SpeedCadence.h"
 #include "profiles/StagesTrainer.h"
@@ -29,6 +31,7 @@
 #include "profiles/VexloPrivateTrainer.h"
 #include "profiles/WattbikeTrainer.h"
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+#include <VXCommDeviceFramework/MakerSecrets.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework {
@@ -95,9 +98,10 @@ BTLEMsg btle(BTLECharacteristicUUID characteristic, std::vector<std::uint8_t> by
 }
 
 template <class Profile>
-void run(benchmark::State& state, const std::array<BTLEMsg, 2>& messages)
+void run(benchmark::State& state, const std::array<BTLEMsg, 2>& messages, const MakerSecrets& secrets = {})
 {
     Rig rig;
+    rig.helper.setMakerSecrets(secrets);
     Profile profile(&rig.device->facade());
     std::size_t next = 0;
     for (auto _ : state) {
@@ -244,6 +248,25 @@ void MaintenanceStatus(benchmark::State& state)
                           {btle(CHAR_VEXLO_MAINTENANCE_STATUS, {0x1A}), btle(CHAR_VEXLO_MAINTENANCE_STATUS, {0x18})});
 }
 
+void KineticNotification(benchmark::State& state)
+{
+    // The bench's own table and mask, not the trainer's: the cost does not depend on them.
+    MakerSecrets secrets;
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = static_cast<std::uint8_t>(i * 73 + 41);
+    }
+    secrets.kineticCipherTable = table;
+    secrets.kineticSeedMask = 0x5A;
+    const auto notification = [&secrets](std::uint8_t watts) {
+        std::array<std::uint8_t, 18> bytes{0x00, 0x00, 0x10, 0x00, watts, 0x00, 0xCB, 0x00, 0x00,
+                                           0x00, 0x61, 0xA8, 0x5A, 0x00,  0x00, 0x75, 0x30, 0x77};
+        BTLEMsgKinetic::scramble(bytes, *BTLEMsgKinetic::Cipher::from(secrets));
+        return BTLEMsg(SERVICE_KINETIC, CHAR_KINETIC_POWER, bytes.data(), 18, false);
+    };
+    run<KineticTrainer>(state, {notification(0xC8), notification(0xCA)}, secrets);
+}
+
 BENCHMARK(HeartRateMeasurement);
 BENCHMARK(SpeedCadenceMeasurement);
 BENCHMARK(CyclingPowerMeasurement);
@@ -257,6 +280,7 @@ BENCHMARK(VexloMagnitude);
 BENCHMARK(VexloFecPageOverBluetooth);
 BENCHMARK(CorsaPowerAndSpeedPages);
 BENCHMARK(MaintenanceStatus);
+BENCHMARK(KineticNotification);
 
 } // namespace
 } // namespace VXCommDeviceFramework

@@ -1,12 +1,12 @@
 // Feeds arbitrary notifications and pages to the makers' vendor profiles (Wattbike, Stages, the
-// maker's private trainer and its maintenance service, Corsa) over a real device facade: every
+// maker's private trainer and its maintenance service, Corsa, Kinetic) over a real device facade: every
 // fixed offset and length they read must stay within the bytes received.
 //
 // Input: records [target][length][length bytes]; a length past the input takes what is left.
 // Targets (low 4 bits): 0 Wattbike data, 1 Stages data, 2 Stages buttons, 3 Stages analog,
 // 4 maker's command, 5 maker's status, 6 maker's magnitude, 7 maintenance status,
 // 8 maintenance data (after the command of the record's first byte), 9 maker's ANT page,
-// 10 Corsa ANT page.
+// 10 Corsa ANT page, 11 Kinetic notification (descrambled with a test table); 12-15 as 10.
 
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
+#include "profiles/KineticTrainer.h"
 #include "profiles/StagesTrainer.h"
 #include "profiles/VexloCorsaTrainer.h"
 #include "profiles/VexloMaintenance.h"
@@ -31,6 +32,19 @@ namespace {
 fuzz::FuzzDevice& harness()
 {
     static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:14"};
+    static const bool secrets = [] {
+        // The fuzzer's own table and mask (not the trainer's), so Kinetic notifications are read.
+        MakerSecrets values;
+        std::array<std::uint8_t, 256> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i] = static_cast<std::uint8_t>(i * 73 + 41);
+        }
+        values.kineticCipherTable = table;
+        values.kineticSeedMask = 0x5A;
+        instance.helper.setMakerSecrets(values);
+        return true;
+    }();
+    (void)secrets;
     return instance;
 }
 
@@ -59,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VexloPrivateTrainer maker(facade);
     VexloMaintenance maintenance(facade);
     VexloCorsaTrainer corsa(facade);
+    KineticTrainer kinetic(facade);
     std::size_t at = 0;
     while (at + 1 < size) {
         const int target = data[at] & 0x0F;
@@ -101,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 9:
             maker.incomingAntMsg(page(bytes, length, 0x11));
+            break;
+        case 11:
+            kinetic.incomingBtleMsg(notification(SERVICE_KINETIC, CHAR_KINETIC_POWER, bytes, length));
             break;
         default:
             corsa.incomingAntMsg(page(bytes, length, 0x28));

@@ -16,8 +16,15 @@ struct MakerSecrets {
     std::optional<std::array<std::uint8_t, 6>> commandGuard;
     /// The 3-byte guard value of the maker's maintenance command pages.
     std::optional<std::array<std::uint8_t, 3>> maintenanceGuard;
+    /// The Kinetic trainers' byte-substitution table and seed mask, which scramble their vendor
+    /// traffic in both directions; without both, a Kinetic trainer is neither read nor steered.
+    std::optional<std::array<std::uint8_t, 256>> kineticCipherTable;
+    std::optional<std::uint8_t> kineticSeedMask;
 
-    [[nodiscard]] bool empty() const { return !secretByte && !commandGuard && !maintenanceGuard; }
+    [[nodiscard]] bool empty() const
+    {
+        return !secretByte && !commandGuard && !maintenanceGuard && !kineticCipherTable && !kineticSeedMask;
+    }
 };
 
 } // namespace VXCommDeviceFramework

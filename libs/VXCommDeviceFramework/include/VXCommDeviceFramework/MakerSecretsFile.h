@@ -10,8 +10,9 @@
 namespace VXCommDeviceFramework {
 
 /// The maker's deployment values in a settings file: a JSON object with any of "secretByte"
-/// (one byte), "commandGuard" (6 bytes) and "maintenanceGuard" (3 bytes), each as hexadecimal
-/// text ("a5", "565853494d47"). An absent member leaves its value absent.
+/// (one byte), "commandGuard" (6 bytes), "maintenanceGuard" (3 bytes), "kineticCipherTable"
+/// (256 bytes) and "kineticSeedMask" (one byte), each as hexadecimal text ("a5",
+/// "565853494d47"). An absent member leaves its value absent.
 /// No state; any thread.
 class MakerSecretsFile {
 public:

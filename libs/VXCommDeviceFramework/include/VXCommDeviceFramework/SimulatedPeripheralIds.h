@@ -18,6 +18,9 @@ struct SimulatedPeripheralIds {
     static constexpr const char* wattbike = "5E1A000A-0000-4000-8000-0000B4CC1223";
     static constexpr const char* stages = "5E1A000B-0000-4000-8000-00000C46BEAF";
     static constexpr const char* vexlo = "5E1A000C-0000-4000-8000-0000F03EEE01";
+    static constexpr const char* kinetic = "5E1A000D-0000-4000-8000-0000E9410200";
+    static constexpr const char* wahooBike = "5E1A000E-0000-4000-8000-0000A026EE0D";
+    static constexpr const char* keiser = "5E1A000F-0000-4000-8000-000000000767";
     static constexpr const char* heartRateName = "HR";
     static constexpr const char* speedCadenceName = "Speed Cadence";
     static constexpr const char* powerName = "Power";
@@ -34,6 +37,10 @@ struct SimulatedPeripheralIds {
     static constexpr const char* stagesName = "Stages Bike 5801";
     /// The maker's Bike v2 (model 37), admitted by its name.
     static constexpr const char* vexloName = "VexloBike2";
+    static constexpr const char* kineticName = "Kinetic Smart Control 5E1A";
+    static constexpr const char* wahooBikeName = "KICKR BIKE 5E1A";
+    /// Keiser M3i bikes are admitted by this exact name and their manufacturer data.
+    static constexpr const char* keiserName = "M3";
 };
 
 } // namespace VXCommDeviceFramework

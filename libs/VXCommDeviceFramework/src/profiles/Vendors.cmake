@@ -23,4 +23,6 @@ target_sources(VXCommDeviceFramework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VexloMaintenance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WahooBike.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeiserM3i.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BTLEMsgKinetic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KineticTrainer.cpp
 )

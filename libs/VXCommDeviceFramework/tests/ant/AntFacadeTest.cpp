@@ -1,6 +1,7 @@
 // End to end through the facade on the simulated ANT radio, on virtual time: the scan finds the
-// four virtual devices, heart rate and power arrive, and an ERG target reaches the FE-C trainer as
-// page 49 and its power settles.
+// five virtual devices, heart rate and power arrive, an ERG target reaches the FE-C trainer as
+// page 49 and its power settles, and the maker's Corsa on its private network reports its values
+// and takes its own command pages.
 
 #include <algorithm>
 #include <sstream>
@@ -9,10 +10,12 @@
 
 #include "ANT.h"
 #include "ANTChannel.h"
+#include "AntCorsaTrainer.h"
 #include "AntFecTrainer.h"
 #include "DeviceManager.h"
 #include "SimulatedANTAdapter.h"
 #include "VXCommDeviceInternals.h"
+#include "VexloTrainerPeripheral.h"
 #include "support/RecordingDelegate.h"
 #include "support/ScriptedAntAdapter.h"
 #include "support/Waiting.h"
@@ -30,6 +33,7 @@ protected:
     {
         VXCommDeviceOptions options;
         options.clock = clock;
+        options.makerSecrets = VexloTrainerPeripheral::testSecrets();
         options.makeOsWrapper = [this] {
             auto made = std::make_unique<SimulatedANTAdapter>(clock, makeStandardAntDevices());
             radio = made.get();
@@ -80,13 +84,13 @@ protected:
     std::unique_ptr<VXCommDevice> comms;
 };
 
-TEST_F(AntFacadeTest, ScanFindsFourDevicesAndValuesArrive)
+TEST_F(AntFacadeTest, ScanFindsFiveDevicesAndValuesArrive)
 {
     EXPECT_TRUE(comms->isProtocolAvailable(PROTOCOL_ANT));
     comms->startScan();
     advance(1500ms);
     const auto found = comms->discoveredDeviceList(CATEGORY_NONE);
-    ASSERT_EQ(found.size(), 4U) << ::testing::PrintToString(events->events());
+    ASSERT_EQ(found.size(), 5U) << ::testing::PrintToString(events->events());
     for (const int handle : found) {
         EXPECT_TRUE(comms->deviceHasProtocol(handle, PROTOCOL_ANT));
     }
@@ -126,6 +130,49 @@ TEST_F(AntFacadeTest, ErgTargetReachesTheTrainerAsPage49AndPowerSettles)
     const auto power = values(SENSOR_POWER, handle);
     ASSERT_FALSE(power.empty());
     EXPECT_NEAR(power.back(), 150.0F, 5.0F) << ::testing::PrintToString(power);
+}
+
+TEST_F(AntFacadeTest, CorsaReportsItsPagesAndTakesItsOwnCommandPages)
+{
+    const auto corsa = std::dynamic_pointer_cast<AntCorsaTrainer>(radio->devices().at(4));
+    ASSERT_TRUE(corsa);
+    comms->startScan();
+    advance(1500ms);
+    const int handle = handleOf(0x1A05);
+    ASSERT_GE(handle, 0) << ::testing::PrintToString(events->events());
+    comms->deviceActivate(handle);
+    advance(3000ms);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    const auto power = values(SENSOR_POWER, handle);
+    ASSERT_FALSE(power.empty()) << "from page 7";
+    EXPECT_NEAR(power.back(), 200.0F, 10.0F);
+    EXPECT_FALSE(values(SENSOR_SPEED, handle).empty()) << "from page 2";
+    EXPECT_FALSE(values(SENSOR_CADENCE, handle).empty()) << "from page 4";
+
+    const auto guard = *VexloTrainerPeripheral::testSecrets().maintenanceGuard;
+    const auto lastOfType = [&corsa](int type) {
+        SimulatedAntDevice::Page found{};
+        for (const auto& page : corsa->commands()) {
+            if (page[0] == type) {
+                found = page;
+            }
+        }
+        return found;
+    };
+    comms->setConfigValue(CONFIG_SLOPE, -3.6F);
+    advance(1000ms);
+    EXPECT_EQ(lastOfType(4), (SimulatedAntDevice::Page{0x04, guard[0], guard[1], guard[2], 0x01, 0x01, 0x68, 0x00}))
+        << "-3.6 % as 360 hundredths, sign byte 1";
+    EXPECT_NEAR(corsa->road().grade, -3.6, 1e-9);
+
+    comms->setConfigValue(CONFIG_TRACK_RESISTANCE, 0.005F);
+    advance(1000ms);
+    comms->setConfigValue(CONFIG_WIND_DRAFTING, 0.5F);
+    advance(1000ms);
+    EXPECT_EQ(lastOfType(7), (SimulatedAntDevice::Page{0x07, guard[0], guard[1], guard[2], 0x01, 0xF4, 0x00, 0x00}));
+    EXPECT_NEAR(corsa->road().drafting, 0.5, 1e-9);
+    EXPECT_NEAR(corsa->road().rolling, 0.005, 1e-9) << "drafting does not overwrite the rolling resistance";
+    EXPECT_EQ(corsa->refusedCommands(), 0);
 }
 
 } // namespace

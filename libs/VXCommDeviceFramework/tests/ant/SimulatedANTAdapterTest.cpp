@@ -58,12 +58,12 @@ protected:
         const auto all = events.events();
         return std::find(all.begin(), all.end(), event) != all.end();
     }
-    /// Device numbers the registry was told about.
-    std::set<std::string> heard()
+    /// Device numbers the registry was told about, on the network and RF of `heading`.
+    std::set<std::string> heard(const std::string& heading = "add net 0 rf 57 msg 4e")
     {
         std::set<std::string> numbers;
         for (const auto& line : registry.take()) {
-            if (!line.starts_with("add net 0 rf 57 msg 4e")) {
+            if (!line.starts_with(heading)) {
                 continue;
             }
             // "msg" id, channel, 8 data bytes, flag, then number (two bytes) and type.
@@ -98,6 +98,21 @@ TEST_F(SimulatedANTAdapterTest, StartsUpAndScanFindsTheFourDevices)
     EXPECT_EQ(heard(), (std::set<std::string>{"01 1a 78", "02 1a 0b", "03 1a 79", "04 1a 11"}))
         << "heart rate, power, speed/cadence and FE-C, on the ANT+ search channel only";
     EXPECT_TRUE(radio->isChannelOpen(2));
+}
+
+TEST_F(SimulatedANTAdapterTest, TheCorsaIsHeardOnlyOnThePrivateNetworkWithItsKey)
+{
+    stack->startScan();
+    advance(600ms);
+    const auto lines = registry.take();
+    const auto heardOn = [&lines](const std::string& heading) {
+        return std::ranges::count_if(lines, [&heading](const std::string& line) {
+            return line.starts_with(heading) && line.find("05 1a 28") != std::string::npos;
+        });
+    };
+    EXPECT_GT(heardOn("add net 1 rf 40"), 0) << ::testing::PrintToString(lines);
+    EXPECT_EQ(heardOn("add net 0 "), 0) << "not on the ANT+ network";
+    EXPECT_EQ(heardOn("add net 2 "), 0) << "not on the public network, whose key differs";
 }
 
 TEST_F(SimulatedANTAdapterTest, RefusedSearchChannelIsReportedAndRequestedAgain)

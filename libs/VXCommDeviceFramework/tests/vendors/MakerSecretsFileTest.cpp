@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <VXCommDeviceFramework/MakerSecretsFile.h>
@@ -32,6 +33,19 @@ TEST_F(MakerSecretsFileTest, ReadsHexadecimalValues)
     EXPECT_EQ(all->commandGuard, (std::array<std::uint8_t, 6>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(all->maintenanceGuard, (std::array<std::uint8_t, 3>{0x0A, 0x0B, 0x0C}));
 
+    std::string table;
+    for (int i = 0; i < 256; ++i) {
+        table += fmt::format("{:02x}", 255 - i);
+    }
+    const auto kinetic =
+        MakerSecretsFile::read(write(R"({"kineticCipherTable": ")" + table + R"(", "kineticSeedMask": "3C"})"));
+    ASSERT_TRUE(kinetic.has_value()) << kinetic.error();
+    ASSERT_TRUE(kinetic->kineticCipherTable.has_value());
+    EXPECT_EQ((*kinetic->kineticCipherTable)[0], 0xFF);
+    EXPECT_EQ((*kinetic->kineticCipherTable)[255], 0x00);
+    EXPECT_EQ(kinetic->kineticSeedMask, 0x3C);
+    EXPECT_FALSE(kinetic->empty());
+
     const auto some = MakerSecretsFile::read(write(R"({"secretByte": "07"})"));
     ASSERT_TRUE(some.has_value());
     EXPECT_EQ(some->secretByte, 7);
@@ -52,6 +66,8 @@ TEST_F(MakerSecretsFileTest, AFaultyFileGivesNothingAndSaysWhy)
         {R"({"secretByte": "a5", "commandGuard": "0102030405"})", "commandGuard is not 6"},
         {R"({"maintenanceGuard": "0x0102"})", "maintenanceGuard is not 3"},
         {R"({"commandGuard": "01020304050g"})", "commandGuard is not 6"},
+        {R"({"kineticCipherTable": "000102"})", "kineticCipherTable is not 256"},
+        {R"({"kineticSeedMask": ""})", "kineticSeedMask is not 1"},
     };
     for (const auto& c : cases) {
         const auto result = MakerSecretsFile::read(write(c.text));

@@ -4,9 +4,11 @@
 
 #include "CyclingPowerVendorTrainer.h"
 #include "EliteTrainerPeripheral.h"
+#include "KineticTrainerPeripheral.h"
 #include "StagesBikePeripheral.h"
 #include "TechnogymBikePeripheral.h"
 #include "VexloTrainerPeripheral.h"
+#include "WahooBikePeripheral.h"
 #include "WattbikePeripheral.h"
 #include "support/SimulatedFacadeFixture.h"
 
@@ -232,6 +234,77 @@ TEST_F(VendorFacadeTest, MakersTrainerTakesItsPagesAndPrivateCommandsOverBluetoo
     EXPECT_EQ(writesTo(*trainer, command).back(), (Bytes{0x33, 0xA5, 0xFF, 0xFF, 0xFF, 0x4C, 0x4F, 0x00}));
     EXPECT_NEAR(trainer->road().grade, 3.0, 0.01);
     EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, KineticTrainerIsReadAndSteeredThroughItsCipher)
+{
+    const auto trainer = peripheral<KineticTrainerPeripheral>(Ids::kinetic);
+    ASSERT_NE(trainer, nullptr);
+    const int handle = connect(Ids::kinetic);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    const auto speeds = values(SENSOR_SPEED, handle);
+    ASSERT_FALSE(speeds.empty()) << "from the descrambled notification";
+    EXPECT_GT(speeds.back(), 1.0F);
+    EXPECT_FALSE(values(SENSOR_CADENCE, handle).empty());
+
+    expectPowerSettlesAt(handle, 190.0F);
+    ASSERT_FALSE(trainer->commands().empty());
+    const auto erg = trainer->commands().back();
+    ASSERT_EQ(erg.size(), 5U) << "plain bytes and the seed";
+    EXPECT_EQ(Bytes(erg.begin(), erg.end() - 1), (Bytes{0x00, 0x00, 0x00, 0xBE}));
+    EXPECT_EQ(trainer->targetPower(), 190.0);
+
+    comms->setConfigValue(CONFIG_TRACK_RESISTANCE, 0.005F);
+    comms->setConfigValue(CONFIG_SLOPE, 4.0F);
+    advance(2000ms);
+    const auto simulation = trainer->commands().back();
+    ASSERT_EQ(simulation.size(), 13U);
+    EXPECT_EQ(Bytes(simulation.begin(), simulation.begin() + 2), (Bytes{0x00, 0x03}));
+    EXPECT_EQ(Bytes(simulation.begin() + 8, simulation.begin() + 10), (Bytes{0x01, 0x90})) << "4 % in 0.01 %";
+    EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
+    EXPECT_NEAR(trainer->road().grade, 4.0, 0.01);
+    EXPECT_NEAR(trainer->road().rolling, 0.005, 1e-6) << "small coefficients are not sent as 0";
+    EXPECT_EQ(trainer->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, WahooBikeReportsTheGearsTheRiderSelectsAndTakesErg)
+{
+    const auto bike = peripheral<WahooBikePeripheral>(Ids::wahooBike);
+    ASSERT_NE(bike, nullptr);
+    const int handle = connect(Ids::wahooBike);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(comms->getDeviceCategory(handle), CATEGORY_TRAINER);
+    EXPECT_FALSE(values(SENSOR_POWER, handle).empty());
+
+    bike->shiftTo(1, 4);
+    advance(500ms);
+    bike->shiftTo(1, 4); // the same gears again: nothing new
+    bike->pressShifter(0x0081);
+    advance(500ms);
+    bike->shiftTo(1, 5);
+    advance(500ms);
+    // 0/0 first, from the status read at connection.
+    EXPECT_EQ(values(SENSOR_FRONT_GEAR, handle), (std::vector<float>{0.0F, 1.0F}));
+    EXPECT_EQ(values(SENSOR_REAR_GEAR, handle), (std::vector<float>{0.0F, 4.0F, 5.0F}));
+
+    expectPowerSettlesAt(handle, 240.0F);
+    EXPECT_EQ(writesTo(*bike, kVendorControl).back(), (Bytes{0x42, 0xF0, 0x00, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(bike->refusedCommands(), 0);
+}
+
+TEST_F(VendorFacadeTest, KeiserBikeIsReadFromItsAdvertisements)
+{
+    const int handle = find(Ids::keiser);
+    ASSERT_GE(handle, 0);
+    comms->deviceActivate(handle);
+    advance(3000ms);
+    const auto power = values(SENSOR_POWER, handle);
+    ASSERT_FALSE(power.empty());
+    EXPECT_EQ(power.back(), 150.0F);
+    const auto cadence = values(SENSOR_CADENCE, handle);
+    ASSERT_FALSE(cadence.empty());
+    EXPECT_NEAR(cadence.back(), 77.8F, 0.01F);
 }
 
 } // namespace

@@ -12,6 +12,7 @@ vexlo_add_test(VXCommDeviceVendorTests
     ${CMAKE_CURRENT_LIST_DIR}/VexloCorsaTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VexloMaintenanceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WahooBikeKeiserTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KineticTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MakerSecretsFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VendorFacadeTest.cpp
   LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json

@@ -22,7 +22,7 @@ namespace VXCommDeviceFramework {
 ///   keeps the mode; 0x45 rolling resistance. Response: 01, opcode, status (0 done, 0x01
 ///   refused); a grade before any user configuration is answered 01 43 40 (user config needed).
 /// Thread contract: as VirtualPeripheral.
-class CyclingPowerVendorTrainer final : public PoweredVendorTrainer {
+class CyclingPowerVendorTrainer : public PoweredVendorTrainer {
 public:
     enum class Dialect { wahoo, saris };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "AntCorsaTrainer.h"
 #include "AntFecTrainer.h"
 #include "AntHeartRateStrap.h"
 #include "AntPowerMeter.h"
@@ -22,7 +23,6 @@ constexpr int kChannelInWrongState = 0x15;
 constexpr int kChannelClosed = 0x07;
 constexpr int kTransferCompleted = 0x05;
 constexpr int kTransferFailed = 0x06;
-constexpr int kAntPlusRf = 57;
 constexpr std::uint8_t kChannelIdFlag = 0x80;
 
 ANTMsg received(int id, std::initializer_list<std::uint8_t> bytes)
@@ -236,11 +236,11 @@ void SimulatedANTAdapter::plug()
 
 bool SimulatedANTAdapter::hearsLocked(const Channel& channel, const SimulatedAntDevice& device) const
 {
-    if (!channel.active || channel.rf != kAntPlusRf) {
+    if (!channel.active || channel.rf != device.rf()) {
         return false;
     }
     const auto key = m_loadedKeys.find(channel.number);
-    if (key == m_loadedKeys.end() || key->second != m_deviceKey) {
+    if (key == m_loadedKeys.end() || key->second != device.networkKey().value_or(m_deviceKey)) {
         return false;
     }
     if (channel.deviceNumber != 0) {
@@ -299,8 +299,8 @@ std::vector<std::shared_ptr<SimulatedAntDevice>> makeStandardAntDevices(std::uin
     return {std::make_shared<AntHeartRateStrap>(0x1A01, ValueProfile::steady(140, 2, seed)),
             std::make_shared<AntPowerMeter>(0x1A02, ValueProfile::steady(200, 10, seed + 1),
                                             ValueProfile::steady(90, 2, seed + 2)),
-            std::make_shared<AntSpeedCadenceSensor>(0x1A03, 8.3, 90),
-            std::make_shared<AntFecTrainer>(0x1A04, seed + 3)};
+            std::make_shared<AntSpeedCadenceSensor>(0x1A03, 8.3, 90), std::make_shared<AntFecTrainer>(0x1A04, seed + 3),
+            std::make_shared<AntCorsaTrainer>(0x1A05, seed + 4)};
 }
 
 std::unique_ptr<IANTAdapter> makeSimulatedANTAdapter(std::shared_ptr<Clock> clock)

@@ -18,9 +18,10 @@ namespace VXCommDeviceFramework {
 
 /// The simulated ANT radio: answers the stack the way a radio does (start-up and capabilities
 /// messages, channel responses and events, broadcast data with the extended channel-id data) and
-/// carries the broadcasts of its virtual ANT+ devices, all on the clock it is given. Channels hear
-/// a device only when the key loaded for their network equals the test key of the ANT+ network
-/// and their RF is 57; wildcard channels hear every device that has no channel of its own.
+/// carries the broadcasts of its virtual ANT devices, all on the clock it is given. Channels hear
+/// a device only when the key loaded for their network equals the test key of the device's
+/// network (the ANT+ one unless the device says otherwise) and their RF is the device's; wildcard
+/// channels hear every device that has no channel of its own.
 /// Thread contract: every member may be called from any thread; the stack is called only on the
 /// radio's queue thread, without the radio's lock held.
 class SimulatedANTAdapter final : public IANTAdapter {
@@ -113,8 +114,9 @@ private:
 };
 
 /// The standard set of virtual ANT+ devices: heart-rate strap (number 0x1A01, 140 bpm +-2), power
-/// meter (0x1A02, 200 W +-10 at 90 rpm), speed/cadence sensor (0x1A03, 8.3 m/s, 90 rpm) and FE-C
-/// trainer (0x1A04, free ride at 200 W until told otherwise); noise from `seed`.
+/// meter (0x1A02, 200 W +-10 at 90 rpm), speed/cadence sensor (0x1A03, 8.3 m/s, 90 rpm), FE-C
+/// trainer (0x1A04, free ride at 200 W until told otherwise) and, on the maker's private network,
+/// the maker's Corsa trainer (0x1A05); noise from `seed`.
 [[nodiscard]] std::vector<std::shared_ptr<SimulatedAntDevice>> makeStandardAntDevices(std::uint32_t seed = 1);
 
 /// The simulated radio with the standard set on `clock` (null: the steady clock).

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
+#include <VXCommDeviceFramework/AntNetworkKeys.h>
 #include <VXCommDeviceFramework/Clock.h>
 
 namespace VXCommDeviceFramework {
@@ -20,13 +22,25 @@ public:
     /// The manufacturer id the virtual devices report (ANT+ "development").
     static constexpr int kManufacturer = 255;
 
-    SimulatedAntDevice(int deviceNumber, int deviceType) : m_deviceNumber(deviceNumber), m_deviceType(deviceType) {}
+    /// The ANT+ RF channel.
+    static constexpr int kAntPlusRf = 57;
+
+    /// On the ANT+ network (the radio's test key of it, RF 57).
+    SimulatedAntDevice(int deviceNumber, int deviceType) : SimulatedAntDevice(deviceNumber, deviceType, {}, kAntPlusRf)
+    {}
+    /// On another network: only channels with `networkKey` loaded, on `rf`, hear it.
+    SimulatedAntDevice(int deviceNumber, int deviceType, std::optional<AntNetworkKeys::Key> networkKey, int rf)
+        : m_deviceNumber(deviceNumber), m_deviceType(deviceType), m_networkKey(networkKey), m_rf(rf)
+    {}
     virtual ~SimulatedAntDevice() = default;
     SimulatedAntDevice(const SimulatedAntDevice&) = delete;
     SimulatedAntDevice& operator=(const SimulatedAntDevice&) = delete;
 
     [[nodiscard]] int deviceNumber() const { return m_deviceNumber; }
     [[nodiscard]] int deviceType() const { return m_deviceType; }
+    /// The key of its network; nothing: the radio's ANT+ key.
+    [[nodiscard]] const std::optional<AntNetworkKeys::Key>& networkKey() const { return m_networkKey; }
+    [[nodiscard]] int rf() const { return m_rf; }
     /// The next broadcast, at `now`.
     Page nextPage(Clock::time_point now)
     {
@@ -61,6 +75,8 @@ protected:
 private:
     const int m_deviceNumber;
     const int m_deviceType;
+    const std::optional<AntNetworkKeys::Key> m_networkKey;
+    const int m_rf;
     mutable std::mutex m_mutex;
     std::uint64_t m_sent = 0; // guarded by m_mutex
 };

@@ -13,6 +13,7 @@
 #include "SimulatedCentral.h"
 #include "SimulatedPeripherals.h"
 #include "ValueProfile.h"
+#include "VexloTrainerPeripheral.h"
 #include <VXCommDeviceFramework/SimulatedBluetooth.h>
 
 namespace VXCommDeviceFramework {
@@ -137,6 +138,8 @@ public:
         return std::make_unique<SimulatedBTLEAdapter>(m_radios->central);
     }
     [[nodiscard]] std::unique_ptr<IANTAdapter> getANTAdapter() override { return m_radios->makeAntAdapter(); }
+    /// The simulated trainers' own test values, when the client and the settings file give none.
+    [[nodiscard]] MakerSecrets fallbackMakerSecrets() const override { return VexloTrainerPeripheral::testSecrets(); }
 
 private:
     std::shared_ptr<SimulatedBluetooth::Impl> m_radios;

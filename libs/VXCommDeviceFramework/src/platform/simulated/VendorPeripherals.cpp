@@ -4,10 +4,12 @@
 
 #include "CyclingPowerVendorTrainer.h"
 #include "EliteTrainerPeripheral.h"
+#include "KineticTrainerPeripheral.h"
 #include "SimulatedPeripherals.h"
 #include "StagesBikePeripheral.h"
 #include "TechnogymBikePeripheral.h"
 #include "VexloTrainerPeripheral.h"
+#include "WahooBikePeripheral.h"
 #include "WattbikePeripheral.h"
 
 namespace VXCommDeviceFramework {
@@ -39,6 +41,21 @@ void addVendorPeripherals(std::vector<std::shared_ptr<VirtualPeripheral>>& perip
         VirtualPeripheral::Advertisement{
             Ids::vexlo, Ids::vexloName, -54, {"{f03eee01-4910-473c-be46-960948c2f59c}"}, {}},
         VirtualPeripheral::Information{"Vexlo", "Bike v2", "VB2-5E1A", "2.1"}, seed + 31));
+    peripherals.push_back(std::make_shared<KineticTrainerPeripheral>(
+        VirtualPeripheral::Advertisement{
+            Ids::kinetic, Ids::kineticName, -58, {"{e9410200-b434-446b-b5cc-36592fc4c724}"}, {}},
+        VirtualPeripheral::Information{"Kinetic", "Smart Control", "KSC-5E1A", "1.6"}, seed + 37));
+    peripherals.push_back(std::make_shared<WahooBikePeripheral>(
+        VirtualPeripheral::Advertisement{Ids::wahooBike, Ids::wahooBikeName, -57, {cyclingPower}, {}},
+        VirtualPeripheral::Information{"Wahoo Fitness", "KICKR BIKE", "WB-5E1A", "1.3"}, seed + 41));
+    // The Keiser bike only advertises: its live values (format 6: 77.8 rpm, 66 bpm, 150 W, 12:34)
+    // travel in the manufacturer data, after the company identifier 0x0102.
+    peripherals.push_back(std::make_shared<VirtualPeripheral>(VirtualPeripheral::Advertisement{
+        Ids::keiser,
+        Ids::keiserName,
+        -66,
+        {},
+        {0x02, 0x01, 0x06, 0x1E, 0x00, 0x01, 0x0A, 0x03, 0x9A, 0x02, 0x96, 0x00, 0x05, 0x00, 0x0C, 0x22, 0x10, 0x00}}));
 }
 
 } // namespace VXCommDeviceFramework

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CommsLog.h"
+#include "KineticTrainerPeripheral.h"
 
 namespace VXCommDeviceFramework {
 
@@ -32,6 +33,8 @@ MakerSecrets VexloTrainerPeripheral::testSecrets()
     secrets.secretByte = 0xA5; // test values of the simulator, not the maker's
     secrets.commandGuard = std::array<std::uint8_t, 6>{0x56, 0x58, 0x53, 0x49, 0x4D, 0x47};
     secrets.maintenanceGuard = std::array<std::uint8_t, 3>{0x56, 0x58, 0x4D};
+    secrets.kineticCipherTable = KineticTrainerPeripheral::testCipherTable();
+    secrets.kineticSeedMask = KineticTrainerPeripheral::kTestSeedMask;
     return secrets;
 }
 

@@ -29,7 +29,8 @@ class VexloTrainerPeripheral final : public VirtualPeripheral {
 public:
     static constexpr std::chrono::milliseconds kMagnitudePeriod{500};
 
-    /// The values the simulated trainers expect; a facade on the simulated adapter uses them.
+    /// The values the simulated trainers expect (the Kinetic trainer's cipher too); a facade on
+    /// the simulated adapter uses them.
     [[nodiscard]] static MakerSecrets testSecrets();
 
     VexloTrainerPeripheral(Advertisement advertisement, const Information& information, std::uint32_t seed = 1);
