@@ -28,12 +28,6 @@ using namespace VXCommDeviceFramework;
 
 namespace {
 
-fuzz::FuzzDevice& harness()
-{
-    static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:14"};
-    return instance;
-}
-
 BTLEMsg notification(BTLEServiceUUID service, BTLECharacteristicUUID characteristic, const std::uint8_t* bytes,
                      std::size_t length)
 {
@@ -53,7 +47,9 @@ ANTMsg page(const std::uint8_t* bytes, std::size_t length, int deviceType)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ANTDevice* facade = &harness().device->facade();
+    // A fresh device per input: state or a timer left by one input would change the next one's path.
+    fuzz::FuzzDevice harness("aa:bb:cc:dd:00:14");
+    ANTDevice* facade = harness.facade();
     WattbikeTrainer wattbike(facade);
     StagesTrainer stages(facade);
     VexloPrivateTrainer maker(facade);
@@ -107,5 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    // Timers the profiles set for now run while the profiles still exist.
+    harness.settle();
     return 0;
 }
