@@ -18,6 +18,7 @@
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
+#include "WarmUp.h"
 #include "profiles/StagesTrainer.h"
 #include "profiles/VexloCorsaTrainer.h"
 #include "profiles/VexloMaintenance.h"
