@@ -21,6 +21,7 @@
 #include "IDeviceManager.h"
 #include "INativeBTLEDevice.h"
 #include "IOsWrapper.h"
+#include "WarmUp.h"
 #include <VXCommDeviceFramework/VirtualClock.h>
 
 using namespace VXCommDeviceFramework;

@@ -15,6 +15,7 @@
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
+#include "WarmUp.h"
 #include "profiles/ANTPlusTrainer.h"
 
 using namespace VXCommDeviceFramework;

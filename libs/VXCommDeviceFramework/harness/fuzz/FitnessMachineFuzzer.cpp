@@ -9,6 +9,7 @@
 // characteristic.
 
 #include "ProfileHarness.h"
+#include "WarmUp.h"
 #include "profiles/DezedozMachine.h"
 
 using namespace VXCommDeviceFramework;

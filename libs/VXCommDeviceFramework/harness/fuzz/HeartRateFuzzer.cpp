@@ -5,6 +5,7 @@
 // stack (type, value), 3 a float value from the ANT stack.
 
 #include "ProfileHarness.h"
+#include "WarmUp.h"
 #include "profiles/HeartRate.h"
 
 using namespace VXCommDeviceFramework;

@@ -16,6 +16,7 @@
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
+#include "WarmUp.h"
 
 using namespace VXCommDeviceFramework;
 

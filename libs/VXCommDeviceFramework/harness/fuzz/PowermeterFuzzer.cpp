@@ -9,6 +9,7 @@
 // device had a zero offset of 500 Hz stored.
 
 #include "ProfileHarness.h"
+#include "WarmUp.h"
 #include "profiles/Powermeter.h"
 
 using namespace VXCommDeviceFramework;

@@ -9,6 +9,7 @@
 // Bluetooth LE profile. Bit 4 keeps the record's own device type byte in ANT pages.
 
 #include "ProfileHarness.h"
+#include "WarmUp.h"
 #include "profiles/Cadence.h"
 #include "profiles/Speed.h"
 #include "profiles/SpeedCadence.h"

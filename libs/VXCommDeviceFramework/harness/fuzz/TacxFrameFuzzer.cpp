@@ -13,6 +13,7 @@
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
+#include "WarmUp.h"
 #include "profiles/BTLEMsgTacx.h"
 #include "profiles/TacxTrainer.h"
 

@@ -18,6 +18,7 @@
 #include "Device.h"
 #include "FuzzDevice.h"
 #include "INativeBTLEDevice.h"
+#include "WarmUp.h"
 #include "profiles/KineticTrainer.h"
 #include "profiles/StagesTrainer.h"
 #include "profiles/VexloCorsaTrainer.h"
@@ -29,23 +30,17 @@ using namespace VXCommDeviceFramework;
 
 namespace {
 
-fuzz::FuzzDevice& harness()
+/// The fuzzer's own Kinetic table and mask (not the trainer's), so Kinetic notifications are read.
+void giveFuzzerSecrets(fuzz::FuzzDevice& device)
 {
-    static fuzz::FuzzDevice instance{"aa:bb:cc:dd:00:14"};
-    static const bool secrets = [] {
-        // The fuzzer's own table and mask (not the trainer's), so Kinetic notifications are read.
-        MakerSecrets values;
-        std::array<std::uint8_t, 256> table{};
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            table[i] = static_cast<std::uint8_t>(i * 73 + 41);
-        }
-        values.kineticCipherTable = table;
-        values.kineticSeedMask = 0x5A;
-        instance.helper.setMakerSecrets(values);
-        return true;
-    }();
-    (void)secrets;
-    return instance;
+    MakerSecrets values;
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = static_cast<std::uint8_t>(i * 73 + 41);
+    }
+    values.kineticCipherTable = table;
+    values.kineticSeedMask = 0x5A;
+    device.helper.setMakerSecrets(values);
 }
 
 BTLEMsg notification(BTLEServiceUUID service, BTLECharacteristicUUID characteristic, const std::uint8_t* bytes,
@@ -67,7 +62,10 @@ ANTMsg page(const std::uint8_t* bytes, std::size_t length, int deviceType)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ANTDevice* facade = &harness().device->facade();
+    // A fresh device per input: state or a timer left by one input would change the next one's path.
+    fuzz::FuzzDevice harness("aa:bb:cc:dd:00:14");
+    giveFuzzerSecrets(harness);
+    ANTDevice* facade = harness.facade();
     WattbikeTrainer wattbike(facade);
     StagesTrainer stages(facade);
     VexloPrivateTrainer maker(facade);
@@ -125,5 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    // Timers the profiles set for now run while the profiles still exist.
+    harness.settle();
     return 0;
 }
