@@ -6,15 +6,17 @@ namespace VXCommDeviceFramework {
 
 void BtleWriteQueue::enqueue(const BTLEMsg& message)
 {
+    // Asked of the caller's message: a copy is a plain message, without a vendor message's kind.
+    Queued entry{message, message.command()};
     std::lock_guard guard(m_mutex);
-    const auto same = std::ranges::find_if(m_queue, [&](const BTLEMsg& queued) {
-        return queued.command() == message.command() && queued.serviceType() == message.serviceType() &&
-               queued.characteristicType() == message.characteristicType();
+    const auto same = std::ranges::find_if(m_queue, [&](const Queued& queued) {
+        return queued.command == entry.command && queued.message.serviceType() == message.serviceType() &&
+               queued.message.characteristicType() == message.characteristicType();
     });
     if (same != m_queue.end()) {
-        *same = message;
+        *same = std::move(entry);
     } else {
-        m_queue.push_back(message);
+        m_queue.push_back(std::move(entry));
     }
 }
 
@@ -26,7 +28,7 @@ BtleWriteQueue::Turn BtleWriteQueue::next(Clock::time_point now)
     }
     Turn turn;
     if (m_txReady && !m_queue.empty()) {
-        turn.message = std::move(m_queue.front());
+        turn.message = std::move(m_queue.front().message);
         m_queue.pop_front();
         m_txReady = false;
         m_lastTxTime = now;

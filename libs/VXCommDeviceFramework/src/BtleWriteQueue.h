@@ -12,8 +12,10 @@ namespace VXCommDeviceFramework {
 
 /// The serialized Bluetooth LE writes of one device: one write in flight; the next leaves when
 /// the previous one was answered or, unanswered, once 500 ms have passed since it left. A new
-/// write replaces a queued one of the same command in its place, so a burst of updates costs
-/// one write per answer. Holds message copies only, never a profile.
+/// write replaces a queued one of the same command, service and characteristic in its place, so a
+/// burst of updates costs one write per answer. The command is the message's `command()` as it is
+/// queued (a vendor message's own kind; the stored copy keeps only the bytes, whose first byte may
+/// be scrambled). Holds message copies only, never a profile.
 /// Thread contract: any thread; one lock guards the queue and the pacing state.
 class BtleWriteQueue {
 public:
@@ -33,8 +35,13 @@ public:
     [[nodiscard]] bool empty() const { return size() == 0; }
 
 private:
+    struct Queued {
+        BTLEMsg message;
+        int command = 0; ///< decided when queued
+    };
+
     mutable std::mutex m_mutex;
-    std::deque<BTLEMsg> m_queue;
+    std::deque<Queued> m_queue;
     std::optional<Clock::time_point> m_lastTxTime;
     bool m_txReady = true;
 };

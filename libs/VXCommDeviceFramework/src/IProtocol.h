@@ -12,7 +12,8 @@ class IVXCommDeviceDelegate;
 
 /// A protocol stack (Bluetooth LE, ANT) as the protocol manager drives it.
 /// Thread contract: `run` on the worker every pass; the other operations from client threads and
-/// the scan timer thread; stacks guard their own state.
+/// the scan timer thread (`shutdown` waits for the adapter's threads, so never from one of them);
+/// stacks guard their own state.
 class IProtocol {
 public:
     virtual ~IProtocol() = default;
@@ -36,6 +37,11 @@ public:
     /// Restores the stack's piece of one saved device record.
     virtual void addUserPreferences(const nlohmann::json& piece) = 0;
     [[nodiscard]] virtual CommsScanErrorCodes scanError() const = 0;
+    /// The protocol manager lets the stack go: it stops its adapter and never calls a device
+    /// again, returning once no adapter thread is inside it. Devices may still hold the stack for
+    /// a while after; their calls then do nothing. Called without the manager's lock, before any
+    /// device can be destroyed.
+    virtual void shutdown() {}
 };
 
 } // namespace VXCommDeviceFramework

@@ -21,15 +21,20 @@ ProtocolManager::~ProtocolManager()
         scanTimers = std::move(m_scanTimerManager);
     }
     scanTimers.reset(); // joins the scan timer thread before any stack goes
-    std::lock_guard guard(m_protocolsMutex);
-    for (auto& [protocol, stack] : m_protocols) {
-        // The devices let go first, so the stack goes here, before the platform wrapper it uses.
+    std::map<CommsProtocolId, std::shared_ptr<IProtocol>> stacks;
+    {
+        std::lock_guard guard(m_protocolsMutex);
+        stacks.swap(m_protocols);
+    }
+    for (auto& [protocol, stack] : stacks) {
+        // The devices let go first; a device's call in progress may keep the stack a little
+        // longer, so it is shut down here, before the registry and its devices go.
         if (m_deviceManager != nullptr) {
             m_deviceManager->setProtocolStack(protocol, nullptr);
         }
+        stack->shutdown();
         stack.reset();
     }
-    m_protocols.clear();
     m_osWrapper.reset();
 }
 
@@ -79,16 +84,23 @@ void ProtocolManager::addProtocolPrivate(CommsProtocolId protocol)
 
 void ProtocolManager::removeProtocol(CommsProtocolId protocol)
 {
-    std::lock_guard guard(m_protocolsMutex);
-    const auto found = m_protocols.find(protocol);
-    if (found == m_protocols.end()) {
-        return;
+    std::shared_ptr<IProtocol> removed;
+    {
+        std::lock_guard guard(m_protocolsMutex);
+        const auto found = m_protocols.find(protocol);
+        if (found == m_protocols.end()) {
+            return;
+        }
+        logWarning("Removing protocol {}", found->second->name());
+        if (m_deviceManager != nullptr) {
+            m_deviceManager->setProtocolStack(protocol, nullptr);
+        }
+        removed = std::move(found->second);
+        m_protocols.erase(found);
     }
-    logWarning("Removing protocol {}", found->second->name());
-    if (m_deviceManager != nullptr) {
-        m_deviceManager->setProtocolStack(protocol, nullptr);
-    }
-    m_protocols.erase(found);
+    // Outside the lock: the adapter's thread, which the shutdown waits for, may be inside a
+    // client callback that asks this manager something.
+    removed->shutdown();
 }
 
 bool ProtocolManager::hasProtocol(CommsProtocolId protocol) const

@@ -23,7 +23,8 @@ class IVXCommDeviceDelegate;
 /// automatic stop, and gives each stack a turn on every worker pass.
 /// Thread contract: the worker calls `run`, client threads the rest, the scan timer thread the
 /// automatic stop. The stack map is guarded by one lock, held while a stack is called from here;
-/// the devices share each stack, so a removed stack lives until their last call into it returns.
+/// the devices share each stack, so a removed stack lives until their last call into it returns,
+/// but it is shut down (its adapter stopped, no device reached again) as it is let go here.
 /// The scan timer fields have a lock of their own.
 class ProtocolManager {
 public:

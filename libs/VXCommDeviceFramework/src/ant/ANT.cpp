@@ -109,29 +109,51 @@ ANT::ANT(IOsWrapper& wrapper, IDeviceManager& deviceManager, std::shared_ptr<Clo
 ANT::~ANT()
 {
     logTraceHere("ANT::~ANT()");
-    // Devices stop reaching this stack before it goes (a no-op when the stack was removed).
-    m_deviceManager.setProtocolStack(PROTOCOL_ANT, nullptr);
+    bool shutDown = false;
+    {
+        std::lock_guard guard(m_mutex);
+        shutDown = m_shutDown;
+    }
+    if (!shutDown) {
+        // Not let go by a protocol manager: devices stop reaching this stack before it goes. Once
+        // shut down, the registry is not touched, as the stack may outlive it in a device's call.
+        m_deviceManager.setProtocolStack(PROTOCOL_ANT, nullptr);
+        shutdown();
+    }
+    m_adapter.reset();
+}
+
+void ANT::shutdown()
+{
+    {
+        std::lock_guard guard(m_mutex);
+        if (m_shutDown) {
+            return;
+        }
+        m_shutDown = true;
+    }
     if (m_scanning.load()) {
         stopScan();
         m_scanFinishedReported.store(true);
         notify(PROTOCOL_EVENT_SCAN_FINISHED);
     }
+    // The radio first: once its thread has left this stack, nothing can connect the radio again
+    // or deliver a page to a device.
+    if (m_adapter) {
+        m_adapter->stop();
+    }
     std::shared_ptr<ANTChannel> channels;
     std::shared_ptr<ANTNetwork> network;
+    std::map<int, IDevice*> devices;
     {
         std::lock_guard guard(m_mutex);
         channels = std::move(m_channelManager);
         network = std::move(m_network);
+        devices.swap(m_devices);
     }
     if (channels) {
         channels->stopActivity();
     }
-    channels.reset();
-    network.reset();
-    if (m_adapter) {
-        m_adapter->stop(); // no radio thread is inside this stack any more
-    }
-    m_adapter.reset();
 }
 
 bool ANT::hasKeys() const
@@ -614,6 +636,9 @@ void ANT::openChannel(int network, int rf, int period, int deviceNumber, int dev
     std::shared_ptr<ANTChannel> channels;
     {
         std::lock_guard guard(m_mutex);
+        if (m_shutDown) {
+            return;
+        }
         m_devices.try_emplace(deviceNumber, device);
         channels = m_channelManager;
     }
@@ -689,7 +714,9 @@ void ANT::firmwareUpdate(int type)
 void ANT::associateDevice(int deviceNumber, IDevice* device)
 {
     std::lock_guard guard(m_mutex);
-    m_devices.try_emplace(deviceNumber, device);
+    if (!m_shutDown) {
+        m_devices.try_emplace(deviceNumber, device);
+    }
 }
 
 nlohmann::json ANT::getUserPreferences(int deviceNumber)

@@ -51,6 +51,9 @@ public:
     void setEventDelegate(IVXCommDeviceDelegate* delegate) override { m_eventDelegate.store(delegate); }
     void addUserPreferences(const nlohmann::json& piece) override;
     [[nodiscard]] CommsScanErrorCodes scanError() const override;
+    /// Stops the radio (joining its thread) and the channel manager and forgets every device, so
+    /// no device is reached again however long devices keep the stack; later requests do nothing.
+    void shutdown() override;
 
     // IANT
     void processMsg(ANTMsg msg, int channel) override;
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<ANTNetwork> m_network;        // while the radio is connected
     std::shared_ptr<ANTChannel> m_channelManager; // while the radio is connected
     std::map<int, IDevice*> m_devices;            // an entry, once made, is never replaced
+    bool m_shutDown = false;                      // no entry is made once set
     nlohmann::json m_pendingPreferences;          // configurations received while disconnected
     std::atomic<IVXCommDeviceDelegate*> m_eventDelegate{nullptr};
     std::atomic<bool> m_enabled{true};

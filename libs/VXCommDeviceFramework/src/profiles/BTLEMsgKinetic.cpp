@@ -76,6 +76,12 @@ BTLEMsgKinetic::BTLEMsgKinetic(int type, std::span<const int> values, std::uint8
     for (std::size_t i = 0; i < plain.size(); ++i) {
         put(i, plain[i]);
     }
+    m_commandType = type;
+}
+
+int BTLEMsgKinetic::command() const
+{
+    return m_commandType >= 0 ? m_commandType : BTLEMsg::command();
 }
 
 std::int32_t BTLEMsgKinetic::s32be(std::size_t offset) const

@@ -42,6 +42,10 @@ public:
     /// empty message.
     BTLEMsgKinetic(int type, std::span<const int> values, std::uint8_t seed, const Cipher& cipher);
 
+    /// A command's type (its first byte is scrambled with the seed, so it says nothing of the kind);
+    /// a notification's first byte.
+    [[nodiscard]] int command() const override;
+
     /// Scrambles `bytes` in place (the last byte is the seed and stays plain).
     static void scramble(std::span<std::uint8_t> bytes, const Cipher& cipher);
     /// Descrambles `bytes` in place; fewer than 2 bytes are left alone.
@@ -63,6 +67,8 @@ public:
 
 private:
     [[nodiscard]] std::int32_t s32be(std::size_t offset) const;
+
+    int m_commandType = -1; ///< -1: a notification, or a command not built
 };
 
 } // namespace VXCommDeviceFramework

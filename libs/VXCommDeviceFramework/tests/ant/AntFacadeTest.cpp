@@ -4,6 +4,7 @@
 // and takes its own command pages.
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -29,8 +30,19 @@ using namespace std::chrono_literals;
 
 class AntFacadeTest : public ::testing::Test {
 protected:
-    AntFacadeTest()
+    AntFacadeTest() { start(); }
+    ~AntFacadeTest() override
     {
+        if (comms) {
+            comms->stopScan();
+        }
+    }
+
+    /// A fresh facade on a fresh clock with the ANT protocol added.
+    void start()
+    {
+        clock = std::make_shared<VirtualClock>();
+        events = std::make_shared<test::RecordingDelegate>();
         VXCommDeviceOptions options;
         options.clock = clock;
         options.makerSecrets = VexloTrainerPeripheral::testSecrets();
@@ -44,8 +56,6 @@ protected:
         comms->addProtocol(PROTOCOL_ANT);
         settle();
     }
-    ~AntFacadeTest() override { comms->stopScan(); }
-
     void settle()
     {
         for (int round = 0; round < 3; ++round) {
@@ -78,9 +88,9 @@ protected:
     }
     std::vector<float> values(CommsSensorType type, int handle) const { return events->valuesOf(type, handle); }
 
-    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
-    SimulatedANTAdapter* radio = nullptr; // owned by the ANT stack
-    std::shared_ptr<test::RecordingDelegate> events = std::make_shared<test::RecordingDelegate>();
+    std::shared_ptr<VirtualClock> clock;             // set by start()
+    SimulatedANTAdapter* radio = nullptr;            // owned by the ANT stack
+    std::shared_ptr<test::RecordingDelegate> events; // set by start()
     std::unique_ptr<VXCommDevice> comms;
 };
 
@@ -173,6 +183,49 @@ TEST_F(AntFacadeTest, CorsaReportsItsPagesAndTakesItsOwnCommandPages)
     EXPECT_NEAR(corsa->road().drafting, 0.5, 1e-9);
     EXPECT_NEAR(corsa->road().rolling, 0.005, 1e-9) << "drafting does not overwrite the rolling resistance";
     EXPECT_EQ(corsa->refusedCommands(), 0);
+}
+
+// A device's call in progress holds the ANT stack (as a shared pointer) while the facade lets it
+// go. The radio it owns must not deliver another page through it: once the protocol is removed no
+// value arrives any more, and once the facade is gone no page reaches a destroyed device (under
+// the address sanitizer a delivery there is a use after free).
+TEST_F(AntFacadeTest, AStackLetGoWhileADeviceHoldsItReachesNoDevice)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<VXCommDevice>&)> letGo;
+    };
+    const std::vector<Case> cases{
+        {"protocol removed", [](auto& facade) { facade->removeProtocol(PROTOCOL_ANT); }},
+        {"facade destroyed", [](auto& facade) { facade.reset(); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (!comms) {
+            start();
+        }
+        comms->startScan();
+        advance(1500ms);
+        const int strap = handleOf(0x1A01);
+        ASSERT_GE(strap, 0);
+        comms->deviceActivate(strap);
+        advance(2000ms);
+        const auto before = values(SENSOR_HR, strap).size();
+        ASSERT_GT(before, 0U);
+
+        auto held = VXCommDeviceInternals::deviceManager(*comms).helper().antStack();
+        ASSERT_TRUE(held);
+        each.letGo(comms);
+        for (int round = 0; round < 8; ++round) {
+            clock->advance(250ms);
+            ASSERT_TRUE(test::drain(radio->queue()));
+        }
+        if (comms) {
+            EXPECT_EQ(values(SENSOR_HR, strap).size(), before) << "values from a removed stack";
+            comms.reset(); // the next case builds its own facade
+        }
+        held.reset(); // the stack goes last, after the registry it was built for
+    }
 }
 
 } // namespace
