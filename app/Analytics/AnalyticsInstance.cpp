@@ -52,6 +52,18 @@ AnalyticsInstance& AnalyticsInstance::process()
     return *instance;
 }
 
+void AnalyticsInstance::shutdown()
+{
+    std::shared_ptr<VexloHttpFetcher::URLSession> session;
+    {
+        const std::scoped_lock lock(m_sessionMutex);
+        session = m_ownSession;
+    }
+    if (session) {
+        session->invalidateAndCancel();
+    }
+}
+
 Foundation::UserDefaults& AnalyticsInstance::defaults() const
 {
     return *m_configuration.defaults;
@@ -103,8 +115,12 @@ void AnalyticsInstance::create()
             if (!fetcher) {
                 VexloHttpFetcher::URLSession::Configuration session;
                 session.userAgent = "VexloAnalytics";
-                m_ownFetcher = std::make_shared<VexloHttpFetcher::URLSession>(session);
-                fetcher = m_ownFetcher;
+                auto own = std::make_shared<VexloHttpFetcher::URLSession>(session);
+                {
+                    const std::scoped_lock lock(m_sessionMutex);
+                    m_ownSession = own;
+                }
+                fetcher = std::move(own);
             }
             m_client = UsageAnalyticsClient::make(token, *address, m_executor, fetcher, m_configuration.wallClock,
                                                   m_configuration.client);

@@ -10,6 +10,7 @@
 #include "Analytics/UsageAnalyticsClient.h"
 #include "Domain/EndPoints.h"
 #include "Foundation/Dates.h"
+#include "VexloHttpFetcher/URLSession.h"
 
 namespace Dispatch {
 class DispatchQueue;
@@ -66,6 +67,11 @@ public:
 
     std::expected<std::shared_ptr<ManagerAnalytics>, ErrorManagerAnalytics> getInstance();
 
+    /// Ends the instance's own network session: what is in flight is cancelled and later events
+    /// are not sent. The program calls it before its main function returns, so no reply is
+    /// delivered while the process's queues are going away.
+    void shutdown();
+
     [[nodiscard]] Foundation::UserDefaults& defaults() const;
     [[nodiscard]] Foundation::Date now() const;
     /// The module's analytics-service client once made, else null; read it on the executor.
@@ -78,7 +84,8 @@ private:
     std::once_flag m_once;
     std::optional<std::expected<std::shared_ptr<ManagerAnalytics>, ErrorManagerAnalytics>> m_shared;
     std::shared_ptr<Dispatch::DispatchQueue> m_executor;
-    std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> m_ownFetcher;
+    std::mutex m_sessionMutex;
+    std::shared_ptr<VexloHttpFetcher::URLSession> m_ownSession;
     std::shared_ptr<UsageAnalyticsClient> m_client;
 };
 

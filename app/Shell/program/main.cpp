@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Shell/ApplicationLifecycle.h"
@@ -80,6 +81,9 @@ int main(int argc, char* argv[])
     status = QGuiApplication::exec();
     started->instance.reset();
     program.reset();
+    // The analytics outlive this function; their network thread must not deliver a reply into
+    // queues that go away with the process's statics.
+    VexloAnalytics::AnalyticsInstance::process().shutdown();
     VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     return status;
 }

@@ -107,13 +107,23 @@ public:
 
     ~Engine()
     {
+        stop();
+        curl_multi_cleanup(m_multi);
+    }
+
+    /// Cancels what is running, refuses what comes later and ends the worker thread once it has
+    /// handed over what it had to deliver.
+    void stop()
+    {
         {
             const std::scoped_lock lock(m_mutex);
             m_stopping = true;
         }
         curl_multi_wakeup(m_multi);
-        m_worker.join();
-        curl_multi_cleanup(m_multi);
+        const std::scoped_lock join(m_joinMutex);
+        if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
+            m_worker.join();
+        }
     }
 
     Engine(const Engine&) = delete;
@@ -337,6 +347,7 @@ private:
     std::vector<std::shared_ptr<Task>> m_starts;
     std::vector<std::shared_ptr<Task>> m_cancels;
     bool m_stopping = false;
+    std::mutex m_joinMutex;
 
     // Worker thread only.
     std::unordered_map<CURL*, std::shared_ptr<Task>> m_running;
@@ -401,6 +412,11 @@ URLSession::URLSession() : URLSession(Configuration{}) {}
 URLSession::URLSession(Configuration configuration) : m_engine(std::make_shared<Engine>(std::move(configuration))) {}
 
 URLSession::~URLSession() = default;
+
+void URLSession::invalidateAndCancel()
+{
+    m_engine->stop();
+}
 
 Reactive::AnyPublisher<Data, Error> URLSession::data(const URLRequest& request) const
 {

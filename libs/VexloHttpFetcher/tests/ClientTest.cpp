@@ -356,5 +356,37 @@ TEST_F(ClientTest, DestroyingTheSessionCancelsWhatIsRunning)
     m_server.release();
 }
 
+TEST_F(ClientTest, AnInvalidatedSessionCancelsWhatIsRunningAndRefusesWhatComesLater)
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<Error> failure;
+    auto subscription =
+        m_client.getObject<ClassRecord>(request("/slow"))
+            .sink(
+                [&](const Reactive::Completion<Error>& completion) {
+                    const std::scoped_lock lock(mutex);
+                    failure = completion.isFailure() ? std::optional<Error>(completion.error()) : std::nullopt;
+                    done.notify_all();
+                },
+                [](const ClassRecord&) {});
+    m_session->invalidateAndCancel();
+    {
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(20), [&] { return failure.has_value(); });
+        ASSERT_TRUE(failure.has_value());
+        ASSERT_NE(failure->as<URLError>(), nullptr);
+        EXPECT_EQ(failure->as<URLError>()->code, URLError::Code::cancelled);
+    }
+    m_server.release();
+
+    auto later = await(m_client.getObject<ClassRecord>(request("/ok")));
+    EXPECT_TRUE(later.values.empty());
+    ASSERT_TRUE(later.error.has_value());
+    ASSERT_NE(later.error->as<URLError>(), nullptr);
+    EXPECT_EQ(later.error->as<URLError>()->code, URLError::Code::cancelled);
+    m_session->invalidateAndCancel(); // a second call is harmless
+}
+
 } // namespace
 } // namespace VexloHttpFetcher

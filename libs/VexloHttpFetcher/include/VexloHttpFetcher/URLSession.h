@@ -39,6 +39,12 @@ public:
 
     [[nodiscard]] Reactive::AnyPublisher<Data, Error> data(const URLRequest& request) const override;
 
+    /// Cancels what is running (subscribers get `URLError::cancelled`), fails every later request
+    /// the same way, and ends the worker thread before it returns, so nothing more is delivered
+    /// from it. For a session that outlives the program's main function: call it before the
+    /// delivery scheduler goes away. Any thread but a delivery of this session's.
+    void invalidateAndCancel();
+
     class Engine;
 
 private:
