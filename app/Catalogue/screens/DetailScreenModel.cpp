@@ -7,8 +7,10 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Catalogue/CadenceZones.h"
 #include "Catalogue/FilterTypes.h"
+#include "Devices/SemaphoreService.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/InstructorService.h"
+#include "Reactive/Just.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
@@ -62,6 +64,7 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
             }
         }));
     }
+    makeReadinessButton();
     if (auto* states = m_dependencies.managerStates) {
         m_subscribers.insert(
             states->states.publisher().sink([this](const std::vector<VexloUseCases::VexloDezedozStates>& all) {
@@ -294,6 +297,30 @@ void DetailScreenModel::selectOtherClass(int row)
     showOtherClasses();
     findInstructor();
     model.registerAnalytic();
+}
+
+void DetailScreenModel::makeReadinessButton()
+{
+    if (!m_dependencies.semaphoreService) {
+        return;
+    }
+    // Whether the device list is asked for is the gate's: true exactly while it shows the list.
+    using Screen = ClassStartGate::Screen;
+    VexloDevices::PopupSemaphoreButtonModel::NavigateToDevice navigateToDevice{Reactive::Just(false), {}};
+    if (const auto& gate = m_dependencies.startGate) {
+        navigateToDevice.value =
+            gate->showScreen().map([](const std::optional<Screen>& screen) { return screen == Screen::listDevices; });
+        navigateToDevice.set = [gate](bool navigate) {
+            gate->setShowScreen(navigate ? std::optional<Screen>(Screen::listDevices) : std::nullopt);
+        };
+    }
+    m_readinessButton =
+        new VexloDevices::PopupSemaphoreButtonModel(m_dependencies.semaphoreService,
+                                                    {.autoHidePopup = true,
+                                                     .isButton = true,
+                                                     .countDown = 3,
+                                                     .style = VexloDevices::PopupSemaphoreButtonModel::Style::leading},
+                                                    std::move(navigateToDevice), m_main, this);
 }
 
 void DetailScreenModel::setFailure(const QString& failure)

@@ -13,6 +13,7 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
+#include "PopupSemaphoreButtonModel.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
 #include "VexloContainer/InfoBlock.h"
@@ -27,6 +28,9 @@ class InstructorService;
 namespace VexloUseCases {
 class ManagerStates;
 }
+namespace VexloDevices {
+class SemaphoreService;
+}
 
 namespace VexloCatalogue {
 
@@ -34,8 +38,9 @@ namespace VexloCatalogue {
 /// instructor), its cadence zones, the instructor's other classes, and the start: the start gate
 /// decides (questionnaire, the no-device question, or go); a class without its video address is
 /// refreshed instead of started; otherwise the screen asks to close and, one second later, hands
-/// the class to `play` (the program opens the workout). The rules live in
-/// `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
+/// the class to `play` (the program opens the workout). Beside the start, the device-readiness
+/// button when there is a readiness service; its press asks the gate for the device list. The
+/// rules live in `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
 class DetailScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +60,7 @@ class DetailScreenModel : public QObject {
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
     Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    Q_PROPERTY(VexloDevices::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
 
 public:
     struct Dependencies {
@@ -71,6 +77,8 @@ public:
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
         /// Opens the workout of the class (the application context's class to play).
         std::function<void(const MediaItemAndAnalytics&)> play;
+        /// The devices' readiness light; none: no readiness button.
+        std::shared_ptr<VexloDevices::SemaphoreService> semaphoreService;
     };
 
     DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
@@ -97,6 +105,9 @@ public:
     [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
     /// Why the class could not be refreshed; empty while nothing failed.
     [[nodiscard]] QString failure() const { return m_failure; }
+    /// The readiness button beside the start (auto-hiding popup, a 3-second countdown); null
+    /// without a readiness service. A press flips whether the gate shows the device list.
+    [[nodiscard]] VexloDevices::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
@@ -130,6 +141,7 @@ private:
     void findInstructor();
     void onStartInGame(bool start);
     void setFailure(const QString& failure);
+    void makeReadinessButton();
 
     Dependencies m_dependencies;
     QPointer<ClassPictures> m_pictures;
@@ -142,6 +154,7 @@ private:
     bool m_asking = false;
     QString m_shownScreen;
     QString m_failure;
+    VexloDevices::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;
     Reactive::AnyCancellable m_blocksWatch;

@@ -15,6 +15,7 @@
 #include "ClassPictureItem.h"
 #include "ClassPictures.h"
 #include "DetailScreenModel.h"
+#include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/DownloadPhoto.h"
 #include "Domain/InstructorService.h"
@@ -39,6 +40,7 @@
 #include "support/FixedAuthentication.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
+#include "support/SubjectSemaphoreDelegate.h"
 
 namespace VexloCatalogue {
 namespace {
@@ -208,7 +210,7 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         DetailScreenModel screen(
             {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}),
              std::make_shared<StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate), store.main, nullptr, &states,
-             nullptr, [&](const MediaItemAndAnalytics& pick) { played.push_back(pick); }},
+             nullptr, [&](const MediaItemAndAnalytics& pick) { played.push_back(pick); }, nullptr},
             nullptr, Dispatch::DispatchQueue::main());
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
         service().clearRecorded();
@@ -241,6 +243,49 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
     }
 }
 
+/// The readiness button beside the start asks the gate for the same device list as the
+/// no-device question's second answer; its popup hides itself three seconds after it shows.
+TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
+{
+    const auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return true; });
+    const auto makeScreen = [&](std::shared_ptr<VexloDevices::SemaphoreService> semaphore) {
+        return std::make_unique<DetailScreenModel>(
+            DetailScreenModel::Dependencies{makeViewModel({picked, {}}),
+                                            std::make_shared<StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
+                                            store.main,
+                                            nullptr,
+                                            &states,
+                                            nullptr,
+                                            {},
+                                            std::move(semaphore)},
+            nullptr, Dispatch::DispatchQueue::main());
+    };
+    EXPECT_EQ(makeScreen(nullptr)->readinessButton(), nullptr) << "no readiness service: no button";
+
+    const auto delegate = std::make_shared<VexloDevices::testing::SubjectSemaphoreDelegate>();
+    const auto screen = makeScreen(VexloDevices::SemaphoreService::create(delegate));
+    auto* button = screen->readinessButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isButton());
+    EXPECT_EQ(button->style(), VexloDevices::PopupSemaphoreButtonModel::Style::leading);
+
+    button->press();
+    EXPECT_EQ(gate->showScreen.get(), VexloWorkout::LoadInGameViewModel::Screen::listDevices);
+    EXPECT_EQ(screen->shownScreen().toStdString(), "listDevices");
+    EXPECT_TRUE(button->navigateToDevice());
+    button->press();
+    EXPECT_TRUE(screen->shownScreen().isEmpty()) << "a second press takes the request back";
+    button->press();
+    screen->sheetClosed();
+    EXPECT_FALSE(button->navigateToDevice()) << "closing the device list lowers the button's request";
+
+    EXPECT_TRUE(button->isVisiblePopup());
+    store.scheduler.advance(std::chrono::seconds(3));
+    EXPECT_TRUE(button->isVisiblePopup());
+    store.scheduler.advance(std::chrono::seconds(1));
+    EXPECT_FALSE(button->isVisiblePopup());
+}
+
 TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
 {
     auto other = MediaItem::create(store.main);
@@ -248,8 +293,8 @@ TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
     other->setInstructor(picked->instructor());
     other->setIndexOrder(-1);
     other->setTitle("Other class");
-    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, {}}, nullptr,
-                             Dispatch::DispatchQueue::main());
+    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, {}, nullptr},
+                             nullptr, Dispatch::DispatchQueue::main());
     store.runMainLoop();
     ASSERT_GE(screen.otherClasses()->rowCount(), 1);
     EXPECT_EQ(screen.otherClasses()->item(0), other);
@@ -338,7 +383,8 @@ TEST_F(DetailTest, APickedClassOpensItsDetailOverTheCatalogueUntilItCloses)
     catalogue.setDetailFactory([&](const MediaItemAndAnalytics& pick) {
         ++made;
         return std::make_unique<DetailScreenModel>(
-            DetailScreenModel::Dependencies{makeViewModel(pick), nullptr, store.main, nullptr, &states, nullptr, {}},
+            DetailScreenModel::Dependencies{
+                makeViewModel(pick), nullptr, store.main, nullptr, &states, nullptr, {}, nullptr},
             nullptr, Dispatch::DispatchQueue::main());
     });
     catalogue.appear();
@@ -369,8 +415,8 @@ TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
     bare->setTitle("Bare class");
     bare->setDuration(5'400'000);
     bare->setLevel(7);
-    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, &states, nullptr, {}}, nullptr,
-                             Dispatch::DispatchQueue::main());
+    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, &states, nullptr, {}, nullptr},
+                             nullptr, Dispatch::DispatchQueue::main());
     screen.appear();
     store.runMainLoop();
     EXPECT_EQ(screen.title().toStdString(), "Bare class");

@@ -7,7 +7,7 @@
 
 #include "Devices/SemaphoreService.h"
 #include "Devices/SemaphoreServiceDelegate.h"
-#include "Reactive/CurrentValueSubject.h"
+#include "support/SubjectSemaphoreDelegate.h"
 
 namespace VexloDevices::testing {
 namespace {
@@ -17,17 +17,6 @@ using VexloConnDevice::Device;
 using VexloConnDevice::DeviceSet;
 using State = VexloConnDevice::DeviceConnectionState;
 using States = SemaphoreService::States;
-
-class SubjectDelegate final : public SemaphoreServiceDelegate {
-public:
-    Reactive::AnyPublisher<DeviceSet, Reactive::Never> devicesPublisher() const override { return devices; }
-    Reactive::AnyPublisher<bool, Reactive::Never> isBLTActivePublisher() const override { return bluetooth; }
-    DeviceSet getDevicesCoreData() override { return known; }
-
-    Reactive::CurrentValueSubject<DeviceSet, Reactive::Never> devices{DeviceSet{}};
-    Reactive::CurrentValueSubject<bool, Reactive::Never> bluetooth{true};
-    DeviceSet known;
-};
 
 std::shared_ptr<Device> make(const char* uuid, CategoryDevice category, State state)
 {
@@ -66,7 +55,7 @@ TEST(SemaphoreServiceTest, RulesTable)
         {"stored devices offer nothing measured", {trainer(State::connected)}, {odd}, States::warning},
     };
     for (const auto& c : cases) {
-        auto delegate = std::make_shared<SubjectDelegate>();
+        auto delegate = std::make_shared<SubjectSemaphoreDelegate>();
         delegate->known = c.known;
         delegate->devices.send(c.devices);
         const auto service = SemaphoreService::create(delegate);
@@ -76,7 +65,7 @@ TEST(SemaphoreServiceTest, RulesTable)
 
 TEST(SemaphoreServiceTest, BluetoothOffAndThePopup)
 {
-    auto delegate = std::make_shared<SubjectDelegate>();
+    auto delegate = std::make_shared<SubjectSemaphoreDelegate>();
     const auto service = SemaphoreService::create(delegate);
     service->showPopup = false;
 

@@ -89,7 +89,8 @@ std::unique_ptr<VexloCatalogue::DetailScreenModel> makeDetail(VexloContainers::A
                 LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
                                          __func__, LogCentral::GenericLogIdentifier);
                 appContext.itemSelectedToplay = played;
-            }},
+            },
+            container.semaphoreService()},
         pictures, main);
 }
 

@@ -2,8 +2,8 @@
 // (started in this process on a free loopback port with a catalogue of `--classes` classes, 1000
 // by default), signed in as the fixture rider, with no device connected.
 // `--screenshots DIR` saves the screen scrolled to page 3, with the filters sheet open, with an
-// active filter, with a filter that leaves nothing, after a page that failed, a class detail and
-// its no-device question, then quits.
+// active filter, with a filter that leaves nothing, after a page that failed, a class detail (with
+// the readiness button and its popup) and its no-device question, then quits.
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +29,8 @@
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
 #include "DetailScreenModel.h"
+#include "Devices/SemaphoreService.h"
+#include "Devices/SemaphoreServiceDelegate.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Domain/AuthenticationType.h"
@@ -38,6 +40,7 @@
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
 #include "Foundation/UserDefaults.h"
+#include "Reactive/Just.h"
 #include "TestSupport/LocalService.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/InstructorUseCases.h"
@@ -50,6 +53,7 @@
 #include "Workout/LoadInGameViewModel.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
+Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
 
 namespace {
 
@@ -59,6 +63,16 @@ struct RiderTokens final : VexloDomain::AuthenticationType {
     std::optional<std::string> getAccesstoken() const override { return access; }
     std::optional<std::string> getRefreshToken() const override { return refresh; }
     std::optional<std::string> username() const override { return TestSupport::kRider; }
+};
+
+/// No device found yet, Bluetooth on, nothing stored: the readiness light is looking.
+struct NoDevices final : VexloDevices::SemaphoreServiceDelegate {
+    Reactive::AnyPublisher<VexloConnDevice::DeviceSet, Reactive::Never> devicesPublisher() const override
+    {
+        return Reactive::Just(VexloConnDevice::DeviceSet{});
+    }
+    Reactive::AnyPublisher<bool, Reactive::Never> isBLTActivePublisher() const override { return Reactive::Just(true); }
+    VexloConnDevice::DeviceSet getDevicesCoreData() override { return {}; }
 };
 
 /// Runs the event loop until `done` holds (or 20 s pass).
@@ -198,8 +212,11 @@ int main(int argc, char* argv[])
         model.setPictures(&pictures);
     }
 
-    // The class detail of a picked class, with the workout core's gate (no device connected).
+    // The class detail of a picked class, with the workout core's gate (no device connected) and
+    // the readiness light.
     VexloUseCases::ManagerStates states;
+    const auto noDevices = std::make_shared<NoDevices>();
+    const auto semaphore = VexloDevices::SemaphoreService::create(noDevices);
     const auto openDetail = [&](const VexloCatalogue::MediaItemAndAnalytics& pick) {
         auto viewModel = VexloCatalogue::DetailMediaItemViewModel::make(
             pick,
@@ -221,7 +238,8 @@ int main(int argc, char* argv[])
                 mainContext, instructors, &states, &analytics,
                 [](const VexloCatalogue::MediaItemAndAnalytics& played) {
                     std::printf("play class: %s\n", played.selected->uuid().lowercasedString().c_str());
-                }},
+                },
+                semaphore},
             &pictures, mainLoop);
     };
     model.setDetailFactory(openDetail);
@@ -308,6 +326,8 @@ Window {
                         });
     std::printf("class detail %s\n", opened ? "loaded" : "not loaded");
     failures += opened ? 0 : 1;
+    // The readiness popup, as a change of the light raises it (it hides itself after a countdown).
+    semaphore->showPopup = true;
     shoot("class-detail.png");
     if (auto* scroll = window->findChild<QQuickItem*>(QStringLiteral("detailScroll"))) {
         // Down to the instructor's other classes.

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 import VexloCatalogue
+import VexloDevices
 
 // One class before it is ridden: the header (big picture, length, level, language, instructor,
-// cadence zones, close), the title with the start button, and the instructor's other classes.
+// cadence zones, close), the title with the start button and the readiness button, and the
+// instructor's other classes.
 // The host closes it on the model's `closeRequested` and presents the sheets it asks for.
 Rectangle {
     id: root
@@ -122,12 +124,25 @@ Rectangle {
                 topPadding: 24
                 spacing: 16
                 HeadingS { objectName: "detailTitle"; width: parent.width; text: root.model.title; color: Theme.white; wrapMode: Text.WordWrap }
-                VexloButton {
-                    objectName: "startClass"
-                    width: 384
-                    key: "DETAIL.CLASS.STARTBTN.TITLE"
-                    Accessible.name: "start class"
-                    onClicked: root.model.startClass()
+                Row {
+                    objectName: "detailActions"
+                    height: 56
+                    spacing: 32
+                    // The readiness popup hangs over the texts below.
+                    z: 1
+                    VexloButton {
+                        objectName: "startClass"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 384
+                        key: "DETAIL.CLASS.STARTBTN.TITLE"
+                        Accessible.name: "start class"
+                        onClicked: root.model.startClass()
+                    }
+                    Loader {
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: root.model.readinessButton !== null
+                        sourceComponent: PopupSemaphoreButton { model: root.model.readinessButton }
+                    }
                 }
                 BodyM {
                     objectName: "detailFailure"

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "Devices/SemaphoreService.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Never.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloDevices {
+
+/// The readiness button that screens embed: the light of the readiness service (its state's icon
+/// and colour) and the service's popup request, which it lowers again after a countdown of whole
+/// seconds on the main scheduler when auto-hide is on (every new request restarts the countdown
+/// from `countDownTimer`). As a button, a press flips `navigateToDevice`, whose value and writes
+/// belong to the embedding screen. The countdown runs from construction (the view is shown with
+/// it). Thread contract: the main thread.
+class PopupSemaphoreButtonModel final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the screen that embeds the readiness button")
+    Q_PROPERTY(QString icon READ icon NOTIFY semaphoreStateChanged)
+    Q_PROPERTY(QString colorName READ colorName NOTIFY semaphoreStateChanged)
+    Q_PROPERTY(QString textKey READ textKey NOTIFY semaphoreStateChanged)
+    Q_PROPERTY(QString textColorName READ textColorName NOTIFY semaphoreStateChanged)
+    Q_PROPERTY(bool isVisiblePopup READ isVisiblePopup NOTIFY isVisiblePopupChanged)
+    Q_PROPERTY(bool isButton READ isButton CONSTANT)
+    Q_PROPERTY(QString style READ styleName CONSTANT)
+    Q_PROPERTY(bool navigateToDevice READ navigateToDevice NOTIFY navigateToDeviceChanged)
+
+public:
+    enum class Style { bottom, leading };
+
+    /// Seconds of every countdown started by a popup request.
+    static constexpr int countDownTimer = 3;
+
+    /// A Boolean that the embedding screen owns: its current value (the current one first, then
+    /// every change) and how to write it.
+    struct NavigateToDevice {
+        Reactive::AnyPublisher<bool, Reactive::Never> value;
+        std::function<void(bool)> set;
+    };
+
+    struct Configuration {
+        bool autoHidePopup = true;
+        bool isButton = false;
+        /// Seconds of the first countdown, when no popup is asked for at construction.
+        int countDown = countDownTimer;
+        Style style = Style::bottom;
+    };
+
+    /// `viewModel` must not be null (a screen without a readiness service shows no button).
+    PopupSemaphoreButtonModel(std::shared_ptr<SemaphoreService> viewModel, Configuration configuration,
+                              NavigateToDevice navigateToDevice, Dispatch::Scheduler& main, QObject* parent = nullptr);
+    ~PopupSemaphoreButtonModel() override;
+
+    /// The light's asset ("deviceOn", or "deviceOff" with Bluetooth off) and the UI kit's colour.
+    [[nodiscard]] QString icon() const;
+    [[nodiscard]] QString colorName() const;
+    /// The popup's message key and text colour.
+    [[nodiscard]] QString textKey() const;
+    [[nodiscard]] QString textColorName() const;
+    /// Follows the service's popup request.
+    [[nodiscard]] bool isVisiblePopup() const { return m_isVisiblePopup; }
+    [[nodiscard]] bool isButton() const { return m_configuration.isButton; }
+    [[nodiscard]] Style style() const { return m_configuration.style; }
+    /// "bottom" or "leading".
+    [[nodiscard]] QString styleName() const;
+    [[nodiscard]] bool navigateToDevice() const { return m_navigateToDevice; }
+    /// Seconds left before the popup request is lowered.
+    [[nodiscard]] int countDown() const { return m_countDown; }
+    [[nodiscard]] bool timerRunning() const { return m_timerRunning; }
+
+    /// A press on the light: as a button, flips `navigateToDevice`; otherwise nothing.
+    Q_INVOKABLE void press();
+
+signals:
+    void semaphoreStateChanged();
+    void isVisiblePopupChanged();
+    void navigateToDeviceChanged();
+
+private:
+    void startTimer();
+    void onTimerTick();
+    void onShowPopupChange(bool show);
+
+    std::shared_ptr<SemaphoreService> m_viewModel;
+    Configuration m_configuration;
+    std::function<void(bool)> m_setNavigateToDevice;
+    Dispatch::Scheduler& m_main;
+    SemaphoreService::States m_state;
+    int m_countDown;
+    bool m_isVisiblePopup = false;
+    bool m_navigateToDevice = false;
+    bool m_timerRunning = false;
+    Reactive::AnyCancellable m_timer;
+    Reactive::AnyCancellable m_stateWatch;
+    Reactive::AnyCancellable m_popupWatch;
+    Reactive::AnyCancellable m_navigateWatch;
+};
+
+} // namespace VexloDevices
