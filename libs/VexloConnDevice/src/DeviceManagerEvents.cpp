@@ -105,6 +105,12 @@ void DeviceManager::onDeviceConnected(const std::shared_ptr<Device>& device)
 void DeviceManager::onDeviceDisconnected(const std::shared_ptr<Device>& device)
 {
     using enum DeviceConnectionState;
+    if (isOneOf(device->state().get(), {disconnected, unknown}) && !m_devicesToDisconnect.get().contains(*device)) {
+        // Never connected nor remembered (an advertising bike in range when Bluetooth goes off):
+        // there is no link to resume, and the rider did not choose it.
+        diagnostic(std::string(TAG) + " Ignored DISCONNECT from " + device->description());
+        return;
+    }
     if (!m_devicesToDisconnect.get().contains(*device)) {
         // The link was lost: try again.
         device->failedConnection() = true;
