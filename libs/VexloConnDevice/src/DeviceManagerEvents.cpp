@@ -105,9 +105,12 @@ void DeviceManager::onDeviceConnected(const std::shared_ptr<Device>& device)
 void DeviceManager::onDeviceDisconnected(const std::shared_ptr<Device>& device)
 {
     using enum DeviceConnectionState;
-    if (isOneOf(device->state().get(), {disconnected, unknown}) && !m_devicesToDisconnect.get().contains(*device)) {
-        // Never connected nor remembered (an advertising bike in range when Bluetooth goes off):
-        // there is no link to resume, and the rider did not choose it.
+    const bool listedUnconnected =
+        m_devices.get().find(device->uuid()) != nullptr && isOneOf(device->state().get(), {disconnected, unknown});
+    if (listedUnconnected && !m_devicesToDisconnect.get().contains(*device)) {
+        // Listed but never connected nor remembered (an advertising bike in range when Bluetooth
+        // goes off): there is no link to resume, and the rider did not choose it. A handle the
+        // manager has not seen yet was connected by the library, so its lost link is retried.
         diagnostic(std::string(TAG) + " Ignored DISCONNECT from " + device->description());
         return;
     }
