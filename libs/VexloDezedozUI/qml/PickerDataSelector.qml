@@ -4,7 +4,8 @@ import VexloDezedozUI
 
 // A whole number from `min` to `max` (both offered) with its unit symbol beside it. Choosing
 // writes the number into `value` unchanged; a change of `value` from outside moves the selection.
-// `pickerData` is carried for the creator and never touched.
+// `pickerData` is carried for the creator and never touched. `accessibleName` names the picker
+// for screen readers.
 Row {
     id: root
 
@@ -14,6 +15,7 @@ Row {
     property string unitSymbol: ""
     property int value: 0
     property var pickerData: undefined
+    property string accessibleName: ""
     readonly property var options: Geometry.pickerOptions(min, max)
     readonly property alias picker: picker
 
@@ -31,6 +33,7 @@ Row {
         model: root.options
         currentIndex: Geometry.pickerIndex(root.min, root.max, root.value)
         font: Fonts.bodyL
+        Accessible.name: root.accessibleName
         displayText: currentIndex >= 0 ? Localization.localizedWith("%lld", [root.options[currentIndex]], Localization.revision) : ""
         onActivated: (index) => {
             root.value = root.options[index]

@@ -33,6 +33,10 @@ constexpr std::array<std::string_view, paletteCount> kNames{
 
 constexpr std::string_view kHighlightedSuffix = "HighLighted";
 
+// Named assets beside the palette: the connections screen's partner colour.
+constexpr std::string_view kStravaName = "strava";
+constexpr Rgba kStrava{0xFC, 0x4C, 0x02, 0xFF};
+
 // The dark theme: a bright accent over near-black surfaces; the alpha steps are the surface colour
 // at reduced opacity.
 constexpr std::array<Rgba, paletteCount> kDark{{
@@ -135,6 +139,9 @@ std::optional<Rgba> ColorCatalogue::color(std::string_view assetName) const
 {
     if (const auto palette = paletteFromRawValue(assetName)) {
         return color(*palette);
+    }
+    if (assetName == kStravaName) {
+        return kStrava;
     }
     if (assetName.ends_with(kHighlightedSuffix)) {
         if (const auto palette =

@@ -1,5 +1,7 @@
 // components-preview: the shared controls in a window of their own. `--screenshot FILE` saves a
 // picture of them once drawn, then quits (status 1 when the picture cannot be saved).
+// `--page NAME` shows another page of the module's qml/ folder (ButtonsPreview, SectionPreview,
+// NumericFieldPreview) at its own size.
 
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
 #include <QUrl>
@@ -22,16 +25,22 @@ int main(int argc, char* argv[])
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save a picture and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("The page to show."), QStringLiteral("name"),
+                                  QStringLiteral("ComponentsPreview"));
+    parser.addOption(page);
     parser.process(app);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/VexloComponents/qml/ComponentsPreview.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/VexloComponents/qml/%1.qml").arg(parser.value(page))));
     if (view.status() != QQuickView::Ready) {
         return 1;
     }
     view.resize(900, 520);
+    if (const auto* root = view.rootObject(); root != nullptr && root->implicitWidth() > 0) {
+        view.resize(static_cast<int>(root->implicitWidth()), static_cast<int>(root->implicitHeight()));
+    }
     view.show();
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);

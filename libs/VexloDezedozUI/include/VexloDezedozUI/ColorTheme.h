@@ -77,7 +77,7 @@ public:
     /// The kit's dark palette with every name and its "HighLighted" variant.
     [[nodiscard]] static const ColorCatalogue& darkTheme();
 
-    /// The colour of an asset name (a palette raw value or its highlighted variant).
+    /// The colour of an asset name (a palette raw value, its highlighted variant, or "strava").
     [[nodiscard]] std::optional<Rgba> color(std::string_view assetName) const;
 
     /// Shorthands for a palette case and its highlighted variant.
