@@ -90,6 +90,43 @@ Item {
         App.LongPressButtonType1 { text: "Hold"; minimumDuration: 60 }
     }
 
+    // Stands in for the custom alert view: a model and the flag its buttons invert.
+    Component {
+        id: stubAlert
+        Rectangle {
+            objectName: "stubAlert"
+            property var model: null
+            property bool showAlertClose: false
+            width: 120
+            height: 40
+        }
+    }
+
+    Component {
+        id: itemPopoverComponent
+        Item {
+            property alias popover: popover
+            width: 100
+            height: 30
+            CustomItemPopover { id: popover; alertView: stubAlert }
+        }
+    }
+
+    Component {
+        id: alertPopoverComponent
+        Item {
+            property alias popover: popover
+            property int builds: 0
+            width: 100
+            height: 30
+            CustomAlertPopover {
+                id: popover
+                alertView: stubAlert
+                model: () => ({ title: "alert " + (++parent.builds) })
+            }
+        }
+    }
+
     SignalSpy { id: dragSpy; signalName: "actionTriggered" }
     SignalSpy { id: longPressSpy; signalName: "actionTriggered" }
 
@@ -286,6 +323,46 @@ Item {
             tryCompare(cover, "visible", true)
             cover.isPresented = false
             tryCompare(cover, "visible", false)
+        }
+
+        function test_itemPopoverIsUpWhileAnItemIsHeldAndItsAlertEmptiesIt() {
+            const holder = createTemporaryObject(itemPopoverComponent, scene)
+            const popover = holder.popover
+            verify(!popover.visible)
+            verify(!popover.showAlertClose)
+            popover.item = { title: "no_device" }
+            tryCompare(popover, "opened", true)
+            verify(popover.showAlertClose)
+            let alert = popover.contentItem.item
+            compare(alert.model.title, "no_device")
+            compare(alert.showAlertClose, true)
+            // Below its anchor, the arrow on the top edge.
+            compare(popover.y, holder.height)
+            // Another item is a new presentation with its own model.
+            popover.item = { title: "no_class" }
+            tryVerify(() => popover.contentItem.item !== null && popover.contentItem.item.model.title === "no_class")
+            // A button of the alert inverts the flag: the item is emptied and the popover goes.
+            alert = popover.contentItem.item
+            alert.showAlertClose = false
+            compare(popover.item, null)
+            verify(!popover.showAlertClose)
+            tryCompare(popover, "visible", false)
+        }
+
+        function test_alertPopoverBuildsItsModelAtEachOpening() {
+            const holder = createTemporaryObject(alertPopoverComponent, scene)
+            const popover = holder.popover
+            popover.showAlert = true
+            tryCompare(popover, "opened", true)
+            compare(popover.contentItem.item.model.title, "alert 1")
+            popover.contentItem.item.showAlertClose = false
+            compare(popover.showAlert, false)
+            tryCompare(popover, "visible", false)
+            popover.showAlert = true
+            tryCompare(popover, "opened", true)
+            compare(popover.contentItem.item.model.title, "alert 2")
+            popover.close()
+            tryCompare(popover, "showAlert", false)
         }
 
         function test_outlineToggleFlipsAndDimsWhileSelected() {
