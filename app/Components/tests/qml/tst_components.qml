@@ -81,6 +81,21 @@ Item {
     }
 
     Component {
+        id: itemCoverComponent
+        Item {
+            property alias cover: cover
+            CustomFullScreenItem {
+                id: cover
+                destination: Rectangle {
+                    objectName: "itemCoverContent"
+                    property var presentedItem: null
+                    color: "gray"
+                }
+            }
+        }
+    }
+
+    Component {
         id: toggleComponent
         PrimaryButtonOutline { key: "Sort" }
     }
@@ -363,6 +378,25 @@ Item {
             compare(popover.contentItem.item.model.title, "alert 2")
             popover.close()
             tryCompare(popover, "showAlert", false)
+        }
+
+        function test_itemCoverShowsTheHeldItemAndClosingEmptiesIt() {
+            const holder = createTemporaryObject(itemCoverComponent, scene)
+            const cover = holder.cover
+            verify(!cover.visible)
+            cover.item = { id: "class-1" }
+            tryCompare(cover, "visible", true)
+            compare(cover.width, 1280)
+            compare(cover.minimumHeight, 600)
+            const loader = find(cover.contentItem, "customFullScreenItemContent")
+            tryVerify(() => loader.item !== null && loader.item.presentedItem !== null)
+            compare(loader.item.presentedItem.id, "class-1")
+            cover.item = { id: "class-2" }
+            tryVerify(() => loader.item !== null && loader.item.presentedItem !== null
+                      && loader.item.presentedItem.id === "class-2")
+            cover.close()
+            tryCompare(cover, "item", null)
+            verify(!cover.visible)
         }
 
         function test_outlineToggleFlipsAndDimsWhileSelected() {
