@@ -1,5 +1,6 @@
 #include "MainBarRows.h"
 
+#include <QPointer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Catalogue/DetailMediaItemViewModel.h"
@@ -12,6 +13,7 @@
 #include "Containers/ListOfClassContainer.h"
 #include "Destinations.h"
 #include "DetailScreenModel.h"
+#include "DetailSheets.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/AuthenticationAdapter.h"
 #include "Domain/DownloadPhoto.h"
@@ -108,8 +110,14 @@ std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
         },
         container.backgroundContext(), 240, screen.get());
     screen->setPictures(pictures);
-    screen->setDetailFactory([&container, pictures](const VexloCatalogue::MediaItemAndAnalytics& pick) {
-        return makeDetail(container, pictures, pick);
+    // The detail's device list (or questionnaire) opens in the shell's sheet.
+    screen->setDetailFactory([&container, pictures, sheets = QPointer<FullScreenPresenter>(context.sheets)](
+                                 const VexloCatalogue::MediaItemAndAnalytics& pick) {
+        auto detail = makeDetail(container, pictures, pick);
+        if (sheets) {
+            new DetailSheets(*detail, *sheets); // a child of the detail
+        }
+        return detail;
     });
     return screen;
 }

@@ -1,5 +1,7 @@
 #include "ScriptedInput.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -53,6 +55,14 @@ void click(QQuickWindow& window, QQuickItem& item)
     QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
+}
+
+void savePicture(QQuickWindow& window, const QDir& folder, const char* walk, const QString& name)
+{
+    const QString file = folder.filePath(name + QStringLiteral(".png"));
+    const bool saved = window.grabWindow().save(file);
+    std::printf("%s %s %s\n", walk, qPrintable(name), saved ? qPrintable(file) : "(no picture)");
+    std::fflush(stdout);
 }
 
 } // namespace VexloShell::ScriptedInput

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QString>
 
 class QQuickItem;
@@ -18,6 +19,9 @@ namespace ScriptedInput {
 void forEach(const QQuickWindow& window, const QString& objectName, const std::function<void(QQuickItem&)>& visit);
 /// A left click at the item's centre.
 void click(QQuickWindow& window, QQuickItem& item);
+/// Saves the window's picture as `<name>.png` in `folder` and prints the step's line
+/// ("<walk> <name> <file>", or "(no picture)" when it could not be saved).
+void savePicture(QQuickWindow& window, const QDir& folder, const char* walk, const QString& name);
 
 } // namespace ScriptedInput
 } // namespace VexloShell

@@ -26,6 +26,7 @@
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
+#include "ScriptedCatalogueWalk.h"
 #include "ScriptedDevicesWalk.h"
 #include "ScriptedMenu.h"
 #include "ScriptedRide.h"
@@ -137,6 +138,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
+    m_catalogueWalk.reset();
     m_devicesWalk.reset();
     m_ride.reset();
     m_menu.reset();
@@ -193,6 +195,16 @@ bool VexloDezedozApp::load()
                     m_ride->start();
                 }
             });
+        }
+        // The scripted catalogue walk starts from the main bar.
+        m_catalogueWalk = ScriptedCatalogueWalk::fromEnvironment(*window);
+        if (m_catalogueWalk) {
+            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_catalogueWalk.get(),
+                             [this](const QString& stage) {
+                                 if (stage == QStringLiteral("mainBar")) {
+                                     m_catalogueWalk->start();
+                                 }
+                             });
         }
         m_menu = ScriptedMenu::fromEnvironment(*window, folder);
         if (m_menu) {

@@ -32,6 +32,7 @@ class LinksMenuModel;
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
+class ScriptedCatalogueWalk;
 class ScriptedDevicesWalk;
 class ScriptedRide;
 class ScriptedMenu;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<ScriptedDevicesWalk> m_devicesWalk;
     std::unique_ptr<ScriptedRide> m_ride;
     std::unique_ptr<ScriptedMenu> m_menu;
+    std::unique_ptr<ScriptedCatalogueWalk> m_catalogueWalk;
 };
 
 } // namespace VexloShell

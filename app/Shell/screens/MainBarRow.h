@@ -15,11 +15,15 @@ class AppContainer;
 
 namespace VexloShell {
 
-/// What a row's screen is built from: the rider's container, and the way to open another
-/// destination (a class, an activity, a tab) as a program link would.
+class FullScreenPresenter;
+
+/// What a row's screen is built from: the rider's container, the way to open another
+/// destination (a class, an activity, a tab) as a program link would, and the shell's sheet,
+/// where a screen presents what it asks for (the device list); the sheet may be null.
 struct MainBarRowContext {
     VexloContainers::AppContainer& container;
     std::function<void(const VexloContainers::Deeplinker::Deeplink&)> open;
+    FullScreenPresenter* sheets = nullptr;
 };
 
 /// One row of the main bar's sidebar: its destination and how its screen is made. The shell

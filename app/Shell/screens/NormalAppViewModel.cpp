@@ -152,7 +152,8 @@ QObject* NormalAppViewModel::currentScreen()
     }
     // A screen opens other destinations as a program link does.
     const MainBarRowContext context{*m_container,
-                                    [&deeplinker = m_deeplinker](const auto& link) { deeplinker.link = link; }};
+                                    [&deeplinker = m_deeplinker](const auto& link) { deeplinker.link = link; },
+                                    m_sheetPresenter.get()};
     auto screen = current->makeScreen(context);
     if (!screen) {
         return nullptr;

@@ -25,6 +25,7 @@ Rectangle {
                 HeadingS { key: "filters_sheet_title"; color: Theme.white; width: parent.width - close.width }
                 CircleCloseButton {
                     id: close
+                    objectName: "closeFilters"
                     Accessible.name: "close filters"
                     onActionTriggered: root.model.filterSheetOpen = false
                 }

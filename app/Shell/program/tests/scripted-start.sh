@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A scripted walk of the real program against its own local service, saving a picture of each
-# stage it reaches. Usage: scripted-start.sh <bin folder> <source folder> <picture folder> [devices|ride]
+# stage it reaches. Usage: scripted-start.sh <bin folder> <source folder> <picture folder> [devices|ride|catalogue]
 #   1. with the local service down: the no-connection screen, not a hang;
 #   2. with it up and no stored session: the launch animation, the sign-in screens, a sign-in as
 #      the fixture rider typed into the form, then the main bar with the catalogue;
@@ -15,6 +15,10 @@
 # trainer and strap connected; the catalogue; a class; its start; the loading screen; the
 # countdown; the ride until the class video ends; back to the main bar), with a picture of each
 # step; the ride is then in the program's store and at the local service's upload route.
+# With "catalogue": a sign-in against a 1,000-class catalogue, then the catalogue browsed from
+# the main bar (scrolled to its third page, the filters sheet, an active filter, a class detail,
+# its device list in the shell's sheet, closed and asked for again), with a picture of each step;
+# the service's request log then holds the third page and the filtered query.
 set -euo pipefail
 bin=$1
 src=$2
@@ -59,6 +63,47 @@ if [ "$mode" = devices ]; then
     expect_stages devices mainBar devicesScanning devicesConnected devicesDropped devicesReconnected
     grep -q "^devices walk: done" "$VEXLO_WORK/devices.log"
     echo "scripted devices: pictures in $out/devices"
+    exit 0
+fi
+
+if [ "$mode" = catalogue ]; then
+    echo "-- sign in as the fixture rider, with a 1,000-class catalogue"
+    vexlo_service_start --catalogue-size 1000
+    run first-start mainBar "$(vexlo_sign_in_file)"
+    expect_stages first-start launch signIn mainBar
+    curl -sf -X DELETE "http://127.0.0.1:$VEXLO_PORT/_control/requests" >/dev/null
+    echo "-- browse the catalogue from the main bar"
+    VEXLO_CATALOGUE_WALK=$out run catalogue ""
+    if ! grep -q "^catalogue walk: done" "$VEXLO_WORK/catalogue.log"; then
+        echo "scripted catalogue: the walk did not end" >&2
+        cat "$VEXLO_WORK/catalogue.log" "$VEXLO_WORK/catalogue.err" >&2
+        exit 1
+    fi
+    # The class-list requests as "page=<n> <filter>=<value>..." lines.
+    curl -sf "http://127.0.0.1:$VEXLO_PORT/_control/requests" | python3 -c '
+import json, sys
+requests = json.load(sys.stdin)
+requests = requests.get("requests", requests) if isinstance(requests, dict) else requests
+for r in requests:
+    if r["method"] == "GET" and r["path"] == "/classes":
+        query = {q["name"]: q["value"] for q in r["query"]}
+        filters = " ".join(f"{k}={query[k]}" for k in ("levels", "languages", "durations", "instructorUuids") if k in query)
+        print(("page=" + query.get("page", "") + " " + filters).strip())' >"$VEXLO_WORK/classes.txt"
+    if ! grep -qx "page=3" "$VEXLO_WORK/classes.txt"; then
+        echo "scripted catalogue: the third page was not requested" >&2
+        cat "$VEXLO_WORK/classes.txt" >&2
+        exit 1
+    fi
+    if ! grep -qx "page=1 levels=[0-9,]*" "$VEXLO_WORK/classes.txt"; then
+        echo "scripted catalogue: no filtered query from page 1" >&2
+        cat "$VEXLO_WORK/classes.txt" >&2
+        exit 1
+    fi
+    if grep -h "^a11y-unnamed " "$VEXLO_WORK"/*.log; then
+        echo "scripted catalogue: controls without an accessible name (above)" >&2
+        exit 1
+    fi
+    echo "scripted catalogue: $(wc -l <"$VEXLO_WORK/classes.txt") class-list requests; pictures in $out"
     exit 0
 fi
 

@@ -41,6 +41,12 @@ C.Popup {
             target: root.presenter
             function onItemChanged() { content.show() }
         }
+        // A screen's own Close button (the device list's) closes the sheet.
+        Connections {
+            target: content.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() { root.presenter.dismiss() }
+        }
     }
 
     Component {

@@ -1,0 +1,154 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppCoordinator.h"
+#include "Catalogue/DetailMediaItemViewModel.h"
+#include "Catalogue/StartGateOver.h"
+#include "DetailScreenModel.h"
+#include "DetailSheets.h"
+#include "Devices/SemaphoreService.h"
+#include "Dispatch/DispatchQueue.h"
+#include "FullScreenPresenter.h"
+#include "VexloContainer/MediaItem.h"
+#include "Workout/LoadInGameViewModel.h"
+#include "support/CatalogueServices.h"
+#include "support/SubjectSemaphoreDelegate.h"
+
+namespace VexloShell {
+namespace {
+
+using Gate = VexloWorkout::LoadInGameViewModel;
+
+/// A class detail over the workout core's real gate, wired to the shell's real presenter as the
+/// program wires it; the main queue runs on virtual time.
+struct DetailOverPresenter {
+    explicit DetailOverPresenter(bool profileIncomplete)
+        : gate(Gate::make([profileIncomplete] { return profileIncomplete; }, [] { return false; }))
+    {
+        auto item = VexloContainer::MediaItem::create(services.store.main);
+        item->setUuid(VexloContainer::testing::uuidFrom(7));
+        item->setTitle("Class");
+        auto viewModel = VexloCatalogue::DetailMediaItemViewModel::make(
+            {item, {}}, {services.media, services.paging, services.store.main, {}, nullptr, nullptr},
+            Dispatch::DispatchQueue::main());
+        detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
+            VexloCatalogue::DetailScreenModel::Dependencies{viewModel,
+                                                            std::make_shared<VexloCatalogue::StartGateOver<Gate>>(gate),
+                                                            services.store.main,
+                                                            nullptr,
+                                                            nullptr,
+                                                            nullptr,
+                                                            {},
+                                                            VexloDevices::SemaphoreService::create(readiness)},
+            nullptr, Dispatch::DispatchQueue::main());
+        new DetailSheets(*detail, presenter);
+    }
+
+    VexloCatalogue::testing::CatalogueServices services;
+    std::shared_ptr<Gate> gate;
+    std::shared_ptr<VexloDevices::testing::SubjectSemaphoreDelegate> readiness =
+        std::make_shared<VexloDevices::testing::SubjectSemaphoreDelegate>();
+    AppCoordinator coordinator{nullptr, {}};
+    FullScreenPresenter presenter{coordinator};
+    std::unique_ptr<VexloCatalogue::DetailScreenModel> detail;
+};
+
+TEST(DetailSheetsTest, TheSheetTheGateAsksForOpensAndItsGoingClearsTheRequest)
+{
+    enum class Ask { readinessButton, questionsGoToDevices, startWithIncompleteProfile };
+    enum class Going { dismissed, replacedByAnotherPick, requestTakenBack };
+    struct Case {
+        const char* name;
+        Ask ask;
+        Going going;
+        std::optional<VexloScreens> sheet;
+    };
+    const Case cases[] = {
+        {"the readiness button, the sheet closed", Ask::readinessButton, Going::dismissed, VexloScreens::ListDevices{}},
+        {"the question's go to devices, the sheet closed", Ask::questionsGoToDevices, Going::dismissed,
+         VexloScreens::ListDevices{}},
+        {"an incomplete profile, the sheet closed", Ask::startWithIncompleteProfile, Going::dismissed,
+         VexloScreens::Parq{}},
+        {"the readiness button, another pick in the sheet", Ask::readinessButton, Going::replacedByAnotherPick,
+         VexloScreens::ListDevices{}},
+        {"the readiness button pressed again", Ask::readinessButton, Going::requestTakenBack,
+         VexloScreens::ListDevices{}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DetailOverPresenter fixture(testCase.ask == Ask::startWithIncompleteProfile);
+        auto& detail = *fixture.detail;
+        auto& presenter = fixture.presenter;
+        int sheetChanges = 0;
+        QObject::connect(&presenter, &FullScreenPresenter::itemChanged, [&] { ++sheetChanges; });
+        EXPECT_FALSE(presenter.isOpen());
+
+        switch (testCase.ask) {
+        case Ask::readinessButton:
+            detail.readinessButton()->press();
+            break;
+        case Ask::questionsGoToDevices:
+            detail.startClass();
+            ASSERT_TRUE(detail.askingDeviceNotConnected());
+            detail.goToDevices();
+            break;
+        case Ask::startWithIncompleteProfile:
+            detail.startClass();
+            break;
+        }
+        ASSERT_TRUE(presenter.isOpen());
+        EXPECT_EQ(presenter.item(), testCase.sheet);
+        EXPECT_EQ(sheetChanges, 1);
+
+        switch (testCase.going) {
+        case Going::dismissed:
+            presenter.dismiss();
+            EXPECT_FALSE(presenter.isOpen());
+            break;
+        case Going::replacedByAnotherPick:
+            presenter.present(VexloScreens::Filters{fixture.services.filters});
+            EXPECT_TRUE(presenter.isOpen()) << "the other pick stays";
+            EXPECT_EQ(presenter.item(), std::optional<VexloScreens>(VexloScreens::Filters{fixture.services.filters}));
+            break;
+        case Going::requestTakenBack:
+            detail.readinessButton()->press();
+            EXPECT_FALSE(presenter.isOpen()) << "the sheet opened for the request goes with it";
+            break;
+        }
+        EXPECT_EQ(sheetChanges, 2);
+        EXPECT_TRUE(detail.shownScreen().isEmpty());
+        EXPECT_EQ(fixture.gate->showScreen.get(), std::nullopt) << "the gate's request is cleared";
+        EXPECT_FALSE(detail.readinessButton()->navigateToDevice());
+
+        // Asked again, the sheet opens again.
+        detail.readinessButton()->press();
+        EXPECT_EQ(presenter.item(), std::optional<VexloScreens>(VexloScreens::ListDevices{}));
+        presenter.dismiss();
+        EXPECT_TRUE(detail.shownScreen().isEmpty());
+    }
+}
+
+TEST(DetailSheetsTest, TheShellsOwnSheetAndAGoneDetailAreLeftAlone)
+{
+    DetailOverPresenter fixture(false);
+    auto& presenter = fixture.presenter;
+    // The shell's questionnaire at start-up is not the detail's: its closing asks nothing of it.
+    presenter.present(VexloScreens::Parq{});
+    presenter.dismiss();
+    EXPECT_TRUE(fixture.detail->shownScreen().isEmpty());
+    EXPECT_FALSE(presenter.isOpen());
+
+    // The detail goes while its sheet is up: the sheet's later closing reaches nothing.
+    fixture.detail->readinessButton()->press();
+    ASSERT_TRUE(presenter.isOpen());
+    fixture.detail.reset();
+    presenter.dismiss();
+    EXPECT_FALSE(presenter.isOpen());
+    EXPECT_EQ(fixture.gate->showScreen.get(), Gate::Screen::listDevices) << "no one cleared it: the detail is gone";
+}
+
+} // namespace
+} // namespace VexloShell
