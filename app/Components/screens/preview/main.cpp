@@ -1,7 +1,9 @@
 // components-preview: the shared controls in a window of their own. `--screenshot FILE` saves a
 // picture of them once drawn, then quits (status 1 when the picture cannot be saved).
+// `--page AlertsPreview` shows the alerts instead.
 
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,6 +15,9 @@
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include "AlertsPreview.h"
+#include "DispatchQt/QtMainLoopScheduler.h"
+
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
 int main(int argc, char* argv[])
@@ -22,16 +27,33 @@ int main(int argc, char* argv[])
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save a picture and quit."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("The page to show."), QStringLiteral("name"),
+                                  QStringLiteral("ComponentsPreview"));
+    parser.addOption(page);
     parser.process(app);
+    const QString pageName = parser.value(page);
+    if (pageName != QStringLiteral("ComponentsPreview") && pageName != QStringLiteral("AlertsPreview")) {
+        std::fprintf(stderr, "no page %s (ComponentsPreview, AlertsPreview)\n", qPrintable(pageName));
+        return 2;
+    }
+
+    DispatchQt::QtMainLoopScheduler main;
+    std::unique_ptr<VexloComponents::AlertsPreview> alerts;
+    QSize size(900, 520);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/VexloComponents/qml/ComponentsPreview.qml")));
+    if (pageName == QStringLiteral("AlertsPreview")) {
+        alerts = std::make_unique<VexloComponents::AlertsPreview>(main);
+        view.setInitialProperties(alerts->properties());
+        size = QSize(1280, 860);
+    }
+    view.setSource(QUrl(QStringLiteral("qrc:/VexloComponents/qml/%1.qml").arg(pageName)));
     if (view.status() != QQuickView::Ready) {
         return 1;
     }
-    view.resize(900, 520);
+    view.resize(size);
     view.show();
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
