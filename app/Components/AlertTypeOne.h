@@ -14,7 +14,8 @@ namespace VexloComponents {
 /// Shows a fixed description as a standard alert while the screen's flag is true: setting the
 /// flag raises the alert on the presenter, any button or a dismissal writes it back to false,
 /// and writing it false takes the alert back. The screen's delete-account confirmation is shown
-/// this way. Lives as long as the screen that owns the flag; going away takes the alert back.
+/// this way. Lives as long as the screen that owns the flag (the presenter outlives both); going
+/// away takes the alert back.
 /// Thread contract: main thread.
 template <AlertsBuilderType T>
 class AlertTypeOne {

@@ -15,7 +15,8 @@ namespace VexloComponents {
 /// Shows whatever description the screen's optional holds as a standard alert, identified by the
 /// description's `id`: a value raises it, a value with another `id` takes its place on screen,
 /// any button or a dismissal empties the optional, and emptying it takes the alert back.
-/// Lives as long as the screen that owns the optional; going away takes the alert back.
+/// Lives as long as the screen that owns the optional (the presenter outlives both); going away
+/// takes the alert back.
 /// Thread contract: main thread.
 template <AlertsBuilderType T>
 class AlertTypeTwo {
