@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "AlertPresenterModel.h"
@@ -46,6 +48,14 @@ public:
 
     /// An item of the window by its object name, popups included.
     QQuickItem* find(const QString& name) const { return find(m_window.contentItem(), name); }
+
+    /// Escape pressed in the window, as the keyboard sends it (shortcuts included).
+    void pressEscape()
+    {
+        m_window.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        QTest::keyClick(&m_window, Qt::Key_Escape);
+    }
 
     static QString accessibleName(QQuickItem* item)
     {
@@ -104,7 +114,8 @@ TEST(AlertViewsTest, TheStandardAlertNamesItsButtonsAndAnswersThePresenterOnce)
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ViewFixture::accessibleName(ok), "OK");
     EXPECT_EQ(fixture.find(QStringLiteral("platformAlertButton_1")), nullptr);
-    ViewFixture::click(ok);
+    // Escape closes it without an answer.
+    fixture.pressEscape();
     EXPECT_FALSE(presenter.presented());
     EXPECT_EQ(log.size(), 1U);
 }
