@@ -12,7 +12,8 @@ namespace VexloComponents {
 /// How a type describes itself as a standard alert. A type adopts the description by
 /// specialising this template with five static functions (`id`, `title`, `message`,
 /// `primaryButton`, `secondaryButton`), so plain enumerations of lower layers and error types
-/// of the libraries can adopt it without depending on the components.
+/// of the libraries can adopt it without depending on the components. Thread contract: the
+/// adopter's (descriptions are read on the main thread).
 template <class T>
 struct AlertsBuilder;
 

@@ -9,7 +9,7 @@
 
 namespace VexloComponents {
 
-/// One button of the standard alert as the view draws it.
+/// One button of the standard alert as the view draws it. Thread contract: a value.
 class AlertButtonItem {
     Q_GADGET
     QML_VALUE_TYPE(alertButtonItem)

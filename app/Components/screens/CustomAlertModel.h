@@ -12,6 +12,7 @@ namespace VexloComponents {
 
 /// One button of the custom alert as the view draws it: the label and the UI kit's look by name
 /// ("solid", "outlineWhite", ...), with the colours and font a solid or outlined look takes.
+/// Thread contract: a value.
 class CustomAlertButtonItem {
     Q_GADGET
     QML_VALUE_TYPE(customAlertButtonItem)

@@ -9,6 +9,7 @@
 namespace VexloComponents {
 
 /// One entry of the main tab bar: its icon (an asset or symbol name), title key and tag.
+/// Thread contract: a value.
 class TabItemEntry {
     Q_GADGET
     QML_VALUE_TYPE(tabItemEntry)
