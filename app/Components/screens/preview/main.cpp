@@ -1,9 +1,10 @@
 // components-preview: the shared controls in a window of their own. `--screenshot FILE` saves a
 // picture of them once drawn, then quits (status 1 when the picture cannot be saved).
-// `--page NAME` shows another page of the module's qml/ folder (ButtonsPreview, SectionPreview,
-// NumericFieldPreview) at its own size.
+// `--page NAME` shows another page of the module's qml/ folder (AlertsPreview, ButtonsPreview,
+// SectionPreview, NumericFieldPreview) at its own size.
 
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -15,6 +16,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include "AlertsPreview.h"
+#include "DispatchQt/QtMainLoopScheduler.h"
 
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
@@ -29,18 +33,29 @@ int main(int argc, char* argv[])
                                   QStringLiteral("ComponentsPreview"));
     parser.addOption(page);
     parser.process(app);
+    const QString pageName = parser.value(page);
+
+    DispatchQt::QtMainLoopScheduler main;
+    std::unique_ptr<VexloComponents::AlertsPreview> alerts;
+    QSize size(900, 520);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/VexloComponents/qml/%1.qml").arg(parser.value(page))));
+    if (pageName == QStringLiteral("AlertsPreview")) {
+        alerts = std::make_unique<VexloComponents::AlertsPreview>(main);
+        view.setInitialProperties(alerts->properties());
+        size = QSize(1280, 860);
+    }
+    view.setSource(QUrl(QStringLiteral("qrc:/VexloComponents/qml/%1.qml").arg(pageName)));
     if (view.status() != QQuickView::Ready) {
+        std::fprintf(stderr, "no page %s\n", qPrintable(pageName));
         return 1;
     }
-    view.resize(900, 520);
-    if (const auto* root = view.rootObject(); root != nullptr && root->implicitWidth() > 0) {
-        view.resize(static_cast<int>(root->implicitWidth()), static_cast<int>(root->implicitHeight()));
+    if (const auto* root = view.rootObject(); !alerts && root != nullptr && root->implicitWidth() > 0) {
+        size = QSize(static_cast<int>(root->implicitWidth()), static_cast<int>(root->implicitHeight()));
     }
+    view.resize(size);
     view.show();
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
