@@ -41,6 +41,12 @@ C.Popup {
             target: root.presenter
             function onItemChanged() { content.show() }
         }
+        // A screen that closes itself (its own Close button) says so with `closeRequested`.
+        Connections {
+            target: content.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() { root.presenter.dismiss() }
+        }
     }
 
     Component {
