@@ -76,16 +76,17 @@ Rectangle {
             HeadingXS { key: "activity_section_summary_title"; color: Theme.white }
             SummaryTileRow { objectName: "summaryTiles"; tiles: root.model.summaryTiles }
         }
-        RowLayout {
+        // The averages and the points side by side; the points go under the averages when the
+        // width does not hold both.
+        Flow {
+            Layout.fillWidth: true
             spacing: 32
             ColumnLayout {
-                Layout.alignment: Qt.AlignTop
                 spacing: 16
                 HeadingXS { key: "activity_section_average_title"; color: Theme.white }
                 SummaryTileRow { objectName: "averageTiles"; tiles: root.model.averageTiles }
             }
             ColumnLayout {
-                Layout.alignment: Qt.AlignTop
                 spacing: 16
                 HeadingXS { key: "activity_section_points_title"; color: Theme.white }
                 SummaryTileRow { objectName: "pointsTiles"; tiles: root.model.pointsTiles }
