@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 namespace VexloShell::ScriptedInput {
 namespace {
@@ -53,6 +54,28 @@ void click(QQuickWindow& window, QQuickItem& item)
     QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
+}
+
+bool scrollIntoView(QQuickWindow& window, QQuickItem& item)
+{
+    auto* list = item.parentItem();
+    while (list != nullptr && !list->inherits("QQuickFlickable")) {
+        list = list->parentItem();
+    }
+    if (list == nullptr) {
+        return true;
+    }
+    const QPointF centre = list->mapFromItem(&item, QPointF(item.width() / 2, item.height() / 2));
+    if (centre.y() >= 0 && centre.y() <= list->height()) {
+        return true;
+    }
+    const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    // A notch down (negative) moves the content up, bringing what lies below into view.
+    const QPoint notch(0, centre.y() > list->height() ? -120 : 120);
+    QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    return false;
 }
 
 } // namespace VexloShell::ScriptedInput

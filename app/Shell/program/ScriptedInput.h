@@ -18,6 +18,10 @@ namespace ScriptedInput {
 void forEach(const QQuickWindow& window, const QString& objectName, const std::function<void(QQuickItem&)>& visit);
 /// A left click at the item's centre.
 void click(QQuickWindow& window, QQuickItem& item);
+/// Whether the item's centre lies in the visible part of the list (any flickable) that holds it;
+/// when it does not, one turn of the mouse wheel over that list towards the item. An item in no
+/// list is always in view.
+bool scrollIntoView(QQuickWindow& window, QQuickItem& item);
 
 } // namespace ScriptedInput
 } // namespace VexloShell

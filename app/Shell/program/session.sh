@@ -5,8 +5,8 @@
 #       program's environment (local service, simulated adapters), and a private session bus
 #       with an unlocked keyring, so a sign-in stored by one run is found by the next;
 #   vexlo_session_home <name>     XDG folders of their own under the work folder (a fresh rider);
-#   vexlo_service_start [--media] / vexlo_service_stop    the local service on the session's port
-#                                 (with --media it serves the class video);
+#   vexlo_service_start [--media] [service arguments] / vexlo_service_stop    the local service on
+#                                 the session's port (with --media it serves the class video);
 #   vexlo_sign_in_file            writes the fixture rider's user name and password to a file
 #                                 for VEXLO_SIGN_IN and prints its path;
 #   vexlo_session_end             stops what the session started and removes the work folder
@@ -47,10 +47,12 @@ vexlo_service_start() {
     # --media: the class video is served (ffmpeg makes it at the first start); by default none.
     local media=--no-media
     [ "${1:-}" = --media ] && media=""
-    # The program checks the tokens with the key beside its deployment file.
+    [ "${1:-}" = --media ] && shift
+    # The program checks the tokens with the key beside its deployment file; further arguments
+    # go to the service as they are.
     # shellcheck disable=SC2086
     "$VEXLO_BIN/local-service" --port "$VEXLO_PORT" --data-dir "$VEXLO_WORK/service" $media \
-        --public-key-file "$VEXLO_WORK/pbpublic.pem" >>"$VEXLO_WORK/service.log" 2>&1 &
+        --public-key-file "$VEXLO_WORK/pbpublic.pem" "$@" >>"$VEXLO_WORK/service.log" 2>&1 &
     VEXLO_SERVICE_PID=$!
     local _
     for _ in $(seq 200); do
