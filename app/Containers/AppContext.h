@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/ActivityAndAnalytics.h"
 #include "Containers/AppManagerImpl.h"
 #include "Containers/Deeplinker.h"
 #include "Containers/UseCaseFactories.h"
@@ -112,6 +113,10 @@ public:
     /// left; the signed-in shell follows it into and out of the workout.
     Reactive::Published<std::optional<VexloCatalogue::MediaItemAndAnalytics>> itemSelectedToplay{objectWillChange,
                                                                                                  std::nullopt};
+    /// A saved ride to show as its summary: set 1 s after the workout closes; the signed-in shell
+    /// takes it, empties it and opens the activity.
+    Reactive::Published<std::optional<VexloComponents::ActivityAndAnalytics>> showSummary{objectWillChange,
+                                                                                          std::nullopt};
 
     [[nodiscard]] VexloUseCases::ManagerStates& managerStates() const { return *m_managerStates; }
     [[nodiscard]] VexloUseCases::ManagerStates& getManagerStates() const { return *m_managerStates; }

@@ -182,6 +182,8 @@ void ActivityInGameController::finish(std::int64_t intensityPoints, std::int64_t
         activity.setCadencePoints(toInt32(cadencePoints));
         activity.setCalories(totalCalories);
         activity.setEndTime1970(activity.startTime1970() + std::chrono::seconds(elapsedSeconds));
+        // The workout clock's seconds, in milliseconds: what the summary and the history show.
+        activity.setActivityDuration(elapsedSeconds * 1000);
         activity.setIntensityFactor(
             VexloUseCases::HelperIntensityFactor::intensityFactor(activity.samples(), activity.userUpf()));
         recording.useCases->sendFinishEvent(recording.activity, elapsedSeconds, power);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 namespace VexloShell::ScriptedInput {
 namespace {
@@ -63,6 +64,28 @@ void savePicture(QQuickWindow& window, const QDir& folder, const char* walk, con
     const bool saved = window.grabWindow().save(file);
     std::printf("%s %s %s\n", walk, qPrintable(name), saved ? qPrintable(file) : "(no picture)");
     std::fflush(stdout);
+}
+
+bool scrollIntoView(QQuickWindow& window, QQuickItem& item)
+{
+    auto* list = item.parentItem();
+    while (list != nullptr && !list->inherits("QQuickFlickable")) {
+        list = list->parentItem();
+    }
+    if (list == nullptr) {
+        return true;
+    }
+    const QPointF centre = list->mapFromItem(&item, QPointF(item.width() / 2, item.height() / 2));
+    if (centre.y() >= 0 && centre.y() <= list->height()) {
+        return true;
+    }
+    const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    // A notch down (negative) moves the content up, bringing what lies below into view.
+    const QPoint notch(0, centre.y() > list->height() ? -120 : 120);
+    QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    return false;
 }
 
 } // namespace VexloShell::ScriptedInput

@@ -23,5 +23,10 @@ void click(QQuickWindow& window, QQuickItem& item);
 /// ("<walk> <name> <file>", or "(no picture)" when it could not be saved).
 void savePicture(QQuickWindow& window, const QDir& folder, const char* walk, const QString& name);
 
+/// Whether the item's centre lies in the visible part of the list (any flickable) that holds it;
+/// when it does not, one turn of the mouse wheel over that list towards the item. An item in no
+/// list is always in view.
+bool scrollIntoView(QQuickWindow& window, QQuickItem& item);
+
 } // namespace ScriptedInput
 } // namespace VexloShell

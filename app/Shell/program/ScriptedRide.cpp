@@ -91,7 +91,7 @@ void ScriptedRide::advance()
             // The row's own item (RowDevice) knows whether its device is connected.
             if (row.parentItem() != nullptr && row.parentItem()->property("connected").toBool()) {
                 ++connected;
-            } else if (elapsed % 10'000 < m_poll.interval()) {
+            } else if (ScriptedInput::scrollIntoView(window, row) && elapsed % 10'000 < m_poll.interval()) {
                 ScriptedInput::click(window, row);
             }
         });
@@ -139,8 +139,48 @@ void ScriptedRide::advance()
         }
         break;
     case Step::riding:
+        m_announced = m_announced || find("infoNextZoneView") != nullptr;
         if (elapsed > 12'000) {
             shoot(QStringLiteral("ride"));
+            next(Step::blockChange);
+        }
+        break;
+    case Step::blockChange:
+        if (find("infoNextZoneView") != nullptr) {
+            m_announced = true;
+        } else if (m_announced) {
+            next(Step::blockChanged);
+        }
+        break;
+    case Step::blockChanged:
+        // The new block's figures and colours have settled.
+        if (elapsed > 1'500) {
+            shoot(QStringLiteral("block-change"));
+            next(Step::openMenu);
+        }
+        break;
+    case Step::openMenu:
+        if (auto* toggle = find("subHudToggle")) {
+            ScriptedInput::click(window, *toggle);
+            next(Step::pause);
+        }
+        break;
+    case Step::pause:
+        if (auto* button = find("playAndPauseButton"); button != nullptr && elapsed > 1'000) {
+            ScriptedInput::click(window, *button);
+            next(Step::paused);
+        }
+        break;
+    case Step::paused:
+        if (auto* button = find("playAndPauseButton"); button != nullptr && elapsed > settle) {
+            shoot(QStringLiteral("paused"));
+            ScriptedInput::click(window, *button);
+            next(Step::resume);
+        }
+        break;
+    case Step::resume:
+        if (auto* toggle = find("subHudToggle"); toggle != nullptr && elapsed > 1'000) {
+            ScriptedInput::click(window, *toggle);
             next(Step::saving);
         }
         break;
@@ -153,8 +193,24 @@ void ScriptedRide::advance()
         }
         break;
     case Step::ended:
-        if (find("loadPlayer") == nullptr && find("mainBar") != nullptr && elapsed > settle) {
+        // Pictured at once: the saved ride's summary opens over the main bar a second later.
+        if (find("loadPlayer") == nullptr && find("mainBar") != nullptr) {
             shoot(QStringLiteral("ended"));
+            next(Step::summary);
+        }
+        break;
+    case Step::summary:
+        if (find("activitySummary") != nullptr && elapsed > settle) {
+            shoot(QStringLiteral("summary"));
+            if (auto* close = find("activitySummaryClose")) {
+                ScriptedInput::click(window, *close);
+            }
+            next(Step::summaryClosed);
+        }
+        break;
+    case Step::summaryClosed:
+        if (find("activitySummary") == nullptr && elapsed > 1'000) {
+            shoot(QStringLiteral("summary-closed"));
             next(Step::done);
             std::puts("ride walk: ridden");
             std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include "LoadPlayerModel.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "VexloContainer/Activity.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -33,10 +34,12 @@ void log(const std::string& text)
 }
 
 /// The program's side of a ride's end: leaving clears the class to play (the shell removes the
-/// workout); the summary is logged until a screen shows it.
+/// workout); the saved activity goes to the application context as the summary to show.
 class ProgramHandBack final : public VexloWorkoutScreen::WorkoutHandBack {
 public:
-    explicit ProgramHandBack(VexloContainers::AppContext& appContext) : m_appContext(appContext) {}
+    ProgramHandBack(VexloContainers::AppContext& appContext, std::shared_ptr<VexloContainer::ObjectContext> context)
+        : m_appContext(appContext), m_context(std::move(context))
+    {}
 
     void closeWorkout() override
     {
@@ -46,11 +49,26 @@ public:
     void showSummary(VexloContainer::ObjectID activity) override
     {
         log("Summary of activity " + std::to_string(activity.row));
+        std::shared_ptr<VexloContainer::Activity> record;
+        if (m_context) {
+            if (auto stored = m_context->existingObject(activity)) {
+                record = std::dynamic_pointer_cast<VexloContainer::Activity>(*stored);
+            }
+        }
+        if (!record) {
+            log("The saved activity cannot be read: no summary");
+            return;
+        }
+        using Details = VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails;
+        m_appContext.showSummary = VexloComponents::ActivityAndAnalytics{
+            .selected = std::move(record), .analytics = {{Details::context, std::string(Details::activitySummary)}}};
     }
     void clearTimedEvents() override { m_appContext.managerAnalyticsService().clearTimedEvents(); }
 
 private:
     VexloContainers::AppContext& m_appContext;
+    /// The main queue's context, where the recorder saved the activity.
+    std::shared_ptr<VexloContainer::ObjectContext> m_context;
 };
 
 /// What every workout of the process shares: the video platform and the screen-saver inhibitor.
@@ -86,7 +104,7 @@ std::unique_ptr<QObject> makeLoadPlayer(VexloContainers::AppContainer& container
                       [classUuid, background = container.backgroundContext()](VexloDomain::DownloadPhoto& download) {
                           download.fetch(classUuid, background, VexloDomain::DownloadPhoto::SizeImage::small);
                       },
-                  .handBack = std::make_shared<ProgramHandBack>(appContext)});
+                  .handBack = std::make_shared<ProgramHandBack>(appContext, container.getMainObjectContext())});
     // The instructor as the store holds them (the start-up downloads every instructor).
     if (const auto context = container.getMainObjectContext()) {
         const auto found = context->fetch(VexloContainer::Instructor::fetchRequest(item.selected->instructor()));

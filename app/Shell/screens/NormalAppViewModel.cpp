@@ -32,6 +32,7 @@ NormalAppViewModel::NormalAppViewModel(std::shared_ptr<VexloContainers::AppConta
     m_currentTab = firstRowTab();
     subscribeDeeplinks();
     subscribeItemSelectedToplay();
+    subscribeShowSummary();
 }
 
 NormalAppViewModel::~NormalAppViewModel()
@@ -88,6 +89,25 @@ void NormalAppViewModel::leaveWorkout()
     if (auto* screen = m_workoutScreen.release()) {
         screen->deleteLater();
     }
+}
+
+void NormalAppViewModel::subscribeShowSummary()
+{
+    if (!m_container) {
+        return;
+    }
+    using Summary = std::optional<VexloComponents::ActivityAndAnalytics>;
+    // A later turn: the summary is emptied again, which must not happen inside its own announcement.
+    m_subscribers.insert(m_container->appContext().showSummary.publisher().receiveOn(m_main).sink(
+        [weak = std::weak_ptr(m_self)](const Summary& summary) {
+            auto self = weak.lock();
+            if (!self || !summary || !summary->selected) {
+                return;
+            }
+            auto& model = **self;
+            model.m_container->appContext().showSummary = std::nullopt;
+            model.m_sheetPresenter->present(VexloScreens::DetailActivity{*summary});
+        }));
 }
 
 std::optional<NormalAppViewModel::Tabs> NormalAppViewModel::tab(int rawValue)

@@ -131,6 +131,8 @@ private:
     void subscribeDeeplinks();
     /// A class chosen to play opens its workout; none removes the workout and shows the main bar.
     void subscribeItemSelectedToplay();
+    /// A saved ride's summary opens in the sheet (the dashboard's part, until it exists).
+    void subscribeShowSummary();
     void showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item);
     void leaveWorkout();
     void setAppState(AppStates state);

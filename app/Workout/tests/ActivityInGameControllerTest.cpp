@@ -144,6 +144,7 @@ TEST_F(ActivityInGameControllerTest, FinishWritesTheFiguresSavesAndUploadsOnce)
     auto activity = storedActivities().front();
     EXPECT_EQ(activity->objectID(), **result);
     EXPECT_EQ(activity->endTime1970(), rideStart + 30min);
+    EXPECT_EQ(activity->activityDuration(), 1'800'000);
     EXPECT_EQ(activity->intensityPoints(), 61);
     EXPECT_EQ(activity->cadencePoints(), 30);
     EXPECT_DOUBLE_EQ(activity->calories(), 12.5);

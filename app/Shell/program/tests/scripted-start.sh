@@ -15,6 +15,8 @@
 # trainer and strap connected; the catalogue; a class; its start; the loading screen; the
 # countdown; the ride until the class video ends; back to the main bar), with a picture of each
 # step; the ride is then in the program's store and at the local service's upload route.
+# The ride also passes a block change and a pause from the in-game menu, and ends on the saved
+# ride's summary over the main bar (classes cut to a 30 s clip of two blocks for it).
 # With "catalogue": a sign-in against a 1,000-class catalogue, then the catalogue browsed from
 # the main bar (scrolled to its third page, the filters sheet, an active filter, a class detail,
 # its device list in the shell's sheet, closed and asked for again), with a picture of each step;
@@ -117,7 +119,28 @@ stored_activities() {
 
 if [ "$mode" = ride ]; then
     echo "-- sign in as the fixture rider, with the class video served"
-    vexlo_service_start --media
+    # Every class is cut to the 30 s clip in two blocks (14 s, then 16 s harder), so the ride
+    # announces and changes a block before the video's end saves it.
+    mkdir -p "$VEXLO_WORK/ride-fixtures"
+    cp -r "$src/tools/local-service/fixtures/." "$VEXLO_WORK/ride-fixtures/"
+    python3 - "$VEXLO_WORK/ride-fixtures/classes.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+with open(path) as f:
+    catalogue = json.load(f)
+classes = catalogue if isinstance(catalogue, list) else catalogue["classes"]
+for item in classes:
+    item["duration"] = 30000
+    item["blocks"] = [
+        {"zone": 2, "duration": 14000, "type": 1, "power": {"min": 56, "max": 75},
+         "cadence": {"min": 85, "max": 95}, "pulse": {"min": 120, "max": 140}},
+        {"zone": 4, "duration": 16000, "type": 1, "power": {"min": 91, "max": 105},
+         "cadence": {"min": 90, "max": 100}, "pulse": {"min": 150, "max": 165}},
+    ]
+with open(path, "w") as f:
+    json.dump(catalogue, f)
+PY
+    vexlo_service_start --media --fixtures "$VEXLO_WORK/ride-fixtures" --video-seconds 30
     run first-start mainBar "$(vexlo_sign_in_file)"
     expect_stages first-start launch signIn mainBar
     before=$(stored_activities)

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Containers/AppContainer.h"
 #include "Containers/Deeplinker.h"
 #include "NormalAppViewModel.h"
+#include "VexloContainer/Activity.h"
 #include "support/ContextFixture.h"
 
 namespace VexloShell {
@@ -145,6 +147,36 @@ TEST(NormalAppViewModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePick
     EXPECT_TRUE(sheet.isOpen());
     EXPECT_EQ(sheet.screen(), nullptr);
     EXPECT_TRUE(sheet.view().isEmpty());
+    EXPECT_EQ(built, 1);
+}
+
+TEST(NormalAppViewModelTest, ASavedRidesSummaryOpensInTheSheetAndIsTakenOnce)
+{
+    int built = 0;
+    AppCoordinator::Factories destinations{
+        {VexloScreens(VexloScreens::DetailActivity{}).id(),
+         {QUrl("qrc:/Summary.qml"),
+          [&built](VexloContainers::AppContainer&, const VexloScreens&) {
+              ++built;
+              return std::make_unique<QObject>();
+          }}},
+    };
+    Shell shell({}, std::move(destinations));
+    auto& context = *shell.fixture.context;
+    auto& sheet = *shell.model->sheetPresenter();
+    auto activity = VexloContainer::Activity::create(context.mainObjectContext());
+    activity->setStartTime1970(VexloContainer::Date(std::chrono::minutes(7)));
+
+    context.showSummary = VexloComponents::ActivityAndAnalytics{.selected = activity, .analytics = {}};
+    // Taken on a later turn, not inside the announcement.
+    EXPECT_FALSE(sheet.isOpen());
+    shell.fixture.scheduler.advance(std::chrono::milliseconds(0));
+    ASSERT_TRUE(sheet.isOpen());
+    const auto* shown = std::get_if<VexloScreens::DetailActivity>(&sheet.item()->destination());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->activity.selected, activity);
+    EXPECT_FALSE(context.showSummary.get().has_value());
+    shell.fixture.scheduler.advance(std::chrono::seconds(1));
     EXPECT_EQ(built, 1);
 }
 
