@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "ANT.h"
 #include "ANTChannel.h"
 #include "ANTMsg.h"
+#include "FuzzDevice.h"
 #include "IANTAdapter.h"
 #include "IBTLEAdapter.h"
 #include "IDevice.h"
@@ -120,10 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stack.stopScan();
     // The channel manager's timer actions due now run within this input, never in the next one.
     if (const auto channels = stack.channelManager()) {
-        std::promise<void> ran;
-        auto done = ran.get_future();
-        channels->timers().addTimer(channels->timers().clock().now(), [&ran] { ran.set_value(); });
-        done.wait();
+        fuzz::settleTimers(channels->timers());
     }
     return 0;
 }

@@ -8,19 +8,31 @@
 // coverage.
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
 #include "Device.h"
 #include "DeviceHelper.h"
 #include "SensorManager.h"
+#include "TimerManager.h"
 #include "UserConfig.h"
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
 
 namespace VXCommDeviceFramework::fuzz {
+
+/// Lets every action of `timers` due now run; a timer loop that does not get there in a minute
+/// of real time is a hang, so the input stops there.
+inline void settleTimers(TimerManager& timers)
+{
+    if (!timers.drain(std::chrono::minutes{1})) {
+        std::fputs("timer loop did not run its due actions\n", stderr);
+        std::abort();
+    }
+}
 
 class FuzzDevice {
 public:
@@ -60,16 +72,10 @@ public:
 
     [[nodiscard]] ANTDevice* facade() { return &device->facade(); }
 
-    /// Returns once every timer action due at the clock's time has run: a probe for "now" runs
-    /// after every earlier or equal deadline.
-    void settle()
-    {
-        std::promise<void> ran;
-        auto done = ran.get_future();
-        auto& timers = helper.getTimerManager();
-        timers.addTimer(timers.clock().now(), [&ran] { ran.set_value(); });
-        done.wait();
-    }
+    /// Returns once every timer action due at the clock's time has run. The wait lives in the
+    /// timer manager, which the fuzz build leaves uninstrumented: whether the fuzzer's thread
+    /// got there before or after the timer thread must not change the coverage.
+    void settle() { settleTimers(helper.getTimerManager()); }
 
     /// Moves the clock and lets every timer that fell due run.
     void advance(std::chrono::milliseconds step)
