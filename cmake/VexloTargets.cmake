@@ -1,20 +1,46 @@
 # One helper per kind of target, so every library, test, benchmark and fuzzer is built alike.
 
 include(CMakeParseArguments)
+set(_VEXLO_EXPORT_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/VexloExport.h.in)
 
-# vexlo_add_library(<name> [NO_QT] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# vexlo_add_library(<name> [NO_QT] [WHITE_BOX] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library with its public headers in include/<name>/ and its sources in src/.
 # Without SOURCES it is header-only. NO_QT makes configuration fail if Qt reaches it.
 # Its tests/ folder is added when tests are built.
+#
+# Symbols are hidden unless a public header marks them with <NAME>_EXPORT, from the generated
+# "<name>/<name>Export.h"; so a library's users see its public API and nothing of its insides.
+# WHITE_BOX adds <name>WhiteBox, a static library of the same compiled objects, for the library's
+# own tests and harnesses that reach its internal types. A program links it instead of <name>,
+# never both, and no shared library it links may link <name>.
 function(vexlo_add_library name)
-  cmake_parse_arguments(ARG "NO_QT" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_QT;WHITE_BOX" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} SHARED ${ARG_SOURCES})
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/include)
+    string(TOUPPER ${name} upper)
+    set(VEXLO_EXPORT_LIBRARY ${name})
+    set(VEXLO_EXPORT_MACRO ${upper}_EXPORT)
+    configure_file(${_VEXLO_EXPORT_TEMPLATE} ${generated}/${name}/${name}Export.h @ONLY)
     target_include_directories(${name}
-      PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+      PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${generated}>
       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE vexlo_warnings ${ARG_PRIVATE_LIBS})
-    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    set_target_properties(${name} PROPERTIES
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+      CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    if(ARG_WHITE_BOX)
+      # The objects of the shared library itself, so the tests run the code the program runs; the
+      # link requirements are read when generating, after every file has added to them.
+      add_library(${name}WhiteBox STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}>)
+      add_dependencies(${name}WhiteBox ${name})
+      set_target_properties(${name}WhiteBox PROPERTIES LINKER_LANGUAGE CXX)
+      target_include_directories(${name}WhiteBox
+        INTERFACE $<TARGET_PROPERTY:${name},INTERFACE_INCLUDE_DIRECTORIES>)
+      target_link_libraries(${name}WhiteBox
+        INTERFACE $<TARGET_PROPERTY:${name},INTERFACE_LINK_LIBRARIES>
+                  $<TARGET_PROPERTY:${name},LINK_LIBRARIES>)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)

@@ -8,7 +8,7 @@ function(_vexlo_device_harness name source)
   add_library(VXCommDeviceFrameworkHarness_${name} OBJECT EXCLUDE_FROM_ALL ${source})
   target_include_directories(VXCommDeviceFrameworkHarness_${name} PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/src/ant ${CMAKE_CURRENT_LIST_DIR}/fuzz)
-  target_link_libraries(VXCommDeviceFrameworkHarness_${name} PUBLIC VXCommDeviceFramework PRIVATE vexlo_warnings)
+  target_link_libraries(VXCommDeviceFrameworkHarness_${name} PUBLIC VXCommDeviceFrameworkWhiteBox PRIVATE vexlo_warnings)
 endfunction()
 
 if(VEXLO_BUILD_FUZZ)

@@ -3,11 +3,13 @@
 #include <mutex>
 #include <string>
 
+#include "LogCentral/LogCentralExport.h"
+
 namespace LogCentral {
 
 /// A process-wide text that can be read and replaced from any thread (guarded by a mutex, so a
 /// change while another thread logs is no data race).
-class SharedIdentifier {
+class LOGCENTRAL_EXPORT SharedIdentifier {
 public:
     explicit SharedIdentifier(std::string initial);
 
@@ -25,6 +27,6 @@ private:
 
 /// The module identifier for log lines of callers without one of their own; initially "Log".
 /// Like any identifier it logs only once enabled (`Logger::enableBundleIdentifier`).
-extern SharedIdentifier GenericLogIdentifier;
+LOGCENTRAL_EXPORT extern SharedIdentifier GenericLogIdentifier;
 
 } // namespace LogCentral

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "LogCentral/LogCentralExport.h"
+
 namespace LogCentral {
 
 /// Severity of a log message, in increasing order. Levels are switched on and off one by one
@@ -15,9 +17,9 @@ enum class LogLevel {
 };
 
 /// The level's name: "debug", "info", "warning" or "error".
-[[nodiscard]] std::string_view rawValue(LogLevel level) noexcept;
+[[nodiscard]] LOGCENTRAL_EXPORT std::string_view rawValue(LogLevel level) noexcept;
 
 /// The level whose name is exactly `text` (case-sensitive); no level for any other text.
-[[nodiscard]] std::optional<LogLevel> logLevelFromRawValue(std::string_view text) noexcept;
+[[nodiscard]] LOGCENTRAL_EXPORT std::optional<LogLevel> logLevelFromRawValue(std::string_view text) noexcept;
 
 } // namespace LogCentral

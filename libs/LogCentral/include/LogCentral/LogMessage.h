@@ -3,13 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "LogCentral/LogCentralExport.h"
 #include "LogCentral/LogLevel.h"
 
 namespace LogCentral {
 
 /// One message that passed the logger's filters, as handed to every sink. An immutable value;
 /// safe to copy and read from any thread.
-class LogMessage {
+class LOGCENTRAL_EXPORT LogMessage {
 public:
     /// `file` is the caller's source path; only its last "/"-separated component is kept
     /// ("/a/b/Model.cpp" keeps "Model.cpp", a path ending in "/" keeps "").

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/LogCentralExport.h"
 #include "LogCentral/LogLevel.h"
 #include "LogCentral/LogMessage.h"
 #include "LogCentral/Logging.h"
@@ -27,7 +28,7 @@ namespace LogCentral {
 /// The message is a callable producing any value (`[&] { return expensive(); }`), called only
 /// after both filters pass; a plain value is accepted too, for texts that cost nothing.
 /// `file` and `function` are the caller's `__FILE__` and `__func__`.
-class Logger {
+class LOGCENTRAL_EXPORT Logger {
 public:
     Logger() = delete;
 

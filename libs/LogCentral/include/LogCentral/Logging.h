@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogCentral/LogCentralExport.h"
 #include "LogCentral/LogMessage.h"
 
 namespace LogCentral {
@@ -7,7 +8,7 @@ namespace LogCentral {
 /// A log sink. Registered sinks are shared (`std::shared_ptr<Logging>`) and kept for the life of
 /// the process. Thread contract: `addMessage` may be called from several threads at once, on the
 /// thread that logged; an implementation must be safe for that and may itself call `Logger`.
-class Logging {
+class LOGCENTRAL_EXPORT Logging {
 public:
     virtual ~Logging() = default;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "LogCentral/LogCentralExport.h"
 #include "LogCentral/Logging.h"
 
 namespace LogCentral {
@@ -12,7 +13,7 @@ namespace LogCentral {
 /// Writes every message's description, quoted, as one line to standard output (or to the given
 /// stream): enclosed in double quotes, with double quotes, backslashes and control characters
 /// escaped. Thread contract: any thread; lines never mix.
-class PrintDebugLogging final : public Logging {
+class LOGCENTRAL_EXPORT PrintDebugLogging final : public Logging {
 public:
     PrintDebugLogging();
     /// `out` must outlive the sink.

@@ -3,13 +3,14 @@
 #include <iosfwd>
 #include <mutex>
 
+#include "LogCentral/LogCentralExport.h"
 #include "LogCentral/Logging.h"
 
 namespace LogCentral {
 
 /// Writes each `info` message's description as one line to standard output (or to the given
 /// stream); messages of other levels write nothing. Thread contract: any thread; lines never mix.
-class PrintLogging final : public Logging {
+class LOGCENTRAL_EXPORT PrintLogging final : public Logging {
 public:
     PrintLogging();
     /// `out` must outlive the sink.

@@ -5,13 +5,15 @@
 #include <string>
 #include <utility>
 
+#include "LogCentral/LogCentralExport.h"
+
 namespace LogCentral {
 
 /// A reader-writer lock with a label. `read` runs its work at the same time as other reads;
 /// `write` runs its work alone, after every earlier and before every later read or write, and
 /// returns as soon as it ran. Thread contract: any thread; the work must not call back into the
 /// same lock.
-class ReadWriteLock {
+class LOGCENTRAL_EXPORT ReadWriteLock {
 public:
     explicit ReadWriteLock(std::string label);
 

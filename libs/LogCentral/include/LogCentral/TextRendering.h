@@ -10,11 +10,13 @@
 #include <system_error>
 #include <type_traits>
 
+#include "LogCentral/LogCentralExport.h"
+
 namespace LogCentral::detail {
 
-std::string renderSigned(std::int64_t value);
-std::string renderUnsigned(std::uint64_t value);
-std::string renderFloating(double value);
+LOGCENTRAL_EXPORT std::string renderSigned(std::int64_t value);
+LOGCENTRAL_EXPORT std::string renderUnsigned(std::uint64_t value);
+LOGCENTRAL_EXPORT std::string renderFloating(double value);
 
 template <class T>
 concept HasDescription = requires(const T& value)
@@ -39,7 +41,7 @@ concept Streamable = requires(std::ostream& out, const T& value)
 };
 
 template <class T>
-struct IsOptional : std::false_type {};
+struct LOGCENTRAL_EXPORT IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "RouteShareLib/RouteShareLibExport.h"
+
 namespace RouteShareLib {
 
 /// The status answer: the connected networks as the server spells them. On the wire a bare JSON
 /// array of texts; reading stops, without failing, at the first element that is not a text.
 /// A plain value; any thread.
-struct GetStatusResponse {
+struct ROUTESHARELIB_EXPORT GetStatusResponse {
     std::vector<std::optional<std::string>> networks;
 
     /// Fails (with the reason) unless `body` is a JSON array.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/ThirdPartiesAvalilableNetworks.h"
 #include "VexloHttpFetcher/Data.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
@@ -19,7 +20,7 @@ namespace RouteShareLib {
 enum class RequestMethod { post, delete_, get };
 
 /// The answer's status line.
-struct HTTPURLResponse {
+struct ROUTESHARELIB_EXPORT HTTPURLResponse {
     int statusCode = 0;
 };
 
@@ -32,7 +33,7 @@ struct HTTPURLResponse {
 ///
 /// Thread contract: `send` may be called from any thread and returns at once; the completion
 /// runs once, later, on the fetcher's delivery queue (a background queue), never inline.
-class RequestSender {
+class ROUTESHARELIB_EXPORT RequestSender {
 public:
     using Completion =
         std::function<void(std::optional<VexloHttpFetcher::Data> data, std::optional<HTTPURLResponse> response,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Foundation/Url.h"
+#include "RouteShareLib/RouteShareLibExport.h"
 
 namespace RouteShareLib {
 
@@ -13,13 +14,14 @@ namespace RouteShareLib {
 enum class ApprovalPrompt { force, auto_ };
 
 /// "force", "auto".
-[[nodiscard]] std::string_view rawValue(ApprovalPrompt prompt) noexcept;
-[[nodiscard]] std::optional<ApprovalPrompt> approvalPromptFromRawValue(std::string_view text) noexcept;
+[[nodiscard]] ROUTESHARELIB_EXPORT std::string_view rawValue(ApprovalPrompt prompt) noexcept;
+[[nodiscard]] ROUTESHARELIB_EXPORT std::optional<ApprovalPrompt>
+approvalPromptFromRawValue(std::string_view text) noexcept;
 
 /// The address of the network's OAuth authorisation page (https://<host>/oauth/mobile/authorize)
 /// with response_type, client_id, redirect_uri ("<redirectURI>://<domain>"), approval_prompt and
 /// scope, in that order, then `state` when one is given. A plain value; any thread.
-struct StravaAuthenticationRequest {
+struct ROUTESHARELIB_EXPORT StravaAuthenticationRequest {
     /// The network's host when the deployment names none.
     static constexpr const char* defaultHost = "www.strava.com";
     static constexpr const char* scope = "read_all,profile:read_all,profile:write,activity:read_all,activity:write";

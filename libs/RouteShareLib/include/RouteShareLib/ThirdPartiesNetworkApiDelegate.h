@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/ThirdPartiesAvalilableNetworks.h"
 #include "RouteShareLib/ThridPartiesNetworksManagerError.h"
 
@@ -7,7 +8,7 @@ namespace RouteShareLib {
 
 /// Receives the outcomes of `ThirdPartiesNetworksAPI`, held weakly. Thread contract: called on
 /// the background queue the answer arrived on, one callback per request.
-class ThirdPartiesNetworkApiDelegate {
+class ROUTESHARELIB_EXPORT ThirdPartiesNetworkApiDelegate {
 public:
     virtual ~ThirdPartiesNetworkApiDelegate() = default;
 

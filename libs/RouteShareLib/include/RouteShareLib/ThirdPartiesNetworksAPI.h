@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RouteShareLib/RequestSender.h"
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/ThridPartiesNetworksApiProtocol.h"
 
 namespace RouteShareLib {
@@ -13,7 +14,7 @@ namespace RouteShareLib {
 /// answer for the delegate. A refused status request reports the server's message; so does a
 /// refused link or unlink. A pending request keeps what it reports to alive, never the delegate.
 /// Thread contract: any thread; the delegate is called on the sender's background queue.
-class ThirdPartiesNetworksAPI final : public ThridPartiesNetworksApiProtocol {
+class ROUTESHARELIB_EXPORT ThirdPartiesNetworksAPI final : public ThridPartiesNetworksApiProtocol {
 public:
     explicit ThirdPartiesNetworksAPI(std::shared_ptr<const RequestSender> requestSender);
 

@@ -9,6 +9,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/Scheduler.h"
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/StravaAuthenticationRequest.h"
 #include "RouteShareLib/ThirdPartiesNetworksManagerProtocol.h"
 #include "RouteShareLib/ThridPartiesNetworksApiProtocol.h"
@@ -17,7 +18,7 @@
 namespace RouteShareLib {
 
 /// What a callback address says: the code, the network's refusal, or nothing usable.
-struct AuthorizationCallback {
+struct ROUTESHARELIB_EXPORT AuthorizationCallback {
     enum class Kind { code, error, invalidState, notValidUrl };
     Kind kind;
     std::string value; ///< the code, or the network's "error" value
@@ -37,9 +38,10 @@ struct AuthorizationCallback {
 /// Thread contract: call on the main thread; the API's answers arrive on background queues and
 /// reach the delegate only through tasks on the main queue, in order. A pending relay task keeps
 /// the manager alive; an open browser sheet does not.
-class ThirdPartiesNetworksManager final : public ThirdPartiesNetworksManagerProtocol,
-                                          public ThirdPartiesNetworkApiDelegate,
-                                          public std::enable_shared_from_this<ThirdPartiesNetworksManager> {
+class ROUTESHARELIB_EXPORT ThirdPartiesNetworksManager final
+    : public ThirdPartiesNetworksManagerProtocol,
+      public ThirdPartiesNetworkApiDelegate,
+      public std::enable_shared_from_this<ThirdPartiesNetworksManager> {
 public:
     /// Made shared and registered as the API's delegate. `mainQueue` must outlive the manager.
     [[nodiscard]] static std::shared_ptr<ThirdPartiesNetworksManager>

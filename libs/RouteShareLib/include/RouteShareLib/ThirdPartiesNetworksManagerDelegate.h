@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/ThirdPartiesAvalilableNetworks.h"
 #include "RouteShareLib/ThridPartiesNetworksManagerError.h"
 
@@ -7,7 +8,7 @@ namespace RouteShareLib {
 
 /// The program's receiver of linking outcomes, held weakly. Thread contract: called on the main
 /// queue, one at a time (except `malformedRedirectUrl`, reported inside `requestAuth`).
-class ThirdPartiesNetworksManagerDelegate {
+class ROUTESHARELIB_EXPORT ThirdPartiesNetworksManagerDelegate {
 public:
     virtual ~ThirdPartiesNetworksManagerDelegate() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/ThirdPartiesAvalilableNetworks.h"
 #include "RouteShareLib/ThirdPartiesNetworksManagerDelegate.h"
 #include "RouteShareLib/ThirdPartiesNetworksUser.h"
@@ -14,7 +15,7 @@ namespace RouteShareLib {
 /// Links an external network to the rider's account (browser authorisation, then the training
 /// service), asks whether it is linked and unlinks it; outcomes go to the delegate.
 /// Thread contract: main thread.
-class ThirdPartiesNetworksManagerProtocol {
+class ROUTESHARELIB_EXPORT ThirdPartiesNetworksManagerProtocol {
 public:
     virtual ~ThirdPartiesNetworksManagerProtocol() = default;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "RouteShareLib/ThirdPartiesAvalilableNetworks.h"
 #include "RouteShareLib/ThirdPartiesNetworkApiDelegate.h"
 #include "RouteShareLib/ThirdPartiesNetworksUser.h"
@@ -11,7 +12,7 @@ namespace RouteShareLib {
 
 /// The training service's links between a rider's account and external networks. Nothing is
 /// returned; every outcome goes to the delegate. Thread contract: any thread.
-class ThridPartiesNetworksApiProtocol {
+class ROUTESHARELIB_EXPORT ThridPartiesNetworksApiProtocol {
 public:
     virtual ~ThridPartiesNetworksApiProtocol() = default;
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "RouteShareLib/RouteShareLibExport.h"
 #include "VexloHttpFetcher/URLError.h"
 
 namespace RouteShareLib {
@@ -19,10 +20,10 @@ enum class ThirdPartiesNetworksManagerErrorType {
     invalidState,          ///< a callback that answers no pending request (wrong, missing or repeated state)
 };
 
-[[nodiscard]] const char* toString(ThirdPartiesNetworksManagerErrorType type) noexcept;
+[[nodiscard]] ROUTESHARELIB_EXPORT const char* toString(ThirdPartiesNetworksManagerErrorType type) noexcept;
 
 /// The error the delegates receive. A plain value; any thread.
-struct ThridPartiesNetworksManagerError {
+struct ROUTESHARELIB_EXPORT ThridPartiesNetworksManagerError {
     ThirdPartiesNetworksManagerErrorType type = ThirdPartiesNetworksManagerErrorType::unknown;
     std::optional<int> httpErrorCode;
     std::optional<std::string> originalErrorMessage;

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "RouteShareLib/RouteShareLibExport.h"
+
 namespace RouteShareLib {
 
 /// The training service's JSON error body; every member optional, unknown ones ignored.
-struct ThridPartiesNetworksResponseError {
+struct ROUTESHARELIB_EXPORT ThridPartiesNetworksResponseError {
     std::optional<std::string> message;
     std::optional<std::string> description;
     std::optional<std::int64_t> timestamp;

@@ -8,11 +8,13 @@
 #include <memory>
 #include <mutex>
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 namespace VXCommDeviceFramework {
 
 /// Monotonic time source and the one way library threads wait for time to pass.
 /// Thread contract: every member may be called from any thread at any time.
-class Clock {
+class VXCOMMDEVICEFRAMEWORK_EXPORT Clock {
 public:
     using duration = std::chrono::nanoseconds;
     using time_point = std::chrono::time_point<std::chrono::steady_clock, duration>;
@@ -32,7 +34,7 @@ public:
 };
 
 /// The machine's steady clock.
-class SteadyClock final : public Clock {
+class VXCOMMDEVICEFRAMEWORK_EXPORT SteadyClock final : public Clock {
 public:
     [[nodiscard]] time_point now() const override;
     void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wakeup,

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 namespace VXCommDeviceFramework {
 
 /// A protocol stack.
@@ -124,6 +126,6 @@ enum CommsLogLevel : std::int32_t {
 
 /// Display name of a configuration item ("target power", ...); nothing for items 13, 14 and
 /// values outside the table.
-[[nodiscard]] std::optional<std::string> configTypeName(CommsConfigType type);
+[[nodiscard]] VXCOMMDEVICEFRAMEWORK_EXPORT std::optional<std::string> configTypeName(CommsConfigType type);
 
 } // namespace VXCommDeviceFramework

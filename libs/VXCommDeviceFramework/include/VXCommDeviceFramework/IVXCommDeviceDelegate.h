@@ -3,6 +3,7 @@
 #include <string>
 
 #include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 
 namespace VXCommDeviceFramework {
 
@@ -10,7 +11,7 @@ namespace VXCommDeviceFramework {
 /// Thread contract: called synchronously on the library thread that raised the event (Bluetooth
 /// queue, timer threads, worker, or the client's own thread); nothing is queued. Implementations
 /// move work to their own thread and return quickly.
-class IVXCommDeviceDelegate {
+class VXCOMMDEVICEFRAMEWORK_EXPORT IVXCommDeviceDelegate {
 public:
     virtual ~IVXCommDeviceDelegate() = default;
     virtual void protocolEventCb(CommsProtocolEvents event, CommsProtocolId protocol) = 0;

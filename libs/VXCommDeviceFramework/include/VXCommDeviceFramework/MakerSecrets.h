@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 namespace VXCommDeviceFramework {
 
 /// Deployment values of the maker's trainer protocol. None is built into the library: a
 /// command that needs an absent value reports that it is unavailable and sends nothing.
 /// A value type, copied into the facade at construction.
-struct MakerSecrets {
+struct VXCOMMDEVICEFRAMEWORK_EXPORT MakerSecrets {
     /// The byte the maker's trainers expect in byte 1 of every control page.
     std::optional<std::uint8_t> secretByte;
     /// The 6-byte guard value that accompanies the maker's command 243.

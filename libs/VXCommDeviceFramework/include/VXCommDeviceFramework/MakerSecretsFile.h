@@ -6,6 +6,7 @@
 #include <string>
 
 #include <VXCommDeviceFramework/MakerSecrets.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 
 namespace VXCommDeviceFramework {
 
@@ -14,7 +15,7 @@ namespace VXCommDeviceFramework {
 /// (256 bytes) and "kineticSeedMask" (one byte), each as hexadecimal text ("a5",
 /// "565853494d47"). An absent member leaves its value absent.
 /// No state; any thread.
-class MakerSecretsFile {
+class VXCOMMDEVICEFRAMEWORK_EXPORT MakerSecretsFile {
 public:
     /// The file's values, or why it cannot be used (unreadable, not JSON, a member of the wrong
     /// length or not hexadecimal); nothing is taken from a file with any such fault.

@@ -8,6 +8,7 @@
 
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/SimulatedPeripheralIds.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 #include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
@@ -19,7 +20,7 @@ namespace VXCommDeviceFramework {
 /// library and its peripherals together (tests, tools, a headless ride).
 /// Thread contract: every member may be called from any thread; the radios report on threads of
 /// their own, driven by the clock.
-class SimulatedBluetooth {
+class VXCOMMDEVICEFRAMEWORK_EXPORT SimulatedBluetooth {
 public:
     /// How a peripheral answers a connection request.
     enum class ConnectBehaviour { accept, refuse, ignore };

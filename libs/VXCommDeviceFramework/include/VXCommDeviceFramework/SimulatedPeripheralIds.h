@@ -1,11 +1,13 @@
 #pragma once
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 namespace VXCommDeviceFramework {
 
 /// The identifiers and advertised names of the standard simulated peripherals (the set that
 /// SimulatedBluetooth puts in range).
 /// Thread contract: constants only.
-struct SimulatedPeripheralIds {
+struct VXCOMMDEVICEFRAMEWORK_EXPORT SimulatedPeripheralIds {
     static constexpr const char* heartRate = "5E1A0001-0000-4000-8000-00000000180D";
     static constexpr const char* speedCadence = "5E1A0002-0000-4000-8000-000000001816";
     static constexpr const char* power = "5E1A0003-0000-4000-8000-000000001818";

@@ -9,6 +9,7 @@
 #include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/ILoggerDelegate.h>
 #include <VXCommDeviceFramework/IVXCommDeviceDelegate.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 #include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
@@ -21,7 +22,7 @@ namespace VXCommDeviceFramework {
 /// constructor ("thread constructor failed").
 /// Thread contract: every operation may be called from any thread; events reach the delegate and
 /// callbacks synchronously on the library thread that raised them.
-class VXCommDevice {
+class VXCOMMDEVICEFRAMEWORK_EXPORT VXCommDevice {
 public:
     using ProtocolEventCallback = void (*)(CommsProtocolEvents, CommsProtocolId);
     using DeviceEventCallback = void (*)(CommsDeviceEvents, int handle, const char* name, const char* globalId,

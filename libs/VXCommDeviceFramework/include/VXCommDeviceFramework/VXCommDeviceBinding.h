@@ -4,6 +4,7 @@
 #include <string>
 
 #include <VXCommDeviceFramework/VXCommDeviceBindingProtocol.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 #include <VXCommDeviceFramework/VXCommDeviceOptions.h>
 
 namespace VXCommDeviceFramework {
@@ -15,7 +16,7 @@ class VXCommDeviceDelegate;
 /// facade of the process (it lives until `shutdown`); later bindings reuse it. Methods keep the
 /// names of the library's object interface and answer what the facade answers.
 /// Thread contract: any thread; callbacks arrive on library threads (see VXCommDeviceDelegate).
-class VXCommDeviceBinding final : public VXCommDeviceBindingProtocol {
+class VXCOMMDEVICEFRAMEWORK_EXPORT VXCommDeviceBinding final : public VXCommDeviceBindingProtocol {
 public:
     /// Builds the process's facade from `options` unless one exists already.
     explicit VXCommDeviceBinding(VXCommDeviceOptions options = {});

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 namespace VXCommDeviceFramework {
 
 class VXCommDeviceDelegate;
@@ -10,7 +12,7 @@ class VXCommDeviceDelegate;
 /// The binding's operations a client may call; lets the client substitute a fake in its tests.
 /// Integers carry the enumerations of CommsTypes.h; unknown handles give neutral answers.
 /// Thread contract: any thread.
-class VXCommDeviceBindingProtocol {
+class VXCOMMDEVICEFRAMEWORK_EXPORT VXCommDeviceBindingProtocol {
 public:
     virtual ~VXCommDeviceBindingProtocol() = default;
     /// Events and log lines go to `delegate` (null: dropped, log lines included).

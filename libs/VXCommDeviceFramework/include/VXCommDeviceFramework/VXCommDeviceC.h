@@ -14,6 +14,8 @@
 #include <stdbool.h>
 #include <stddef.h>
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,89 +26,89 @@ typedef void (*CommsNewValueCallback)(int sensorType, float value, int handle);
 typedef void (*CommsLogCallback)(int level, const char* text);
 
 /* Life of the facade: a second commsInit does nothing; commsInit after commsRelease starts fresh. */
-void commsInit(void);
-void commsRelease(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsInit(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsRelease(void);
 
 /* Protocols and scanning (protocol: 0 Bluetooth LE, 1 ANT) */
-void commsAddProtocol(int protocol);
-void commsRemoveProtocol(int protocol);
-bool commsHasProtocol(int protocol);
-bool commsIsProtocolAvailable(int protocol);
-bool commsIsProtocolEnabled(int protocol);
-void commsEnableProtocol(int protocol);
-void commsDisableProtocol(int protocol);
-void commsStartScan(void);
-void commsStopScan(void);
-bool commsIsScanning(void);
-void commsSetScanningTimeout(int milliseconds);
-int commsScanError(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsAddProtocol(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsRemoveProtocol(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsHasProtocol(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsIsProtocolAvailable(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsIsProtocolEnabled(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsEnableProtocol(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsDisableProtocol(int protocol);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsStartScan(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsStopScan(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsIsScanning(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetScanningTimeout(int milliseconds);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsScanError(int protocol);
 
 /* Devices */
-int commsDevicesCountTotal(void);
-int commsDevicesCountAvailable(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDevicesCountTotal(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDevicesCountAvailable(void);
 /* Handles of the devices found (category 0: any). */
-int commsDiscoveredDeviceList(int category, int* handles, int capacity);
-int commsConnectedDeviceList(int category, int* handles, int capacity);
-size_t commsDeviceId(int handle, char* buffer, size_t size);
-size_t commsDeviceName(int handle, char* buffer, size_t size);
-size_t commsDeviceBtleId(int handle, char* buffer, size_t size);
-size_t commsDeviceBtleName(int handle, char* buffer, size_t size);
-size_t commsDeviceManufacturerName(int handle, char* buffer, size_t size);
-int commsDeviceManufacturer(int handle);
-int commsDeviceModel(int handle);
-int commsDeviceCategory(int handle);
-int commsDeviceSignalStrength(int handle);
-bool commsDeviceHasSensor(int handle, int sensorType);
-bool commsDeviceSupportsConfig(int handle, int configType);
-bool commsDeviceHasBtle(int handle);
-bool commsDeviceHasAnt(int handle);
-bool commsDeviceHasDummy(int handle);
-int commsDeviceGearsNumber(int handle);
-size_t commsDeviceFirmwareVersion(int handle, char* buffer, size_t size);
-size_t commsDeviceSerialNumber(int handle, char* buffer, size_t size);
-int commsDeviceLocation(int handle);
-bool commsDeviceOptoError(int handle);
-int commsDeviceOperationMode(int handle);
-float commsDeviceSignalQuality(int handle);
-void commsSetSignalQualityMeasurePeriod(int seconds);
-bool commsDeviceIsActive(int handle);
-void commsDeviceActivate(int handle);
-void commsDeviceDeactivate(int handle);
-void commsSendVexloCommand(int handle, int command);
-void commsSetMaxPowerConfig(int handle, float power, int divisions);
-void commsFlushDeviceCache(void);
-void commsRemoveDisconnectedDevices(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDiscoveredDeviceList(int category, int* handles, int capacity);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsConnectedDeviceList(int category, int* handles, int capacity);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceId(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceName(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceBtleId(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceBtleName(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceManufacturerName(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceManufacturer(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceModel(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceCategory(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceSignalStrength(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceHasSensor(int handle, int sensorType);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceSupportsConfig(int handle, int configType);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceHasBtle(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceHasAnt(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceHasDummy(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceGearsNumber(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceFirmwareVersion(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsDeviceSerialNumber(int handle, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceLocation(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceOptoError(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT int commsDeviceOperationMode(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT float commsDeviceSignalQuality(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetSignalQualityMeasurePeriod(int seconds);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsDeviceIsActive(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsDeviceActivate(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsDeviceDeactivate(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSendVexloCommand(int handle, int command);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetMaxPowerConfig(int handle, float power, int divisions);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsFlushDeviceCache(void);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsRemoveDisconnectedDevices(void);
 
 /* Events (null stops them) */
-void commsProtocolSetEventCallback(CommsProtocolEventCallback callback);
-void commsDeviceSetEventCallback(CommsDeviceEventCallback callback);
-void commsSetNewValueCallback(CommsNewValueCallback callback);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsProtocolSetEventCallback(CommsProtocolEventCallback callback);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsDeviceSetEventCallback(CommsDeviceEventCallback callback);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetNewValueCallback(CommsNewValueCallback callback);
 /* Log lines go to the callback; null: standard output. */
-void commsSetLogCallback(CommsLogCallback callback);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetLogCallback(CommsLogCallback callback);
 
 /* Values and configuration */
-bool commsHasSensorType(int sensorType);
-float commsSensorValue(int sensorType);
-void commsEnableRawValues(int enabled);
-void commsSetConfigValue(int configType, float value);
-void commsSetLogLevel(int level);
-void commsLog(int level, const char* text);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsHasSensorType(int sensorType);
+VXCOMMDEVICEFRAMEWORK_EXPORT float commsSensorValue(int sensorType);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsEnableRawValues(int enabled);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetConfigValue(int configType, float value);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsSetLogLevel(int level);
+VXCOMMDEVICEFRAMEWORK_EXPORT void commsLog(int level, const char* text);
 
 /* Preferences */
-size_t commsSaveUserPreferences(char* buffer, size_t size);
-bool commsLoadUserPreferences(const char* document);
-bool commsAddDevicetoUserPreferences(int handle);
-bool commsRemoveDeviceFromUserPreferences(int handle);
-bool commsLoadBTLEParameters(const char* document);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t commsSaveUserPreferences(char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsLoadUserPreferences(const char* document);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsAddDevicetoUserPreferences(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsRemoveDeviceFromUserPreferences(int handle);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool commsLoadBTLEParameters(const char* document);
 
 /* Power curves of trainers that do not measure power; key = (manufacturer << 16) | model. */
-double calculatePowerCurve(int manufacturer, int model, double x0, double x1);
-size_t powerCurveName(int manufacturer, int model, char* buffer, size_t size);
-bool hasPowerCurve(int manufacturer, int model);
+VXCOMMDEVICEFRAMEWORK_EXPORT double calculatePowerCurve(int manufacturer, int model, double x0, double x1);
+VXCOMMDEVICEFRAMEWORK_EXPORT size_t powerCurveName(int manufacturer, int model, char* buffer, size_t size);
+VXCOMMDEVICEFRAMEWORK_EXPORT bool hasPowerCurve(int manufacturer, int model);
 /* Every curve's key, ascending; fills up to capacity and returns how many there are. */
-int powerCurveList(int* keys, int capacity);
-int powerCurveManufacturer(int key);
-int powerCurveModel(int key);
+VXCOMMDEVICEFRAMEWORK_EXPORT int powerCurveList(int* keys, int capacity);
+VXCOMMDEVICEFRAMEWORK_EXPORT int powerCurveManufacturer(int key);
+VXCOMMDEVICEFRAMEWORK_EXPORT int powerCurveModel(int key);
 
 #ifdef __cplusplus
 }

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "VXCommDeviceFramework/VXCommDeviceFrameworkExport.h"
+
 namespace VXCommDeviceFramework {
 
 /// Base class of the client's receiver of library events; its four callbacks do nothing until
 /// overridden. Enumerations arrive as their integer values (see CommsTypes.h).
 /// Thread contract: called synchronously on the library thread that raised the event; `logCallback`
 /// runs under the logger's lock and must not call back into the library.
-class VXCommDeviceDelegate {
+class VXCOMMDEVICEFRAMEWORK_EXPORT VXCommDeviceDelegate {
 public:
     virtual ~VXCommDeviceDelegate() = default;
     /// CommsProtocolEvents, CommsProtocolId.

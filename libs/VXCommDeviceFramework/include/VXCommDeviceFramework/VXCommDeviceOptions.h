@@ -8,6 +8,7 @@
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/MakerSecrets.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 
 namespace VXCommDeviceFramework {
 
@@ -23,7 +24,7 @@ using ProtocolStackFactory = std::function<std::unique_ptr<IProtocol>(CommsProto
 using OsWrapperFactory = std::function<std::unique_ptr<IOsWrapper>()>;
 
 /// What a facade is built from. Every member may be left empty for the real platform.
-struct VXCommDeviceOptions {
+struct VXCOMMDEVICEFRAMEWORK_EXPORT VXCommDeviceOptions {
     /// Time for every wait and time stamp of the library; null: the steady clock.
     std::shared_ptr<Clock> clock;
     /// Null: the platform's wrapper.

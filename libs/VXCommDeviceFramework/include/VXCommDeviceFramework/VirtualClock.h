@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <VXCommDeviceFramework/Clock.h>
+#include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 
 namespace VXCommDeviceFramework {
 
@@ -12,7 +13,7 @@ namespace VXCommDeviceFramework {
 /// time moves, so a timer thread runs its due actions right after `advance`.
 /// Thread contract: every member may be called from any thread; `advance` is usually called by a
 /// test's own thread.
-class VirtualClock final : public Clock {
+class VXCOMMDEVICEFRAMEWORK_EXPORT VirtualClock final : public Clock {
 public:
     explicit VirtualClock(time_point start = time_point{std::chrono::hours{1}});
 

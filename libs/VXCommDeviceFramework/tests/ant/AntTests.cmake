@@ -9,7 +9,7 @@ vexlo_add_test(VXCommDeviceFrameworkAntTests
     ${CMAKE_CURRENT_LIST_DIR}/SimulatedANTAdapterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AntFacadeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PendingProtocolsTest.cpp
-  LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+  LIBS VXCommDeviceFrameworkWhiteBox spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceFrameworkAntTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/..

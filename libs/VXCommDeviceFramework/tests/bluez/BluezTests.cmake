@@ -7,7 +7,7 @@ vexlo_add_test(VXCommDeviceBluezTests
     ${CMAKE_CURRENT_LIST_DIR}/MockBluez.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BluezAdapterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BluezFacadeTest.cpp
-  LIBS VXCommDeviceFramework SDBusCpp::sdbus-c++ spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+  LIBS VXCommDeviceFrameworkWhiteBox SDBusCpp::sdbus-c++ spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceBluezTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../../src ${CMAKE_CURRENT_LIST_DIR}/../../src/platform/bluez

@@ -8,7 +8,7 @@ vexlo_add_test(VXCommDeviceBtleTests
     ${CMAKE_CURRENT_LIST_DIR}/BTLEGenericTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserPreferencesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimulatedFacadeTest.cpp
-  LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+  LIBS VXCommDeviceFrameworkWhiteBox spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceBtleTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../../src ${CMAKE_CURRENT_LIST_DIR}/../../src/btle

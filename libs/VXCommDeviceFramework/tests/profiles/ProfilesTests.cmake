@@ -11,7 +11,7 @@ vexlo_add_test(VXCommDeviceFrameworkProfilesTests
     ${CMAKE_CURRENT_LIST_DIR}/ProfileFactoryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ANTPlusTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerTest.cpp
-  LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+  LIBS VXCommDeviceFrameworkWhiteBox spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceFrameworkProfilesTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../../src ${CMAKE_CURRENT_LIST_DIR}/.. ${CMAKE_CURRENT_LIST_DIR})

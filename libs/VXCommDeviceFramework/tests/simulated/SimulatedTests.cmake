@@ -7,7 +7,7 @@ vexlo_add_test(VXCommDeviceSimulatedTests
     ${CMAKE_CURRENT_LIST_DIR}/SimulatedAdapterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TacxTrainerPeripheralTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TrainerModelTest.cpp
-  LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+  LIBS VXCommDeviceFrameworkWhiteBox spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceSimulatedTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../../src ${CMAKE_CURRENT_LIST_DIR}/../../src/platform/simulated

@@ -15,7 +15,7 @@ vexlo_add_test(VXCommDeviceVendorTests
     ${CMAKE_CURRENT_LIST_DIR}/KineticTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MakerSecretsFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VendorFacadeTest.cpp
-  LIBS VXCommDeviceFramework spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+  LIBS VXCommDeviceFrameworkWhiteBox spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
 )
 target_include_directories(VXCommDeviceVendorTests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../../src ${CMAKE_CURRENT_LIST_DIR}/../../src/platform/simulated

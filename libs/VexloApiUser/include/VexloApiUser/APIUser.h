@@ -11,6 +11,7 @@
 #include "Reactive/PassthroughSubject.h"
 #include "VexloApiUser/Error.h"
 #include "VexloApiUser/LoginDataDTO.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/Resource.h"
 
 namespace VexloApiUser {
@@ -21,7 +22,7 @@ namespace VexloApiUser {
 /// segments. `request()` (from `Resource`) builds the complete request; an unset base URL gives
 /// none (`baseURL()` is then empty; the operations report a `ConfigurationError`).
 /// Thread contract: an immutable value; any thread.
-class APIUser final : public VexloHttpFetcher::Resource {
+class VEXLOAPIUSER_EXPORT APIUser final : public VexloHttpFetcher::Resource {
 public:
     struct LoginUser {
         std::string user;

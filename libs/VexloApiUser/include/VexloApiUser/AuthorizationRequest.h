@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "Foundation/Url.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 
 namespace VexloApiUser {
 
 /// Why a callback address was not accepted.
-struct AuthorizationCallbackError {
+struct VEXLOAPIUSER_EXPORT AuthorizationCallbackError {
     enum class Kind {
         wrongAddress,  ///< not the request's redirect address
         stateMissing,  ///< no "state"
@@ -31,7 +32,7 @@ struct AuthorizationCallbackError {
 /// random `state` it carries, and the PKCE (S256) code verifier the code exchange must send.
 /// Make it with `ClientLoginUserType::login(withProvider:)`. Holds a secret (the verifier): never
 /// log it. A plain value; any thread.
-struct AuthorizationRequest {
+struct VEXLOAPIUSER_EXPORT AuthorizationRequest {
     Foundation::Url url;
     std::string state;
     std::string codeVerifier;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/ErrorValue.h"
 
 namespace VexloApiUser {
@@ -8,6 +9,6 @@ namespace VexloApiUser {
 enum class ClientErrors { userNoLogged };
 
 /// The case as a general error: domain "ClientErrors", code = its position (from 0).
-[[nodiscard]] VexloHttpFetcher::ErrorValue errorValue(ClientErrors error);
+[[nodiscard]] VEXLOAPIUSER_EXPORT VexloHttpFetcher::ErrorValue errorValue(ClientErrors error);
 
 } // namespace VexloApiUser

@@ -9,6 +9,7 @@
 #include "VexloApiUser/AuthorizationRequest.h"
 #include "VexloApiUser/Error.h"
 #include "VexloApiUser/LoginDataDTO.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/ErrorValue.h"
 
 namespace VexloApiUser {
@@ -19,7 +20,7 @@ namespace VexloApiUser {
 /// value, then finish, or fail.
 ///
 /// Thread contract: any thread; results arrive on the HTTP client's delivery scheduler.
-class ClientLoginUserType {
+class VEXLOAPIUSER_EXPORT ClientLoginUserType {
 public:
     virtual ~ClientLoginUserType() = default;
 

@@ -8,12 +8,13 @@
 #include "Reactive/AnyPublisher.h"
 #include "VexloApiUser/Error.h"
 #include "VexloApiUser/UserDTO.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 
 namespace VexloApiUser {
 
 /// The signed-in rider's profile on the user API. No refresh token is ever sent.
 /// Thread contract: any thread; results arrive on the HTTP client's delivery scheduler.
-class ClientProfileUserType {
+class VEXLOAPIUSER_EXPORT ClientProfileUserType {
 public:
     virtual ~ClientProfileUserType() = default;
 

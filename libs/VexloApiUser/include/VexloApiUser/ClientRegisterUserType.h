@@ -6,12 +6,13 @@
 #include "Reactive/AnyPublisher.h"
 #include "VexloApiUser/Error.h"
 #include "VexloApiUser/UserDTO.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 
 namespace VexloApiUser {
 
 /// Registration of a new rider under the service account (a new rider has no token yet).
 /// Thread contract: any thread; results arrive on the HTTP client's delivery scheduler.
-class ClientRegisterUserType {
+class VEXLOAPIUSER_EXPORT ClientRegisterUserType {
 public:
     virtual ~ClientRegisterUserType() = default;
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "VexloApiUser/VexloApiUserExport.h"
+
 namespace VexloApiUser {
 
 /// A deployment value or setting that a request needs is missing, so nothing was sent.
 /// A plain value; any thread.
-struct ConfigurationError {
+struct VEXLOAPIUSER_EXPORT ConfigurationError {
     enum class Setting {
         identityBaseURL, ///< user default "k_BASE_URL_KEY_CLOAK"
         userApiBaseURL,  ///< user default "k_BASE_URL"

@@ -10,6 +10,7 @@
 #include "VexloApiUser/ErrorAuth.h"
 #include "VexloApiUser/TokenError.h"
 #include "VexloApiUser/TokenHelperError.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/Error.h"
 #include "VexloHttpFetcher/ErrorValue.h"
 
@@ -19,7 +20,7 @@ namespace VexloApiUser {
 /// unchanged, a token failure, a missing setting, or one of the library's enumerations.
 /// `as<T>()` also sees through to the HTTP client's own errors (`as<VexloHttpFetcher::HTTPError>()`).
 /// A plain value; any thread.
-class Error {
+class VEXLOAPIUSER_EXPORT Error {
 public:
     using Value = std::variant<VexloHttpFetcher::Error, TokenError, ConfigurationError, ClientErrors, TokenHelperError,
                                ErrorAuth>;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/DecodingError.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
@@ -12,7 +13,7 @@ namespace VexloApiUser {
 
 /// The password reminder's answer ({"result": "EMAIL_SENT"}); offered to callers, not read by
 /// the client itself. A plain value; any thread.
-struct ForgotPasswordResponse {
+struct VEXLOAPIUSER_EXPORT ForgotPasswordResponse {
     static constexpr const char* kForgotPasswordResponseResultKey = "result";
 
     std::optional<std::string> result;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/DecodingError.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
@@ -16,7 +17,7 @@ namespace VexloApiUser {
 /// refresh grants). "access_token" and "refresh_token" are required; the three lifetimes read 0
 /// when absent; JSON null counts as absent. Encoding writes seven keys (no "expires_in").
 /// A plain value; any thread.
-struct LoginDataDTO {
+struct VEXLOAPIUSER_EXPORT LoginDataDTO {
     enum class CodingKeys {
         accessToken,
         refreshToken,

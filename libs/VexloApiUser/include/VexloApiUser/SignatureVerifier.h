@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "VexloApiUser/TokenError.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 
 namespace VexloApiUser {
 
 /// Checks RS256 signatures of access tokens against one RSA public key (cpp-jwt over OpenSSL).
 /// Only RS256 is accepted: a token whose header names another algorithm is rejected.
 /// Thread contract: immutable after creation; any thread.
-class SignatureVerifier {
+class VEXLOAPIUSER_EXPORT SignatureVerifier {
 public:
     /// From the realm's key text: base-64 DER (SubjectPublicKeyInfo) on one or more lines, or the
     /// same in PEM armour. Anything that is not an RSA public key is `TokenError::keyUnavailable`.

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "VexloApiUser/VexloApiUserExport.h"
+
 namespace VexloApiUser {
 
 /// Why an access token could not be read or verified (the token decoder's invalid-token kind).
 /// `text` never holds the token. A plain value; any thread.
-struct TokenError {
+struct VEXLOAPIUSER_EXPORT TokenError {
     enum class Kind {
         keyUnavailable,       ///< no verifier: the key file "pbpublic.pem" is missing or unusable; text "pbpublic"
         signatureRejected,    ///< the signature does not verify with the realm's key (or is not RS256)
@@ -31,6 +33,6 @@ struct TokenError {
     friend bool operator==(const TokenError&, const TokenError&) = default;
 };
 
-[[nodiscard]] const char* toString(TokenError::Kind kind) noexcept;
+[[nodiscard]] VEXLOAPIUSER_EXPORT const char* toString(TokenError::Kind kind) noexcept;
 
 } // namespace VexloApiUser

@@ -13,6 +13,7 @@
 #include "VexloApiUser/LoginDataDTO.h"
 #include "VexloApiUser/SignatureVerifier.h"
 #include "VexloApiUser/TokenError.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloApiUser/VexloJWTPayload.h"
 
 namespace VexloApiUser {
@@ -24,7 +25,7 @@ namespace VexloApiUser {
 /// (see `publicKeyFile`) and never rebuilt; when it cannot be built every check fails with
 /// `TokenError::keyUnavailable` ("pbpublic") while payload reading still works. No signature is
 /// checked when reading the payload. Thread contract: all static, any thread.
-class TokenHelper {
+class VEXLOAPIUSER_EXPORT TokenHelper {
 public:
     TokenHelper() = delete;
 

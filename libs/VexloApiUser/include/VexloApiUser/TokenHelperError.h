@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/ErrorValue.h"
 
 namespace VexloApiUser {
@@ -15,6 +16,6 @@ enum class TokenHelperError {
 };
 
 /// The case as a general error: domain "TokenHelperError", code = its position (from 0).
-[[nodiscard]] VexloHttpFetcher::ErrorValue errorValue(TokenHelperError error);
+[[nodiscard]] VEXLOAPIUSER_EXPORT VexloHttpFetcher::ErrorValue errorValue(TokenHelperError error);
 
 } // namespace VexloApiUser

@@ -8,6 +8,7 @@
 #include "VexloApiUser/ClientProfileUserType.h"
 #include "VexloApiUser/ClientRegisterUserType.h"
 #include "VexloApiUser/ServiceAccount.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/Client.h"
 
 namespace VexloApiUser {
@@ -19,7 +20,9 @@ namespace VexloApiUser {
 /// Log lines go through the logging facade with the module identifier "VExlo.VexloApiUser";
 /// none carries a token, password or code. Thread contract: immutable; any thread. Results
 /// arrive on the fetcher's delivery scheduler (move them with `receiveOn`).
-class UserClient final : public ClientLoginUserType, public ClientProfileUserType, public ClientRegisterUserType {
+class VEXLOAPIUSER_EXPORT UserClient final : public ClientLoginUserType,
+                                             public ClientProfileUserType,
+                                             public ClientRegisterUserType {
 public:
     static constexpr const char* logIdentifier = "VExlo.VexloApiUser";
 

@@ -11,6 +11,7 @@
 
 #include "Foundation/Url.h"
 #include "Foundation/Uuid.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/DecodingError.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
@@ -21,7 +22,7 @@ namespace VexloApiUser {
 /// is required, most missing values read as defaults, and "weightUnit", "weeklyTrainingLevel"
 /// and "gender" fall back instead of failing. Encoding writes 15 keys (no "level", "avatarUrl",
 /// "roles"). A plain value; any thread.
-struct UserDTO {
+struct VEXLOAPIUSER_EXPORT UserDTO {
     enum class HoursTraining : std::int64_t {
         nothing = 0,
         less3Hours = 1,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloHttpFetcher/DecodingError.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
@@ -41,16 +42,16 @@ enum class VexloJWTPayloadKeys {
 };
 
 /// "iss", "sub", ... "allowed-origins", ...
-[[nodiscard]] std::string_view rawValue(VexloJWTPayloadKeys key) noexcept;
+[[nodiscard]] VEXLOAPIUSER_EXPORT std::string_view rawValue(VexloJWTPayloadKeys key) noexcept;
 /// The key whose raw value is exactly `text`; none otherwise.
-[[nodiscard]] std::optional<VexloJWTPayloadKeys> payloadKey(std::string_view text) noexcept;
+[[nodiscard]] VEXLOAPIUSER_EXPORT std::optional<VexloJWTPayloadKeys> payloadKey(std::string_view text) noexcept;
 
 /// The claims of the identity server's access token. Every claim may be missing or null (its
 /// field is then absent, or an empty list); a claim of the wrong shape fails the whole decoding.
 /// `roles` is "realm_access"."roles" and `resource_access` is "resource_access"."account"."roles".
 /// "aud" may be one text or a list of texts; one text reads as a list of one.
 /// A plain value; any thread.
-struct VexloJWTPayload {
+struct VEXLOAPIUSER_EXPORT VexloJWTPayload {
     std::optional<std::string> jwtId;
     std::optional<std::int64_t> expiration; ///< seconds since 1970
     std::optional<std::int64_t> notBefore;

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "Foundation/Url.h"
+#include "VexloApiUser/VexloApiUserExport.h"
 
 namespace VexloApiUser {
 
 /// Why a web authentication session ended without a callback address.
-struct WebAuthenticationSessionError {
+struct VEXLOAPIUSER_EXPORT WebAuthenticationSessionError {
     enum class Code {
         canceledLogin,                  ///< the rider closed the browser window
         presentationContextNotProvided, ///< started without a window to show over
@@ -27,7 +28,7 @@ struct WebAuthenticationSessionError {
 
 /// What the program gives a session to show its browser over (a window of its own). The
 /// program's implementation carries the window; the libraries only pass it on.
-class PresentationContextProviding {
+class VEXLOAPIUSER_EXPORT PresentationContextProviding {
 public:
     virtual ~PresentationContextProviding() = default;
 
@@ -46,7 +47,7 @@ protected:
 ///
 /// Thread contract: made, started, cancelled and destroyed on the main thread; the completion
 /// runs on the main queue, never inside `start`.
-class WebAuthenticationSession {
+class VEXLOAPIUSER_EXPORT WebAuthenticationSession {
 public:
     using CompletionHandler = std::function<void(std::optional<Foundation::Url> callbackURL,
                                                  std::optional<WebAuthenticationSessionError> error)>;

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "VexloAuth/VexloAuthExport.h"
+
 namespace VexloAuth {
 
 /// One button of an alert: its label (a localisation key unless `verbatim`), its look and what
 /// it does besides closing the alert.
-struct AlertButton {
+struct VEXLOAUTH_EXPORT AlertButton {
     enum class Style { defaultStyle, cancel };
     std::string label;
     bool verbatim = false;
@@ -18,7 +20,7 @@ struct AlertButton {
 
 /// Describes one alert of the sign-in screens.
 /// Thread contract: a value; any thread.
-class AlertsBuilderType {
+class VEXLOAUTH_EXPORT AlertsBuilderType {
 public:
     virtual ~AlertsBuilderType() = default;
     virtual int id() const = 0;

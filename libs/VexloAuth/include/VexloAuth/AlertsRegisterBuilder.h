@@ -5,12 +5,13 @@
 #include <string>
 
 #include "VexloAuth/AlertsBuilderType.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
 /// Every alert of the registration.
 /// Thread contract: a value; main thread (actions run there).
-class AlertsRegisterBuilder final : public AlertsBuilderType {
+class VEXLOAUTH_EXPORT AlertsRegisterBuilder final : public AlertsBuilderType {
 public:
     enum class Case : int {
         genericError = 0,
@@ -64,8 +65,8 @@ enum class RegisterTranslation {
 };
 
 /// The key text of a case.
-std::string rawValue(RegisterTranslation translation);
+VEXLOAUTH_EXPORT std::string rawValue(RegisterTranslation translation);
 /// The case whose key is exactly `rawValue`.
-std::optional<RegisterTranslation> registerTranslation(std::string_view rawValue);
+VEXLOAUTH_EXPORT std::optional<RegisterTranslation> registerTranslation(std::string_view rawValue);
 
 } // namespace VexloAuth

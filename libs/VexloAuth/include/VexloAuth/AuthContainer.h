@@ -15,6 +15,7 @@
 #include "VexloAuth/RegisterService.h"
 #include "VexloAuth/SaveTokensOnStorage.h"
 #include "VexloAuth/UserRemoteApi.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloApiUser {
 class UserClient;
@@ -31,7 +32,7 @@ namespace VexloAuth {
 /// the intro video's address and the web authentication sessions. Every call builds a new
 /// object graph that the caller owns; the container keeps nothing and builds nothing itself.
 /// Thread contract: main thread. `client` and `secureManager` must outlive it and what it built.
-class AuthContainer {
+class VEXLOAUTH_EXPORT AuthContainer {
 public:
     AuthContainer(const VexloApiUser::UserClient& client, VexloKeychain::SecureManager& secureManager,
                   Foundation::Url videoURL, std::string keychainServer,

@@ -3,13 +3,15 @@
 #include <functional>
 #include <string>
 
+#include "VexloAuth/VexloAuthExport.h"
+
 namespace VexloAuth {
 
 class AuthContainer;
 
 /// The entry screen's one question: is a password stored for the remembered user name?
 /// Thread contract: main thread; the completion runs on the main queue. `container` must outlive it.
-class AuthViewModel {
+class VEXLOAUTH_EXPORT AuthViewModel {
 public:
     explicit AuthViewModel(const AuthContainer& container) : m_container(&container) {}
 

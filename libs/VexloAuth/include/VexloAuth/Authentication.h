@@ -9,6 +9,7 @@
 #include "Reactive/Published.h"
 #include "VexloAuth/UserIdPublished.h"
 #include "VexloAuth/UsernameLogged.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
@@ -17,7 +18,7 @@ class AuthContainer;
 /// The signed-in rider's session as the program sees it: who is signed in (user defaults), the
 /// stored tokens (keychain), two flags for the screens. It holds no copy of its own.
 /// Thread contract: main thread (the getters may be called from any thread).
-class Authentication {
+class VEXLOAUTH_EXPORT Authentication {
 public:
     /// Re-stores what the defaults hold (dropping a user identifier that is no UUID).
     explicit Authentication(AuthContainer& container);

@@ -8,11 +8,12 @@
 #include "Reactive/AnyCancellable.h"
 #include "VexloAuth/LoginAlertsBuilder.h"
 #include "VexloAuth/LoginService.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
 /// The sign-in the login form and the re-login button run.
-class DoLoginUseCase {
+class VEXLOAUTH_EXPORT DoLoginUseCase {
 public:
     virtual ~DoLoginUseCase() = default;
     /// `loading(true)` at once; later, on the main queue, `typeOfAlert` with the alert of a
@@ -22,7 +23,8 @@ public:
 
 /// Keeps itself alive until its sign-in ends, so the caller may drop it after `execute`.
 /// Thread contract: main thread.
-class DoLoginUseCaseImpl final : public DoLoginUseCase, public std::enable_shared_from_this<DoLoginUseCaseImpl> {
+class VEXLOAUTH_EXPORT DoLoginUseCaseImpl final : public DoLoginUseCase,
+                                                  public std::enable_shared_from_this<DoLoginUseCaseImpl> {
 public:
     DoLoginUseCaseImpl(std::shared_ptr<LoginServiceType> loginService, std::string username, std::string password,
                        std::optional<Reactive::AnyCancellable> subscriber = std::nullopt);

@@ -8,12 +8,13 @@
 #include "Reactive/AnyCancellable.h"
 #include "VexloApiUser/Error.h"
 #include "VexloAuth/LogoutService.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
 /// Signs the rider out: the identity server's logout first (with the tokens still stored),
 /// then the local reset, whatever the server answered.
-class DoLogoutUserCase {
+class VEXLOAUTH_EXPORT DoLogoutUserCase {
 public:
     /// None when both steps went through; else the server step's failure (the local reset is
     /// done all the same).
@@ -27,7 +28,7 @@ public:
 /// A server logout that takes longer than `timeoutInterval` counts as failed. Releasing the use
 /// case while the server step is pending cancels it and resets the local session at once.
 /// Thread contract: main thread.
-class DoLogoutUserCaseImpl final : public DoLogoutUserCase {
+class VEXLOAUTH_EXPORT DoLogoutUserCaseImpl final : public DoLogoutUserCase {
 public:
     static constexpr std::chrono::seconds timeoutInterval{15};
 

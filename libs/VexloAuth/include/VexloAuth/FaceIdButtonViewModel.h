@@ -9,6 +9,7 @@
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
 #include "VexloAuth/LoginAlertsBuilder.h"
+#include "VexloAuth/VexloAuthExport.h"
 #include "VexloKeychain/BioMetricIDAuth.h"
 
 namespace VexloAuth {
@@ -18,7 +19,7 @@ class AuthContainer;
 /// The biometric re-login: local authentication, then the stored password, then the normal
 /// sign-in. The button is shown only when the machine offers biometrics (never on this platform).
 /// Thread contract: main thread. `container` must outlive it; make it with `std::make_shared`.
-class FaceIdButtonViewModel : public std::enable_shared_from_this<FaceIdButtonViewModel> {
+class VEXLOAUTH_EXPORT FaceIdButtonViewModel : public std::enable_shared_from_this<FaceIdButtonViewModel> {
 public:
     using AlertTarget = std::function<void(std::optional<LoginAlertsBuilder>)>;
 

@@ -11,6 +11,7 @@
 #include "VexloApiUser/Error.h"
 #include "VexloAuth/SaveTokensOnStorage.h"
 #include "VexloAuth/UserRemoteApi.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -19,7 +20,7 @@ class Scheduler;
 namespace VexloAuth {
 
 /// Renews the stored tokens.
-class GetRefreshTokenUseCase {
+class VEXLOAUTH_EXPORT GetRefreshTokenUseCase {
 public:
     using Completion = std::function<void(std::optional<VexloApiUser::Error>)>;
     virtual ~GetRefreshTokenUseCase() = default;
@@ -32,8 +33,9 @@ public:
 /// Sends the tokens captured when it was made. A second call cancels a refresh still running.
 /// Keeps itself alive until its refresh ends.
 /// Thread contract: main thread.
-class GetRefreshTokenUseCaseImpl final : public GetRefreshTokenUseCase,
-                                         public std::enable_shared_from_this<GetRefreshTokenUseCaseImpl> {
+class VEXLOAUTH_EXPORT GetRefreshTokenUseCaseImpl final
+    : public GetRefreshTokenUseCase,
+      public std::enable_shared_from_this<GetRefreshTokenUseCaseImpl> {
 public:
     /// How long a refresh may take before it counts as failed.
     static constexpr std::chrono::seconds timeoutInterval{30};

@@ -5,12 +5,13 @@
 
 #include "VexloApiUser/Error.h"
 #include "VexloAuth/AlertsBuilderType.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
 /// Every alert the sign-in, the biometric re-login and the password reminder raise.
 /// Thread contract: a value; any thread.
-class LoginAlertsBuilder final : public AlertsBuilderType {
+class VEXLOAUTH_EXPORT LoginAlertsBuilder final : public AlertsBuilderType {
 public:
     enum class Case : int {
         genericError = 0,
@@ -41,6 +42,6 @@ private:
 
 /// `loginFailCredentials` when the identity server refused the credentials (an HTTP error whose
 /// JSON body is an object of texts with "error" = "invalid_grant"), else `genericError`.
-LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error);
+VEXLOAUTH_EXPORT LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error);
 
 } // namespace VexloAuth

@@ -10,11 +10,12 @@
 #include "VexloAuth/UserIdPublished.h"
 #include "VexloAuth/UserRemoteApi.h"
 #include "VexloAuth/UsernameLogged.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
 /// Signs the rider in and keeps the session.
-class LoginServiceType {
+class VEXLOAUTH_EXPORT LoginServiceType {
 public:
     virtual ~LoginServiceType() = default;
     virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
@@ -29,7 +30,7 @@ public:
 /// Made with std::make_shared (its publisher keeps it alive while pending).
 /// Thread contract: any thread; the storing runs on the identity client's delivery thread; the
 /// publisher delivers on the main queue. Nothing runs before it is subscribed to.
-class LoginService final : public LoginServiceType, public std::enable_shared_from_this<LoginService> {
+class VEXLOAUTH_EXPORT LoginService final : public LoginServiceType, public std::enable_shared_from_this<LoginService> {
 public:
     LoginService(std::shared_ptr<UserRemoteApi> userRemoteApi, std::shared_ptr<SaveTokensOnStorage> storage);
 

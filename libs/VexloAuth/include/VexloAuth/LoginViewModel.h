@@ -9,6 +9,7 @@
 #include "Reactive/Published.h"
 #include "VexloAuth/LoginAlertsBuilder.h"
 #include "VexloAuth/LoginService.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
@@ -18,7 +19,7 @@ class AuthContainer;
 /// password question of the re-login button and the password reminder. The outcome of each is
 /// published through `loading` and `typeAlert`.
 /// Thread contract: main thread; every result is delivered there. `container` must outlive it.
-class LoginViewModel {
+class VEXLOAUTH_EXPORT LoginViewModel {
 public:
     explicit LoginViewModel(const AuthContainer& container);
     ~LoginViewModel();

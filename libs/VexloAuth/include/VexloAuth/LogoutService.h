@@ -9,6 +9,7 @@
 #include "VexloApiUser/Error.h"
 #include "VexloAuth/UserIdPublished.h"
 #include "VexloAuth/UsernameLogged.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloApiUser {
 class ClientLoginUserType;
@@ -22,7 +23,7 @@ namespace VexloAuth {
 /// The two steps of signing out: the identity server's logout, sent while the tokens are still
 /// stored, then the local reset.
 /// Thread contract: main thread; `client` must outlive it.
-class LogoutService {
+class VEXLOAUTH_EXPORT LogoutService {
 public:
     LogoutService(const VexloApiUser::ClientLoginUserType& client,
                   std::shared_ptr<VexloKeychain::KeychainController> keychainController);

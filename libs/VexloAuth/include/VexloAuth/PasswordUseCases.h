@@ -4,19 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "VexloAuth/VexloAuthExport.h"
 #include "VexloKeychain/SecureManagerType.h"
 
 namespace VexloAuth {
 
 /// Whether a password is stored for the rider.
-class GetExistPasswordUserCase {
+class VEXLOAUTH_EXPORT GetExistPasswordUserCase {
 public:
     virtual ~GetExistPasswordUserCase() = default;
     virtual void execute(std::function<void(bool)> completition) = 0;
 };
 
 /// The rider's stored password.
-class GetPasswordUseCase {
+class VEXLOAUTH_EXPORT GetPasswordUseCase {
 public:
     virtual ~GetPasswordUseCase() = default;
     virtual void execute(std::function<void(std::optional<std::string>, std::optional<VexloKeychain::SecureStoreError>)>
@@ -24,7 +25,7 @@ public:
 };
 
 /// Thread contract: any thread; the completion runs on the main queue. `store` must outlive it.
-class GetExistPasswordUserCaseImpl final : public GetExistPasswordUserCase {
+class VEXLOAUTH_EXPORT GetExistPasswordUserCaseImpl final : public GetExistPasswordUserCase {
 public:
     GetExistPasswordUserCaseImpl(VexloKeychain::SecureManagerType& store, std::string server, std::string email)
         : m_store(&store), m_server(std::move(server)), m_email(std::move(email))
@@ -41,7 +42,7 @@ private:
 };
 
 /// Thread contract: any thread; the completion runs on the main queue. `store` must outlive it.
-class GetPasswordUseCaseImpl final : public GetPasswordUseCase {
+class VEXLOAUTH_EXPORT GetPasswordUseCaseImpl final : public GetPasswordUseCase {
 public:
     GetPasswordUseCaseImpl(VexloKeychain::SecureManagerType& store, std::string server, std::string email)
         : m_store(&store), m_server(std::move(server)), m_email(std::move(email))

@@ -13,6 +13,7 @@
 #include "VexloAuth/AlertsRegisterBuilder.h"
 #include "VexloAuth/LoginService.h"
 #include "VexloAuth/UserRemoteApi.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
@@ -20,7 +21,7 @@ namespace VexloAuth {
 /// session's outcome (callback address or error) to the caller. Nothing is exchanged: the new
 /// rider then signs in with the login form.
 /// Thread contract: main thread; the action runs where the session completes (the main queue).
-class RegisterService {
+class VEXLOAUTH_EXPORT RegisterService {
 public:
     using Action =
         std::function<void(std::optional<Foundation::Url>, std::optional<VexloApiUser::WebAuthenticationSessionError>)>;
@@ -61,7 +62,7 @@ private:
 
 /// Holds the HTTP client and one registration service for the registration screen.
 /// Thread contract: main thread.
-class RegisterViewModel {
+class VEXLOAUTH_EXPORT RegisterViewModel {
 public:
     RegisterViewModel(const VexloApiUser::UserClient& client, std::shared_ptr<RegisterService> registerService)
         : m_registerService(std::move(registerService)), m_client(&client)

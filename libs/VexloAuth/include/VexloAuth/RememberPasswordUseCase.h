@@ -7,6 +7,7 @@
 
 #include "Reactive/AnyCancellable.h"
 #include "VexloAuth/LoginAlertsBuilder.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloApiUser {
 class ClientLoginUserType;
@@ -15,7 +16,7 @@ class ClientLoginUserType;
 namespace VexloAuth {
 
 /// Sends a password reminder for one user name.
-class RememberPasswordUseCase {
+class VEXLOAUTH_EXPORT RememberPasswordUseCase {
 public:
     virtual ~RememberPasswordUseCase() = default;
     /// Starts the request and returns; the completion runs at most once, on the main queue, with
@@ -27,8 +28,9 @@ public:
 /// second `execute` cancels the first request. The user name is sent unvalidated (the identity
 /// client puts it into the path as one percent-encoded segment).
 /// Thread contract: main thread. `client` must outlive the request.
-class RememberPasswordUseCaseImpl final : public RememberPasswordUseCase,
-                                          public std::enable_shared_from_this<RememberPasswordUseCaseImpl> {
+class VEXLOAUTH_EXPORT RememberPasswordUseCaseImpl final
+    : public RememberPasswordUseCase,
+      public std::enable_shared_from_this<RememberPasswordUseCaseImpl> {
 public:
     RememberPasswordUseCaseImpl(const VexloApiUser::ClientLoginUserType& client, std::string username);
 

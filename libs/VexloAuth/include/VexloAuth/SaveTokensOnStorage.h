@@ -4,6 +4,7 @@
 #include <string>
 
 #include "VexloApiUser/LoginDataDTO.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloKeychain {
 class KeychainController;
@@ -13,7 +14,7 @@ namespace VexloAuth {
 
 /// Where a sign-in's tokens and password go.
 /// Thread contract: any thread.
-class SaveTokensOnStorage {
+class VEXLOAUTH_EXPORT SaveTokensOnStorage {
 public:
     virtual ~SaveTokensOnStorage() = default;
     /// The access token, then the refresh token.
@@ -23,7 +24,7 @@ public:
 
 /// Over the keychain controller (the Secret Service).
 /// Thread contract: any thread.
-class SaveTokensOnStorageImpl final : public SaveTokensOnStorage {
+class VEXLOAUTH_EXPORT SaveTokensOnStorageImpl final : public SaveTokensOnStorage {
 public:
     explicit SaveTokensOnStorageImpl(std::shared_ptr<VexloKeychain::KeychainController> storage)
         : m_storage(std::move(storage))

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "VexloAuth/VexloAuthExport.h"
+
 namespace VexloAuth {
 
 /// The input rules of an account form: a pattern the text must match up to its end, and the
@@ -21,13 +23,13 @@ enum class TextValidations {
 };
 
 /// The rule's pattern as stored (each check appends "$").
-std::string regExFindMatchString(TextValidations type);
+VEXLOAUTH_EXPORT std::string regExFindMatchString(TextValidations type);
 /// The rule's message key.
-std::string validationMessage(TextValidations type);
+VEXLOAUTH_EXPORT std::string validationMessage(TextValidations type);
 /// The message key itself, untranslated.
-std::string errorDescription(TextValidations type);
+VEXLOAUTH_EXPORT std::string errorDescription(TextValidations type);
 
-struct TextValidationResult {
+struct VEXLOAUTH_EXPORT TextValidationResult {
     bool isValid = false;
     /// The rule's message key, in both outcomes.
     std::string message;
@@ -35,6 +37,6 @@ struct TextValidationResult {
 
 /// Whether `text` (UTF-8) passes the rule: an ICU search, case-sensitive, of the pattern with "$"
 /// appended. Thread contract: any thread.
-TextValidationResult textValidation(std::string_view text, TextValidations type);
+VEXLOAUTH_EXPORT TextValidationResult textValidation(std::string_view text, TextValidations type);
 
 } // namespace VexloAuth

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "VexloAuth/VexloAuthExport.h"
+
 namespace VexloAuth {
 
 /// Localisation keys of the sign-in entry screen.
@@ -23,10 +25,10 @@ enum class LoginTranslation {
 };
 
 /// The key text of a case.
-std::string rawValue(AuthTranslation translation);
-std::string rawValue(LoginTranslation translation);
+VEXLOAUTH_EXPORT std::string rawValue(AuthTranslation translation);
+VEXLOAUTH_EXPORT std::string rawValue(LoginTranslation translation);
 /// The case whose key is exactly `rawValue`.
-std::optional<AuthTranslation> authTranslation(std::string_view rawValue);
-std::optional<LoginTranslation> loginTranslation(std::string_view rawValue);
+VEXLOAUTH_EXPORT std::optional<AuthTranslation> authTranslation(std::string_view rawValue);
+VEXLOAUTH_EXPORT std::optional<LoginTranslation> loginTranslation(std::string_view rawValue);
 
 } // namespace VexloAuth

@@ -3,13 +3,14 @@
 #include <optional>
 
 #include "Foundation/Uuid.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloAuth {
 
 /// The signed-in rider's identifier under "userUUIDLogged" in the standard user defaults, as the
 /// UUID's upper-case text. A stored text that is no UUID reads as none.
 /// Thread contract: any thread.
-class UserIdPublished {
+class VEXLOAUTH_EXPORT UserIdPublished {
 public:
     static constexpr const char* key = "userUUIDLogged";
 

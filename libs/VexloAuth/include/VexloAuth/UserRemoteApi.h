@@ -7,6 +7,7 @@
 #include "VexloApiUser/Error.h"
 #include "VexloApiUser/LoginDataDTO.h"
 #include "VexloApiUser/UserDTO.h"
+#include "VexloAuth/VexloAuthExport.h"
 
 namespace VexloApiUser {
 class UserClient;
@@ -16,7 +17,7 @@ namespace VexloAuth {
 
 /// The identity and user operations the sign-in flows use.
 /// Thread contract: any thread; publishers deliver on the HTTP client's delivery thread.
-class UserRemoteApi {
+class VEXLOAUTH_EXPORT UserRemoteApi {
 public:
     virtual ~UserRemoteApi() = default;
     virtual Reactive::AnyPublisher<VexloApiUser::LoginDataDTO, VexloApiUser::Error>
@@ -33,7 +34,7 @@ public:
 
 /// Forwards each call to the identity client unchanged.
 /// Thread contract: as `UserRemoteApi`; `client` must outlive it.
-class UserRemoteApiImpl final : public UserRemoteApi {
+class VEXLOAUTH_EXPORT UserRemoteApiImpl final : public UserRemoteApi {
 public:
     explicit UserRemoteApiImpl(const VexloApiUser::UserClient& client) : m_client(&client) {}
 

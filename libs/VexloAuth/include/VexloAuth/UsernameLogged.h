@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "VexloAuth/VexloAuthExport.h"
+
 namespace VexloAuth {
 
 /// The signed-in rider's user name under "UsernameLogged" in the standard user defaults. Holds
 /// nothing itself: every object that has one sees the same value.
 /// Thread contract: any thread.
-class UsernameLogged {
+class VEXLOAUTH_EXPORT UsernameLogged {
 public:
     static constexpr const char* key = "UsernameLogged";
 

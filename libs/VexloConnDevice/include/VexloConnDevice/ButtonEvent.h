@@ -4,11 +4,12 @@
 
 #include "VexloConnDevice/BikeButton.h"
 #include "VexloConnDevice/Device.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 
 namespace VexloConnDevice {
 
 /// A button pressed on a smart bike.
-struct ButtonEvent {
+struct VEXLOCONNDEVICE_EXPORT ButtonEvent {
     std::shared_ptr<Device> device;
     BikeButton bikeButton = BikeButton::upButton;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 #include <VXCommDeviceFramework/DeviceHandle.h>
 
 namespace VexloConnDevice {
@@ -15,7 +16,7 @@ static_assert(kAppleWatchDeviceId == 8888);
 
 /// The kind of a device and which values it gives. A value type; compares by its raw value.
 /// Thread contract: any thread.
-class CategoryDevice {
+class VEXLOCONNDEVICE_EXPORT CategoryDevice {
 public:
     enum Value : std::int32_t {
         UNKNOWN = -1,
@@ -63,7 +64,7 @@ private:
 } // namespace VexloConnDevice
 
 template <>
-struct std::hash<VexloConnDevice::CategoryDevice> {
+struct VEXLOCONNDEVICE_EXPORT std::hash<VexloConnDevice::CategoryDevice> {
     std::size_t operator()(VexloConnDevice::CategoryDevice category) const noexcept
     {
         return std::hash<std::int32_t>{}(category.rawValue());

@@ -4,12 +4,14 @@
 #include <optional>
 #include <string_view>
 
+#include "VexloConnDevice/VexloConnDeviceExport.h"
+
 namespace VexloConnDevice {
 
 /// A trainer setting the application can name, with its display text as raw value ("User
 /// weigth" is spelt as stored). Carries no library code: the manager's configuration operations
 /// each name their own. Thread contract: any thread.
-class ConfigType {
+class VEXLOCONNDEVICE_EXPORT ConfigType {
 public:
     enum Value {
         TARGET_POWER,
@@ -40,7 +42,7 @@ private:
 } // namespace VexloConnDevice
 
 template <>
-struct std::hash<VexloConnDevice::ConfigType> {
+struct VEXLOCONNDEVICE_EXPORT std::hash<VexloConnDevice::ConfigType> {
     std::size_t operator()(VexloConnDevice::ConfigType type) const noexcept
     {
         return std::hash<int>{}(static_cast<int>(type.value()));

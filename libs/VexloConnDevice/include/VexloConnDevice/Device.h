@@ -10,18 +10,19 @@
 
 #include "VexloConnDevice/CategoryDevice.h"
 #include "VexloConnDevice/DeviceConnectionState.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 #include <Reactive/ObservableObjectPublisher.h>
 #include <Reactive/Published.h>
 
 namespace VexloConnDevice {
 
 /// Why a device could not be written as JSON.
-struct DeviceEncodingError {
+struct VEXLOCONNDEVICE_EXPORT DeviceEncodingError {
     std::string message;
 };
 
 /// The device library's DeviceCategory code (bits: 1 trainer, 2 power meter, 4 speed, ...).
-struct LibraryCategory {
+struct VEXLOCONNDEVICE_EXPORT LibraryCategory {
     std::uint32_t code = 0;
 };
 
@@ -32,7 +33,7 @@ struct LibraryCategory {
 /// Live values are optional: a sensor that has not reported has none, never 0.
 /// Thread contract: main thread only (the manager changes devices only on the main queue);
 /// publishers deliver on the writing thread.
-class Device {
+class VEXLOCONNDEVICE_EXPORT Device {
 public:
     /// A device with the given identity; no live values, both flags false, `state` as given.
     Device(std::string uuid, std::string name, std::int32_t deviceId, CategoryDevice category,
@@ -166,7 +167,7 @@ private:
 } // namespace VexloConnDevice
 
 template <>
-struct std::hash<VexloConnDevice::Device> {
+struct VEXLOCONNDEVICE_EXPORT std::hash<VexloConnDevice::Device> {
     std::size_t operator()(const VexloConnDevice::Device& device) const noexcept
     {
         return std::hash<std::string>{}(device.uuid());

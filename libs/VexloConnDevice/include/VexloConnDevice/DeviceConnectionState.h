@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "VexloConnDevice/VexloConnDeviceExport.h"
+
 namespace VexloConnDevice {
 
 /// Where a device stands in its connection's life, as the manager tracks it.
@@ -16,6 +18,6 @@ enum class DeviceConnectionState {
 };
 
 /// The case name ("reconnecting").
-[[nodiscard]] std::string_view description(DeviceConnectionState state) noexcept;
+[[nodiscard]] VEXLOCONNDEVICE_EXPORT std::string_view description(DeviceConnectionState state) noexcept;
 
 } // namespace VexloConnDevice

@@ -17,6 +17,7 @@
 #include "VexloConnDevice/DeviceValue.h"
 #include "VexloConnDevice/LogListener.h"
 #include "VexloConnDevice/ScanningStatus.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 #include <Dispatch/DispatchQueue.h>
 #include <Dispatch/Scheduler.h>
 #include <Reactive/AnyCancellable.h>
@@ -40,9 +41,9 @@ namespace VexloConnDevice {
 /// Create it with create(); it registers itself as the binding's delegate, and the binding keeps
 /// it alive from then on.
 /// Thread contract: call every member from the main thread; the four callbacks from any thread.
-class DeviceManager final : public VXCommDeviceFramework::VXCommDeviceDelegate,
-                            public DeviceManagerProtocol,
-                            public std::enable_shared_from_this<DeviceManager> {
+class VEXLOCONNDEVICE_EXPORT DeviceManager final : public VXCommDeviceFramework::VXCommDeviceDelegate,
+                                                   public DeviceManagerProtocol,
+                                                   public std::enable_shared_from_this<DeviceManager> {
     struct Token {};
 
 public:

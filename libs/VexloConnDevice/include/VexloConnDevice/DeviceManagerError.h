@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "VexloConnDevice/VexloConnDeviceExport.h"
+
 namespace VexloConnDevice {
 
 class Device;
@@ -11,7 +13,7 @@ class Device;
 /// A failure the device manager publishes in `managerError`. Values compare by `rawValue`, so
 /// two connection failures of different devices are equal. Carries no texts: the application
 /// attaches the alert. Thread contract: any thread (the device it carries: main thread).
-class DeviceManagerError {
+class VEXLOCONNDEVICE_EXPORT DeviceManagerError {
 public:
     enum Code : std::int32_t {
         BLE_NOT_AVAILABLE = 0,

@@ -6,6 +6,7 @@
 
 #include "VexloConnDevice/Device.h"
 #include "VexloConnDevice/LogListener.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 
 namespace VexloConnDevice {
 
@@ -13,7 +14,7 @@ namespace VexloConnDevice {
 /// device information and preferences. DeviceManager implements it; view models may take it to
 /// be tested against a fake. The published state and publishers are on DeviceManager itself.
 /// Thread contract: call from the main thread.
-class DeviceManagerProtocol {
+class VEXLOCONNDEVICE_EXPORT DeviceManagerProtocol {
 public:
     virtual ~DeviceManagerProtocol() = default;
 

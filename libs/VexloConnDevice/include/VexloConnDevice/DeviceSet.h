@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VexloConnDevice/Device.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 
 namespace VexloConnDevice {
 
@@ -15,7 +16,7 @@ namespace VexloConnDevice {
 /// of a query is always the same one. Inserting a device whose uuid is present puts the given
 /// object in the place of the stored one. A value type: copies share the devices, not the set.
 /// Thread contract: as Device (main thread).
-class DeviceSet {
+class VEXLOCONNDEVICE_EXPORT DeviceSet {
 public:
     using const_iterator = std::vector<std::shared_ptr<Device>>::const_iterator;
 
@@ -84,5 +85,8 @@ private:
 
     std::vector<std::shared_ptr<Device>> m_devices;
 };
+
+/// Declared here too: the export attribute cannot stand on a friend declaration.
+VEXLOCONNDEVICE_EXPORT bool operator==(const DeviceSet& lhs, const DeviceSet& rhs) noexcept;
 
 } // namespace VexloConnDevice

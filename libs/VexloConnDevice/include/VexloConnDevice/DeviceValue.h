@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "VexloConnDevice/Device.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 
 namespace VexloConnDevice {
 
 /// A value the application last sent, with the device it meant (either may be absent).
-struct DeviceValue {
+struct VEXLOCONNDEVICE_EXPORT DeviceValue {
     std::shared_ptr<Device> device;
     std::optional<float> value;
 };

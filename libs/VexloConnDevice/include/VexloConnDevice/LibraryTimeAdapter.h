@@ -7,6 +7,7 @@
 
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "VXCommDeviceFramework/VirtualClock.h"
+#include "VexloConnDevice/VexloConnDeviceExport.h"
 
 namespace VexloConnDevice {
 
@@ -17,7 +18,7 @@ namespace VexloConnDevice {
 /// a headless ride moves one clock with `main.advance`, and a report the library makes at an
 /// instant is handled on main at that instant (to within `step`).
 /// Thread contract: made, used and destroyed on the thread that drives `main`, which outlives it.
-class LibraryTimeAdapter {
+class VEXLOCONNDEVICE_EXPORT LibraryTimeAdapter {
 public:
     /// Returns once the library's work due at the current time has run; false when it did not
     /// get there (a thread is stuck).

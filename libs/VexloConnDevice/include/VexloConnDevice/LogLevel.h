@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "VexloConnDevice/VexloConnDeviceExport.h"
+
 namespace VexloConnDevice {
 
 /// Level of a device-library log line as the application receives it.
@@ -14,6 +16,6 @@ enum class LogLevel {
 
 /// The library's level number (0 trace, 1 debug, 2 info, 3 warning, 4 error, 5 critical):
 /// 1 debug, 3 warning, 4 error, anything else info.
-[[nodiscard]] LogLevel getLogLevel(std::int32_t logLevel) noexcept;
+[[nodiscard]] VEXLOCONNDEVICE_EXPORT LogLevel getLogLevel(std::int32_t logLevel) noexcept;
 
 } // namespace VexloConnDevice

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "VexloConstants/VexloConstantsExport.h"
+
 namespace VexloConstants {
 
 enum class ColorName;
 
 /// A colour in the sRGB space; every channel from 0 to 1. A plain value; any thread.
-struct Color {
+struct VEXLOCONSTANTS_EXPORT Color {
     double red = 0.0;
     double green = 0.0;
     double blue = 0.0;

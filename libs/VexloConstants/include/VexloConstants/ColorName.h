@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "VexloConstants/Color.h"
+#include "VexloConstants/VexloConstantsExport.h"
 
 namespace VexloConstants {
 
@@ -50,9 +51,9 @@ inline constexpr std::array<ColorName, 17> allColorNames{
 };
 
 /// The packed RGBA value of a name (red in the most significant byte).
-[[nodiscard]] std::uint32_t rgbaValue(ColorName name) noexcept;
+[[nodiscard]] VEXLOCONSTANTS_EXPORT std::uint32_t rgbaValue(ColorName name) noexcept;
 
 /// The colour of a name: `Color::rgbaValue(rgbaValue(name))`.
-[[nodiscard]] Color color(ColorName name) noexcept;
+[[nodiscard]] VEXLOCONSTANTS_EXPORT Color color(ColorName name) noexcept;
 
 } // namespace VexloConstants

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "VexloConstants/Color.h"
+#include "VexloConstants/VexloConstantsExport.h"
 
 namespace VexloConstants {
 
@@ -41,7 +42,7 @@ concept ZonesProtocol = requires(const T& zone)
 /// The five power zones (percent of the functional threshold power) and the five pulse zones
 /// (percent of the maximum heart rate). Write `Zones::z3`, `Zones::z1P`. A constant value; any
 /// thread.
-class Zones {
+class VEXLOCONSTANTS_EXPORT Zones {
 public:
     enum Case : int { z1, z2, z3, z4, z5, z1P, z2P, z3P, z4P, z5P };
 
@@ -102,6 +103,6 @@ static_assert(ZonesProtocol<Zones>);
 } // namespace VexloConstants
 
 template <>
-struct std::hash<VexloConstants::Zones> {
+struct VEXLOCONSTANTS_EXPORT std::hash<VexloConstants::Zones> {
     std::size_t operator()(VexloConstants::Zones zone) const noexcept { return std::hash<int>{}(zone.rawValue()); }
 };

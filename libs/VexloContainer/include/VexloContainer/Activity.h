@@ -10,6 +10,7 @@
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -22,7 +23,7 @@ class Sample;
 /// machine it ran on and the class. An activity without `activityUrl` is not uploaded yet.
 /// Deleting an activity deletes its samples; its class and hardware record stay.
 /// Integers are kept at 64-bit width. Thread contract: as ManagedObject (its context's queue).
-class Activity final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT Activity final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::Activity;
 

@@ -9,6 +9,7 @@
 #include "VexloContainer/Date.h"
 #include "VexloContainer/Error.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -16,7 +17,7 @@ namespace VexloContainer {
 /// provider's context, the caller waiting) and their publishers replay the outcome; finding
 /// nothing is never a failure. Thread contract: any thread; results reach subscribers on the
 /// subscribing thread; returned activities belong to the context named per operation.
-class ActivityCoreDataProvider {
+class VEXLOCONTAINER_EXPORT ActivityCoreDataProvider {
 public:
     using ActivityPtr = std::shared_ptr<Activity>;
     using Activities = std::vector<ActivityPtr>;
@@ -52,7 +53,7 @@ public:
 };
 
 /// ActivityCoreDataProvider over one context (the program's shared background context).
-class ActivityCoreDataProviderImpl final : public ActivityCoreDataProvider {
+class VEXLOCONTAINER_EXPORT ActivityCoreDataProviderImpl final : public ActivityCoreDataProvider {
 public:
     explicit ActivityCoreDataProviderImpl(std::shared_ptr<ObjectContext> context);
 

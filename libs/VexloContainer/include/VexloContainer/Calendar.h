@@ -3,11 +3,12 @@
 #include <optional>
 
 #include "VexloContainer/Date.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
 /// Calendar helpers of the store. Thread contract: pure functions; any thread.
-struct Calendar {
+struct VEXLOCONTAINER_EXPORT Calendar {
     /// The same instant without its fraction of a second (10:00:00.999 gives 10:00:00.000), so
     /// two instants taken within the same second compare equal. Whole-second time-zone offsets
     /// make this the same as splitting into year..second in the local calendar and rebuilding.

@@ -8,6 +8,7 @@
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/MediaItem.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -17,7 +18,7 @@ namespace VexloContainer {
 /// by flush() and, at the latest, when the service is destroyed: none is ever dropped.
 /// Thread contract: one caller at a time, from any thread; add() reads the given block on the
 /// caller's thread (its own context's queue).
-class CreateInfoBlockService {
+class VEXLOCONTAINER_EXPORT CreateInfoBlockService {
 public:
     static constexpr std::int64_t maxBuffer = 10;
 

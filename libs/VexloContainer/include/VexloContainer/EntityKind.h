@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "VexloContainer/VexloContainerExport.h"
+
 namespace VexloContainer {
 
 /// The nine entities of the store. Each entity's name equals its class name.
@@ -27,10 +29,10 @@ inline constexpr std::array<EntityKind, entityKindCount> allEntityKinds{
 };
 
 /// "Activity", "Sample", ...: the entity's (and its class's) name.
-std::string_view entityName(EntityKind kind) noexcept;
+VEXLOCONTAINER_EXPORT std::string_view entityName(EntityKind kind) noexcept;
 
 /// A set of entities (a bit per entity).
-class EntitySet {
+class VEXLOCONTAINER_EXPORT EntitySet {
 public:
     constexpr EntitySet() = default;
     constexpr void insert(EntityKind kind) noexcept { m_bits |= bit(kind); }

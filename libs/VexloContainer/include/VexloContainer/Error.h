@@ -3,13 +3,15 @@
 #include <string>
 #include <utility>
 
+#include "VexloContainer/VexloContainerExport.h"
+
 namespace VexloContainer {
 
 /// A failure of the store: the container's preparation failures (`cannotCreateStack`,
 /// `cannotLoadPersistentStore`), `objectContextNull` for work asked of a context that is gone,
 /// and the store's own failures, which keep SQLite's result code and message.
 /// Thread contract: a value type; any thread.
-struct Error {
+struct VEXLOCONTAINER_EXPORT Error {
     enum class Code {
         /// No store could be set up at the given location (folder missing and not creatable).
         cannotCreateStack,
@@ -58,6 +60,6 @@ struct Error {
 };
 
 /// "cannotLoadPersistentStore", "corrupt", ...
-const char* toString(Error::Code code) noexcept;
+VEXLOCONTAINER_EXPORT const char* toString(Error::Code code) noexcept;
 
 } // namespace VexloContainer

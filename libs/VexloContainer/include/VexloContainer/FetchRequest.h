@@ -7,13 +7,14 @@
 
 #include "VexloContainer/EntityKind.h"
 #include "VexloContainer/Predicate.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
 namespace detail {
 
 /// The untyped form of a fetch request, as the store runs it.
-struct FetchSpec {
+struct VEXLOCONTAINER_EXPORT FetchSpec {
     EntityKind entity = EntityKind::Activity;
     std::shared_ptr<const PredicateNode> predicate;
     std::vector<std::pair<int, bool>> sort; // key, ascending
@@ -25,7 +26,7 @@ struct FetchSpec {
 
 /// One sort key of a fetch request: an attribute of `Entity` and the direction.
 template <class Entity>
-struct SortDescriptor {
+struct VEXLOCONTAINER_EXPORT SortDescriptor {
     typename Entity::Key key;
     bool ascending = true;
 };
@@ -36,7 +37,7 @@ struct SortDescriptor {
 /// `fetchBatchSize` and `returnsObjectsAsFaults` are kept for callers' intent; the store always
 /// loads whole records. Thread contract: a plain value; any thread may build one.
 template <class Entity>
-struct FetchRequest {
+struct VEXLOCONTAINER_EXPORT FetchRequest {
     std::optional<Predicate<Entity>> predicate;
     std::vector<SortDescriptor<Entity>> sortDescriptors;
     std::size_t fetchLimit = 0;

@@ -6,6 +6,7 @@
 
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -15,7 +16,7 @@ class ObjectContext;
 /// The machine a workout was recorded on. One record serves every activity recorded with the
 /// same three texts: linking it to a new activity never takes it from an earlier one.
 /// Thread contract: as ManagedObject.
-class HardwareInfo final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT HardwareInfo final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::HardwareInfo;
     enum class Key : int { version, os, model };

@@ -6,6 +6,7 @@
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -14,7 +15,7 @@ class ObjectContext;
 
 /// One training block of a class; blocks are kept in class order and go with their class.
 /// Thread contract: as ManagedObject.
-class InfoBlock final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT InfoBlock final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::InfoBlock;
     enum class Key : int {

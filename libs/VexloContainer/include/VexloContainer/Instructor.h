@@ -9,6 +9,7 @@
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -16,7 +17,7 @@ class ObjectContext;
 
 /// One instructor of the catalogue; classes refer to it by identifier.
 /// Thread contract: as ManagedObject.
-class Instructor final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT Instructor final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::Instructor;
     enum class Key : int { uuid, name, avatarUrl, thumbnail, mediaItems };

@@ -6,13 +6,14 @@
 
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
 class ObjectContext;
 
 /// A device the rider has connected. Thread contract: as ManagedObject.
-class KnownSensor final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT KnownSensor final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::KnownSensor;
     enum class Key : int {

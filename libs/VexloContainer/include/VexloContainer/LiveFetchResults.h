@@ -9,6 +9,7 @@
 #include "VexloContainer/Error.h"
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -17,7 +18,7 @@ class ObjectContext;
 namespace detail {
 
 /// What a context needs of a live result list: the entities it watches and a way to re-run.
-class LiveQuery {
+class VEXLOCONTAINER_EXPORT LiveQuery {
 public:
     virtual ~LiveQuery() = default;
     [[nodiscard]] virtual EntitySet watchedEntities() const = 0;
@@ -25,9 +26,9 @@ public:
     virtual void rerun(ObjectContext& context) = 0;
 };
 
-EntitySet watchedEntities(const FetchSpec& spec);
-std::expected<std::vector<std::shared_ptr<ManagedObject>>, Error> runLiveFetch(ObjectContext& context,
-                                                                               const FetchSpec& spec);
+VEXLOCONTAINER_EXPORT EntitySet watchedEntities(const FetchSpec& spec);
+VEXLOCONTAINER_EXPORT std::expected<std::vector<std::shared_ptr<ManagedObject>>, Error>
+runLiveFetch(ObjectContext& context, const FetchSpec& spec);
 
 } // namespace detail
 
@@ -37,7 +38,7 @@ std::expected<std::vector<std::shared_ptr<ManagedObject>>, Error> runLiveFetch(O
 /// Made by ObjectContext::liveFetch; the context holds it weakly, the owner strongly.
 /// Thread contract: read results() on the context's queue; publisher() delivers there.
 template <class Entity>
-class LiveFetchResults final : public detail::LiveQuery {
+class VEXLOCONTAINER_EXPORT LiveFetchResults final : public detail::LiveQuery {
 public:
     using List = std::vector<std::shared_ptr<Entity>>;
 

@@ -7,6 +7,7 @@
 
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -16,7 +17,7 @@ class User;
 /// A sign-in's token values. The program keeps its tokens in the Secret Service and writes no
 /// such record; the entity stays for stored files that have one. Deleted with its rider.
 /// Thread contract: as ManagedObject.
-class LoginData final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT LoginData final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::LoginData;
     enum class Key : int { accessToken, expiresIn, refreshExpiresIn, refreshToken, idToken, loginData_user };

@@ -11,6 +11,7 @@
 #include "VexloContainer/FieldValue.h"
 #include "VexloContainer/ObjectID.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -26,7 +27,7 @@ struct ObjectAccess;
 /// entity classes' `create` and the contexts make them).
 /// Thread contract: use an object only on its context's queue (main-context objects on the main
 /// thread, background-context objects inside that context's perform blocks).
-class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
+class VEXLOCONTAINER_EXPORT ManagedObject : public std::enable_shared_from_this<ManagedObject> {
 public:
     virtual ~ManagedObject();
     ManagedObject(const ManagedObject&) = delete;

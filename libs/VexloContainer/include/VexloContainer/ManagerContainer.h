@@ -19,6 +19,7 @@
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/StoreChanges.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -33,7 +34,7 @@ class StoreCoordinator;
 /// Thread contract: prepare(), the batch deletions, save(), refresh() and retrieve() touch the
 /// main context and run on the main thread; newBackgroundContext(), insert(), update(),
 /// remove() and didSave() from any thread.
-class ManagerContainer {
+class VEXLOCONTAINER_EXPORT ManagerContainer {
 public:
     explicit ManagerContainer(std::string nameStack);
     ~ManagerContainer();

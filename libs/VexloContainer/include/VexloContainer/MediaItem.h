@@ -11,6 +11,7 @@
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -21,7 +22,7 @@ class ObjectContext;
 /// One video class of the catalogue with its training blocks in class order. Deleting a class
 /// deletes its blocks and clears (keeps) the activities ridden on it.
 /// Thread contract: as ManagedObject.
-class MediaItem final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT MediaItem final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::MediaItem;
     enum class Key : int {

@@ -8,6 +8,7 @@
 #include "VexloContainer/Error.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -15,7 +16,7 @@ namespace VexloContainer {
 /// waiting for the context used; finding nothing is never a failure.
 /// Thread contract: any thread (single lookups wait for the main queue); results reach
 /// subscribers on the subscribing thread.
-class MediaItemCoreDataProvider {
+class VEXLOCONTAINER_EXPORT MediaItemCoreDataProvider {
 public:
     using MediaItemPtr = std::shared_ptr<MediaItem>;
     using MediaItems = std::vector<MediaItemPtr>;
@@ -42,7 +43,7 @@ public:
 };
 
 /// MediaItemCoreDataProvider over the background and the main context.
-class MediaItemCoreDataProviderImpl final : public MediaItemCoreDataProvider {
+class VEXLOCONTAINER_EXPORT MediaItemCoreDataProviderImpl final : public MediaItemCoreDataProvider {
 public:
     MediaItemCoreDataProviderImpl(const Uuid& userUUID, std::shared_ptr<ObjectContext> context,
                                   std::shared_ptr<ObjectContext> mainContext);

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "VexloContainer/VexloContainerExport.h"
+
 namespace VexloContainer {
 
 /// A month (1...12) of a year. Thread contract: a value; any thread.
-struct MonthYear {
+struct VEXLOCONTAINER_EXPORT MonthYear {
     std::int64_t month = 1;
     std::int64_t year = 1970;
 

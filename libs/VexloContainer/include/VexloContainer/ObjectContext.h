@@ -19,6 +19,7 @@
 #include "VexloContainer/MergePolicy.h"
 #include "VexloContainer/ObjectID.h"
 #include "VexloContainer/StoreChanges.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -29,7 +30,7 @@ namespace VexloContainer {
 /// Its fetches see its own unsaved inserts and changes and leave out its unsaved deletions.
 /// Thread contract: perform() and performAndWait() from any thread; everything else on the
 /// context's queue (inside a perform block, or on the main thread for the main context).
-class ObjectContext final : public std::enable_shared_from_this<ObjectContext> {
+class VEXLOCONTAINER_EXPORT ObjectContext final : public std::enable_shared_from_this<ObjectContext> {
 public:
     enum class ConcurrencyType { mainQueue, privateQueue };
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "VexloContainer/EntityKind.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -12,7 +13,7 @@ namespace VexloContainer {
 /// not saved yet has a temporary identifier (negative row, unique in the process); the save gives
 /// it its permanent one. Permanent identifiers name the same record in every context.
 /// Thread contract: a value type; any thread.
-struct ObjectID {
+struct VEXLOCONTAINER_EXPORT ObjectID {
     EntityKind entity = EntityKind::Activity;
     std::int64_t row = 0;
 
@@ -23,7 +24,7 @@ struct ObjectID {
 } // namespace VexloContainer
 
 template <>
-struct std::hash<VexloContainer::ObjectID> {
+struct VEXLOCONTAINER_EXPORT std::hash<VexloContainer::ObjectID> {
     std::size_t operator()(const VexloContainer::ObjectID& id) const noexcept
     {
         return std::hash<std::int64_t>{}(id.row) ^ (static_cast<std::size_t>(id.entity) << 56U);

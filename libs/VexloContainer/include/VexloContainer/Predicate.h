@@ -6,6 +6,7 @@
 
 #include "VexloContainer/EntityKind.h"
 #include "VexloContainer/FieldValue.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -17,7 +18,7 @@ namespace detail {
 /// The untyped expression tree behind Predicate<Entity>; keys are attribute indices of the
 /// entity. The store compiles it to SQL with bound parameters and also evaluates it in memory
 /// for the unsaved objects of a context.
-struct PredicateNode {
+struct VEXLOCONTAINER_EXPORT PredicateNode {
     enum class Kind { compare, isNull, isNotNull, inList, related, allOf, anyOf, negation };
     Kind kind = Kind::compare;
     int key = -1;
@@ -36,7 +37,7 @@ struct PredicateNode {
 /// values; combined with `&&`, `||` and `!`. Values are always bound as parameters: no text
 /// ever becomes SQL. Thread contract: an immutable value; any thread.
 template <class Entity>
-class Predicate {
+class VEXLOCONTAINER_EXPORT Predicate {
 public:
     using Key = typename Entity::Key;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "VexloContainer/ManagedObject.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -12,7 +13,7 @@ class ObjectContext;
 
 /// One recorded second of an activity. A sample must belong to an activity when it is saved,
 /// and goes with it when the activity is deleted. Thread contract: as ManagedObject.
-class Sample final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT Sample final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::Sample;
     enum class Key : int { heartRate, cadence, timeMiliseconds, power, speed, activity };

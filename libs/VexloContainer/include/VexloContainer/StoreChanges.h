@@ -4,6 +4,7 @@
 
 #include "VexloContainer/EntityKind.h"
 #include "VexloContainer/ObjectID.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -13,7 +14,7 @@ class ObjectContext;
 /// Identifiers are permanent. Records removed or unlinked by the schema's delete rules (an
 /// activity's samples, a class's blocks) are not listed one by one; their entities are in
 /// `entities`. Thread contract: a value; any thread.
-struct StoreChanges {
+struct VEXLOCONTAINER_EXPORT StoreChanges {
     std::vector<ObjectID> inserted;
     std::vector<ObjectID> updated;
     std::vector<ObjectID> deleted;

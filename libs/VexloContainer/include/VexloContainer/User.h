@@ -9,6 +9,7 @@
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/ManagedObject.h"
 #include "VexloContainer/Uuid.h"
+#include "VexloContainer/VexloContainerExport.h"
 
 namespace VexloContainer {
 
@@ -19,7 +20,7 @@ class ObjectContext;
 /// A rider who signed in on this machine, with the profile values the workout needs; `logged`
 /// marks the rider signed in now. Deleting a rider deletes the rider's sign-in record and keeps
 /// the known sensors (unlinked). Thread contract: as ManagedObject.
-class User final : public ManagedObject {
+class VEXLOCONTAINER_EXPORT User final : public ManagedObject {
 public:
     static constexpr EntityKind entityKind = EntityKind::User;
     enum class Key : int {

@@ -10,12 +10,13 @@
 #include "VexloDezedozApi/AnyEncodable.h"
 #include "VexloDezedozApi/Error.h"
 #include "VexloDezedozApi/ResponseActivityUploadedDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 
 namespace VexloDezedozApi {
 
 /// Uploads, fetches and deletes one rider's activities, so use cases depend on an interface
 /// rather than on the HTTP client. Thread contract: see the implementation.
-class ActivityApiProvider {
+class VEXLODEZEDOZAPI_EXPORT ActivityApiProvider {
 public:
     virtual ~ActivityApiProvider() = default;
 

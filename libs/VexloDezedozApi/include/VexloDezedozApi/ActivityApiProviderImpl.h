@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VexloDezedozApi/ActivityApiProvider.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Client.h"
 
 namespace VexloDezedozApi {
@@ -14,7 +15,7 @@ namespace VexloDezedozApi {
 /// request already made. Deletions send each identifier twice, in lower and in upper case, and
 /// start at once. Thread contract: use (and change) it from one thread at a time; results arrive
 /// on the client fetcher's delivery scheduler.
-class ActivityApiProviderImpl final : public ActivityApiProvider {
+class VEXLODEZEDOZAPI_EXPORT ActivityApiProviderImpl final : public ActivityApiProvider {
 public:
     ActivityApiProviderImpl(const VexloHttpFetcher::Client& client, std::string username, std::string accessToken,
                             std::string refreshToken);

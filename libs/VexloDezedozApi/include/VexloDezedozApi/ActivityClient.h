@@ -10,12 +10,13 @@
 #include "VexloDezedozApi/ActivityDTO.h"
 #include "VexloDezedozApi/Error.h"
 #include "VexloDezedozApi/ResponseActivityUploadedDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Data.h"
 
 namespace VexloDezedozApi {
 
 /// Activity upload, fetch and bulk delete (see ClientOperations.h). Thread contract: any thread.
-class ActivityClient {
+class VEXLODEZEDOZAPI_EXPORT ActivityClient {
 public:
     virtual ~ActivityClient() = default;
 

@@ -11,6 +11,7 @@
 #include "VexloDezedozApi/HardwareInfoDTO.h"
 #include "VexloDezedozApi/MediaItemDTO.h"
 #include "VexloDezedozApi/SampleDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Date.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
@@ -26,7 +27,7 @@ namespace VexloDezedozApi {
 /// - encoding leaves out the class, the points and the in-game duration, skips absent optional
 ///   fields (never null) and writes calories rounded to a whole number (halves away from zero).
 /// Floats are written in their shortest form (250.7). A plain value.
-struct ActivityDTO {
+struct VEXLODEZEDOZAPI_EXPORT ActivityDTO {
     enum class CodingKeys {
         classType,
         classMode,
@@ -112,6 +113,6 @@ struct ActivityDTO {
 };
 
 /// The JSON key of `key`.
-[[nodiscard]] std::string_view rawValue(ActivityDTO::CodingKeys key) noexcept;
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT std::string_view rawValue(ActivityDTO::CodingKeys key) noexcept;
 
 } // namespace VexloDezedozApi

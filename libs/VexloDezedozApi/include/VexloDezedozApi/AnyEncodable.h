@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/EncodingError.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 #include "VexloHttpFetcher/VexloEncoder.h"
@@ -26,7 +27,7 @@ concept WritesJsonText = requires(const T& value)
 
 /// Any encodable value (a record with `encode(KeyedWriter&)`, a JSON value, ...), copied in and
 /// encoded on request with the HTTP client's rules. A plain value; any thread.
-class AnyEncodable {
+class VEXLODEZEDOZAPI_EXPORT AnyEncodable {
 public:
     template <VexloHttpFetcher::Encodable T>
     AnyEncodable(T value) // NOLINT: implicit by design, like the value it wraps

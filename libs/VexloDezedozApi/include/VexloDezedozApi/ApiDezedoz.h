@@ -11,6 +11,7 @@
 
 #include "Foundation/UrlComponents.h"
 #include "Foundation/UrlQueryItem.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Data.h"
 #include "VexloHttpFetcher/Resource.h"
 
@@ -24,7 +25,7 @@ namespace VexloDezedozApi {
 /// "k_BASE_URL" read on first use and kept for the life of the process (see `serviceBaseURL`).
 /// User names and identifiers become single percent-encoded path segments, so they can never
 /// add or leave a path level. Thread contract: an immutable value; any thread.
-class ApiDezedoz final : public VexloHttpFetcher::Resource {
+class VEXLODEZEDOZAPI_EXPORT ApiDezedoz final : public VexloHttpFetcher::Resource {
 public:
     using QueryItems = std::vector<Foundation::UrlQueryItem>;
 

@@ -5,12 +5,13 @@
 
 #include "Reactive/AnyPublisher.h"
 #include "VexloDezedozApi/Error.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Data.h"
 
 namespace VexloDezedozApi {
 
 /// The avatar upload (see ClientOperations.h). Thread contract: any thread.
-class ClientActivityType {
+class VEXLODEZEDOZAPI_EXPORT ClientActivityType {
 public:
     virtual ~ClientActivityType() = default;
 

@@ -20,6 +20,7 @@
 #include "VexloDezedozApi/ShortActivityDTO.h"
 #include "VexloDezedozApi/ShortMediaItemDTO.h"
 #include "VexloDezedozApi/ShortMediaItemListDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/Data.h"
 
@@ -38,45 +39,44 @@ namespace VexloDezedozApi {
 using QueryItems = std::vector<Foundation::UrlQueryItem>;
 
 /// A page of the catalogue ("classes" with page, pageSize and the filter items as query).
-[[nodiscard]] Reactive::AnyPublisher<PaginationDTO<ShortMediaItemDTO>, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<PaginationDTO<ShortMediaItemDTO>, Error>
 getListOfClasses(const VexloHttpFetcher::Client& client, const std::string& accessToken,
                  const std::optional<std::string>& refreshToken, std::int64_t page, std::int64_t size,
                  const QueryItems& queryItems);
 
 /// The rider's suggested classes ("users/{userId}/classes/suggested").
-[[nodiscard]] Reactive::AnyPublisher<ShortMediaItemListDTO, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<ShortMediaItemListDTO, Error>
 getRandomListOfClasses(const VexloHttpFetcher::Client& client, const std::string& accessToken,
                        const std::string& userId, std::optional<std::int64_t> limit,
                        std::optional<std::int64_t> ignoredLastDone, const QueryItems& queryItems);
 
 /// One class in full from its document address: a plain GET without token or header fields
 /// (60 s). A text that is no URL fails at once with `ErrorApiDezedoz::errorUrlActivityBadFormat`.
-[[nodiscard]] Reactive::AnyPublisher<MediaItemDTO, Error> getItemDetail(const VexloHttpFetcher::Client& client,
-                                                                        std::string_view url);
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<MediaItemDTO, Error>
+getItemDetail(const VexloHttpFetcher::Client& client, std::string_view url);
 
 /// The rider's whole history ("users/{username}/activities", no paging).
-[[nodiscard]] Reactive::AnyPublisher<HistoryListDTO, Error> getHistory(const VexloHttpFetcher::Client& client,
-                                                                       const std::string& username,
-                                                                       const std::string& accessToken,
-                                                                       const std::optional<std::string>& refreshToken);
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<HistoryListDTO, Error>
+getHistory(const VexloHttpFetcher::Client& client, const std::string& username, const std::string& accessToken,
+           const std::optional<std::string>& refreshToken);
 
 /// A page of the rider's history.
-[[nodiscard]] Reactive::AnyPublisher<PaginationDTO<ShortActivityDTO>, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<PaginationDTO<ShortActivityDTO>, Error>
 getListHistory(const VexloHttpFetcher::Client& client, const std::string& accessToken, const std::string& username,
                const std::optional<std::string>& refreshToken, std::int64_t page, std::int64_t size,
                const QueryItems& queryItems);
 
 /// Every instructor.
-[[nodiscard]] Reactive::AnyPublisher<InstructorListDTO, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<InstructorListDTO, Error>
 getInstructors(const VexloHttpFetcher::Client& client, const std::string& accessToken, const std::string& refreshToken);
 
 /// One activity document from its full address (port and query kept), without token. Components
 /// without scheme or host fail at once with `ErrorApiDezedoz::errorUrlActivityBadFormat`.
-[[nodiscard]] Reactive::AnyPublisher<ActivityDTO, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<ActivityDTO, Error>
 getActivity(const VexloHttpFetcher::Client& client, const Foundation::UrlComponents& withURLComponents);
 
 /// POSTs the activity document (JSON bytes) as the multipart part "activity" ("activity.json").
-[[nodiscard]] Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<ResponseActivityUploadedDTO, Error>
 uploadActivity(const VexloHttpFetcher::Client& client, const std::string& accessToken,
                const std::optional<std::string>& refreshToken, const std::string& username,
                const VexloHttpFetcher::Data& activity);
@@ -84,7 +84,7 @@ uploadActivity(const VexloHttpFetcher::Client& client, const std::string& access
 /// PUTs the avatar (PNG bytes) as the multipart part "avatar"; yields the new "avatarUrl" text.
 /// Status 400 or more: `ClientError::badStatus`; a reply without a text "avatarUrl":
 /// `ClientError::couldNotDecodeJSON`; transport failures as reported. Starts at once.
-[[nodiscard]] Reactive::AnyPublisher<std::string, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<std::string, Error>
 uploadUserAvatar(const VexloHttpFetcher::Client& client, const std::string& accessToken,
                  const std::optional<std::string>& refreshToken, const std::string& username,
                  const VexloHttpFetcher::Data& userAvatar);
@@ -93,7 +93,7 @@ uploadUserAvatar(const VexloHttpFetcher::Client& client, const std::string& acce
 /// debug level. Status 1 to 399: one empty value; any other status: an `ErrorValue` of
 /// `Error::serviceErrorDomain` whose code is the status; transport failures as reported.
 /// Starts at once.
-[[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Error>
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT Reactive::AnyPublisher<Reactive::Void, Error>
 deleteActivities(const VexloHttpFetcher::Client& client, const std::vector<std::string>& uuids,
                  const std::string& accessToken, const std::optional<std::string>& refreshToken,
                  const std::string& username);

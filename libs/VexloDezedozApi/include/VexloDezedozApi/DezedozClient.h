@@ -7,6 +7,7 @@
 #include "VexloDezedozApi/HistoryClient.h"
 #include "VexloDezedozApi/InstructorClient.h"
 #include "VexloDezedozApi/MediaClient.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Client.h"
 
 namespace VexloDezedozApi {
@@ -14,11 +15,11 @@ namespace VexloDezedozApi {
 /// The shared HTTP `Client` seen through the five operation groups, for callers that depend on
 /// an interface (each member forwards to the function of the same name in ClientOperations.h).
 /// Shares ownership of the client. Thread contract: immutable; any thread.
-class DezedozClient final : public ActivityClient,
-                            public HistoryClient,
-                            public ClientActivityType,
-                            public InstructorClient,
-                            public MediaClient {
+class VEXLODEZEDOZAPI_EXPORT DezedozClient final : public ActivityClient,
+                                                   public HistoryClient,
+                                                   public ClientActivityType,
+                                                   public InstructorClient,
+                                                   public MediaClient {
 public:
     explicit DezedozClient(std::shared_ptr<const VexloHttpFetcher::Client> client);
 

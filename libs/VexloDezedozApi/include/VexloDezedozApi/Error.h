@@ -8,6 +8,7 @@
 
 #include "VexloDezedozApi/ActivityRepositoryError.h"
 #include "VexloDezedozApi/ErrorApiDezedoz.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Error.h"
 #include "VexloHttpFetcher/ErrorValue.h"
 
@@ -18,7 +19,7 @@ namespace VexloDezedozApi {
 /// `ErrorValue` of `serviceErrorDomain` whose code is the HTTP status). Test with `as<T>()`,
 /// which also sees through to the HTTP client's own errors (`as<HTTPError>()`).
 /// A plain value; any thread.
-class Error {
+class VEXLODEZEDOZAPI_EXPORT Error {
 public:
     using Value =
         std::variant<VexloHttpFetcher::Error, ErrorApiDezedoz, ActivityRepositoryError, VexloHttpFetcher::ErrorValue>;
@@ -64,5 +65,8 @@ public:
 private:
     Value m_value;
 };
+
+/// Declared here too: the export attribute cannot stand on a friend declaration.
+VEXLODEZEDOZAPI_EXPORT bool operator==(const Error& lhs, const Error& rhs);
 
 } // namespace VexloDezedozApi

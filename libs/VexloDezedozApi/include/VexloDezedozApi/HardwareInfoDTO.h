@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -12,7 +13,7 @@ namespace VexloDezedozApi {
 
 /// The machine an activity was recorded on. A missing or null key decodes as the empty text;
 /// encoding always writes "os", "version" and "model". A plain value.
-struct HardwareInfoDTO {
+struct VEXLODEZEDOZAPI_EXPORT HardwareInfoDTO {
     enum class CodingKeys { os, version, model };
 
     std::string os;
@@ -33,6 +34,6 @@ struct HardwareInfoDTO {
 };
 
 /// The JSON key of `key`.
-[[nodiscard]] std::string_view rawValue(HardwareInfoDTO::CodingKeys key) noexcept;
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT std::string_view rawValue(HardwareInfoDTO::CodingKeys key) noexcept;
 
 } // namespace VexloDezedozApi

@@ -11,11 +11,12 @@
 #include "VexloDezedozApi/HistoryListDTO.h"
 #include "VexloDezedozApi/PaginationDTO.h"
 #include "VexloDezedozApi/ShortActivityDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 
 namespace VexloDezedozApi {
 
 /// The rider's history, paged or whole (see ClientOperations.h). Thread contract: any thread.
-class HistoryClient {
+class VEXLODEZEDOZAPI_EXPORT HistoryClient {
 public:
     virtual ~HistoryClient() = default;
 

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "VexloDezedozApi/ShortActivityDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 
 namespace VexloDezedozApi {
 
 /// A rider's whole history: "total" (missing or null: 0) and "activities" (missing or null:
 /// empty). Decoding only. A plain value.
-struct HistoryListDTO {
+struct VEXLODEZEDOZAPI_EXPORT HistoryListDTO {
     std::int64_t total = 0;
     std::vector<ShortActivityDTO> activities;
 

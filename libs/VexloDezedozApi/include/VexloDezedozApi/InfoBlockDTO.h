@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "VexloDezedozApi/MinMaxDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -14,7 +15,7 @@ namespace VexloDezedozApi {
 /// One training block of a class: a stretch of the video with a zone, a length and three target
 /// ranges. Every key is required ("zone", "duration", "type", "pulse", "power", "cadence");
 /// encoding writes all six. A block starts where the blocks before it end. A plain value.
-struct InfoBlockDTO {
+struct VEXLODEZEDOZAPI_EXPORT InfoBlockDTO {
     enum class CodingKeys { power, cadence, pulse, zone, duration, type };
 
     /// Training zone, counted from 1; JSON key "zone".
@@ -41,6 +42,6 @@ struct InfoBlockDTO {
 };
 
 /// The JSON key of `key`.
-[[nodiscard]] std::string_view rawValue(InfoBlockDTO::CodingKeys key) noexcept;
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT std::string_view rawValue(InfoBlockDTO::CodingKeys key) noexcept;
 
 } // namespace VexloDezedozApi

@@ -5,11 +5,12 @@
 #include "Reactive/AnyPublisher.h"
 #include "VexloDezedozApi/Error.h"
 #include "VexloDezedozApi/InstructorListDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 
 namespace VexloDezedozApi {
 
 /// The instructors (see ClientOperations.h). Thread contract: any thread.
-class InstructorClient {
+class VEXLODEZEDOZAPI_EXPORT InstructorClient {
 public:
     virtual ~InstructorClient() = default;
 

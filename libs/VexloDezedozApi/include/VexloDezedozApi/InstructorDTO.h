@@ -7,6 +7,7 @@
 
 #include "Foundation/Url.h"
 #include "Foundation/Uuid.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -15,7 +16,7 @@ namespace VexloDezedozApi {
 /// One class instructor. "uuid" and "name" are required; an "avatarUrl" text that forms no URL
 /// (the empty text among them) gives no avatar without failing. Encoding leaves out an absent
 /// avatar. A plain value.
-struct InstructorDTO {
+struct VEXLODEZEDOZAPI_EXPORT InstructorDTO {
     enum class CodingKeys { uuid, name, avatarUrl };
 
     Foundation::Uuid uuid;
@@ -33,6 +34,6 @@ struct InstructorDTO {
 };
 
 /// The JSON key of `key`.
-[[nodiscard]] std::string_view rawValue(InstructorDTO::CodingKeys key) noexcept;
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT std::string_view rawValue(InstructorDTO::CodingKeys key) noexcept;
 
 } // namespace VexloDezedozApi

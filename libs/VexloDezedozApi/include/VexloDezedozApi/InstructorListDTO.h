@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "VexloDezedozApi/InstructorDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 
 namespace VexloDezedozApi {
 
 /// The instructors reply: "total" (required, not null) and "instructors" (required). Decoding
 /// only. A plain value.
-struct InstructorListDTO {
+struct VEXLODEZEDOZAPI_EXPORT InstructorListDTO {
     std::optional<std::int64_t> total;
     std::vector<InstructorDTO> instructors;
 

@@ -13,12 +13,13 @@
 #include "VexloDezedozApi/PaginationDTO.h"
 #include "VexloDezedozApi/ShortMediaItemDTO.h"
 #include "VexloDezedozApi/ShortMediaItemListDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 
 namespace VexloDezedozApi {
 
 /// Catalogue pages, suggested classes and one class in full (see ClientOperations.h).
 /// Thread contract: any thread.
-class MediaClient {
+class VEXLODEZEDOZAPI_EXPORT MediaClient {
 public:
     virtual ~MediaClient() = default;
 

@@ -4,11 +4,12 @@
 #include "Reactive/AnyPublisher.h"
 #include "VexloDezedozApi/Error.h"
 #include "VexloDezedozApi/MediaItemDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 
 namespace VexloDezedozApi {
 
 /// Fetches one class in full from its document address. Thread contract: see the implementation.
-class MediaItemApiProvider {
+class VEXLODEZEDOZAPI_EXPORT MediaItemApiProvider {
 public:
     virtual ~MediaItemApiProvider() = default;
 

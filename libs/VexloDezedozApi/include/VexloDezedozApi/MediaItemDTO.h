@@ -10,6 +10,7 @@
 #include "Foundation/Uuid.h"
 #include "VexloDezedozApi/InfoBlockDTO.h"
 #include "VexloDezedozApi/InstructorDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -21,7 +22,7 @@ namespace VexloDezedozApi {
 /// none. The creation date is read from "creationDate", else "dateClass". Encoding writes absent
 /// optional values as null, except the kind, which is left out when absent. Floats are written
 /// in their shortest form (250.7, not 250.6999969). A plain value.
-struct MediaItemDTO {
+struct VEXLODEZEDOZAPI_EXPORT MediaItemDTO {
     std::optional<std::string> classType = "NORMAL";
     Foundation::Uuid uuid;
     Foundation::Url smallThumbnailUrl;

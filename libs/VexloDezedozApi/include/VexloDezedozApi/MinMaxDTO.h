@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -12,7 +13,7 @@ namespace VexloDezedozApi {
 
 /// A range of whole numbers in a training block. A missing or null end decodes as 0; encoding
 /// always writes both. A plain value.
-struct MinMaxDTO {
+struct VEXLODEZEDOZAPI_EXPORT MinMaxDTO {
     enum class CodingKeys { max, min };
 
     std::int64_t min = 0;
@@ -28,6 +29,6 @@ struct MinMaxDTO {
 };
 
 /// The JSON key of `key`.
-[[nodiscard]] std::string_view rawValue(MinMaxDTO::CodingKeys key) noexcept;
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT std::string_view rawValue(MinMaxDTO::CodingKeys key) noexcept;
 
 } // namespace VexloDezedozApi

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Data.h"
 
 namespace VexloDezedozApi {
@@ -19,9 +20,9 @@ inline constexpr std::string_view avatarContentType =
     "multipart/form-data; boundary=7HUmlKuwZwJ1vr8tuKPB6Hy7eQ1QS5m17iMk_7;charset=UTF-8";
 
 /// Part "activity", file "activity.json", "application/json": the payload plus 189 bytes.
-[[nodiscard]] VexloHttpFetcher::Data activityMultipartBody(std::string_view activity);
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT VexloHttpFetcher::Data activityMultipartBody(std::string_view activity);
 /// Part "avatar", file "avatar.png", "image/png": the payload plus 185 bytes.
-[[nodiscard]] VexloHttpFetcher::Data avatarMultipartBody(std::string_view avatar);
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT VexloHttpFetcher::Data avatarMultipartBody(std::string_view avatar);
 
 } // namespace MultipartBody
 

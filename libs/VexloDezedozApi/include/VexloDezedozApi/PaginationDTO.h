@@ -9,6 +9,7 @@
 
 #include "VexloDezedozApi/ShortActivityDTO.h"
 #include "VexloDezedozApi/ShortMediaItemDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -39,7 +40,8 @@ concept PaginationType = requires(P page)
 /// items of the other kind, or none, give an empty list. Encoding writes an empty list under
 /// "classes". A plain value.
 template <class T>
-requires(std::same_as<T, ShortActivityDTO> || std::same_as<T, ShortMediaItemDTO>) struct PaginationDTO {
+requires(std::same_as<T, ShortActivityDTO> ||
+         std::same_as<T, ShortMediaItemDTO>) struct VEXLODEZEDOZAPI_EXPORT PaginationDTO {
     using ObjectDecodable = T;
 
     /// Items in the whole (filtered) list.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -16,7 +17,7 @@ namespace VexloDezedozApi {
 
 /// One recorded second of a ride in the activity document. A missing or null key decodes as 0;
 /// encoding writes all five keys ("time", "power", "cadence", "pulse", "speed"). A plain value.
-struct SampleDTO {
+struct VEXLODEZEDOZAPI_EXPORT SampleDTO {
     enum class CodingKeys { timeMiliseconds, power, cadence, pulse, speed };
 
     /// The sample's time in milliseconds; JSON key "time".
@@ -40,13 +41,13 @@ struct SampleDTO {
 };
 
 /// The JSON key of `key`.
-[[nodiscard]] std::string_view rawValue(SampleDTO::CodingKeys key) noexcept;
+[[nodiscard]] VEXLODEZEDOZAPI_EXPORT std::string_view rawValue(SampleDTO::CodingKeys key) noexcept;
 
 /// Appends `samples` to `out` as the JSON array the encoder writes for them, byte for byte, but
 /// straight to text, without building a JSON value per sample: a three-hour ride has 10,800.
 /// A speed that is not finite fails as the encoder does (its path under `path`), and `out` is
 /// then left as it was.
-std::expected<void, VexloHttpFetcher::EncodingError>
+VEXLODEZEDOZAPI_EXPORT std::expected<void, VexloHttpFetcher::EncodingError>
 appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const std::vector<std::string>& path);
 
 } // namespace VexloDezedozApi
@@ -54,12 +55,12 @@ appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const st
 /// A ride's samples (10,800 for three hours) are written straight into one JSON array rather
 /// than member by member; the result is the same as for any other list of records.
 template <>
-struct VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>> {
+struct VEXLODEZEDOZAPI_EXPORT VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>> {
     static std::expected<nlohmann::json, EncodingError> encode(const std::vector<VexloDezedozApi::SampleDTO>& samples,
                                                                const std::vector<std::string>& path);
 };
 
 template <>
-struct std::hash<VexloDezedozApi::SampleDTO> {
+struct VEXLODEZEDOZAPI_EXPORT std::hash<VexloDezedozApi::SampleDTO> {
     std::size_t operator()(const VexloDezedozApi::SampleDTO& sample) const noexcept;
 };

@@ -7,6 +7,7 @@
 
 #include "Foundation/Url.h"
 #include "Foundation/Uuid.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/Date.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
@@ -17,7 +18,7 @@ namespace VexloDezedozApi {
 /// "activityUuid", "activityUrl", "classDuration", "classUuid", "startTime", "uploadTime" and
 /// "userUuid" are required; the other keys give none when missing or null and are left out
 /// when absent. Note the widths: `ftpAchieved` 16-bit, the points 64-bit. A plain value.
-struct ShortActivityDTO {
+struct VEXLODEZEDOZAPI_EXPORT ShortActivityDTO {
     Foundation::Uuid activityUuid;
     /// Where the activity's full document lies.
     Foundation::Url activityUrl;

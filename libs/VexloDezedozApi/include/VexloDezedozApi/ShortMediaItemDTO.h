@@ -8,6 +8,7 @@
 #include "Foundation/Url.h"
 #include "Foundation/Uuid.h"
 #include "VexloDezedozApi/InstructorDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 #include "VexloHttpFetcher/JsonWriter.h"
 
@@ -15,7 +16,7 @@ namespace VexloDezedozApi {
 
 /// One class as a catalogue page lists it. Every key is required except "classType" (missing or
 /// null: none, no "NORMAL" default); encoding leaves out an absent kind. A plain value.
-struct ShortMediaItemDTO {
+struct VEXLODEZEDOZAPI_EXPORT ShortMediaItemDTO {
     Foundation::Uuid uuid;
     std::string title;
     Foundation::Url bigThumbnailUrl;

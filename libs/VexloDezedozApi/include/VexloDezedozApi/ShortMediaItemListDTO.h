@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "VexloDezedozApi/ShortMediaItemDTO.h"
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
 #include "VexloHttpFetcher/JsonReader.h"
 
 namespace VexloDezedozApi {
 
 /// The suggested-classes reply: "total" (required, not null) and "classes" (required).
 /// Decoding only. A plain value.
-struct ShortMediaItemListDTO {
+struct VEXLODEZEDOZAPI_EXPORT ShortMediaItemListDTO {
     std::optional<std::int64_t> total;
     std::vector<ShortMediaItemDTO> classes;
 

@@ -4,13 +4,14 @@
 #include <variant>
 
 #include "VexloDezedozUI/ColorTheme.h"
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
 
 namespace VexloDezedozUI {
 
 /// A colour as the kit's looks name it: a theme asset name or a literal colour, with an opacity
 /// factor applied on top of the colour's own alpha (white x 0.65 x 0.01 is white at 0.0065).
 /// Thread contract: a plain value.
-struct ColorRef {
+struct VEXLODEZEDOZUI_EXPORT ColorRef {
     std::variant<std::string, Rgba> base;
     double opacity = 1.0;
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
+
 namespace VexloDezedozUI {
 
 /// An sRGB colour with straight (not premultiplied) alpha, 8 bits per channel.
-struct Rgba {
+struct VEXLODEZEDOZUI_EXPORT Rgba {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
@@ -47,32 +49,32 @@ enum class Palette : std::uint8_t {
 inline constexpr std::size_t paletteCount = 21;
 
 /// Every palette case in declaration order.
-[[nodiscard]] const std::array<Palette, paletteCount>& allPaletteCases();
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT const std::array<Palette, paletteCount>& allPaletteCases();
 
 /// The raw value (and asset name) of a palette case, e.g. "secondaryAlpha10".
-[[nodiscard]] std::string_view rawValue(Palette palette);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string_view rawValue(Palette palette);
 
 /// The case whose raw value is exactly `name` (case-sensitive, whole string), or none.
-[[nodiscard]] std::optional<Palette> paletteFromRawValue(std::string_view name);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::optional<Palette> paletteFromRawValue(std::string_view name);
 
 /// The asset name of the case's highlighted variant: the raw value followed by "HighLighted".
-[[nodiscard]] std::string highlightedAssetName(Palette palette);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string highlightedAssetName(Palette palette);
 
 /// The five training-zone colours.
 enum class Zones : std::uint8_t { zone1, zone2, zone3, zone4, zone5 };
 
-[[nodiscard]] const std::array<Zones, 5>& allZoneCases();
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT const std::array<Zones, 5>& allZoneCases();
 
 /// "zone" followed by the decimal digit of the case's ordinal plus one ("zone3" for `zone3`).
-[[nodiscard]] std::string zoneAssetName(Zones zone);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string zoneAssetName(Zones zone);
 
 /// The zone for an index 0...4, or none outside that range.
-[[nodiscard]] std::optional<Zones> zoneFromIndex(long long index);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::optional<Zones> zoneFromIndex(long long index);
 
 /// The colour catalogue that backs the asset names: the program's dark theme. Names that have no
 /// entry give none; callers decide what to draw then.
 /// Thread contract: immutable after construction; any thread may read it.
-class ColorCatalogue {
+class VEXLODEZEDOZUI_EXPORT ColorCatalogue {
 public:
     /// The kit's dark palette with every name and its "HighLighted" variant.
     [[nodiscard]] static const ColorCatalogue& darkTheme();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
+
 namespace VexloDezedozUI {
 
 /// Date texts and millisecond timestamps.
@@ -15,16 +17,17 @@ using Date = std::chrono::system_clock::time_point;
 
 /// The medium date style without time, e.g. "Mar 5, 2024", in `timeZoneId` (empty: the current
 /// time zone) and `localeId` (empty: the current locale).
-[[nodiscard]] std::string stringDateMediumStyle(Date date, std::string_view localeId = {},
-                                                std::string_view timeZoneId = {});
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string stringDateMediumStyle(Date date, std::string_view localeId = {},
+                                                                      std::string_view timeZoneId = {});
 
 /// The medium date style with the short time style, e.g. "Mar 5, 2024, 3:04 PM".
-[[nodiscard]] std::string stringDate(Date date, std::string_view localeId = {}, std::string_view timeZoneId = {});
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string stringDate(Date date, std::string_view localeId = {},
+                                                           std::string_view timeZoneId = {});
 
 /// Milliseconds since 1970-01-01 00:00 UTC, truncated toward zero.
-[[nodiscard]] std::int64_t millisecondsSince1970(Date date);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::int64_t millisecondsSince1970(Date date);
 
 /// The date `milliseconds` after 1970-01-01 00:00 UTC.
-[[nodiscard]] Date dateFromMilliseconds(std::int64_t milliseconds);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT Date dateFromMilliseconds(std::int64_t milliseconds);
 
 } // namespace VexloDezedozUI

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
+
 namespace VexloDezedozUI {
 
 /// The type scale as plain values; the QML layer turns them into fonts.
@@ -15,7 +17,7 @@ enum class FontFamily : std::uint8_t { gothic, grotesk, system };
 enum class FontWeight : std::uint16_t { regular = 400, semiBold = 600, heavy = 800 };
 
 /// A font as the kit names it: family, point size and weight.
-struct FontSpec {
+struct VEXLODEZEDOZUI_EXPORT FontSpec {
     FontFamily family = FontFamily::grotesk;
     double pointSize = 16;
     FontWeight weight = FontWeight::semiBold;
@@ -23,7 +25,7 @@ struct FontSpec {
 };
 
 /// The PostScript names the program must make available: "HKGothic-SemiBold" and "HKGrotesk-SemiBold".
-[[nodiscard]] std::string_view postScriptName(FontFamily family);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string_view postScriptName(FontFamily family);
 
 /// The named fonts of the type scale, in one table.
 enum class NamedFont : std::uint8_t {
@@ -54,14 +56,14 @@ enum class NamedFont : std::uint8_t {
 };
 
 /// The family, size and weight of a named font.
-[[nodiscard]] FontSpec namedFont(NamedFont font);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT FontSpec namedFont(NamedFont font);
 
 /// The lowerCamelCase name of a named font ("headingXXL").
-[[nodiscard]] std::string_view fontName(NamedFont font);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string_view fontName(NamedFont font);
 
 /// A new gothic (heading) or grotesk (body) font at `size` points.
-[[nodiscard]] FontSpec gothic(double size);
-[[nodiscard]] FontSpec grotesk(double size);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT FontSpec gothic(double size);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT FontSpec grotesk(double size);
 
 /// The text styles and the named font each one sets.
 enum class TextStyle : std::uint8_t {
@@ -80,6 +82,6 @@ enum class TextStyle : std::uint8_t {
     HeadingXXL,
 };
 
-[[nodiscard]] NamedFont textStyleFont(TextStyle style);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT NamedFont textStyleFont(TextStyle style);
 
 } // namespace VexloDezedozUI

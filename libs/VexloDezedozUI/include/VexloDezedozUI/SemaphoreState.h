@@ -4,13 +4,14 @@
 #include <string>
 
 #include "VexloDezedozUI/ColorRef.h"
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
 
 namespace VexloDezedozUI {
 
 /// The state of a traffic-light readiness indicator with the localisation key of its message;
 /// the model of the kit's tooltip (box colour, text colour, text).
 /// Thread contract: a plain value.
-struct SemaphoreState {
+struct VEXLODEZEDOZUI_EXPORT SemaphoreState {
     enum class Kind : std::uint8_t { success, scanning, warning, error, secondary, primary, terciary };
 
     Kind kind = Kind::success;

@@ -9,13 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
+
 namespace VexloDezedozUI {
 
 /// One argument of a localised format: an integer, a floating-point number or a text.
 using FormatArgument = std::variant<std::int64_t, double, std::string>;
 
 /// A localisation key with the arguments of its format ("Z%lld" with 1 reads "Z1").
-struct LocalizedKey {
+struct VEXLODEZEDOZUI_EXPORT LocalizedKey {
     std::string key;
     std::vector<FormatArgument> arguments;
 
@@ -32,7 +34,7 @@ enum class StringTableError : std::uint8_t {
 /// ({"key": "translation", ...}). Later tables merged into one override earlier entries, so each
 /// subsystem ships its own file and the program merges them. A key without an entry shows as itself.
 /// Thread contract: not synchronised; build it on one thread, then share it read-only.
-class StringTable {
+class VEXLODEZEDOZUI_EXPORT StringTable {
 public:
     StringTable() = default;
 
@@ -61,6 +63,7 @@ private:
 /// Fills a printf-style format safely: it understands %@, %s, %d, %i, %u, %ld, %lld, %f (with
 /// flags "0" and "-", a width, a precision and positions like %1$@) and %%. A conversion without
 /// an argument, or one it does not know, is copied as written; nothing reads past the arguments.
-[[nodiscard]] std::string formatLocalized(std::string_view format, const std::vector<FormatArgument>& arguments);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string formatLocalized(std::string_view format,
+                                                                const std::vector<FormatArgument>& arguments);
 
 } // namespace VexloDezedozUI

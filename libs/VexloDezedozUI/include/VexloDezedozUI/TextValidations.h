@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
+
 namespace VexloDezedozUI {
 
 /// The kit's rules for form fields: an ICU regular expression and the localisation key of the
@@ -23,28 +25,30 @@ enum class TextValidations : std::uint8_t {
     repassword,
 };
 
-[[nodiscard]] const std::array<TextValidations, 9>& allTextValidations();
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT const std::array<TextValidations, 9>& allTextValidations();
 
 /// The rule's pattern, without end anchor.
-[[nodiscard]] std::string_view regExFindMatchString(TextValidations rule);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string_view regExFindMatchString(TextValidations rule);
 /// The rule's message key.
-[[nodiscard]] std::string_view validationMessage(TextValidations rule);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string_view validationMessage(TextValidations rule);
 /// The message key again, as the rule's error description (never looked up).
-[[nodiscard]] std::string_view errorDescription(TextValidations rule);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string_view errorDescription(TextValidations rule);
 /// The pattern followed by "$".
-[[nodiscard]] std::string regExMatchingString(TextValidations rule);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::string regExMatchingString(TextValidations rule);
 
 /// Whether `text` matches the rule with the end anchor added.
-[[nodiscard]] bool validateString(TextValidations rule, std::string_view text);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT bool validateString(TextValidations rule, std::string_view text);
 
 /// The first (leftmost, longest greedy) match of the rule's pattern without end anchor, or none.
-[[nodiscard]] std::optional<std::string> getMatchingString(TextValidations rule, std::string_view text);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT std::optional<std::string> getMatchingString(TextValidations rule,
+                                                                                 std::string_view text);
 
-struct TextValidationResult {
+struct VEXLODEZEDOZUI_EXPORT TextValidationResult {
     bool isValid = false;
     std::string message; ///< always the rule's message key, valid or not
 };
 
-[[nodiscard]] TextValidationResult textValidationVexlo(std::string_view text, TextValidations rule);
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT TextValidationResult textValidationVexlo(std::string_view text,
+                                                                             TextValidations rule);
 
 } // namespace VexloDezedozUI

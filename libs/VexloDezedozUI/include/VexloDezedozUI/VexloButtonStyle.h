@@ -4,13 +4,14 @@
 
 #include "VexloDezedozUI/ColorRef.h"
 #include "VexloDezedozUI/FontScale.h"
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
 
 namespace VexloDezedozUI {
 
 /// The ten looks of the kit's buttons. Each answers, from its case alone, the title font, the
 /// title and background colours (normal and pressed) and the border colour.
 /// Thread contract: a plain value.
-class VexloButtonStyle {
+class VEXLODEZEDOZUI_EXPORT VexloButtonStyle {
 public:
     enum class Kind : std::uint8_t {
         filter,

@@ -8,6 +8,7 @@
 
 #include "VexloDezedozUI/ColorTheme.h"
 #include "VexloDezedozUI/StringTable.h"
+#include "VexloDezedozUI/VexloDezedozUIExport.h"
 
 namespace VexloDezedozUI {
 
@@ -15,7 +16,7 @@ namespace VexloDezedozUI {
 /// and the right-hand text, each a localisation key with its format arguments.
 /// Equal when all four fields are equal; hashed by the zone alone (see ZoneInfoModelHash).
 /// Thread contract: a plain value.
-struct ZoneInfoModel {
+struct VEXLODEZEDOZUI_EXPORT ZoneInfoModel {
     Zones zone = Zones::zone1;
     LocalizedKey text;
     LocalizedKey descriptionText;
@@ -33,7 +34,7 @@ struct ZoneInfoModel {
     friend bool operator==(const ZoneInfoModel&, const ZoneInfoModel&) = default;
 };
 
-struct ZoneInfoModelHash {
+struct VEXLODEZEDOZUI_EXPORT ZoneInfoModelHash {
     [[nodiscard]] std::size_t operator()(const ZoneInfoModel& model) const noexcept
     {
         return static_cast<std::size_t>(model.zone);
@@ -41,7 +42,7 @@ struct ZoneInfoModelHash {
 };
 
 /// One cadence zone of a class: the zone index, the seconds the class spends in it and its range.
-struct ZoneCadenceElement {
+struct VEXLODEZEDOZUI_EXPORT ZoneCadenceElement {
     long long zone = 0;
     std::int64_t time = 0;
     std::int64_t minValue = 0;
@@ -50,14 +51,14 @@ struct ZoneCadenceElement {
 
 /// The cadence rows of a class, one per element in order: "Z<n>", the time as 05'30'' and the
 /// range as "80-90". Elements whose zone index is outside 0...4 (outside data) are left out.
-struct ZonesCadenceModel {
+struct VEXLODEZEDOZUI_EXPORT ZonesCadenceModel {
     std::vector<ZoneInfoModel> models;
 
     [[nodiscard]] static ZonesCadenceModel fromElements(const std::vector<ZoneCadenceElement>& elements);
 };
 
 /// A half-open integer range [lowerBound, upperBound).
-struct ZoneRange {
+struct VEXLODEZEDOZUI_EXPORT ZoneRange {
     std::int64_t lowerBound = 0;
     std::int64_t upperBound = 0;
 };
@@ -65,7 +66,7 @@ struct ZoneRange {
 /// The rider's intensity rows: per zone its fixed description key "zones.zoneN.description" and
 /// its range in percent, [10, 20) reading "10-19%" and an empty range "0-0%". Only the first five
 /// ranges are used; with fewer, only those rows are built.
-struct ZonesIntensityModel {
+struct VEXLODEZEDOZUI_EXPORT ZonesIntensityModel {
     std::vector<ZoneInfoModel> models;
 
     [[nodiscard]] static ZonesIntensityModel fromRanges(const std::vector<ZoneRange>& rangeZones);

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
+
 namespace VexloHttpFetcher {
 
 /// Whether a name is free, for the REST clients that ask: each case carries a message.
-struct Availability {
+struct VEXLOHTTPFETCHER_EXPORT Availability {
     enum class Case { available, taken, invalid, pending };
 
     Case kind;

@@ -14,6 +14,7 @@
 #include "VexloHttpFetcher/Resource.h"
 #include "VexloHttpFetcher/URLRequest.h"
 #include "VexloHttpFetcher/VexloDecoder.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
@@ -26,7 +27,7 @@ namespace VexloHttpFetcher {
 ///
 /// Thread contract: immutable after construction; any thread. Results arrive on the fetcher's
 /// delivery scheduler (use `receiveOn` to move them).
-class Client {
+class VEXLOHTTPFETCHER_EXPORT Client {
 public:
     /// `reachability` null means `UnknownReachability` (always sends).
     explicit Client(std::shared_ptr<const HTTPFetcher> fetcher,

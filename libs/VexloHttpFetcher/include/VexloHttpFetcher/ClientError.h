@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
+
 namespace VexloHttpFetcher {
 
 /// Failures the client and the REST clients over it report in their own terms. Only
 /// `noReachability` is produced here. A plain value; any thread.
-class ClientError {
+class VEXLOHTTPFETCHER_EXPORT ClientError {
 public:
     enum class Case { badStatus, couldNotDecodeJSON, noReachability, badRefreshToken };
 

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
+
 namespace VexloHttpFetcher {
 
 /// Why a JSON document did not decode into the requested type. The first failure ends the
 /// decoding of the whole document. A plain value; any thread.
-struct DecodingError {
+struct VEXLOHTTPFETCHER_EXPORT DecodingError {
     enum class Kind {
         keyNotFound,   ///< a required member is missing
         valueNotFound, ///< a required member is JSON null
@@ -28,6 +30,6 @@ struct DecodingError {
     friend bool operator==(const DecodingError&, const DecodingError&) = default;
 };
 
-[[nodiscard]] const char* toString(DecodingError::Kind kind) noexcept;
+[[nodiscard]] VEXLOHTTPFETCHER_EXPORT const char* toString(DecodingError::Kind kind) noexcept;
 
 } // namespace VexloHttpFetcher

@@ -9,12 +9,13 @@
 #include "VexloHttpFetcher/EncodingError.h"
 #include "VexloHttpFetcher/HTTPError.h"
 #include "VexloHttpFetcher/URLError.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
 /// The failure of every client publisher: one of the errors above, passed on unchanged.
 /// Test with `as<HTTPError>()` and the like. A plain value; any thread.
-class Error {
+class VEXLOHTTPFETCHER_EXPORT Error {
 public:
     using Value = std::variant<ClientError, HTTPError, URLError, DecodingError, EncodingError>;
 

@@ -4,11 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
+
 namespace VexloHttpFetcher {
 
 /// A generic error object: domain, code and an information map, for callers that need an error
 /// in that form (`HTTPError::value`). A plain value.
-struct ErrorValue {
+struct VEXLOHTTPFETCHER_EXPORT ErrorValue {
     std::string domain;
     int code = 0;
     /// A JSON object.

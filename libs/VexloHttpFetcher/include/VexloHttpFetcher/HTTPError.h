@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "VexloHttpFetcher/ErrorValue.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
@@ -13,7 +14,7 @@ namespace VexloHttpFetcher {
 /// error domain, and user information whose "jsonData" entry holds the answer's body parsed as
 /// JSON (any top-level value), or {"error": "Unknown error"} when the body is not JSON.
 /// A plain value; any thread.
-class HTTPError {
+class VEXLOHTTPFETCHER_EXPORT HTTPError {
 public:
     /// The domain of every error this client makes.
     static constexpr std::string_view errorDomain = "com.vexlo.VexloHttpFetcher";

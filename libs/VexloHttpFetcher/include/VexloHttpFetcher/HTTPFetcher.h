@@ -4,6 +4,7 @@
 #include "VexloHttpFetcher/Data.h"
 #include "VexloHttpFetcher/Error.h"
 #include "VexloHttpFetcher/URLRequest.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
@@ -12,7 +13,7 @@ namespace VexloHttpFetcher {
 /// 399, or fails with `HTTPError` (other statuses) or `URLError` (transport). Thread contract:
 /// any thread, concurrent requests allowed; results arrive on the implementation's delivery
 /// scheduler.
-class HTTPFetcher {
+class VEXLOHTTPFETCHER_EXPORT HTTPFetcher {
 public:
     virtual ~HTTPFetcher() = default;
 

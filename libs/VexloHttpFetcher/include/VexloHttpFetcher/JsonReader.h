@@ -19,6 +19,7 @@
 #include "Foundation/Uuid.h"
 #include "VexloHttpFetcher/Date.h"
 #include "VexloHttpFetcher/DecodingError.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
@@ -27,7 +28,7 @@ class JsonReader;
 namespace detail {
 
 template <class T>
-struct IsOptional : std::false_type {};
+struct VEXLOHTTPFETCHER_EXPORT IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
@@ -43,7 +44,7 @@ inline constexpr bool acceptsNull = IsOptional<T>::value || std::same_as<T, nloh
 /// width, floating-point numbers, `Date` (milliseconds), `Foundation::Uuid`, `Foundation::Url`,
 /// `nlohmann::json` (any value), `std::optional`, `std::vector` and `std::map` come with it.
 template <class T>
-struct JsonDecoding {
+struct VEXLOHTTPFETCHER_EXPORT JsonDecoding {
     static std::expected<T, DecodingError> decode(const JsonReader& reader) { return T::decode(reader); }
 };
 
@@ -57,7 +58,7 @@ concept Decodable = requires(const JsonReader& reader)
 
 /// One value of a parsed document and where it sits in it (for the errors). Cheap to copy; it
 /// refers to the document, which must outlive it. Thread contract: any thread, read-only.
-class JsonReader {
+class VEXLOHTTPFETCHER_EXPORT JsonReader {
 public:
     explicit JsonReader(const nlohmann::json& value, std::vector<std::string> codingPath = {})
         : m_value(&value), m_codingPath(std::move(codingPath))
@@ -100,7 +101,7 @@ private:
 ///     }
 ///
 /// Thread contract: one thread at a time.
-class KeyedReader {
+class VEXLOHTTPFETCHER_EXPORT KeyedReader {
 public:
     /// A value that is not an object is a type mismatch, reported by `error()`.
     explicit KeyedReader(const JsonReader& object);
@@ -176,12 +177,14 @@ private:
 namespace detail {
 
 /// "[index]", the coding-path component of an array element.
-std::string indexComponent(std::size_t index);
+VEXLOHTTPFETCHER_EXPORT std::string indexComponent(std::size_t index);
 
-std::expected<std::int64_t, DecodingError> readSigned(const JsonReader& reader, std::int64_t min, std::int64_t max);
-std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reader, std::uint64_t max);
-std::expected<double, DecodingError> readDouble(const JsonReader& reader);
-std::expected<float, DecodingError> readFloat(const JsonReader& reader);
+VEXLOHTTPFETCHER_EXPORT std::expected<std::int64_t, DecodingError> readSigned(const JsonReader& reader,
+                                                                              std::int64_t min, std::int64_t max);
+VEXLOHTTPFETCHER_EXPORT std::expected<std::uint64_t, DecodingError> readUnsigned(const JsonReader& reader,
+                                                                                 std::uint64_t max);
+VEXLOHTTPFETCHER_EXPORT std::expected<double, DecodingError> readDouble(const JsonReader& reader);
+VEXLOHTTPFETCHER_EXPORT std::expected<float, DecodingError> readFloat(const JsonReader& reader);
 
 } // namespace detail
 

@@ -18,6 +18,7 @@
 #include "Foundation/Uuid.h"
 #include "VexloHttpFetcher/Date.h"
 #include "VexloHttpFetcher/EncodingError.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
@@ -29,7 +30,7 @@ class KeyedWriter;
 /// `Foundation::Uuid` (upper-case text), `Foundation::Url` (absolute text), `nlohmann::json`,
 /// `std::optional` (null when absent), `std::vector` and `std::map` come with it.
 template <class T>
-struct JsonEncoding {
+struct VEXLOHTTPFETCHER_EXPORT JsonEncoding {
     static std::expected<nlohmann::json, EncodingError> encode(const T& value, const std::vector<std::string>& path);
 };
 
@@ -42,7 +43,7 @@ concept Encodable = requires(const T& value, const std::vector<std::string>& pat
 };
 
 /// Writes the members of one JSON object, keeping the first failure. Thread contract: one thread.
-class KeyedWriter {
+class VEXLOHTTPFETCHER_EXPORT KeyedWriter {
 public:
     explicit KeyedWriter(std::vector<std::string> codingPath = {}) : m_codingPath(std::move(codingPath)) {}
 
@@ -99,8 +100,9 @@ std::expected<nlohmann::json, EncodingError> JsonEncoding<T>::encode(const T& va
 }
 
 namespace detail {
-std::string indexComponent(std::size_t index);
-std::expected<nlohmann::json, EncodingError> encodeDouble(double value, const std::vector<std::string>& path);
+VEXLOHTTPFETCHER_EXPORT std::string indexComponent(std::size_t index);
+VEXLOHTTPFETCHER_EXPORT std::expected<nlohmann::json, EncodingError> encodeDouble(double value,
+                                                                                  const std::vector<std::string>& path);
 } // namespace detail
 
 template <>

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
+
 namespace VexloHttpFetcher {
 
 /// What the machine knows of its network route.
@@ -16,7 +18,7 @@ enum class NetworkStatus { unknown, reachable, unreachable };
 /// `ClientError::noReachability`) only when the status is `unreachable`: an unknown status
 /// counts as reachable, so requests work where no network manager runs, and requests to the
 /// loopback interface are always sent. Thread contract: `status` may be called from any thread.
-class Reachability {
+class VEXLOHTTPFETCHER_EXPORT Reachability {
 public:
     virtual ~Reachability() = default;
 
@@ -29,13 +31,13 @@ protected:
 };
 
 /// Knows nothing: always `unknown` (the default of `Client`).
-class UnknownReachability final : public Reachability {
+class VEXLOHTTPFETCHER_EXPORT UnknownReachability final : public Reachability {
 public:
     [[nodiscard]] NetworkStatus status() const override { return NetworkStatus::unknown; }
 };
 
 /// A status set by its owner (a network monitor's callback, a test). Any thread.
-class ManualReachability final : public Reachability {
+class VEXLOHTTPFETCHER_EXPORT ManualReachability final : public Reachability {
 public:
     explicit ManualReachability(NetworkStatus initial = NetworkStatus::unknown) : m_status(initial) {}
 
@@ -50,7 +52,7 @@ private:
 /// network interface that is up and not loopback; unreachable when it has neither; unknown when
 /// neither can be read (then requests go out, as for an unknown status).
 /// Thread contract: `status` may be called from any thread.
-class SystemReachability final : public Reachability {
+class VEXLOHTTPFETCHER_EXPORT SystemReachability final : public Reachability {
 public:
     /// One network interface as the system lists it.
     struct Interface {

@@ -10,13 +10,14 @@
 #include "VexloHttpFetcher/TypeBody.h"
 #include "VexloHttpFetcher/URLError.h"
 #include "VexloHttpFetcher/URLRequest.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
 /// Describes one endpoint call; the REST clients implement it (one case per endpoint) and
 /// `request()` turns it into a `URLRequest`. Thread contract: implementations are immutable
 /// values; `request()` is pure and may run on any thread.
-class Resource {
+class VEXLOHTTPFETCHER_EXPORT Resource {
 public:
     virtual ~Resource() = default;
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
+
 namespace VexloHttpFetcher {
 
 /// A transport failure: the request got no usable HTTP answer. `reason` keeps the transport's
 /// own words. A plain value; any thread.
-struct URLError {
+struct VEXLOHTTPFETCHER_EXPORT URLError {
     enum class Code {
         unknown,
         cancelled,
@@ -33,6 +35,6 @@ struct URLError {
     friend bool operator==(const URLError&, const URLError&) = default;
 };
 
-[[nodiscard]] const char* toString(URLError::Code code) noexcept;
+[[nodiscard]] VEXLOHTTPFETCHER_EXPORT const char* toString(URLError::Code code) noexcept;
 
 } // namespace VexloHttpFetcher

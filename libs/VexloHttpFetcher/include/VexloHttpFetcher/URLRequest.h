@@ -9,12 +9,13 @@
 
 #include "Foundation/Url.h"
 #include "VexloHttpFetcher/Data.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
 /// One HTTP request: URL, method token, header fields in the order they were set, optional
 /// body and the time it may take. A plain value; any thread.
-struct URLRequest {
+struct VEXLOHTTPFETCHER_EXPORT URLRequest {
     explicit URLRequest(Foundation::Url requestUrl) : url(std::move(requestUrl)) {}
 
     Foundation::Url url;

@@ -6,6 +6,7 @@
 
 #include "Dispatch/Scheduler.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
@@ -18,7 +19,7 @@ namespace VexloHttpFetcher {
 /// Thread contract: `data` may be called from any thread; each result (value and completion
 /// together) is delivered through the configured scheduler, never on the worker thread.
 /// Destroying the session cancels what is still running (subscribers get `URLError::cancelled`).
-class URLSession final : public HTTPFetcher {
+class VEXLOHTTPFETCHER_EXPORT URLSession final : public HTTPFetcher {
 public:
     struct Configuration {
         /// Where results are delivered; must outlive the session. Null: the global queue.

@@ -7,13 +7,14 @@
 
 #include "VexloHttpFetcher/DecodingError.h"
 #include "VexloHttpFetcher/JsonReader.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
 /// Decodes JSON documents into typed values (see `JsonDecoding`): members by their exact names,
 /// dates from milliseconds since 1970, unknown members ignored, the first failure ending the
 /// decoding. Stateless; make one per call or share one. Thread contract: any thread.
-class VexloDecoder {
+class VEXLOHTTPFETCHER_EXPORT VexloDecoder {
 public:
     VexloDecoder() = default;
 

@@ -5,13 +5,14 @@
 
 #include "VexloHttpFetcher/EncodingError.h"
 #include "VexloHttpFetcher/JsonWriter.h"
+#include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
 
 /// Writes typed values as compact JSON (see `JsonEncoding`): members under their own names,
 /// dates as milliseconds since 1970, UUIDs in upper case; a float that is not finite fails.
 /// Stateless. Thread contract: any thread.
-class VexloEncoder {
+class VEXLOHTTPFETCHER_EXPORT VexloEncoder {
 public:
     VexloEncoder() = default;
 

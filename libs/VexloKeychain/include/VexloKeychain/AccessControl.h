@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "VexloKeychain/VexloKeychainExport.h"
+
 namespace VexloKeychain {
 
 /// When a protected item may be read, and what using it asks of the rider.
 /// Thread contract: a value type; any thread.
-struct AccessControl {
+struct VEXLOKEYCHAIN_EXPORT AccessControl {
     enum class Accessibility { afterFirstUnlock };
     /// Flag bits, as the item's creator sets them.
     static constexpr std::uint32_t userPresence = 1u << 0;

@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "VexloKeychain/VexloKeychainExport.h"
+
 namespace VexloKeychain {
 
 /// The local authentication context that keychain reads share. This platform offers no
 /// device-owner authentication to programs, so it can evaluate no policy; it keeps the
 /// reuse duration the keychain sets.
 /// Thread contract: any thread.
-class LocalAuthenticationContext {
+class VEXLOKEYCHAIN_EXPORT LocalAuthenticationContext {
 public:
     explicit LocalAuthenticationContext(double reuseDurationSeconds) : m_reuseDuration(reuseDurationSeconds) {}
 
@@ -31,7 +33,7 @@ enum class BiometricType { none, touchID, faceID };
 /// Asks the rider to prove presence before a stored password is used. On this platform there
 /// is no biometric or device-owner authentication, so it always reports none and refuses.
 /// Thread contract: any thread; `authenticateUser` answers on the caller's thread.
-class BioMetricIDAuth {
+class VEXLOKEYCHAIN_EXPORT BioMetricIDAuth {
 public:
     /// A context with a reuse duration of 180 s; the prompt's reason is "main_login_button_text".
     BioMetricIDAuth();
@@ -51,6 +53,6 @@ private:
 };
 
 /// The process's one authenticator, made on first use; its context authorises password reads.
-const BioMetricIDAuth& sharedBioMetricIDAuth();
+VEXLOKEYCHAIN_EXPORT const BioMetricIDAuth& sharedBioMetricIDAuth();
 
 } // namespace VexloKeychain

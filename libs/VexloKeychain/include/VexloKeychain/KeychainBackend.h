@@ -6,11 +6,12 @@
 
 #include "VexloKeychain/KeychainItem.h"
 #include "VexloKeychain/KeychainStatus.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
 /// Why a backend call failed: a status and, when the backend gave one, its own words.
-struct BackendError {
+struct VEXLOKEYCHAIN_EXPORT BackendError {
     KeychainStatus status = KeychainStatus::notAvailable;
     std::string detail;
 };
@@ -18,7 +19,7 @@ struct BackendError {
 /// Where secrets persist between runs. Calls may block (a D-Bus round trip, the Secret
 /// Service's unlock prompt): the keychain calls a backend only from its own worker thread.
 /// Thread contract: one thread at a time.
-class KeychainBackend {
+class VEXLOKEYCHAIN_EXPORT KeychainBackend {
 public:
     virtual ~KeychainBackend() = default;
 

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "VexloKeychain/VexloKeychainExport.h"
+
 namespace VexloKeychain {
 
 /// Names the program's keychain items share.
 /// Thread contract: constants; any thread.
-struct KeychainConstants {
+struct VEXLOKEYCHAIN_EXPORT KeychainConstants {
     /// The keychain service name: the program's reverse-domain identifier.
     static constexpr std::string_view serviceName = "com.vexlo.VexloDezedoz";
     /// No application groups on this platform.

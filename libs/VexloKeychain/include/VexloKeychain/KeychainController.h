@@ -9,6 +9,7 @@
 
 #include "Foundation/Uuid.h"
 #include "VexloKeychain/SecureStoreError.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
@@ -23,7 +24,7 @@ class SecureManager;
 /// when needed; two over one manager see the same items.
 /// Thread contract: any thread; returns at once (see `KeychainStorage`); `getPassword` calls
 /// back on the main queue.
-class KeychainController {
+class VEXLOKEYCHAIN_EXPORT KeychainController {
 public:
     /// `secureManager` must outlive the controller. The legacy suite is looked for in
     /// `legacySuiteFolder` (the settings folder by default).
@@ -70,7 +71,7 @@ private:
 } // namespace VexloKeychain
 
 template <>
-struct std::hash<VexloKeychain::KeychainController> {
+struct VEXLOKEYCHAIN_EXPORT std::hash<VexloKeychain::KeychainController> {
     std::size_t operator()(const VexloKeychain::KeychainController& controller) const noexcept
     {
         return std::hash<Foundation::Uuid>{}(controller.id());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "VexloKeychain/VexloKeychainExport.h"
+
 namespace VexloKeychain {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -22,16 +24,16 @@ using Attributes = std::map<std::string, std::string, std::less<>>;
 
 /// One stored item: its class, the attributes that identify it and its secret value.
 /// Thread contract: a value type; any thread.
-struct KeychainItem {
+struct VEXLOKEYCHAIN_EXPORT KeychainItem {
     ItemClass itemClass = ItemClass::genericPassword;
     Attributes attributes;
     Bytes value;
 };
 
 /// Text of a class as it is stored in the Secret Service's "class" attribute.
-const char* itemClassName(ItemClass itemClass);
+VEXLOKEYCHAIN_EXPORT const char* itemClassName(ItemClass itemClass);
 
 /// Whether `item` has every attribute of `query` with the same value, and the query's class.
-bool matches(const KeychainItem& item, ItemClass itemClass, const Attributes& query);
+VEXLOKEYCHAIN_EXPORT bool matches(const KeychainItem& item, ItemClass itemClass, const Attributes& query);
 
 } // namespace VexloKeychain

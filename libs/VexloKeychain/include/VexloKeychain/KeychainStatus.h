@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "VexloKeychain/VexloKeychainExport.h"
+
 namespace VexloKeychain {
 
 /// Result codes of keychain operations, with the numbers the sign-in flows print and compare.
@@ -20,6 +22,6 @@ enum class KeychainStatus : std::int32_t {
 };
 
 /// The human-readable message for a status; empty for codes without one.
-std::string statusMessage(KeychainStatus status);
+VEXLOKEYCHAIN_EXPORT std::string statusMessage(KeychainStatus status);
 
 } // namespace VexloKeychain

@@ -8,6 +8,7 @@
 
 #include "VexloKeychain/KeychainBackend.h"
 #include "VexloKeychain/KeychainItem.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
@@ -22,7 +23,7 @@ namespace VexloKeychain {
 ///
 /// Thread contract: every member may be called from any thread; `whenReady` and `perform`
 /// call back on the storage's worker.
-class KeychainStorage {
+class VEXLOKEYCHAIN_EXPORT KeychainStorage {
 public:
     /// Storage over `backend`; none keeps secrets in memory only.
     static std::shared_ptr<KeychainStorage> make(std::unique_ptr<KeychainBackend> backend);

@@ -4,18 +4,19 @@
 #include <string>
 
 #include "VexloKeychain/KeychainItem.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
 /// The start of every keychain query: an item class and the attributes every item carries.
-struct KeychainQuery {
+struct VEXLOKEYCHAIN_EXPORT KeychainQuery {
     ItemClass secClass = ItemClass::genericPassword;
     Attributes attributes;
 };
 
 /// Makes base queries for one service and, when given, one access group.
 /// Thread contract: immutable after construction; any thread.
-class SecureStoreQueryable {
+class VEXLOKEYCHAIN_EXPORT SecureStoreQueryable {
 public:
     virtual ~SecureStoreQueryable() = default;
     virtual KeychainQuery buildQuery(ItemClass secClass) const = 0;
@@ -23,7 +24,7 @@ public:
 
 /// The program's base-query builder.
 /// Thread contract: immutable after construction; any thread.
-class QueryBuilder final : public SecureStoreQueryable {
+class VEXLOKEYCHAIN_EXPORT QueryBuilder final : public SecureStoreQueryable {
 public:
     QueryBuilder(std::string service, std::optional<std::string> accessGroup);
 

@@ -8,6 +8,7 @@
 #include "VexloKeychain/AccessControl.h"
 #include "VexloKeychain/KeychainItem.h"
 #include "VexloKeychain/SecureStoreError.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
@@ -19,7 +20,7 @@ class KeychainStorage;
 /// AES-128-GCM key and a 16-byte IV; output = ephemeral public key (65 bytes, uncompressed) ||
 /// cipher text || 16-byte tag. The key is made by the first encryption.
 /// Thread contract: any thread; calls on one storage are ordered by its lock.
-class SecureEnclaveHelper {
+class VEXLOKEYCHAIN_EXPORT SecureEnclaveHelper {
 public:
     SecureEnclaveHelper() = delete;
 

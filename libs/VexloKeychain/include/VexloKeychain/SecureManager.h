@@ -7,6 +7,7 @@
 #include "VexloKeychain/QueryBuilder.h"
 #include "VexloKeychain/SecureManagerType.h"
 #include "VexloKeychain/SecureStore.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
@@ -17,7 +18,7 @@ class KeychainStorage;
 /// `SecureEnclaveHelper`.
 /// Thread contract: any thread; nothing here waits on the Secret Service (see `KeychainStorage`);
 /// `getPassword` and `existPassword` call back on the main queue.
-class SecureManager final : public SecureManagerType {
+class VEXLOKEYCHAIN_EXPORT SecureManager final : public SecureManagerType {
 public:
     /// Over the Secret Service when the session offers one, else over memory for this run.
     SecureManager(std::optional<AccessControl> accessControl, std::shared_ptr<const QueryBuilder> secureStoreQueryable);

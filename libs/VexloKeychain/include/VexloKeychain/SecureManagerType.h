@@ -10,12 +10,13 @@
 #include "VexloKeychain/KeychainItem.h"
 #include "VexloKeychain/SecureStore.h"
 #include "VexloKeychain/SecureStoreError.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
 /// What the sign-in flows need of the keychain.
 /// Thread contract: as `SecureManager`.
-class SecureManagerType {
+class VEXLOKEYCHAIN_EXPORT SecureManagerType {
 public:
     virtual ~SecureManagerType() = default;
 

@@ -12,6 +12,7 @@
 #include "VexloKeychain/KeychainItem.h"
 #include "VexloKeychain/QueryBuilder.h"
 #include "VexloKeychain/SecureStoreError.h"
+#include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
 
@@ -27,7 +28,7 @@ using TagService = std::pair<std::string, std::string>;
 /// Thread contract: any thread. Reads and writes return at once (they work on the storage's
 /// in-memory copy; the Secret Service is written by its worker). `getPassword` and
 /// `existPassword` run on that worker and call back on the main queue.
-class SecureStore {
+class VEXLOKEYCHAIN_EXPORT SecureStore {
 public:
     /// The label of the password item.
     static constexpr std::string_view passwordKey = "password";

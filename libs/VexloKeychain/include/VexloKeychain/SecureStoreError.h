@@ -3,11 +3,13 @@
 #include <string>
 #include <variant>
 
+#include "VexloKeychain/VexloKeychainExport.h"
+
 namespace VexloKeychain {
 
 /// Failures of the keychain store.
 /// Thread contract: a value type; any thread.
-struct SecureStoreError {
+struct VEXLOKEYCHAIN_EXPORT SecureStoreError {
     enum class Case {
         unhandledError,             ///< the keychain refused; `message` says why
         string2DataConversionError, ///< a text had no byte form
@@ -28,7 +30,7 @@ struct SecureStoreError {
 };
 
 /// A failure of the key and encryption operations, in the crypto library's words.
-struct SecureEnclaveError {
+struct VEXLOKEYCHAIN_EXPORT SecureEnclaveError {
     std::string message;
     friend bool operator==(const SecureEnclaveError&, const SecureEnclaveError&) = default;
 };

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "VexloPlayer/VexloPlayerExport.h"
+
 namespace VexloPlayer {
 
 /// One entry of an item's access log: what the network side of playback measured. A figure the
 /// backend cannot measure is negative (unknown).
-struct AccessLogEvent {
+struct VEXLOPLAYER_EXPORT AccessLogEvent {
     /// Bits per second the stream advertises.
     double indicatedBitrate = -1;
     /// Bits per second of the video and audio actually played.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "VexloPlayer/VexloPlayerExport.h"
+
 namespace VexloPlayer {
 
 /// Offered to callers as a namespace-like record; it holds nothing.
-struct ErrorConstants {};
+struct VEXLOPLAYER_EXPORT ErrorConstants {};
 
 } // namespace VexloPlayer

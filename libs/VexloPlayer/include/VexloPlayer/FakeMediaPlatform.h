@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
@@ -14,7 +15,7 @@ class FakeMediaPlatform;
 
 /// A scripted item: the test (or a demo) reports what a real backend would see.
 /// Thread contract: the FakeMediaPlatform's thread, as everything it makes.
-class FakePlayerItem final : public PlayerItem {
+class VEXLOPLAYER_EXPORT FakePlayerItem final : public PlayerItem {
 public:
     explicit FakePlayerItem(std::string url) : PlayerItem(std::move(url)) {}
 
@@ -30,7 +31,7 @@ public:
 
 /// A scripted player. play()/pause() act at once (rate and time-control status follow
 /// immediately); seeks wait until finishSeek(); the clock moves only through setCurrentTime().
-class FakePlayer final : public Player {
+class VEXLOPLAYER_EXPORT FakePlayer final : public Player {
 public:
     FakePlayer(std::shared_ptr<FakeMediaPlatform> platform, std::shared_ptr<PlayerItem> item);
 
@@ -70,7 +71,7 @@ private:
 
 /// A scripted drawing layer: readiness changes only through setReadyForDisplay().
 /// Thread contract: the FakeMediaPlatform's thread.
-class FakeDrawingLayer final : public PlayerDrawingLayer {
+class VEXLOPLAYER_EXPORT FakeDrawingLayer final : public PlayerDrawingLayer {
 public:
     explicit FakeDrawingLayer(std::shared_ptr<Player> player) : PlayerDrawingLayer(std::move(player)) {}
     void setReadyForDisplay(bool ready) { reportReadyForDisplay(ready); }
@@ -79,7 +80,8 @@ public:
 /// The scripted video stack: everything happens when the test says so, on the test's thread,
 /// with no event loop and no clock. It remembers what it made so a test can script it.
 /// Thread contract: one thread.
-class FakeMediaPlatform final : public MediaPlatform, public std::enable_shared_from_this<FakeMediaPlatform> {
+class VEXLOPLAYER_EXPORT FakeMediaPlatform final : public MediaPlatform,
+                                                   public std::enable_shared_from_this<FakeMediaPlatform> {
 public:
     [[nodiscard]] static std::shared_ptr<FakeMediaPlatform> make();
 

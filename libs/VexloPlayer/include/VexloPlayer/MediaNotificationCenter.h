@@ -6,6 +6,7 @@
 #include "Reactive/Never.h"
 #include "Reactive/PassthroughSubject.h"
 #include "VexloPlayer/PlayerItem.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
@@ -20,7 +21,7 @@ enum class MediaNotification {
 /// Carries a platform's item notifications to whoever listens, for one item or for any. One per
 /// MediaPlatform (no process-wide instance). Thread contract: the platform's thread; observers
 /// run on the posting thread.
-class MediaNotificationCenter {
+class VEXLOPLAYER_EXPORT MediaNotificationCenter {
 public:
     /// Notifications `name` about `object`, or about any item when `object` is null. Holds the
     /// object weakly.

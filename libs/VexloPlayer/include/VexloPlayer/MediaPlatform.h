@@ -7,6 +7,7 @@
 #include "VexloPlayer/Player.h"
 #include "VexloPlayer/PlayerDrawingLayer.h"
 #include "VexloPlayer/PlayerItem.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
@@ -15,7 +16,7 @@ namespace VexloPlayer {
 /// for tests and demos). Objects of one platform must not be mixed with another's.
 /// Thread contract: one thread (the main thread for the Qt backend); everything it makes lives
 /// and reports there.
-class MediaPlatform {
+class VEXLOPLAYER_EXPORT MediaPlatform {
 public:
     virtual ~MediaPlatform() = default;
     MediaPlatform(const MediaPlatform&) = delete;
@@ -39,6 +40,6 @@ private:
 };
 
 /// The QtMultimedia backend. Needs a running QGuiApplication on the calling thread.
-[[nodiscard]] std::shared_ptr<MediaPlatform> makeQtMediaPlatform();
+[[nodiscard]] VEXLOPLAYER_EXPORT std::shared_ptr<MediaPlatform> makeQtMediaPlatform();
 
 } // namespace VexloPlayer

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "VexloPlayer/VexloPlayerExport.h"
+
 namespace VexloPlayer {
 
 /// A point or span on the media timeline as a rational number: value / timescale seconds.
 /// Times made from seconds keep the caller's timescale (6000 for seeks), so they compare and
 /// convert without drift. A plain value; any thread.
-struct MediaTime {
+struct VEXLOPLAYER_EXPORT MediaTime {
     enum class Kind { invalid, numeric, indefinite };
 
     std::int64_t value = 0;
@@ -34,7 +36,7 @@ struct MediaTime {
 };
 
 /// One loaded span of the timeline.
-struct MediaTimeRange {
+struct VEXLOPLAYER_EXPORT MediaTimeRange {
     MediaTime start;
     MediaTime duration;
 

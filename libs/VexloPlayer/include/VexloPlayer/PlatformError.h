@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "VexloPlayer/VexloPlayerExport.h"
+
 namespace VexloPlayer {
 
 /// The player's own error domain, shared by every error this library makes itself.
@@ -11,7 +13,7 @@ inline constexpr const char* errorDomain = "com.vexlo.fitness.player";
 /// An error as the media platform reports it: a domain, a code within it, user information and a
 /// readable description. Errors of the playback backends (and of this library) travel as this
 /// value, so a caller can show or log one without knowing the backend.
-struct PlatformError {
+struct VEXLOPLAYER_EXPORT PlatformError {
     std::string domain;
     long code = 0;
     /// Extra figures of the error, by key (e.g. "Seconds").

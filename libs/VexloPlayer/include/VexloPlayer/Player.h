@@ -11,13 +11,14 @@
 #include "VexloPlayer/PlatformError.h"
 #include "VexloPlayer/PlayerItem.h"
 #include "VexloPlayer/TimeControlStatus.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
 /// Plays one item at a time, made by a MediaPlatform. Observed properties report their current
 /// value to a new subscriber at once, then every change. Thread contract: the thread of its
 /// MediaPlatform; callbacks and seek completions run on that thread.
-class Player {
+class VEXLOPLAYER_EXPORT Player {
 public:
     /// Called once per seek: true when the seek landed, false when it was cut short (by a later
     /// seek, a new item, or the player going away).

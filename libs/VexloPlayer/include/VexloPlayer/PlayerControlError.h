@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VexloPlayer/PlatformError.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
@@ -13,6 +14,6 @@ enum class PlayerControlError {
 
 /// The platform form of the error: domain "VexloPlayer.PlayerControlError", code = the case's
 /// position (excessiveSeeking 0, longTimeForLoadOfBuffer 1), no user information.
-[[nodiscard]] PlatformError toPlatformError(PlayerControlError error);
+[[nodiscard]] VEXLOPLAYER_EXPORT PlatformError toPlatformError(PlayerControlError error);
 
 } // namespace VexloPlayer

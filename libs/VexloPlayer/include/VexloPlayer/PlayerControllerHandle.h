@@ -5,12 +5,13 @@
 #include <QObject>
 
 #include "VexloPlayer/PlayerControllerWrapped.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
 /// Hands a PlayerControllerWrapped to QML: set it as the `controller` of a VideoPresentation.
 /// It shares ownership of the controller. Thread contract: the main thread.
-class PlayerControllerHandle final : public QObject {
+class VEXLOPLAYER_EXPORT PlayerControllerHandle final : public QObject {
     Q_OBJECT
 
 public:

@@ -11,6 +11,7 @@
 #include "Reactive/Published.h"
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/MediaTime.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
@@ -19,7 +20,7 @@ namespace VexloPlayer {
 /// observed or played until binding(); release() lets go of the player for good.
 /// Made shared (make()); its handlers hold it weakly. Thread contract: the main thread; the
 /// playing, seek and volume handlers run on `mainLoop` after a change, the loop handler at once.
-class PlayerControllerWrapped : public std::enable_shared_from_this<PlayerControllerWrapped> {
+class VEXLOPLAYER_EXPORT PlayerControllerWrapped : public std::enable_shared_from_this<PlayerControllerWrapped> {
 public:
     /// A controller with a player of `url` made on `platform`. `mainLoop` must outlive it.
     [[nodiscard]] static std::shared_ptr<PlayerControllerWrapped> make(std::shared_ptr<MediaPlatform> platform,

@@ -7,6 +7,7 @@
 #include "Reactive/Never.h"
 #include "VexloPlayer/Player.h"
 #include "VexloPlayer/Rect.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 #include "VexloPlayer/VideoGravity.h"
 
 class QVideoSink;
@@ -16,7 +17,7 @@ namespace VexloPlayer {
 /// Where a player's picture is drawn: a rectangle and a gravity. It becomes ready for display
 /// once the first frame of the current item can be shown, and not ready again when the player
 /// gets a new item. Thread contract: the thread of its MediaPlatform.
-class PlayerDrawingLayer {
+class VEXLOPLAYER_EXPORT PlayerDrawingLayer {
 public:
     virtual ~PlayerDrawingLayer() = default;
     PlayerDrawingLayer(const PlayerDrawingLayer&) = delete;

@@ -12,6 +12,7 @@
 #include "VexloPlayer/MediaTime.h"
 #include "VexloPlayer/PlatformError.h"
 #include "VexloPlayer/PlayerItemStatus.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
@@ -19,7 +20,7 @@ namespace VexloPlayer {
 /// properties report their current value to a new subscriber at once, then every change, on the
 /// thread the backend reports it (the main thread for the Qt backend). Thread contract: the
 /// thread of its MediaPlatform.
-class PlayerItem {
+class VEXLOPLAYER_EXPORT PlayerItem {
 public:
     virtual ~PlayerItem() = default;
     PlayerItem(const PlayerItem&) = delete;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "VexloPlayer/VexloPlayerExport.h"
+
 namespace VexloPlayer {
 
 /// A rectangle in device-independent pixels.
-struct Rect {
+struct VEXLOPLAYER_EXPORT Rect {
     double x = 0;
     double y = 0;
     double width = 0;

@@ -13,6 +13,7 @@
 #include "Reactive/PassthroughSubject.h"
 #include "Reactive/Published.h"
 #include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 #include "VexloPlayer/VexloPlayerLayerType.h"
 #include "VexloPlayer/VexloPlayingOn.h"
 
@@ -27,7 +28,8 @@ class MediaItem;
 /// long as its owners hold it. A seek's `sought` is still reported if the layer goes first.
 /// Thread contract: the thread of its MediaPlatform (the main thread with Qt); publishers emit
 /// on the thread where the platform reports (that same thread for the backends here).
-class VexloPlayerLayer final : public VexloPlayerLayerType, public std::enable_shared_from_this<VexloPlayerLayer> {
+class VEXLOPLAYER_EXPORT VexloPlayerLayer final : public VexloPlayerLayerType,
+                                                  public std::enable_shared_from_this<VexloPlayerLayer> {
 public:
     /// Builds the item, the player and the drawing layer for `url` on `platform` and starts
     /// observing them. `name` names the item (the class title).

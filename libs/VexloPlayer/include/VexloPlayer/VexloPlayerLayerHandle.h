@@ -4,13 +4,14 @@
 
 #include <QObject>
 
+#include "VexloPlayer/VexloPlayerExport.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 
 namespace VexloPlayer {
 
 /// Hands a VexloPlayerLayer to QML: set it as the `player` of a VexloPlayerView. It shares
 /// ownership of the layer. Thread contract: the main thread.
-class VexloPlayerLayerHandle final : public QObject {
+class VEXLOPLAYER_EXPORT VexloPlayerLayerHandle final : public QObject {
     Q_OBJECT
 
 public:

@@ -8,6 +8,7 @@
 #include "VexloPlayer/PlayerDrawingLayer.h"
 #include "VexloPlayer/PlayerItemStatus.h"
 #include "VexloPlayer/Rect.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 #include "VexloPlayer/VexloPlayerStatus.h"
 #include "VexloPlayer/VideoGravity.h"
 
@@ -16,7 +17,7 @@ namespace VexloPlayer {
 /// What a workout needs of a class-video player: control, a few readings and publishers of what
 /// happens. Implemented by VexloPlayerLayer (construction is the implementation's business).
 /// Thread contract: as the implementation says.
-class VexloPlayerLayerType {
+class VEXLOPLAYER_EXPORT VexloPlayerLayerType {
 public:
     virtual ~VexloPlayerLayerType() = default;
 

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "VexloPlayer/PlatformError.h"
+#include "VexloPlayer/VexloPlayerExport.h"
 
 namespace VexloPlayer {
 
 /// What the player is doing: playback state, buffering, or a failure with its error.
 /// Deliberately not comparable (the error case carries an arbitrary error): match on kind().
 /// A plain value; any thread.
-class VexloPlayerStatus {
+class VEXLOPLAYER_EXPORT VexloPlayerStatus {
 public:
     enum class Kind {
         error,

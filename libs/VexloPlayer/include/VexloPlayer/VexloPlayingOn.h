@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "VexloPlayer/VexloPlayerExport.h"
+
 namespace VexloPlayer {
 
 /// Where the picture goes. std::hash works on it as on any enumeration (by position).
@@ -11,6 +13,6 @@ enum class VexloPlayingOn {
 };
 
 /// "Playing on mobile" / "Playing on AirPlay".
-[[nodiscard]] std::string description(VexloPlayingOn route);
+[[nodiscard]] VEXLOPLAYER_EXPORT std::string description(VexloPlayingOn route);
 
 } // namespace VexloPlayer

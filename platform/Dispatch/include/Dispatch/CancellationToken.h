@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "Dispatch/DispatchExport.h"
+
 namespace Dispatch {
 
 /// Handle to scheduled work. Copies share one state; destroying a token does NOT cancel.
 /// cancel() may be called from any thread, also from inside the work itself: work that has not
 /// started yet never starts, a repeating timer stops ticking. Work already running on another
 /// thread finishes its current run.
-class CancellationToken {
+class DISPATCH_EXPORT CancellationToken {
 public:
     /// A fresh, live token.
     CancellationToken();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Dispatch/DispatchError.h"
+#include "Dispatch/DispatchExport.h"
 #include "Dispatch/MainQueueBinding.h"
 #include "Dispatch/Scheduler.h"
 
@@ -22,7 +23,7 @@ namespace Dispatch {
 ///   target scheduler (the shared pool by default, or any Scheduler such as a virtual one).
 /// Thread contract: every member may be called from any thread. Destroying a serial queue drops
 /// work that has not started; an item that is running completes.
-class DispatchQueue final : public Scheduler {
+class DISPATCH_EXPORT DispatchQueue final : public Scheduler {
 public:
     /// A serial queue on the shared thread pool.
     explicit DispatchQueue(std::string label);

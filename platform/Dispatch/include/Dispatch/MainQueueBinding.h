@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dispatch/DispatchExport.h"
+
 namespace Dispatch {
 
 class Scheduler;
@@ -7,7 +9,7 @@ class Scheduler;
 /// Keeps the main queue bound to a main-loop scheduler for as long as it lives (move-only).
 /// Obtained from DispatchQueue::bindMain(); destroying it unbinds the main queue, after which
 /// work sent to the main queue is held until the next binding. The bound scheduler must outlive it.
-class [[nodiscard]] MainQueueBinding {
+class DISPATCH_EXPORT [[nodiscard]] MainQueueBinding {
 public:
     MainQueueBinding(MainQueueBinding&& other) noexcept;
     MainQueueBinding& operator=(MainQueueBinding&& other) noexcept;

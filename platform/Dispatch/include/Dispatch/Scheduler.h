@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dispatch/CancellationToken.h"
+#include "Dispatch/DispatchExport.h"
 #include "Dispatch/Time.h"
 
 namespace Dispatch {
@@ -9,7 +10,7 @@ namespace Dispatch {
 /// on virtual time. Thread contract: all members may be called from any thread; work runs on the
 /// scheduler's own thread(s), never inline inside schedule().
 /// Work scheduled for the same time runs in the order it was scheduled.
-class Scheduler {
+class DISPATCH_EXPORT Scheduler {
 public:
     virtual ~Scheduler() = default;
 

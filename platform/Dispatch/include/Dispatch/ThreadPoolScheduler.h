@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "Dispatch/DispatchExport.h"
 #include "Dispatch/Scheduler.h"
 
 namespace Dispatch {
@@ -10,7 +11,7 @@ namespace Dispatch {
 /// A fixed pool of worker threads on the monotonic clock; work runs concurrently, timed work at
 /// its deadline. Thread contract: any thread. The destructor drops work that has not started and
 /// joins the workers (do not destroy a pool from one of its own workers).
-class ThreadPoolScheduler final : public Scheduler {
+class DISPATCH_EXPORT ThreadPoolScheduler final : public Scheduler {
 public:
     /// `threadCount` 0 means one per hardware thread (at least 2).
     explicit ThreadPoolScheduler(std::size_t threadCount = 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "Dispatch/DispatchExport.h"
 #include "Dispatch/Scheduler.h"
 
 namespace Dispatch {
@@ -13,7 +14,7 @@ namespace Dispatch {
 /// moves only through advance()/advanceTo(). Each instance has its own clock, so tests can run in
 /// parallel. Thread contract: schedule() and now() from any thread (e.g. a device thread posting
 /// to a virtual main queue); the run/advance members from one driving thread at a time.
-class VirtualTimeScheduler final : public Scheduler {
+class DISPATCH_EXPORT VirtualTimeScheduler final : public Scheduler {
 public:
     /// Starts with the clock at `origin` (the clock's epoch by default).
     explicit VirtualTimeScheduler(TimePoint origin = TimePoint{});

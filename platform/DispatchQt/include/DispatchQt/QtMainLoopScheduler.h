@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/DispatchQtExport.h"
 
 namespace DispatchQt {
 
@@ -16,7 +17,7 @@ namespace DispatchQt {
 ///
 /// Work still pending when it is destroyed is dropped. Time is the monotonic clock.
 /// Thread contract: construct and destroy on the UI thread; schedule from any thread.
-class QtMainLoopScheduler final : public Dispatch::Scheduler {
+class DISPATCHQT_EXPORT QtMainLoopScheduler final : public Dispatch::Scheduler {
 public:
     QtMainLoopScheduler();
     ~QtMainLoopScheduler() override;

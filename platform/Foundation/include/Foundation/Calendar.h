@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Foundation/Dates.h"
+#include "Foundation/FoundationExport.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
 
@@ -25,7 +26,7 @@ enum class CalendarComponent {
 };
 
 /// Some fields of a date; absent ones take their lowest value when a date is built.
-struct DateComponents {
+struct FOUNDATION_EXPORT DateComponents {
     std::optional<int> year;
     std::optional<int> month;
     std::optional<int> day;
@@ -40,7 +41,7 @@ struct DateComponents {
 /// minimum days in the first week) come from the locale unless set. `iso8601` numbers weeks as
 /// ISO 8601 does (Monday first, the week holding 4 January is week 1).
 /// Thread contract: a value type; a const instance may be used from several threads.
-class Calendar {
+class FOUNDATION_EXPORT Calendar {
 public:
     Calendar(Locale locale, TimeZone timeZone);
     /// The current locale in the current time zone.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Foundation/Dates.h"
+#include "Foundation/FoundationExport.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
 
@@ -16,7 +17,7 @@ enum class DateFormatterStyle { none, shortStyle, mediumStyle, longStyle, fullSt
 /// Writes and reads dates as text through ICU: either a fixed pattern (`dateFormat`, ICU/Unicode
 /// pattern letters, "dd/MM/yyyy") or the locale's styles (medium date: "Dec 16, 2026" in en_US,
 /// "16.12.2026" in de_DE). Thread contract: a value type; a const instance may be shared.
-class DateFormatter {
+class FOUNDATION_EXPORT DateFormatter {
 public:
     Locale locale = Locale::current();
     TimeZone timeZone = TimeZone::current();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "Foundation/FoundationExport.h"
+
 namespace Foundation {
 
 /// A point in time. Its precision is the system clock's (nanoseconds on Linux).
@@ -11,13 +13,13 @@ namespace Foundation {
 using Date = std::chrono::system_clock::time_point;
 
 /// Milliseconds since 1970-01-01 00:00:00 UTC, truncated toward zero (-1.5 ms reads -1).
-std::int64_t millisecondsSince1970(Date date);
+FOUNDATION_EXPORT std::int64_t millisecondsSince1970(Date date);
 /// Seconds since 1970 with their fraction.
-double secondsSince1970(Date date);
+FOUNDATION_EXPORT double secondsSince1970(Date date);
 
 /// The date that many milliseconds (a fraction allowed) after 1970; none for values that are
 /// not finite or that the clock cannot hold (beyond about ±292 years of 1970).
-std::optional<Date> dateFromMillisecondsSince1970(double milliseconds);
-std::optional<Date> dateFromSecondsSince1970(double seconds);
+FOUNDATION_EXPORT std::optional<Date> dateFromMillisecondsSince1970(double milliseconds);
+FOUNDATION_EXPORT std::optional<Date> dateFromSecondsSince1970(double seconds);
 
 } // namespace Foundation

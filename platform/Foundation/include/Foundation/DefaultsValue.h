@@ -7,12 +7,14 @@
 #include <variant>
 #include <vector>
 
+#include "Foundation/FoundationExport.h"
+
 namespace Foundation {
 
 /// One value kept in user defaults: text, integer, double, Boolean, bytes, or an array or a
 /// dictionary of such values. The kind is kept exactly (a Boolean stays a Boolean on disk).
 /// Thread contract: a value type; any thread.
-class DefaultsValue {
+class FOUNDATION_EXPORT DefaultsValue {
 public:
     using Data = std::vector<std::uint8_t>;
     using Array = std::vector<DefaultsValue>;

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "Foundation/FoundationExport.h"
+
 namespace Foundation {
 
 /// Why a foundation call failed.
@@ -16,7 +18,7 @@ enum class ErrorCode {
 };
 
 /// A failure with its reason, as the library's fallible calls return it.
-struct Error {
+struct FOUNDATION_EXPORT Error {
     ErrorCode code;
     std::string message;
 

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "Foundation/FoundationExport.h"
+
 namespace Foundation {
 
 /// A locale by its ICU identifier ("en_US", "de_DE", "es"): the language and region that number,
 /// date and name formatting follow. Thread contract: a value type; any thread.
-class Locale {
+class FOUNDATION_EXPORT Locale {
 public:
     /// An identifier as ICU reads it; "" is the root locale (no language).
     explicit Locale(std::string identifier);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Foundation/FoundationExport.h"
+
 namespace Foundation {
 
 /// What a unit measures; only units of one dimension convert into each other.
@@ -10,7 +12,7 @@ enum class UnitDimension { mass, length, speed, power, duration, frequency, ener
 /// A unit of measure: its dimension, its symbol as the program shows it ("kg", "lb",
 /// "km/h", "W") and its size in the dimension's base unit (kilograms, metres, metres per second,
 /// watts, seconds, hertz, joules). Thread contract: a value type; any thread.
-class Unit {
+class FOUNDATION_EXPORT Unit {
 public:
     /// A unit that is only a symbol ("PPM"); it converts to nothing but itself.
     explicit Unit(std::string symbol) : m_dimension(UnitDimension::custom), m_symbol(std::move(symbol)) {}
@@ -33,29 +35,29 @@ private:
 
 /// The units the program uses, with the symbols it shows and their exact factors.
 namespace Units {
-Unit grams();
-Unit kilograms();
-Unit poundsMass();
-Unit meters();
-Unit kilometers();
-Unit miles();
-Unit metersPerSecond();
-Unit kilometersPerHour();
-Unit milesPerHour();
-Unit watts();
-Unit milliseconds();
-Unit seconds();
-Unit minutes();
-Unit hours();
-Unit hertz();
+FOUNDATION_EXPORT Unit grams();
+FOUNDATION_EXPORT Unit kilograms();
+FOUNDATION_EXPORT Unit poundsMass();
+FOUNDATION_EXPORT Unit meters();
+FOUNDATION_EXPORT Unit kilometers();
+FOUNDATION_EXPORT Unit miles();
+FOUNDATION_EXPORT Unit metersPerSecond();
+FOUNDATION_EXPORT Unit kilometersPerHour();
+FOUNDATION_EXPORT Unit milesPerHour();
+FOUNDATION_EXPORT Unit watts();
+FOUNDATION_EXPORT Unit milliseconds();
+FOUNDATION_EXPORT Unit seconds();
+FOUNDATION_EXPORT Unit minutes();
+FOUNDATION_EXPORT Unit hours();
+FOUNDATION_EXPORT Unit hertz();
 /// Counts per second; the program keeps beats per minute in it unconverted.
-Unit framesPerSecond();
-Unit kilocalories();
-Unit kilojoules();
+FOUNDATION_EXPORT Unit framesPerSecond();
+FOUNDATION_EXPORT Unit kilocalories();
+FOUNDATION_EXPORT Unit kilojoules();
 } // namespace Units
 
 /// A value with its unit. Thread contract: a value type; any thread.
-struct Measurement {
+struct FOUNDATION_EXPORT Measurement {
     double value = 0;
     Unit unit;
 

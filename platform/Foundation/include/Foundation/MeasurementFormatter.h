@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "Foundation/FoundationExport.h"
 #include "Foundation/Locale.h"
 #include "Foundation/Measurement.h"
 
@@ -13,7 +14,7 @@ enum class UnitStyle { shortStyle, mediumStyle, longStyle };
 
 /// The locale's names of units, through ICU ("kg" and "kilograms" in English, "Kilogramm" in
 /// German). Thread contract: a value type; any thread.
-class MeasurementFormatter {
+class FOUNDATION_EXPORT MeasurementFormatter {
 public:
     explicit MeasurementFormatter(Locale locale = Locale::current()) : m_locale(std::move(locale)) {}
 

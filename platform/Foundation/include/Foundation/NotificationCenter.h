@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Dispatch/Scheduler.h"
+#include "Foundation/FoundationExport.h"
 #include "Foundation/Notification.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
@@ -19,7 +20,7 @@ namespace Foundation {
 /// Names an observer added to a NotificationCenter, for `removeObserver`. Dropping the token
 /// does not remove the observer: an observer stays until `removeObserver`, so a caller that
 /// keeps no token keeps its observer; removing twice is harmless.
-class NotificationObserverToken {
+class FOUNDATION_EXPORT NotificationObserverToken {
 public:
     friend bool operator==(const NotificationObserverToken&, const NotificationObserverToken&) = default;
 
@@ -39,7 +40,7 @@ private:
 /// - An exception thrown by an observer's block is caught and dropped; the other observers run.
 /// Thread contract: every member may be called from any thread; blocks may post and add or
 /// remove observers.
-class NotificationCenter {
+class FOUNDATION_EXPORT NotificationCenter {
 public:
     using Block = std::function<void(const Notification&)>;
 

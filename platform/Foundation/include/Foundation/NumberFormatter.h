@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "Foundation/FoundationExport.h"
 #include "Foundation/Locale.h"
 
 namespace Foundation {
@@ -34,7 +35,7 @@ enum class NumberPadPosition { beforePrefix, afterPrefix, beforeSuffix, afterSuf
 ///   1.005, not the binary double just below);
 /// - a text shorter than `formatWidth` is padded with `paddingCharacter` at `paddingPosition`.
 /// Thread contract: a value type; a const instance may be shared.
-class NumberFormatter {
+class FOUNDATION_EXPORT NumberFormatter {
 public:
     explicit NumberFormatter(Locale locale = Locale::current()) : m_locale(std::move(locale)) {}
 

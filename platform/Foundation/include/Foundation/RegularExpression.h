@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "Foundation/Error.h"
+#include "Foundation/FoundationExport.h"
 
 namespace Foundation {
 
 /// A regular expression in ICU syntax (nested sets "[\s?[a-z]]", "." without line terminators,
 /// "$" at the end or before a final line terminator, counts in code points). Text is UTF-8.
 /// Thread contract: a const instance may be used from several threads at once.
-class RegularExpression {
+class FOUNDATION_EXPORT RegularExpression {
 public:
     enum class Option { none, caseInsensitive };
 

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "Foundation/Error.h"
+#include "Foundation/FoundationExport.h"
 
 namespace Foundation {
 
 /// A time zone by its IANA name ("Europe/Madrid", "UTC"). Thread contract: a value type; any thread.
-class TimeZone {
+class FOUNDATION_EXPORT TimeZone {
 public:
     /// The process's current time zone (ICU's default, from TZ or /etc/localtime).
     static TimeZone current();

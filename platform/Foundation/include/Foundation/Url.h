@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Foundation/Error.h"
+#include "Foundation/FoundationExport.h"
 #include "Foundation/UrlQueryItem.h"
 
 namespace Foundation {
@@ -14,7 +15,7 @@ namespace Foundation {
 /// An absolute URL, parsed and normalised by libcurl's URL parser. Any scheme is accepted
 /// ("https", "vexlofitness", ...); the text of an Url is always a well-formed URL.
 /// Thread contract: a value type; any thread.
-class Url {
+class FOUNDATION_EXPORT Url {
 public:
     /// Parses an absolute URL. Characters a URL cannot hold (spaces, non-ASCII) are
     /// percent-encoded rather than refused. Relative references, empty text, hosts that are not

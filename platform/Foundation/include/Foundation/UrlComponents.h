@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Foundation/Error.h"
+#include "Foundation/FoundationExport.h"
 #include "Foundation/Url.h"
 #include "Foundation/UrlQueryItem.h"
 
@@ -15,7 +16,7 @@ namespace Foundation {
 /// The parts of a URL, editable one by one and put together again with `url()`.
 /// Parts are held decoded; encoding happens when the URL is formed.
 /// Thread contract: a value type; any thread.
-class UrlComponents {
+class FOUNDATION_EXPORT UrlComponents {
 public:
     UrlComponents() = default;
     explicit UrlComponents(const Url& url);
@@ -59,5 +60,8 @@ private:
     // Encoded form of a path set through setPercentEncodedPath, kept while `path` is unchanged.
     std::optional<std::pair<std::string, std::string>> m_encodedPath;
 };
+
+/// Declared here too: the export attribute cannot stand on a friend declaration.
+FOUNDATION_EXPORT bool operator==(const UrlComponents& lhs, const UrlComponents& rhs);
 
 } // namespace Foundation

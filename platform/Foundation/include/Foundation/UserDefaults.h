@@ -12,6 +12,7 @@
 
 #include "Foundation/DefaultsValue.h"
 #include "Foundation/Error.h"
+#include "Foundation/FoundationExport.h"
 
 namespace Foundation {
 
@@ -23,7 +24,7 @@ enum class DefaultsReadError {
 
 /// What happened when a suite's file could not be read: the file was moved aside (it is kept for
 /// inspection) and the suite started empty.
-struct CorruptFileReport {
+struct FOUNDATION_EXPORT CorruptFileReport {
     std::filesystem::path file;    ///< the suite's file
     std::filesystem::path movedTo; ///< where the unreadable file now is
     std::string reason;            ///< why it could not be read
@@ -38,7 +39,7 @@ struct CorruptFileReport {
 /// (`corruptFileReport`), never fatal. An in-memory suite serves tests.
 ///
 /// Thread contract: every member may be called from any thread.
-class UserDefaults {
+class FOUNDATION_EXPORT UserDefaults {
 public:
     /// The suite name of the standard defaults.
     static constexpr std::string_view standardSuiteName = "standard";

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "Foundation/Error.h"
+#include "Foundation/FoundationExport.h"
 
 namespace Foundation {
 
@@ -17,7 +18,7 @@ namespace Foundation {
 /// 36-character form in upper case ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), the form stored
 /// files and the services exchange; `lowercasedString` gives the lower-case form on request.
 /// Thread contract: a value type; any thread.
-class Uuid {
+class FOUNDATION_EXPORT Uuid {
 public:
     using Bytes = std::array<std::uint8_t, 16>;
 
@@ -52,6 +53,6 @@ private:
 } // namespace Foundation
 
 template <>
-struct std::hash<Foundation::Uuid> {
+struct FOUNDATION_EXPORT std::hash<Foundation::Uuid> {
     std::size_t operator()(const Foundation::Uuid& uuid) const noexcept;
 };

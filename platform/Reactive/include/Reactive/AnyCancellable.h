@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Reactive/Cancellable.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
@@ -15,7 +16,7 @@ class CancellableSet;
 /// are released when it returns). So a cancel() from another thread waits for a callback that
 /// is running; a callback must therefore not wait for a thread that may be cancelling it.
 /// Thread contract: owned by one thread at a time; it may cancel from inside the callbacks.
-class [[nodiscard]] AnyCancellable final : public Cancellable {
+class REACTIVE_EXPORT [[nodiscard]] AnyCancellable final : public Cancellable {
 public:
     /// An empty cancellable: cancelling it does nothing.
     AnyCancellable() = default;

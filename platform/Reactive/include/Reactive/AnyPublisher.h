@@ -18,6 +18,7 @@
 #include "Reactive/HandleEvents.h"
 #include "Reactive/Never.h"
 #include "Reactive/Publisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 #include "Reactive/Void.h"
 #include "Reactive/detail/Traits.h"
@@ -47,7 +48,7 @@ class Published;
 /// another thread that delivers to it or that cancels it: cancel() from another thread waits for
 /// the callback that is running (see AnyCancellable).
 template <class O, class F>
-class AnyPublisher {
+class REACTIVE_EXPORT AnyPublisher {
 public:
     using Output = O;
     using Failure = F;

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "Reactive/AnyCancellable.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
 /// The subscriptions an object owns; all are cancelled when the set is cleared or destroyed.
 /// Declare it as the owner's last member so it is destroyed (cancelling) before the state its
 /// callbacks use. Thread contract: the owner's thread.
-class CancellableSet {
+class REACTIVE_EXPORT CancellableSet {
 public:
     CancellableSet() = default;
     CancellableSet(CancellableSet&&) noexcept = default;

@@ -3,11 +3,13 @@
 #include <optional>
 #include <utility>
 
+#include "Reactive/ReactiveExport.h"
+
 namespace Reactive {
 
 /// How a publisher ended: finished, or failed with a Failure. A publisher sends at most one.
 template <class Failure>
-class Completion {
+class REACTIVE_EXPORT Completion {
 public:
     [[nodiscard]] static Completion finished() { return Completion{}; }
     [[nodiscard]] static Completion failure(Failure error) { return Completion{std::move(error)}; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/SubjectState.h"
 
 namespace Reactive {
@@ -15,7 +16,7 @@ namespace Reactive {
 /// subscriber ends on the last value. value() is the last value sent, queued or not; a
 /// subscriber that joins while values are queued receives the value current at its turn.
 template <class O, class F = Never>
-class CurrentValueSubject : public AnyPublisher<O, F> {
+class REACTIVE_EXPORT CurrentValueSubject : public AnyPublisher<O, F> {
 public:
     explicit CurrentValueSubject(O initial)
         : CurrentValueSubject(std::make_shared<detail::SubjectState<O, F>>(std::move(initial)))

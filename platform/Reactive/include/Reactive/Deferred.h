@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
 namespace detail {
 template <class O, class F>
-class DeferredPublisher final : public Publisher<O, F> {
+class REACTIVE_EXPORT DeferredPublisher final : public Publisher<O, F> {
 public:
     explicit DeferredPublisher(std::function<AnyPublisher<O, F>()> create) : m_create(std::move(create)) {}
     void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const override
@@ -28,7 +29,7 @@ private:
 /// to make an eager publisher, such as a Future, lazy). Thread contract: any thread; the factory
 /// runs on the subscribing thread.
 template <class O, class F>
-class Deferred : public AnyPublisher<O, F> {
+class REACTIVE_EXPORT Deferred : public AnyPublisher<O, F> {
 public:
     explicit Deferred(std::function<AnyPublisher<O, F>()> createPublisher)
         : AnyPublisher<O, F>(std::make_shared<detail::DeferredPublisher<O, F>>(std::move(createPublisher)))

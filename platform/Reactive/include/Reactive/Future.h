@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
 namespace detail {
 template <class O, class F>
-class FutureState final : public Publisher<O, F>, public std::enable_shared_from_this<FutureState<O, F>> {
+class REACTIVE_EXPORT FutureState final : public Publisher<O, F>,
+                                          public std::enable_shared_from_this<FutureState<O, F>> {
 public:
     using Result = std::expected<O, F>;
 
@@ -86,7 +88,7 @@ private:
 /// receive the outcome on that thread (or on the subscribing thread if it is already known).
 /// A cancelled subscriber stops listening; the work itself is not stopped.
 template <class O, class F>
-class Future : public AnyPublisher<O, F> {
+class REACTIVE_EXPORT Future : public AnyPublisher<O, F> {
 public:
     using Result = std::expected<O, F>;
     using Promise = std::function<void(Result)>;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
@@ -10,7 +11,7 @@ namespace Reactive {
 /// cancels the others) on the first failure. An empty list finishes at once.
 /// Thread contract: any thread; values arrive on the threads the publishers send them.
 template <class O, class F>
-class MergeMany : public AnyPublisher<O, F> {
+class REACTIVE_EXPORT MergeMany : public AnyPublisher<O, F> {
 public:
     explicit MergeMany(std::vector<AnyPublisher<O, F>> publishers)
         : AnyPublisher<O, F>(detail::mergeAll(std::move(publishers)))

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/SubjectState.h"
 
 namespace Reactive {
@@ -20,7 +21,7 @@ namespace Reactive {
 /// with the events after it. Callbacks may send, subscribe and cancel; they must not block on
 /// another thread that delivers on the same subject.
 template <class O, class F = Never>
-class PassthroughSubject : public AnyPublisher<O, F> {
+class REACTIVE_EXPORT PassthroughSubject : public AnyPublisher<O, F> {
 public:
     PassthroughSubject() : PassthroughSubject(std::make_shared<detail::SubjectState<O, F>>()) {}
 

@@ -8,12 +8,13 @@
 
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
 namespace detail {
 template <class O, class F>
-class EmitterState final : public Cancellable {
+class REACTIVE_EXPORT EmitterState final : public Cancellable {
 public:
     explicit EmitterState(std::shared_ptr<Subscriber<O, F>> downstream) : m_downstream(std::move(downstream)) {}
 
@@ -75,7 +76,7 @@ private:
 /// The sending end handed to a Producer's start function. A cheap handle; any thread may send.
 /// Everything sent after the completion, or after the subscriber cancelled, is dropped.
 template <class O, class F>
-class Emitter {
+class REACTIVE_EXPORT Emitter {
 public:
     void send(const O& value) const { m_state->send(value); }
     void send(const Completion<F>& completion) const { m_state->complete(completion); }
@@ -97,7 +98,7 @@ private:
 /// publishers of outside work (a data task, a notification observer, a query).
 /// Thread contract: any thread; `start` runs on the subscribing thread.
 template <class O, class F>
-class Producer : public AnyPublisher<O, F> {
+class REACTIVE_EXPORT Producer : public AnyPublisher<O, F> {
 public:
     using Start = std::function<AnyCancellable(Emitter<O, F>)>;
 

@@ -8,6 +8,7 @@
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/SubjectState.h"
 
 namespace Reactive {
@@ -25,7 +26,7 @@ namespace Reactive {
 /// thread, except while a subscription made on another thread is receiving the current value:
 /// an assignment then is delivered (and stored) by that thread, and get() shows it once stored.
 template <class T>
-class Published {
+class REACTIVE_EXPORT Published {
 public:
     explicit Published(T initial = T{})
         : m_state(std::make_shared<detail::SubjectState<T, Never>>(initial)), m_value(std::move(initial))

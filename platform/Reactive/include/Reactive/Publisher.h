@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 
 namespace Reactive {
@@ -9,7 +10,7 @@ namespace Reactive {
 /// Produces events for subscribers; implementations are immutable descriptions, shared by the
 /// AnyPublisher handles that refer to them. subscribe() may be called from any thread.
 template <class Output, class Failure>
-class Publisher {
+class REACTIVE_EXPORT Publisher {
 public:
     virtual ~Publisher() = default;
     virtual void subscribe(std::shared_ptr<Subscriber<Output, Failure>> subscriber) const = 0;

@@ -4,6 +4,7 @@
 
 #include "Reactive/Cancellable.h"
 #include "Reactive/Completion.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
@@ -13,7 +14,7 @@ namespace Reactive {
 /// threads at once for the same subscription unless its own contract says so (merges of values
 /// from several threads). Demand is always unlimited.
 template <class Output, class Failure>
-class Subscriber {
+class REACTIVE_EXPORT Subscriber {
 public:
     virtual ~Subscriber() = default;
     virtual void receiveSubscription(std::shared_ptr<Cancellable> subscription) = 0;

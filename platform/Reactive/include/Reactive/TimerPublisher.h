@@ -3,6 +3,7 @@
 #include "Dispatch/Scheduler.h"
 #include "Dispatch/Time.h"
 #include "Reactive/AnyPublisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/LambdaPublisher.h"
 #include "Reactive/detail/TimeOperators.h"
 
@@ -24,7 +25,7 @@ inline AnyPublisher<Dispatch::TimePoint, Never> timerPublisher(Dispatch::Duratio
 /// Publishes the scheduler's time every `interval`, first one interval after each subscription,
 /// until cancelled (an auto-connected repeating timer). Thread contract: any thread; values
 /// arrive on the scheduler, which must outlive the subscriptions.
-class TimerPublisher : public AnyPublisher<Dispatch::TimePoint, Never> {
+class REACTIVE_EXPORT TimerPublisher : public AnyPublisher<Dispatch::TimePoint, Never> {
 public:
     TimerPublisher(Dispatch::Duration interval, Dispatch::Scheduler& scheduler)
         : AnyPublisher<Dispatch::TimePoint, Never>(detail::timerPublisher(interval, scheduler))

@@ -13,6 +13,7 @@
 #include "VexloAuth/AlertsRegisterBuilder.h"
 #include "VexloAuth/AuthViewModel.h"
 #include "VexloAuthScreens/LoginFormModel.h"
+#include "VexloAuthScreens/VexloAuthScreensExport.h"
 
 namespace VexloAuth {
 
@@ -23,7 +24,7 @@ class RegisterService;
 /// model while it is), the re-login prompt for the remembered rider, and the registration
 /// button with the alert its outcome raises.
 /// Thread contract: main thread.
-class AuthScreenModel final : public QObject {
+class VEXLOAUTHSCREENS_EXPORT AuthScreenModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by SignInViewFactory")

@@ -10,6 +10,7 @@
 
 #include "Reactive/AnyCancellable.h"
 #include "VexloAuth/LoginViewModel.h"
+#include "VexloAuthScreens/VexloAuthScreensExport.h"
 
 namespace VexloAuth {
 
@@ -20,7 +21,7 @@ class Authentication;
 /// back to QML and is dropped once a sign-in ends), the button's enabled state, the alert on
 /// screen and the forgot-password dialog. Every rule lives in `LoginViewModel`.
 /// Thread contract: main thread.
-class LoginFormModel final : public QObject {
+class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the sign-in screens")

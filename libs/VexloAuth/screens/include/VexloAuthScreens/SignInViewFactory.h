@@ -5,6 +5,7 @@
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/AuthViewModel.h"
 #include "VexloAuthScreens/AuthScreenModel.h"
+#include "VexloAuthScreens/VexloAuthScreensExport.h"
 
 namespace VexloAuth {
 
@@ -14,7 +15,7 @@ class Authentication;
 /// object graph that the caller owns. The intro video is the program's: it hands the entry
 /// screen its video view (the screen's `introVideo` component).
 /// Thread contract: main thread. `container` and `authentication` must outlive what it builds.
-class SignInViewFactory {
+class VEXLOAUTHSCREENS_EXPORT SignInViewFactory {
 public:
     SignInViewFactory(const AuthContainer& container, Authentication& authentication)
         : m_container(&container), m_authentication(&authentication)

@@ -6,12 +6,13 @@
 
 #include "Foundation/Url.h"
 #include "VexloApiUser/WebAuthenticationSession.h"
+#include "VexloWebAuthSession/VexloWebAuthSessionExport.h"
 
 namespace VexloWebAuthSession {
 
 /// Registers the callback schemes with the web engine and prepares it. Call once, before the
 /// application object exists (the engine reads both at start-up).
-void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes);
+VEXLOWEBAUTHSESSION_EXPORT void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes);
 
 /// The web authentication session of this platform: a browser window on a private
 /// (off-the-record) profile that opens the page and ends when the page redirects to the callback
@@ -19,7 +20,7 @@ void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes);
 /// The page comes over http(s), as the identity server's do: the engine refuses a navigation from
 /// a `file:` page to the callback scheme (it never reaches the handler).
 /// Thread contract: main thread (the Qt GUI thread); the completion runs on the main queue.
-class WebEngineAuthenticationSession final : public VexloApiUser::WebAuthenticationSession {
+class VEXLOWEBAUTHSESSION_EXPORT WebEngineAuthenticationSession final : public VexloApiUser::WebAuthenticationSession {
 public:
     WebEngineAuthenticationSession(Foundation::Url url, std::string callbackURLScheme, CompletionHandler completion);
     ~WebEngineAuthenticationSession() override;
@@ -39,6 +40,6 @@ private:
 };
 
 /// The factory the program hands to the libraries.
-VexloApiUser::WebAuthenticationSessionFactory makeWebEngineAuthenticationSessions();
+VEXLOWEBAUTHSESSION_EXPORT VexloApiUser::WebAuthenticationSessionFactory makeWebEngineAuthenticationSessions();
 
 } // namespace VexloWebAuthSession

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Reactive/HandleEvents.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/LambdaPublisher.h"
 #include "Reactive/detail/Relay.h"
 
@@ -17,14 +18,14 @@ namespace Reactive::detail {
 
 /// A relay whose failure type passes through unchanged.
 template <class In, class Out, class F>
-class PassRelay : public Relay<In, F, Out, F> {
+class REACTIVE_EXPORT PassRelay : public Relay<In, F, Out, F> {
 public:
     using Relay<In, F, Out, F>::Relay;
     void receiveCompletion(const Completion<F>& completion) override { this->finish(completion); }
 };
 
 template <class In, class Out, class F, class Fn>
-class MapRelay final : public PassRelay<In, Out, F> {
+class REACTIVE_EXPORT MapRelay final : public PassRelay<In, Out, F> {
 public:
     MapRelay(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn)
         : PassRelay<In, Out, F>(std::move(downstream)), m_fn(fn)
@@ -41,7 +42,7 @@ private:
 };
 
 template <class In, class Out, class F, class E, class Fn>
-class TryMapRelay final : public Relay<In, F, Out, E> {
+class REACTIVE_EXPORT TryMapRelay final : public Relay<In, F, Out, E> {
 public:
     TryMapRelay(std::shared_ptr<Subscriber<Out, E>> downstream, const Fn& fn)
         : Relay<In, F, Out, E>(std::move(downstream)), m_fn(fn)
@@ -65,7 +66,7 @@ private:
 };
 
 template <class In, class Out, class F, class Fn>
-class CompactMapRelay final : public PassRelay<In, Out, F> {
+class REACTIVE_EXPORT CompactMapRelay final : public PassRelay<In, Out, F> {
 public:
     CompactMapRelay(std::shared_ptr<Subscriber<Out, F>> downstream, const Fn& fn)
         : PassRelay<In, Out, F>(std::move(downstream)), m_fn(fn)
@@ -85,7 +86,7 @@ private:
 };
 
 template <class O, class F, class Fn>
-class FilterRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT FilterRelay final : public PassRelay<O, O, F> {
 public:
     FilterRelay(std::shared_ptr<Subscriber<O, F>> downstream, const Fn& fn)
         : PassRelay<O, O, F>(std::move(downstream)), m_fn(fn)
@@ -103,7 +104,7 @@ private:
 
 /// scan (publishEach) and reduce (publish at the end).
 template <class O, class Acc, class F, class Fn>
-class ScanRelay final : public Relay<O, F, Acc, F> {
+class REACTIVE_EXPORT ScanRelay final : public Relay<O, F, Acc, F> {
 public:
     ScanRelay(std::shared_ptr<Subscriber<Acc, F>> downstream, const Acc& initial, const Fn& fn, bool publishEach)
         : Relay<O, F, Acc, F>(std::move(downstream)), m_acc(initial), m_fn(fn), m_publishEach(publishEach)
@@ -141,7 +142,7 @@ private:
 
 /// collect() (count 0: everything at the end) and collect(count).
 template <class O, class F>
-class CollectRelay final : public Relay<O, F, std::vector<O>, F> {
+class REACTIVE_EXPORT CollectRelay final : public Relay<O, F, std::vector<O>, F> {
 public:
     CollectRelay(std::shared_ptr<Subscriber<std::vector<O>, F>> downstream, std::size_t count)
         : Relay<O, F, std::vector<O>, F>(std::move(downstream)), m_count(count)
@@ -180,7 +181,7 @@ private:
 
 /// first(where:) and prefix(count): passes values until the limit, then finishes.
 template <class O, class F>
-class TakeRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT TakeRelay final : public PassRelay<O, O, F> {
 public:
     TakeRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::function<bool(const O&)> predicate, std::size_t count)
         : PassRelay<O, O, F>(std::move(downstream)), m_predicate(std::move(predicate)), m_remaining(count)
@@ -220,7 +221,7 @@ private:
 };
 
 template <class O, class F>
-class LastRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT LastRelay final : public PassRelay<O, O, F> {
 public:
     using PassRelay<O, O, F>::PassRelay;
     void receive(const O& value) override
@@ -247,7 +248,7 @@ private:
 };
 
 template <class O, class F>
-class DropFirstRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT DropFirstRelay final : public PassRelay<O, O, F> {
 public:
     DropFirstRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::size_t count)
         : PassRelay<O, O, F>(std::move(downstream)), m_toDrop(count)
@@ -270,7 +271,7 @@ private:
 };
 
 template <class O, class F>
-class RemoveDuplicatesRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT RemoveDuplicatesRelay final : public PassRelay<O, O, F> {
 public:
     RemoveDuplicatesRelay(std::shared_ptr<Subscriber<O, F>> downstream,
                           std::function<bool(const O&, const O&)> isDuplicate)
@@ -296,7 +297,7 @@ private:
 
 /// prepend (values before the upstream's first) and append (after it finishes).
 template <class O, class F>
-class PendRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT PendRelay final : public PassRelay<O, O, F> {
 public:
     PendRelay(std::shared_ptr<Subscriber<O, F>> downstream, std::vector<O> before, std::vector<O> after)
         : PassRelay<O, O, F>(std::move(downstream)), m_before(std::move(before)), m_after(std::move(after))
@@ -325,14 +326,14 @@ private:
 };
 
 template <class O, class F>
-class IgnoreOutputRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT IgnoreOutputRelay final : public PassRelay<O, O, F> {
 public:
     using PassRelay<O, O, F>::PassRelay;
     void receive(const O&) override {}
 };
 
 template <class O, class F>
-class HandleEventsRelay final : public PassRelay<O, O, F> {
+class REACTIVE_EXPORT HandleEventsRelay final : public PassRelay<O, O, F> {
 public:
     HandleEventsRelay(std::shared_ptr<Subscriber<O, F>> downstream, const HandleEvents<O, F>& events)
         : PassRelay<O, O, F>(std::move(downstream)), m_events(events)
@@ -378,7 +379,7 @@ private:
 };
 
 template <class O, class F, class G, class Fn>
-class MapErrorRelay final : public Relay<O, F, O, G> {
+class REACTIVE_EXPORT MapErrorRelay final : public Relay<O, F, O, G> {
 public:
     MapErrorRelay(std::shared_ptr<Subscriber<O, G>> downstream, const Fn& fn)
         : Relay<O, F, O, G>(std::move(downstream)), m_fn(fn)
@@ -399,7 +400,7 @@ private:
 
 /// replaceError and setFailureType.
 template <class O, class F, class G>
-class ReplaceErrorRelay final : public Relay<O, F, O, G> {
+class REACTIVE_EXPORT ReplaceErrorRelay final : public Relay<O, F, O, G> {
 public:
     ReplaceErrorRelay(std::shared_ptr<Subscriber<O, G>> downstream, std::optional<O> replacement)
         : Relay<O, F, O, G>(std::move(downstream)), m_replacement(std::move(replacement))

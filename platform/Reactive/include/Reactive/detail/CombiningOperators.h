@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Reactive/AnyCancellable.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/Composite.h"
 #include "Reactive/detail/LambdaPublisher.h"
 #include "Reactive/detail/SubjectState.h"
@@ -19,7 +20,7 @@ namespace Reactive::detail {
 
 /// merge / MergeMany: values as they come, finished when every upstream has finished.
 template <class O, class F>
-class MergeState final : public Composite<O, F> {
+class REACTIVE_EXPORT MergeState final : public Composite<O, F> {
 public:
     MergeState(std::shared_ptr<Subscriber<O, F>> downstream, std::size_t count)
         : Composite<O, F>(std::move(downstream)), m_active(count)
@@ -70,7 +71,7 @@ AnyPublisher<O, F> mergeAll(std::vector<AnyPublisher<O, F>> publishers)
 
 /// combineLatest (zip == false) and zip (zip == true) over a tuple of upstreams.
 template <bool IsZip, class F, class... Ts>
-class CombineState final : public Composite<std::tuple<Ts...>, F> {
+class REACTIVE_EXPORT CombineState final : public Composite<std::tuple<Ts...>, F> {
     using Out = std::tuple<Ts...>;
     static constexpr std::size_t N = sizeof...(Ts);
 
@@ -194,7 +195,7 @@ private:
 /// flatMap (switchLatest false) and switchToLatest (true): an outer upstream of values that each
 /// become an inner publisher.
 template <class In, class Out, class F, class Fn>
-class FlatMapState final : public Composite<Out, F> {
+class REACTIVE_EXPORT FlatMapState final : public Composite<Out, F> {
     static constexpr std::size_t outerKey = 0;
 
 public:
@@ -357,7 +358,7 @@ private:
 /// catch (a failure of the upstream continues with the publisher the handler gives) and retry
 /// (every failure subscribes to the upstream again while the handler gives it back).
 template <class O, class F, class G>
-class CatchState final : public Composite<O, G> {
+class REACTIVE_EXPORT CatchState final : public Composite<O, G> {
 public:
     using Handler = std::function<std::optional<AnyPublisher<O, G>>(const F&)>;
 
@@ -414,7 +415,7 @@ private:
 /// completed, the shared subject keeps only that completion for late subscribers, and the
 /// upstream publisher (with everything it captured) is let go.
 template <class O, class F>
-class ShareState final : public std::enable_shared_from_this<ShareState<O, F>> {
+class REACTIVE_EXPORT ShareState final : public std::enable_shared_from_this<ShareState<O, F>> {
 public:
     explicit ShareState(AnyPublisher<O, F> upstream) : m_upstream(std::move(upstream)) {}
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Reactive/Cancellable.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 
 namespace Reactive::detail {
@@ -16,7 +17,7 @@ namespace Reactive::detail {
 /// switchToLatest, catch, retry): it is the downstream's subscription and holds one
 /// subscription per upstream, by key. Derived state is guarded by m_mutex.
 template <class Out, class OutF>
-class Composite : public Cancellable, public std::enable_shared_from_this<Composite<Out, OutF>> {
+class REACTIVE_EXPORT Composite : public Cancellable, public std::enable_shared_from_this<Composite<Out, OutF>> {
 public:
     explicit Composite(std::shared_ptr<Subscriber<Out, OutF>> downstream) : m_downstream(std::move(downstream)) {}
 
@@ -107,7 +108,7 @@ private:
 
 /// One upstream of a Composite: forwards its events to `parent` with its key.
 template <class T, class E, class Parent, class Key>
-class Inner final : public Subscriber<T, E> {
+class REACTIVE_EXPORT Inner final : public Subscriber<T, E> {
 public:
     Inner(std::shared_ptr<Parent> parent, Key key) : m_parent(std::move(parent)), m_key(key) {}
     void receiveSubscription(std::shared_ptr<Cancellable> subscription) override
@@ -123,7 +124,7 @@ private:
 };
 
 template <std::size_t I>
-struct Index {
+struct REACTIVE_EXPORT Index {
     constexpr operator std::size_t() const noexcept { return I; }
 };
 

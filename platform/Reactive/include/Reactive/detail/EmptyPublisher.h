@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "Reactive/Publisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 #include "Reactive/detail/ImmediateSubscription.h"
 
 namespace Reactive::detail {
 
 template <class O, class F>
-class EmptyPublisher final : public Publisher<O, F> {
+class REACTIVE_EXPORT EmptyPublisher final : public Publisher<O, F> {
 public:
     explicit EmptyPublisher(bool completeImmediately) : m_completeImmediately(completeImmediately) {}
     void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const override

@@ -6,6 +6,7 @@
 #include "Reactive/Completion.h"
 #include "Reactive/Never.h"
 #include "Reactive/Publisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 
 namespace Reactive {
@@ -17,7 +18,7 @@ namespace Reactive::detail {
 
 /// A publisher whose subscribe() is `fn(subscriber)`; every operator is one of these.
 template <class O, class F, class Fn>
-class LambdaPublisher final : public Publisher<O, F> {
+class REACTIVE_EXPORT LambdaPublisher final : public Publisher<O, F> {
 public:
     explicit LambdaPublisher(Fn fn) : m_fn(std::move(fn)) {}
     void subscribe(std::shared_ptr<Subscriber<O, F>> subscriber) const override { m_fn(std::move(subscriber)); }

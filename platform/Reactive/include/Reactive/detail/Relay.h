@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Reactive/Cancellable.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 
 namespace Reactive::detail {
@@ -14,7 +15,7 @@ namespace Reactive::detail {
 /// subscription. Once done (cancelled by the downstream, or completed), nothing more is passed
 /// on and the upstream is let go.
 template <class In, class InF, class Out, class OutF>
-class Relay : public Subscriber<In, InF>, public Cancellable {
+class REACTIVE_EXPORT Relay : public Subscriber<In, InF>, public Cancellable {
 public:
     explicit Relay(std::shared_ptr<Subscriber<Out, OutF>> downstream) : m_downstream(std::move(downstream)) {}
 

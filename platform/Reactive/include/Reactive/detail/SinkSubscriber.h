@@ -13,6 +13,7 @@
 #include <ext/atomicity.h>
 
 #include "Reactive/Cancellable.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 
 namespace Reactive::detail {
@@ -25,7 +26,7 @@ namespace Reactive::detail {
 /// in the sink as soon as its callback returns. Only cancel() from another thread waits, for the
 /// callback that is running.
 template <class O, class F>
-class SinkSubscriber final : public Subscriber<O, F>, public Cancellable {
+class REACTIVE_EXPORT SinkSubscriber final : public Subscriber<O, F>, public Cancellable {
 public:
     SinkSubscriber(std::function<void(const Completion<F>&)> receiveCompletion,
                    std::function<void(const O&)> receiveValue)

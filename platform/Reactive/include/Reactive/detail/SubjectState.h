@@ -15,6 +15,7 @@
 #include "Reactive/Cancellable.h"
 #include "Reactive/Completion.h"
 #include "Reactive/Publisher.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/Subscriber.h"
 
 namespace Reactive::detail {
@@ -30,7 +31,8 @@ namespace Reactive::detail {
 /// too: the new subscriber receives the current value as it stands at that point of the order,
 /// then every later event. The list is copy-on-write, so cancelling inside a callback is safe.
 template <class O, class F>
-class SubjectState final : public Publisher<O, F>, public std::enable_shared_from_this<SubjectState<O, F>> {
+class REACTIVE_EXPORT SubjectState final : public Publisher<O, F>,
+                                           public std::enable_shared_from_this<SubjectState<O, F>> {
 public:
     /// When a send stores the value as the current one: CurrentValueSubject before delivering
     /// it, Published after (readers inside the callbacks still see the old value).

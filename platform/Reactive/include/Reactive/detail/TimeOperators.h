@@ -13,6 +13,7 @@
 
 #include "Dispatch/CancellationToken.h"
 #include "Dispatch/Scheduler.h"
+#include "Reactive/ReactiveExport.h"
 #include "Reactive/detail/BasicOperators.h"
 
 namespace Reactive::detail {
@@ -23,7 +24,7 @@ using Event = std::variant<O, Completion<F>>;
 
 /// A relay that can hand a strong reference to itself to scheduled work.
 template <class O, class F, class Self>
-class TimedRelay : public PassRelay<O, O, F>, public std::enable_shared_from_this<Self> {
+class REACTIVE_EXPORT TimedRelay : public PassRelay<O, O, F>, public std::enable_shared_from_this<Self> {
 public:
     TimedRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler)
         : PassRelay<O, O, F>(std::move(downstream)), m_scheduler(scheduler)
@@ -46,7 +47,7 @@ protected:
 /// was queued when it began, so an event sent from inside a callback waits for a later turn,
 /// and at most one drain is pending, so order holds even on a concurrent scheduler.
 template <class O, class F>
-class ReceiveOnRelay final : public TimedRelay<O, F, ReceiveOnRelay<O, F>> {
+class REACTIVE_EXPORT ReceiveOnRelay final : public TimedRelay<O, F, ReceiveOnRelay<O, F>> {
 public:
     using TimedRelay<O, F, ReceiveOnRelay>::TimedRelay;
 
@@ -116,7 +117,7 @@ private:
 /// delay: each event is scheduled `interval` later; numbered, so that a concurrent scheduler
 /// cannot reorder them.
 template <class O, class F>
-class DelayRelay final : public TimedRelay<O, F, DelayRelay<O, F>> {
+class REACTIVE_EXPORT DelayRelay final : public TimedRelay<O, F, DelayRelay<O, F>> {
 public:
     DelayRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
                Dispatch::Duration interval)
@@ -190,7 +191,7 @@ private:
 
 /// debounce: a value is published once `dueTime` passed without a newer one.
 template <class O, class F>
-class DebounceRelay final : public TimedRelay<O, F, DebounceRelay<O, F>> {
+class REACTIVE_EXPORT DebounceRelay final : public TimedRelay<O, F, DebounceRelay<O, F>> {
 public:
     DebounceRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
                   Dispatch::Duration dueTime)
@@ -263,7 +264,7 @@ private:
 /// values inside the window are held (the first or the latest) and published when it ends,
 /// which opens the next window. A window that ends with nothing held closes.
 template <class O, class F>
-class ThrottleRelay final : public TimedRelay<O, F, ThrottleRelay<O, F>> {
+class REACTIVE_EXPORT ThrottleRelay final : public TimedRelay<O, F, ThrottleRelay<O, F>> {
 public:
     ThrottleRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
                   Dispatch::Duration interval, bool latest)
@@ -345,7 +346,7 @@ private:
 /// timeout: values pass through on their own thread; when `interval` passes without one (from
 /// subscription, then from the last value) the stream ends on the scheduler.
 template <class O, class F>
-class TimeoutRelay final : public TimedRelay<O, F, TimeoutRelay<O, F>> {
+class REACTIVE_EXPORT TimeoutRelay final : public TimedRelay<O, F, TimeoutRelay<O, F>> {
 public:
     TimeoutRelay(std::shared_ptr<Subscriber<O, F>> downstream, Dispatch::Scheduler& scheduler,
                  Dispatch::Duration interval, std::function<F()> customError)
@@ -413,7 +414,7 @@ private:
 
 /// subscribeOn: subscription and cancellation of the upstream happen on the scheduler.
 template <class O, class F>
-class SubscribeOnRelay final : public TimedRelay<O, F, SubscribeOnRelay<O, F>> {
+class REACTIVE_EXPORT SubscribeOnRelay final : public TimedRelay<O, F, SubscribeOnRelay<O, F>> {
 public:
     using TimedRelay<O, F, SubscribeOnRelay>::TimedRelay;
 
@@ -429,7 +430,8 @@ public:
 };
 
 /// The subscription of a TimerPublisher.
-class TimerSubscription final : public Cancellable, public std::enable_shared_from_this<TimerSubscription> {
+class REACTIVE_EXPORT TimerSubscription final : public Cancellable,
+                                                public std::enable_shared_from_this<TimerSubscription> {
 public:
     TimerSubscription(std::shared_ptr<Subscriber<Dispatch::TimePoint, Never>> downstream,
                       Dispatch::Scheduler& scheduler)

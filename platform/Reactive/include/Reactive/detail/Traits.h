@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Reactive/Never.h"
+#include "Reactive/ReactiveExport.h"
 
 namespace Reactive {
 
@@ -15,12 +16,12 @@ template <class Fn, class... Args>
 using ResultOf = std::remove_cvref_t<std::invoke_result_t<Fn&, const Args&...>>;
 
 template <class T>
-struct IsOptional : std::false_type {};
+struct REACTIVE_EXPORT IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-struct IsExpected : std::false_type {};
+struct REACTIVE_EXPORT IsExpected : std::false_type {};
 template <class T, class E>
 struct IsExpected<std::expected<T, E>> : std::true_type {};
 
