@@ -38,6 +38,11 @@ run() {
         timeout "${VEXLO_RUN_TIMEOUT:-240}" "$bin/VexloDezedoz" >"$VEXLO_WORK/$name.log" 2>"$VEXLO_WORK/$name.err" || {
         echo "scripted start: $name ended with status $?" >&2
         cat "$VEXLO_WORK/$name.log" "$VEXLO_WORK/$name.err" >&2
+        # The service's side of a failed walk (a video it stopped serving, a request it refused).
+        if [ -f "$VEXLO_WORK/service.log" ]; then
+            echo "-- the local service's last lines" >&2
+            tail -n 60 "$VEXLO_WORK/service.log" >&2
+        fi
         exit 1
     }
 }
