@@ -75,6 +75,11 @@ bool scrollIntoView(QQuickWindow& window, QQuickItem& item)
     if (list == nullptr) {
         return true;
     }
+    // A press on a list still gliding from the last wheel turn only stops it: the row never sees
+    // the click. Wait until it rests.
+    if (list->property("moving").toBool()) {
+        return false;
+    }
     const QPointF centre = list->mapFromItem(&item, QPointF(item.width() / 2, item.height() / 2));
     if (centre.y() >= 0 && centre.y() <= list->height()) {
         return true;

@@ -25,7 +25,8 @@ void savePicture(QQuickWindow& window, const QDir& folder, const char* walk, con
 
 /// Whether the item's centre lies in the visible part of the list (any flickable) that holds it;
 /// when it does not, one turn of the mouse wheel over that list towards the item. An item in no
-/// list is always in view.
+/// list is always in view. A list still moving counts as not in view yet, since a press would only
+/// stop it.
 bool scrollIntoView(QQuickWindow& window, QQuickItem& item);
 
 } // namespace ScriptedInput
