@@ -129,15 +129,9 @@ void ScriptedDevicesWalk::advance()
         }
         break;
     case Step::connect:
-        // A tap on each row, as the rider connects them; a row below the list's fold is scrolled
-        // to first (the trainer sorts after the vendors' trainers).
-        if (auto* trainerRow = row(trainer); !m_trainerTapped && trainerRow != nullptr) {
-            if (ScriptedInput::scrollIntoView(*m_window, *trainerRow)) {
-                ScriptedInput::click(*m_window, *trainerRow);
-                m_trainerTapped = true;
-            }
-        } else if (auto* strapRow = row(strap);
-                   m_trainerTapped && strapRow != nullptr && ScriptedInput::scrollIntoView(*m_window, *strapRow)) {
+        // A tap on each row, as the rider connects them.
+        if (auto* trainerRow = row(trainer), *strapRow = row(strap); trainerRow != nullptr && strapRow != nullptr) {
+            ScriptedInput::click(*m_window, *trainerRow);
             ScriptedInput::click(*m_window, *strapRow);
             m_step = Step::connected;
         }

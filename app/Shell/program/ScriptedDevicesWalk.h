@@ -61,7 +61,6 @@ private:
     std::shared_ptr<VexloConnDevice::DeviceManager> m_manager;
     QDir m_folder;
     Step m_step = Step::openDevices;
-    bool m_trainerTapped = false;
     bool m_started = false;
     QTimer m_poll;
     QElapsedTimer m_stepTime;
