@@ -3,10 +3,15 @@
 option(VEXLO_WERROR "Treat warnings as errors" OFF)
 set(VEXLO_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, 'address;undefined' or 'thread'")
 
+# ccache keeps its cache outside the checkout (its own default folder, or CCACHE_DIR). Paths under
+# the source folder are hashed relative to it and the working folder is left out of the hash, so a
+# build in another clone (CI's, a worktree) reuses what this one compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(_vexlo_ccache ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_vexlo_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_vexlo_ccache})
 endif()
 
 add_library(vexlo_warnings INTERFACE)

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "LaterTurn.h"
+#include "DispatchQt/LaterTurn.h"
 #include "NormalAppViewModel.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<LoadAppContentViewModel*> m_self;
     Content m_content = Content::launch;
     bool m_isLaunchFinished = false;
-    LaterTurn m_contentRefresh;
+    DispatchQt::LaterTurn m_contentRefresh;
 };
 
 } // namespace VexloShell

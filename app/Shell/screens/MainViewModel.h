@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "LaterTurn.h"
+#include "DispatchQt/LaterTurn.h"
 #include "Reactive/CancellableSet.h"
 
 namespace Dispatch {
@@ -61,7 +61,7 @@ private:
     QString m_content = QStringLiteral("loading");
     QString m_storeError;
     QString m_networkMessage;
-    LaterTurn m_refresh;
+    DispatchQt::LaterTurn m_refresh;
 };
 
 } // namespace VexloShell

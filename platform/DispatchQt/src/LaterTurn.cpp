@@ -1,14 +1,16 @@
-#include "LaterTurn.h"
+#include "DispatchQt/LaterTurn.h"
 
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
 
-namespace VexloShell {
+namespace DispatchQt {
 
 LaterTurn::LaterTurn(Dispatch::Scheduler& main, std::function<void()> action)
     : m_main(main), m_state(std::make_shared<State>(State{std::move(action)}))
 {}
+
+LaterTurn::~LaterTurn() = default;
 
 void LaterTurn::request()
 {
@@ -24,4 +26,4 @@ void LaterTurn::request()
     });
 }
 
-} // namespace VexloShell
+} // namespace DispatchQt
