@@ -65,12 +65,15 @@ function(vexlo_label_target label target)
 endfunction()
 
 # vexlo_add_test(<target> LABEL <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...]
-#                [TIMEOUT seconds] [NO_MAIN] [SERIAL])
+#                [TIMEOUT seconds] [COST seconds] [NO_MAIN] [SERIAL])
 # SERIAL runs each case alone (screens that take the display's focus).
+# COST is about how long one case takes (seconds, from a real run: scripts/test-times lists the
+# longest); ctest starts the costliest first, so a long case does not begin last and stretch the
+# run. ctest learns the costs itself in a build folder it has run in before, but CI's is new.
 # A GoogleTest program; every test case becomes one CTest test labelled <label>, so
 # `ctest -L <label>` runs one library's or feature's suite.
 function(vexlo_add_test target)
-  cmake_parse_arguments(ARG "NO_MAIN;SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN;SERIAL" "LABEL;TIMEOUT;COST" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "vexlo_add_test(${target}) needs a LABEL")
   endif()
@@ -86,6 +89,9 @@ function(vexlo_add_test target)
   set(properties LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT})
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(ARG_COST)
+    list(APPEND properties COST ${ARG_COST})
   endif()
   if(ARG_ENVIRONMENT)
     # Test properties flatten lists, so the variables travel on the launcher instead; it is used
