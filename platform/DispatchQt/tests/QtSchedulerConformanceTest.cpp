@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "SchedulerConformance.h"
@@ -19,11 +20,15 @@ public:
     bool runUntil(const Journal::Condition& done) override
     {
         const QDeadlineTimer deadline(std::chrono::seconds(20));
+        // Wakes the blocked loop to look at the deadline (processEvents with a time limit would
+        // drop WaitForMoreEvents and spin).
+        QTimer wake;
+        wake.start(100);
         while (!done(m_journal.entries())) {
             if (deadline.hasExpired()) {
                 return false;
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return true;
     }

@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
@@ -45,15 +46,19 @@ constexpr const char* kRider = "rider@vexlo.test";
 constexpr const char* kRiderPassword = "rider-password";
 const std::filesystem::path kScreenshots = VEXLO_SIGNIN_SCREENSHOTS;
 
-// Turns Qt's loop (and with it the main queue) until `done` holds; false after `bound`.
+// Turns Qt's loop (and with it the main queue) until `done` holds; false after `bound`. Between
+// turns it waits for the next event (a short timer wakes it for changes no event announces)
+// instead of spinning.
 bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30))
 {
     QDeadlineTimer deadline(bound);
+    QTimer wake;
+    wake.start(10);
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -155,12 +160,12 @@ protected:
         }
         ASSERT_EQ(field->property("text").toString(), before + text);
     }
-    // Lets animations and the video settle, then saves the window.
+    // Waits for the panels' move to end and the intro video's first picture, then saves the window.
     void screenshot(const char* name)
     {
-        // The panels' move has ended.
         ASSERT_TRUE(waitUntil([&] { return find("entryPanel")->width() == (m_model->showLogin() ? 960 : 1440); }));
-        waitUntil([] { return false; }, std::chrono::seconds(1));
+        ASSERT_TRUE(waitUntil([&] { return m_introVideo->property("readyForDisplay").toBool(); }))
+            << "the intro video showed no picture";
         std::filesystem::create_directories(kScreenshots);
         const QImage image = m_window->grabWindow();
         ASSERT_FALSE(image.isNull());

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
@@ -23,16 +24,29 @@ using VexloApiUser::WebAuthenticationSessionError;
 
 namespace {
 
+// Turns Qt's loop until `done` holds; false after `bound`. Between turns it waits for the next
+// event (a short timer wakes it for changes no event announces) instead of spinning.
 bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(60))
 {
     QDeadlineTimer deadline(bound);
+    QTimer wake;
+    wake.start(10);
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Runs the main queue until everything on it now has run, and what that posted in turn.
+bool drainMainQueue()
+{
+    bool drained = false;
+    Dispatch::DispatchQueue::main().async(
+        [&drained] { Dispatch::DispatchQueue::main().async([&drained] { drained = true; }); });
+    return waitUntil([&] { return drained; });
 }
 
 struct Outcome {
@@ -144,7 +158,8 @@ TEST_F(WebSessionTest, CancelReportsOnceAndALaterCancelNothing)
     session->cancel();
     ASSERT_TRUE(waitUntil([&] { return m_outcome.calls > 0; }));
     session.reset();
-    waitUntil([] { return false; }, std::chrono::seconds(1));
+    // A second report could only come from the main queue, where the first one came from.
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(m_outcome.calls, 1);
     EXPECT_EQ(m_outcome.error->code, WebAuthenticationSessionError::Code::canceledLogin);
 }

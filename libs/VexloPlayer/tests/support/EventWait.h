@@ -6,21 +6,24 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace VexloPlayer::testing {
 
-/// Runs the event loop until `condition` holds or `bound` has passed; true when it held. It
-/// waits on events (each turn blocks until something happens), it never sleeps.
+/// Runs the event loop until `condition` holds or `bound` has passed; true when it held. Each turn
+/// blocks until something happens (a short timer wakes it for changes no event announces); it
+/// neither sleeps nor spins. (processEvents with a time limit would drop WaitForMoreEvents.)
 inline bool waitUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds bound = std::chrono::seconds(20))
 {
     QDeadlineTimer deadline(bound);
+    QTimer wake;
+    wake.start(10);
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                        static_cast<int>(std::min<qint64>(deadline.remainingTime(), 100)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
