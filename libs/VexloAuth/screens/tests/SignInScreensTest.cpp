@@ -164,8 +164,11 @@ protected:
     void screenshot(const char* name)
     {
         ASSERT_TRUE(waitUntil([&] { return find("entryPanel")->width() == (m_model->showLogin() ? 960 : 1440); }));
-        ASSERT_TRUE(waitUntil([&] { return m_introVideo->property("readyForDisplay").toBool(); }))
-            << "the intro video showed no picture";
+        ASSERT_TRUE(waitUntil([&] {
+            auto* shown = find("introVideo");
+            auto* video = shown ? qvariant_cast<QQuickItem*>(shown->property("item")) : nullptr;
+            return video && video->property("readyForDisplay").toBool();
+        })) << "the intro video showed no picture";
         std::filesystem::create_directories(kScreenshots);
         const QImage image = m_window->grabWindow();
         ASSERT_FALSE(image.isNull());
