@@ -179,6 +179,12 @@ std::string Device::getBtleId() const
     return m_btleId;
 }
 
+void Device::expectBtle(std::string btleId)
+{
+    std::lock_guard guard(m_mutex);
+    m_btleId = lowercaseIdentifier(btleId);
+}
+
 std::string Device::getBtleName() const
 {
     std::lock_guard guard(m_mutex);

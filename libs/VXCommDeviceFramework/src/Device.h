@@ -149,6 +149,8 @@ public:
     /// A restored device expects a report from this radio: a failure on another radio is not
     /// reported while one is pending.
     void addPendingProtocol(CommsProtocolId protocol);
+    /// A restored record's Bluetooth LE identifier: the side is expected, not yet there.
+    void expectBtle(std::string btleId);
     [[nodiscard]] std::string getBtleId() const;
     [[nodiscard]] std::string getBtleName() const;
 

@@ -111,6 +111,8 @@ void DeviceManager::addDevice(const std::string& identifier, const std::string& 
         std::lock_guard guard(m_lock);
         if (const auto known = m_btleHandles.find(lowered); known != m_btleHandles.end()) {
             device = m_devices.at(known->second).get();
+            // A restored record only expects its Bluetooth side; the peripheral brings it.
+            merged = !device->hasProtocol(PROTOCOL_BTLE);
         } else {
             const int derived = handleFromBtleIdentifier(lowered);
             const auto existing = m_devices.find(derived);
@@ -159,42 +161,45 @@ void DeviceManager::addDevice(const std::string& identifier, const std::string& 
     setCustomParameters(*device);
 }
 
+DeviceManager::AntRecord DeviceManager::findOrCreateAnt(int networkKey, int radioFrequency, int deviceType,
+                                                        int deviceNumber)
+{
+    std::lock_guard guard(m_lock);
+    if (const auto known = m_antHandles.find(deviceNumber); known != m_antHandles.end()) {
+        return {m_devices.at(known->second).get(), false};
+    }
+    int handle = deviceNumber & kMaxHandle;
+    const auto existing = m_devices.find(handle);
+    if (existing != m_devices.end() && !m_reassigned.contains(handle) && !existing->second->hasProtocol(PROTOCOL_ANT)) {
+        m_antHandles.emplace(deviceNumber, handle);
+        return {existing->second.get(), false};
+    }
+    if (existing != m_devices.end() || handle == kReservedWatchHandle) {
+        handle = nextFreeHandleLocked(handle);
+        if (handle < 0) {
+            logError("No free device handle for ANT device {:04x}", deviceNumber);
+            return {};
+        }
+        m_reassigned.insert(handle);
+    }
+    logDebug("New ANT device[{}]: {:04x} [{:02x}]", m_devices.size(), deviceNumber, deviceType);
+    auto fresh = std::make_unique<Device>(deviceType, deviceNumber, networkKey, radioFrequency, handle, m_helper);
+    Device* device = fresh.get();
+    m_devices.emplace(handle, std::move(fresh));
+    m_antHandles.emplace(deviceNumber, handle);
+    return {device, true};
+}
+
 void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType, int deviceNumber)
 {
-    Device* device = nullptr;
-    bool created = false;
-    {
-        std::lock_guard guard(m_lock);
-        if (const auto known = m_antHandles.find(deviceNumber); known != m_antHandles.end()) {
-            device = m_devices.at(known->second).get();
-        } else {
-            int handle = deviceNumber & kMaxHandle;
-            const auto existing = m_devices.find(handle);
-            if (existing != m_devices.end() && !m_reassigned.contains(handle) &&
-                !existing->second->hasProtocol(PROTOCOL_ANT)) {
-                device = existing->second.get();
-            } else {
-                if (existing != m_devices.end() || handle == kReservedWatchHandle) {
-                    handle = nextFreeHandleLocked(handle);
-                    if (handle < 0) {
-                        logError("No free device handle for ANT device {:04x}", deviceNumber);
-                        return;
-                    }
-                    m_reassigned.insert(handle);
-                }
-                logDebug("New ANT device[{}]: {:04x} [{:02x}]", m_devices.size(), deviceNumber, deviceType);
-                auto fresh =
-                    std::make_unique<Device>(deviceType, deviceNumber, networkKey, radioFrequency, handle, m_helper);
-                device = fresh.get();
-                m_devices.emplace(handle, std::move(fresh));
-                created = true;
-            }
-            m_antHandles.emplace(deviceNumber, device->getHandler());
-        }
+    const auto [device, created] = findOrCreateAnt(networkKey, radioFrequency, deviceType, deviceNumber);
+    if (device == nullptr) {
+        return;
     }
     if (created) {
         device->setRssi(0);
     } else {
+        // The stack states the device's identity: it is taken even when the record is ANT already.
         device->initAntDevice(deviceType, deviceNumber, networkKey, radioFrequency);
         device->notifyUser();
     }
@@ -204,20 +209,21 @@ void DeviceManager::addDevice(int networkKey, int radioFrequency, int deviceType
 
 void DeviceManager::addDevice(int networkKey, int radioFrequency, const ANTMsg& message)
 {
-    addDevice(networkKey, radioFrequency, message.deviceType(), message.deviceNumber());
-    Device* device = nullptr;
-    {
-        std::lock_guard guard(m_lock);
-        if (const auto known = m_antHandles.find(message.deviceNumber()); known != m_antHandles.end()) {
-            if (const auto found = m_devices.find(known->second); found != m_devices.end()) {
-                device = found->second.get();
-            }
-        }
+    const auto [device, created] =
+        findOrCreateAnt(networkKey, radioFrequency, message.deviceType(), message.deviceNumber());
+    if (device == nullptr) {
+        return;
     }
-    if (device != nullptr) {
-        device->setRssi(message.rssi());
-        device->incomingMsg(message);
+    // Only a known record that first gains ANT changes here; a broadcast of an ANT device is news
+    // of its values, not of the device.
+    if (!created && !device->hasProtocol(PROTOCOL_ANT)) {
+        device->initAntDevice(message.deviceType(), message.deviceNumber(), networkKey, radioFrequency);
+        device->notifyUser();
     }
+    device->setRssi(message.rssi());
+    device->incomingMsg(message);
+    device->showPresence(false);
+    setCustomParameters(*device);
 }
 
 Device* DeviceManager::restoreDevice(const nlohmann::json& record)
@@ -280,8 +286,9 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
     std::string lowered;
     if (btle) {
         lowered = lowercaseIdentifier(std::get<0>(*btle));
-        // The peripheral object comes back when the stack retrieves or discovers it again.
-        fresh->initBtleDevice(lowered, nullptr);
+        // Only expected: the Bluetooth side returns with the peripheral, when the stack retrieves
+        // or discovers it again. Setting it up here would connect to a bike that only advertises.
+        fresh->expectBtle(lowered);
         fresh->setAdvertising(std::get<1>(*btle));
         fresh->setName(std::get<2>(*btle));
         if (std::get<1>(*btle)) {

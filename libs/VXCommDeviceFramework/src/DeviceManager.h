@@ -88,6 +88,12 @@ private:
     [[nodiscard]] std::vector<Device*> devicesLocked() const;
     [[nodiscard]] std::vector<Device*> allDevices() const;
     [[nodiscard]] int nextFreeHandleLocked(int from) const;
+    struct AntRecord {
+        Device* device = nullptr; ///< null when no handle was free
+        bool created = false;
+    };
+    /// The record of ANT device `deviceNumber`, registered now when the registry has none.
+    AntRecord findOrCreateAnt(int networkKey, int radioFrequency, int deviceType, int deviceNumber);
     void clearCustomParameters();
     void applyBtleParameters(const std::string& text);
 

@@ -412,7 +412,8 @@ std::string VXCommDevice::saveUserPreferences()
                 }
             }
         }
-        if (device->hasProtocol(PROTOCOL_BTLE)) {
+        // A restored record whose peripheral has not been seen again keeps its Bluetooth piece.
+        if (device->hasProtocol(PROTOCOL_BTLE) || !device->getBtleId().empty()) {
             protocols["BTLE"] = {
                 {"id", device->getBtleId()}, {"advertising", device->isAdvertising()}, {"name", device->getBtleName()}};
         }

@@ -11,7 +11,6 @@ namespace VXCommDeviceFramework {
 
 namespace {
 constexpr int kEliteNetwork = 3;
-constexpr float kKmhPerMs = 3.6F;
 } // namespace
 
 void EliteTrainer::incomingAntMsg(const ANTMsg& msg)
@@ -78,14 +77,12 @@ void EliteTrainer::setSimulationParameters(UserConfig* config)
         sendResistance(config);
         return;
     }
-    // The wind-speed byte carries km/h offset by 127, as the FE-C wind page does; the setting is
-    // in m/s.
-    const float windKmh = config->getConfigValue(CONFIG_WIND_SPEED) * kKmhPerMs;
+    // The wind-speed byte is the setting offset by 127, in the setting's own unit.
     BTLEMsgElite command(CHAR_ELITE_TRAINER_BRAKE, BTLEMsgElite::kSimulation,
                          PayloadHelper::clampRound((config->getConfigValue(CONFIG_SLOPE) + 200) * 100, 0, 45000),
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_TRACK_RESISTANCE) / 0.00005F, 0, 254),
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_COEFFICIENT) * 100, 0, 186),
-                         PayloadHelper::clampRound(windKmh + 127, 0, 254),
+                         PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_SPEED) + 127, 0, 254),
                          PayloadHelper::clampRound(config->getConfigValue(CONFIG_WIND_DRAFTING) * 100, 0, 100));
     m_device->sendBTLEMsg(command);
 }

@@ -9,7 +9,6 @@
 
 #include "ANTDevice.h"
 #include "CommsLog.h"
-#include "PayloadHelper.h"
 #include "UserConfig.h"
 #include "profiles/BTLEMsgKinetic.h"
 
@@ -17,13 +16,19 @@ namespace VXCommDeviceFramework {
 
 namespace {
 
-/// Truncated toward zero within an unsigned 16-bit field (NaN gives 0).
-int truncated16(double value)
+/// Truncated toward zero, then held in its 16-bit field (NaN gives 0).
+int truncated16(double value, double low = 0.0, double high = 65535.0)
 {
     if (std::isnan(value)) {
         return 0;
     }
-    return static_cast<int>(std::clamp(value, 0.0, 65535.0));
+    return static_cast<int>(std::clamp(std::trunc(value), low, high));
+}
+
+/// The same in a signed 16-bit field.
+int truncatedSigned16(double value)
+{
+    return truncated16(value, -32768.0, 32767.0);
 }
 
 std::uint8_t freshSeed()
@@ -64,13 +69,12 @@ void KineticTrainer::setBasicResistance(UserConfig* config)
 
 void KineticTrainer::setSimulationMode(const UserConfig& config) const
 {
+    // Each value goes in its own unit, truncated: the trainer takes them unscaled.
     const float mass = config.getConfigValue(CONFIG_USER_WEIGHT) + config.getConfigValue(CONFIG_BIKE_WEIGHT);
-    send(BTLEMsgKinetic::kSimulation,
-         {truncated16(mass),
-          PayloadHelper::clampRound(config.getConfigValue(CONFIG_TRACK_RESISTANCE) * 10000.0F, 0, 65535),
-          PayloadHelper::clampRound(config.getConfigValue(CONFIG_WIND_COEFFICIENT) * 1000.0F, 0, 65535),
-          PayloadHelper::clampRound(config.getConfigValue(CONFIG_SLOPE) * 100.0F, -32768, 32767),
-          PayloadHelper::clampRound(config.getConfigValue(CONFIG_WIND_SPEED) * 100.0F, -32768, 32767)});
+    send(BTLEMsgKinetic::kSimulation, {truncated16(mass), truncated16(config.getConfigValue(CONFIG_TRACK_RESISTANCE)),
+                                       truncated16(config.getConfigValue(CONFIG_WIND_COEFFICIENT)),
+                                       truncatedSigned16(config.getConfigValue(CONFIG_SLOPE)),
+                                       truncatedSigned16(config.getConfigValue(CONFIG_WIND_SPEED))});
 }
 
 bool KineticTrainer::canBtleControlConfig(CommsConfigType config) const

@@ -1,5 +1,7 @@
 #include "profiles/VexloCorsaTrainer.h"
 
+#include <cmath>
+
 #include "ANTDevice.h"
 #include "ANTManufacturer.h"
 #include "CommsLog.h"
@@ -69,9 +71,11 @@ void VexloCorsaTrainer::sendCommand(int type, int value)
 
 void VexloCorsaTrainer::setSlope(UserConfig* config)
 {
-    // The field carries 0.01 %: the slope is scaled before it is rounded, so 3.6 % stays 3.6 %.
-    sendCommand(AntMsgVexloCorsa::kSlope, PayloadHelper::clampRound(config->getConfigValue(CONFIG_SLOPE) * 100.0F,
-                                                                    -kMaxSlope * 100.0F, kMaxSlope * 100.0F));
+    // The trainer takes whole percent in 0.01 % units: the slope is held at +-20 %, rounded by
+    // adding 0.5 and cutting toward zero (-3.6 % gives -3 %), then scaled.
+    const float slope = PayloadHelper::clamp(config->getConfigValue(CONFIG_SLOPE), -kMaxSlope, kMaxSlope);
+    const auto percent = static_cast<int>(std::trunc(slope + 0.5F));
+    sendCommand(AntMsgVexloCorsa::kSlope, percent * 100);
 }
 
 void VexloCorsaTrainer::setWindSpeed(UserConfig* config)

@@ -24,6 +24,7 @@ constexpr int kModeResistance = 3;
 
 VexloPrivateTrainer::VexloPrivateTrainer(ANTDevice* device) : ANTPlusTrainer(device)
 {
+    m_manufacturerId = kManufacturer;
     m_device->setGearsNumber(_gears_number);
 }
 

@@ -27,6 +27,8 @@ public:
     explicit VexloPrivateTrainer(ANTDevice* device);
 
     void incomingAntMsg(const ANTMsg& msg) override;
+    /// The maker (67) until a manufacturer page or value names another; the base's FE-C id is
+    /// the one this profile keeps.
     [[nodiscard]] int manufacturer() const override { return m_manufacturerId; }
 
     void setTargetPower(UserConfig* config) override;
@@ -68,7 +70,6 @@ private:
     [[nodiscard]] std::optional<ANTMsg> controlPage(int page, std::array<int, 6> tail, int mode) const;
     void manufacturerPage(const ANTMsg& msg);
 
-    int m_manufacturerId = kManufacturer;
     int m_modelNumber = 0;
 };
 

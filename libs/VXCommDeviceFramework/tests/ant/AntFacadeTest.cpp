@@ -171,9 +171,9 @@ TEST_F(AntFacadeTest, CorsaReportsItsPagesAndTakesItsOwnCommandPages)
     };
     comms->setConfigValue(CONFIG_SLOPE, -3.6F);
     advance(1000ms);
-    EXPECT_EQ(lastOfType(4), (SimulatedAntDevice::Page{0x04, guard[0], guard[1], guard[2], 0x01, 0x01, 0x68, 0x00}))
-        << "-3.6 % as 360 hundredths, sign byte 1";
-    EXPECT_NEAR(corsa->road().grade, -3.6, 1e-9);
+    EXPECT_EQ(lastOfType(4), (SimulatedAntDevice::Page{0x04, guard[0], guard[1], guard[2], 0x01, 0x01, 0x2C, 0x00}))
+        << "-3.6 % rounded to -3 %, as 300 hundredths, sign byte 1";
+    EXPECT_NEAR(corsa->road().grade, -3.0, 1e-9);
 
     comms->setConfigValue(CONFIG_TRACK_RESISTANCE, 0.005F);
     advance(1000ms);

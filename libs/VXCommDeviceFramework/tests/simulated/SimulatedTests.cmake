@@ -2,6 +2,7 @@
 vexlo_add_test(VXCommDeviceSimulatedTests
   LABEL VXCommDeviceFramework
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceManagerRadiosTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FitnessMachineTrainerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GattPayloadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SimulatedAdapterTest.cpp

@@ -59,9 +59,11 @@ TEST_F(EliteTrainerTest, CommandsFollowTheirByteTables)
         {"grade above +250 %", CONFIG_SLOPE, 260.0F, &EliteTrainer::setSlope, "02 C8 AF 50 1E 7F 64"},
         {"rolling beyond its byte", CONFIG_TRACK_RESISTANCE, 0.02F, &EliteTrainer::setRollingCoefficent,
          "02 C8 AF FE 1E 7F 64"},
-        // 5 m/s of head wind is 18 km/h: 127 + 18.
-        {"wind speed in km/h", CONFIG_WIND_SPEED, 5.0F, &EliteTrainer::setWindSpeed, "02 C8 AF FE 1E 91 64"},
-        {"tail wind", CONFIG_WIND_SPEED, -50.0F, &EliteTrainer::setWindSpeed, "02 C8 AF FE 1E 00 64"},
+        // The wind speed is offset by 127 with no unit conversion, and held in its byte.
+        {"head wind", CONFIG_WIND_SPEED, 5.0F, &EliteTrainer::setWindSpeed, "02 C8 AF FE 1E 84 64"},
+        {"tail wind", CONFIG_WIND_SPEED, -50.0F, &EliteTrainer::setWindSpeed, "02 C8 AF FE 1E 4D 64"},
+        {"tail wind below the byte", CONFIG_WIND_SPEED, -200.0F, &EliteTrainer::setWindSpeed, "02 C8 AF FE 1E 00 64"},
+        {"head wind above the byte", CONFIG_WIND_SPEED, 130.0F, &EliteTrainer::setWindSpeed, "02 C8 AF FE 1E FE 64"},
         {"target power clamped", CONFIG_TARGET_POWER, 4500.0F, &EliteTrainer::setTargetPower, "00 A0 0F"},
         {"basic resistance", CONFIG_BASIC_RESISTANCE, 250.0F, &EliteTrainer::setBasicResistance, "01 C8"},
         {"weights clamped", CONFIG_USER_WEIGHT, 180.0F, &EliteTrainer::setUserWeight, "96 0A",

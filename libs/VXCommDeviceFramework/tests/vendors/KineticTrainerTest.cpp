@@ -117,7 +117,9 @@ TEST_F(KineticTrainerTest, CommandsFollowTheirByteTable)
         void (KineticTrainer::*setter)(UserConfig*);
         std::vector<std::string> expected;
     };
-    const std::string simulation = "00 03 00 55 00 28 01 2C 01 E0 00 00";
+    // 85 kg and 4 % as they are; rolling 0.004 and wind coefficient 0.3 are truncated to 0 (no
+    // scaling).
+    const std::string simulation = "00 03 00 55 00 00 00 00 00 04 00 00";
     const std::vector<Case> cases{
         {"target power truncated", CONFIG_TARGET_POWER, 250.9F, &KineticTrainer::setTargetPower, {"00 00 00 FA"}},
         {"target power beyond its field",
@@ -132,7 +134,6 @@ TEST_F(KineticTrainerTest, CommandsFollowTheirByteTable)
          150.0F,
          &KineticTrainer::setBasicResistance,
          {"00 02 FF FF"}},
-        // 85 kg, rolling 0.004 as 40, wind coefficient 0.3 as 300, 4.8 % as 480: none becomes 0.
         {"slope", CONFIG_SLOPE, 4.8F, &KineticTrainer::setSlope, {simulation}},
         {"rider weight", CONFIG_USER_WEIGHT, 75.0F, &KineticTrainer::setUserWeight, {simulation}},
         {"bike weight", CONFIG_BIKE_WEIGHT, 10.0F, &KineticTrainer::setBikeWeigth, {simulation}},
@@ -143,17 +144,27 @@ TEST_F(KineticTrainerTest, CommandsFollowTheirByteTable)
          CONFIG_WIND_SPEED,
          -3.0F,
          &KineticTrainer::setWindSpeed,
-         {"00 03 00 55 00 28 01 2C 01 E0 FE D4"}},
-        {"downhill stays signed",
+         {"00 03 00 55 00 00 00 00 00 04 FF FD"}},
+        {"downhill truncated toward zero",
          CONFIG_SLOPE,
          -2.5F,
          &KineticTrainer::setSlope,
-         {"00 03 00 55 00 28 01 2C FF 06 FE D4"}},
+         {"00 03 00 55 00 00 00 00 FF FE FF FD"}},
         {"grade beyond its field",
          CONFIG_SLOPE,
-         400.0F,
+         40000.0F,
          &KineticTrainer::setSlope,
-         {"00 03 00 55 00 28 01 2C 7F FF FE D4"}},
+         {"00 03 00 55 00 00 00 00 7F FF FF FD"}},
+        {"total mass truncated",
+         CONFIG_USER_WEIGHT,
+         75.9F,
+         &KineticTrainer::setUserWeight,
+         {"00 03 00 55 00 00 00 00 7F FF FF FD"}},
+        {"whole coefficients go as they are",
+         CONFIG_WIND_COEFFICIENT,
+         2.7F,
+         &KineticTrainer::setAerodynamicCoefficent,
+         {"00 03 00 55 00 00 00 02 7F FF FF FD"}},
         {"wheel", CONFIG_WHEEL_DIAMETER, 0.7F, &KineticTrainer::setWheelDiameter, {}},
         {"gear ratio", CONFIG_GEAR_RATIO, 2.0F, &KineticTrainer::setGearRatio, {}},
     };

@@ -261,10 +261,10 @@ TEST_F(VendorFacadeTest, KineticTrainerIsReadAndSteeredThroughItsCipher)
     const auto simulation = trainer->commands().back();
     ASSERT_EQ(simulation.size(), 13U);
     EXPECT_EQ(Bytes(simulation.begin(), simulation.begin() + 2), (Bytes{0x00, 0x03}));
-    EXPECT_EQ(Bytes(simulation.begin() + 8, simulation.begin() + 10), (Bytes{0x01, 0x90})) << "4 % in 0.01 %";
+    EXPECT_EQ(Bytes(simulation.begin() + 8, simulation.begin() + 10), (Bytes{0x00, 0x04})) << "4 %, unscaled";
     EXPECT_EQ(trainer->mode(), TrainerModel::Mode::simulation);
-    EXPECT_NEAR(trainer->road().grade, 4.0, 0.01);
-    EXPECT_NEAR(trainer->road().rolling, 0.005, 1e-6) << "small coefficients are not sent as 0";
+    EXPECT_EQ(trainer->road().grade, 4.0);
+    EXPECT_EQ(trainer->road().rolling, 0.0) << "a coefficient below 1 is truncated to 0";
     EXPECT_EQ(trainer->refusedCommands(), 0);
 }
 

@@ -83,9 +83,12 @@ TEST_F(VexloCorsaTrainerTest, SimulationPagesCarryTheGuardAndBigEndianValues)
     config.setConfigValue(CONFIG_TRACK_RESISTANCE, 0.004F);
     stack.take();
     const std::vector<Case> cases{
-        // The slope is scaled to 0.01 % before it is rounded, and held at +-20 %.
-        {"slope -3.6 %", CONFIG_SLOPE, -3.6F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 01 01 68 00"}},
-        {"slope -3.4 %", CONFIG_SLOPE, -3.4F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 01 01 54 00"}},
+        // The slope is held at +-20 %, rounded to whole percent (0.5 added, cut toward zero),
+        // then sent in 0.01 % units.
+        {"slope -3.6 %", CONFIG_SLOPE, -3.6F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 01 01 2c 00"}},
+        {"slope -3.4 %", CONFIG_SLOPE, -3.4F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 01 00 c8 00"}},
+        {"slope 3.6 %", CONFIG_SLOPE, 3.6F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 00 01 90 00"}},
+        {"slope -0.4 % is level", CONFIG_SLOPE, -0.4F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 00 00 00 00"}},
         {"slope 27 % held at 20", CONFIG_SLOPE, 27.0F, &VexloCorsaTrainer::setSlope, {"04 0a 0b 0c 00 07 d0 00"}},
         {"wind 5 m/s", CONFIG_WIND_SPEED, 5.0F, &VexloCorsaTrainer::setWindSpeed, {"06 0a 0b 0c 00 00 12 00"}},
         {"wind -2.5 m/s (-9 km/h)",

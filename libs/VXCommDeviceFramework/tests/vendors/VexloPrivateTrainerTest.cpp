@@ -195,6 +195,19 @@ TEST_F(VexloPrivateTrainerTest, NotificationsReportValuesAndIdentity)
     EXPECT_TRUE(written().empty());
 }
 
+// The manufacturer a radio reports as values and the one a page carries are one and the same:
+// the profile answers with whatever it last learned, the maker until then.
+TEST_F(VexloPrivateTrainerTest, ManufacturerValuesAndPagesShareOneId)
+{
+    EXPECT_EQ(profile.manufacturer(), 67);
+    profile.incomingAntValue(ANT_VALUE_MODEL, 37);
+    EXPECT_EQ(device->manufacturer(), 67) << "a model alone is the maker's";
+    profile.incomingAntValue(ANT_VALUE_MANUFACTURER, 130);
+    profile.incomingAntValue(ANT_VALUE_MODEL, 50);
+    EXPECT_EQ(profile.manufacturer(), 130);
+    EXPECT_EQ(device->manufacturer(), 130);
+}
+
 TEST_F(VexloPrivateTrainerTest, FactoryChoosesTheProfile)
 {
     const auto kind = DevProfileFactory::getBTLEProfileId(SERVICE_VEXLO, CHAR_VEXLO_MAGNITUDE);

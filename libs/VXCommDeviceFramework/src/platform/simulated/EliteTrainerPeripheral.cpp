@@ -10,7 +10,6 @@ namespace {
 const std::string kService = "{347b0001-7635-408b-8918-8ff3949ce592}";
 const std::string kBrake = "{347b0010-7635-408b-8918-8ff3949ce592}";
 const std::string kWeight = "{347b0018-7635-408b-8918-8ff3949ce592}";
-constexpr double kKmhPerMs = 3.6;
 } // namespace
 
 EliteTrainerPeripheral::EliteTrainerPeripheral(Advertisement advertisement, const Information& information,
@@ -76,7 +75,7 @@ bool EliteTrainerPeripheral::brake(const std::vector<std::uint8_t>& bytes)
             road.grade = (bytes[1] | (bytes[2] << 8)) * 0.01 - 200.0;
             road.rolling = bytes[3] * 5e-5;
             road.windCoefficient = bytes[4] * 0.01;
-            road.windSpeed = (bytes[5] - 127) / kKmhPerMs;
+            road.windSpeed = bytes[5] - 127;
             road.drafting = bytes[6] * 0.01;
         });
         return true;

@@ -186,10 +186,11 @@ bool KineticTrainerPeripheral::apply(const std::vector<std::uint8_t>& plain)
         }
         m_model.setWeights(word(plain, 2), 0);
         TrainerModel::Road road = m_model.road();
-        road.rolling = word(plain, 4) / 10000.0;
-        road.windCoefficient = word(plain, 6) / 1000.0;
-        road.grade = signedWord(plain, 8) / 100.0;
-        road.windSpeed = signedWord(plain, 10) / 100.0;
+        // Whole units, as the trainer takes them.
+        road.rolling = word(plain, 4);
+        road.windCoefficient = word(plain, 6);
+        road.grade = signedWord(plain, 8);
+        road.windSpeed = signedWord(plain, 10);
         m_model.setRoad(road);
         return true;
     }
