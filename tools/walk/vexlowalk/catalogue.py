@@ -39,7 +39,8 @@ def walk(session):
     print("-- the catalogue, scrolled to its third page with the arrow keys", flush=True)
     tree.press(screens.sidebar_row(program, "listofclass"))
     first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
-    tree.focus(first)
+    # The grid moves its current cell with the arrow keys and scrolls with it.
+    tree.focus(first, confirmed=False)
 
     def third_page():
         if any(page == "3" for page, _ in class_list_queries(service)):

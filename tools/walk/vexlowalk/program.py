@@ -14,8 +14,10 @@ EXIT_SECONDS = 120
 class Program:
     """One run of the program; `name` names its log files under `work`."""
 
-    def __init__(self, binary, work, name, arguments=(), environment=None):
+    def __init__(self, binary, work, name, strings, arguments=(), environment=None):
+        """`strings` is the program's string table (its menus' names)."""
         self.name = name
+        self.strings = strings
         self.log = os.path.join(work, f"{name}.log")
         with open(self.log, "wb") as output:
             self.process = subprocess.Popen([binary, *arguments], stdout=output, stderr=subprocess.STDOUT,
@@ -39,8 +41,8 @@ class Program:
     def quit(self):
         """File, then Quit, from the window's own menu row; the program must end with status 0."""
         window = self.window()
-        tree.press(tree.wait_for(window, tree.BUTTON, "File"))
-        tree.press(tree.wait_for(self.app, tree.MENU_ITEM, "Quit"))
+        tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), self.strings("shell", "menu_file")))
+        tree.press(tree.wait_for(self.app, tree.MENU_ITEM, self.strings("shell", "menu_quit")))
         self.expect_exit(0)
 
     def expect_exit(self, status):
@@ -62,6 +64,6 @@ class Program:
             return "".join(log.readlines()[-lines:])
 
 
-def launch(binary, work, name, arguments=(), environment=None):
+def launch(binary, work, name, strings, arguments=(), environment=None):
     """Starts the program with `arguments` (a link, for a later launch)."""
-    return Program(binary, work, name, arguments, environment)
+    return Program(binary, work, name, strings, arguments, environment)

@@ -4,7 +4,6 @@ check that every control on a screen has a name, and the program's end."""
 import pyatspi
 
 from . import tree
-from .strings import Strings
 from .wait import WalkFailure, held, until
 
 # The local service's fixture rider.
@@ -19,7 +18,7 @@ CONTROLS = (tree.BUTTON, tree.TEXT_FIELD, tree.PASSWORD, tree.LIST_ITEM, tree.ME
 class Screens:
     def __init__(self, session):
         self.session = session
-        self.text = Strings(session.source)
+        self.text = session.text
 
     def sidebar_row(self, program, key):
         return tree.wait_for(program.window(), tree.LIST_ITEM, self.text("shell", f"sidebar_{key}"))
@@ -37,7 +36,7 @@ class Screens:
         self.sidebar_row(program, "listofclass")
         return program.window()
 
-    def sign_in(self, program, pictures_at):
+    def sign_in(self, program, pictures_at, check_tab_order=False):
         """From the start screens: the form opened, the fixture rider typed in, signed in; the
         sign-in screen is pictured as `<pictures_at>/signIn`."""
         window = program.window()
@@ -45,6 +44,8 @@ class Screens:
         entry = tree.wait_for(window, tree.BUTTON, log_in)
         held(lambda: tree.find(window, tree.BUTTON, log_in), "sign-in screen at rest")
         self.session.pictures.take(f"{pictures_at}/signIn")
+        if check_tab_order:
+            self.expect_tab_order(program, "the sign-in screen", [log_in, self.text("auth", "main_register_button_text")])
         tree.press(entry)
         user = tree.wait_for(window, tree.TEXT_FIELD, self.text("auth", "login_username_field_text"))
         tree.type_text(user, RIDER)
@@ -53,6 +54,30 @@ class Screens:
         password = tree.wait_for(group, tree.PASSWORD)
         tree.type_text(password, RIDER_PASSWORD)
         tree.press(tree.wait_for(window, tree.BUTTON, self.text("auth", "login_login_button_text"), enabled=True))
+
+    def expect_tab_order(self, program, where, expected):
+        """Tab, pressed again and again, reaches the controls named `expected` one after another."""
+        window = program.window()
+        reached = []
+        previous = None
+        for _ in range(len(expected) * 3 + 4):
+            tree.press_key("Tab")
+
+            def moved():
+                node = tree.focused(window)
+                return node if node is not None and tree.name_of(node) != previous else None
+
+            try:
+                node = until(moved, "the focus moving on Tab", 10)
+            except WalkFailure:
+                # It stays where it is (one control, or the end of a chain).
+                node = tree.focused(window)
+            previous = tree.name_of(node) if node is not None else None
+            reached.append(previous)
+        for start in range(len(reached) - len(expected) + 1):
+            if reached[start:start + len(expected)] == expected:
+                return
+        raise WalkFailure(f"at {where} Tab does not reach {expected} in order (it reaches {reached})")
 
     def expect_named(self, program, where):
         """Every control shown has an accessible name."""

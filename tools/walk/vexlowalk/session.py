@@ -7,6 +7,7 @@ import sys
 from . import program, tree
 from .screen import Pictures
 from .service import Service
+from .strings import Strings
 
 
 class Session:
@@ -16,6 +17,7 @@ class Session:
         self.work = os.environ["VEXLO_WORK"]
         self.port = int(os.environ["VEXLO_PORT"])
         self.pictures = Pictures(folder)
+        self.text = Strings(self.source)
         self.service = None
         self.programs = []
         self._closing = []
@@ -37,8 +39,8 @@ class Session:
     def launch(self, name, arguments=(), environment=None):
         """The program, started with `arguments` and `environment` added to the session's;
         `name` names its log."""
-        started = program.launch(os.path.join(self.binaries, "VexloDezedoz"), self.work, name, arguments,
-                                 environment)
+        started = program.launch(os.path.join(self.binaries, "VexloDezedoz"), self.work, name, self.text,
+                                 arguments, environment)
         self.programs.append(started)
         return started
 

@@ -28,8 +28,8 @@ def walk(session):
     greeting = text("shell", "launch_greeting")
     tree.wait_for(program.window(), tree.LABEL, greeting)
     session.pictures.take("first-start/launch")
-    screens.sign_in(program, "first-start")
-    window = screens.main_bar(program)
+    screens.sign_in(program, "first-start", check_tab_order=True)
+    screens.main_bar(program)
     held(lambda: screens.sidebar_row(program, "listofclass"), "main bar at rest")
     session.pictures.take("first-start/mainBar")
     screens.expect_named(program, "the main bar")
@@ -49,12 +49,15 @@ def walk(session):
 
     held(main_bar_without_sign_in, "main bar after the restart")
     session.pictures.take("restart/mainBar")
+    screens.expect_tab_order(program, "the main bar", [
+        text("shell", "sidebar_listofclass"), text("shell", "sidebar_devices"), text("shell", "sidebar_toggle"),
+        "sort by"])
     program.quit()
 
     print("-- the running program: its Help menu, then links handed over by later launches", flush=True)
     running = session.launch("running")
     window = screens.main_bar(running)
-    tree.press(tree.wait_for(window, tree.BUTTON, text("shell", "menu_help")))
+    tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), text("shell", "menu_help")))
     entries = until(lambda: _menu_entries(running), "the Help menu's entries")
     expected = [text("shell", "configuration_feedback"), "-", text("shell", "configuration_privacy_policy"),
                 text("shell", "configuration_terms_conditions")]

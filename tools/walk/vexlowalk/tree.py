@@ -7,6 +7,7 @@ from .wait import WalkFailure, until
 
 # Roles by the names the walks use.
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
+MENU_BUTTON = pyatspi.ROLE_PUSH_BUTTON_MENU
 TEXT_FIELD = pyatspi.ROLE_ENTRY
 PASSWORD = pyatspi.ROLE_PASSWORD_TEXT
 LABEL = pyatspi.ROLE_LABEL
@@ -39,9 +40,11 @@ def application(pid, seconds=120):
     return until(find, f"accessible application of process {pid}", seconds)
 
 
-def showing(node):
+def shown(node):
+    """Visible: a hidden item and all it holds are left out. (A row scrolled out of its list's
+    view is still visible, only not showing: it is still found, and pressed through its action.)"""
     states = _safe(lambda: node.getState())
-    return states is not None and states.contains(pyatspi.STATE_SHOWING)
+    return states is not None and states.contains(pyatspi.STATE_VISIBLE)
 
 
 def walk(root, visit, depth=0):
@@ -50,7 +53,7 @@ def walk(root, visit, depth=0):
         return False
     for index in range(_safe(lambda: root.childCount, 0)):
         child = _safe(lambda: root.getChildAtIndex(index))
-        if child is None or not showing(child):
+        if child is None or not shown(child):
             continue
         if visit(child) or walk(child, visit, depth + 1):
             return True
@@ -65,12 +68,19 @@ def role_of(node):
     return _safe(lambda: node.getRole())
 
 
+def _role_matches(node, role):
+    """`role` is a role, a tuple of roles, or None for any."""
+    if role is None:
+        return True
+    return role_of(node) in role if isinstance(role, tuple) else role_of(node) == role
+
+
 def find_all(root, role=None, name=None, contains=None):
     """Every shown node of `role` (any when None) named `name` exactly or containing `contains`."""
     found = []
 
     def visit(node):
-        if role is not None and role_of(node) != role:
+        if not _role_matches(node, role):
             return False
         label = name_of(node)
         if (name is None or label == name) and (contains is None or contains in label):
@@ -86,7 +96,7 @@ def find(root, role=None, name=None, contains=None):
     found = []
 
     def visit(node):
-        if role is not None and role_of(node) != role:
+        if not _role_matches(node, role):
             return False
         label = name_of(node)
         if (name is None or label == name) and (contains is None or contains in label):
@@ -139,12 +149,14 @@ def press(node):
     raise WalkFailure(f"{describe(node)} has no press action (actions: {names})")
 
 
-def focus(node):
-    """Gives `node` the keyboard focus through its component (as a screen reader moves focus)."""
+def focus(node, confirmed=True):
+    """Gives `node` the keyboard focus through its component (as a screen reader moves focus);
+    `confirmed`: waits until the node reports it (an item that is no input may not)."""
     component = _safe(lambda: node.queryComponent())
     if component is None or not component.grabFocus():
         raise WalkFailure(f"{describe(node)} does not take the focus")
-    until(lambda: has_state(node, pyatspi.STATE_FOCUSED), f"focus on {describe(node)}", 30)
+    if confirmed:
+        until(lambda: has_state(node, pyatspi.STATE_FOCUSED), f"focus on {describe(node)}", 30)
 
 
 def type_text(node, text):
@@ -169,6 +181,13 @@ def _keysym(character):
     # Latin-1 characters are their own keysyms; others map to 0x01000000 + code point.
     code = ord(character)
     return code if 0x20 <= code <= 0xFF else 0x01000000 + code
+
+
+def focused(root):
+    """The shown node under `root` that has the keyboard focus, or None."""
+    found = []
+    walk(root, lambda node: has_state(node, pyatspi.STATE_FOCUSED) and not found.append(node))
+    return found[0] if found else None
 
 
 def text_of(node):
@@ -198,7 +217,7 @@ def dump(root, limit=400):
         lines.append("  " * depth + describe(node) + (f" ({description})" if description else ""))
         for index in range(_safe(lambda: node.childCount, 0)):
             child = _safe(lambda: node.getChildAtIndex(index))
-            if child is not None and showing(child):
+            if child is not None and shown(child):
                 visit_at(child, depth + 1)
 
     visit_at(root, 0)
