@@ -8,7 +8,7 @@ from .wait import WalkFailure, until
 # Roles by the names the walks use.
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
 MENU_BUTTON = pyatspi.ROLE_PUSH_BUTTON_MENU
-TEXT_FIELD = pyatspi.ROLE_ENTRY
+TEXT_FIELD = pyatspi.ROLE_TEXT
 PASSWORD = pyatspi.ROLE_PASSWORD_TEXT
 LABEL = pyatspi.ROLE_LABEL
 HEADING = pyatspi.ROLE_HEADING
