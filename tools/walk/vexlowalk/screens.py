@@ -15,6 +15,13 @@ CONTROLS = (tree.BUTTON, tree.TEXT_FIELD, tree.PASSWORD, tree.LIST_ITEM, tree.ME
             pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_LINK)
 
 
+def _is_control(node):
+    """A combo box's display field is the combo box's part, named by it: no control of its own."""
+    if tree.role_of(node) == tree.TEXT_FIELD and tree.role_of(tree.parent_of(node)) == pyatspi.ROLE_COMBO_BOX:
+        return False
+    return tree.role_of(node) in CONTROLS
+
+
 class Screens:
     def __init__(self, session):
         self.session = session
@@ -82,7 +89,6 @@ class Screens:
     def expect_named(self, program, where):
         """Every control shown has an accessible name."""
         unnamed = [tree.describe(node) for node in tree.find_all(program.window())
-                   if tree.role_of(node) in CONTROLS and tree.has_state(node, pyatspi.STATE_ENABLED)
-                   and not tree.name_of(node)]
+                   if _is_control(node) and tree.has_state(node, pyatspi.STATE_ENABLED) and not tree.name_of(node)]
         if unnamed:
             raise WalkFailure(f"controls without an accessible name at {where}: {unnamed}")

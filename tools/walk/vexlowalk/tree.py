@@ -64,6 +64,10 @@ def name_of(node):
     return _safe(lambda: node.name, "") or ""
 
 
+def parent_of(node):
+    return _safe(lambda: node.parent)
+
+
 def role_of(node):
     return _safe(lambda: node.getRole())
 
@@ -117,7 +121,9 @@ def wait_for(root, role=None, name=None, contains=None, seconds=None, enabled=Fa
             return None
         return node
 
-    what = f"{pyatspi.Role(role) if role is not None else 'node'} named {name or contains!r}"
+    roles = role if isinstance(role, tuple) else (role,)
+    kinds = " or ".join(str(pyatspi.Role(each)) for each in roles) if role is not None else "node"
+    what = f"{kinds} named {name or contains!r}"
     return until(ready, what) if seconds is None else until(ready, what, seconds)
 
 
