@@ -32,14 +32,15 @@ def walk(session):
 
     held(rows, "the trainer's and the strap's rows")
     session.pictures.take("devicesScanning")
-    # Pressed through their press action: a row needs no pointer, wherever the list shows it.
-    for row in rows():
-        tree.press(row)
-
     def linked(name):
         row = tree.find(window, tree.BUTTON, name)
         return row is not None and tree.description_of(row) == connected
 
+    # Pressed through their press action, one after the other as a rider taps them: a connected
+    # device's row moves to the rider's own devices, so the next row is found afresh.
+    for name in (TRAINER, STRAP):
+        tree.press(tree.wait_for(window, tree.BUTTON, name))
+        until(lambda: linked(name), f"{name} connected")
     held(lambda: linked(TRAINER) and linked(STRAP), "both devices connected")
     session.pictures.take("devicesConnected")
 

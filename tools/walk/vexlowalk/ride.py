@@ -10,8 +10,6 @@ import os
 import re
 import shutil
 import sqlite3
-import time
-
 import pyatspi
 
 from . import tree
@@ -84,20 +82,18 @@ def walk(session):
 
     held(ride_rows, "the trainer's and the strap's rows")
     session.pictures.take("devices")
-    pressed = {}
 
-    def all_connected():
-        rows = ride_rows() or []
-        waiting = [row for row in rows if tree.description_of(row) != connected]
-        now = time.monotonic()
-        for row in waiting:
-            # A row is pressed once, and again if its device has not connected 10 s later.
-            if now - pressed.get(tree.name_of(row), -1e9) > 10:
-                pressed[tree.name_of(row)] = now
-                tree.press(row)
-        return len(rows) >= 2 and not waiting
+    def linked(name):
+        row = tree.find(window, tree.BUTTON, name)
+        return row is not None and tree.description_of(row) == connected
 
-    held(all_connected, "the trainer and the strap connected", hold=1.5)
+    # One after the other, as a rider taps them: a connected device's row moves to the rider's
+    # own devices, so the next row is found afresh.
+    for name in sorted({tree.name_of(row) for row in ride_rows()}):
+        tree.press(tree.wait_for(window, tree.BUTTON, name))
+        until(lambda: linked(name), f"{name} connected")
+    held(lambda: all(linked(tree.name_of(row)) for row in ride_rows() or []), "the trainer and the strap connected",
+         hold=1.5)
     session.pictures.take("devices-connected")
 
     print("-- a class, its start", flush=True)
