@@ -113,9 +113,9 @@ def walk(session):
     session.pictures.take("loading")
     open_menu = text("workout", "workout_menu_open")
     close_menu = text("workout", "workout_menu_close")
-    # The countdown's figures, then the ride's menu button.
-    until(lambda: _countdown(window), "the countdown")
-    held(lambda: _countdown(window), "the countdown's second figure", hold=1.0)
+    # Pictured past its first figure, as a rider sees it (the first one fades in); it lasts a few
+    # seconds, so the walk takes what it finds from the second figure on.
+    until(lambda: _countdown(window) in ("2", "1", "Go"), "the countdown past its first figure")
     session.pictures.take("countdown")
     tree.wait_for(window, tree.BUTTON, open_menu, seconds=RIDE_SECONDS)
     next_block = text("workout", "workout_next_block_accessible").split("%")[0]
@@ -162,9 +162,9 @@ def _enabled(window, name):
 
 
 def _countdown(window):
-    """The countdown's figure while it shows."""
+    """The countdown's figure ("3", "2", "1", "Go") while it shows, else None."""
     for label in tree.find_all(window, tree.LABEL):
-        if tree.name_of(label).strip().isdigit():
+        if tree.name_of(label) in ("3", "2", "1", "Go"):
             return tree.name_of(label)
     return None
 
