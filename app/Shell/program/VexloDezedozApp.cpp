@@ -1,6 +1,5 @@
 #include "VexloDezedozApp.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -26,17 +25,10 @@
 #include "MainBarRows.h"
 #include "MainViewModel.h"
 #include "NormalAppViewModel.h"
-#include "ScriptedCatalogueWalk.h"
-#include "ScriptedDevicesWalk.h"
-#include "ScriptedMenu.h"
-#include "ScriptedRide.h"
-#include "ScriptedSignIn.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "Shell/IncomingLinkRouter.h"
-#include "StageRecorder.h"
 #include "SystemNetworkPath.h"
-#include "VXCommDeviceFramework/SimulatedBluetooth.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
@@ -61,15 +53,10 @@ std::pair<QString, quint16> serviceAddress()
     return {url.host(), static_cast<quint16>(port)};
 }
 
-/// The device library over the machine's radios, or over `radios` when given.
-std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBinding>
-deviceLibrary(const std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth>& radios)
+/// The device library over the machine's radios.
+std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBinding> deviceLibrary()
 {
-    VXCommDeviceFramework::VXCommDeviceOptions options;
-    if (radios) {
-        radios->configure(options);
-    }
-    return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
+    return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(VXCommDeviceFramework::VXCommDeviceOptions{});
 }
 
 /// The shell's string table, where the web links' addresses are; empty when it cannot be read.
@@ -92,8 +79,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
       m_client(std::make_shared<const VexloHttpFetcher::Client>(
           std::make_shared<VexloHttpFetcher::URLSession>(),
           std::make_shared<const VexloHttpFetcher::SystemReachability>())),
-      m_radios(ScriptedDevicesWalk::requested() ? VXCommDeviceFramework::SimulatedBluetooth::create(nullptr) : nullptr),
-      m_deviceManager(VexloConnDevice::DeviceManager::create(deviceLibrary(m_radios), main))
+      m_deviceManager(VexloConnDevice::DeviceManager::create(deviceLibrary(), main))
 {
     VexloContainers::AppContext::Dependencies dependencies;
     dependencies.client = m_client;
@@ -138,17 +124,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 VexloDezedozApp::~VexloDezedozApp()
 {
     // The window goes first: its bindings read the models.
-    m_catalogueWalk.reset();
-    m_devicesWalk.reset();
-    m_ride.reset();
-    m_menu.reset();
-    m_signIn.reset();
-    m_recorder.reset();
     m_engine.reset();
-    if (m_radios) {
-        // Nothing reports into the device library once it goes.
-        m_radios->shutdown();
-    }
 }
 
 bool VexloDezedozApp::load()
@@ -164,56 +140,6 @@ bool VexloDezedozApp::load()
     m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
     if (m_engine->rootObjects().isEmpty()) {
         return false;
-    }
-    const QString folder = qEnvironmentVariable("VEXLO_SCREENSHOTS");
-    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
-    if (!folder.isEmpty() && window != nullptr) {
-        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel,
-                                                     m_deeplinker, folder, qEnvironmentVariable("VEXLO_QUIT_AT"));
-        m_signIn = ScriptedSignIn::fromEnvironment(*window);
-        if (m_signIn) {
-            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_signIn.get(), [this](const QString& stage) {
-                if (stage == QStringLiteral("signIn")) {
-                    m_signIn->start();
-                }
-            });
-        }
-        if (m_radios) {
-            m_devicesWalk = std::make_unique<ScriptedDevicesWalk>(*window, m_radios, m_deviceManager, folder);
-            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_devicesWalk.get(),
-                             [this](const QString& stage) {
-                                 if (stage == QStringLiteral("mainBar")) {
-                                     m_devicesWalk->start();
-                                 }
-                             });
-        }
-        // The scripted ride starts from the main bar.
-        m_ride = ScriptedRide::fromEnvironment(*window);
-        if (m_ride) {
-            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_ride.get(), [this](const QString& stage) {
-                if (stage == QStringLiteral("mainBar")) {
-                    m_ride->start();
-                }
-            });
-        }
-        // The scripted catalogue walk starts from the main bar.
-        m_catalogueWalk = ScriptedCatalogueWalk::fromEnvironment(*window);
-        if (m_catalogueWalk) {
-            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_catalogueWalk.get(),
-                             [this](const QString& stage) {
-                                 if (stage == QStringLiteral("mainBar")) {
-                                     m_catalogueWalk->start();
-                                 }
-                             });
-        }
-        m_menu = ScriptedMenu::fromEnvironment(*window, folder);
-        if (m_menu) {
-            QObject::connect(m_recorder.get(), &StageRecorder::recorded, m_menu.get(), [this](const QString& stage) {
-                if (stage == QStringLiteral("mainBar")) {
-                    m_menu->start();
-                }
-            });
-        }
     }
     return true;
 }

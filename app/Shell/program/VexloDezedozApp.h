@@ -16,9 +16,6 @@ class AppContext;
 namespace VexloConnDevice {
 class DeviceManager;
 }
-namespace VXCommDeviceFramework {
-class SimulatedBluetooth;
-}
 namespace VexloAuth {
 class AuthScreenModel;
 }
@@ -32,13 +29,7 @@ class LinksMenuModel;
 class LoadAppContentViewModel;
 class MainViewModel;
 class NormalAppViewModel;
-class ScriptedCatalogueWalk;
-class ScriptedDevicesWalk;
-class ScriptedRide;
-class ScriptedMenu;
-class ScriptedSignIn;
 class ServiceProbePath;
-class StageRecorder;
 
 /// The program's object graph: the HTTP client, the device manager over the device library, the
 /// application context, the deep linker, the window's view models and the QML engine with the
@@ -63,8 +54,6 @@ public:
 private:
     Dispatch::Scheduler& m_main;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
-    /// The simulated radios the devices walk drops a link on; none otherwise.
-    std::shared_ptr<VXCommDeviceFramework::SimulatedBluetooth> m_radios;
     std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
     std::unique_ptr<VexloContainers::AppContext> m_appContext;
     VexloContainers::Deeplinker m_deeplinker;
@@ -73,12 +62,6 @@ private:
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
     std::unique_ptr<LinksMenuModel> m_linksModel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    std::unique_ptr<StageRecorder> m_recorder;
-    std::unique_ptr<ScriptedSignIn> m_signIn;
-    std::unique_ptr<ScriptedDevicesWalk> m_devicesWalk;
-    std::unique_ptr<ScriptedRide> m_ride;
-    std::unique_ptr<ScriptedMenu> m_menu;
-    std::unique_ptr<ScriptedCatalogueWalk> m_catalogueWalk;
 };
 
 } // namespace VexloShell

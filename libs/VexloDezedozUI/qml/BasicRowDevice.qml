@@ -18,6 +18,17 @@ Item {
 
     signal tapAction()
 
+    function tap() {
+        root.tapAnimation = true
+        root.tapAction()
+        if (!flashEnd.running)
+            flashEnd.start()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: Localization.localized(root.title, Localization.revision)
+    Accessible.onPressAction: root.tap()
+
     implicitHeight: 56
     implicitWidth: 360
     opacity: discovered ? 1.0 : 0.5
@@ -63,11 +74,6 @@ Item {
     }
 
     TapHandler {
-        onTapped: {
-            root.tapAnimation = true
-            root.tapAction()
-            if (!flashEnd.running)
-                flashEnd.start()
-        }
+        onTapped: root.tap()
     }
 }

@@ -14,6 +14,9 @@ Item {
 
     signal actionTriggered()
 
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.actionTriggered()
+
     implicitWidth: Geometry.scaled(size.width, 1.8)
     implicitHeight: Geometry.scaled(size.height, 1.8)
 

@@ -24,6 +24,10 @@ C.Button {
     }
 
     Component.onCompleted: refreshTitleLook()
+    // Under Qt 6.4 an assistive client's press reaches a button only through this handler; a
+    // disabled one ignores it, as it ignores a tap.
+    Accessible.name: Localization.localized(root.title, Localization.revision)
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     onClicked: {
         isSelected = !isSelected
         refreshTitleLook()

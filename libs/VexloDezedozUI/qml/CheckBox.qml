@@ -21,11 +21,19 @@ Item {
         foregroundColor: root.color
     }
 
+    function toggle() {
+        root.selected = !root.selected
+        root.toggled(root.selected)
+    }
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: root.selected
+    Accessible.onPressAction: root.toggle()
+    Accessible.onToggleAction: root.toggle()
+
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            root.selected = !root.selected
-            root.toggled(root.selected)
-        }
+        onClicked: root.toggle()
     }
 }

@@ -8,6 +8,9 @@ Item {
     property color color: "white"
     signal actionTriggered()
 
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.actionTriggered()
+
     implicitWidth: 24
     implicitHeight: 24
 

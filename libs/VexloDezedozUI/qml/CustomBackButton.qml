@@ -8,6 +8,10 @@ Item {
     property string text: ""
     signal actionTriggered()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text
+    Accessible.onPressAction: root.actionTriggered()
+
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
 

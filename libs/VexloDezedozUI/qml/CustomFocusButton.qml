@@ -18,6 +18,9 @@ C.Button {
     readonly property color fillColor: down ? Theme.opacity(Theme.primaryVexlo, 0.8) : Theme.clear
 
     text: key.length > 0 ? Localization.localized(key, Localization.revision) : ""
+    // Under Qt 6.4 an assistive client's press reaches a button only through this handler; a
+    // disabled one ignores it, as it ignores a tap.
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     padding: 0
     leftInset: 0
     rightInset: 0

@@ -14,6 +14,10 @@ Rectangle {
 
     signal actionTriggered()
 
+    Accessible.role: Accessible.Link
+    Accessible.name: Localization.localized(root.text, Localization.revision)
+    Accessible.onPressAction: root.actionTriggered()
+
     readonly property bool hasIcon: iconNamed !== undefined && iconNamed !== null
 
     implicitHeight: 60

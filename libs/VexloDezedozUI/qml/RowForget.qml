@@ -45,11 +45,20 @@ Item {
         foregroundColor: root.colorImage
     }
 
+    function toggle() {
+        root.selected = !root.selected
+        root.toggled(root.selected)
+    }
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: Localization.localized(root.title, Localization.revision)
+    Accessible.checkable: true
+    Accessible.checked: root.selected
+    Accessible.onPressAction: root.toggle()
+    Accessible.onToggleAction: root.toggle()
+
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            root.selected = !root.selected
-            root.toggled(root.selected)
-        }
+        onClicked: root.toggle()
     }
 }

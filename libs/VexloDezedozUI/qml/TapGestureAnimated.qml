@@ -13,6 +13,16 @@ Item {
 
     signal tapped()
 
+    function tap() {
+        root.pressed = true
+        root.pressed = false
+        pulse.restart()
+        root.tapped()
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.tap()
+
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
@@ -30,11 +40,6 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            root.pressed = true
-            root.pressed = false
-            pulse.restart()
-            root.tapped()
-        }
+        onClicked: root.tap()
     }
 }

@@ -4,8 +4,9 @@ import VexloDezedozUI
 // An editable field whose title sits inside it while it is empty and moves above the text, smaller,
 // once there is text. A password field carries an eye button that shows or hides the password.
 // A plain field sets `isEditing` while it has focus; a password field never writes it. The input
-// carries the title as its accessible name (a password input as a password edit), so screen
-// readers and walks over the accessibility tree find the field by its title.
+// carries the title as its accessible name, so screen readers and walks over the accessibility
+// tree find the field by its title. Qt 6.4 drops the name of a masked input: a password field is
+// a group named by the title around its unnamed input instead.
 Rectangle {
     id: root
 
@@ -24,6 +25,9 @@ Rectangle {
     radius: 8
     clip: true
     color: backgroundColor
+    Accessible.role: isPassword ? Accessible.Grouping : Accessible.NoRole
+    Accessible.name: isPassword ? Localization.localized(title, Localization.revision) : ""
+    Accessible.ignored: !isPassword
 
     Column {
         anchors.fill: parent
@@ -70,8 +74,7 @@ Rectangle {
                 showPassword: !root.isPassword || root.showPassword
                 onActiveFocusChanged: if (!root.isPassword) root.isEditing = activeFocus
                 Accessible.role: Accessible.EditableText
-                Accessible.name: Localization.localized(root.title, Localization.revision)
-                Accessible.passwordEdit: root.isPassword
+                Accessible.name: root.isPassword ? "" : Localization.localized(root.title, Localization.revision)
             }
         }
     }

@@ -28,6 +28,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: Localization.localized(root.model.text, Localization.revision)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Fonts.bodyS
             color: root.model.textColor
         }

@@ -22,6 +22,10 @@ C.Button {
     readonly property color currentBackground: down ? look.backgroundColorHighlighted : look.backgroundColor
 
     text: key.length > 0 ? Localization.localized(key, Localization.revision) : ""
+    // Under Qt 6.4 an assistive client's press reaches a button only through this handler; a
+    // disabled one ignores it, as it ignores a tap.
+    Accessible.name: text
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     font: look.textFont
     leftPadding: 8
     rightPadding: 8

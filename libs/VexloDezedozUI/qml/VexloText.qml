@@ -12,6 +12,8 @@ Text {
     property var arguments: []
 
     font: Fonts.textStyle(textStyle)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     // Qualified: a bare `arguments` in a binding is the binding function's own (empty) arguments.
     text: key.length > 0 ? Localization.localizedWith(key, vexloText.arguments, Localization.revision) : ""
 }

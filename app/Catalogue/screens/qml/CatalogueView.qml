@@ -74,6 +74,8 @@ Rectangle {
     GridView {
         id: grid
         objectName: "classGrid"
+        Accessible.role: Accessible.List
+        Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
         anchors.left: header.left
         anchors.right: header.right
         anchors.top: header.bottom

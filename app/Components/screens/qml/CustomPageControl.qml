@@ -24,6 +24,7 @@ Item {
         implicitHeight: 48
         focusPolicy: Qt.StrongFocus
         opacity: enabled ? 1 : 0.4
+        Accessible.onPressAction: arrow.clicked()
         background: Rectangle { radius: width / 2; color: Theme.primaryVexlo }
         contentItem: Text {
             text: arrow.glyph

@@ -18,6 +18,7 @@ C.AbstractButton {
     focusPolicy: Qt.StrongFocus
     padding: 0
     Accessible.name: text
+    Accessible.onPressAction: root.clicked()
     Accessible.checkable: true
     Accessible.checked: isSelected
 

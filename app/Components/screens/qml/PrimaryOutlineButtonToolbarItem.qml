@@ -18,6 +18,7 @@ C.AbstractButton {
     focusPolicy: Qt.StrongFocus
     padding: 0
     Accessible.name: Localization.localized(accessibleKey, Localization.revision)
+    Accessible.onPressAction: root.clicked()
 
     contentItem: OutlineStyle {
         foregroundColor: root.outlineColor

@@ -18,6 +18,7 @@ C.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: Localization.localized(accessibleKey, Localization.revision)
+    Accessible.onPressAction: root.clicked()
 
     contentItem: VexloImage {
         name: ComponentIcons.named(root.iconName)

@@ -40,8 +40,8 @@ Item {
         }
         onTapAction: root.tapped()
 
-        Accessible.role: Accessible.Button
-        Accessible.name: root.name
+        Accessible.description: root.connected ? Localization.localized("DEVICE.LIST.ROW.CONNECTED", Localization.revision)
+                                               : ""
     }
 
     BodyS {

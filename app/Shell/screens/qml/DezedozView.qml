@@ -81,6 +81,9 @@ Rectangle {
                         focusPolicy: Qt.StrongFocus
                         text: Localization.localized(root.rowTitleKey(modelData), Localization.revision)
                         Accessible.name: text
+                        Accessible.selectable: true
+                        Accessible.selected: highlighted
+                        Accessible.onPressAction: clicked()
                         onClicked: root.model.select(modelData)
                         // Drawn in the theme's colours: the style's own light row does not
                         // belong in the dark sidebar.
@@ -111,6 +114,7 @@ Rectangle {
                 objectName: "sidebarToggle"
                 text: "\u2630"
                 Accessible.name: Localization.localized("sidebar_toggle", Localization.revision)
+                Accessible.onPressAction: clicked()
                 onClicked: root.model.toggleSidebar()
             }
             // The selected row's view, made afresh on each showing with the row's kept screen

@@ -30,6 +30,7 @@ Rectangle {
         text: Localization.localized(key, Localization.revision)
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: text
+        Accessible.onPressAction: clicked()
         onClicked: menu.popup(title, 0, title.height)
         Keys.onDownPressed: menu.popup(title, 0, title.height)
         background: Rectangle {
@@ -48,6 +49,14 @@ Rectangle {
         id: entry
         objectName: "menuItem_" + text
         Accessible.name: text
+        // As a click: the entry's action (or its own handler) runs and the menu closes.
+        Accessible.onPressAction: {
+            if (entry.action)
+                entry.action.trigger(entry)
+            else
+                entry.triggered()
+            entry.menu.dismiss()
+        }
         background: Rectangle { color: entry.highlighted ? Theme.primaryVexlo : Theme.clear }
         contentItem: Text {
             text: entry.text

@@ -196,6 +196,8 @@ Item {
                 Text {
                     width: parent.width
                     text: Localization.localized(root.model.alertTitleKey, Localization.revision)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Fonts.headingXS
                     color: "white"
                     wrapMode: Text.WordWrap
@@ -204,6 +206,8 @@ Item {
                 Text {
                     width: parent.width
                     text: Localization.localized(root.model.alertMessageKey, Localization.revision)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Fonts.bodyM
                     color: Theme.opacity(Theme.white, 0.6)
                     wrapMode: Text.WordWrap

@@ -50,8 +50,6 @@ Rectangle {
                     Layout.fillWidth: true
                     title: "login_username_field_text"
                     value: root.model.username
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: Localization.localized("login_username_field_text", Localization.revision)
                     Connections {
                         target: usernameField.input
                         function onTextEdited() { root.model.username = usernameField.value }
@@ -64,9 +62,6 @@ Rectangle {
                     Layout.fillWidth: true
                     title: "login_password_field_text"
                     isPassword: true
-                    Accessible.role: Accessible.EditableText
-                    Accessible.passwordEdit: true
-                    Accessible.name: Localization.localized("login_password_field_text", Localization.revision)
                     Connections {
                         target: passwordField.input
                         function onTextEdited() { root.model.setPassword(passwordField.value) }

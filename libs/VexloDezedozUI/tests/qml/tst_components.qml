@@ -137,9 +137,13 @@ Item {
         function test_fieldsAreNamedByTheirTitles() {
             compare(userName.input.Accessible.name, "User name")
             compare(userName.input.Accessible.role, Accessible.EditableText)
-            verify(!userName.input.Accessible.passwordEdit)
-            // Qt withholds a password edit's name from readers; the flag is what they get.
-            verify(password.input.Accessible.passwordEdit)
+            // Named once: the plain field's frame stays out of the tree.
+            verify(userName.Accessible.ignored)
+            // Qt 6.4 withholds a masked input's name from readers: the field's group carries it.
+            compare(password.Accessible.role, Accessible.Grouping)
+            compare(password.Accessible.name, "Password")
+            verify(!password.Accessible.ignored)
+            compare(password.input.Accessible.name, "")
             const eye = findChild(password, "eyeButton")
             compare(eye.Accessible.role, Accessible.Button)
             compare(eye.Accessible.name, "Show password")

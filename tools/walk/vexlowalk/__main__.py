@@ -1,0 +1,35 @@
+"""python3 -m vexlowalk <walk> <picture folder>: one walk, inside the session tools/walk/run
+sets up. Exits 1 with the step that failed, the accessible tree at that moment and the last
+output of the program and the local service."""
+
+import sys
+
+from . import catalogue, cold_start, devices, ride, start
+from .session import Session
+from .wait import WalkFailure
+
+WALKS = {
+    "start": start.walk,
+    "devices": devices.walk,
+    "catalogue": catalogue.walk,
+    "ride": ride.walk,
+    "cold-start": cold_start.walk,
+}
+
+
+def main():
+    name, folder = sys.argv[1], sys.argv[2]
+    session = Session(folder)
+    try:
+        WALKS[name](session)
+    except WalkFailure as failure:
+        print(f"walk {name}: {failure}", file=sys.stderr)
+        session.report()
+        return 1
+    finally:
+        session.close()
+    print(f"walk {name}: done; pictures in {folder}")
+    return 0
+
+
+sys.exit(main())

@@ -1,0 +1,103 @@
+"""The catalogue from the main bar against a 1,000-class catalogue: scrolled with the keyboard to
+its third page, the filters sheet, a filter chosen and active, a class's detail, and its device
+list in the shell's sheet, closed and asked for again. The local service's own request records
+then hold the third page and the filtered query."""
+
+from . import tree
+from .screens import Screens
+from .wait import WalkFailure, held, until
+
+FILTERS = "filters"
+CLOSE_FILTERS = "close filters"
+RESET_FILTERS = "reset filters"
+START = "start class"
+READINESS = "device readiness"
+CLOSE = "Close"
+
+
+def class_list_queries(service):
+    """The class-list requests as ("page", {filter: value}) pairs, oldest first."""
+    queries = []
+    for request in service.requests():
+        if request["method"] == "GET" and request["path"] == "/classes":
+            query = {item["name"]: item["value"] for item in request["query"]}
+            filters = {key: query[key] for key in ("levels", "languages", "durations", "instructorUuids")
+                       if key in query}
+            queries.append((query.get("page", ""), filters))
+    return queries
+
+
+def walk(session):
+    screens = Screens(session)
+    print("-- a sign-in as the fixture rider, with a 1,000-class catalogue", flush=True)
+    service = session.start_service(arguments=["--catalogue-size", "1000"])
+    program = session.launch("catalogue")
+    screens.sign_in(program, "catalogue")
+    window = screens.main_bar(program)
+    service.forget_requests()
+
+    print("-- the catalogue, scrolled to its third page with the arrow keys", flush=True)
+    tree.press(screens.sidebar_row(program, "listofclass"))
+    first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
+    # The grid moves its current cell with the arrow keys and scrolls with it.
+    tree.focus(first, confirmed=False)
+
+    def third_page():
+        if any(page == "3" for page, _ in class_list_queries(service)):
+            return True
+        tree.press_key("Down")
+        return False
+
+    until(third_page, "a request for the third page", every=0.2)
+    held(lambda: tuple(tree.name_of(cell) for cell in screens.class_cells(window)), "the grid at rest", hold=2.0)
+    session.pictures.take("catalogue-page3")
+
+    print("-- the filters sheet, a filter chosen", flush=True)
+    tree.press(tree.wait_for(window, tree.BUTTON, FILTERS))
+    close = tree.wait_for(window, tree.BUTTON, CLOSE_FILTERS)
+    held(lambda: tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the filters sheet at rest")
+    session.pictures.take("filters")
+    tree.press(_first_chip(window))
+    held(lambda: tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the chosen filter shown")
+    session.pictures.take("filters-chosen")
+    tree.press(close)
+    until(lambda: not tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the filters sheet closed")
+    held(lambda: screens.class_cells(window)[:1], "the filtered classes")
+    session.pictures.take("filter-active")
+
+    print("-- a class's detail and its device list", flush=True)
+    tree.press(screens.class_cells(window)[0])
+    held(lambda: tree.find(window, tree.BUTTON, START) and tree.find(window, tree.BUTTON, READINESS),
+         "the class detail")
+    session.pictures.take("detail")
+    tree.press(tree.find(window, tree.BUTTON, READINESS))
+    held(lambda: tree.find(window, tree.BUTTON, CLOSE), "the device list")
+    session.pictures.take("detail-devices")
+    tree.press(tree.find(window, tree.BUTTON, CLOSE))
+    # The sheet went and the request with it: the button asks for the list again.
+    held(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, READINESS),
+         "the device list closed")
+    session.pictures.take("detail-devices-closed")
+    tree.press(tree.find(window, tree.BUTTON, READINESS))
+    tree.press(tree.wait_for(window, tree.BUTTON, CLOSE))
+    until(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, START),
+          "the class detail again")
+    screens.expect_named(program, "the class detail")
+    program.quit()
+
+    queries = class_list_queries(service)
+    if not any(page == "1" and "levels" in filters for page, filters in queries):
+        raise WalkFailure(f"no filtered query from page 1 among the class-list requests {queries}")
+    print(f"walk catalogue: {len(queries)} class-list requests", flush=True)
+
+
+def _first_chip(window):
+    """The sheet's first filter chip: the first button after its close button."""
+    buttons = tree.find_all(window, tree.BUTTON)
+    names = [tree.name_of(button) for button in buttons]
+    if CLOSE_FILTERS not in names:
+        raise WalkFailure("no filters sheet")
+    for button in buttons[names.index(CLOSE_FILTERS) + 1:]:
+        if tree.name_of(button) not in (RESET_FILTERS, ""):
+            return button
+    raise WalkFailure("the filters sheet has no chip")

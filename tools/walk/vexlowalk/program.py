@@ -1,0 +1,69 @@
+"""The program under walk: started as a rider starts it, its accessible application found, ended
+the way a rider ends it (File, Quit), its output kept for a failure's report."""
+
+import os
+import subprocess
+
+from . import tree
+from .wait import WalkFailure
+
+# How long the program may take to end once asked to (asan builds flush their reports at exit).
+EXIT_SECONDS = 120
+
+
+class Program:
+    """One run of the program; `name` names its log files under `work`."""
+
+    def __init__(self, binary, work, name, strings, arguments=(), environment=None):
+        """`strings` is the program's string table (its menus' names)."""
+        self.name = name
+        self.strings = strings
+        self.log = os.path.join(work, f"{name}.log")
+        with open(self.log, "wb") as output:
+            self.process = subprocess.Popen([binary, *arguments], stdout=output, stderr=subprocess.STDOUT,
+                                            env=dict(os.environ, **(environment or {})))
+        self._app = None
+
+    @property
+    def app(self):
+        """The program's accessible application, once it has registered on the accessibility bus."""
+        if self._app is None:
+            self._app = tree.application(self.process.pid)
+        return self._app
+
+    def window(self):
+        """The program's shown window (the one frame of its application)."""
+        return tree.wait_for(self.app, tree.WINDOW)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def quit(self):
+        """File, then Quit, from the window's own menu row; the program must end with status 0."""
+        window = self.window()
+        tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), self.strings("shell", "menu_file")))
+        tree.press(tree.wait_for(self.app, tree.MENU_ITEM, self.strings("shell", "menu_quit")))
+        self.expect_exit(0)
+
+    def expect_exit(self, status):
+        try:
+            returned = self.process.wait(EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise WalkFailure(f"{self.name}: the program did not end") from None
+        if returned != status:
+            raise WalkFailure(f"{self.name}: the program ended with status {returned}, not {status}")
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def output(self, lines=80):
+        with open(self.log, errors="replace") as log:
+            return "".join(log.readlines()[-lines:])
+
+
+def launch(binary, work, name, strings, arguments=(), environment=None):
+    """Starts the program with `arguments` (a link, for a later launch)."""
+    return Program(binary, work, name, strings, arguments, environment)

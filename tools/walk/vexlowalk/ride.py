@@ -1,0 +1,173 @@
+"""A class ridden from the main bar: the simulated trainer and strap connected from the devices
+screen, a class, its start, the loading screen, the countdown, a block change, a pause from the
+in-game menu, the end, and the saved ride's summary over the main bar. The ride is then in the
+program's store and at the local service's upload route. Every class is cut to a 30 s clip of two
+blocks, so the ride changes block before the video's end saves it."""
+
+import glob
+import json
+import os
+import re
+import shutil
+import sqlite3
+import pyatspi
+
+from . import tree
+from .screens import Screens
+from .wait import WalkFailure, held, until
+
+CLASS_SECONDS = 30
+# A ride lasts its class; the walk allows for a loaded machine on top.
+RIDE_SECONDS = 300
+
+
+def cut_classes(source, work):
+    """The fixture catalogue with every class cut to the clip's two blocks (14 s, then 16 s
+    harder); returns the fixture folder."""
+    folder = os.path.join(work, "ride-fixtures")
+    shutil.copytree(os.path.join(source, "tools/local-service/fixtures"), folder)
+    path = os.path.join(folder, "classes.json")
+    with open(path, encoding="utf-8") as file:
+        catalogue = json.load(file)
+    for item in catalogue if isinstance(catalogue, list) else catalogue["classes"]:
+        item["duration"] = CLASS_SECONDS * 1000
+        item["blocks"] = [
+            {"zone": 2, "duration": 14000, "type": 1, "power": {"min": 56, "max": 75},
+             "cadence": {"min": 85, "max": 95}, "pulse": {"min": 120, "max": 140}},
+            {"zone": 4, "duration": 16000, "type": 1, "power": {"min": 91, "max": 105},
+             "cadence": {"min": 90, "max": 100}, "pulse": {"min": 150, "max": 165}},
+        ]
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump(catalogue, file)
+    return folder
+
+
+def stored_rides():
+    """The rides in the store of the session's rider."""
+    stores = glob.glob(os.path.join(os.environ["XDG_DATA_HOME"], "**", "vexlo3.sqlite"), recursive=True)
+    if not stores:
+        return 0
+    with sqlite3.connect(stores[0]) as store:
+        return store.execute('SELECT count(*) FROM "Activity"').fetchone()[0]
+
+
+def uploads(service):
+    return sum(1 for request in service.requests()
+               if request["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", request["path"]))
+
+
+def is_ride_device(name):
+    """The simulated radio's trainer and heart-rate strap, as their rows name them."""
+    return "FTMS" in name or name == "HR"
+
+
+def walk(session):
+    screens = Screens(session)
+    text = screens.text
+    connected = text("devices", "DEVICE.LIST.ROW.CONNECTED")
+    print("-- a sign-in as the fixture rider, with the class video served", flush=True)
+    service = session.start_service(media=True, arguments=[
+        "--fixtures", cut_classes(session.source, session.work), "--video-seconds", str(CLASS_SECONDS)])
+    program = session.launch("ride")
+    screens.sign_in(program, "ride")
+    window = screens.main_bar(program)
+    before = stored_rides()
+
+    print("-- the trainer and the strap connected from their rows", flush=True)
+    tree.press(screens.sidebar_row(program, "devices"))
+
+    def ride_rows():
+        rows = [row for row in tree.find_all(window, tree.BUTTON) if is_ride_device(tree.name_of(row))]
+        return rows if len(rows) >= 2 else None
+
+    held(ride_rows, "the trainer's and the strap's rows")
+    session.pictures.take("devices")
+
+    def linked(name):
+        row = tree.find(window, tree.BUTTON, name)
+        return row is not None and tree.description_of(row) == connected
+
+    # One after the other, as a rider taps them: a connected device's row moves to the rider's
+    # own devices, so the next row is found afresh.
+    for name in sorted({tree.name_of(row) for row in ride_rows()}):
+        tree.press(tree.wait_for(window, tree.BUTTON, name))
+        until(lambda: linked(name), f"{name} connected")
+    held(lambda: all(linked(tree.name_of(row)) for row in ride_rows() or []), "the trainer and the strap connected",
+         hold=1.5)
+    session.pictures.take("devices-connected")
+
+    print("-- a class, its start", flush=True)
+    tree.press(screens.sidebar_row(program, "listofclass"))
+    cells = held(lambda: screens.class_cells(window), "the catalogue", hold=2.0)
+    session.pictures.take("catalogue")
+    tree.press(cells[0])
+    start = held(lambda: tree.find(window, tree.BUTTON, "start class") if _enabled(window, "start class") else None,
+                 "the class detail", hold=2.0)
+    session.pictures.take("detail")
+    tree.press(start)
+
+    print("-- loading, countdown, the ride", flush=True)
+    # The workout's loading screen over the main bar: its logo, and no sidebar.
+    held(lambda: not screens.main_bar_shown(program) and tree.find(window, tree.HEADING, "Vexlo"),
+         "the loading screen", hold=1.0)
+    session.pictures.take("loading")
+    open_menu = text("workout", "workout_menu_open")
+    close_menu = text("workout", "workout_menu_close")
+    # Pictured past its first figure, as a rider sees it (the first one fades in); it lasts a few
+    # seconds, so the walk takes what it finds from the second figure on.
+    until(lambda: _countdown(window) in ("2", "1", "Go"), "the countdown past its first figure")
+    session.pictures.take("countdown")
+    tree.wait_for(window, tree.BUTTON, open_menu, seconds=RIDE_SECONDS)
+    next_block = text("workout", "workout_next_block_accessible").split("%")[0]
+    until(lambda: tree.find(window, tree.LABEL, contains=next_block), "the next block's announcement",
+          RIDE_SECONDS)
+    session.pictures.take("ride")
+    until(lambda: not tree.find(window, tree.LABEL, contains=next_block), "the block change", RIDE_SECONDS)
+    held(lambda: tree.find(window, tree.BUTTON, open_menu), "the new block's figures", hold=1.5)
+    session.pictures.take("block-change")
+
+    print("-- a pause from the in-game menu", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, open_menu))
+    tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button")))
+    play = held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
+    session.pictures.take("paused")
+    tree.press(play)
+    tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button"))
+    tree.press(tree.wait_for(window, tree.BUTTON, close_menu))
+
+    print("-- the end, the saved ride's summary", flush=True)
+    saving = text("workout", "player_uploading_activity_text")
+    until(lambda: tree.find(window, tree.LABEL, saving) or screens.main_bar_shown(program), "the ride's end",
+          RIDE_SECONDS)
+    if tree.find(window, tree.LABEL, saving):
+        session.pictures.take("saving")
+    until(lambda: screens.main_bar_shown(program), "the main bar after the ride", RIDE_SECONDS)
+    session.pictures.take("ended")
+    close = held(lambda: _summary_close(window), "the ride's summary", hold=2.0)
+    session.pictures.take("summary")
+    tree.press(close)
+    held(lambda: not _summary_close(window) and screens.main_bar_shown(program), "the summary closed")
+    session.pictures.take("summary-closed")
+    until(lambda: uploads(service) >= 1, "the ride's upload at the local service")
+    program.quit()
+    after = stored_rides()
+    if after <= before:
+        raise WalkFailure(f"no ride in the store ({before} before, {after} after)")
+    print(f"walk ride: {after} ride(s) stored, {uploads(service)} upload(s)", flush=True)
+
+
+def _enabled(window, name):
+    node = tree.find(window, tree.BUTTON, name)
+    return node is not None and tree.has_state(node, pyatspi.STATE_ENABLED)
+
+
+def _countdown(window):
+    """The countdown's figure ("3", "2", "1", "Go") while it shows, else None."""
+    for label in tree.find_all(window, tree.LABEL):
+        if tree.name_of(label) in ("3", "2", "1", "Go"):
+            return tree.name_of(label)
+    return None
+
+
+def _summary_close(window):
+    return tree.find(window, tree.BUTTON, "Close")

@@ -1,0 +1,94 @@
+"""Steps every walk shares: the sign-in as the local service's fixture rider, the main bar, the
+check that every control on a screen has a name, and the program's end."""
+
+import pyatspi
+
+from . import tree
+from .wait import WalkFailure, held, until
+
+# The local service's fixture rider.
+RIDER = "rider@vexlo.test"
+RIDER_PASSWORD = "rider-password"
+
+# What a person presses or types into.
+CONTROLS = (tree.BUTTON, tree.TEXT_FIELD, tree.PASSWORD, tree.LIST_ITEM, tree.MENU_ITEM,
+            pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_LINK)
+
+
+def _is_control(node):
+    """A combo box's display field is the combo box's part, named by it: no control of its own."""
+    if tree.role_of(node) == tree.TEXT_FIELD and tree.role_of(tree.parent_of(node)) == pyatspi.ROLE_COMBO_BOX:
+        return False
+    return tree.role_of(node) in CONTROLS
+
+
+class Screens:
+    def __init__(self, session):
+        self.session = session
+        self.text = session.text
+
+    def sidebar_row(self, program, key):
+        return tree.wait_for(program.window(), tree.LIST_ITEM, self.text("shell", f"sidebar_{key}"))
+
+    def main_bar_shown(self, program):
+        return tree.find(program.window(), tree.LIST_ITEM, self.text("shell", "sidebar_listofclass")) is not None
+
+    def class_cells(self, window):
+        """The class cells the catalogue's grid shows, in its order (none while it shows none)."""
+        grid = tree.find(window, tree.LIST, self.text("app", "list_of_classes_title_section"))
+        return tree.find_all(grid, tree.BUTTON) if grid is not None else []
+
+    def main_bar(self, program):
+        """Waits for the main bar (its first sidebar row shown) and returns the window."""
+        self.sidebar_row(program, "listofclass")
+        return program.window()
+
+    def sign_in(self, program, pictures_at, check_tab_order=False):
+        """From the start screens: the form opened, the fixture rider typed in, signed in; the
+        sign-in screen is pictured as `<pictures_at>/signIn`."""
+        window = program.window()
+        log_in = self.text("auth", "main_login_button_text")
+        entry = tree.wait_for(window, tree.BUTTON, log_in)
+        held(lambda: tree.find(window, tree.BUTTON, log_in), "sign-in screen at rest")
+        self.session.pictures.take(f"{pictures_at}/signIn")
+        if check_tab_order:
+            self.expect_tab_order(program, "the sign-in screen", [log_in, self.text("auth", "main_register_button_text")])
+        tree.press(entry)
+        user = tree.wait_for(window, tree.TEXT_FIELD, self.text("auth", "login_username_field_text"))
+        tree.type_text(user, RIDER)
+        until(lambda: tree.text_of(user) == RIDER, "the user name in its field", 30)
+        group = tree.wait_for(window, None, self.text("auth", "login_password_field_text"))
+        password = tree.wait_for(group, tree.PASSWORD)
+        tree.type_text(password, RIDER_PASSWORD)
+        tree.press(tree.wait_for(window, tree.BUTTON, self.text("auth", "login_login_button_text"), enabled=True))
+
+    def expect_tab_order(self, program, where, expected):
+        """Tab, pressed again and again, reaches the controls named `expected` one after another."""
+        window = program.window()
+        reached = []
+        previous = None
+        for _ in range(len(expected) * 3 + 4):
+            tree.press_key("Tab")
+
+            def moved():
+                node = tree.focused(window)
+                return node if node is not None and tree.name_of(node) != previous else None
+
+            try:
+                node = until(moved, "the focus moving on Tab", 10)
+            except WalkFailure:
+                # It stays where it is (one control, or the end of a chain).
+                node = tree.focused(window)
+            previous = tree.name_of(node) if node is not None else None
+            reached.append(previous)
+        for start in range(len(reached) - len(expected) + 1):
+            if reached[start:start + len(expected)] == expected:
+                return
+        raise WalkFailure(f"at {where} Tab does not reach {expected} in order (it reaches {reached})")
+
+    def expect_named(self, program, where):
+        """Every control shown has an accessible name."""
+        unnamed = [tree.describe(node) for node in tree.find_all(program.window())
+                   if _is_control(node) and tree.has_state(node, pyatspi.STATE_ENABLED) and not tree.name_of(node)]
+        if unnamed:
+            raise WalkFailure(f"controls without an accessible name at {where}: {unnamed}")

@@ -1,0 +1,56 @@
+"""The local service the program talks to, on the session's loopback port: started and stopped
+by the walk, and read back through its own records (the requests it received)."""
+
+import json
+import os
+import socket
+import subprocess
+import urllib.request
+
+from .wait import until
+
+
+class Service:
+    def __init__(self, binary, work, port, media=False, arguments=()):
+        """`media`: the class video is served (made by ffmpeg at the first start); `arguments` go
+        to the service as they are (--catalogue-size N, --fixtures DIR)."""
+        self.port = port
+        self.log = os.path.join(work, "service.log")
+        command = [binary, "--port", str(port), "--data-dir", os.path.join(work, "service"),
+                   "--public-key-file", os.path.join(work, "pbpublic.pem"), *arguments]
+        if not media:
+            command.append("--no-media")
+        with open(self.log, "ab") as output:
+            self.process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT)
+        until(self._listening, "local service listening", 60)
+
+    def _listening(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"the local service ended with status {self.process.returncode}")
+        try:
+            socket.create_connection(("127.0.0.1", self.port), 0.2).close()
+            return True
+        except OSError:
+            return False
+
+    def _control(self, method="GET"):
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/requests", method=method)
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.read()
+
+    def requests(self):
+        """The requests received since the last `forget_requests`, oldest first."""
+        records = json.loads(self._control() or b"[]")
+        return records.get("requests", records) if isinstance(records, dict) else records
+
+    def forget_requests(self):
+        self._control("DELETE")
+
+    def last_lines(self, count=60):
+        with open(self.log, errors="replace") as log:
+            return "".join(log.readlines()[-count:])
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(60)

@@ -1,0 +1,104 @@
+"""The start: the no-connection screen with the service down; the launch, the sign-in screens and
+a sign-in typed into the form; a restart straight to the main bar on the stored session; the Help
+menu of the running program, and later launches handing it their links."""
+
+import pyatspi
+
+from . import tree
+from .screens import Screens
+from .wait import WalkFailure, held, until
+
+CLASS_ID = "0f8fad5b-d9cb-469f-a165-70867728950e"
+
+
+def walk(session):
+    screens = Screens(session)
+    text = screens.text
+
+    print("-- the local service down: the no-connection screen", flush=True)
+    program = session.launch("service-down")
+    title = text("shell", "internet_not_connected_title")
+    held(lambda: tree.find(program.window(), tree.LABEL, title), "no-connection screen")
+    session.pictures.take("service-down/noConnection")
+    program.quit()
+
+    print("-- the service up, no stored session: a sign-in as the fixture rider", flush=True)
+    session.start_service()
+    program = session.launch("first-start")
+    greeting = text("shell", "launch_greeting")
+    tree.wait_for(program.window(), tree.LABEL, greeting)
+    session.pictures.take("first-start/launch")
+    screens.sign_in(program, "first-start", check_tab_order=True)
+    screens.main_bar(program)
+    held(lambda: screens.sidebar_row(program, "listofclass"), "main bar at rest")
+    session.pictures.take("first-start/mainBar")
+    screens.expect_named(program, "the main bar")
+    program.quit()
+
+    print("-- a restart with the stored session: straight to the main bar", flush=True)
+    program = session.launch("restart")
+    tree.wait_for(program.window(), tree.LABEL, greeting)
+    session.pictures.take("restart/launch")
+    log_in = text("auth", "main_login_button_text")
+
+    def main_bar_without_sign_in():
+        window = program.window()
+        if tree.find(window, tree.BUTTON, log_in):
+            raise WalkFailure("the restart showed the sign-in screens despite the stored session")
+        return tree.find(window, tree.LIST_ITEM, text("shell", "sidebar_listofclass"))
+
+    held(main_bar_without_sign_in, "main bar after the restart")
+    session.pictures.take("restart/mainBar")
+    screens.expect_tab_order(program, "the main bar", [
+        text("shell", "sidebar_listofclass"), text("shell", "sidebar_devices"), text("shell", "sidebar_toggle"),
+        "sort by"])
+    program.quit()
+
+    print("-- the running program: its Help menu, then links handed over by later launches", flush=True)
+    running = session.launch("running")
+    window = screens.main_bar(running)
+    tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), text("shell", "menu_help")))
+    entries = until(lambda: _menu_entries(running), "the Help menu's entries")
+    expected = [text("shell", "configuration_feedback"), "-", text("shell", "configuration_privacy_policy"),
+                text("shell", "configuration_terms_conditions")]
+    if entries != expected:
+        raise WalkFailure(f"the Help menu holds {entries}, not {expected}")
+    held(lambda: _menu_entries(running), "Help menu open")
+    session.pictures.take("running/menu-help")
+    tree.press_key("Escape")
+    until(lambda: not _menu_entries(running), "the Help menu closed")
+
+    classes = screens.sidebar_row(running, "listofclass")
+    devices = screens.sidebar_row(running, "devices")
+    tree.press(devices)
+    until(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices row selected")
+    hand_over(session, "link-class", f"vexlofitness://classdetails?id={CLASS_ID}")
+    until(lambda: tree.has_state(classes, pyatspi.STATE_SELECTED), "the class link's classes row selected")
+
+    # A link that is not well formed never reaches the running program; the later launch still
+    # ends. Links are handled in order, so once the next one shows, the first was refused.
+    tree.press(devices)
+    until(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices row selected again")
+    hand_over(session, "link-malformed", "vexlofitness://classdetails?id=42")
+    hand_over(session, "link-dashboard", "vexlofitness://dashboard")
+    empty = text("shell", "main_bar_empty")
+
+    def dashboard_shown():
+        if tree.has_state(classes, pyatspi.STATE_SELECTED):
+            raise WalkFailure("a malformed class link reached the running program")
+        return tree.find(running.window(), tree.LABEL, empty)
+
+    until(dashboard_shown, "the dashboard link's screen")
+    screens.expect_named(running, "the main bar with its links")
+    running.quit()
+
+
+def hand_over(session, name, link):
+    """A later launch with `link`: it hands the link to the running program and ends at once."""
+    session.launch(name, [link]).expect_exit(0)
+
+
+def _menu_entries(program):
+    """The open menu's entries in order ("-" for a separator), or None while no menu is open."""
+    items = tree.find_all(program.app, tree.MENU_ITEM)
+    return [tree.name_of(item) or "-" for item in items] or None

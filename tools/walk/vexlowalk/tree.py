@@ -1,0 +1,230 @@
+"""The program's accessibility tree as an assistive client sees it over AT-SPI: controls found
+by role and name, pressed through their press action, typed into with the keyboard, read."""
+
+import pyatspi
+
+from .wait import WalkFailure, until
+
+# Roles by the names the walks use.
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
+MENU_BUTTON = pyatspi.ROLE_PUSH_BUTTON_MENU
+TEXT_FIELD = pyatspi.ROLE_TEXT
+PASSWORD = pyatspi.ROLE_PASSWORD_TEXT
+LABEL = pyatspi.ROLE_LABEL
+HEADING = pyatspi.ROLE_HEADING
+LIST = pyatspi.ROLE_LIST
+LIST_ITEM = pyatspi.ROLE_LIST_ITEM
+MENU_ITEM = pyatspi.ROLE_MENU_ITEM
+WINDOW = pyatspi.ROLE_FRAME
+
+
+def _safe(call, default=None):
+    """An object may leave the tree between two calls: it then reads as gone."""
+    try:
+        return call()
+    except Exception:  # noqa: BLE001 (D-Bus errors of an object that went away)
+        return default
+
+
+def application(pid, seconds=120):
+    """The desktop's accessible application of the process `pid`, once it has registered."""
+
+    def find():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(_safe(lambda: desktop.childCount, 0)):
+            app = _safe(lambda: desktop.getChildAtIndex(index))
+            if app is not None and _safe(lambda: app.get_process_id()) == pid and _safe(lambda: app.childCount, 0):
+                return app
+        return None
+
+    return until(find, f"accessible application of process {pid}", seconds)
+
+
+def shown(node):
+    """Visible: a hidden item and all it holds are left out. (A row scrolled out of its list's
+    view is still visible, only not showing: it is still found, and pressed through its action.)"""
+    states = _safe(lambda: node.getState())
+    return states is not None and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def walk(root, visit, depth=0):
+    """Visits what is shown under `root`, depth first; stops early when `visit` returns True."""
+    if depth > 80:
+        return False
+    for index in range(_safe(lambda: root.childCount, 0)):
+        child = _safe(lambda: root.getChildAtIndex(index))
+        if child is None or not shown(child):
+            continue
+        if visit(child) or walk(child, visit, depth + 1):
+            return True
+    return False
+
+
+def name_of(node):
+    return _safe(lambda: node.name, "") or ""
+
+
+def parent_of(node):
+    return _safe(lambda: node.parent)
+
+
+def role_of(node):
+    return _safe(lambda: node.getRole())
+
+
+def _role_matches(node, role):
+    """`role` is a role, a tuple of roles, or None for any."""
+    if role is None:
+        return True
+    return role_of(node) in role if isinstance(role, tuple) else role_of(node) == role
+
+
+def find_all(root, role=None, name=None, contains=None):
+    """Every shown node of `role` (any when None) named `name` exactly or containing `contains`."""
+    found = []
+
+    def visit(node):
+        if not _role_matches(node, role):
+            return False
+        label = name_of(node)
+        if (name is None or label == name) and (contains is None or contains in label):
+            found.append(node)
+        return False
+
+    walk(root, visit)
+    return found
+
+
+def find(root, role=None, name=None, contains=None):
+    """The first shown node that `find_all` would list, or None."""
+    found = []
+
+    def visit(node):
+        if not _role_matches(node, role):
+            return False
+        label = name_of(node)
+        if (name is None or label == name) and (contains is None or contains in label):
+            found.append(node)
+            return True
+        return False
+
+    walk(root, visit)
+    return found[0] if found else None
+
+
+def wait_for(root, role=None, name=None, contains=None, seconds=None, enabled=False):
+    """The node `find` finds, waited for (and, with `enabled`, until it is enabled)."""
+
+    def ready():
+        node = find(root, role, name, contains)
+        if node is not None and enabled and not has_state(node, pyatspi.STATE_ENABLED):
+            return None
+        return node
+
+    roles = role if isinstance(role, tuple) else (role,)
+    kinds = " or ".join(str(pyatspi.Role(each)) for each in roles) if role is not None else "node"
+    what = f"{kinds} named {name or contains!r}"
+    return until(ready, what) if seconds is None else until(ready, what, seconds)
+
+
+def has_state(node, state):
+    states = _safe(lambda: node.getState())
+    return states is not None and states.contains(state)
+
+
+def description_of(node):
+    return _safe(lambda: node.description, "") or ""
+
+
+def texts(root):
+    """The names of every shown label under `root`, in tree order: what a screen reader reads."""
+    return [name_of(node) for node in find_all(root, LABEL)]
+
+
+def press(node):
+    """Presses `node` through its AT-SPI press action, as a switch or screen-reader user does."""
+    action = _safe(lambda: node.queryAction())
+    if action is None:
+        raise WalkFailure(f"{describe(node)} has no actions")
+    names = [_safe(lambda: action.getName(index), "") for index in range(action.nActions)]
+    for index, action_name in enumerate(names):
+        if action_name.lower() == "press":
+            if not action.doAction(index):
+                raise WalkFailure(f"{describe(node)} refused its press action")
+            return
+    raise WalkFailure(f"{describe(node)} has no press action (actions: {names})")
+
+
+def focus(node, confirmed=True):
+    """Gives `node` the keyboard focus through its component (as a screen reader moves focus);
+    `confirmed`: waits until the node reports it (an item that is no input may not)."""
+    component = _safe(lambda: node.queryComponent())
+    if component is None or not component.grabFocus():
+        raise WalkFailure(f"{describe(node)} does not take the focus")
+    if confirmed:
+        until(lambda: has_state(node, pyatspi.STATE_FOCUSED), f"focus on {describe(node)}", 30)
+
+
+def type_text(node, text):
+    """Focuses the field `node` and types `text` into it key by key through the AT-SPI registry's
+    keyboard (the X server's test extension), as a person types."""
+    focus(node)
+    for character in text:
+        pyatspi.Registry.generateKeyboardEvent(_keysym(character), None, pyatspi.KEY_SYM)
+
+
+# X keysyms of the keys walks press.
+KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Up": 0xFF52, "Down": 0xFF54,
+        "Page_Up": 0xFF55, "Page_Down": 0xFF56, "End": 0xFF57}
+
+
+def press_key(name):
+    """One press and release of the key `name` (a KEYS entry) on the focused control."""
+    pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
+
+
+def _keysym(character):
+    # Latin-1 characters are their own keysyms; others map to 0x01000000 + code point.
+    code = ord(character)
+    return code if 0x20 <= code <= 0xFF else 0x01000000 + code
+
+
+def focused(root):
+    """The shown node under `root` that has the keyboard focus, or None."""
+    found = []
+    walk(root, lambda node: has_state(node, pyatspi.STATE_FOCUSED) and not found.append(node))
+    return found[0] if found else None
+
+
+def text_of(node):
+    """The text an editable field holds."""
+    text = _safe(lambda: node.queryText())
+    return _safe(lambda: text.getText(0, -1), "") if text is not None else ""
+
+
+def extents(node):
+    component = _safe(lambda: node.queryComponent())
+    box = _safe(lambda: component.getExtents(pyatspi.DESKTOP_COORDS)) if component is not None else None
+    return (box.x, box.y, box.width, box.height) if box is not None else None
+
+
+def describe(node):
+    return f"{_safe(lambda: node.getRoleName(), '?')} {name_of(node)!r}"
+
+
+def dump(root, limit=400):
+    """The shown tree under `root` as indented lines (role, name, description), for a failure."""
+    lines = []
+
+    def visit_at(node, depth):
+        if len(lines) >= limit:
+            return
+        description = description_of(node)
+        lines.append("  " * depth + describe(node) + (f" ({description})" if description else ""))
+        for index in range(_safe(lambda: node.childCount, 0)):
+            child = _safe(lambda: node.getChildAtIndex(index))
+            if child is not None and shown(child):
+                visit_at(child, depth + 1)
+
+    visit_at(root, 0)
+    return "\n".join(lines)
