@@ -16,12 +16,41 @@
 #include "AccessibilityAudit.h"
 #include "Containers/Deeplinker.h"
 #include "LoadAppContentViewModel.h"
-#include "MainViewModel.h"
+#include "MainScreenModel.h"
 #include "NormalAppViewModel.h"
 
 namespace VexloShell {
 
 namespace {
+
+/// The stage names the walks wait for.
+QString stageName(MainScreenModel::Content content)
+{
+    switch (content) {
+    case MainScreenModel::Update:
+        return QStringLiteral("update");
+    case MainScreenModel::StoreFailed:
+        return QStringLiteral("storeFailed");
+    case MainScreenModel::RootContent:
+        return QStringLiteral("content");
+    case MainScreenModel::Loading:
+        break;
+    }
+    return QStringLiteral("loading");
+}
+
+QString stageName(LoadAppContentViewModel::Content content)
+{
+    switch (content) {
+    case LoadAppContentViewModel::Content::SignIn:
+        return QStringLiteral("signIn");
+    case LoadAppContentViewModel::Content::Shell:
+        return QStringLiteral("shell");
+    case LoadAppContentViewModel::Content::Launch:
+        break;
+    }
+    return QStringLiteral("launch");
+}
 /// Time for the stage's transition to end before the picture is taken.
 constexpr int settle = 1500;
 /// Milliseconds from the process's start to now, from the kernel's records.
@@ -44,7 +73,7 @@ qint64 processAgeAtStart()
 
 } // namespace
 
-StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate,
+StageRecorder::StageRecorder(QQuickWindow& window, MainScreenModel& main, LoadAppContentViewModel& gate,
                              VexloContainers::Deeplinker& deeplinker, QString folder, QString quitAt, QObject* parent)
     : QObject(parent), m_window(&window), m_folder(std::move(folder)), m_quitAt(std::move(quitAt))
 {
@@ -54,15 +83,15 @@ StageRecorder::StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppC
     auto follow = [this, &main, &gate] {
         if (!main.networkMessage().isEmpty()) {
             stageReached(QStringLiteral("noConnection"));
-        } else if (main.content() != QStringLiteral("content")) {
-            stageReached(main.content());
+        } else if (main.content() != MainScreenModel::RootContent) {
+            stageReached(stageName(main.content()));
         } else if (gate.shell() != nullptr && gate.shell()->showsMainBar()) {
             stageReached(QStringLiteral("mainBar"));
         } else {
-            stageReached(gate.contentName());
+            stageReached(stageName(gate.content()));
         }
     };
-    connect(&main, &MainViewModel::changed, this, follow);
+    connect(&main, &MainScreenModel::changed, this, follow);
     connect(&gate, &LoadAppContentViewModel::contentChanged, this, [this, &gate, follow] {
         // Each signed-in shell is followed until the main bar shows.
         if (auto* shell = gate.shell()) {

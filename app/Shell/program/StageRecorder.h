@@ -17,7 +17,7 @@ class Deeplinker;
 namespace VexloShell {
 
 class LoadAppContentViewModel;
-class MainViewModel;
+class MainScreenModel;
 
 /// For scripted starts: saves a picture of the window at each stage it reaches ("loading",
 /// "launch", "signIn", "shell" (the signed-in start-up), "mainBar", "noConnection") into a folder, prints the stage on
@@ -33,7 +33,7 @@ class StageRecorder : public QObject {
     Q_OBJECT
 
 public:
-    StageRecorder(QQuickWindow& window, MainViewModel& main, LoadAppContentViewModel& gate,
+    StageRecorder(QQuickWindow& window, MainScreenModel& main, LoadAppContentViewModel& gate,
                   VexloContainers::Deeplinker& deeplinker, QString folder, QString quitAt, QObject* parent = nullptr);
 
 signals:

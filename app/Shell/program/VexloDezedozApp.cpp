@@ -24,7 +24,7 @@
 #include "LinksMenuModel.h"
 #include "LoadAppContentViewModel.h"
 #include "MainBarRows.h"
-#include "MainViewModel.h"
+#include "MainScreenModel.h"
 #include "NormalAppViewModel.h"
 #include "ScriptedCatalogueWalk.h"
 #include "ScriptedDevicesWalk.h"
@@ -120,7 +120,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     sources.push_back(std::make_unique<SystemNetworkPath>(onLoopback));
     sources.push_back(std::make_unique<ServiceProbePath>(host, port));
     auto path = std::make_unique<VexloDomain::CombinedNetworkPath>(std::move(sources));
-    m_mainViewModel = std::make_unique<MainViewModel>(
+    m_mainScreenModel = std::make_unique<MainScreenModel>(
         *m_appContext, std::make_shared<VexloDomain::Monitor>(std::move(path), main), main);
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
@@ -156,7 +156,7 @@ bool VexloDezedozApp::load()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     m_engine->setInitialProperties({
-        {QStringLiteral("mainModel"), QVariant::fromValue(m_mainViewModel.get())},
+        {QStringLiteral("mainModel"), QVariant::fromValue(m_mainScreenModel.get())},
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
@@ -168,7 +168,7 @@ bool VexloDezedozApp::load()
     const QString folder = qEnvironmentVariable("VEXLO_SCREENSHOTS");
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
     if (!folder.isEmpty() && window != nullptr) {
-        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainViewModel, *m_loadAppContentViewModel,
+        m_recorder = std::make_unique<StageRecorder>(*window, *m_mainScreenModel, *m_loadAppContentViewModel,
                                                      m_deeplinker, folder, qEnvironmentVariable("VEXLO_QUIT_AT"));
         m_signIn = ScriptedSignIn::fromEnvironment(*window);
         if (m_signIn) {

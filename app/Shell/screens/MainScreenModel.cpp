@@ -1,72 +1,47 @@
-#include "MainViewModel.h"
+#include "MainScreenModel.h"
 
+#include <string>
 #include <utility>
 
-#include "Containers/AppContext.h"
-#include "Dispatch/Scheduler.h"
-#include "Domain/Monitor.h"
-
 namespace VexloShell {
+namespace {
 
-MainViewModel::MainViewModel(VexloContainers::AppContext& appContext, std::shared_ptr<VexloDomain::Monitor> monitor,
-                             Dispatch::Scheduler& main, QObject* parent)
-    : QObject(parent), m_appContext(appContext), m_monitor(std::move(monitor)), m_main(main),
-      m_self(std::make_shared<MainViewModel*>(this)), m_refresh(main, [this] { refresh(); })
+MainScreenModel::Content contentOf(MainViewModel::Content content)
 {
-    // Both publish before they store: the window's choice is made a turn later.
-    auto later = [weak = std::weak_ptr(m_self)](const auto&) {
-        if (auto self = weak.lock()) {
-            (*self)->m_refresh.request();
-        }
-    };
-    m_appContext.objectWillChange.sink(later).store(m_subscribers);
-    m_monitor->objectWillChange.sink(later).store(m_subscribers);
-    m_monitor->start();
-    refresh();
+    switch (content) {
+    case MainViewModel::Content::update:
+        return MainScreenModel::Update;
+    case MainViewModel::Content::storeFailed:
+        return MainScreenModel::StoreFailed;
+    case MainViewModel::Content::content:
+        return MainScreenModel::RootContent;
+    case MainViewModel::Content::loading:
+        break;
+    }
+    return MainScreenModel::Loading;
 }
 
-MainViewModel::~MainViewModel() = default;
-
-void MainViewModel::getVersion()
+QString text(const std::string& value)
 {
-    m_appContext.appManager().getVersion();
+    return QString::fromStdString(value);
 }
 
-void MainViewModel::refresh()
+} // namespace
+
+MainScreenModel::MainScreenModel(VexloContainers::AppContext& appContext, std::shared_ptr<VexloDomain::Monitor> monitor,
+                                 Dispatch::Scheduler& main, QObject* parent)
+    : QObject(parent), m_viewModel(appContext, std::move(monitor), main), m_edge(main)
 {
-    QString content = QStringLiteral("content");
-    QString storeError;
-    // A store that cannot be opened says why instead of leaving the logo up for the whole run.
-    if (const auto& error = m_appContext.persistentStoreError.get()) {
-        content = QStringLiteral("storeFailed");
-        storeError = QString::fromStdString(*error);
-    } else if (!m_appContext.persistentStoreIsReady.get() || m_appContext.checkingVersion.get()) {
-        content = QStringLiteral("loading");
-    } else if (m_appContext.needUpdate.get()) {
-        content = QStringLiteral("update");
-    }
-    QString message;
-    switch (m_monitor->status.get()) {
-    case VexloDomain::NetworkStatus::connected:
-        break;
-    case VexloDomain::NetworkStatus::cellularDenied:
-        message = QStringLiteral("internet_not_connected_cellular_denied_message");
-        break;
-    case VexloDomain::NetworkStatus::wifiDenied:
-        message = QStringLiteral("internet_not_connected_wifi_denied_message");
-        break;
-    case VexloDomain::NetworkStatus::disconnected:
-    case VexloDomain::NetworkStatus::localNetworkDenied:
-        message = QStringLiteral("internet_not_connected_message");
-        break;
-    }
-    if (content == m_content && storeError == m_storeError && message == m_networkMessage) {
-        return;
-    }
-    m_content = content;
-    m_storeError = storeError;
-    m_networkMessage = message;
-    emit changed();
+    m_edge.bind(m_viewModel.content, m_content, this, &MainScreenModel::changed, contentOf);
+    m_edge.bind(m_viewModel.storeError, m_storeError, this, &MainScreenModel::changed, text);
+    m_edge.bind(m_viewModel.networkMessage, m_networkMessage, this, &MainScreenModel::changed, text);
+}
+
+MainScreenModel::~MainScreenModel() = default;
+
+void MainScreenModel::getVersion()
+{
+    m_viewModel.getVersion();
 }
 
 } // namespace VexloShell
