@@ -33,53 +33,48 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
       m_levels(new FilterOptionsModel(QStringLiteral("filter_level_title"), this)),
       m_languages(new FilterOptionsModel(QStringLiteral("filter_language_title"), this)),
       m_durations(new FilterOptionsModel(QStringLiteral("filter_duration_title"), this)),
-      m_instructors(new FilterOptionsModel(QStringLiteral("filter_instructor_title"), this))
+      m_instructors(new FilterOptionsModel(QStringLiteral("filter_instructor_title"), this)),
+      m_liveEdge(Dispatch::DispatchQueue::main()), m_edge(Dispatch::DispatchQueue::main())
 {
     const auto& services = m_viewModel.services();
     buildFilterOptions();
-    auto& main = Dispatch::DispatchQueue::main();
-    m_subscribers.insert(services.mediaItemService->fetchRequest.publisher().sink(
-        [this](const VexloContainer::FetchRequest<VexloContainer::MediaItem>& request) { watch(request); }));
-    m_subscribers.insert(services.paginationService->pagination()->sortBy.publisher().receiveOn(main).sink(
-        [this](const std::optional<VexloDomain::SortMediaItemType>&) {
-            showResults();
-            emit sortChanged();
-        }));
-    m_subscribers.insert(m_viewModel.someFilterApplied.publisher().sink([this](const bool& applied) {
+    m_edge.followNow(
+        services.mediaItemService->fetchRequest.publisher(),
+        [this](const VexloContainer::FetchRequest<VexloContainer::MediaItem>& request) { watch(request); });
+    m_edge.follow(services.paginationService->pagination()->sortBy.publisher(),
+                  [this](const std::optional<VexloDomain::SortMediaItemType>&) {
+                      showResults();
+                      emit sortChanged();
+                  });
+    m_edge.followNow(m_viewModel.someFilterApplied.publisher(), [this](const bool& applied) {
         m_someFilterApplied = applied;
         emit someFilterAppliedChanged();
         emit showNoResultChanged();
-    }));
-    m_subscribers.insert(
-        services.paginationService->isDownloading.publisher().receiveOn(main).sink([this](const bool& downloading) {
-            m_loading = downloading;
-            const auto failed = m_viewModel.services().paginationService->pagination()->apiPaginator()->lastFailure();
-            m_failure = downloading || !failed ? QString() : QString::fromStdString(*failed);
-            emit loadingChanged();
-            emit showNoResultChanged();
-            emit currentPageChanged();
-        }));
+    });
+    m_edge.follow(services.paginationService->isDownloading.publisher(), [this](const bool& downloading) {
+        m_loading = downloading;
+        const auto failed = m_viewModel.services().paginationService->pagination()->apiPaginator()->lastFailure();
+        m_failure = downloading || !failed ? QString() : QString::fromStdString(*failed);
+        emit loadingChanged();
+        emit showNoResultChanged();
+        emit currentPageChanged();
+    });
     // The chips read the services' flags, which are stored after their change is announced.
     auto& filters = *services.filtersService;
-    for (auto* publisher :
-         {&filters.filterLevelService().objectWillChange, &filters.filterLangageService().objectWillChange,
-          &filters.filterDurationService().objectWillChange, &filters.filterInstructorService().objectWillChange}) {
-        m_subscribers.insert(publisher->receiveOn(main).sink([this](const Reactive::Void&) {
-            m_levels->refresh();
-            m_languages->refresh();
-            m_durations->refresh();
-            m_instructors->refresh();
-        }));
-    }
-    m_subscribers.insert(filters.filterInstructorService().instructors.publisher().receiveOn(main).sink(
-        [this](const FilterInstructorService::Instructors& found) { buildInstructorOptions(found); }));
+    m_edge.refreshOn({filters.filterLevelService().objectWillChange, filters.filterLangageService().objectWillChange,
+                      filters.filterDurationService().objectWillChange,
+                      filters.filterInstructorService().objectWillChange},
+                     [this] {
+                         m_levels->refresh();
+                         m_languages->refresh();
+                         m_durations->refresh();
+                         m_instructors->refresh();
+                     });
+    m_edge.follow(filters.filterInstructorService().instructors.publisher(),
+                  [this](const FilterInstructorService::Instructors& found) { buildInstructorOptions(found); });
 }
 
-CatalogueScreenModel::~CatalogueScreenModel()
-{
-    m_liveWatch.cancel();
-    m_subscribers.removeAll();
-}
+CatalogueScreenModel::~CatalogueScreenModel() = default;
 
 void CatalogueScreenModel::buildFilterOptions()
 {
@@ -117,8 +112,8 @@ void CatalogueScreenModel::watch(const VexloContainer::FetchRequest<VexloContain
 {
     m_live = m_mainContext->liveFetch(request);
     // A later turn, so that the list is stored when it is read (and re-sorted).
-    m_liveWatch =
-        m_live->publisher().receiveOn(Dispatch::DispatchQueue::main()).sink([this](const auto&) { showResults(); });
+    m_liveEdge.reset();
+    m_liveEdge.follow(m_live->publisher(), [this](const auto&) { showResults(); });
 }
 
 void CatalogueScreenModel::showResults()

@@ -15,9 +15,8 @@
 #include "ClassListModel.h"
 #include "ClassPictures.h"
 #include "DetailScreenModel.h"
+#include "DispatchQt/QtEdge.h"
 #include "FilterOptionsModel.h"
-#include "Reactive/AnyCancellable.h"
-#include "Reactive/CancellableSet.h"
 #include "VexloContainer/LiveFetchResults.h"
 
 namespace VexloCatalogue {
@@ -143,8 +142,9 @@ private:
     bool m_filterSheetOpen = false;
     bool m_lastAscending = true;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_live;
-    Reactive::AnyCancellable m_liveWatch;
-    Reactive::CancellableSet m_subscribers;
+    /// Follows the live list shown; started again for each new request.
+    DispatchQt::QtEdge m_liveEdge;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloCatalogue

@@ -37,57 +37,47 @@ VexloContainer::FetchRequest<InfoBlock> blocksOf(const VexloContainer::Uuid& uui
 DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
                                      QObject* parent)
     : QObject(parent), m_dependencies(std::move(dependencies)), m_pictures(pictures), m_main(main),
-      m_cadenceZones(new CadenceZonesModel(this)), m_otherClasses(new ClassListModel(this))
+      m_cadenceZones(new CadenceZonesModel(this)), m_otherClasses(new ClassListModel(this)), m_blocksEdge(main),
+      m_edge(main)
 {
     auto& model = *m_dependencies.viewModel;
     m_instructorClasses = m_dependencies.mainContext->liveFetch(model.makeFetchRequestOfInstructor());
-    m_subscribers.insert(m_instructorClasses->publisher().receiveOn(main).sink([this](const auto&) {
+    m_edge.follow(m_instructorClasses->publisher(), [this](const auto&) {
         showOtherClasses();
         findInstructor();
-    }));
+    });
     watchClass();
     if (const auto& gate = m_dependencies.startGate) {
-        m_subscribers.insert(gate->startInGame().sink([this](const bool& start) { onStartInGame(start); }));
-        m_subscribers.insert(gate->askingDeviceNotConnected().sink([this](const bool& asking) {
-            if (asking != m_asking) {
-                m_asking = asking;
-                emit askingDeviceNotConnectedChanged();
-            }
-        }));
-        m_subscribers.insert(gate->showScreen().sink([this](const std::optional<ClassStartGate::Screen>& screen) {
+        m_edge.followNow(gate->startInGame(), [this](const bool& start) { onStartInGame(start); });
+        m_edge.followNow(gate->askingDeviceNotConnected(), [this](const bool& asking) {
+            DispatchQt::QtEdge::assign(m_asking, asking, this, &DetailScreenModel::askingDeviceNotConnectedChanged);
+        });
+        m_edge.followNow(gate->showScreen(), [this](const std::optional<ClassStartGate::Screen>& screen) {
             const QString shown = !screen                                   ? QString()
                                   : *screen == ClassStartGate::Screen::parq ? QStringLiteral("parq")
                                                                             : QStringLiteral("listDevices");
-            if (shown != m_shownScreen) {
-                m_shownScreen = shown;
-                emit shownScreenChanged();
-            }
-        }));
+            DispatchQt::QtEdge::assign(m_shownScreen, shown, this, &DetailScreenModel::shownScreenChanged);
+        });
     }
     makeReadinessButton();
     if (auto* states = m_dependencies.managerStates) {
-        m_subscribers.insert(
-            states->states.publisher().sink([this](const std::vector<VexloUseCases::VexloDezedozStates>& all) {
-                using Kind = VexloUseCases::VexloDezedozStates::Kind;
-                for (const auto& state : all) {
-                    if (state.id != VexloUseCases::RegisterReferences::detailMediaItem) {
-                        continue;
-                    }
-                    if (state.kind == Kind::failure && state.error) {
-                        setFailure(QString::fromStdString(state.error->description));
-                    } else if (state.kind == Kind::loadedModel) {
-                        setFailure({});
-                    }
+        m_edge.followNow(states->states.publisher(), [this](const std::vector<VexloUseCases::VexloDezedozStates>& all) {
+            using Kind = VexloUseCases::VexloDezedozStates::Kind;
+            for (const auto& state : all) {
+                if (state.id != VexloUseCases::RegisterReferences::detailMediaItem) {
+                    continue;
                 }
-            }));
+                if (state.kind == Kind::failure && state.error) {
+                    setFailure(QString::fromStdString(state.error->description));
+                } else if (state.kind == Kind::loadedModel) {
+                    setFailure({});
+                }
+            }
+        });
     }
 }
 
-DetailScreenModel::~DetailScreenModel()
-{
-    m_blocksWatch.cancel();
-    m_subscribers.removeAll();
-}
+DetailScreenModel::~DetailScreenModel() = default;
 
 QString DetailScreenModel::uuid() const
 {
@@ -146,7 +136,8 @@ void DetailScreenModel::watchClass()
     }
     m_blocks = m_dependencies.mainContext->liveFetch(blocksOf(item->uuid()));
     // The blocks arrive with the class document: the header's texts are read again then too.
-    m_blocksWatch = m_blocks->publisher().receiveOn(m_main).sink([this](const auto&) {
+    m_blocksEdge.reset();
+    m_blocksEdge.follow(m_blocks->publisher(), [this](const auto&) {
         m_cadenceZones->setRows(CadenceZones::rows(m_blocks->results()));
         emit classChanged();
     });

@@ -13,9 +13,8 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
+#include "DispatchQt/QtEdge.h"
 #include "PopupSemaphoreButtonModel.h"
-#include "Reactive/AnyCancellable.h"
-#include "Reactive/CancellableSet.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/LiveFetchResults.h"
 
@@ -157,8 +156,9 @@ private:
     VexloDevices::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;
-    Reactive::AnyCancellable m_blocksWatch;
-    Reactive::CancellableSet m_subscribers;
+    /// Follows the blocks of the class shown; started again when another class is shown.
+    DispatchQt::QtEdge m_blocksEdge;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloCatalogue

@@ -3,17 +3,17 @@
 namespace VexloComponents {
 namespace {
 
-QString roleName(AlertButton::Role role)
+AlertButtonRole::Role roleOf(AlertButton::Role role)
 {
     switch (role) {
     case AlertButton::Role::cancel:
-        return QStringLiteral("cancel");
+        return AlertButtonRole::Cancel;
     case AlertButton::Role::destructive:
-        return QStringLiteral("destructive");
+        return AlertButtonRole::Destructive;
     case AlertButton::Role::defaultRole:
         break;
     }
-    return QStringLiteral("default");
+    return AlertButtonRole::Default;
 }
 
 } // namespace
@@ -44,7 +44,7 @@ QList<AlertButtonItem> AlertPresenterModel::buttons() const
     QList<AlertButtonItem> items;
     if (const auto* alert = m_presenter.current()) {
         for (const auto& button : alert->buttons) {
-            items.append(AlertButtonItem{QString::fromStdString(button.label), roleName(button.role)});
+            items.append(AlertButtonItem{QString::fromStdString(button.label), roleOf(button.role)});
         }
     }
     return items;

@@ -9,17 +9,24 @@
 
 namespace VexloComponents {
 
+/// The part a button of the standard alert plays, which gives its look.
+namespace AlertButtonRole {
+Q_NAMESPACE
+QML_ELEMENT
+enum Role { Default, Cancel, Destructive };
+Q_ENUM_NS(Role)
+} // namespace AlertButtonRole
+
 /// One button of the standard alert as the view draws it. Thread contract: a value.
 class AlertButtonItem {
     Q_GADGET
     QML_VALUE_TYPE(alertButtonItem)
     Q_PROPERTY(QString label MEMBER label CONSTANT)
-    /// "default", "cancel" or "destructive".
-    Q_PROPERTY(QString role MEMBER role CONSTANT)
+    Q_PROPERTY(VexloComponents::AlertButtonRole::Role role MEMBER role CONSTANT)
 
 public:
     QString label;
-    QString role;
+    AlertButtonRole::Role role = AlertButtonRole::Default;
     friend bool operator==(const AlertButtonItem&, const AlertButtonItem&) = default;
 };
 

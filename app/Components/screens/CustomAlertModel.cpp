@@ -7,15 +7,28 @@
 namespace VexloComponents {
 namespace {
 
+CustomAlertLook::Kind lookOf(ButtonLookRef::Kind kind)
+{
+    switch (kind) {
+    case ButtonLookRef::Kind::filter:
+        return CustomAlertLook::Filter;
+    case ButtonLookRef::Kind::outline:
+        return CustomAlertLook::Outline;
+    case ButtonLookRef::Kind::solid:
+        return CustomAlertLook::Solid;
+    default:
+        return CustomAlertLook::Named;
+    }
+}
+
+/// The kit's look of a named kind; empty for the kinds made from colours.
 QString lookName(ButtonLookRef::Kind kind)
 {
     switch (kind) {
     case ButtonLookRef::Kind::filter:
-        return QStringLiteral("filter");
     case ButtonLookRef::Kind::outline:
-        return QStringLiteral("outline");
     case ButtonLookRef::Kind::solid:
-        return QStringLiteral("solid");
+        return {};
     case ButtonLookRef::Kind::primary:
         return QStringLiteral("primary");
     case ButtonLookRef::Kind::secondary:
@@ -58,9 +71,9 @@ QList<CustomAlertButtonItem> CustomAlertModel::buttons() const
     QList<CustomAlertButtonItem> items;
     for (const auto& button : m_view.model().buttons) {
         const auto& style = button.style;
-        items.append(CustomAlertButtonItem{QString::fromStdString(button.title), lookName(style.kind), style.isSelected,
-                                           themeColor(style.color), themeColor(style.contentColor),
-                                           QString::fromStdString(style.textFont)});
+        items.append(CustomAlertButtonItem{QString::fromStdString(button.title), lookOf(style.kind),
+                                           lookName(style.kind), style.isSelected, themeColor(style.color),
+                                           themeColor(style.contentColor), QString::fromStdString(style.textFont)});
     }
     return items;
 }

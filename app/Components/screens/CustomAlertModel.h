@@ -10,14 +10,24 @@
 
 namespace VexloComponents {
 
-/// One button of the custom alert as the view draws it: the label and the UI kit's look by name
-/// ("solid", "outlineWhite", ...), with the colours and font a solid or outlined look takes.
-/// Thread contract: a value.
+/// How a button of the custom alert takes its look: made from its colours (solid, outline), the
+/// filter look, or one of the UI kit's looks by name.
+namespace CustomAlertLook {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { Solid, Outline, Filter, Named };
+Q_ENUM_NS(Kind)
+} // namespace CustomAlertLook
+
+/// One button of the custom alert as the view draws it: the label and its look, with the colours
+/// and font a solid or outlined look takes. Thread contract: a value.
 class CustomAlertButtonItem {
     Q_GADGET
     QML_VALUE_TYPE(customAlertButtonItem)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString look MEMBER look CONSTANT)
+    Q_PROPERTY(VexloComponents::CustomAlertLook::Kind look MEMBER look CONSTANT)
+    /// The UI kit's look ("outlineWhite", ...) for a `Named` look; empty otherwise.
+    Q_PROPERTY(QString lookName MEMBER lookName CONSTANT)
     Q_PROPERTY(bool isSelected MEMBER isSelected CONSTANT)
     Q_PROPERTY(QColor color MEMBER color CONSTANT)
     Q_PROPERTY(QColor contentColor MEMBER contentColor CONSTANT)
@@ -26,7 +36,8 @@ class CustomAlertButtonItem {
 
 public:
     QString title;
-    QString look;
+    CustomAlertLook::Kind look = CustomAlertLook::Named;
+    QString lookName;
     bool isSelected = false;
     QColor color;
     QColor contentColor;

@@ -12,13 +12,10 @@ namespace VexloDevices {
 using VexloConnDevice::CategoryDevice;
 using VexloConnDevice::Device;
 
-DeviceListModel::DeviceListModel(Dispatch::Scheduler& main, QObject* parent) : QAbstractListModel(parent), m_main(main)
+DeviceListModel::DeviceListModel(Dispatch::Scheduler& main, QObject* parent) : QAbstractListModel(parent), m_edge(main)
 {}
 
-DeviceListModel::~DeviceListModel()
-{
-    m_refresh.cancel();
-}
+DeviceListModel::~DeviceListModel() = default;
 
 void DeviceListModel::setDevices(const VexloConnDevice::DeviceSet& devices)
 {
@@ -61,25 +58,20 @@ std::shared_ptr<Device> DeviceListModel::deviceAt(int row) const
 
 void DeviceListModel::observeDevices()
 {
-    m_deviceChanges.removeAll();
+    m_edge.reset();
+    std::vector<Reactive::AnyPublisher<Reactive::Void, Reactive::Never>> devices;
+    devices.reserve(m_devices.size());
     for (const auto& device : m_devices) {
-        // Announced before the change: the row reads the device a turn later.
-        m_deviceChanges.insert(device->objectWillChange().sink([this](const Reactive::Void&) { refreshRowsLater(); }));
+        devices.emplace_back(device->objectWillChange());
     }
+    m_edge.refreshOn(devices, [this] { refreshRows(); });
 }
 
-void DeviceListModel::refreshRowsLater()
+void DeviceListModel::refreshRows()
 {
-    if (m_refreshPending) {
-        return;
+    if (!m_devices.empty()) {
+        emit dataChanged(index(0), index(count() - 1));
     }
-    m_refreshPending = true;
-    m_refresh = m_main.schedule([this] {
-        m_refreshPending = false;
-        if (!m_devices.empty()) {
-            emit dataChanged(index(0), index(count() - 1));
-        }
-    });
 }
 
 int DeviceListModel::rowCount(const QModelIndex& parent) const

@@ -6,9 +6,8 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
-#include "Dispatch/CancellationToken.h"
 #include "Dispatch/Scheduler.h"
-#include "Reactive/CancellableSet.h"
+#include "DispatchQt/QtEdge.h"
 #include "VexloConnDevice/DeviceSet.h"
 
 namespace VexloDevices {
@@ -60,14 +59,11 @@ signals:
 
 private:
     void observeDevices();
-    void refreshRowsLater();
+    void refreshRows();
 
-    Dispatch::Scheduler& m_main;
     std::vector<std::shared_ptr<VexloConnDevice::Device>> m_devices;
     VexloConnDevice::DeviceSet m_selected;
-    Reactive::CancellableSet m_deviceChanges;
-    Dispatch::CancellationToken m_refresh;
-    bool m_refreshPending = false;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloDevices

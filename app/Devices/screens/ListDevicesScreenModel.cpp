@@ -24,38 +24,20 @@ QString text(std::string_view value)
 
 ListDevicesScreenModel::ListDevicesScreenModel(Dependencies dependencies, Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_dependencies(std::move(dependencies)), m_main(main),
-      m_myDevices(new DeviceListModel(main, this)), m_otherDevices(new DeviceListModel(main, this))
+      m_myDevices(new DeviceListModel(main, this)), m_otherDevices(new DeviceListModel(main, this)), m_edge(main)
 {
-    // Published values announce before they are stored: read them a turn later.
-    m_subscriptions.insert(
-        m_dependencies.viewModel->objectWillChange.sink([this](const Reactive::Void&) { refreshLater(); }));
+    std::vector<Reactive::AnyPublisher<Reactive::Void, Reactive::Never>> owners{
+        m_dependencies.viewModel->objectWillChange};
     if (m_dependencies.semaphore) {
-        m_subscriptions.insert(
-            m_dependencies.semaphore->objectWillChange.sink([this](const Reactive::Void&) { refreshLater(); }));
+        owners.emplace_back(m_dependencies.semaphore->objectWillChange);
     }
+    m_edge.refreshOn(owners, [this] { refresh(); });
     refresh();
 }
 
 ListDevicesScreenModel::~ListDevicesScreenModel()
 {
-    *m_alive = false;
-    if (m_forgetList) {
-        closeForgetList();
-    }
-}
-
-void ListDevicesScreenModel::refreshLater()
-{
-    if (m_refreshPending) {
-        return;
-    }
-    m_refreshPending = true;
-    m_main.schedule([this, alive = m_alive] {
-        if (*alive) {
-            m_refreshPending = false;
-            refresh();
-        }
-    });
+    endForgetList();
 }
 
 void ListDevicesScreenModel::refresh()
@@ -160,26 +142,25 @@ void ListDevicesScreenModel::openForgetList()
                                                                    });
     m_forgetList = std::make_unique<ForgetListScreenModel>(std::move(selection), m_main);
     // Closed from inside the sheet's own handler: the sheet goes a turn later.
-    connect(m_forgetList.get(), &ForgetListScreenModel::closed, this, [this] {
-        m_main.schedule([this, alive = m_alive] {
-            if (*alive) {
-                closeForgetList();
-            }
-        });
-    });
+    connect(m_forgetList.get(), &ForgetListScreenModel::closed, this,
+            [this] { m_edge.later([this] { closeForgetList(); }); });
     model.cancelSubscribers();
     emit forgetListChanged();
 }
 
 void ListDevicesScreenModel::closeForgetList()
 {
-    if (!m_forgetList) {
-        return;
-    }
-    const auto closing = std::move(m_forgetList);
-    m_dependencies.viewModel->subscribe();
-    if (*m_alive) {
+    if (m_forgetList) {
+        endForgetList();
         emit forgetListChanged();
+    }
+}
+
+void ListDevicesScreenModel::endForgetList()
+{
+    if (m_forgetList) {
+        const auto closing = std::move(m_forgetList);
+        m_dependencies.viewModel->subscribe();
     }
 }
 

@@ -9,8 +9,8 @@
 
 #include "DeviceListModel.h"
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/QtEdge.h"
 #include "ForgetListScreenModel.h"
-#include "Reactive/CancellableSet.h"
 
 namespace VexloAnalytics {
 class ManagerAnalyticsService;
@@ -25,7 +25,7 @@ namespace VexloDevices {
 /// The devices screen's Qt edge over the session's device view model: the two lists, the
 /// Bluetooth and forget states, the readiness light (when there is a readiness service), the
 /// connection alert, and the forget-list sheet. Everything it shows is read from the view model
-/// one turn after it announces a change. Thread contract: the main thread.
+/// one turn after it announces a change, through the edge. Thread contract: the main thread.
 class ListDevicesScreenModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -108,8 +108,9 @@ signals:
     void forgetListChanged();
 
 private:
-    void refreshLater();
     void refresh();
+    /// Drops the sheet and lets the view model follow the manager again; no signal.
+    void endForgetList();
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
@@ -123,9 +124,7 @@ private:
     QString m_alertMessage;
     QStringList m_alertArguments;
     QString m_alertButton;
-    bool m_refreshPending = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    Reactive::CancellableSet m_subscriptions;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloDevices

@@ -23,7 +23,7 @@
 #include "LinksMenuModel.h"
 #include "LoadAppContentViewModel.h"
 #include "MainBarRows.h"
-#include "MainViewModel.h"
+#include "MainScreenModel.h"
 #include "NormalAppViewModel.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
@@ -106,7 +106,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     sources.push_back(std::make_unique<SystemNetworkPath>(onLoopback));
     sources.push_back(std::make_unique<ServiceProbePath>(host, port));
     auto path = std::make_unique<VexloDomain::CombinedNetworkPath>(std::move(sources));
-    m_mainViewModel = std::make_unique<MainViewModel>(
+    m_mainScreenModel = std::make_unique<MainScreenModel>(
         *m_appContext, std::make_shared<VexloDomain::Monitor>(std::move(path), main), main);
     m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
         *m_appContext, AppStateAction::shared(), main,
@@ -132,7 +132,7 @@ bool VexloDezedozApp::load()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     m_engine->setInitialProperties({
-        {QStringLiteral("mainModel"), QVariant::fromValue(m_mainViewModel.get())},
+        {QStringLiteral("mainModel"), QVariant::fromValue(m_mainScreenModel.get())},
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},

@@ -27,7 +27,7 @@ namespace VexloShell {
 
 class LinksMenuModel;
 class LoadAppContentViewModel;
-class MainViewModel;
+class MainScreenModel;
 class NormalAppViewModel;
 class ServiceProbePath;
 
@@ -57,7 +57,7 @@ private:
     std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
     std::unique_ptr<VexloContainers::AppContext> m_appContext;
     VexloContainers::Deeplinker m_deeplinker;
-    std::unique_ptr<MainViewModel> m_mainViewModel;
+    std::unique_ptr<MainScreenModel> m_mainScreenModel;
     std::unique_ptr<LoadAppContentViewModel> m_loadAppContentViewModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
     std::unique_ptr<LinksMenuModel> m_linksModel;

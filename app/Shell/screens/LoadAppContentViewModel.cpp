@@ -32,42 +32,19 @@ LoadAppContentViewModel::LoadAppContentViewModel(VexloContainers::AppContext& ap
                                                  Dispatch::Scheduler& main, ShellFactory makeShell, QObject* parent)
     : QObject(parent), m_appContext(appContext), m_appState(appState), m_main(main),
       m_loginObserver(LoginAndLogoutObserver::create(nullptr, &main)), m_makeShell(std::move(makeShell)),
-      m_self(std::make_shared<LoadAppContentViewModel*>(this)), m_contentRefresh(main, [this] { refreshContent(); })
+      m_started(main), m_edge(main)
 {
     // What the window shows follows the state, the rider's container and the launch animation;
     // both publish before they store, so the decision is taken a turn later.
-    m_appState.state.publisher()
-        .sink([weak = std::weak_ptr(m_self)](const AppState&) {
-            if (auto self = weak.lock()) {
-                (*self)->m_contentRefresh.request();
-            }
-        })
-        .store(m_contentSubscribers);
-    m_appContext.appContainer.publisher()
-        .sink([weak = std::weak_ptr(m_self)](const std::shared_ptr<VexloContainers::AppContainer>&) {
-            if (auto self = weak.lock()) {
-                (*self)->m_contentRefresh.request();
-            }
-        })
-        .store(m_contentSubscribers);
+    const auto announcement = [](const auto&) { return Reactive::Void{}; };
+    m_edge.refreshOn(
+        {m_appState.state.publisher().map(announcement), m_appContext.appContainer.publisher().map(announcement)},
+        [this] { refreshContent(); });
 }
 
 LoadAppContentViewModel::~LoadAppContentViewModel()
 {
     LogCentral::Logger::debug("Deinit ContentView.ViewModel", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
-}
-
-QString LoadAppContentViewModel::contentName() const
-{
-    switch (m_content) {
-    case Content::signIn:
-        return QStringLiteral("signIn");
-    case Content::shell:
-        return QStringLiteral("shell");
-    case Content::launch:
-        break;
-    }
-    return QStringLiteral("launch");
 }
 
 void LoadAppContentViewModel::start()
@@ -78,7 +55,7 @@ void LoadAppContentViewModel::start()
 
 void LoadAppContentViewModel::stop()
 {
-    m_subscribers.removeAll();
+    m_started.reset();
 }
 
 void LoadAppContentViewModel::loadLoggedUser()
@@ -94,23 +71,10 @@ void LoadAppContentViewModel::loadLoggedUser()
 
 void LoadAppContentViewModel::subscribe()
 {
-    m_appState.state.publisher()
-        .removeDuplicates()
-        .receiveOn(m_main)
-        .sink([weak = std::weak_ptr(m_self)](const AppState& state) {
-            if (auto self = weak.lock()) {
-                (*self)->handleStateChange(state);
-            }
-        })
-        .store(m_subscribers);
+    m_started.follow(m_appState.state.publisher().removeDuplicates(),
+                     [this](const AppState& state) { handleStateChange(state); });
     m_loginObserver->subscribe();
-    m_loginObserver->objectWillChange.receiveOn(m_main)
-        .sink([weak = std::weak_ptr(m_self)](const Reactive::Void&) {
-            if (auto self = weak.lock()) {
-                (*self)->refreshLoginState();
-            }
-        })
-        .store(m_subscribers);
+    m_started.refreshOn(m_loginObserver->objectWillChange, [this] { refreshLoginState(); });
 }
 
 bool LoadAppContentViewModel::hasBothTokens() const
@@ -182,36 +146,27 @@ void LoadAppContentViewModel::getProfile()
     }
     changeAppState(AppState::gettingProfile);
     // The download stores the rider's record; the gate then reads the signed-in rider back.
-    m_getProfileSubscriber = profile->execute().receiveOn(m_main).sink(
-        [weak = std::weak_ptr(m_self)](const Reactive::Completion<VexloContainers::StartUpError>& end) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
+    using End = Reactive::Completion<VexloContainers::StartUpError>;
+    m_getProfileSubscriber = profile->execute().sink(m_edge.callback<End>([this](const End& end) {
+        if (end.isFailure()) {
+            auto container = m_appContext.getUserUseCasesContainer();
+            if (auto logout = container ? container->getLogoutUseCase() : nullptr) {
+                logout->execute();
             }
-            if (end.isFailure()) {
-                auto container = (*self)->m_appContext.getUserUseCasesContainer();
-                if (auto logout = container ? container->getLogoutUseCase() : nullptr) {
-                    logout->execute();
-                }
-                LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
-                                          LogCentral::GenericLogIdentifier);
-            } else {
-                LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
-                                          LogCentral::GenericLogIdentifier);
-            }
-        },
-        [weak = std::weak_ptr(m_self)](const Reactive::Void&) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            auto& model = **self;
-            auto found = loggedUser(model.m_appContext);
-            model.changeAppState(AppState::profileFilled);
-            if (found) {
-                model.user = found;
-            }
-        });
+            LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
+                                      LogCentral::GenericLogIdentifier);
+        } else {
+            LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
+                                      LogCentral::GenericLogIdentifier);
+        }
+    }),
+                                                     m_edge.callback<Reactive::Void>([this](const Reactive::Void&) {
+                                                         auto found = loggedUser(m_appContext);
+                                                         changeAppState(AppState::profileFilled);
+                                                         if (found) {
+                                                             user = found;
+                                                         }
+                                                     }));
 }
 
 void LoadAppContentViewModel::changeAppState(AppState state)
@@ -223,7 +178,7 @@ void LoadAppContentViewModel::launchShown()
 {
     if (m_isLaunchFinished) {
         m_isLaunchFinished = false;
-        m_contentRefresh.request();
+        m_edge.later([this] { refreshContent(); });
     }
     // Never cancelled: a fallback of an earlier showing still runs.
     m_main.schedule(launchFallback, [&state = m_appState] {
@@ -237,7 +192,7 @@ void LoadAppContentViewModel::launchFinished()
 {
     if (!m_isLaunchFinished) {
         m_isLaunchFinished = true;
-        m_contentRefresh.request();
+        m_edge.later([this] { refreshContent(); });
     }
 }
 
@@ -245,12 +200,12 @@ void LoadAppContentViewModel::refreshContent()
 {
     const auto state = m_appState.state.get();
     const auto& container = m_appContext.appContainer.get();
-    Content next = Content::launch;
+    Content next = Content::Launch;
     if (state == AppState::profileFilled && container && m_isLaunchFinished && container->user() &&
         container->user()->logged()) {
-        next = Content::shell;
+        next = Content::Shell;
     } else if (state == AppState::notLogged) {
-        next = Content::signIn;
+        next = Content::SignIn;
     }
     if (next == m_content) {
         return;
@@ -258,7 +213,7 @@ void LoadAppContentViewModel::refreshContent()
     m_content = next;
     // The shell's model lives while the shell is shown; it goes with the rider's container.
     auto previous = std::move(m_shell);
-    if (next == Content::shell && m_makeShell) {
+    if (next == Content::Shell && m_makeShell) {
         m_shell = m_makeShell(container);
     }
     emit contentChanged();

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "DispatchQt/LaterTurn.h"
+#include "DispatchQt/QtEdge.h"
 #include "NormalAppViewModel.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
@@ -39,14 +39,15 @@ class LoadAppContentViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the program")
-    /// "launch", "signIn" or "shell".
-    Q_PROPERTY(QString content READ contentName NOTIFY contentChanged)
-    /// The signed-in shell's model while the content is "shell"; null otherwise.
+    Q_PROPERTY(VexloShell::LoadAppContentViewModel::Content content READ content NOTIFY contentChanged)
+    /// The signed-in shell's model while the content is `Shell`; null otherwise.
     Q_PROPERTY(VexloShell::NormalAppViewModel* shell READ shell NOTIFY contentChanged)
     Q_PROPERTY(bool isLaunchFinished READ isLaunchFinished NOTIFY contentChanged)
 
 public:
-    enum class Content { launch, signIn, shell };
+    /// What the window shows: the launch animation, the sign-in screens or the signed-in shell.
+    enum class Content { Launch, SignIn, Shell };
+    Q_ENUM(Content)
 
     /// How long the launch animation may stay up before the sign-in screens replace it.
     static constexpr auto launchFallback = std::chrono::seconds(10);
@@ -64,7 +65,6 @@ public:
     Reactive::Published<std::shared_ptr<VexloContainer::User>> user{objectWillChange, nullptr};
 
     [[nodiscard]] Content content() const { return m_content; }
-    [[nodiscard]] QString contentName() const;
     [[nodiscard]] NormalAppViewModel* shell() const { return m_shell.get(); }
     [[nodiscard]] bool isLaunchFinished() const { return m_isLaunchFinished; }
 
@@ -99,14 +99,12 @@ private:
     std::shared_ptr<LoginAndLogoutObserver> m_loginObserver;
     ShellFactory m_makeShell;
     std::unique_ptr<NormalAppViewModel> m_shell;
-    Reactive::CancellableSet m_subscribers;
     Reactive::AnyCancellable m_getProfileSubscriber;
-    Reactive::CancellableSet m_contentSubscribers;
-    /// Work on the main queue holds this weakly and does nothing once the view model is gone.
-    std::shared_ptr<LoadAppContentViewModel*> m_self;
-    Content m_content = Content::launch;
+    Content m_content = Content::Launch;
     bool m_isLaunchFinished = false;
-    DispatchQt::LaterTurn m_contentRefresh;
+    /// The state and the sign-in observer, followed between start() and stop().
+    DispatchQt::QtEdge m_started;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloShell

@@ -22,8 +22,7 @@ NormalAppViewModel::NormalAppViewModel(std::shared_ptr<VexloContainers::AppConta
     : QObject(parent), m_container(std::move(container)), m_deeplinker(deeplinker), m_main(main),
       m_rows(std::move(rows)), m_inGame(std::move(inGame)),
       m_coordinator(std::make_unique<AppCoordinator>(m_container, std::move(destinations))),
-      m_sheetPresenter(std::make_unique<FullScreenPresenter>(*m_coordinator)),
-      m_self(std::make_shared<NormalAppViewModel*>(this))
+      m_sheetPresenter(std::make_unique<FullScreenPresenter>(*m_coordinator)), m_edge(main)
 {
     QQmlEngine::setObjectOwnership(m_sheetPresenter.get(), QQmlEngine::CppOwnership);
     for (const auto& row : m_rows) {
@@ -37,7 +36,7 @@ NormalAppViewModel::NormalAppViewModel(std::shared_ptr<VexloContainers::AppConta
 
 NormalAppViewModel::~NormalAppViewModel()
 {
-    m_subscribers.removeAll();
+    m_edge.reset();
     // The workout's screen goes before the container that its workout belongs to.
     m_workoutScreen.reset();
 }
@@ -48,18 +47,13 @@ void NormalAppViewModel::subscribeItemSelectedToplay()
         return;
     }
     using Item = std::optional<VexloCatalogue::MediaItemAndAnalytics>;
-    m_subscribers.insert(
-        m_container->appContext().itemSelectedToplay.publisher().sink([weak = std::weak_ptr(m_self)](const Item& item) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (item && item->selected) {
-                (*self)->showWorkout(*item);
-            } else {
-                (*self)->leaveWorkout();
-            }
-        }));
+    m_edge.followNow(m_container->appContext().itemSelectedToplay.publisher(), [this](const Item& item) {
+        if (item && item->selected) {
+            showWorkout(*item);
+        } else {
+            leaveWorkout();
+        }
+    });
 }
 
 void NormalAppViewModel::showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item)
@@ -98,16 +92,13 @@ void NormalAppViewModel::subscribeShowSummary()
     }
     using Summary = std::optional<VexloComponents::ActivityAndAnalytics>;
     // A later turn: the summary is emptied again, which must not happen inside its own announcement.
-    m_subscribers.insert(m_container->appContext().showSummary.publisher().receiveOn(m_main).sink(
-        [weak = std::weak_ptr(m_self)](const Summary& summary) {
-            auto self = weak.lock();
-            if (!self || !summary || !summary->selected) {
-                return;
-            }
-            auto& model = **self;
-            model.m_container->appContext().showSummary = std::nullopt;
-            model.m_sheetPresenter->present(VexloScreens::DetailActivity{*summary});
-        }));
+    m_edge.follow(m_container->appContext().showSummary.publisher(), [this](const Summary& summary) {
+        if (!summary || !summary->selected) {
+            return;
+        }
+        m_container->appContext().showSummary = std::nullopt;
+        m_sheetPresenter->present(VexloScreens::DetailActivity{*summary});
+    });
 }
 
 std::optional<NormalAppViewModel::Tabs> NormalAppViewModel::tab(int rawValue)
@@ -213,20 +204,13 @@ void NormalAppViewModel::setAppState(AppStates state)
 void NormalAppViewModel::startApp()
 {
     m_startAppUseCase = std::make_shared<StartAppUseCase>(m_container, &m_main);
-    m_startAppUseCase->execute([weak = std::weak_ptr(m_self), container = m_container] {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        auto user = container->user();
-        (*self)->m_main.schedule([weak, user] {
-            if (auto model = weak.lock()) {
-                (*model)->finishStartApp(user);
-            }
-        });
-        // Dropped on a later turn: this completion runs inside the use case.
-        (*self)->m_main.schedule([useCase = std::exchange((*self)->m_startAppUseCase, nullptr)] {});
+    using User = std::shared_ptr<VexloContainer::User>;
+    // Finished on a later turn: the completion runs inside the use case, which goes then.
+    auto finish = m_edge.callback<User>([this](const User& user) {
+        m_startAppUseCase.reset();
+        finishStartApp(user);
     });
+    m_startAppUseCase->execute([finish, container = m_container] { finish(container->user()); });
 }
 
 void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::User>& user)
@@ -265,35 +249,29 @@ void NormalAppViewModel::resetToDashboard()
 void NormalAppViewModel::subscribeDeeplinks()
 {
     using Link = std::optional<VexloContainers::Deeplinker::Deeplink>;
-    m_deeplinker.link.publisher()
-        .receiveOn(m_main)
-        .delay(deeplinkDelay, m_main)
-        .sink([weak = std::weak_ptr(m_self)](const Link& link) {
-            auto self = weak.lock();
-            if (!self || !link) {
-                return;
-            }
-            auto& model = **self;
-            model.resetTabs();
-            using Host = VexloContainers::Host;
-            switch (link->host) {
-            case Host::dashboard:
-            case Host::login:
-                model.m_flags.dasboardIsActive = true;
-                model.setCurrentTab(Tabs::dashboard);
-                break;
-            case Host::listOfClass:
-            case Host::classDetails:
-                model.m_flags.listOfClassIsActive = true;
-                model.setCurrentTab(Tabs::listofclass);
-                break;
-            case Host::activityDetails:
-                model.m_flags.historyIsActived = true;
-                model.setCurrentTab(Tabs::history);
-                break;
-            }
-        })
-        .store(m_subscribers);
+    m_edge.follow(m_deeplinker.link.publisher().delay(deeplinkDelay, m_main), [this](const Link& link) {
+        if (!link) {
+            return;
+        }
+        resetTabs();
+        using Host = VexloContainers::Host;
+        switch (link->host) {
+        case Host::dashboard:
+        case Host::login:
+            m_flags.dasboardIsActive = true;
+            setCurrentTab(Tabs::dashboard);
+            break;
+        case Host::listOfClass:
+        case Host::classDetails:
+            m_flags.listOfClassIsActive = true;
+            setCurrentTab(Tabs::listofclass);
+            break;
+        case Host::activityDetails:
+            m_flags.historyIsActived = true;
+            setCurrentTab(Tabs::history);
+            break;
+        }
+    });
 }
 
 } // namespace VexloShell

@@ -12,10 +12,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "AppCoordinator.h"
+#include "DispatchQt/QtEdge.h"
 #include "FullScreenPresenter.h"
 #include "InGameHost.h"
 #include "MainBarRow.h"
-#include "Reactive/CancellableSet.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -157,8 +157,7 @@ private:
     std::unique_ptr<AppCoordinator> m_coordinator;
     std::unique_ptr<FullScreenPresenter> m_sheetPresenter;
     std::shared_ptr<StartAppUseCase> m_startAppUseCase;
-    Reactive::CancellableSet m_subscribers;
-    std::shared_ptr<NormalAppViewModel*> m_self;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloShell

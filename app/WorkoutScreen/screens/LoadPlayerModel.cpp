@@ -28,7 +28,7 @@ QUrl dataAddress(const VexloDomain::DownloadImage::Bytes& bytes)
 } // namespace
 
 LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts parts, QObject* parent)
-    : QObject(parent), m_main(main), m_parts(std::move(parts))
+    : QObject(parent), m_main(main), m_parts(std::move(parts)), m_loading(main)
 {
     if (m_parts.inGameContainer) {
         // Made on first use; the watch and the download start only with the loading layer.
@@ -82,13 +82,13 @@ void LoadPlayerModel::loadingAppeared()
     }
     m_loadingShown = true;
     if (m_parts.downloadImage) {
-        m_loading.insert(m_parts.downloadImage->image.publisher().sink(
-            [this](const std::optional<VexloDomain::DownloadImage::Bytes>& bytes) {
-                if (bytes && !bytes->empty()) {
-                    m_picture = dataAddress(*bytes);
-                    emit pictureChanged();
-                }
-            }));
+        m_loading.followNow(m_parts.downloadImage->image.publisher(),
+                            [this](const std::optional<VexloDomain::DownloadImage::Bytes>& bytes) {
+                                if (bytes && !bytes->empty()) {
+                                    m_picture = dataAddress(*bytes);
+                                    emit pictureChanged();
+                                }
+                            });
         if (m_parts.fetchImage) {
             m_parts.fetchImage(*m_parts.downloadImage);
         }
@@ -98,21 +98,11 @@ void LoadPlayerModel::loadingAppeared()
         setErrorNotLoad(true);
         return;
     }
-    m_loading.insert(m_playerController->errorNotLoad.publisher().sink([this](const bool& error) {
-        if (error != m_errorNotLoad) {
-            m_errorNotLoad = error;
-            emit errorNotLoadChanged();
-        }
-    }));
+    m_loading.followNow(m_playerController->errorNotLoad.publisher(), [this](const bool& error) {
+        DispatchQt::QtEdge::assign(m_errorNotLoad, error, this, &LoadPlayerModel::errorNotLoadChanged);
+    });
     // Taken on a later turn: the switch to the workout screen ends this very subscription.
-    m_loading.insert(
-        m_playerController->isReady.publisher().sink([this, alive = std::weak_ptr<bool>(m_alive)](const bool& ready) {
-            m_main.schedule([this, alive, ready] {
-                if (alive.lock()) {
-                    readinessChanged(ready);
-                }
-            });
-        }));
+    m_loading.follow(m_playerController->isReady.publisher(), [this](const bool& ready) { readinessChanged(ready); });
     m_playerController->watchReadiness();
 }
 
@@ -147,7 +137,7 @@ void LoadPlayerModel::readinessChanged(bool ready)
 
 void LoadPlayerModel::loadingDisappeared()
 {
-    m_loading.removeAll();
+    m_loading.reset();
     if (m_playerController) {
         m_playerController->cancelReadinessWatch();
     }

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include "Reactive/CancellableSet.h"
+#include "DispatchQt/QtEdge.h"
 #include "WorkoutScreen/WorkoutHandBack.h"
 
 namespace Dispatch {
@@ -115,10 +115,8 @@ private:
     bool m_errorNotLoad = false;
     bool m_loadingShown = false;
     InGameScreenModel* m_screen = nullptr;
-    /// The loading layer's subscriptions: readiness, load failure and picture.
-    Reactive::CancellableSet m_loading;
-    /// Lets work scheduled on the main queue know that the model is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    /// The loading layer's subscriptions: readiness, load failure and picture. Last: see QtEdge.
+    DispatchQt::QtEdge m_loading;
 };
 
 } // namespace VexloWorkoutScreen

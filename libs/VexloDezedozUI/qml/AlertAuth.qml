@@ -25,7 +25,8 @@ C.Popup {
     closePolicy: C.Popup.CloseOnEscape
 
     function press(kind) {
-        const button = kind === "primary" ? primaryButton : kind === "secondary" ? secondaryButton : undefined
+        const button = kind === Extensions.PrimaryButton ? primaryButton
+                     : kind === Extensions.SecondaryButton ? secondaryButton : undefined
         isPresented = false
         if (button && button.action)
             button.action()
@@ -45,11 +46,11 @@ C.Popup {
             Repeater {
                 model: root.buttons
                 VexloButton {
-                    required property string modelData
+                    required property int modelData
                     maxWidth: 174
-                    look: modelData === "primary" ? ButtonLooks.primary : ButtonLooks.outlineWhite
-                    key: modelData === "primary" ? root.primaryButton.key
-                         : modelData === "secondary" ? root.secondaryButton.key : "OK"
+                    look: modelData === Extensions.PrimaryButton ? ButtonLooks.primary : ButtonLooks.outlineWhite
+                    key: modelData === Extensions.PrimaryButton ? root.primaryButton.key
+                         : modelData === Extensions.SecondaryButton ? root.secondaryButton.key : "OK"
                     onClicked: root.press(modelData)
                 }
             }

@@ -89,12 +89,12 @@ qint64 Extensions::millisecondsUntil(qint64 monotonicDeadline) const
     return std::max<qint64>(0, monotonicDeadline - monotonicNow());
 }
 
-QStringList Extensions::alertButtons(bool hasPrimary, bool hasSecondary) const
+QList<int> Extensions::alertButtons(bool hasPrimary, bool hasSecondary) const
 {
     if (hasPrimary && hasSecondary) {
-        return {QStringLiteral("primary"), QStringLiteral("secondary")};
+        return {PrimaryButton, SecondaryButton};
     }
-    return {hasPrimary ? QStringLiteral("primary") : QStringLiteral("default")};
+    return {hasPrimary ? PrimaryButton : DefaultButton};
 }
 
 double Extensions::textHeight(const QString& text, double width, const QFont& font) const

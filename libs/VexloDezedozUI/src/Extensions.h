@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 /// The small extensions for QML: device idiom, clock-style durations, capitalisation, image names,
@@ -19,6 +19,9 @@ class Extensions : public QObject {
 public:
     enum UserInterfaceIdiom { Tv, Phone, Watch, Mac, CarPlay, Pad };
     Q_ENUM(UserInterfaceIdiom)
+    /// One button of a standard alert.
+    enum AlertButton { PrimaryButton, SecondaryButton, DefaultButton };
+    Q_ENUM(AlertButton)
 
     explicit Extensions(QObject* parent = nullptr);
 
@@ -40,9 +43,9 @@ public:
     Q_INVOKABLE [[nodiscard]] double textHeight(const QString& text, double width, const QFont& font) const;
     /// The width of `text` set in `font` on unbounded lines, rounded up.
     Q_INVOKABLE [[nodiscard]] double textWidth(const QString& text, const QFont& font) const;
-    /// The buttons an alert shows: ["primary", "secondary"] when it has both, else ["primary"] or,
-    /// without a primary button, ["default"] (a secondary button alone is not shown).
-    Q_INVOKABLE [[nodiscard]] QStringList alertButtons(bool hasPrimary, bool hasSecondary) const;
+    /// The buttons an alert shows (AlertButton values): primary and secondary when it has both,
+    /// else the primary or, without one, the default (a secondary button alone is not shown).
+    Q_INVOKABLE [[nodiscard]] QList<int> alertButtons(bool hasPrimary, bool hasSecondary) const;
     /// Milliseconds on the monotonic clock, for start times shared between views.
     Q_INVOKABLE [[nodiscard]] qint64 monotonicNow() const;
     /// Milliseconds from now until a monotonic deadline; 0 for one that has passed.

@@ -20,8 +20,16 @@ void QtEdge::later(std::function<void()> action)
 void QtEdge::refreshOn(const Reactive::AnyPublisher<Reactive::Void, Reactive::Never>& willChange,
                        std::function<void()> refresh)
 {
+    refreshOn(std::vector{willChange}, std::move(refresh));
+}
+
+void QtEdge::refreshOn(const std::vector<Reactive::AnyPublisher<Reactive::Void, Reactive::Never>>& willChanges,
+                       std::function<void()> refresh)
+{
     auto& turn = *m_refreshes.emplace_back(std::make_unique<LaterTurn>(m_main, std::move(refresh)));
-    m_subscriptions.insert(willChange.sink([turn = &turn](const Reactive::Void&) { turn->request(); }));
+    for (const auto& willChange : willChanges) {
+        m_subscriptions.insert(willChange.sink([turn = &turn](const Reactive::Void&) { turn->request(); }));
+    }
 }
 
 void QtEdge::reset()

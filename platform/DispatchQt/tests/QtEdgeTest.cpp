@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -148,6 +149,66 @@ TEST(QtEdge, ResetStopsFollowing)
     source.count = 2;
     main.runUntilIdle();
     EXPECT_EQ(counter.count, 0);
+}
+
+TEST(QtEdge, OneRefreshATurnForSeveralOwners)
+{
+    Dispatch::VirtualTimeScheduler main;
+    Source first;
+    Source second;
+    DispatchQt::QtEdge edge(main);
+    Counter counter;
+    int seen = -1;
+    edge.refreshOn({first.objectWillChange, second.objectWillChange}, [&] {
+        ++counter.count;
+        seen = second.count.get();
+    });
+    first.count = 1;
+    second.count = 2;
+    main.runUntilIdle();
+    EXPECT_EQ(counter.count, 1) << "both owners announced within one turn";
+    EXPECT_EQ(seen, 2);
+    second.count = 3;
+    main.runUntilIdle();
+    EXPECT_EQ(counter.count, 2);
+}
+
+TEST(QtEdge, ACallbackRunsOnALaterTurnAndNotAfterTheEdge)
+{
+    Dispatch::VirtualTimeScheduler main;
+    std::vector<std::string> seen;
+    std::function<void(int, std::string)> answer;
+    {
+        DispatchQt::QtEdge edge(main);
+        answer = edge.callback<int, std::string>(
+            [&](const int& number, const std::string& text) { seen.push_back(std::to_string(number) + text); });
+        std::thread worker([&] { answer(1, "a"); });
+        worker.join();
+        EXPECT_TRUE(seen.empty()) << "never inline, whatever thread answers";
+        main.runUntilIdle();
+        EXPECT_EQ(seen, std::vector<std::string>{"1a"});
+        answer(2, "b");
+    }
+    main.runUntilIdle();
+    answer(3, "c");
+    main.runUntilIdle();
+    EXPECT_EQ(seen, std::vector<std::string>{"1a"}) << "an answer after the edge is gone reaches no one";
+}
+
+TEST(QtEdge, FollowNowDeliversInTheSameTurnUntilTheEdgeGoes)
+{
+    Dispatch::VirtualTimeScheduler main;
+    Reactive::PassthroughSubject<int> subject;
+    std::vector<int> seen;
+    {
+        DispatchQt::QtEdge edge(main);
+        edge.followNow<int>(subject, [&](const int& value) { seen.push_back(value); });
+        subject.send(1);
+        EXPECT_EQ(seen, std::vector<int>{1});
+    }
+    subject.send(2);
+    main.runUntilIdle();
+    EXPECT_EQ(seen, std::vector<int>{1});
 }
 
 #include "QtEdgeTest.moc"

@@ -78,10 +78,10 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     maxWidth: root.buttonWidth
                     key: modelData.title
-                    look: modelData.look === "solid" ? ButtonLooks.solid(modelData.color, modelData.contentColor, Fonts[modelData.font])
-                        : modelData.look === "outline" ? ButtonLooks.outline(modelData.color, modelData.contentColor, Fonts[modelData.font])
-                        : modelData.look === "filter" ? ButtonLooks.filter(modelData.isSelected)
-                        : ButtonLooks[modelData.look]
+                    look: modelData.look === CustomAlertLook.Solid ? ButtonLooks.solid(modelData.color, modelData.contentColor, Fonts[modelData.font])
+                        : modelData.look === CustomAlertLook.Outline ? ButtonLooks.outline(modelData.color, modelData.contentColor, Fonts[modelData.font])
+                        : modelData.look === CustomAlertLook.Filter ? ButtonLooks.filter(modelData.isSelected)
+                        : ButtonLooks[modelData.lookName]
                     Accessible.name: text
                     onClicked: root.model.tap(index)
                 }

@@ -67,8 +67,8 @@ C.Popup {
                     maxWidth: root.presenter.buttons.length > 1 ? 194 : 400
                     fixedHeight: 48
                     key: modelData.label
-                    look: modelData.role === "destructive" ? ButtonLooks.outlineRed
-                        : modelData.role === "cancel" ? ButtonLooks.outlineWhite : ButtonLooks.primary
+                    look: modelData.role === AlertButtonRole.Destructive ? ButtonLooks.outlineRed
+                        : modelData.role === AlertButtonRole.Cancel ? ButtonLooks.outlineWhite : ButtonLooks.primary
                     Accessible.name: text
                     onClicked: root.presenter.press(root.presenter.alertId, index)
                 }

@@ -53,14 +53,15 @@ TEST(AlertPresenterModelTest, TheViewSeesTheAlertOnScreenAndItsAnswerActsOnce)
     EXPECT_TRUE(model.presented());
     EXPECT_EQ(model.titleKey(), "title");
     EXPECT_EQ(model.messageKey(), "message");
-    EXPECT_EQ(model.buttons(), (QList<AlertButtonItem>{{"delete", "destructive"}, {"keep", "cancel"}}));
+    EXPECT_EQ(model.buttons(),
+              (QList<AlertButtonItem>{{"delete", AlertButtonRole::Destructive}, {"keep", AlertButtonRole::Cancel}}));
 
     const auto first = model.alertId();
     model.press(first, 0);
     model.press(first, 0); // the second click of a double click
     EXPECT_EQ(log, std::vector<std::string>{"delete"});
     EXPECT_EQ(model.titleKey(), "next");
-    EXPECT_EQ(model.buttons(), (QList<AlertButtonItem>{{"Ok", "default"}}));
+    EXPECT_EQ(model.buttons(), (QList<AlertButtonItem>{{"Ok", AlertButtonRole::Default}}));
 
     model.press(model.alertId(), -1);
     model.dismiss(model.alertId());
@@ -85,11 +86,12 @@ TEST(CustomAlertModelTest, TheCataloguesButtonsKeepTheirLooksAndATapClosesThenAc
     const auto buttons = model->buttons();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0].title, "PLAYER.BTN.CLOSE.TEXT");
-    EXPECT_EQ(buttons[0].look, "solid");
+    EXPECT_EQ(buttons[0].look, CustomAlertLook::Solid);
     EXPECT_EQ(buttons[0].color, catalogueColor("zone5"));
     EXPECT_EQ(buttons[0].contentColor, QColor(255, 255, 255));
     EXPECT_EQ(buttons[0].font, "bodyL");
-    EXPECT_EQ(buttons[1].look, "outlineWhite");
+    EXPECT_EQ(buttons[1].look, CustomAlertLook::Named);
+    EXPECT_EQ(buttons[1].lookName, "outlineWhite");
 
     int closed = 0;
     QObject::connect(model.get(), &CustomAlertModel::showAlertCloseChanged, [&closed] { ++closed; });

@@ -17,8 +17,8 @@ Item {
     Loader {
         id: content
         anchors.fill: parent
-        sourceComponent: root.model.content === "shell" ? root.shellView
-                       : root.model.content === "signIn" ? root.signInView
+        sourceComponent: root.model.content === LoadAppContentViewModel.Shell ? root.shellView
+                       : root.model.content === LoadAppContentViewModel.SignIn ? root.signInView
                        : launch
         opacity: status === Loader.Ready ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }

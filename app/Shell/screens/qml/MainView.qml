@@ -8,7 +8,7 @@ import VexloShell
 Rectangle {
     id: root
 
-    required property MainViewModel model
+    required property MainScreenModel model
     property Component rootContent
 
     objectName: "mainView"
@@ -18,9 +18,9 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: root.model.content === "content" ? root.rootContent
-                       : root.model.content === "update" ? updateRequired
-                       : root.model.content === "storeFailed" ? storeFailed
+        sourceComponent: root.model.content === MainScreenModel.RootContent ? root.rootContent
+                       : root.model.content === MainScreenModel.Update ? updateRequired
+                       : root.model.content === MainScreenModel.StoreFailed ? storeFailed
                        : loadingLogo
     }
     Component {

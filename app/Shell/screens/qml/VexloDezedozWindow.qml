@@ -10,7 +10,7 @@ import VexloShell
 Window {
     id: window
 
-    required property MainViewModel mainModel
+    required property MainScreenModel mainModel
     required property LoadAppContentViewModel gateModel
     required property AuthScreenModel signInModel
     required property LinksMenuModel linksModel

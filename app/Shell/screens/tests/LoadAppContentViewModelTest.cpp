@@ -46,9 +46,9 @@ TEST(LoadAppContentViewModelTest, StartsFromWhatTheStoreAndKeychainHold)
         Content content;
     };
     const Case cases[] = {
-        {"signed-in rider", true, true, AppState::profileFilled, AppState::profileFilled, Content::shell},
-        {"no rider", false, false, AppState::loading, AppState::notLogged, Content::signIn},
-        {"tokens without a rider", false, true, AppState::loading, AppState::notLogged, Content::signIn},
+        {"signed-in rider", true, true, AppState::profileFilled, AppState::profileFilled, Content::Shell},
+        {"no rider", false, false, AppState::loading, AppState::notLogged, Content::SignIn},
+        {"tokens without a rider", false, true, AppState::loading, AppState::notLogged, Content::SignIn},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,12 +63,12 @@ TEST(LoadAppContentViewModelTest, StartsFromWhatTheStoreAndKeychainHold)
         gate.show();
         EXPECT_EQ(gate.appState.state.get(), c.afterStart);
         // The shell never replaces a launch animation that is still running.
-        EXPECT_NE(gate.model->content(), Content::shell);
+        EXPECT_NE(gate.model->content(), Content::Shell);
         gate.model->launchFinished();
         gate.advance(LoadAppContentViewModel::launchFallback);
         EXPECT_EQ(gate.appState.state.get(), c.afterFallback);
         EXPECT_EQ(gate.model->content(), c.content);
-        if (c.content == Content::signIn) {
+        if (c.content == Content::SignIn) {
             // The fallback's reset clears the keychain.
             EXPECT_FALSE(gate.fixture.context->accessToken().has_value());
             EXPECT_EQ(gate.fixture.context->appContainer.get(), nullptr);
@@ -125,7 +125,7 @@ TEST(LoadAppContentViewModelTest, LateProfileAfterTheFallbackStillFillsTheProfil
     EXPECT_EQ(gate.appState.state.get(), AppState::gettingProfile);
     gate.advance(LoadAppContentViewModel::launchFallback);
     EXPECT_EQ(gate.appState.state.get(), AppState::notLogged);
-    EXPECT_EQ(gate.model->content(), Content::signIn);
+    EXPECT_EQ(gate.model->content(), Content::SignIn);
     slow.send(Reactive::Void{});
     gate.fixture.run();
     EXPECT_EQ(gate.appState.state.get(), AppState::profileFilled);

@@ -107,7 +107,7 @@ TEST_F(InGameScreenModelTest, HeadUpFiguresAndWhichTilesShow)
     EXPECT_EQ(model->currentTime(), 10);
     EXPECT_TRUE(model->isBeforeMiddle());
     EXPECT_DOUBLE_EQ(model->intensityTileWidth(), 200);
-    EXPECT_EQ(model->intensityTile()->tint(), "success") << "the rider holds the block's range";
+    EXPECT_EQ(model->intensityTile()->tint(), DataFieldTileModel::Success) << "the rider holds the block's range";
 
     ride->setDevicesConnected(false);
     main.advance(1s);
@@ -116,7 +116,7 @@ TEST_F(InGameScreenModelTest, HeadUpFiguresAndWhichTilesShow)
     EXPECT_DOUBLE_EQ(model->intensityTileWidth(), 120) << "a tile without its device narrows";
     EXPECT_DOUBLE_EQ(model->cadenceTileWidth(), 120);
     EXPECT_EQ(model->cadenceTile()->caption(), "GOAL");
-    EXPECT_EQ(model->intensityTile()->tint(), "white");
+    EXPECT_EQ(model->intensityTile()->tint(), DataFieldTileModel::White);
 }
 
 TEST_F(InGameScreenModelTest, AHeartRateRideNeverShowsTheHeartRateTileUpTop)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Dispatch/DispatchQueue.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/RegisterService.h"
@@ -12,15 +13,12 @@ namespace VexloAuth {
 AuthScreenModel::AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authentication& authentication,
                                  std::shared_ptr<RegisterService> registerService, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_authentication(&authentication),
-      m_registerService(std::move(registerService))
+      m_registerService(std::move(registerService)), m_edge(Dispatch::DispatchQueue::main())
 {
-    m_showLoginToken = authentication.showLogin.publisher().sink([this](bool value) { setShowLogin(value); });
+    m_edge.followNow(authentication.showLogin.publisher(), [this](const bool& value) { setShowLogin(value); });
 }
 
-AuthScreenModel::~AuthScreenModel()
-{
-    *m_alive = false;
-}
+AuthScreenModel::~AuthScreenModel() = default;
 
 void AuthScreenModel::setShowLogin(bool value)
 {
@@ -56,14 +54,9 @@ void AuthScreenModel::appear()
     if (!username) {
         return;
     }
-    std::weak_ptr<bool> alive = m_alive;
-    m_viewModel->existPassword(*username, [this, alive](bool answer) {
-        if (!alive.lock() || answer == m_existUser) {
-            return;
-        }
-        m_existUser = answer;
-        emit reLoginVisibleChanged();
-    });
+    m_viewModel->existPassword(*username, m_edge.callback<bool>([this](const bool& answer) {
+        DispatchQt::QtEdge::assign(m_existUser, answer, this, &AuthScreenModel::reLoginVisibleChanged);
+    }));
 }
 
 void AuthScreenModel::openLogin()
@@ -73,13 +66,12 @@ void AuthScreenModel::openLogin()
 
 void AuthScreenModel::startRegistration()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    m_registerService->call([this, alive](std::optional<Foundation::Url> url,
-                                          std::optional<VexloApiUser::WebAuthenticationSessionError> error) {
-        if (alive.lock()) {
-            handleRegisterResult(url, error);
-        }
-    });
+    m_registerService->call(
+        m_edge.callback<std::optional<Foundation::Url>, std::optional<VexloApiUser::WebAuthenticationSessionError>>(
+            [this](const std::optional<Foundation::Url>& url,
+                   const std::optional<VexloApiUser::WebAuthenticationSessionError>& error) {
+                handleRegisterResult(url, error);
+            }));
 }
 
 void AuthScreenModel::handleRegisterResult(const std::optional<Foundation::Url>& callbackURL,

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "Dispatch/DispatchQueue.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 
 namespace VexloAuth {
 
 LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& authentication, QObject* parent)
-    : QObject(parent), m_authentication(&authentication), m_viewModel(container)
+    : QObject(parent), m_authentication(&authentication), m_viewModel(container),
+      m_edge(Dispatch::DispatchQueue::main())
 {
     m_username = QString::fromStdString(authentication.username().value_or(std::string()));
-    m_loadingToken = m_viewModel.loading.publisher().sink([this](bool value) {
+    m_edge.followNow(m_viewModel.loading.publisher(), [this](const bool& value) {
         if (value == m_loading) {
             return;
         }
@@ -22,7 +24,7 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
         }
         emit canSignInChanged();
     });
-    m_alertToken = m_viewModel.typeAlert.publisher().sink([this](const std::optional<LoginAlertsBuilder>& value) {
+    m_edge.followNow(m_viewModel.typeAlert.publisher(), [this](const std::optional<LoginAlertsBuilder>& value) {
         if (value == m_alert) {
             return;
         }

@@ -195,8 +195,9 @@ Item {
             const line = Extensions.textHeight("word", 1000, Fonts.bodyM)
             verify(line > 0)
             verify(Extensions.textHeight("word word word word word word", 40, Fonts.bodyM) > 2 * line)
-            compare(Extensions.alertButtons(false, true), ["default"])
-            compare(Extensions.alertButtons(true, true), ["primary", "secondary"])
+            compare(Extensions.alertButtons(false, true), [Extensions.DefaultButton])
+            compare(Extensions.alertButtons(true, true), [Extensions.PrimaryButton, Extensions.SecondaryButton])
+            compare(Extensions.alertButtons(true, false), [Extensions.PrimaryButton])
         }
 
         function test_intensityRows() {

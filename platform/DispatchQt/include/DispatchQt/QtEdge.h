@@ -3,6 +3,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,9 +55,31 @@ public:
     void refreshOn(const Reactive::AnyPublisher<Reactive::Void, Reactive::Never>& willChange,
                    std::function<void()> refresh);
 
+    /// One refresh for several owners (a view model and a service it shows): announcements of
+    /// any of them within one turn ask for `refresh` once.
+    void refreshOn(const std::vector<Reactive::AnyPublisher<Reactive::Void, Reactive::Never>>& willChanges,
+                   std::function<void()> refresh);
+
+    /// A completion handler for an asynchronous call: whatever thread calls it, `action` runs with
+    /// its arguments on a later turn of the main queue, unless the edge is gone by then.
+    template <class... Args>
+    [[nodiscard]] std::function<void(Args...)> callback(std::function<void(const std::decay_t<Args>&...)> action)
+    {
+        std::weak_ptr<Guard> guard = m_guard;
+        Dispatch::Scheduler* main = &m_main;
+        return [guard, main, action = std::move(action)](Args... args) {
+            main->schedule([guard, action, ... values = std::decay_t<Args>(std::forward<Args>(args))] {
+                if (guard.lock()) {
+                    action(values...);
+                }
+            });
+        };
+    }
+
     /// Every value `publisher` sends reaches `apply` on a later turn of the main queue, in order.
     template <class T>
-    void follow(const Reactive::AnyPublisher<T, Reactive::Never>& publisher, std::function<void(const T&)> apply)
+    void follow(const Reactive::AnyPublisher<T, Reactive::Never>& publisher,
+                std::type_identity_t<std::function<void(const T&)>> apply)
     {
         std::weak_ptr<Guard> guard = m_guard;
         Dispatch::Scheduler* main = &m_main;
@@ -67,6 +90,16 @@ public:
                 }
             });
         }));
+    }
+
+    /// Every value `publisher` sends reaches `apply` at once, on the sending thread: for a source
+    /// on the main thread whose change the screen must show in the same turn (a value, not an
+    /// announcement: what it reads elsewhere may not be stored yet).
+    template <class T>
+    void followNow(const Reactive::AnyPublisher<T, Reactive::Never>& publisher,
+                   std::type_identity_t<std::function<void(const T&)>> apply)
+    {
+        m_subscriptions.insert(publisher.sink(std::move(apply)));
     }
 
     /// Mirrors `source` into `field` (the property's storage) and emits `notify` on `owner` when

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "DispatchQt/QtEdge.h"
 #include "Foundation/Url.h"
-#include "Reactive/AnyCancellable.h"
 #include "VexloApiUser/WebAuthenticationSession.h"
 #include "VexloAuth/AlertsRegisterBuilder.h"
 #include "VexloAuth/AuthViewModel.h"
@@ -86,8 +86,7 @@ private:
     std::unique_ptr<LoginFormModel> m_loginForm;
     bool m_existUser = false;
     std::optional<AlertsRegisterBuilder> m_registerAlert;
-    Reactive::AnyCancellable m_showLoginToken;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloAuth

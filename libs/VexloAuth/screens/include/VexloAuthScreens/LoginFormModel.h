@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Reactive/AnyCancellable.h"
+#include "DispatchQt/QtEdge.h"
 #include "VexloAuth/LoginViewModel.h"
 #include "VexloAuthScreens/VexloAuthScreensExport.h"
 
@@ -85,8 +85,7 @@ private:
     bool m_loading = false;
     std::optional<LoginAlertsBuilder> m_alert;
     bool m_forgotPasswordPresented = false;
-    Reactive::AnyCancellable m_loadingToken;
-    Reactive::AnyCancellable m_alertToken;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 
 } // namespace VexloAuth
