@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "Devices/SemaphoreServiceDelegate.h"
-#include "Domain/LocalizationKey.h"
 #include "VexloConnDevice/Device.h"
 
 namespace VexloDevices {
@@ -101,58 +100,6 @@ bool allSatisfy(const DeviceSet& known, const DeviceSet& connected)
         }
     }
     return result;
-}
-
-std::string_view SemaphoreService::text(States state) noexcept
-{
-    switch (state) {
-    case States::success:
-        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_allSatisfy"}.key;
-    case States::scanning:
-        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_scanning"}.key;
-    case States::warning:
-        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_not_allSatisfy"}.key;
-    case States::empty:
-        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_empty"}.key;
-    case States::notBluetooth:
-        return VexloDomain::LocalizationKey{"SemaphoreDeviceView_not_bluetooth"}.key;
-    }
-    return VexloDomain::LocalizationKey{"SemaphoreDeviceView_scanning"}.key;
-}
-
-std::string_view SemaphoreService::icon(States state) noexcept
-{
-    return state == States::notBluetooth ? "deviceOff" : "deviceOn";
-}
-
-std::string_view SemaphoreService::color(States state) noexcept
-{
-    switch (state) {
-    case States::success:
-        return "success";
-    case States::warning:
-        return "zone4";
-    case States::empty:
-    case States::notBluetooth:
-        return "error";
-    case States::scanning:
-        return "primary";
-    }
-    return "primary";
-}
-
-std::string_view SemaphoreService::textColor(States state) noexcept
-{
-    switch (state) {
-    case States::success:
-    case States::empty:
-    case States::notBluetooth:
-        return "white";
-    case States::scanning:
-    case States::warning:
-        return "secondary";
-    }
-    return "secondary";
 }
 
 } // namespace VexloDevices

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Components/DeviceReadiness.h"
+#include "Components/SemaphoreStates.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
@@ -16,13 +18,14 @@ class SemaphoreServiceDelegate;
 /// The readiness light of the rider's devices: whether the connected devices cover what the
 /// stored devices offer (heart rate, power, cadence), with a flag that asks the views for a
 /// popup on every change of state (except the switch to Bluetooth off). It does not own its
-/// delegate (the container owns both).
-/// Thread contract: the main thread (the delegate's publishers emit there).
-class SemaphoreService final : public std::enable_shared_from_this<SemaphoreService> {
+/// delegate (the container owns both). The readiness button of other screens reads it as their
+/// `DeviceReadiness`. Thread contract: the main thread (the delegate's publishers emit there).
+class SemaphoreService final : public VexloComponents::DeviceReadiness,
+                               public std::enable_shared_from_this<SemaphoreService> {
     struct Token {};
 
 public:
-    enum class States { success, scanning, warning, empty, notBluetooth };
+    using States = VexloComponents::SemaphoreStates;
 
     /// Starts in `scanning` with the popup asked for, then subscribes.
     [[nodiscard]] static std::shared_ptr<SemaphoreService>
@@ -40,13 +43,21 @@ public:
     /// Ends the work: no emission reaches the service afterwards; the delegate is let go.
     void stop();
 
-    /// The localisation key of a state's message.
-    [[nodiscard]] static std::string_view text(States state) noexcept;
-    /// "deviceOff" for `notBluetooth`, "deviceOn" otherwise.
-    [[nodiscard]] static std::string_view icon(States state) noexcept;
-    /// The UI kit's named colours of the light and of its text.
-    [[nodiscard]] static std::string_view color(States state) noexcept;
-    [[nodiscard]] static std::string_view textColor(States state) noexcept;
+    // --- DeviceReadiness ---------------------------------------------------------------------
+    [[nodiscard]] const Reactive::Published<States>& readinessState() const override { return semaphoreState; }
+    [[nodiscard]] Reactive::Published<bool>& popupRequest() override { return showPopup; }
+
+    /// The state's message key, icon and colours (see `VexloComponents::SemaphoreStates`).
+    [[nodiscard]] static std::string_view text(States state) noexcept { return VexloComponents::semaphoreText(state); }
+    [[nodiscard]] static std::string_view icon(States state) noexcept { return VexloComponents::semaphoreIcon(state); }
+    [[nodiscard]] static std::string_view color(States state) noexcept
+    {
+        return VexloComponents::semaphoreColor(state);
+    }
+    [[nodiscard]] static std::string_view textColor(States state) noexcept
+    {
+        return VexloComponents::semaphoreTextColor(state);
+    }
 
 private:
     void subscribe();

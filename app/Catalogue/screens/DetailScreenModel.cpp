@@ -7,7 +7,6 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Catalogue/CadenceZones.h"
 #include "Catalogue/FilterTypes.h"
-#include "Devices/SemaphoreService.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/InstructorService.h"
 #include "Reactive/Just.h"
@@ -297,7 +296,7 @@ void DetailScreenModel::makeReadinessButton()
     }
     // Whether the device list is asked for is the gate's: true exactly while it shows the list.
     using Screen = ClassStartGate::Screen;
-    VexloDevices::PopupSemaphoreButtonModel::NavigateToDevice navigateToDevice{Reactive::Just(false), {}};
+    VexloComponents::PopupSemaphoreButtonModel::NavigateToDevice navigateToDevice{Reactive::Just(false), {}};
     if (const auto& gate = m_dependencies.startGate) {
         navigateToDevice.value =
             gate->showScreen().map([](const std::optional<Screen>& screen) { return screen == Screen::listDevices; });
@@ -305,13 +304,13 @@ void DetailScreenModel::makeReadinessButton()
             gate->setShowScreen(navigate ? std::optional<Screen>(Screen::listDevices) : std::nullopt);
         };
     }
-    m_readinessButton =
-        new VexloDevices::PopupSemaphoreButtonModel(m_dependencies.semaphoreService,
-                                                    {.autoHidePopup = true,
-                                                     .isButton = true,
-                                                     .countDown = 3,
-                                                     .style = VexloDevices::PopupSemaphoreButtonModel::Style::leading},
-                                                    std::move(navigateToDevice), m_main, this);
+    m_readinessButton = new VexloComponents::PopupSemaphoreButtonModel(
+        m_dependencies.semaphoreService,
+        {.autoHidePopup = true,
+         .isButton = true,
+         .countDown = 3,
+         .style = VexloComponents::PopupSemaphoreButtonModel::Style::leading},
+        std::move(navigateToDevice), m_main, this);
 }
 
 void DetailScreenModel::setFailure(const QString& failure)

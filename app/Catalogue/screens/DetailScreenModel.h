@@ -27,8 +27,8 @@ class InstructorService;
 namespace VexloUseCases {
 class ManagerStates;
 }
-namespace VexloDevices {
-class SemaphoreService;
+namespace VexloComponents {
+class DeviceReadiness;
 }
 
 namespace VexloCatalogue {
@@ -59,7 +59,7 @@ class DetailScreenModel : public QObject {
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
     Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
-    Q_PROPERTY(VexloDevices::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
+    Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
 
 public:
     struct Dependencies {
@@ -76,8 +76,8 @@ public:
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
         /// Opens the workout of the class (the application context's class to play).
         std::function<void(const MediaItemAndAnalytics&)> play;
-        /// The devices' readiness light; none: no readiness button.
-        std::shared_ptr<VexloDevices::SemaphoreService> semaphoreService;
+        /// The devices' readiness; none: no readiness button.
+        std::shared_ptr<VexloComponents::DeviceReadiness> semaphoreService;
     };
 
     DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
@@ -106,7 +106,7 @@ public:
     [[nodiscard]] QString failure() const { return m_failure; }
     /// The readiness button beside the start (auto-hiding popup, a 3-second countdown); null
     /// without a readiness service. A press flips whether the gate shows the device list.
-    [[nodiscard]] VexloDevices::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
+    [[nodiscard]] VexloComponents::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
@@ -153,7 +153,7 @@ private:
     bool m_asking = false;
     QString m_shownScreen;
     QString m_failure;
-    VexloDevices::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
+    VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;
     /// Follows the blocks of the class shown; started again when another class is shown.

@@ -267,16 +267,20 @@ TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
     auto* button = screen->readinessButton();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isButton());
-    EXPECT_EQ(button->style(), VexloDevices::PopupSemaphoreButtonModel::Style::leading);
+    EXPECT_EQ(button->style(), VexloComponents::PopupSemaphoreButtonModel::Style::leading);
 
     button->press();
+    store.runMainLoop();
     EXPECT_EQ(gate->showScreen.get(), VexloWorkout::LoadInGameViewModel::Screen::listDevices);
     EXPECT_EQ(screen->shownScreen().toStdString(), "listDevices");
     EXPECT_TRUE(button->navigateToDevice());
     button->press();
+    store.runMainLoop();
     EXPECT_TRUE(screen->shownScreen().isEmpty()) << "a second press takes the request back";
     button->press();
+    store.runMainLoop();
     screen->sheetClosed();
+    store.runMainLoop();
     EXPECT_FALSE(button->navigateToDevice()) << "closing the device list lowers the button's request";
 
     EXPECT_TRUE(button->isVisiblePopup());

@@ -10,11 +10,13 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "ComponentsStringTable.h"
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
 #include "Destinations.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
+#include "DevicesStringTable.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/CombinedNetworkPath.h"
 #include "Domain/Deployment.h"
@@ -28,8 +30,10 @@
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "Shell/IncomingLinkRouter.h"
+#include "ShellStringTable.h"
 #include "SystemNetworkPath.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
+#include "VexloAuthScreens/AuthStringTable.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloDezedozUI/StringTable.h"
@@ -37,6 +41,7 @@
 #include "VexloHttpFetcher/Reachability.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "WorkoutHost.h"
+#include "WorkoutScreenStringTable.h"
 
 namespace VexloShell {
 
@@ -131,6 +136,14 @@ bool VexloDezedozApp::load()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    // Every module's string table, once, before any view reads a text.
+    for (const auto addStringTable :
+         {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
+          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable}) {
+        if (!addStringTable(*m_engine)) {
+            return false;
+        }
+    }
     m_engine->setInitialProperties({
         {QStringLiteral("mainModel"), QVariant::fromValue(m_mainScreenModel.get())},
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},

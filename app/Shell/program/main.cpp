@@ -20,6 +20,7 @@
 
 // The shell's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
+Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "Catalogue/StartGateOver.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
+#include "ComponentsStringTable.h"
 #include "DetailScreenModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Devices/SemaphoreServiceDelegate.h"
@@ -53,7 +54,7 @@
 #include "Workout/LoadInGameViewModel.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
-Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
+Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
 namespace {
 
@@ -246,6 +247,9 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    if (!VexloComponents::addStringTable(engine)) {
+        return 1;
+    }
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
     engine.loadData(R"(
 import QtQuick

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 import VexloCatalogue
-import VexloDevices
+import VexloComponents
 
 // One class before it is ridden: the header (big picture, length, level, language, instructor,
 // cadence zones, close), the title with the start button and the readiness button, and the

@@ -18,6 +18,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "AlertsPreview.h"
+#include "ComponentsStringTable.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
@@ -41,6 +42,9 @@ int main(int argc, char* argv[])
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    if (!VexloComponents::addStringTable(*view.engine())) {
+        return 1;
+    }
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     if (pageName == QStringLiteral("AlertsPreview")) {
         alerts = std::make_unique<VexloComponents::AlertsPreview>(main);

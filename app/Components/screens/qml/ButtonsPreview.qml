@@ -71,6 +71,4 @@ Rectangle {
 
         Item { Layout.fillHeight: true; Layout.columnSpan: 4 }
     }
-
-    Component.onCompleted: Localization.addTable(":/VexloComponents/strings/en.json")
 }

@@ -10,8 +10,6 @@ Rectangle {
     height: 520
     color: Theme.secondaryVexlo
 
-    Component.onCompleted: Localization.addTable(":/VexloComponents/strings/en.json")
-
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 32

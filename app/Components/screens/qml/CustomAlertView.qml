@@ -28,8 +28,6 @@ Item {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: title.text
 
-    Component.onCompleted: Localization.addTable(":/VexloComponents/strings/en.json")
-
     Item {
         id: frame
         anchors.centerIn: parent

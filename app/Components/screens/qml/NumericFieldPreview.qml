@@ -33,8 +33,5 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: {
-        Localization.addTable(":/VexloComponents/strings/en.json")
-        Qt.callLater(popup.open) // once the view has put this page in its window
-    }
+    Component.onCompleted: Qt.callLater(popup.open) // once the view has put this page in its window
 }

@@ -21,8 +21,6 @@ C.Popup {
     // The presenter alone opens and closes it.
     closePolicy: C.Popup.NoAutoClose
 
-    Component.onCompleted: Localization.addTable(":/VexloComponents/strings/en.json")
-
     background: Rectangle {
         radius: 12
         color: Theme.secondary80

@@ -22,7 +22,6 @@ Row {
     spacing: 8
 
     Component.onCompleted: {
-        Localization.addTable(":/VexloComponents/strings/en.json")
         ImageAssets.addAssetDirectory(":/VexloComponents/icons")
         assetsReady = true
     }

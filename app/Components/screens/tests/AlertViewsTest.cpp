@@ -15,6 +15,7 @@
 
 #include "AlertPresenterModel.h"
 #include "Components/VEXLODezedozAlerts.h"
+#include "ComponentsStringTable.h"
 #include "CustomAlertModel.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 
@@ -30,6 +31,7 @@ public:
     ViewFixture(const char* view, const char* property, QObject* input)
     {
         m_engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+        EXPECT_TRUE(addStringTable(m_engine));
         QQmlComponent component(&m_engine);
         component.setData(QByteArray("import QtQuick\nimport VexloComponents\nItem {\n id: root\n width: 1000\n"
                                      " height: 800\n required property QtObject input\n ") +

@@ -428,6 +428,4 @@ Item {
             compare(longPressSpy.count, 0)
         }
     }
-
-    Component.onCompleted: Localization.addTable(":/VexloComponents/strings/en.json")
 }

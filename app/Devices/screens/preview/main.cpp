@@ -21,8 +21,10 @@
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include "ComponentsStringTable.h"
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
+#include "DevicesStringTable.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Foundation/UserDefaults.h"
@@ -140,6 +142,9 @@ int main(int argc, char** argv)
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    if (!VexloComponents::addStringTable(*engine) || !VexloDevices::addStringTable(*engine)) {
+        return 1;
+    }
     engine->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
     engine->loadData(R"(
 import QtQuick

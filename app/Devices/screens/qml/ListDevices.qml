@@ -16,9 +16,8 @@ Rectangle {
     objectName: "listDevices"
     color: Theme.secondaryVexlo
 
-    // The screen's texts and pictures are registered before anything of it is drawn.
+    // The screen's pictures are registered before anything of it is drawn.
     Component.onCompleted: {
-        Localization.addTable(":/VexloDevices/strings/en.json")
         ImageAssets.addAssetDirectory(":/VexloDevices/icons")
         content.active = true
         root.model.appear()

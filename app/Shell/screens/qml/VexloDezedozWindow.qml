@@ -24,8 +24,6 @@ Window {
     visible: true
     color: "black"
 
-    Component.onCompleted: Localization.addTable(":/VexloShell/strings/en.json")
-
     VexloMenuRow {
         id: menuRow
         anchors.left: parent.left

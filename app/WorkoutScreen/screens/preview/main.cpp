@@ -32,6 +32,7 @@
 #include "SimulatedRide.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
+#include "WorkoutScreenStringTable.h"
 
 namespace {
 
@@ -173,6 +174,9 @@ int main(int argc, char* argv[])
     }
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    if (!VexloWorkoutScreen::addStringTable(engine)) {
+        return 1;
+    }
     engine.loadData(windowQml);
     if (engine.rootObjects().isEmpty()) {
         return 1;

@@ -233,7 +233,6 @@ Item {
     }
 
     Component.onCompleted: {
-        Localization.addTable(":/VexloWorkoutScreen/strings/en.json")
         ImageAssets.addAssetDirectory("qrc:/VexloWorkoutScreen/icons")
         assetsReady = true
     }

@@ -36,7 +36,6 @@ Item {
             opacity: 0
 
             Component.onCompleted: {
-                Localization.addTable(":/VexloWorkoutScreen/strings/en.json")
                 root.model.loadingAppeared()
                 opacity = 1
             }

@@ -19,6 +19,7 @@
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
+#include "VexloAuthScreens/AuthStringTable.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
@@ -68,6 +69,9 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    if (!VexloAuth::addStringTable(engine)) {
+        return 1;
+    }
     VexloPlayer::PlayerControllerHandle intro(VexloPlayer::PlayerControllerWrapped::make(
         VexloPlayer::makeQtMediaPlatform(), container.videoURL().absoluteString(), mainLoop));
     engine.rootContext()->setContextProperty(QStringLiteral("introController"), &intro);

@@ -16,10 +16,7 @@ Rectangle {
     objectName: "authView"
     color: Theme.secondaryVexlo
 
-    Component.onCompleted: {
-        Localization.addTable(":/VexloAuth/strings/en.json")
-        root.model.appear()
-    }
+    Component.onCompleted: root.model.appear()
 
     Item {
         id: entryPanel

@@ -25,6 +25,7 @@
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/UserIdPublished.h"
+#include "VexloAuthScreens/AuthStringTable.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
@@ -103,6 +104,7 @@ protected:
     void show()
     {
         m_engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+        ASSERT_TRUE(VexloAuth::addStringTable(m_engine));
         m_video = std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
             VexloPlayer::makeQtMediaPlatform(), m_container->videoURL().absoluteString(), m_mainLoop));
         m_engine.rootContext()->setContextProperty(QStringLiteral("introController"), m_video.get());

@@ -4,27 +4,41 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Devices/SemaphoreService.h"
+#include <QColor>
+
+#include "Components/DeviceReadiness.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "PopupSemaphoreButtonModel.h"
 #include "Reactive/CurrentValueSubject.h"
-#include "support/SubjectSemaphoreDelegate.h"
+#include "Reactive/ObservableObjectPublisher.h"
 
-namespace VexloDevices::testing {
+namespace VexloComponents::testing {
 namespace {
 
 using namespace std::chrono_literals;
 using Model = PopupSemaphoreButtonModel;
 
+/// The devices' side as plain published values the test writes, as the readiness service does.
+class PublishedReadiness final : public DeviceReadiness {
+public:
+    const Reactive::Published<SemaphoreStates>& readinessState() const override { return state; }
+    Reactive::Published<bool>& popupRequest() override { return popup; }
+
+    Reactive::ObservableObjectPublisher objectWillChange;
+    Reactive::Published<SemaphoreStates> state{objectWillChange, SemaphoreStates::scanning};
+    Reactive::Published<bool> popup{objectWillChange, true};
+};
+
 class PopupSemaphoreButtonModelTest : public ::testing::Test {
 protected:
     std::unique_ptr<Model> make(Model::Configuration configuration)
     {
-        return std::make_unique<Model>(service, configuration,
+        return std::make_unique<Model>(readiness, configuration,
                                        Model::NavigateToDevice{navigate,
                                                                [this](bool value) {
                                                                    writes.push_back(value);
@@ -32,16 +46,16 @@ protected:
                                                                }},
                                        scheduler);
     }
-    void connectPowerMeter()
+    /// A change of state as the devices announce it: the state, then a new popup request.
+    void changeState(SemaphoreStates state)
     {
-        delegate->devices.send(
-            {std::make_shared<VexloConnDevice::Device>("pm", "pm", 1, VexloConnDevice::CategoryDevice::POWERMETER,
-                                                       VexloConnDevice::DeviceConnectionState::connected)});
+        readiness->state = state;
+        readiness->popup = true;
+        scheduler.runUntilIdle();
     }
 
     Dispatch::VirtualTimeScheduler scheduler;
-    std::shared_ptr<SubjectSemaphoreDelegate> delegate = std::make_shared<SubjectSemaphoreDelegate>();
-    std::shared_ptr<SemaphoreService> service = SemaphoreService::create(delegate);
+    std::shared_ptr<PublishedReadiness> readiness = std::make_shared<PublishedReadiness>();
     Reactive::CurrentValueSubject<bool, Reactive::Never> navigate{false};
     std::vector<bool> writes;
 };
@@ -64,13 +78,13 @@ TEST_F(PopupSemaphoreButtonModelTest, TheCountdownLowersThePopupRequest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service->showPopup = c.raisedAtStart;
+        readiness->popup = c.raisedAtStart;
         const auto model = make({.autoHidePopup = c.autoHide, .isButton = true, .countDown = c.countDown});
-        EXPECT_EQ(model->isVisiblePopup(), c.raisedAtStart);
+        EXPECT_EQ(model->isVisiblePopup(), c.raisedAtStart) << "right before the view's first read";
         int lowered = -1;
         for (int second = 1; second <= 20 && lowered < 0; ++second) {
             scheduler.advance(1s);
-            if (c.raisedAtStart && !service->showPopup.get()) {
+            if (c.raisedAtStart && !readiness->popup.get()) {
                 lowered = second;
             }
         }
@@ -87,12 +101,12 @@ TEST_F(PopupSemaphoreButtonModelTest, AChangeOfStateRestartsTheCountdownAndRepai
 {
     const auto model = make({.isButton = true, .style = Model::Style::leading});
     EXPECT_EQ(model->colorName(), "primary") << "scanning";
-    EXPECT_EQ(model->styleName(), "leading");
+    EXPECT_EQ(model->style(), Model::Style::leading);
     int repaints = 0;
     QObject::connect(model.get(), &Model::semaphoreStateChanged, [&] { ++repaints; });
 
     scheduler.advance(2s);
-    connectPowerMeter();
+    changeState(SemaphoreStates::success);
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(model->colorName(), "success");
     EXPECT_EQ(model->textKey(), "SemaphoreDeviceView_allSatisfy");
@@ -101,24 +115,47 @@ TEST_F(PopupSemaphoreButtonModelTest, AChangeOfStateRestartsTheCountdownAndRepai
     EXPECT_TRUE(model->isVisiblePopup()) << "four ticks after the last change, not the first";
     scheduler.advance(1s);
     EXPECT_FALSE(model->isVisiblePopup());
-    EXPECT_FALSE(service->showPopup.get());
+    EXPECT_FALSE(readiness->popup.get());
 
     // Bluetooth off changes the light without asking for the popup.
-    delegate->bluetooth.send(false);
+    readiness->state = SemaphoreStates::notBluetooth;
+    scheduler.runUntilIdle();
+    EXPECT_EQ(repaints, 2);
     EXPECT_EQ(model->icon(), "deviceOff");
     EXPECT_EQ(model->colorName(), "error");
     EXPECT_FALSE(model->isVisiblePopup());
     EXPECT_FALSE(model->timerRunning());
 }
 
+/// The popup's text colour: plain white on the dark lights, the kit's colour on the light ones.
+TEST_F(PopupSemaphoreButtonModelTest, TheMessageColourOfEveryState)
+{
+    const auto model = make({.autoHidePopup = false});
+    const QColor white(Qt::white);
+    const std::vector<std::pair<SemaphoreStates, bool>> cases{
+        {SemaphoreStates::success, true},   {SemaphoreStates::empty, true},    {SemaphoreStates::notBluetooth, true},
+        {SemaphoreStates::scanning, false}, {SemaphoreStates::warning, false},
+    };
+    for (const auto& [state, isWhite] : cases) {
+        SCOPED_TRACE(static_cast<int>(state));
+        readiness->state = state;
+        scheduler.runUntilIdle();
+        EXPECT_EQ(model->textColor() == white, isWhite);
+        EXPECT_NE(model->textColor().alpha(), 0) << "a named colour of the kit, never transparent";
+    }
+}
+
 TEST_F(PopupSemaphoreButtonModelTest, APressFlipsTheScreensRequestForTheDevices)
 {
     const auto button = make({.isButton = true});
     button->press();
+    scheduler.runUntilIdle();
     EXPECT_TRUE(button->navigateToDevice());
     button->press();
+    scheduler.runUntilIdle();
     EXPECT_FALSE(button->navigateToDevice()) << "two presses restore it";
     navigate.send(true);
+    scheduler.runUntilIdle();
     EXPECT_TRUE(button->navigateToDevice()) << "the screen's value is shown";
     EXPECT_EQ(writes, (std::vector<bool>{true, false}));
 
@@ -138,5 +175,15 @@ TEST_F(PopupSemaphoreButtonModelTest, TheFirstCountdownToEndLowersTheSharedReque
     EXPECT_FALSE(second->isVisiblePopup()) << "lowered for every viewer";
 }
 
+/// The model goes while its readiness still announces changes: nothing reaches it afterwards.
+TEST_F(PopupSemaphoreButtonModelTest, ChangesAfterTheModelIsGoneReachNothing)
+{
+    auto model = make({.isButton = true});
+    readiness->state = SemaphoreStates::warning;
+    model.reset();
+    scheduler.advance(5s);
+    EXPECT_TRUE(readiness->popup.get()) << "no countdown of a gone model lowers the request";
+}
+
 } // namespace
-} // namespace VexloDevices::testing
+} // namespace VexloComponents::testing

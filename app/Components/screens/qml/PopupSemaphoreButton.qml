@@ -1,6 +1,5 @@
 import QtQuick
 import VexloDezedozUI
-import VexloDevices
 
 // The readiness button that screens embed: the light and, while the readiness service asks for
 // it, the popup with the state's message hanging under the light, its arrow under the light's
@@ -16,10 +15,9 @@ Item {
     implicitHeight: light.implicitHeight
     z: 1
 
-    // The light's message and pictures come with the devices' table and icons.
+    // The light's pictures are registered before it is drawn.
     Component.onCompleted: {
-        Localization.addTable(":/VexloDevices/strings/en.json")
-        ImageAssets.addAssetDirectory(":/VexloDevices/icons")
+        ImageAssets.addAssetDirectory(":/VexloComponents/icons")
         light.active = true
     }
 
@@ -49,7 +47,7 @@ Item {
         model: ({
             text: root.model.textKey,
             color: Theme.color(root.model.colorName),
-            textColor: root.model.textColorName === "white" ? Theme.white : Theme.color(root.model.textColorName)
+            textColor: root.model.textColor
         })
         Behavior on opacity { NumberAnimation { duration: 250 } }
     }

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Devices/SemaphoreService.h"
+#include "Components/DeviceReadiness.h"
+#include "DispatchQt/QtEdge.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
@@ -16,14 +18,15 @@ namespace Dispatch {
 class Scheduler;
 }
 
-namespace VexloDevices {
+namespace VexloComponents {
 
-/// The readiness button that screens embed: the light of the readiness service (its state's icon
-/// and colour) and the service's popup request, which it lowers again after a countdown of whole
-/// seconds on the main scheduler when auto-hide is on (every new request restarts the countdown
-/// from `countDownTimer`). As a button, a press flips `navigateToDevice`, whose value and writes
+/// The readiness button that screens embed: the light of the devices' readiness (its state's icon
+/// and colour) and their popup request, which it lowers again after a countdown of whole seconds
+/// on the main scheduler when auto-hide is on (every new request restarts the countdown from
+/// `countDownTimer`). As a button, a press flips `navigateToDevice`, whose value and writes
 /// belong to the embedding screen. The countdown runs from construction (the view is shown with
-/// it). Thread contract: the main thread.
+/// it); the readiness' values reach the model on a later turn of the main queue.
+/// Thread contract: the main thread.
 class PopupSemaphoreButtonModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,14 +34,15 @@ class PopupSemaphoreButtonModel final : public QObject {
     Q_PROPERTY(QString icon READ icon NOTIFY semaphoreStateChanged)
     Q_PROPERTY(QString colorName READ colorName NOTIFY semaphoreStateChanged)
     Q_PROPERTY(QString textKey READ textKey NOTIFY semaphoreStateChanged)
-    Q_PROPERTY(QString textColorName READ textColorName NOTIFY semaphoreStateChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY semaphoreStateChanged)
     Q_PROPERTY(bool isVisiblePopup READ isVisiblePopup NOTIFY isVisiblePopupChanged)
     Q_PROPERTY(bool isButton READ isButton CONSTANT)
-    Q_PROPERTY(QString style READ styleName CONSTANT)
+    Q_PROPERTY(Style style READ style CONSTANT)
     Q_PROPERTY(bool navigateToDevice READ navigateToDevice NOTIFY navigateToDeviceChanged)
 
 public:
     enum class Style { bottom, leading };
+    Q_ENUM(Style)
 
     /// Seconds of every countdown started by a popup request.
     static constexpr int countDownTimer = 3;
@@ -58,23 +62,21 @@ public:
         Style style = Style::bottom;
     };
 
-    /// `viewModel` must not be null (a screen without a readiness service shows no button).
-    PopupSemaphoreButtonModel(std::shared_ptr<SemaphoreService> viewModel, Configuration configuration,
+    /// `readiness` must not be null (a screen without one shows no button).
+    PopupSemaphoreButtonModel(std::shared_ptr<DeviceReadiness> readiness, Configuration configuration,
                               NavigateToDevice navigateToDevice, Dispatch::Scheduler& main, QObject* parent = nullptr);
     ~PopupSemaphoreButtonModel() override;
 
     /// The light's asset ("deviceOn", or "deviceOff" with Bluetooth off) and the UI kit's colour.
     [[nodiscard]] QString icon() const;
     [[nodiscard]] QString colorName() const;
-    /// The popup's message key and text colour.
+    /// The popup's message key and the colour of its text.
     [[nodiscard]] QString textKey() const;
-    [[nodiscard]] QString textColorName() const;
-    /// Follows the service's popup request.
+    [[nodiscard]] QColor textColor() const;
+    /// Follows the readiness' popup request.
     [[nodiscard]] bool isVisiblePopup() const { return m_isVisiblePopup; }
     [[nodiscard]] bool isButton() const { return m_configuration.isButton; }
     [[nodiscard]] Style style() const { return m_configuration.style; }
-    /// "bottom" or "leading".
-    [[nodiscard]] QString styleName() const;
     [[nodiscard]] bool navigateToDevice() const { return m_navigateToDevice; }
     /// Seconds left before the popup request is lowered.
     [[nodiscard]] int countDown() const { return m_countDown; }
@@ -93,19 +95,17 @@ private:
     void onTimerTick();
     void onShowPopupChange(bool show);
 
-    std::shared_ptr<SemaphoreService> m_viewModel;
+    std::shared_ptr<DeviceReadiness> m_readiness;
     Configuration m_configuration;
     std::function<void(bool)> m_setNavigateToDevice;
     Dispatch::Scheduler& m_main;
-    SemaphoreService::States m_state;
+    SemaphoreStates m_state = SemaphoreStates::scanning;
     int m_countDown;
     bool m_isVisiblePopup = false;
     bool m_navigateToDevice = false;
     bool m_timerRunning = false;
     Reactive::AnyCancellable m_timer;
-    Reactive::AnyCancellable m_stateWatch;
-    Reactive::AnyCancellable m_popupWatch;
-    Reactive::AnyCancellable m_navigateWatch;
+    DispatchQt::QtEdge m_edge;
 };
 
-} // namespace VexloDevices
+} // namespace VexloComponents
