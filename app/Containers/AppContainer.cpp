@@ -8,16 +8,26 @@
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/ListOfClassContainer.h"
 #include "Containers/ManagerStatesActivityRegistry.h"
+#include "Containers/MediaItemContainerImpl.h"
 #include "Containers/UseCasesContainerImpl.h"
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/AuthenticationAdapter.h"
 #include "Domain/CalendarProtocol.h"
+#include "Domain/DownloadImage.h"
+#include "Domain/DownloadPhoto.h"
+#include "Domain/GetProfileService.h"
+#include "Domain/InstructorService.h"
+#include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
+#include "UseCases/UserUseCasesContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloContainer/User.h"
 #include "VexloDezedozApi/ActivityApiProviderImpl.h"
+#include "VexloDezedozApi/DezedozClient.h"
+#include "VexloHttpFetcher/Client.h"
 
 namespace VexloContainers {
 
@@ -133,6 +143,14 @@ std::shared_ptr<ListOfClassContainer> AppContainer::getListOfClassContainer()
     return m_listOfClassContainer;
 }
 
+std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
+{
+    if (!m_mediaItemContainer) {
+        m_mediaItemContainer = std::make_shared<MediaItemContainerImpl>(*this);
+    }
+    return m_mediaItemContainer;
+}
+
 // --- Session: fresh -----------------------------------------------------------------------------
 
 std::shared_ptr<UseCasesContainer> AppContainer::getUseCasesContainer()
@@ -161,6 +179,43 @@ std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> AppContainer::getAct
     }
     return std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(
         *client(), std::move(*username), std::move(*accessToken), std::move(*refreshToken));
+}
+
+std::shared_ptr<VexloDomain::InstructorService> AppContainer::getInstructorService() const
+{
+    return std::make_shared<VexloDomain::InstructorService>(
+        VexloDomain::InstructorService::Dependencies{
+            std::make_shared<const VexloDezedozApi::DezedozClient>(client()),
+            std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication), getMainObjectContext(),
+            backgroundContext(), client()->fetcher()},
+        Dispatch::DispatchQueue::main());
+}
+
+std::shared_ptr<VexloDomain::UserService> AppContainer::getUserService() const
+{
+    VexloUseCases::UserUseCasesContainerImpl useCases(*m_appContext);
+    return std::make_shared<VexloDomain::UserService>(
+        VexloDomain::UserService::Dependencies{m_user, getMainObjectContext(),
+                                               std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication),
+                                               getKeychainController(), useCases.getLogoutUseCase(),
+                                               useCases.getGetProfileService(), m_appContext->userClient()},
+        Dispatch::DispatchQueue::main());
+}
+
+std::shared_ptr<VexloDomain::GetProfileService> AppContainer::getGetProfileService() const
+{
+    return VexloUseCases::UserUseCasesContainerImpl(*m_appContext).getGetProfileService();
+}
+
+std::shared_ptr<VexloDomain::DownloadImage> AppContainer::getDownloadImage(std::string url) const
+{
+    return std::make_shared<VexloDomain::DownloadImage>(std::nullopt, std::move(url), client()->fetcher(),
+                                                        Dispatch::DispatchQueue::main());
+}
+
+std::shared_ptr<VexloDomain::DownloadPhoto> AppContainer::getDownloadPhoto(const VexloContainer::Uuid& uuid) const
+{
+    return std::make_shared<VexloDomain::DownloadPhoto>(uuid, client()->fetcher(), Dispatch::DispatchQueue::main());
 }
 
 std::shared_ptr<AppContainer::RunningWorkout>
@@ -226,6 +281,7 @@ void AppContainer::resetContainers()
         m_listOfClassContainer->stop();
     }
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
+    m_mediaItemContainer.reset();
     m_activityService.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Containers/UseCasesContainer.h"
@@ -42,12 +43,20 @@ namespace VexloDevices {
 class GearShiftTarget;
 class SemaphoreService;
 } // namespace VexloDevices
+namespace VexloDomain {
+class DownloadImage;
+class DownloadPhoto;
+class GetProfileService;
+class InstructorService;
+class UserService;
+} // namespace VexloDomain
 
 namespace VexloContainers {
 
 class AppContext;
 class ListOfClassContainer;
 class DeviceContainer;
+class MediaItemContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
 /// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
@@ -103,6 +112,9 @@ public:
     [[nodiscard]] std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService();
     /// The class catalogue's services: built at the first request, then kept until reset.
     [[nodiscard]] std::shared_ptr<ListOfClassContainer> getListOfClassContainer();
+    /// The class services (class detail, dashboard): built at the first request, then kept until
+    /// reset.
+    [[nodiscard]] std::shared_ptr<MediaItemContainer> getMediaItemContainer();
 
     // --- Devices: kept ----------------------------------------------------------------------
     /// The session's device container, built at the first request (which hands the remembered
@@ -117,6 +129,18 @@ public:
     [[nodiscard]] std::shared_ptr<VexloContainer::ActivityCoreDataProvider> getActivityCoreDataProvider() const;
     /// None without the rider's user name, the access token or the refresh token (read now).
     [[nodiscard]] std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> getActivityApiProvider() const;
+    /// The instructors over the training service's client and the session's tokens (read at each
+    /// request), on the main queue.
+    [[nodiscard]] std::shared_ptr<VexloDomain::InstructorService> getInstructorService() const;
+    /// The rider's profile service: this rider's record, the session's tokens and a new logout
+    /// and profile download of the session's use cases.
+    [[nodiscard]] std::shared_ptr<VexloDomain::UserService> getUserService() const;
+    /// The profile download over the application context, with a new logout of its own.
+    [[nodiscard]] std::shared_ptr<VexloDomain::GetProfileService> getGetProfileService() const;
+    /// One image slot fed from `url`, with no image yet.
+    [[nodiscard]] std::shared_ptr<VexloDomain::DownloadImage> getDownloadImage(std::string url) const;
+    /// The picture of the stored class `uuid`, from the picture cache or downloaded.
+    [[nodiscard]] std::shared_ptr<VexloDomain::DownloadPhoto> getDownloadPhoto(const VexloContainer::Uuid& uuid) const;
 
     // --- Workout: kept from the start of a class until it is removed ---------------------------
     /// The running workout's container as this layer keeps it: the workout's own container lives
@@ -150,6 +174,7 @@ private:
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
     std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
+    std::shared_ptr<MediaItemContainer> m_mediaItemContainer;
     std::shared_ptr<RunningWorkout> m_inGameContainer;
     std::shared_ptr<DeviceContainer> m_deviceContainer;
     /// Unbuilt (none) or built (a service, or none for good after reset).

@@ -6,6 +6,8 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Containers/AppContainer.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Domain/InstructorService.h"
+#include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
@@ -148,6 +150,20 @@ std::shared_ptr<AppContainer> AppContext::createAppContainerIfNeeded(const std::
 std::shared_ptr<UserUseCasesContainer> AppContext::getUserUseCasesContainer()
 {
     return m_useCases ? m_useCases->makeUserUseCasesContainer(*this) : nullptr;
+}
+
+void AppContext::fetchAllInstructors(VexloDomain::InstructorService& instructorService)
+{
+    auto download = instructorService.fetchAllInstructorsPublisher();
+    if (!download) {
+        return;
+    }
+    m_subscribers.insert(download->sink(
+        [](const Reactive::Completion<std::string>& completion) {
+            LogCentral::Logger::debug(completion.isFailure() ? "Error " + completion.error() : std::string("Finished"),
+                                      __FILE__, "fetchAllInstructors(_:)", LogCentral::GenericLogIdentifier);
+        },
+        [](const VexloDomain::InstructorService::Instructors&) {}));
 }
 
 } // namespace VexloContainers

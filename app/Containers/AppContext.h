@@ -41,6 +41,9 @@ class ManagerContainer;
 class ObjectContext;
 class User;
 } // namespace VexloContainer
+namespace VexloDomain {
+class InstructorService;
+}
 namespace VexloHttpFetcher {
 class Client;
 }
@@ -170,6 +173,9 @@ public:
     std::shared_ptr<AppContainer> createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user);
     /// A new set of the session's use cases on every call; none without the use-case layer.
     [[nodiscard]] std::shared_ptr<UserUseCasesContainer> getUserUseCasesContainer();
+    /// Downloads every instructor into the store through `instructorService`, for as long as the
+    /// context lives; its end is logged at debug level. Nothing happens while signed out.
+    void fetchAllInstructors(VexloDomain::InstructorService& instructorService);
 
 private:
     void setAppContainer(std::shared_ptr<AppContainer> container);
@@ -188,6 +194,7 @@ private:
     std::shared_ptr<UseCaseFactories> m_useCases;
     VexloAnalytics::AnalyticsInstance* m_analytics = nullptr;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    /// The instructors' downloads.
     Reactive::CancellableSet m_subscribers;
 };
 

@@ -1,6 +1,8 @@
 // catalogue-preview: the catalogue screen and the class detail against the local service
 // (started in this process on a free loopback port with a catalogue of `--classes` classes, 1000
-// by default), signed in as the fixture rider, with no device connected.
+// by default), signed in as the fixture rider, with no device connected. The screens come from
+// the program's own containers: the application context over an in-memory store and keychain
+// and the simulated radios, the rider's container, and the catalogue's container.
 // `--screenshots DIR` saves the screen scrolled to page 3, with the filters sheet open, with an
 // active filter, with a filter that leaves nothing, after a page that failed, a class detail (with
 // the readiness button and its popup) and its no-device question, then quits.
@@ -22,59 +24,38 @@
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include "Analytics/ManagerAnalyticsService.h"
-#include "Catalogue/DetailMediaItemViewModel.h"
 #include "Catalogue/FiltersService.h"
-#include "Catalogue/StartGateOver.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
 #include "ComponentsStringTable.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Containers/CatalogueContainer.h"
+#include "Containers/ListOfClassContainer.h"
+#include "Containers/UseCaseLayer.h"
 #include "DetailScreenModel.h"
 #include "Devices/SemaphoreService.h"
-#include "Devices/SemaphoreServiceDelegate.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
-#include "Domain/AuthenticationType.h"
-#include "Domain/DownloadPhoto.h"
 #include "Domain/InstructorService.h"
-#include "Domain/MediaApiPagination.h"
-#include "Domain/MediaItemService.h"
-#include "Domain/PaginationService.h"
 #include "Foundation/UserDefaults.h"
-#include "Reactive/Just.h"
 #include "TestSupport/LocalService.h"
-#include "UseCases/GetDetailMediaItem.h"
-#include "UseCases/InstructorUseCases.h"
-#include "UseCases/ManagerStates.h"
-#include "VexloContainer/ManagerContainer.h"
-#include "VexloDezedozApi/DezedozClient.h"
-#include "VexloDezedozApi/MediaItemApiProviderImpl.h"
+#include "VXCommDeviceFramework/SimulatedBluetooth.h"
+#include "VXCommDeviceFramework/VXCommDeviceBinding.h"
+#include "VexloAuth/Authentication.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "Workout/LoadInGameViewModel.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
 namespace {
-
-struct RiderTokens final : VexloDomain::AuthenticationType {
-    std::optional<std::string> access;
-    std::optional<std::string> refresh;
-    std::optional<std::string> getAccesstoken() const override { return access; }
-    std::optional<std::string> getRefreshToken() const override { return refresh; }
-    std::optional<std::string> username() const override { return TestSupport::kRider; }
-};
-
-/// No device found yet, Bluetooth on, nothing stored: the readiness light is looking.
-struct NoDevices final : VexloDevices::SemaphoreServiceDelegate {
-    Reactive::AnyPublisher<VexloConnDevice::DeviceSet, Reactive::Never> devicesPublisher() const override
-    {
-        return Reactive::Just(VexloConnDevice::DeviceSet{});
-    }
-    Reactive::AnyPublisher<bool, Reactive::Never> isBLTActivePublisher() const override { return Reactive::Just(true); }
-    VexloConnDevice::DeviceSet getDevicesCoreData() override { return {}; }
-};
 
 /// Runs the event loop until `done` holds (or 20 s pass).
 bool waitFor(const std::function<bool()>& done)
@@ -171,86 +152,86 @@ int main(int argc, char* argv[])
     TestSupport::LocalService service({.catalogueSize = parser.value(classesOption).toULong()});
     std::printf("local service on %s\n", service.baseUrl().c_str());
     auto defaults = Foundation::UserDefaults::makeInMemory();
-    (void)defaults->set("k_BASE_URL", service.baseUrl());
     Foundation::UserDefaults::setStandard(defaults);
-    auto tokens = std::make_shared<RiderTokens>();
-    const auto answer = service.tokenAnswer(TestSupport::kRider, TestSupport::kRiderPassword);
-    tokens->access = answer.at("access_token").get<std::string>();
-    tokens->refresh = answer.at("refresh_token").get<std::string>();
 
-    VexloContainer::ManagerContainer store("vexlo3");
-    auto preparing = store.prepare(std::nullopt, true).sink([](const auto&) {}, [](const auto&) {});
-    if (!waitFor([&] { return store.isPrepared(); })) {
+    // The program's object graph, with the simulated radios (Bluetooth on, nothing stored, so
+    // nothing connected) and secrets in memory.
+    const auto radios = VXCommDeviceFramework::SimulatedBluetooth::create(nullptr);
+    VXCommDeviceFramework::VXCommDeviceOptions radioOptions;
+    radios->configure(radioOptions);
+    auto deviceManager = VexloConnDevice::DeviceManager::create(
+        std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(radioOptions)), mainLoop);
+    VexloContainers::AppContext::Dependencies dependencies;
+    dependencies.client =
+        std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
+    dependencies.deviceManager = deviceManager;
+    dependencies.keychainStorage = VexloKeychain::KeychainStorage::make(nullptr);
+    dependencies.identityHost = "127.0.0.1";
+    dependencies.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
+    dependencies.appManager.installedVersion = "1.0.0";
+    dependencies.appManager.inMemoryStore = true;
+    dependencies.appManager.defaults = defaults;
+    auto context = std::make_unique<VexloContainers::AppContext>(std::move(dependencies));
+    // Nothing reports into the device library once the context lets it go.
+    const std::unique_ptr<VXCommDeviceFramework::SimulatedBluetooth,
+                          void (*)(VXCommDeviceFramework::SimulatedBluetooth*)>
+        radiosOff(radios.get(), [](VXCommDeviceFramework::SimulatedBluetooth* off) { off->shutdown(); });
+    if (!waitFor([&] { return context->persistentStoreIsReady.get(); })) {
         std::fprintf(stderr, "the store did not open\n");
         return 1;
     }
-    const auto mainContext = store.mainObjectContext();
-    const auto pagingContext = store.newBackgroundContext();
+    // The start-up wrote the environment's addresses; the local service listens elsewhere.
+    (void)defaults->set("k_BASE_URL", service.baseUrl());
 
-    auto session = std::make_shared<VexloHttpFetcher::URLSession>();
-    auto http = std::make_shared<const VexloHttpFetcher::Client>(session);
-    auto client = std::make_shared<const VexloDezedozApi::DezedozClient>(http);
-    auto paging = std::make_shared<VexloDomain::PaginationService>(
-        std::make_shared<VexloDomain::MediaApiPagination>(client, tokens, mainLoop), mainLoop);
-    auto media = std::make_shared<VexloDomain::MediaItemService>(
-        VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, mainContext, pagingContext});
-    auto instructors = std::make_shared<VexloDomain::InstructorService>(
-        VexloDomain::InstructorService::Dependencies{client, tokens, mainContext, pagingContext, session}, mainLoop);
-    instructors->fetchAllInstructors();
-    auto filters = std::make_shared<VexloCatalogue::FiltersService>(
-        std::make_shared<VexloCatalogue::FilterDurationService>(),
-        std::make_shared<VexloCatalogue::FilterLevelService>(),
-        std::make_shared<VexloCatalogue::FilterLanguageService>(),
-        VexloCatalogue::FilterInstructorService::make(instructors, mainContext));
-    VexloAnalytics::ManagerAnalyticsService analytics;
-    VexloCatalogue::CatalogueScreenModel model({media, paging, filters, &analytics}, mainContext, pagingContext);
-    VexloCatalogue::ClassPictures pictures(
-        [session, &mainLoop](const VexloContainer::Uuid& uuid) {
-            return std::make_shared<VexloDomain::DownloadPhoto>(uuid, session, mainLoop);
-        },
-        pagingContext);
-    if (!parser.isSet(noPicturesOption)) {
-        model.setPictures(&pictures);
+    // Signed in as the fixture rider.
+    const auto answer = service.tokenAnswer(TestSupport::kRider, TestSupport::kRiderPassword);
+    const auto keychain = context->keychainController();
+    keychain->saveAccessToken(answer.at("access_token").get<std::string>());
+    keychain->saveRefreshToken(answer.at("refresh_token").get<std::string>());
+    context->authentication().setUsername(std::string(TestSupport::kRider));
+    const auto mainContext = context->mainObjectContext();
+    const auto rider = VexloContainer::User::create(mainContext);
+    rider->setUuid(VexloContainer::Uuid::random());
+    rider->setUsername(std::string(TestSupport::kRider));
+    rider->setLogged(true);
+    if (!mainContext->save().has_value()) {
+        std::fprintf(stderr, "the rider could not be stored\n");
+        return 1;
     }
+    const auto container = context->createAppContainerIfNeeded(rider);
+    if (!container) {
+        std::fprintf(stderr, "no container for the rider\n");
+        return 1;
+    }
+    // The instructors are in the store before the catalogue's filters read them, as after the
+    // program's start-up.
+    context->fetchAllInstructors(*container->getInstructorService());
+    waitFor([&] {
+        return !mainContext->fetch(VexloContainer::FetchRequest<VexloContainer::Instructor>{})
+                    .value_or(std::vector<std::shared_ptr<VexloContainer::Instructor>>{})
+                    .empty();
+    });
+    const auto filters = container->getListOfClassContainer()->filtersService();
+    const auto semaphore = container->semaphoreService();
 
-    // The class detail of a picked class, with the workout core's gate (no device connected) and
-    // the readiness light.
-    VexloUseCases::ManagerStates states;
-    const auto noDevices = std::make_shared<NoDevices>();
-    const auto semaphore = VexloDevices::SemaphoreService::create(noDevices);
-    const auto openDetail = [&](const VexloCatalogue::MediaItemAndAnalytics& pick) {
-        auto viewModel = VexloCatalogue::DetailMediaItemViewModel::make(
-            pick,
-            {std::make_shared<VexloDomain::MediaItemService>(
-                 VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, mainContext, pagingContext}),
-             std::make_shared<VexloDomain::PaginationService>(
-                 std::make_shared<VexloDomain::MediaApiPagination>(client, tokens, mainLoop), mainLoop),
-             pagingContext,
-             [http, &states, pagingContext] {
-                 return std::make_shared<VexloUseCases::GetDetailMediaItemImpl>(
-                     std::make_shared<const VexloDezedozApi::MediaItemApiProviderImpl>(*http), states, pagingContext);
-             },
-             std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(pagingContext), &analytics},
-            mainLoop);
-        auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return false; });
-        return std::make_unique<VexloCatalogue::DetailScreenModel>(
-            VexloCatalogue::DetailScreenModel::Dependencies{
-                viewModel, std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
-                mainContext, instructors, &states, &analytics,
-                [](const VexloCatalogue::MediaItemAndAnalytics& played) {
-                    std::printf("play class: %s\n", played.selected->uuid().lowercasedString().c_str());
-                },
-                semaphore},
-            &pictures, mainLoop);
-    };
-    model.setDetailFactory(openDetail);
+    // The catalogue and, for a picked class, its detail, as the program makes them; the start of a
+    // class is printed as the shell would follow it.
+    auto model = VexloContainers::CatalogueContainer(*container).getCatalogueScreen();
+    if (parser.isSet(noPicturesOption)) {
+        model->setPictures(nullptr);
+    }
+    auto playing = context->itemSelectedToplay.publisher().sink([](const auto& played) {
+        if (played) {
+            std::printf("play class: %s\n", played->selected->uuid().lowercasedString().c_str());
+        }
+    });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     if (!VexloComponents::addStringTable(engine)) {
         return 1;
     }
-    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
     engine.loadData(R"(
 import QtQuick
 import QtQuick.Window
@@ -270,7 +251,7 @@ Window {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     auto* grid = window->findChild<QQuickItem*>(QStringLiteral("classGrid"));
     if (parser.isSet(scrollOption)) {
-        return scrollAndMeasure(*window, *grid, model, parser.value(scrollOption).toInt());
+        return scrollAndMeasure(*window, *grid, *model, parser.value(scrollOption).toInt());
     }
     if (!parser.isSet(screenshotsOption)) {
         return QGuiApplication::exec();
@@ -288,42 +269,42 @@ Window {
     };
     // Scroll down until the third page is asked for and its classes are shown.
     const bool reached = waitFor([&] {
-        if (model.classes()->rowCount() > 0) {
+        if (model->classes()->rowCount() > 0) {
             QMetaObject::invokeMethod(grid, "positionViewAtEnd");
         }
-        return model.currentPage() >= 3 && model.classes()->rowCount() >= 60 && !model.loading();
+        return model->currentPage() >= 3 && model->classes()->rowCount() >= 60 && !model->loading();
     });
-    std::printf("page %d, %d classes shown\n", model.currentPage(), model.classes()->rowCount());
+    std::printf("page %d, %d classes shown\n", model->currentPage(), model->classes()->rowCount());
     failures += reached ? 0 : 1;
     shoot("catalogue-page3.png");
 
-    model.setFilterSheetOpen(true);
+    model->setFilterSheetOpen(true);
     filters->filterLevelService().hard() = true;
-    waitFor([&] { return !model.loading() && model.classes()->rowCount() > 0; });
+    waitFor([&] { return !model->loading() && model->classes()->rowCount() > 0; });
     shoot("filter-sheet.png");
 
-    model.setFilterSheetOpen(false);
-    model.setSortIndex(1);
-    waitFor([&] { return !model.loading(); });
+    model->setFilterSheetOpen(false);
+    model->setSortIndex(1);
+    waitFor([&] { return !model->loading(); });
     shoot("active-filter.png");
 
     // An instructor who gives no class: the filters leave nothing.
     filters->filterInstructorService().setSelected(Foundation::Uuid(), true);
-    waitFor([&] { return model.showNoResult(); });
+    waitFor([&] { return model->showNoResult(); });
     shoot("no-result.png");
 
     // A page that fails: the classes already stored stay, the screen says what failed.
     service.addFault({{"path", "/classes"}, {"status", 500}, {"times", 1}});
-    model.resetFilters();
-    model.clearSort();
-    const bool failed = waitFor([&] { return !model.failure().isEmpty(); });
+    model->resetFilters();
+    model->clearSort();
+    const bool failed = waitFor([&] { return !model->failure().isEmpty(); });
     failures += failed ? 0 : 1;
     shoot("page-failed.png");
 
     // A class detail: its document, instructor, zones and other classes loaded.
-    waitFor([&] { return !model.loading() && model.classes()->rowCount() > 0; });
-    model.select(0);
-    auto* detail = model.detail();
+    waitFor([&] { return !model->loading() && model->classes()->rowCount() > 0; });
+    model->select(0);
+    auto* detail = model->detail();
     const bool opened = detail && waitFor([&] {
                             return detail->cadenceZones()->rowCount() > 0 && detail->hasInstructor() &&
                                    detail->otherClasses()->rowCount() > 0;
@@ -331,7 +312,9 @@ Window {
     std::printf("class detail %s\n", opened ? "loaded" : "not loaded");
     failures += opened ? 0 : 1;
     // The readiness popup, as a change of the light raises it (it hides itself after a countdown).
-    semaphore->showPopup = true;
+    if (semaphore) {
+        semaphore->showPopup = true;
+    }
     shoot("class-detail.png");
     if (auto* scroll = window->findChild<QQuickItem*>(QStringLiteral("detailScroll"))) {
         // Down to the instructor's other classes.

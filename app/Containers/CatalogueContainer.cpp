@@ -1,0 +1,92 @@
+#include "Containers/CatalogueContainer.h"
+
+#include "Catalogue/DetailMediaItemViewModel.h"
+#include "Catalogue/StartGateOver.h"
+#include "CatalogueScreenModel.h"
+#include "ClassPictures.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Containers/ListOfClassContainer.h"
+#include "Containers/MediaItemContainer.h"
+#include "DetailScreenModel.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/DownloadPhoto.h"
+#include "Domain/UserMapping.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include "Workout/LoadInGameViewModel.h"
+
+namespace VexloContainers {
+
+namespace {
+/// How many decoded class pictures the catalogue keeps.
+constexpr int picturesKept = 240;
+} // namespace
+
+CatalogueContainer::CatalogueContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+
+std::unique_ptr<VexloCatalogue::CatalogueScreenModel> CatalogueContainer::getCatalogueScreen(PlaceDetail placeDetail)
+{
+    auto& container = *m_appContainer;
+    auto screen = std::make_unique<VexloCatalogue::CatalogueScreenModel>(
+        container.getListOfClassContainer()->getListOfClassViewModelDependencies(), container.getMainObjectContext(),
+        container.backgroundContext());
+    // A child of the screen: it goes with it.
+    auto* pictures = new VexloCatalogue::ClassPictures(
+        [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
+        container.backgroundContext(), picturesKept, screen.get());
+    screen->setPictures(pictures);
+    screen->setDetailFactory([self = *this, pictures, placeDetail = std::move(placeDetail)](
+                                 const VexloCatalogue::MediaItemAndAnalytics& pick) mutable {
+        auto detail = self.getDetailScreen(pick, pictures);
+        if (placeDetail) {
+            placeDetail(*detail);
+        }
+        return detail;
+    });
+    return screen;
+}
+
+std::unique_ptr<VexloCatalogue::DetailScreenModel>
+CatalogueContainer::getDetailScreen(const VexloCatalogue::MediaItemAndAnalytics& pick,
+                                    VexloCatalogue::ClassPictures* pictures)
+{
+    auto& container = *m_appContainer;
+    auto viewModel = container.getMediaItemContainer()->getDetailMediaItemViewModel(pick, container);
+    return std::make_unique<VexloCatalogue::DetailScreenModel>(
+        VexloCatalogue::DetailScreenModel::Dependencies{
+            std::move(viewModel),
+            std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+                getLoadInGameViewModel()),
+            container.getMainObjectContext(), container.getInstructorService(), &container.managerStates(),
+            &container.managerAnalyticsService(),
+            // The signed-in shell follows the class to play into its workout.
+            [&appContext = container.appContext()](const VexloCatalogue::MediaItemAndAnalytics& played) {
+                LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
+                                         __func__, LogCentral::GenericLogIdentifier);
+                appContext.itemSelectedToplay = played;
+            },
+            container.semaphoreService()},
+        pictures, Dispatch::DispatchQueue::main());
+}
+
+std::shared_ptr<VexloWorkout::LoadInGameViewModel> CatalogueContainer::getLoadInGameViewModel()
+{
+    auto& container = *m_appContainer;
+    return VexloWorkout::LoadInGameViewModel::make(
+        [user = container.user()] { return user && VexloDomain::UserMapping::isProfileIncomplete(*user); },
+        [devices = container.deviceManager()] {
+            if (!devices) {
+                return false;
+            }
+            for (const auto& device : devices->devices().get()) {
+                if (device && device->state().get() == VexloConnDevice::DeviceConnectionState::connected) {
+                    return true;
+                }
+            }
+            return false;
+        });
+}
+
+} // namespace VexloContainers

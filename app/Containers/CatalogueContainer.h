@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Catalogue/MediaItemAndAnalytics.h"
+
+namespace VexloCatalogue {
+class CatalogueScreenModel;
+class ClassPictures;
+class DetailScreenModel;
+} // namespace VexloCatalogue
+namespace VexloWorkout {
+class LoadInGameViewModel;
+}
+
+namespace VexloContainers {
+
+class AppContainer;
+
+/// The class catalogue's and the class detail's screen models for the signed-in rider, over the
+/// services the application container keeps (the catalogue's) or makes (the detail's, through
+/// its media-item container). The program and the catalogue's preview both build their screens
+/// here. Thread contract: the main thread; the application container outlives it and every
+/// screen it makes.
+class CatalogueContainer {
+public:
+    /// Where a new class detail is placed once made (the shell's sheets follow its requests).
+    using PlaceDetail = std::function<void(VexloCatalogue::DetailScreenModel&)>;
+
+    explicit CatalogueContainer(AppContainer& appContainer);
+
+    /// The catalogue over the kept catalogue services, with its class pictures; a picked class
+    /// opens its detail (made by getDetailScreen, then handed to `placeDetail`).
+    [[nodiscard]] std::unique_ptr<VexloCatalogue::CatalogueScreenModel>
+    getCatalogueScreen(PlaceDetail placeDetail = {});
+    /// The detail of `pick`: the media-item container's view model, the workout core's start gate,
+    /// the instructors, the readiness light, and the start handed to the application context as
+    /// the class to play. `pictures` (the catalogue's) shows the class pictures.
+    [[nodiscard]] std::unique_ptr<VexloCatalogue::DetailScreenModel>
+    getDetailScreen(const VexloCatalogue::MediaItemAndAnalytics& pick, VexloCatalogue::ClassPictures* pictures);
+    /// The start gate of a class: the rider's profile must be complete, then a device connected.
+    [[nodiscard]] std::shared_ptr<VexloWorkout::LoadInGameViewModel> getLoadInGameViewModel();
+
+private:
+    AppContainer* m_appContainer;
+};
+
+} // namespace VexloContainers

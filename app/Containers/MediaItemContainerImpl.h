@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Containers/MediaItemContainer.h"
+
+namespace VexloContainers {
+
+/// The class services of the rider whose container it is made over; it reads what it needs from
+/// that container at each call and does not keep it alive.
+/// Thread contract: the main thread; the application container outlives it.
+class MediaItemContainerImpl final : public MediaItemContainer {
+public:
+    explicit MediaItemContainerImpl(AppContainer& appContainer);
+
+    [[nodiscard]] std::shared_ptr<VexloDomain::MediaItemService> getMediaItemService() override;
+    [[nodiscard]] std::shared_ptr<VexloDezedozApi::MediaItemApiProvider> getMediaItemApiProvider() override;
+    [[nodiscard]] std::shared_ptr<VexloContainer::MediaItemCoreDataProvider> getMediaItemCoreDataProvider() override;
+    [[nodiscard]] std::shared_ptr<VexloDomain::PaginationService> getPaginationService() override;
+    [[nodiscard]] std::shared_ptr<VexloDomain::MediaItemBasicService>
+    getMediaItemBasicService(std::shared_ptr<VexloContainer::MediaItem> mediaItem) override;
+    [[nodiscard]] std::shared_ptr<MediaItemUseCasesContainer>
+    getMediaItemUseCasesContainer(AppContainer& appContainer) override;
+    [[nodiscard]] std::shared_ptr<VexloCatalogue::DetailMediaItemViewModel>
+    getDetailMediaItemViewModel(const VexloCatalogue::MediaItemAndAnalytics& mediaItemAndAnalytics,
+                                AppContainer& appContainer) override;
+
+private:
+    AppContainer* m_appContainer;
+};
+
+} // namespace VexloContainers

@@ -1,0 +1,107 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "Catalogue/DetailMediaItemViewModel.h"
+#include "CatalogueScreenModel.h"
+#include "ClassListModel.h"
+#include "Containers/AppContext.h"
+#include "Containers/CatalogueContainer.h"
+#include "DetailScreenModel.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/User.h"
+#include "support/SignedInContext.h"
+
+namespace VexloContainers {
+namespace {
+
+/// The catalogue's and the class detail's screens as the program gets them from the rider's
+/// container, against the local service.
+class CatalogueContainerTest : public testing::SignedInContext {
+protected:
+    /// A rider who has answered the questionnaire.
+    void completeProfile()
+    {
+        auto& rider = *container->user();
+        rider.setRisksAccepted(true);
+        rider.setWeight(70);
+        rider.setFcMax(185);
+        rider.setFtp(200.0F);
+        rider.setBirthDate(315532800);
+        rider.setHoursTraining(2);
+    }
+
+    int argc = 1;
+    char name[24] = "CatalogueContainerTest";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+};
+
+/// The detail's start goes through the gate of the container's rider and devices, and a class
+/// that starts becomes the application context's class to play a second after the screen closes.
+TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassToPlay)
+{
+    const auto picked = storeFirstPage();
+    ASSERT_NE(picked, nullptr);
+    picked->setVideoUrl(service().baseUrl() + "/media/v.mp4");
+    struct Case {
+        const char* name;
+        bool profileComplete;
+        const char* shownScreen;
+        bool asksForADevice;
+    };
+    const std::vector<Case> cases{
+        {"an unanswered questionnaire opens it", false, "parq", false},
+        {"no device connected: the rider is asked, and starts anyway", true, "", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.profileComplete) {
+            completeProfile();
+        }
+        fixture.context->itemSelectedToplay = std::nullopt;
+        const auto detail = CatalogueContainer(*container).getDetailScreen({picked, {}}, nullptr);
+        EXPECT_NE(detail->readinessButton(), nullptr);
+        detail->startClass();
+        fixture.run();
+        EXPECT_EQ(detail->shownScreen().toStdString(), row.shownScreen);
+        EXPECT_EQ(detail->askingDeviceNotConnected(), row.asksForADevice);
+        if (!row.asksForADevice) {
+            continue;
+        }
+        detail->startWithoutDevice();
+        fixture.scheduler.advance(std::chrono::seconds(1));
+        ASSERT_TRUE(fixture.context->itemSelectedToplay.get().has_value());
+        EXPECT_EQ(fixture.context->itemSelectedToplay.get()->selected, picked);
+    }
+}
+
+TEST_F(CatalogueContainerTest, APickedClassOpensItsDetailWhereTheHostPlacesIt)
+{
+    std::vector<VexloCatalogue::DetailScreenModel*> placed;
+    const auto catalogue =
+        CatalogueContainer(*container).getCatalogueScreen([&](VexloCatalogue::DetailScreenModel& detail) {
+            placed.push_back(&detail);
+        });
+    ASSERT_NE(catalogue->pictures(), nullptr);
+    catalogue->appear();
+    ASSERT_TRUE(fixture.runUntil([&] { return catalogue->classes()->rowCount() > 0; }));
+
+    catalogue->select(0);
+    ASSERT_NE(catalogue->detail(), nullptr);
+    EXPECT_EQ(placed, std::vector{catalogue->detail()});
+    EXPECT_EQ(catalogue->detail()->viewModel().mediaItem(), catalogue->classes()->item(0));
+    EXPECT_EQ(catalogue->detail()->pictures(), catalogue->pictures());
+    catalogue->detail()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    catalogue->disappear();
+}
+
+} // namespace
+} // namespace VexloContainers
