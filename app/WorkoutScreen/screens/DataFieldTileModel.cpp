@@ -7,46 +7,33 @@
 namespace VexloWorkoutScreen {
 namespace {
 
-QString tintName(TileRules::ValueTint tint)
+DataFieldTileModel::Tint shown(TileRules::ValueTint tint)
 {
     switch (tint) {
     case TileRules::ValueTint::success:
-        return QStringLiteral("success");
+        return DataFieldTileModel::Tint::Success;
     case TileRules::ValueTint::error:
-        return QStringLiteral("error");
+        return DataFieldTileModel::Tint::Error;
     case TileRules::ValueTint::white:
         break;
     }
-    return QStringLiteral("white");
+    return DataFieldTileModel::Tint::White;
 }
 
 } // namespace
 
 DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
                                        StyleIngameComponents style, QObject* parent)
-    : QObject(parent), m_main(main), m_field(std::move(field)), m_style(style)
+    : QObject(parent), m_field(std::move(field)), m_style(style), m_edge(main)
 {
     const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get());
     m_isCadence = cadence != nullptr;
     // A field announces before it stores: read it on a later turn, once for a burst of changes.
-    m_subscribers.insert(m_field->objectWillChange.sink([this](const Reactive::Void&) {
-        if (m_pending) {
-            return;
-        }
-        m_pending = m_main.schedule([this] {
-            m_pending.reset();
-            refresh();
-        });
-    }));
+    m_edge.refreshOn(m_field->objectWillChange, [this] { refresh(); });
     refresh();
 }
 
-DataFieldTileModel::~DataFieldTileModel()
-{
-    if (m_pending) {
-        m_pending->cancel();
-    }
-}
+DataFieldTileModel::~DataFieldTileModel() = default;
 
 double DataFieldTileModel::gaugeSide() const
 {
@@ -99,7 +86,7 @@ void DataFieldTileModel::refresh()
         }
     };
     update(m_valueText, QString::fromStdString(presentation.valueText));
-    update(m_tint, tintName(presentation.valueTint));
+    update(m_tint, shown(presentation.valueTint));
     update(m_iconOpacity, presentation.iconOpacity);
     update(m_connected, presentation.showsGauge);
     update(m_hasCaption, presentation.caption.has_value());

@@ -7,8 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Dispatch/CancellationToken.h"
-#include "Reactive/CancellableSet.h"
+#include "DispatchQt/QtEdge.h"
 #include "Workout/DataField.h"
 #include "WorkoutScreen/StyleIngameComponents.h"
 
@@ -27,8 +26,7 @@ class DataFieldTileModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the workout screen's model")
     Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
-    /// "success", "error" or "white".
-    Q_PROPERTY(QString tint READ tint NOTIFY changed)
+    Q_PROPERTY(Tint tint READ tint NOTIFY changed)
     Q_PROPERTY(double iconOpacity READ iconOpacity NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     Q_PROPERTY(bool hasCaption READ hasCaption NOTIFY changed)
@@ -52,12 +50,16 @@ class DataFieldTileModel : public QObject {
     Q_PROPERTY(double swapSeconds READ swapSeconds NOTIFY swapSecondsChanged)
 
 public:
+    /// The value's colour: in the block's range, out of it, or no target.
+    enum class Tint { White, Success, Error };
+    Q_ENUM(Tint)
+
     DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
                        StyleIngameComponents style, QObject* parent = nullptr);
     ~DataFieldTileModel() override;
 
     [[nodiscard]] QString valueText() const { return m_valueText; }
-    [[nodiscard]] QString tint() const { return m_tint; }
+    [[nodiscard]] Tint tint() const { return m_tint; }
     [[nodiscard]] double iconOpacity() const { return m_iconOpacity; }
     [[nodiscard]] bool connected() const { return m_connected; }
     [[nodiscard]] bool hasCaption() const { return m_hasCaption; }
@@ -77,20 +79,19 @@ public:
     [[nodiscard]] double iconHeight() const;
     [[nodiscard]] double swapSeconds() const { return m_swapSeconds; }
 
-    /// Reads the field again now (the screen model calls it once a second with the rest).
-    void refresh();
-
 signals:
     void changed();
     void swapSecondsChanged();
 
 private:
-    Dispatch::Scheduler& m_main;
+    /// Reads the field into the properties.
+    void refresh();
+
     std::shared_ptr<VexloWorkout::DataField> m_field;
     StyleIngameComponents m_style;
     bool m_isCadence = false;
     QString m_valueText;
-    QString m_tint;
+    Tint m_tint = Tint::White;
     double m_iconOpacity = 1;
     bool m_connected = false;
     bool m_hasCaption = false;
@@ -100,8 +101,7 @@ private:
     QString m_minText;
     double m_markerCentreFromTop = 0;
     double m_swapSeconds = 0;
-    std::optional<Dispatch::CancellationToken> m_pending;
-    Reactive::CancellableSet m_subscribers;
+    DispatchQt::QtEdge m_edge;
 };
 
 } // namespace VexloWorkoutScreen

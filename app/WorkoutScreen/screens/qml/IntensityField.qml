@@ -12,8 +12,8 @@ Item {
     property bool trailing: false
     property string accessibleKey: ""
 
-    readonly property color valueColor: tile.tint === "success" ? Theme.success
-                                      : tile.tint === "error" ? Theme.error : Theme.white
+    readonly property color valueColor: tile.tint === DataFieldTileModel.Success ? Theme.success
+                                      : tile.tint === DataFieldTileModel.Error ? Theme.error : Theme.white
 
     implicitHeight: tile.tileHeight
     height: tile.tileHeight

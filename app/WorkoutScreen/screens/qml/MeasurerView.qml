@@ -27,7 +27,7 @@ Column {
             width: root.tile.trackWidth
             height: parent.height
             radius: width / 2
-            color: root.tile.tint === "success" ? Theme.success : Theme.error
+            color: root.tile.tint === DataFieldTileModel.Success ? Theme.success : Theme.error
             border.color: "black"
             border.width: 1
             Behavior on color { ColorAnimation { duration: 500; easing.type: Easing.InOutQuad } }
