@@ -48,6 +48,7 @@ void InGameSessionModel::requestClose()
                                 key(m_openAlert->firstButton.key), key(m_openAlert->secondButton.key)},
                                this, &InGameSessionModel::alertChanged);
     m_viewModel->showAlertClose = true;
+    DispatchQt::QtEdge::assign(m_showAlertClose, true, this, &InGameSessionModel::alertChanged);
 }
 
 void InGameSessionModel::chooseAlertButton(int index)
@@ -57,6 +58,7 @@ void InGameSessionModel::chooseAlertButton(int index)
     }
     // The question closes at once; its answer runs on a later turn.
     m_viewModel->showAlertClose = false;
+    DispatchQt::QtEdge::assign(m_showAlertClose, false, this, &InGameSessionModel::alertChanged);
     auto action = index == 0 ? m_openAlert->firstAction : m_openAlert->secondAction;
     m_openAlert.reset();
     m_edge.later([action = std::move(action)] {

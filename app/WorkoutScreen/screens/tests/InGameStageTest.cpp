@@ -30,8 +30,11 @@ public:
 /// The stage over a simulated ride's session, on virtual time, with no screen at all.
 class InGameStageTest : public testing::Test {
 protected:
-    InGameStageTest()
+    InGameStageTest() { make(); }
+    /// A new ride with its stage, handing back to a new recorder.
+    void make()
     {
+        handBack = std::make_shared<RecordingHandBack>();
         SimulatedRide::Options options;
         options.platform = platform;
         options.classSeconds = 600;
@@ -80,9 +83,7 @@ TEST_F(InGameStageTest, TheVideosEndShowsTheSavingPanelAtOnceEvenOverTheCountdow
     };
     for (const auto& c : {Case{"while riding", true}, Case{"over the countdown", false}}) {
         SCOPED_TRACE(c.name);
-        handBack = std::make_shared<RecordingHandBack>();
-        ride = std::make_unique<SimulatedRide>(main, SimulatedRide::Options{.platform = platform});
-        stage = std::make_unique<InGameStage>(main, ride->viewModel(), handBack);
+        make();
         if (c.countDownRun) {
             runCountDown();
         }
@@ -107,9 +108,7 @@ TEST_F(InGameStageTest, EachEndClosesOnceAndOnlyASavedRideOpensItsSummaryASecond
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        handBack = std::make_shared<RecordingHandBack>();
-        ride = std::make_unique<SimulatedRide>(main, SimulatedRide::Options{.platform = platform});
-        stage = std::make_unique<InGameStage>(main, ride->viewModel(), handBack);
+        make();
         runCountDown();
         main.advance(400s);
         ride->viewModel()->handleFinishState(c.answer);
