@@ -234,6 +234,7 @@ TEST(LoadPlayerModelTest, ThePictureShowsWhileLoadingAndAWorkoutWithoutVideoRais
     LoadPlayerModel model(main, {.inGameContainer = nullptr,
                                  .downloadImage = photo,
                                  .fetchImage = [&fetches](VexloDomain::DownloadPhoto&) { ++fetches; },
+                                 .makeScreen = {},
                                  .handBack = nullptr});
     EXPECT_EQ(fetches, 0) << "nothing starts before the loading layer shows";
     model.loadingAppeared();
