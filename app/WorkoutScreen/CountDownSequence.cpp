@@ -17,9 +17,9 @@ void CountDownSequence::start()
     m_timer = m_main.scheduleRepeating(interval, [this] { tick(); });
 }
 
-std::string CountDownSequence::text() const
+std::string CountDownSequence::textOf(int count)
 {
-    return currentTime.get() < 1 ? std::string("Go") : std::to_string(currentTime.get());
+    return isGo(count) ? std::string("Go") : std::to_string(count);
 }
 
 void CountDownSequence::tick()

@@ -23,17 +23,23 @@ public:
     CountDownSequence& operator=(const CountDownSequence&) = delete;
 
     static constexpr Dispatch::Duration interval = std::chrono::milliseconds(1100);
+    /// The count before the first tick.
+    static constexpr int firstCount = 4;
 
     Reactive::ObservableObjectPublisher objectWillChange;
-    Reactive::Published<int> currentTime{objectWillChange, 4};
+    Reactive::Published<int> currentTime{objectWillChange, firstCount};
     Reactive::Published<bool> isPresented{objectWillChange, true};
 
     /// Starts the ticks when the countdown comes on screen; later calls do nothing.
     void start();
     /// "Go" below 1, else the count.
-    [[nodiscard]] std::string text() const;
+    [[nodiscard]] std::string text() const { return textOf(currentTime.get()); }
+    [[nodiscard]] static std::string textOf(int count);
+    /// The count has passed 1: the text says "Go".
+    [[nodiscard]] static bool isGo(int count) { return count < 1; }
     /// The primary colour is behind an even count, the secondary behind an odd one (−1 is odd).
-    [[nodiscard]] bool primaryBackground() const { return currentTime.get() % 2 == 0; }
+    [[nodiscard]] bool primaryBackground() const { return primaryBackgroundAt(currentTime.get()); }
+    [[nodiscard]] static bool primaryBackgroundAt(int count) { return count % 2 == 0; }
 
 private:
     void tick();

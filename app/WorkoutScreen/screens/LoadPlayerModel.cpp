@@ -9,7 +9,6 @@
 #include "Dispatch/Scheduler.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/DownloadPhoto.h"
-#include "InGameScreenModel.h"
 #include "VexloContainer/MediaItem.h"
 #include "Workout/InGameContainer.h"
 #include "Workout/PlayerController.h"
@@ -28,7 +27,7 @@ QUrl dataAddress(const VexloDomain::DownloadImage::Bytes& bytes)
 } // namespace
 
 LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts parts, QObject* parent)
-    : QObject(parent), m_main(main), m_parts(std::move(parts)), m_loading(main)
+    : QObject(parent), m_parts(std::move(parts)), m_loading(main)
 {
     if (m_parts.inGameContainer) {
         // Made on first use; the watch and the download start only with the loading layer.
@@ -113,17 +112,8 @@ void LoadPlayerModel::readinessChanged(bool ready)
     }
     m_isReady = ready;
     if (ready && !m_screen && m_parts.inGameContainer) {
-        if (auto viewModel = m_parts.inGameContainer->getViewModel()) {
-            const auto& item = m_parts.inGameContainer->mediaItem();
-            m_screen = new InGameScreenModel(m_main,
-                                             {.viewModel = viewModel,
-                                              .infoblocksController = viewModel->infoblocksController(),
-                                              .inGameDeviceController = viewModel->inGameDeviceController(),
-                                              .polyline = item ? item->polyLineGrpah() : std::string(),
-                                              .handBack = m_parts.handBack,
-                                              .style = StyleIngameComponents::big},
-                                             this);
-        } else {
+        m_screen = m_parts.makeScreen ? m_parts.makeScreen() : nullptr;
+        if (!m_screen) {
             // The workout cannot run after all (stopped meanwhile): the alert ends it.
             setErrorNotLoad(true);
         }

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "DispatchQt/QtEdge.h"
+#include "InGameScreenModel.h"
 #include "WorkoutScreen/WorkoutHandBack.h"
 
 namespace Dispatch {
@@ -25,16 +26,18 @@ class PlayerController;
 
 namespace VexloWorkoutScreen {
 
-class InGameScreenModel;
-
 /// What the loading screen of a workout is built from: the workout's container, the class
-/// picture's downloader and how the ride is handed back to the program.
+/// picture's downloader, how the workout screen is made and how the ride is handed back to the
+/// program.
 struct LoadPlayerParts {
     std::shared_ptr<VexloWorkout::InGameContainer> inGameContainer;
     /// None: no picture is shown.
     std::shared_ptr<VexloDomain::DownloadPhoto> downloadImage;
     /// Starts the picture's download (the class's uuid, the background context, the small size).
     std::function<void(VexloDomain::DownloadPhoto&)> fetchImage;
+    /// The workout screen over the container's session, made once the video is ready; none when
+    /// the workout cannot run after all (stopped meanwhile).
+    std::function<std::unique_ptr<InGameScreenModel>()> makeScreen;
     std::shared_ptr<WorkoutHandBack> handBack;
 };
 
@@ -79,7 +82,7 @@ public:
     [[nodiscard]] QString instructorName() const { return m_instructorName; }
     void setInstructorName(const QString& name);
     [[nodiscard]] QUrl picture() const { return m_picture; }
-    [[nodiscard]] InGameScreenModel* screen() const { return m_screen; }
+    [[nodiscard]] InGameScreenModel* screen() const { return m_screen.get(); }
 
     /// Bars of the loading bar for the width offered: the whole part of `width` / 5 (none below 5).
     [[nodiscard]] static int barCount(double width);
@@ -105,7 +108,6 @@ signals:
 private:
     void readinessChanged(bool ready);
 
-    Dispatch::Scheduler& m_main;
     LoadPlayerParts m_parts;
     std::shared_ptr<VexloWorkout::PlayerController> m_playerController;
     QString m_title;
@@ -114,7 +116,7 @@ private:
     bool m_isReady = false;
     bool m_errorNotLoad = false;
     bool m_loadingShown = false;
-    InGameScreenModel* m_screen = nullptr;
+    std::unique_ptr<InGameScreenModel> m_screen;
     /// The loading layer's subscriptions: readiness, load failure and picture. Last: see QtEdge.
     DispatchQt::QtEdge m_loading;
 };

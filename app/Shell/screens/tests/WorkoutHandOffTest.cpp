@@ -11,6 +11,7 @@
 #include "Containers/AppContext.h"
 #include "Containers/Deeplinker.h"
 #include "Containers/InGameContainerFactory.h"
+#include "Containers/InGameScreenContainer.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Domain/DownloadPhoto.h"
 #include "InGameScreenModel.h"
@@ -78,22 +79,15 @@ protected:
         EXPECT_TRUE(fixture.context->mainObjectContext()->save().has_value());
         app = fixture.context->createAppContainerIfNeeded(rider);
         handBack = std::make_shared<ClearingHandBack>(*fixture.context);
-        InGameHost host{
-            QUrl(QStringLiteral("qrc:/LoadPlayer.qml")),
-            [this](VexloContainers::AppContainer& container,
-                   const VexloCatalogue::MediaItemAndAnalytics& item) -> std::unique_ptr<QObject> {
-                ++built;
-                auto made =
-                    VexloContainers::InGameContainerFactory::createInGameContainer(container, item, inGamePlatform());
-                if (!made) {
-                    return nullptr;
-                }
-                workout = *made;
-                return std::make_unique<LoadPlayerModel>(
-                    fixture.scheduler,
-                    VexloWorkoutScreen::LoadPlayerParts{
-                        .inGameContainer = *made, .downloadImage = nullptr, .fetchImage = {}, .handBack = handBack});
-            }};
+        InGameHost host{QUrl(QStringLiteral("qrc:/LoadPlayer.qml")),
+                        [this](VexloContainers::AppContainer& container,
+                               const VexloCatalogue::MediaItemAndAnalytics& item) -> std::unique_ptr<QObject> {
+                            ++built;
+                            auto made = VexloContainers::InGameScreenContainer::getLoadPlayer(
+                                container, item, inGamePlatform(), handBack);
+                            workout = VexloContainers::InGameContainerFactory::inGameContainer(container);
+                            return made;
+                        }};
         shell = std::make_unique<NormalAppViewModel>(app, deeplinker, fixture.scheduler, std::vector<MainBarRow>{},
                                                      std::move(host));
         fixture.run();
@@ -174,7 +168,7 @@ TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBa
     // The ride: countdown, a few seconds, the video's end saves and hands the ride back.
     screen->countDownAppeared();
     advance(6s);
-    EXPECT_EQ(screen->stage(), "ride");
+    EXPECT_EQ(screen->stage(), VexloWorkoutScreen::InGameScreenModel::Stage::Ride);
     advance(10s);
     platform->lastPlayer()->playToEnd();
     advance(5s);
@@ -240,6 +234,7 @@ TEST(LoadPlayerModelTest, ThePictureShowsWhileLoadingAndAWorkoutWithoutVideoRais
     LoadPlayerModel model(main, {.inGameContainer = nullptr,
                                  .downloadImage = photo,
                                  .fetchImage = [&fetches](VexloDomain::DownloadPhoto&) { ++fetches; },
+                                 .makeScreen = {},
                                  .handBack = nullptr});
     EXPECT_EQ(fetches, 0) << "nothing starts before the loading layer shows";
     model.loadingAppeared();

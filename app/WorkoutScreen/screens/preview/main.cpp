@@ -26,6 +26,7 @@
 #include <QVideoSink>
 
 #include "ActivitySummaryModel.h"
+#include "Containers/InGameScreenContainer.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "InGameScreenModel.h"
@@ -36,6 +37,7 @@
 
 namespace {
 
+using VexloWorkoutScreen::InGameHudModel;
 using VexloWorkoutScreen::InGameScreenModel;
 
 class PreviewHandBack final : public VexloWorkoutScreen::WorkoutHandBack {
@@ -187,6 +189,7 @@ int main(int argc, char* argv[])
     // main thread is busy loading the window does not come up.
     std::unique_ptr<VexloWorkoutScreen::SimulatedRide> ride;
     InGameScreenModel* model = nullptr;
+    InGameHudModel* hud = nullptr;
     auto handBack = std::make_shared<PreviewHandBack>();
     const auto showSummary = [&] {
         auto summary =
@@ -196,15 +199,18 @@ int main(int argc, char* argv[])
     };
     const auto startRide = [&] {
         ride = std::make_unique<VexloWorkoutScreen::SimulatedRide>(mainLoop, options);
-        model = new InGameScreenModel(mainLoop, ride->screenParts(handBack), &app);
+        // The application owns it, so it outlives the window's view of it.
+        model = VexloContainers::InGameScreenContainer::getInGameView(mainLoop, ride->screenParts(handBack)).release();
+        model->setParent(&app);
+        hud = model->hud();
         ride->startRider();
         if (fakePlatform) {
             // Without a video the scripted player keeps time with the ride, as a playing video
             // would: no seek is needed and the synchronising notice stays away.
-            QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&] {
+            QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&] {
                 const auto player = fakePlatform->lastPlayer();
                 if (player && player->timeControlStatus() == VexloPlayer::TimeControlStatus::playing) {
-                    player->setCurrentTime(VexloPlayer::MediaTime::makeWithSeconds(model->currentTime(), 600));
+                    player->setCurrentTime(VexloPlayer::MediaTime::makeWithSeconds(hud->currentTime(), 600));
                 }
             });
         }
@@ -257,8 +263,8 @@ int main(int argc, char* argv[])
                 later(300, [&] { shoot("countdown"); });
             }
         });
-        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
-            if (model->currentTime() >= 4 && once("mid-ride")) {
+        QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {
+            if (hud->currentTime() >= 4 && once("mid-ride")) {
                 if (fakePlatform) {
                     later(200, [&] { shoot("mid-ride"); });
                     return;
@@ -287,8 +293,8 @@ int main(int argc, char* argv[])
                 poll->start(250);
             }
         });
-        QObject::connect(model, &InGameScreenModel::nextBlockChanged, &app, [&, once] {
-            if (model->hasNextBlock() && once("block-change")) {
+        QObject::connect(hud, &InGameHudModel::nextBlockChanged, &app, [&, once] {
+            if (hud->hasNextBlock() && once("block-change")) {
                 later(1500, [&] {
                     shoot("block-change");
                     ride->setDevicesConnected(false);
@@ -305,13 +311,13 @@ int main(int argc, char* argv[])
                 later(1000, [&] {
                     shoot("connection-recovered");
                     model->toggleSubHud();
-                    model->togglePlay();
+                    model->session()->togglePlay();
                     later(1200, [&] {
                         shoot("paused");
-                        model->requestClose();
+                        model->session()->requestClose();
                         later(1000, [&] {
                             shoot("end-question");
-                            model->chooseAlertButton(1);
+                            model->session()->chooseAlertButton(1);
                             later(2500, [&] { shoot("resumed"); });
                         });
                     });
@@ -319,14 +325,14 @@ int main(int argc, char* argv[])
             }
         });
         if (fakePlatform) {
-            QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
-                if (model->currentTime() >= 25 && once("video-end")) {
+            QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {
+                if (hud->currentTime() >= 25 && once("video-end")) {
                     fakePlatform->lastPlayer()->playToEnd();
                 }
             });
         }
         QObject::connect(model, &InGameScreenModel::stageChanged, &app, [&] {
-            if (model->stage() == QStringLiteral("uploading")) {
+            if (model->stage() == InGameScreenModel::Stage::Uploading) {
                 later(400, [&] { shoot("saving"); });
             }
         });
@@ -339,12 +345,12 @@ int main(int argc, char* argv[])
         };
         // A video that never ends (a loaded machine can make the player give up) is ended by
         // the rider instead, without saving, once the class's time has run out.
-        QObject::connect(model, &InGameScreenModel::hudChanged, &app, [&, once] {
-            if (model->currentTime() >= options.classSeconds && handBack->closes == 0 &&
-                model->stage() == QStringLiteral("ride") && once("rider-ends")) {
+        QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {
+            if (hud->currentTime() >= options.classSeconds && handBack->closes == 0 &&
+                model->stage() == InGameScreenModel::Stage::Ride && once("rider-ends")) {
                 std::puts("the video has not ended: the rider ends the ride");
-                model->requestClose();
-                QTimer::singleShot(500, &app, [&] { model->chooseAlertButton(0); });
+                model->session()->requestClose();
+                QTimer::singleShot(500, &app, [&] { model->session()->chooseAlertButton(0); });
             }
         });
     };

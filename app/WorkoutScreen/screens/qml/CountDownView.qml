@@ -10,7 +10,7 @@ Item {
     required property InGameScreenModel model
 
     readonly property color front: model.countDownPrimaryBackground ? Theme.secondaryVexlo : Theme.primaryVexlo
-    readonly property bool isGo: model.countDownText === "Go"
+    readonly property bool isGo: model.countDownIsGo
 
     objectName: "countDownView"
     Accessible.role: Accessible.StaticText

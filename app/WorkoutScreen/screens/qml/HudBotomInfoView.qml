@@ -7,21 +7,21 @@ import VexloWorkoutScreen
 Item {
     id: root
 
-    required property InGameScreenModel model
-    readonly property hudMetrics metrics: model.metrics
+    required property InGameHudModel hud
+    readonly property hudMetrics metrics: hud.metrics
 
     objectName: "hudBottomInfoView"
-    implicitHeight: Math.max(model.intensityTile.tileHeight, metrics.graphHeight) + 2 * metrics.bottomVerticalMargin
+    implicitHeight: Math.max(hud.intensityTile.tileHeight, metrics.graphHeight) + 2 * metrics.bottomVerticalMargin
 
     IntensityField {
         id: intensity
         objectName: "intensityTile"
-        tile: root.model.intensityTile
-        accessibleKey: root.model.isPowerTraining ? "workout_hud_power_accessible" : "workout_hud_heartrate_accessible"
+        tile: root.hud.intensityTile
+        accessibleKey: root.hud.isPowerTraining ? "workout_hud_power_accessible" : "workout_hud_heartrate_accessible"
         x: root.metrics.bottomOuterMargin
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.metrics.bottomVerticalMargin
-        width: root.model.intensityTileWidth
+        width: root.hud.intensityTileWidth
     }
 
     // The slot of the class's zone graph; until it exists, a line shows how far the ride has come.
@@ -39,7 +39,7 @@ Item {
         height: root.metrics.graphHeight
         Accessible.role: Accessible.ProgressBar
         Accessible.name: Localization.localizedWith("workout_hud_progress_accessible",
-                                                    [root.model.remainingTimeText], Localization.revision)
+                                                    [root.hud.remainingTimeText], Localization.revision)
 
         Rectangle {
             anchors.bottom: parent.bottom
@@ -50,23 +50,23 @@ Item {
         }
         Rectangle {
             anchors.bottom: parent.bottom
-            width: parent.width * root.model.classProgress
+            width: parent.width * root.hud.classProgress
             height: 4
             radius: 2
-            color: root.model.currentZoneColor
+            color: root.hud.currentZoneColor
         }
     }
 
     IntensityField {
         id: cadence
         objectName: "cadenceTile"
-        tile: root.model.cadenceTile
+        tile: root.hud.cadenceTile
         trailing: true
         accessibleKey: "workout_hud_cadence_accessible"
         anchors.right: parent.right
         anchors.rightMargin: root.metrics.bottomOuterMargin
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.metrics.bottomVerticalMargin
-        width: root.model.cadenceTileWidth
+        width: root.hud.cadenceTileWidth
     }
 }

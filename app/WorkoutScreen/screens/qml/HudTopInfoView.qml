@@ -7,12 +7,14 @@ import VexloWorkoutScreen
 Item {
     id: root
 
-    required property InGameScreenModel model
-    readonly property hudMetrics metrics: model.metrics
+    required property InGameHudModel hud
+    /// The in-game menu is open.
+    property bool menuOpen: false
+    readonly property hudMetrics metrics: hud.metrics
     readonly property font tileFont: Fonts.gothic(metrics.topTileFontSize)
 
     objectName: "hudTopInfoView"
-    visible: !model.isPresentedSubHud
+    visible: !menuOpen
     implicitHeight: Math.max(leading.height, trailing.height) + 2 * metrics.topVerticalPadding
 
     Column {
@@ -23,7 +25,7 @@ Item {
 
         InGameValueTile {
             objectName: "caloriesTile"
-            value: root.model.caloriesText
+            value: root.hud.caloriesText
             iconName: "icon-calories"
             tileHeight: root.metrics.topTileHeight
             spacing: root.metrics.topTileSpacing
@@ -32,8 +34,8 @@ Item {
         }
         InGameValueTile {
             objectName: "heartRateTile"
-            visible: root.model.showHeartRateTile
-            value: root.model.heartRateText
+            visible: root.hud.showHeartRateTile
+            value: root.hud.heartRateText
             iconName: "icon-heartrate"
             tileHeight: root.metrics.topTileHeight
             spacing: root.metrics.topTileSpacing
@@ -42,9 +44,9 @@ Item {
         }
         InGameValueTile {
             objectName: "distanceTile"
-            visible: root.model.showDistanceTile
-            value: root.model.distanceText
-            unitCaption: root.model.distanceUnit
+            visible: root.hud.showDistanceTile
+            value: root.hud.distanceText
+            unitCaption: root.hud.distanceUnit
             iconName: "icon-distance"
             tileHeight: root.metrics.topTileHeight
             spacing: root.metrics.topTileSpacing
@@ -62,7 +64,7 @@ Item {
 
         CountDownInGameView {
             anchors.right: parent.right
-            time: root.model.remainingTimeText
+            time: root.hud.remainingTimeText
             tileHeight: root.metrics.topTileHeight
             spacing: root.metrics.topTileSpacing
             font: root.tileFont
@@ -76,8 +78,8 @@ Item {
                 id: points
                 objectName: "pointsTile"
                 mirrored: true
-                highlighted: root.model.showPoints
-                value: root.model.pointsText
+                highlighted: root.hud.showPoints
+                value: root.hud.pointsText
                 iconName: "icon-vexlo-points"
                 tileHeight: root.metrics.topTileHeight
                 spacing: root.metrics.topTileSpacing
@@ -90,11 +92,11 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: -root.metrics.flourishOffsetX
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.verticalCenterOffset: root.model.showPoints ? 16 : 48
+                anchors.verticalCenterOffset: root.hud.showPoints ? 16 : 48
                 text: Localization.localizedWith("workout_hud_points_flourish", [50], Localization.revision)
                 font: root.tileFont
                 color: Theme.primaryVexlo
-                opacity: root.model.showPoints ? 1 : 0
+                opacity: root.hud.showPoints ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
                 Behavior on anchors.verticalCenterOffset { SpringAnimation { spring: 3; damping: 0.8 } }
             }

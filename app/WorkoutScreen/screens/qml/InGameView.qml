@@ -25,8 +25,8 @@ Item {
         id: stage
         anchors.fill: parent
         active: root.assetsReady
-        sourceComponent: root.model.stage === "uploading" ? uploading
-                       : root.model.stage === "countdown" ? countdown : ride
+        sourceComponent: root.model.stage === InGameScreenModel.Uploading ? uploading
+                       : root.model.stage === InGameScreenModel.Countdown ? countdown : ride
     }
 
     Component {
@@ -75,7 +75,7 @@ Item {
 
                 SubHudPanel {
                     visible: root.model.isPresentedSubHud
-                    model: root.model
+                    session: root.model.session
                     height: parent.height - 48
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -87,20 +87,21 @@ Item {
                     height: hudRow.height
 
                     HudTopInfoView {
-                        model: root.model
+                        hud: root.model.hud
+                        menuOpen: root.model.isPresentedSubHud
                         anchors.top: parent.top
                         anchors.left: parent.left
                         anchors.right: parent.right
                     }
                     HudBotomInfoView {
-                        model: root.model
+                        hud: root.model.hud
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 8
                     }
                     InfoNextZoneView {
-                        model: root.model
+                        hud: root.model.hud
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -152,8 +153,8 @@ Item {
                 width: bannerText.implicitWidth + 16
                 height: bannerText.implicitHeight + 16
                 radius: 4
-                color: root.model.bannerTint === "success" ? Theme.success
-                     : root.model.bannerTint === "error" ? Theme.error : Theme.clear
+                color: root.model.bannerTint === InGameScreenModel.Success ? Theme.success
+                     : root.model.bannerTint === InGameScreenModel.Error ? Theme.error : Theme.clear
                 Text {
                     id: bannerText
                     anchors.centerIn: parent
@@ -177,7 +178,7 @@ Item {
     Rectangle {
         objectName: "closeAlert"
         anchors.fill: parent
-        visible: root.model.showAlertClose
+        visible: root.model.session.showAlertClose
         color: Qt.rgba(0, 0, 0, 0.5)
 
         Rectangle {
@@ -195,7 +196,7 @@ Item {
                 spacing: 16
                 Text {
                     width: parent.width
-                    text: Localization.localized(root.model.alertTitleKey, Localization.revision)
+                    text: Localization.localized(root.model.session.alertTitleKey, Localization.revision)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     font: Fonts.headingXS
@@ -205,7 +206,7 @@ Item {
                 }
                 Text {
                     width: parent.width
-                    text: Localization.localized(root.model.alertMessageKey, Localization.revision)
+                    text: Localization.localized(root.model.session.alertMessageKey, Localization.revision)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     font: Fonts.bodyM
@@ -216,17 +217,17 @@ Item {
                 VexloButton {
                     objectName: "closeAlertFirstButton"
                     width: parent.width
-                    key: root.model.alertFirstButtonKey
+                    key: root.model.session.alertFirstButtonKey
                     Accessible.name: text
-                    onClicked: root.model.chooseAlertButton(0)
+                    onClicked: root.model.session.chooseAlertButton(0)
                 }
                 VexloButton {
                     objectName: "closeAlertSecondButton"
                     width: parent.width
                     look: ButtonLooks.outlineWhite
-                    key: root.model.alertSecondButtonKey
+                    key: root.model.session.alertSecondButtonKey
                     Accessible.name: text
-                    onClicked: root.model.chooseAlertButton(1)
+                    onClicked: root.model.session.chooseAlertButton(1)
                 }
             }
         }

@@ -8,30 +8,30 @@ import VexloWorkoutScreen
 Item {
     id: root
 
-    required property InGameScreenModel model
+    required property InGameHudModel hud
     property real offsetInfo: 400
 
     objectName: "infoNextZoneView"
-    visible: model.hasNextBlock
+    visible: hud.hasNextBlock
     implicitWidth: block.implicitWidth
     implicitHeight: block.implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: Localization.localizedWith("workout_next_block_accessible",
-                                                [model.nextZoneText, model.nextDurationText,
-                                                 model.nextIntensityText, model.nextCadenceText],
+                                                [hud.nextZoneText, hud.nextDurationText,
+                                                 hud.nextIntensityText, hud.nextCadenceText],
                                                 Localization.revision)
 
     InfoBlockView {
         id: block
         x: root.offsetInfo - 16
-        zoneText: root.model.nextZoneText
-        zoneColor: root.model.nextZoneColor
-        durationText: root.model.nextDurationText
-        isPowerTraining: root.model.isPowerTraining
-        intensityText: root.model.nextIntensityText
-        cadenceText: root.model.nextCadenceText
-        labelHeight: root.model.metrics.blockLabelHeight
-        labelFont: Fonts.gothic(root.model.metrics.blockLabelFontSize)
+        zoneText: root.hud.nextZoneText
+        zoneColor: root.hud.nextZoneColor
+        durationText: root.hud.nextDurationText
+        isPowerTraining: root.hud.isPowerTraining
+        intensityText: root.hud.nextIntensityText
+        cadenceText: root.hud.nextCadenceText
+        labelHeight: root.hud.metrics.blockLabelHeight
+        labelFont: Fonts.gothic(root.hud.metrics.blockLabelFontSize)
     }
 
     Behavior on offsetInfo {
@@ -40,7 +40,7 @@ Item {
     }
 
     function follow() {
-        if (model.hasNextBlock) {
+        if (hud.hasNextBlock) {
             offsetInfo = 0
         } else {
             slide.enabled = false
@@ -49,7 +49,7 @@ Item {
         }
     }
     Connections {
-        target: root.model
+        target: root.hud
         function onNextBlockChanged() { root.follow() }
     }
     Component.onCompleted: follow()

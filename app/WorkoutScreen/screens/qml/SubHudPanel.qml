@@ -7,7 +7,7 @@ import VexloWorkoutScreen
 Rectangle {
     id: root
 
-    required property InGameScreenModel model
+    required property InGameSessionModel session
 
     objectName: "subHudPanel"
     width: 360
@@ -21,8 +21,8 @@ Rectangle {
 
         PlayAndPauseButton {
             width: parent.width
-            isPlaying: root.model.isPlaying
-            onToggled: root.model.togglePlay()
+            isPlaying: root.session.isPlaying
+            onToggled: root.session.togglePlay()
         }
         VexloButton {
             objectName: "endWorkoutButton"
@@ -30,7 +30,7 @@ Rectangle {
             look: ButtonLooks.outlineWhite
             key: "workout_end_button"
             Accessible.name: text
-            onClicked: root.model.requestClose()
+            onClicked: root.session.requestClose()
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Containers/InGameScreenContainer.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "InGameScreenModel.h"
 #include "SimulatedRide.h"
@@ -14,6 +15,7 @@ namespace VexloWorkoutScreen {
 namespace {
 
 using namespace std::chrono_literals;
+using Stage = InGameScreenModel::Stage;
 
 class RecordingHandBack final : public WorkoutHandBack {
 public:
@@ -35,7 +37,9 @@ protected:
         options.classSeconds = seconds;
         options.isPowerTraining = powerTraining;
         ride = std::make_unique<SimulatedRide>(main, options);
-        model = std::make_unique<InGameScreenModel>(main, ride->screenParts(handBack));
+        model = VexloContainers::InGameScreenContainer::getInGameView(main, ride->screenParts(handBack));
+        hud = model->hud();
+        session = model->session();
         main.runUntilIdle();
     }
     /// The countdown runs out and the ride starts.
@@ -52,26 +56,28 @@ protected:
     std::shared_ptr<RecordingHandBack> handBack = std::make_shared<RecordingHandBack>();
     std::unique_ptr<SimulatedRide> ride;
     std::unique_ptr<InGameScreenModel> model;
+    InGameHudModel* hud = nullptr;
+    InGameSessionModel* session = nullptr;
 };
 
 TEST_F(InGameScreenModelTest, CountdownThenRideThenSavingThenTheSummaryOneSecondAfterTheClose)
 {
     make();
-    EXPECT_EQ(model->stage(), "countdown");
-    EXPECT_FALSE(model->isPlaying());
+    EXPECT_EQ(model->stage(), Stage::Countdown);
+    EXPECT_FALSE(session->isPlaying());
     model->countDownAppeared();
     main.advance(1100ms);
     EXPECT_EQ(model->countDownText(), "3");
     main.advance(4400ms);
     main.runUntilIdle();
-    EXPECT_EQ(model->stage(), "ride");
-    EXPECT_TRUE(model->isPlaying()) << "the countdown's end starts the class";
+    EXPECT_EQ(model->stage(), Stage::Ride);
+    EXPECT_TRUE(session->isPlaying()) << "the countdown's end starts the class";
     EXPECT_EQ(ride->activity()->heartRates.size(), 1u) << "the ride's appearance starts the recording";
 
     main.advance(10s);
     platform->lastPlayer()->playToEnd();
     main.runUntilIdle();
-    EXPECT_EQ(model->stage(), "uploading") << "the saving panel replaces the ride at the video's end";
+    EXPECT_EQ(model->stage(), Stage::Uploading) << "the saving panel replaces the ride at the video's end";
     main.advance(5s);
     EXPECT_EQ(ride->activity()->finishes, 1);
     EXPECT_EQ(handBack->closes, 1);
@@ -99,24 +105,24 @@ TEST_F(InGameScreenModelTest, HeadUpFiguresAndWhichTilesShow)
     startRiding();
     main.advance(10s);
     main.runUntilIdle();
-    EXPECT_TRUE(model->showHeartRateTile()) << "a power ride with a strap shows the heart rate";
-    EXPECT_TRUE(model->showDistanceTile());
-    EXPECT_FALSE(model->heartRateText().isEmpty());
-    EXPECT_NE(model->caloriesText(), "--");
-    EXPECT_EQ(model->remainingTimeText(), "09:50");
-    EXPECT_EQ(model->currentTime(), 10);
-    EXPECT_TRUE(model->isBeforeMiddle());
-    EXPECT_DOUBLE_EQ(model->intensityTileWidth(), 200);
-    EXPECT_EQ(model->intensityTile()->tint(), DataFieldTileModel::Success) << "the rider holds the block's range";
+    EXPECT_TRUE(hud->showHeartRateTile()) << "a power ride with a strap shows the heart rate";
+    EXPECT_TRUE(hud->showDistanceTile());
+    EXPECT_FALSE(hud->heartRateText().isEmpty());
+    EXPECT_NE(hud->caloriesText(), "--");
+    EXPECT_EQ(hud->remainingTimeText(), "09:50");
+    EXPECT_EQ(hud->currentTime(), 10);
+    EXPECT_TRUE(hud->isBeforeMiddle());
+    EXPECT_DOUBLE_EQ(hud->intensityTileWidth(), 200);
+    EXPECT_EQ(hud->intensityTile()->tint(), DataFieldTileModel::Tint::Success) << "the rider holds the block's range";
 
     ride->setDevicesConnected(false);
     main.advance(1s);
     main.runUntilIdle();
-    EXPECT_FALSE(model->showHeartRateTile());
-    EXPECT_DOUBLE_EQ(model->intensityTileWidth(), 120) << "a tile without its device narrows";
-    EXPECT_DOUBLE_EQ(model->cadenceTileWidth(), 120);
-    EXPECT_EQ(model->cadenceTile()->caption(), "GOAL");
-    EXPECT_EQ(model->intensityTile()->tint(), DataFieldTileModel::White);
+    EXPECT_FALSE(hud->showHeartRateTile());
+    EXPECT_DOUBLE_EQ(hud->intensityTileWidth(), 120) << "a tile without its device narrows";
+    EXPECT_DOUBLE_EQ(hud->cadenceTileWidth(), 120);
+    EXPECT_EQ(hud->cadenceTile()->caption(), "GOAL");
+    EXPECT_EQ(hud->intensityTile()->tint(), DataFieldTileModel::Tint::White);
 }
 
 TEST_F(InGameScreenModelTest, AHeartRateRideNeverShowsTheHeartRateTileUpTop)
@@ -125,8 +131,8 @@ TEST_F(InGameScreenModelTest, AHeartRateRideNeverShowsTheHeartRateTileUpTop)
     startRiding();
     main.advance(3s);
     main.runUntilIdle();
-    EXPECT_FALSE(model->showHeartRateTile());
-    EXPECT_TRUE(model->showDistanceTile());
+    EXPECT_FALSE(hud->showHeartRateTile());
+    EXPECT_TRUE(hud->showDistanceTile());
 }
 
 TEST_F(InGameScreenModelTest, TheEndQuestionDependsOnTheTimeRiddenAndItsAnswersAct)
@@ -150,21 +156,21 @@ TEST_F(InGameScreenModelTest, TheEndQuestionDependsOnTheTimeRiddenAndItsAnswersA
         startRiding();
         main.advance(c.ridden);
         main.runUntilIdle();
-        ASSERT_EQ(model->currentTime(), c.ridden.count());
+        ASSERT_EQ(hud->currentTime(), c.ridden.count());
         model->toggleSubHud();
-        model->requestClose();
+        session->requestClose();
         main.runUntilIdle();
-        EXPECT_TRUE(model->showAlertClose());
-        EXPECT_FALSE(model->isPlaying()) << "the question pauses the ride";
-        EXPECT_EQ(model->alertMessageKey(), c.message) << c.ridden.count();
-        EXPECT_EQ(model->alertTitleKey(), "PLAYER.ALERT.ENDSESSION.TITLE");
-        model->chooseAlertButton(c.button);
-        EXPECT_FALSE(model->showAlertClose()) << "the question closes at once";
+        EXPECT_TRUE(session->showAlertClose());
+        EXPECT_FALSE(session->isPlaying()) << "the question pauses the ride";
+        EXPECT_EQ(session->alertMessageKey(), c.message) << c.ridden.count();
+        EXPECT_EQ(session->alertTitleKey(), "PLAYER.ALERT.ENDSESSION.TITLE");
+        session->chooseAlertButton(c.button);
+        EXPECT_FALSE(session->showAlertClose()) << "the question closes at once";
         main.advance(3s);
         EXPECT_FALSE(model->isPresentedSubHud()) << "every answer closes the menu";
-        EXPECT_EQ(model->isPlaying(), c.playingAfter);
+        EXPECT_EQ(session->isPlaying(), c.playingAfter);
         EXPECT_EQ(handBack->closes, c.closes ? 1 : 0) << c.ridden.count() << " " << c.button;
-        EXPECT_EQ(model->stage(), "ride") << "a rider's end keeps the ride on screen until it is handed back";
+        EXPECT_EQ(model->stage(), Stage::Ride) << "a rider's end keeps the ride on screen until it is handed back";
     }
 }
 
@@ -177,13 +183,13 @@ TEST_F(InGameScreenModelTest, ConnectionBannerShowsForFiveSecondsAndAlternates)
     main.runUntilIdle();
     EXPECT_TRUE(model->refreshDeviceConnection());
     EXPECT_EQ(model->bannerTextKey(), "PLAYER.LOST.CONNECTION");
-    EXPECT_EQ(model->bannerTint(), "error");
+    EXPECT_EQ(model->bannerTint(), InGameScreenModel::BannerTint::Error);
     main.advance(5s);
     EXPECT_FALSE(model->refreshDeviceConnection());
     ride->setDevicesConnected(true);
     main.runUntilIdle();
     EXPECT_EQ(model->bannerTextKey(), "PLAYER.RECOVERED.CONNECTION");
-    EXPECT_EQ(model->bannerTint(), "success");
+    EXPECT_EQ(model->bannerTint(), InGameScreenModel::BannerTint::Success);
 }
 
 TEST_F(InGameScreenModelTest, NextBlockIsAnnouncedTenSecondsAhead)
@@ -193,33 +199,33 @@ TEST_F(InGameScreenModelTest, NextBlockIsAnnouncedTenSecondsAhead)
     // The second block starts at 16 s.
     main.advance(4s);
     main.runUntilIdle();
-    EXPECT_FALSE(model->hasNextBlock());
+    EXPECT_FALSE(hud->hasNextBlock());
     main.advance(3s);
     main.runUntilIdle();
-    ASSERT_TRUE(model->hasNextBlock());
-    EXPECT_EQ(model->nextZoneText(), "Z4");
-    EXPECT_EQ(model->nextDurationText(), "00:14");
-    EXPECT_EQ(model->nextIntensityText(), "95");
-    EXPECT_EQ(model->nextCadenceText(), "100");
+    ASSERT_TRUE(hud->hasNextBlock());
+    EXPECT_EQ(hud->nextZoneText(), "Z4");
+    EXPECT_EQ(hud->nextDurationText(), "00:14");
+    EXPECT_EQ(hud->nextIntensityText(), "95");
+    EXPECT_EQ(hud->nextCadenceText(), "100");
     main.advance(11s);
     main.runUntilIdle();
-    EXPECT_FALSE(model->hasNextBlock());
+    EXPECT_FALSE(hud->hasNextBlock());
 }
 
 TEST_F(InGameScreenModelTest, PlayPauseAndTheMenuToggle)
 {
     make();
     startRiding();
-    model->togglePlay();
+    session->togglePlay();
     main.runUntilIdle();
-    EXPECT_FALSE(model->isPlaying());
-    const auto pausedAt = model->currentTime();
+    EXPECT_FALSE(session->isPlaying());
+    const auto pausedAt = hud->currentTime();
     main.advance(5s);
-    EXPECT_EQ(model->currentTime(), pausedAt) << "a paused ride's clock stands";
-    model->togglePlay();
+    EXPECT_EQ(hud->currentTime(), pausedAt) << "a paused ride's clock stands";
+    session->togglePlay();
     main.advance(2s);
-    EXPECT_TRUE(model->isPlaying());
-    EXPECT_EQ(model->currentTime(), pausedAt + 2);
+    EXPECT_TRUE(session->isPlaying());
+    EXPECT_EQ(hud->currentTime(), pausedAt + 2);
 
     model->toggleSubHud();
     EXPECT_TRUE(model->isPresentedSubHud());

@@ -1,0 +1,149 @@
+#include "Containers/InGameScreenContainer.h"
+
+#include <string>
+#include <utility>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Containers/AppContext.h"
+#include "Containers/InGameContainerFactory.h"
+#include "Domain/DownloadPhoto.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloHttpFetcher/Client.h"
+#include "Workout/InGameViewModel.h"
+
+namespace VexloContainers {
+namespace {
+
+void log(const std::string& text)
+{
+    LogCentral::Logger::info(text, __FILE__, __func__, LogCentral::GenericLogIdentifier);
+}
+
+/// The program's side of a ride's end, over the application context.
+class AppContextHandBack final : public VexloWorkoutScreen::WorkoutHandBack {
+public:
+    AppContextHandBack(AppContext& appContext, std::shared_ptr<VexloContainer::ObjectContext> context)
+        : m_appContext(appContext), m_context(std::move(context))
+    {}
+
+    void closeWorkout() override
+    {
+        log("Workout closed");
+        m_appContext.itemSelectedToplay = std::nullopt;
+    }
+    void showSummary(VexloContainer::ObjectID activity) override
+    {
+        log("Summary of activity " + std::to_string(activity.row));
+        std::shared_ptr<VexloContainer::Activity> record;
+        if (m_context) {
+            if (auto stored = m_context->existingObject(activity)) {
+                record = std::dynamic_pointer_cast<VexloContainer::Activity>(*stored);
+            }
+        }
+        if (!record) {
+            log("The saved activity cannot be read: no summary");
+            return;
+        }
+        using Details = VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails;
+        m_appContext.showSummary = VexloComponents::ActivityAndAnalytics{
+            .selected = std::move(record), .analytics = {{Details::context, std::string(Details::activitySummary)}}};
+    }
+    void clearTimedEvents() override { m_appContext.managerAnalyticsService().clearTimedEvents(); }
+
+private:
+    AppContext& m_appContext;
+    /// The main queue's context, where the recorder saved the activity.
+    std::shared_ptr<VexloContainer::ObjectContext> m_context;
+};
+
+/// The instructor's name as the store holds them (the start-up downloads every instructor).
+QString instructorName(const AppContainer& appContainer, const VexloContainer::MediaItem& item)
+{
+    const auto context = appContainer.getMainObjectContext();
+    if (!context) {
+        return {};
+    }
+    const auto found = context->fetch(VexloContainer::Instructor::fetchRequest(item.instructor()));
+    if (!found || found->empty() || !found->front()) {
+        return {};
+    }
+    return QString::fromStdString(found->front()->name());
+}
+
+} // namespace
+
+std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> InGameScreenContainer::handBack(AppContainer& appContainer)
+{
+    return std::make_shared<AppContextHandBack>(appContainer.appContext(), appContainer.getMainObjectContext());
+}
+
+std::unique_ptr<VexloWorkoutScreen::LoadPlayerModel>
+InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloCatalogue::MediaItemAndAnalytics& item,
+                                     const VexloWorkout::InGamePlatform& platform,
+                                     std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> handBack)
+{
+    auto& main = *platform.main;
+    auto& appContext = appContainer.appContext();
+    auto made = InGameContainerFactory::createInGameContainer(appContainer, item, platform);
+    if (!made) {
+        log("The class cannot be ridden: " + made.error().message);
+        // The choice goes on a later turn: this runs inside its own announcement.
+        main.schedule([&appContext] { appContext.itemSelectedToplay = std::nullopt; });
+        return nullptr;
+    }
+    const std::shared_ptr<VexloWorkout::InGameContainer> workout = *made;
+    const auto classUuid = item.selected->uuid();
+    std::shared_ptr<VexloDomain::DownloadPhoto> photo;
+    if (const auto& client = appContainer.client()) {
+        photo = std::make_shared<VexloDomain::DownloadPhoto>(classUuid, client->fetcher(), main);
+    }
+    auto model = std::make_unique<VexloWorkoutScreen::LoadPlayerModel>(
+        main, VexloWorkoutScreen::LoadPlayerParts{
+                  .inGameContainer = workout,
+                  .downloadImage = std::move(photo),
+                  .fetchImage =
+                      [classUuid, background = appContainer.backgroundContext()](VexloDomain::DownloadPhoto& download) {
+                          download.fetch(classUuid, background, VexloDomain::DownloadPhoto::SizeImage::small);
+                      },
+                  .makeScreen = [&main, weak = std::weak_ptr<VexloWorkout::InGameContainer>(workout),
+                                 handBack]() -> std::unique_ptr<VexloWorkoutScreen::InGameScreenModel> {
+                      const auto container = weak.lock();
+                      const auto viewModel = container ? container->getViewModel() : nullptr;
+                      if (!viewModel) {
+                          return nullptr;
+                      }
+                      const auto& classItem = container->mediaItem();
+                      return getInGameView(main, {.viewModel = viewModel,
+                                                  .infoblocksController = viewModel->infoblocksController(),
+                                                  .inGameDeviceController = viewModel->inGameDeviceController(),
+                                                  .polyline = classItem ? classItem->polyLineGrpah() : std::string(),
+                                                  .handBack = handBack,
+                                                  .style = VexloWorkoutScreen::StyleIngameComponents::big});
+                  },
+                  .handBack = handBack});
+    model->setInstructorName(instructorName(appContainer, *item.selected));
+    return model;
+}
+
+std::unique_ptr<VexloWorkoutScreen::InGameScreenModel>
+InGameScreenContainer::getInGameView(Dispatch::Scheduler& main, VexloWorkoutScreen::InGameScreenParts parts)
+{
+    using namespace VexloWorkoutScreen;
+    auto stage = std::make_unique<InGameStage>(main, parts.viewModel, std::move(parts.handBack));
+    auto hud = std::make_unique<InGameHudModel>(main, parts.viewModel, std::move(parts.infoblocksController),
+                                                parts.polyline, parts.style);
+    auto session = std::make_unique<InGameSessionModel>(main, parts.viewModel);
+    return std::make_unique<InGameScreenModel>(
+        main, InGameScreenModel::Parts{.stage = std::move(stage),
+                                       .hud = std::move(hud),
+                                       .session = std::move(session),
+                                       .viewModel = std::move(parts.viewModel),
+                                       .inGameDeviceController = std::move(parts.inGameDeviceController)});
+}
+
+} // namespace VexloContainers

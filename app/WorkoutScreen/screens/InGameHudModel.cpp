@@ -1,0 +1,113 @@
+#include "InGameHudModel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Dispatch/Scheduler.h"
+#include "Workout/InGameViewModel.h"
+#include "Workout/InfoBlockController.h"
+#include "Workout/InfoBlockFigures.h"
+#include "WorkoutScreen/TileRules.h"
+#include "WorkoutScreen/UnitAdapters.h"
+
+namespace VexloWorkoutScreen {
+namespace {
+
+QColor qColor(const VexloConstants::Color& color)
+{
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                            static_cast<float>(color.blue), static_cast<float>(color.opacity));
+}
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+/// "Km", "Mi": the unit symbol in lower case with its first letter upper-cased.
+QString firstCapitalized(const std::string& symbol)
+{
+    QString result = text(symbol).toLower();
+    if (!result.isEmpty()) {
+        result[0] = result[0].toUpper();
+    }
+    return result;
+}
+
+} // namespace
+
+InGameHudModel::InGameHudModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::InGameViewModel> viewModel,
+                               std::shared_ptr<VexloWorkout::InfoBlockController> blocks, const std::string& polyline,
+                               StyleIngameComponents style, QObject* parent)
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_blocks(std::move(blocks)), m_style(style),
+      m_metrics(HudMetrics::of(style)), m_polyline(text(polyline)), m_isPowerTraining(m_viewModel->isPowerTraining()),
+      m_duration(static_cast<int>(m_viewModel->classDuration())),
+      m_intensityTile(std::make_unique<DataFieldTileModel>(main, m_viewModel->intensityDataField(), style)),
+      m_cadenceTile(std::make_unique<DataFieldTileModel>(main, m_viewModel->cadenceDataField(), style)), m_edge(main)
+{
+    m_edge.bind(m_viewModel->presentationPointsAnimation, m_showPoints, this, &InGameHudModel::showPointsChanged);
+    const auto read = [this] { refresh(); };
+    m_edge.refreshOn(m_viewModel->objectWillChange, read);
+    m_edge.refreshOn(m_viewModel->clock().objectWillChange, read);
+    m_edge.refreshOn(m_blocks->objectWillChange, read);
+    m_hud = readHud();
+    m_next = readNextBlock();
+}
+
+InGameHudModel::~InGameHudModel() = default;
+
+void InGameHudModel::refresh()
+{
+    DispatchQt::QtEdge::assign(m_hud, readHud(), this, &InGameHudModel::hudChanged);
+    DispatchQt::QtEdge::assign(m_next, readNextBlock(), this, &InGameHudModel::nextBlockChanged);
+}
+
+InGameHudModel::HudValues InGameHudModel::readHud() const
+{
+    const auto& ride = *m_viewModel;
+    HudValues hud;
+    hud.calories = text(
+        MeasurementTexts::formattedRoundedValue(CaloriesAdapter::makeMeasurement(static_cast<float>(ride.calories()))));
+    hud.heartRate = text(MeasurementTexts::formattedRoundedValue(HeartRateAdapter::makeMeasurement(ride.heartRate())));
+    const auto distance = ride.distance();
+    const auto localDistance = DistanceAdapter::localized({distance.value_or(0.0), Foundation::Units::meters()});
+    hud.distance = text(MeasurementTexts::formattedValue(localDistance));
+    hud.distanceUnit = firstCapitalized(localDistance.unit.symbol());
+    const auto visibility = TileRules::topBar(ride.isPowerTraining(), ride.isHeartRateConnected(),
+                                              ride.isSpeedAvailable(), ride.isPowerConnected(), distance.has_value());
+    hud.showHeartRate = visibility.heartRate;
+    hud.showDistance = visibility.distance;
+    hud.remainingTime = text(ride.countDownStr.get());
+    hud.points = QString::number(ride.points());
+    hud.intensityTileWidth = TileRules::sideTileWidth(m_style, ride.intensityDataField()->isConnected());
+    hud.cadenceTileWidth = TileRules::sideTileWidth(m_style, ride.cadenceDataField()->isConnected());
+    const auto now = ride.currentTime();
+    const auto length = ride.classDuration();
+    hud.currentTime = static_cast<int>(now);
+    hud.currentTimeOfBlock = static_cast<int>(TileRules::currentTimeOfBlock(now, ride.currentBlock().startSeconds()));
+    hud.classProgress = length > 0 ? std::clamp(static_cast<double>(now) / static_cast<double>(length), 0.0, 1.0) : 0.0;
+    hud.isBeforeMiddle = TileRules::isBeforeMiddle(now, length);
+    hud.currentZoneColor = qColor(VexloWorkout::InfoBlockFigures::zoneColor(ride.currentBlock()));
+    return hud;
+}
+
+InGameHudModel::NextBlockValues InGameHudModel::readNextBlock() const
+{
+    NextBlockValues next;
+    const auto& block = m_blocks->nextBlock.get();
+    if (!block) {
+        return next;
+    }
+    namespace Figures = VexloWorkout::InfoBlockFigures;
+    next.present = true;
+    next.zoneText = text(Figures::zoneText(*block));
+    next.zoneColor = qColor(Figures::zoneColor(*block));
+    next.durationText = text(Figures::durationText(*block));
+    next.intensityText =
+        text(m_isPowerTraining ? Figures::powerTargetText(*block)
+                               : Figures::heartRateTargetText(*block, static_cast<float>(m_blocks->fcMax())));
+    next.cadenceText = text(Figures::cadenceTargetText(*block));
+    return next;
+}
+
+} // namespace VexloWorkoutScreen

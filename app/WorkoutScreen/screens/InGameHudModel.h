@@ -1,0 +1,161 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "DataFieldTileModel.h"
+#include "DispatchQt/QtEdge.h"
+#include "HudMetrics.h"
+#include "WorkoutScreen/StyleIngameComponents.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloWorkout {
+class InGameViewModel;
+class InfoBlockController;
+} // namespace VexloWorkout
+
+namespace VexloWorkoutScreen {
+
+/// The head-up display of a ride, display-ready and read-only: every figure and text of the top
+/// and bottom bars with the rules that show or hide their tiles, the live-metric tiles, the
+/// points' highlight and the next-block announcement. The ride's values are read on the main
+/// queue's next turn after they change, so each workout second reaches the view once; reading
+/// changes nothing in the ride.
+/// Thread contract: main thread; its reads run on `main`.
+class InGameHudModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the workout screen's container")
+    Q_PROPERTY(VexloWorkoutScreen::HudMetrics metrics READ metrics CONSTANT)
+    // Top bar.
+    Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY hudChanged)
+    Q_PROPERTY(QString heartRateText READ heartRateText NOTIFY hudChanged)
+    Q_PROPERTY(QString distanceText READ distanceText NOTIFY hudChanged)
+    /// "Km" or "Mi".
+    Q_PROPERTY(QString distanceUnit READ distanceUnit NOTIFY hudChanged)
+    Q_PROPERTY(bool showHeartRateTile READ showHeartRateTile NOTIFY hudChanged)
+    Q_PROPERTY(bool showDistanceTile READ showDistanceTile NOTIFY hudChanged)
+    Q_PROPERTY(QString remainingTimeText READ remainingTimeText NOTIFY hudChanged)
+    Q_PROPERTY(QString pointsText READ pointsText NOTIFY hudChanged)
+    Q_PROPERTY(bool showPoints READ showPoints NOTIFY showPointsChanged)
+    // Bottom bar.
+    Q_PROPERTY(VexloWorkoutScreen::DataFieldTileModel* intensityTile READ intensityTile CONSTANT)
+    Q_PROPERTY(VexloWorkoutScreen::DataFieldTileModel* cadenceTile READ cadenceTile CONSTANT)
+    Q_PROPERTY(double intensityTileWidth READ intensityTileWidth NOTIFY hudChanged)
+    Q_PROPERTY(double cadenceTileWidth READ cadenceTileWidth NOTIFY hudChanged)
+    Q_PROPERTY(int currentTime READ currentTime NOTIFY hudChanged)
+    Q_PROPERTY(int duration READ duration CONSTANT)
+    Q_PROPERTY(int currentTimeOfBlock READ currentTimeOfBlock NOTIFY hudChanged)
+    /// 0...1 through the class, for the graph's progress marker.
+    Q_PROPERTY(double classProgress READ classProgress NOTIFY hudChanged)
+    Q_PROPERTY(bool isBeforeMiddle READ isBeforeMiddle NOTIFY hudChanged)
+    Q_PROPERTY(QString polyline READ polyline CONSTANT)
+    Q_PROPERTY(QColor currentZoneColor READ currentZoneColor NOTIFY hudChanged)
+    // Next-block tile.
+    Q_PROPERTY(bool hasNextBlock READ hasNextBlock NOTIFY nextBlockChanged)
+    Q_PROPERTY(QString nextZoneText READ nextZoneText NOTIFY nextBlockChanged)
+    Q_PROPERTY(QColor nextZoneColor READ nextZoneColor NOTIFY nextBlockChanged)
+    Q_PROPERTY(QString nextDurationText READ nextDurationText NOTIFY nextBlockChanged)
+    Q_PROPERTY(bool isPowerTraining READ isPowerTraining CONSTANT)
+    Q_PROPERTY(QString nextIntensityText READ nextIntensityText NOTIFY nextBlockChanged)
+    Q_PROPERTY(QString nextCadenceText READ nextCadenceText NOTIFY nextBlockChanged)
+
+public:
+    /// `polyline` is the class's encoded power profile, for the graph of the bottom bar.
+    InGameHudModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::InGameViewModel> viewModel,
+                   std::shared_ptr<VexloWorkout::InfoBlockController> blocks, const std::string& polyline,
+                   StyleIngameComponents style, QObject* parent = nullptr);
+    ~InGameHudModel() override;
+
+    [[nodiscard]] HudMetrics metrics() const { return m_metrics; }
+    [[nodiscard]] QString caloriesText() const { return m_hud.calories; }
+    [[nodiscard]] QString heartRateText() const { return m_hud.heartRate; }
+    [[nodiscard]] QString distanceText() const { return m_hud.distance; }
+    [[nodiscard]] QString distanceUnit() const { return m_hud.distanceUnit; }
+    [[nodiscard]] bool showHeartRateTile() const { return m_hud.showHeartRate; }
+    [[nodiscard]] bool showDistanceTile() const { return m_hud.showDistance; }
+    [[nodiscard]] QString remainingTimeText() const { return m_hud.remainingTime; }
+    [[nodiscard]] QString pointsText() const { return m_hud.points; }
+    [[nodiscard]] bool showPoints() const { return m_showPoints; }
+    [[nodiscard]] DataFieldTileModel* intensityTile() const { return m_intensityTile.get(); }
+    [[nodiscard]] DataFieldTileModel* cadenceTile() const { return m_cadenceTile.get(); }
+    [[nodiscard]] double intensityTileWidth() const { return m_hud.intensityTileWidth; }
+    [[nodiscard]] double cadenceTileWidth() const { return m_hud.cadenceTileWidth; }
+    [[nodiscard]] int currentTime() const { return m_hud.currentTime; }
+    [[nodiscard]] int duration() const { return m_duration; }
+    [[nodiscard]] int currentTimeOfBlock() const { return m_hud.currentTimeOfBlock; }
+    [[nodiscard]] double classProgress() const { return m_hud.classProgress; }
+    [[nodiscard]] bool isBeforeMiddle() const { return m_hud.isBeforeMiddle; }
+    [[nodiscard]] QString polyline() const { return m_polyline; }
+    [[nodiscard]] QColor currentZoneColor() const { return m_hud.currentZoneColor; }
+    [[nodiscard]] bool hasNextBlock() const { return m_next.present; }
+    [[nodiscard]] QString nextZoneText() const { return m_next.zoneText; }
+    [[nodiscard]] QColor nextZoneColor() const { return m_next.zoneColor; }
+    [[nodiscard]] QString nextDurationText() const { return m_next.durationText; }
+    [[nodiscard]] bool isPowerTraining() const { return m_isPowerTraining; }
+    [[nodiscard]] QString nextIntensityText() const { return m_next.intensityText; }
+    [[nodiscard]] QString nextCadenceText() const { return m_next.cadenceText; }
+
+signals:
+    /// The figures of the head-up display, read again once a workout second.
+    void hudChanged();
+    void showPointsChanged();
+    void nextBlockChanged();
+
+private:
+    struct HudValues {
+        QString calories;
+        QString heartRate;
+        QString distance;
+        QString distanceUnit;
+        bool showHeartRate = false;
+        bool showDistance = false;
+        QString remainingTime;
+        QString points;
+        double intensityTileWidth = 0;
+        double cadenceTileWidth = 0;
+        int currentTime = 0;
+        int currentTimeOfBlock = 0;
+        double classProgress = 0;
+        bool isBeforeMiddle = true;
+        QColor currentZoneColor;
+        friend bool operator==(const HudValues&, const HudValues&) = default;
+    };
+    struct NextBlockValues {
+        bool present = false;
+        QString zoneText;
+        QColor zoneColor;
+        QString durationText;
+        QString intensityText;
+        QString cadenceText;
+        friend bool operator==(const NextBlockValues&, const NextBlockValues&) = default;
+    };
+
+    /// Reads the ride's values into the properties; changes nothing else.
+    void refresh();
+    [[nodiscard]] HudValues readHud() const;
+    [[nodiscard]] NextBlockValues readNextBlock() const;
+
+    std::shared_ptr<VexloWorkout::InGameViewModel> m_viewModel;
+    std::shared_ptr<VexloWorkout::InfoBlockController> m_blocks;
+    StyleIngameComponents m_style;
+    HudMetrics m_metrics;
+    QString m_polyline;
+    bool m_isPowerTraining;
+    int m_duration;
+    bool m_showPoints = false;
+    HudValues m_hud;
+    NextBlockValues m_next;
+    std::unique_ptr<DataFieldTileModel> m_intensityTile;
+    std::unique_ptr<DataFieldTileModel> m_cadenceTile;
+    DispatchQt::QtEdge m_edge;
+};
+
+} // namespace VexloWorkoutScreen
