@@ -194,6 +194,13 @@ int main(int argc, char* argv[])
     rider->setUuid(VexloContainer::Uuid::random());
     rider->setUsername(std::string(TestSupport::kRider));
     rider->setLogged(true);
+    // A rider who has answered the questionnaire, so a start asks only for a device.
+    rider->setRisksAccepted(true);
+    rider->setWeight(70);
+    rider->setFcMax(185);
+    rider->setFtp(200.0F);
+    rider->setBirthDate(315532800);
+    rider->setHoursTraining(2);
     if (!mainContext->save().has_value()) {
         std::fprintf(stderr, "the rider could not be stored\n");
         return 1;
