@@ -128,6 +128,8 @@ def walk(session):
 
     print("-- a pause from the in-game menu", flush=True)
     tree.press(tree.find(window, tree.BUTTON, open_menu))
+    # The menu's button names the menu open once it shows; its buttons are read after that.
+    tree.wait_for(window, tree.BUTTON, close_menu)
     tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button")))
     play = held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
     session.pictures.take("paused")

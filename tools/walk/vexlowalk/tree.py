@@ -2,8 +2,13 @@
 by role and name, pressed through their press action, typed into with the keyboard, read."""
 
 import pyatspi
+from gi.repository import Atspi
 
 from .wait import WalkFailure, until
+
+# A loaded machine may keep the program's main thread from answering within the library's default
+# 0.8 s: a call waits up to a minute before it counts as lost.
+Atspi.set_timeout(60000, 60000)
 
 # Roles by the names the walks use.
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
