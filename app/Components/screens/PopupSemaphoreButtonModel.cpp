@@ -71,7 +71,12 @@ QColor PopupSemaphoreButtonModel::textColor() const
 void PopupSemaphoreButtonModel::press()
 {
     if (m_configuration.isButton && m_setNavigateToDevice) {
-        m_setNavigateToDevice(!m_navigateToDevice);
+        // The flipped request is ours at once: a second press in the same turn takes it back,
+        // before the source's echo arrives on a later turn.
+        const bool navigate = !m_navigateToDevice;
+        DispatchQt::QtEdge::assign(m_navigateToDevice, navigate, this,
+                                   &PopupSemaphoreButtonModel::navigateToDeviceChanged);
+        m_setNavigateToDevice(navigate);
     }
 }
 
