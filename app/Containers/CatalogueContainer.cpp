@@ -8,6 +8,7 @@
 #include "Containers/AppContext.h"
 #include "Containers/ListOfClassContainer.h"
 #include "Containers/MediaItemContainer.h"
+#include "Devices/SemaphoreService.h"
 #include "DetailScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/DownloadPhoto.h"

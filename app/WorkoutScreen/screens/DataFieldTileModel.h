@@ -79,6 +79,9 @@ public:
     [[nodiscard]] double iconHeight() const;
     [[nodiscard]] double swapSeconds() const { return m_swapSeconds; }
 
+    /// Reads the field again now (the screen model calls it once a second with the rest).
+    void refresh();
+
 signals:
     void changed();
     void swapSecondsChanged();
