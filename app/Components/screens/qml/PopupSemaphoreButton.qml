@@ -1,5 +1,6 @@
 import QtQuick
 import VexloDezedozUI
+import VexloComponents
 
 // The readiness button that screens embed: the light and, while the readiness service asks for
 // it, the popup with the state's message hanging under the light, its arrow under the light's
