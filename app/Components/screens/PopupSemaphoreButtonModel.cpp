@@ -27,7 +27,8 @@ PopupSemaphoreButtonModel::PopupSemaphoreButtonModel(std::shared_ptr<DeviceReadi
       m_edge(main)
 {
     m_edge.bind(m_readiness->readinessState(), m_state, this, &PopupSemaphoreButtonModel::semaphoreStateChanged);
-    m_edge.follow<bool>(navigateToDevice.value, [this](const bool& navigate) {
+    // Followed in the same turn: the sheet that the request opens, and its going, are seen at once.
+    m_edge.followNow<bool>(navigateToDevice.value, [this](const bool& navigate) {
         DispatchQt::QtEdge::assign(m_navigateToDevice, navigate, this,
                                    &PopupSemaphoreButtonModel::navigateToDeviceChanged);
     });
@@ -71,12 +72,7 @@ QColor PopupSemaphoreButtonModel::textColor() const
 void PopupSemaphoreButtonModel::press()
 {
     if (m_configuration.isButton && m_setNavigateToDevice) {
-        // The flipped request is ours at once: a second press in the same turn takes it back,
-        // before the source's echo arrives on a later turn.
-        const bool navigate = !m_navigateToDevice;
-        DispatchQt::QtEdge::assign(m_navigateToDevice, navigate, this,
-                                   &PopupSemaphoreButtonModel::navigateToDeviceChanged);
-        m_setNavigateToDevice(navigate);
+        m_setNavigateToDevice(!m_navigateToDevice);
     }
 }
 

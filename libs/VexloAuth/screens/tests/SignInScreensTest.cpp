@@ -267,6 +267,9 @@ TEST_F(SignInScreensTest, ReminderDialogEditsTheFormsUserNameAndSends)
     ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));
     EXPECT_FALSE(form().forgotPasswordPresented());
     EXPECT_EQ(form().alertTitle(), QStringLiteral("forgot_password_title"));
+    // The reminder lets go of its request on the turn after its answer: run that turn too.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(SignInScreensTest, BackButtonReturnsToTheEntryScreenAndANewFormStartsAfresh)
