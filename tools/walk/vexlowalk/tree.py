@@ -84,15 +84,23 @@ def _role_matches(node, role):
     return role_of(node) in role if isinstance(role, tuple) else role_of(node) == role
 
 
-def find_all(root, role=None, name=None, contains=None):
-    """Every shown node of `role` (any when None) named `name` exactly or containing `contains`."""
-    found = []
-
-    def visit(node):
+def _matcher(role, name, contains):
+    """Whether a node is of `role` and named `name` exactly or containing `contains`."""
+    def matches(node):
         if not _role_matches(node, role):
             return False
         label = name_of(node)
-        if (name is None or label == name) and (contains is None or contains in label):
+        return (name is None or label == name) and (contains is None or contains in label)
+    return matches
+
+
+def find_all(root, role=None, name=None, contains=None):
+    """Every shown node of `role` (any when None) named `name` exactly or containing `contains`."""
+    matches = _matcher(role, name, contains)
+    found = []
+
+    def visit(node):
+        if matches(node):
             found.append(node)
         return False
 
@@ -102,13 +110,11 @@ def find_all(root, role=None, name=None, contains=None):
 
 def find(root, role=None, name=None, contains=None):
     """The first shown node that `find_all` would list, or None."""
+    matches = _matcher(role, name, contains)
     found = []
 
     def visit(node):
-        if not _role_matches(node, role):
-            return False
-        label = name_of(node)
-        if (name is None or label == name) and (contains is None or contains in label):
+        if matches(node):
             found.append(node)
             return True
         return False
