@@ -13,6 +13,10 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${_vexlo_ccache})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_vexlo_ccache})
 endif()
+# Qt's QML compiler writes different C++ for the same file from one run to the next, so no other
+# clone could reuse its objects: custom commands run through a launcher that makes it write the
+# same (cmake/tools/qt-generator).
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${PROJECT_SOURCE_DIR}/cmake/tools/qt-generator")
 
 add_library(vexlo_warnings INTERFACE)
 target_compile_options(vexlo_warnings INTERFACE -Wall -Wextra -Wpedantic)
@@ -25,3 +29,38 @@ if(VEXLO_SANITIZE)
   add_compile_options(-fsanitize=${_vexlo_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_vexlo_sanitizers})
 endif()
+
+# vexlo_path_definitions(<target> NAME=value ... [VIA header ...]): definitions that hold a path of
+# this checkout or its build folder. They differ between clones, and the compiler cache keys a file
+# on every definition it is compiled with, so each is given only to the target's own sources that
+# name it, or that include one of the VIA headers that name it: the target's other files stay
+# shared between clones. A definition no source takes is an error.
+function(vexlo_path_definitions target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "VIA")
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(definition IN LISTS arg_UNPARSED_ARGUMENTS)
+    string(REGEX REPLACE "=.*" "" name "${definition}")
+    set(pattern "${name}")
+    foreach(header IN LISTS arg_VIA)
+      string(REPLACE "." "\\." header "${header}")
+      string(APPEND pattern "|[/\"]${header}\"")
+    endforeach()
+    set(taken FALSE)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(c|cc|cpp|cxx)$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE path)
+      file(STRINGS "${path}" uses REGEX "${pattern}" LIMIT_COUNT 1)
+      if(uses)
+        set_property(SOURCE "${path}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS
+          "${definition}")
+        set(taken TRUE)
+      endif()
+    endforeach()
+    if(NOT taken)
+      message(FATAL_ERROR "vexlo_path_definitions: no source of ${target} takes ${name}")
+    endif()
+  endforeach()
+endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cold start of the program, measured from outside as the walks see it: the time from the
 # process's start until each screen's first control is in its accessibility tree, N runs under
-# xvfb-run against the local service. Two series:
+# a virtual display of its own (the walk's) against the local service. Two series:
 #   - no stored session (a fresh home each run): the launch animation and the sign-in screens; the
 #     sign-in screens follow the launch animation's 10 s fallback when no rider is stored, so their
 #     figure includes it;
@@ -12,5 +12,4 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 preset=${1:-release}
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
-VEXLO_RUNS=${2:-5} dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
-    "$root/tools/walk/run" cold-start "$root/build/$preset/bin" "$root" "$pictures"
+VEXLO_RUNS=${2:-5} dbus-run-session -- "$root/tools/walk/run" cold-start "$root/build/$preset/bin" "$root" "$pictures"

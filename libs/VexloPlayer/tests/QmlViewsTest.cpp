@@ -30,6 +30,8 @@ namespace {
 using testing::waitUntil;
 
 const std::filesystem::path videoFile = VEXLO_PLAYER_TEST_VIDEO;
+/// A clip long enough to be seen playing however late the test's thread looks.
+const std::filesystem::path longVideoFile = VEXLO_PLAYER_LONG_TEST_VIDEO;
 const std::filesystem::path screenshotFolder = VEXLO_PLAYER_SCREENSHOTS;
 
 /// The window's own colour, which the test pattern never shows: where it shows, the view left
@@ -97,9 +99,9 @@ protected:
 
 TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
 {
-    testing::LoopbackMediaServer server(videoFile.parent_path().string());
+    testing::LoopbackMediaServer server(longVideoFile.parent_path().string());
     auto layer =
-        VexloPlayerLayer::make(makeQtMediaPlatform(), server.url(videoFile.filename().string()), "Test pattern");
+        VexloPlayerLayer::make(makeQtMediaPlatform(), server.url(longVideoFile.filename().string()), "Test pattern");
     std::vector<VexloPlayerStatus::Kind> statuses;
     Reactive::CancellableSet subscriptions;
     layer->vexloPlayerStatus()

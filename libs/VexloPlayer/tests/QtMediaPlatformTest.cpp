@@ -22,6 +22,10 @@ using Kind = VexloPlayerStatus::Kind;
 using testing::waitUntil;
 
 const std::filesystem::path videoFile = VEXLO_PLAYER_TEST_VIDEO;
+/// A one-minute clip beside it: a case that must see it playing cannot miss that on a loaded
+/// machine, and a case that waits for the end seeks close to it.
+const std::string longVideo = std::filesystem::path(VEXLO_PLAYER_LONG_TEST_VIDEO).filename().string();
+constexpr double longVideoSeconds = 60.0;
 
 TEST(MediaUrlPolicyTest, PlainHttpOnlyFromThisMachine)
 {
@@ -105,7 +109,7 @@ protected:
 
 TEST_F(QtPlaybackTest, PlaysSeeksAndCompletesOverHttp)
 {
-    auto layer = makeLayer(server.url(videoFile.filename().string()));
+    auto layer = makeLayer(server.url(longVideo));
     EXPECT_FALSE(readyForDisplay);
     layer->play();
 
@@ -113,13 +117,13 @@ TEST_F(QtPlaybackTest, PlaysSeeksAndCompletesOverHttp)
     ASSERT_TRUE(waitUntil([&] { return layer->isPlaying(); })) << describe();
     // Playing is only reported for an item that is ready.
     EXPECT_EQ(itemStatus, PlayerItemStatus::readyToPlay);
-    EXPECT_NEAR(layer->durationMedia(), 3.0, 0.1);
+    EXPECT_NEAR(layer->durationMedia(), longVideoSeconds, 0.1);
     EXPECT_GE(count(Kind::playing), 1) << describe();
 
-    layer->seekTime(2.0);
+    layer->seekTime(longVideoSeconds - 1.0);
     ASSERT_EQ(statuses.back().kind(), Kind::seeking);
     ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 1; })) << describe();
-    EXPECT_GE(layer->currentTime(), 1.5);
+    EXPECT_GE(layer->currentTime(), longVideoSeconds - 1.5);
 
     ASSERT_TRUE(waitUntil([&] { return count(Kind::completed) == 1; })) << describe();
     EXPECT_EQ(count(Kind::sought), 1);
@@ -129,13 +133,13 @@ TEST_F(QtPlaybackTest, PlaysSeeksAndCompletesOverHttp)
 
 TEST_F(QtPlaybackTest, TwoQuickSeeksCompleteTwice)
 {
-    auto layer = makeLayer(server.url(videoFile.filename().string()));
+    auto layer = makeLayer(server.url(longVideo));
     layer->play();
     ASSERT_TRUE(waitUntil([&] { return readyForDisplay && layer->isPlaying(); })) << describe();
 
     const int seekingBefore = count(Kind::seeking);
-    layer->seekTime(1.0);
-    layer->seekTime(2.0);
+    layer->seekTime(longVideoSeconds - 2.0);
+    layer->seekTime(longVideoSeconds - 1.0);
     EXPECT_EQ(count(Kind::seeking), seekingBefore + 2);
     ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 2; })) << describe();
     // Nothing more arrives for those two seeks, up to the end of the video.

@@ -18,6 +18,6 @@ find_program(VEXLO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT VEXLO_SYSTEM_PYTHON)
   find_program(VEXLO_SYSTEM_PYTHON python3 REQUIRED)
 endif()
-target_compile_definitions(VXCommDeviceBluezTests PRIVATE
+vexlo_path_definitions(VXCommDeviceBluezTests
   VEXLO_BLUEZ_MOCK_TEMPLATE="${CMAKE_CURRENT_LIST_DIR}/bluez_gatt_mock.py"
   VEXLO_SYSTEM_PYTHON="${VEXLO_SYSTEM_PYTHON}")
