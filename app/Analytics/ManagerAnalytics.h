@@ -90,7 +90,7 @@ public:
     /// Clears the shared dispatcher's timed events; a failure is logged.
     static void clearTimedEvents(AnalyticsInstance& instance);
     /// Identifies the signed-in rider and sets the people properties from the stored record
-    /// (on the record's context queue). The rider's e-mail address is never sent.
+    /// (on the record's context queue), the rider's e-mail address as "$email" among them.
     static void setupPeople(const VexloContainer::User& user, AnalyticsInstance& instance);
     static void setupPeople(const VexloContainer::User& user);
     /// Forgets the identified rider (sign-out); a failure is logged.

@@ -5,6 +5,7 @@
 
 #include "Analytics/EventAnalytics.h"
 #include "Analytics/ManagerAnalytics.h"
+#include "Analytics/PeopleConstants.h"
 #include "Analytics/PropertyPrivacy.h"
 #include "Analytics/UsageAnalyticsClient.h"
 #include "Foundation/UserDefaults.h"
@@ -133,7 +134,8 @@ MixpanelAnalyticsManager::setPeopleProperty(const std::string& name, const Analy
     if (!value.isAccepted()) {
         return std::unexpected(ErrorManagerAnalytics::propertieInvalid);
     }
-    if (PropertyPrivacy::isPrivate(name, value)) {
+    // The profile's own e-mail entry is the one place the rider's address is sent.
+    if (name != rawValue(PeopleConstants::KS_EMAIL) && PropertyPrivacy::isPrivate(name, value)) {
         return {};
     }
     if (overwrite) {

@@ -17,7 +17,8 @@ class UsageAnalyticsClient;
 
 /// The analytics module's back end over our analytics-service client. It checks every property
 /// value before handing it over (a value of another kind refuses the whole call with
-/// `propertieInvalid`) and leaves out private entries (e-mail addresses, tokens, passwords).
+/// `propertieInvalid`) and leaves out private entries (e-mail addresses, tokens, passwords),
+/// except the rider profile's own "$email".
 /// Thread contract: called only on the module's serial executor, where the client lives.
 class MixpanelAnalyticsManager final : public ManagerAnalyticsType {
 public:

@@ -44,6 +44,9 @@ peopleProperties(const VexloContainer::User& user, Foundation::Date now, const F
 {
     using VexloApiUser::UserDTO;
     std::vector<std::pair<std::string, AnalyticsValue>> properties;
+    if (auto username = user.username()) {
+        properties.emplace_back(name(PeopleConstants::KS_EMAIL), std::move(*username));
+    }
     properties.emplace_back(name(PeopleConstants::KS_NAME),
                             user.firstName().value_or("") + user.surname().value_or(""));
     properties.emplace_back(name(PeopleConstants::KS_USERPROP_USERID), lowercasedText(user.uuid()));

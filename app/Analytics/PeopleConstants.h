@@ -34,9 +34,9 @@ enum class PeopleConstants {
 std::string_view rawValue(PeopleConstants constant) noexcept;
 std::optional<PeopleConstants> peopleConstant(std::string_view rawValue) noexcept;
 
-/// The rider's people properties from the stored record, in the order they are set: "$name",
-/// "USER_ID", "USER_FTP_DATE", "USER_FTP_IS_VIRTUAL", "GENDER", "WEIGHT", "AGE",
-/// "TRAINING_HOURS", "FTP", "HRMAX". The e-mail address ("$email") is never among them. A gender
+/// The rider's people properties from the stored record, in the order they are set: "$email"
+/// (the user name, when stored), "$name", "USER_ID", "USER_FTP_DATE", "USER_FTP_IS_VIRTUAL",
+/// "GENDER", "WEIGHT", "AGE", "TRAINING_HOURS", "FTP", "HRMAX". A gender
 /// other than 0 or 1 and a training band other than 0 to 4 (unanswered) are left out; without a
 /// birth date the age is 0.
 /// Thread contract: on the record's context queue.

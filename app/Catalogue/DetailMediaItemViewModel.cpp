@@ -1,7 +1,6 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 
 #include <chrono>
-#include <iostream>
 #include <optional>
 #include <set>
 
@@ -53,7 +52,7 @@ DetailMediaItemViewModel::DetailMediaItemViewModel(MediaItemAndAnalytics mediaIt
 
 DetailMediaItemViewModel::~DetailMediaItemViewModel()
 {
-    std::cout << "Deinit DetailMediaItemViewModel " << static_cast<const void*>(this) << '\n';
+    LogCentral::Logger::debug("Deinit DetailMediaItemViewModel", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
 }
 
 VexloContainer::FetchRequest<MediaItem> DetailMediaItemViewModel::makeFetchRequestOfInstructor() const

@@ -1,13 +1,14 @@
 #include "Domain/ActivityMapping.h"
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "Domain/MapRecords.h"
 #include "Domain/MediaItemMapping.h"
 #include "Domain/RecordConversion.h"
 #include "Foundation/Dates.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "Reactive/Fail.h"
 #include "Reactive/Just.h"
 #include "VexloContainer/Activity.h"
@@ -31,7 +32,9 @@ const std::string defaultClassType = VexloContainer::description(VexloContainer:
 
 void trace(const Activity& activity)
 {
-    std::printf("%lld\n", static_cast<long long>(Foundation::millisecondsSince1970(activity.startTime1970())));
+    LogCentral::Logger::debug(
+        [&] { return std::to_string(Foundation::millisecondsSince1970(activity.startTime1970())); }, __FILE__,
+        "mapping", LogCentral::GenericLogIdentifier);
 }
 
 std::shared_ptr<Activity> takeActivity(const VexloContainer::Uuid& userUUID, VexloContainer::Date startTime,

@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
 #include "Domain/ReadWriteLock.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 
 namespace VexloDomain::CacheService {
 
@@ -71,7 +72,8 @@ std::optional<Bytes> load(std::string_view name, std::string_view ext, const Rea
         std::ostringstream buffer;
         buffer << in.rdbuf();
         if (!in) {
-            std::cout << "\"Error reading " << file->string() << "\"\n";
+            LogCentral::Logger::debug([&] { return "Error reading " + file->string(); }, __FILE__, "load",
+                                      LogCentral::GenericLogIdentifier);
             return;
         }
         result = buffer.str();
@@ -84,7 +86,7 @@ void save(std::string_view name, std::string_view ext, Bytes data, ReadWriteLock
     lock.write([name = std::string(name), ext = std::string(ext), data = std::move(data)] {
         const auto file = fileURL(name, ext);
         if (!file) {
-            std::cout << '"' << file.error() << "\"\n";
+            LogCentral::Logger::debug([&] { return file.error(); }, __FILE__, "save", LogCentral::GenericLogIdentifier);
             return;
         }
         // Written beside the file, then renamed over it: a reader sees the old or the new bytes.
@@ -94,14 +96,16 @@ void save(std::string_view name, std::string_view ext, Bytes data, ReadWriteLock
             std::ofstream out(partial, std::ios::binary | std::ios::trunc);
             out.write(data.data(), static_cast<std::streamsize>(data.size()));
             if (!out) {
-                std::cout << "\"Error writing " << partial.string() << "\"\n";
+                LogCentral::Logger::debug([&] { return "Error writing " + partial.string(); }, __FILE__, "save",
+                                          LogCentral::GenericLogIdentifier);
                 return;
             }
         }
         std::error_code error;
         std::filesystem::rename(partial, *file, error);
         if (error) {
-            std::cout << "\"Error " << error.message() << "\"\n";
+            LogCentral::Logger::debug([&] { return "Error " + error.message(); }, __FILE__, "save",
+                                      LogCentral::GenericLogIdentifier);
             std::filesystem::remove(partial, error);
         }
     });

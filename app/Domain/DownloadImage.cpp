@@ -30,9 +30,12 @@ std::string lowered(std::string_view text)
 bool DownloadImage::isPicture(std::string_view bytes) noexcept
 {
     using namespace std::string_view_literals;
+    // A WebP file is "RIFF", four length bytes, then "WEBP"; a shorter body is no picture.
+    constexpr auto webpTagOffset = std::string_view::size_type{8};
+    const bool webp = startsWith(bytes, "RIFF"sv) && bytes.size() > webpTagOffset &&
+                      startsWith(bytes.substr(webpTagOffset), "WEBP"sv);
     return startsWith(bytes, "\x89PNG\r\n\x1a\n"sv) || startsWith(bytes, "\xFF\xD8\xFF"sv) ||
-           startsWith(bytes, "GIF87a"sv) || startsWith(bytes, "GIF89a"sv) ||
-           (startsWith(bytes, "RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv) || startsWith(bytes, "II*\0"sv) ||
+           startsWith(bytes, "GIF87a"sv) || startsWith(bytes, "GIF89a"sv) || webp || startsWith(bytes, "II*\0"sv) ||
            startsWith(bytes, "MM\0*"sv) || startsWith(bytes, "BM"sv);
 }
 

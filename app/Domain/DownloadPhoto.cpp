@@ -1,7 +1,5 @@
 #include "Domain/DownloadPhoto.h"
 
-#include <iostream>
-
 #include "Dispatch/Scheduler.h"
 #include "Domain/CacheService.h"
 #include "LogCentral/GenericLogIdentifier.h"
@@ -25,7 +23,8 @@ DownloadPhoto::DownloadPhoto(VexloContainer::Uuid uuid, std::shared_ptr<const Ve
 DownloadPhoto::~DownloadPhoto()
 {
     m_cancellable.cancel();
-    std::cout << "\"Deinit DownloadPhoto " << m_uuid.uuidString() << "\"\n";
+    LogCentral::Logger::debug([&] { return "Deinit DownloadPhoto " + m_uuid.uuidString(); }, __FILE__, "deinit",
+                              LogCentral::GenericLogIdentifier);
 }
 
 std::string DownloadPhoto::cacheName(const VexloContainer::Uuid& uuid, SizeImage sizeImage)

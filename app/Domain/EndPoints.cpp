@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Domain/DownloadImage.h"
 #include "Foundation/Url.h"
 #include "Foundation/UserDefaults.h"
 
@@ -161,6 +162,36 @@ std::expected<std::string, DeploymentError> webHost(EndPoints environment, const
 std::expected<std::int64_t, DeploymentError> clientId(EndPoints environment, const Deployment& deployment)
 {
     return shared(environment, "clientId", [&](const std::string& at) { return deployment.integer(at); });
+}
+
+std::expected<VexloApiUser::ServiceAccount, DeploymentError> serviceAccount(EndPoints environment,
+                                                                            const Deployment& deployment)
+{
+    auto username = deployment.text(key(environment, "serviceAccountUsername"));
+    if (!username) {
+        return std::unexpected(username.error());
+    }
+    auto password = deployment.text(key(environment, "serviceAccountPassword"));
+    if (!password) {
+        return std::unexpected(password.error());
+    }
+    VexloApiUser::ServiceAccount account{std::move(*username), std::move(*password)};
+    if (!account.isComplete()) {
+        return std::unexpected(DeploymentError{DeploymentError::Reason::invalidValue,
+                                               key(environment, "serviceAccountUsername"), deployment.source(),
+                                               "the service account needs a user name and a password"});
+    }
+    return account;
+}
+
+std::expected<std::string, DeploymentError> introVideoURL(EndPoints environment, const Deployment& deployment)
+{
+    auto value = deployment.text(key(environment, "introVideoURL"));
+    if (value && !DownloadImage::isAllowedAddress(*value)) {
+        return std::unexpected(DeploymentError{DeploymentError::Reason::invalidValue, key(environment, "introVideoURL"),
+                                               deployment.source(), "https, or http only to loopback"});
+    }
+    return value;
 }
 
 std::expected<std::string, DeploymentError> deleteAccountURL(const Deployment& deployment)

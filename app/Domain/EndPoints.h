@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Domain/Deployment.h"
+#include "VexloApiUser/ServiceAccount.h"
 
 namespace Foundation {
 class UserDefaults;
@@ -47,6 +48,13 @@ std::expected<std::string, DeploymentError> identityBaseURL(EndPoints environmen
 std::string appName(EndPoints environment);
 std::expected<std::string, DeploymentError> webHost(EndPoints environment, const Deployment& deployment);
 std::expected<std::int64_t, DeploymentError> clientId(EndPoints environment, const Deployment& deployment);
+/// The identity server's service account, under which password reminders are sent:
+/// "serviceAccountUsername" and "serviceAccountPassword". A secret, so never built in: without
+/// both the reminder is not available.
+std::expected<VexloApiUser::ServiceAccount, DeploymentError> serviceAccount(EndPoints environment,
+                                                                            const Deployment& deployment);
+/// The sign-in entry screen's intro video, "introVideoURL": https, or http only to loopback.
+std::expected<std::string, DeploymentError> introVideoURL(EndPoints environment, const Deployment& deployment);
 /// The account-deletion page (the same for every environment): "deleteAccountURL".
 std::expected<std::string, DeploymentError> deleteAccountURL(const Deployment& deployment);
 

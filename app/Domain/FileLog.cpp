@@ -44,14 +44,14 @@ void FileLog::appendEntry(const std::string& entry) const
     if (!error && size + entry.size() > m_rotateAt) {
         std::filesystem::rename(file, m_folder / oldFileName, error);
         if (error) {
-            std::cout << "\"Error " << error.message() << "\"\n";
+            std::cerr << "\"Error " << error.message() << "\"\n";
         }
     }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << entry;
     out.flush();
     if (!out) {
-        std::cout << "\"Error writing " << file.string() << "\"\n";
+        std::cerr << "\"Error writing " << file.string() << "\"\n";
     }
 }
 

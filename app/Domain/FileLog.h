@@ -15,7 +15,7 @@ namespace VexloDomain {
 /// data folder: a line feed, then the message's description (made safe by LogRedaction, so one
 /// entry is one line). The file is appended to, never rewritten; when an entry would take it
 /// past `rotationSize` it is renamed to `log.txt.1` (replacing the older one) and a new file is
-/// begun. An entry is cut to `maximumEntry` bytes. Failures of the file are printed to standard output and lose only
+/// begun. An entry is cut to `maximumEntry` bytes. Failures of the file are printed to standard error and lose only
 /// that entry. Thread contract: addMessage from any thread; the appends run one at a time, in call order.
 class FileLog final : public LogCentral::Logging {
 public:

@@ -22,7 +22,9 @@ void LogManager::enableAllLevels()
 void LogManager::enableAllBundleIdentifiers()
 {
     Dispatch::DispatchQueue::global().async([] {
-        const std::array<std::string, 4> identifiers{deviceBundleIdentifier, VexloApiUser::UserClient::logIdentifier,
+        // The libraries that log under an identifier of their own, the program, the generic one.
+        const std::array<std::string, 6> identifiers{deviceBundleIdentifier,  VexloApiUser::UserClient::logIdentifier,
+                                                     "com.vexlo.VexloAuth",   "VexloKeychain",
                                                      programBundleIdentifier, LogCentral::GenericLogIdentifier.get()};
         for (const auto& identifier : identifiers) {
             LogCentral::Logger::enableBundleIdentifier(identifier);

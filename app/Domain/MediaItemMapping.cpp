@@ -1,12 +1,13 @@
 #include "Domain/MediaItemMapping.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "Domain/InfoBlockMapping.h"
 #include "Domain/MapRecords.h"
 #include "Domain/RecordConversion.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "Reactive/Just.h"
 #include "VexloContainer/ClassType.h"
 #include "VexloContainer/InfoBlock.h"
@@ -148,7 +149,8 @@ toMediaItems(const std::vector<VexloDezedozApi::ShortMediaItemDTO>& records,
         [&context](const VexloDezedozApi::ShortMediaItemDTO& record) {
             auto item = VexloContainer::MediaItem::takeToUpdate(RecordConversion::toStore(record.uuid), context);
             (void)updateFromShortMediaItemDTO(*item, record);
-            std::printf("%s\n", item->uuid().uuidString().c_str());
+            LogCentral::Logger::debug([&] { return item->uuid().uuidString(); }, __FILE__, "mapping",
+                                      LogCentral::GenericLogIdentifier);
             return item;
         });
     return Reactive::Just(std::move(mapped));

@@ -1,9 +1,10 @@
 #include "Domain/Monitor.h"
 
 #include <array>
-#include <iostream>
 
 #include "Dispatch/Scheduler.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 
 namespace VexloDomain {
 
@@ -43,7 +44,8 @@ void Monitor::start()
                 return;
             }
             if (path.satisfied) {
-                std::cout << "We're connected!\n";
+                LogCentral::Logger::debug("We're connected!", __FILE__, "startMonitoring",
+                                          LogCentral::GenericLogIdentifier);
             }
             self->status = statusFor(path);
         });

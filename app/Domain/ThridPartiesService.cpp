@@ -1,9 +1,9 @@
 #include "Domain/ThridPartiesService.h"
 
-#include <iostream>
-
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "RouteShareLib/ThirdPartiesNetworksManagerProtocol.h"
 
 namespace VexloDomain {
@@ -25,7 +25,7 @@ ThridPartiesService::ThridPartiesService(Dependencies dependencies, RouteShareLi
 
 ThridPartiesService::~ThridPartiesService()
 {
-    std::cout << "Deinit ThridPartiesService\n";
+    LogCentral::Logger::debug("Deinit ThridPartiesService", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
 }
 
 bool ThridPartiesService::isConnectedTo(Network network) const

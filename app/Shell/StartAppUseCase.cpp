@@ -1,10 +1,10 @@
 #include "Shell/StartAppUseCase.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "Containers/AppContainer.h"
 #include "Dispatch/DispatchQueue.h"
+#include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Fail.h"
 
@@ -43,7 +43,7 @@ StartAppUseCase::StartAppUseCase(const std::shared_ptr<VexloContainers::AppConta
 
 StartAppUseCase::~StartAppUseCase()
 {
-    std::puts("Deinit StartAppUseCase");
+    LogCentral::Logger::debug("Deinit StartAppUseCase", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
 }
 
 void StartAppUseCase::execute(Completion completion, Failure failure)
@@ -131,7 +131,7 @@ void StartAppUseCase::executePostProcess(Completion completion)
                 if (end.isFailure()) {
                     self->fail(end.error().error, end.error().signOut, "executePostProcess(completition:)");
                 } else {
-                    std::puts("\"Finished\"");
+                    LogCentral::Logger::debug("Finished", __FILE__, "start", LogCentral::GenericLogIdentifier);
                 }
             },
             [completion = std::move(completion)](const Reactive::Void&) {

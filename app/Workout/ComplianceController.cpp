@@ -1,7 +1,9 @@
 #include "Workout/ComplianceController.h"
 
-#include <iostream>
 #include <utility>
+
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 
 namespace VexloWorkout {
 
@@ -17,7 +19,7 @@ ComplianceController::ComplianceController(Dispatch::Scheduler& main,
 
 ComplianceController::~ComplianceController()
 {
-    std::cout << "Deinit ComplianceController\n";
+    LogCentral::Logger::debug("Deinit ComplianceController", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
 }
 
 bool ComplianceController::decidePowerTraining(bool powerConnected, bool heartRateConnected)

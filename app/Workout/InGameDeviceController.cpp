@@ -1,8 +1,9 @@
 #include "Workout/InGameDeviceController.h"
 
-#include <iostream>
 #include <utility>
 
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "Workout/VirtualGears.h"
 
 namespace VexloWorkout {
@@ -14,7 +15,7 @@ InGameDeviceController::InGameDeviceController(Dispatch::Scheduler& main, std::s
 InGameDeviceController::~InGameDeviceController()
 {
     stop();
-    std::cout << "Deinit InGameDeviceController\n";
+    LogCentral::Logger::debug("Deinit InGameDeviceController", __FILE__, "deinit", LogCentral::GenericLogIdentifier);
 }
 
 bool InGameDeviceController::supportsERG() const

@@ -1,12 +1,12 @@
 #include "Workout/InGameViewModel.h"
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "Domain/DurationTexts.h"
+#include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "VexloPlayer/Player.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
@@ -172,7 +172,9 @@ void InGameViewModel::subscribeTrainerControl()
     const std::weak_ptr<InGameViewModel> weak = weak_from_this();
     m_subscribers.insert(currentGear.publisher().dropFirst().sink([weak](const int& gear) {
         if (auto self = weak.lock()) {
-            std::cout << self->currentGear.get() << " - " << gear << '\n';
+            LogCentral::Logger::debug(
+                [&] { return std::to_string(self->currentGear.get()) + " - " + std::to_string(gear); }, __FILE__,
+                "currentGear", LogCentral::GenericLogIdentifier);
             self->m_deviceController->changeGear(gear, self->userFTP());
         }
     }));

@@ -115,14 +115,15 @@ TEST_F(AnalyticsSinkTest, EventsAndProfileUpdatesLeaveInBatchesOnFlushAndEveryTe
         EXPECT_EQ(event["properties"]["token"], testing::testToken);
     }
     const auto updates = bodyOf(requestsTo("/engage").at(0));
-    ASSERT_EQ(updates.size(), 1U) << "the e-mail address is never sent";
+    ASSERT_EQ(updates.size(), 2U) << "the profile's own e-mail entry goes out; private event entries do not";
     EXPECT_EQ(updates[0]["$set"], (json{{"WEIGHT", 72}}));
+    EXPECT_EQ(updates[1]["$set"], (json{{"$email", "rider@vexlo.test"}}));
     EXPECT_EQ(updates[0]["$distinct_id"], "c0c1c2c3-c4c5-c6c7-c8c9-cacbcccdcecf");
     EXPECT_EQ(updates[0]["$token"], testing::testToken);
 
     const auto sink = service().getJson("/_control/analytics", "");
     EXPECT_EQ(sink["events"].size(), 4U);
-    EXPECT_EQ(sink["people"].size(), 1U);
+    EXPECT_EQ(sink["people"].size(), 2U);
 
     // A timed event carries its duration in seconds; flush() sends at once.
     analytics.showClassList();

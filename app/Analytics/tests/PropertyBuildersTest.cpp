@@ -264,10 +264,11 @@ protected:
     const Foundation::Date now = noonUtc(2026, 1, 20);
 };
 
-TEST_F(PeopleTest, PropertiesFromTheStoredProfileInOrderWithoutTheEmailAddress)
+TEST_F(PeopleTest, PropertiesFromTheStoredProfileInOrderFromTheEmailAddress)
 {
     auto user = rider();
     const std::vector<std::pair<std::string, AnalyticsValue>> expected{
+        {"$email", "rider@vexlo.test"},
         {"$name", "AB"},
         {"USER_ID", "c0c1c2c3-c4c5-c6c7-c8c9-cacbcccdcecf"},
         {"USER_FTP_DATE", "15/06/2025"},
@@ -300,6 +301,7 @@ TEST_F(PeopleTest, EdgeValues)
         {"gender out of range", [](auto& u) { u.setGender(7); }, "GENDER", std::nullopt},
         {"unanswered training band", [](auto& u) { u.setHoursTraining(-1); }, "TRAINING_HOURS", std::nullopt},
         {"no birth date", [](auto& u) { u.setBirthDate(0); }, "AGE", AnalyticsValue(0)},
+        {"no user name", [](auto& u) { u.setUsername(std::nullopt); }, "$email", std::nullopt},
     };
     for (const auto& c : cases) {
         auto user = rider();
@@ -326,14 +328,17 @@ TEST_F(PeopleTest, SetupPeopleIdentifiesThenSetsEveryPropertyAndLogoutResets)
     analytics.scheduler.runUntilIdle();
 
     const auto calls = analytics.recorder->calls();
-    ASSERT_EQ(calls.size(), 13U);
+    ASSERT_EQ(calls.size(), 14U);
     EXPECT_EQ(calls.front(), "identify:c0c1c2c3-c4c5-c6c7-c8c9-cacbcccdcecf");
-    EXPECT_EQ(calls[1], "set:$name");
-    EXPECT_EQ(calls[10], "set:HRMAX");
-    EXPECT_EQ(calls[11], "reset");
+    EXPECT_EQ(calls[1], "set:$email");
+    EXPECT_EQ(calls[2], "set:$name");
+    EXPECT_EQ(calls[11], "set:HRMAX");
     EXPECT_EQ(calls[12], "reset");
+    EXPECT_EQ(calls[13], "reset");
     for (const auto& [key, value] : analytics.recorder->people()) {
-        EXPECT_FALSE(PropertyPrivacy::isPrivate(key, value)) << key;
+        if (key != "$email") {
+            EXPECT_FALSE(PropertyPrivacy::isPrivate(key, value)) << key;
+        }
     }
     EXPECT_EQ(log.errors(), 0);
 }

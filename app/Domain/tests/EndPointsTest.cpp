@@ -101,6 +101,37 @@ TEST(EndPointsTest, SavingTheBaseAddressesAndMissingValues)
     EXPECT_FALSE(Deployment::fromJson("[1]", "test").has_value());
 }
 
+TEST(EndPointsTest, TheServiceAccountAndTheIntroVideoAreDeploymentValues)
+{
+    struct Row {
+        const char* what;
+        const char* json;
+        bool account;
+        bool video;
+    };
+    const Row rows[] = {
+        {"none", R"({"environments": {"production": {}}})", false, false},
+        {"both", R"({"environments": {"production": {"serviceAccountUsername": "s@x.example",
+            "serviceAccountPassword": "p", "introVideoURL": "https://media.vexlo.example/intro.mp4"}}})",
+         true, true},
+        {"no password", R"({"environments": {"production": {"serviceAccountUsername": "s@x.example"}}})", false, false},
+        {"empty user name", R"({"environments": {"production": {"serviceAccountUsername": "",
+            "serviceAccountPassword": "p"}}})",
+         false, false},
+        {"plain http to another host", R"({"environments": {"production": {
+            "introVideoURL": "http://media.vexlo.example/intro.mp4"}}})",
+         false, false},
+        {"plain http to loopback", R"({"environments": {"production": {
+            "introVideoURL": "http://127.0.0.1:8080/media/intro/video.mp4"}}})",
+         false, true},
+    };
+    for (const auto& row : rows) {
+        const auto values = deployment(row.json);
+        EXPECT_EQ(serviceAccount(EndPoints::production, values).has_value(), row.account) << row.what;
+        EXPECT_EQ(introVideoURL(EndPoints::production, values).has_value(), row.video) << row.what;
+    }
+}
+
 TEST(EndPointsTest, TheShippedDeploymentMatchesTheLocalService)
 {
     const auto shipped = Deployment::fromFile(std::filesystem::path(VEXLO_SOURCE_DIR) / "resources/deployment.json");
@@ -109,6 +140,11 @@ TEST(EndPointsTest, TheShippedDeploymentMatchesTheLocalService)
     EXPECT_EQ(identityBaseURL(EndPoints::localhost, *shipped).value(), "http://127.0.0.1:8080/");
     EXPECT_TRUE(webHost(EndPoints::localhost, *shipped).has_value());
     EXPECT_TRUE(clientId(EndPoints::localhost, *shipped).has_value());
+    // The reminder's test account and the intro video are the local service's own.
+    const auto account = serviceAccount(EndPoints::localhost, *shipped);
+    ASSERT_TRUE(account.has_value()) << account.error().description();
+    EXPECT_EQ(account->username, "service@vexlo.test");
+    EXPECT_EQ(introVideoURL(EndPoints::localhost, *shipped).value(), "http://127.0.0.1:8080/media/intro/video.mp4");
 
     ::setenv("VEXLO_DEPLOYMENT", (std::string(VEXLO_SOURCE_DIR) + "/resources/deployment.json").c_str(), 1);
     EXPECT_TRUE(Deployment::load(std::nullopt).value().contains("environments.localhost.apiBaseURL"));

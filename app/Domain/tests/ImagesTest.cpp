@@ -194,10 +194,39 @@ TEST(DownloadImageTest, OnlyHttpsOrLoopbackAddressesAreFetched)
     for (const auto& [address, allowed] : cases) {
         EXPECT_EQ(DownloadImage::isAllowedAddress(address), allowed) << address;
     }
-    EXPECT_TRUE(DownloadImage::isPicture("\x89PNG\r\n\x1a\n...."));
-    EXPECT_TRUE(DownloadImage::isPicture(std::string("II*\0rest", 8)));
-    EXPECT_FALSE(DownloadImage::isPicture("<html>"));
-    EXPECT_FALSE(DownloadImage::isPicture(""));
+}
+
+TEST(DownloadImageTest, APictureIsKnownByItsSignatureAndShortOrHostileBodiesAreNot)
+{
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"\x89PNG\r\n\x1a\n...."s, true},
+        {"\xFF\xD8\xFF\xE0"s, true},
+        {"GIF89a"s, true},
+        {"GIF87a"s, true},
+        {"RIFF\x10\0\0\0WEBPVP8 "s, true},
+        {"RIFF\x10\0\0\0WEBP"s, true},
+        {"II*\0rest"s, true},
+        {"MM\0*"s, true},
+        {"BM"s, true},
+        // Short bodies that begin like a WebP file: no byte past the end is read.
+        {"RIFF"s, false},
+        {"RIFF\x10"s, false},
+        {"RIFF\x10\0\0"s, false},
+        {"RIFF\x10\0\0\0"s, false},
+        {"RIFF\x10\0\0\0WEB"s, false},
+        {"RIFF\x10\0\0\0WAVEfmt "s, false},
+        {"\x89PNG\r\n\x1a"s, false},
+        {"\xFF\xD8"s, false},
+        {"GIF8"s, false},
+        {"II*"s, false},
+        {"B"s, false},
+        {"<html>"s, false},
+        {""s, false},
+    };
+    for (const auto& [body, picture] : cases) {
+        EXPECT_EQ(DownloadImage::isPicture(body), picture) << ::testing::PrintToString(body);
+    }
 }
 
 TEST(CacheServiceTest, FilesStayInsideTheCacheFolderAndCleanUpTouchesNothingElse)

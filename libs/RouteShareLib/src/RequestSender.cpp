@@ -1,10 +1,11 @@
 #include "RouteShareLib/RequestSender.h"
 
-#include <iostream>
 #include <mutex>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/UrlEncoding.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "Reactive/AnyCancellable.h"
 #include "VexloHttpFetcher/URLSession.h"
 
@@ -60,7 +61,7 @@ void RequestSender::send(const std::string& baseAddress, RequestMethod method, c
     }
     auto url = Foundation::Url::parse(address);
     if (!url) {
-        std::cout << "URL: NO URL\n";
+        LogCentral::Logger::debug("URL: NO URL", __FILE__, __func__, LogCentral::GenericLogIdentifier);
         Dispatch::DispatchQueue::global().schedule([completion = std::move(completion), address] {
             completion(std::nullopt, std::nullopt,
                        URLError{URLError::Code::badURL, "the address is not a URL", address});
@@ -80,7 +81,9 @@ void RequestSender::send(const std::string& baseAddress, RequestMethod method, c
         request.setValue("application/json; charset=UTF-8", "Content-Type");
         request.httpBody = std::move(*bytes);
     }
-    std::cout << "URL: " << request.url.absoluteString() << '\n' << "HEADERS: " << headersText(request) << '\n';
+    LogCentral::Logger::debug(
+        [&] { return "URL: " + request.url.absoluteString() + "\nHEADERS: " + headersText(request); }, __FILE__,
+        __func__, LogCentral::GenericLogIdentifier);
 
     auto transfer = std::make_shared<Transfer>();
     auto finish = [transfer, completion = std::move(completion)](std::optional<VexloHttpFetcher::Data> data,

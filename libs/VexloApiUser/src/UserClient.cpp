@@ -1,6 +1,5 @@
 #include "VexloApiUser/UserClient.h"
 
-#include <iostream>
 #include <utility>
 
 #include "LogCentral/Logger.h"
@@ -82,8 +81,12 @@ AnyPublisher<LoginDataDTO, Error> checkLoginData(const AnyPublisher<LoginDataDTO
 
 bool worthRefreshing(const std::optional<std::string>& refreshToken, const std::string& description, int code)
 {
-    std::cout << "checkToRefreshToken: error " << description << " (" << code
-              << "), refresh token: " << (refreshToken ? "YES" : "NO") << '\n';
+    LogCentral::Logger::debug(
+        [&] {
+            return "checkToRefreshToken: error " + description + " (" + std::to_string(code) +
+                   "), refresh token: " + (refreshToken ? "YES" : "NO");
+        },
+        __FILE__, "checkToRefreshToken", kLogId);
     return refreshToken.has_value() && (code == 401 || code == 402 || code == 403);
 }
 

@@ -34,8 +34,13 @@ void GetRefreshTokenUseCaseImpl::getRefreshToken(Completion completion)
                          return Error(VexloHttpFetcher::URLError{
                              VexloHttpFetcher::URLError::Code::timedOut, "no answer to the token refresh", {}});
                      })
-            .handleEvents({.receiveOutput = [storage = m_storage](
-                                                const LoginDataDTO& loginData) { storage->saveTokens(loginData); }})
+            .tryMap([storage = m_storage](const LoginDataDTO& loginData) -> std::expected<LoginDataDTO, Error> {
+                // Tokens the keychain refused are no refresh: the caller hears of it.
+                if (auto saved = storage->saveTokens(loginData); !saved) {
+                    return std::unexpected(Error(VexloApiUser::ErrorAuth::ErrorAccessTokenNotFound));
+                }
+                return loginData;
+            })
             .receiveOn(main)
             .sink(
                 [self, completion, generation](const Reactive::Completion<Error>& outcome) {

@@ -1,7 +1,7 @@
 #include "VexloAuth/LoginAlertsBuilder.h"
 
-#include <cstdio>
-
+#include "BundleIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "VexloHttpFetcher/HTTPError.h"
 
 namespace VexloAuth {
@@ -31,6 +31,8 @@ std::string LoginAlertsBuilder::messageText() const
         return "register_error_password_too_short";
     case Case::rememberPasswordSent:
         return "forgot_password_msg";
+    case Case::reminderNotAvailable:
+        return "forgot_password_not_available";
     }
     return "login_error_access";
 }
@@ -42,6 +44,10 @@ AlertButton LoginAlertsBuilder::primaryButton() const
 
 LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error)
 {
+    if (const auto* missing = error.as<VexloApiUser::ConfigurationError>();
+        missing && missing->setting == VexloApiUser::ConfigurationError::Setting::serviceAccount) {
+        return LoginAlertsBuilder::Case::reminderNotAvailable;
+    }
     const auto* httpError = error.as<VexloHttpFetcher::HTTPError>();
     if (!httpError) {
         return LoginAlertsBuilder::Case::genericError;
@@ -59,7 +65,7 @@ LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error)
             return LoginAlertsBuilder::Case::genericError;
         }
     }
-    std::printf("%s\n", jsonData.dump().c_str());
+    LogCentral::Logger::debug([&] { return jsonData.dump(); }, __FILE__, "loginAlert(for:)", bundleIdentifier);
     const auto found = jsonData.find("error");
     if (found != jsonData.end() && found->get<std::string>() == "invalid_grant") {
         return LoginAlertsBuilder::Case::loginFailCredentials;

@@ -1,9 +1,10 @@
 #include "VexloAuth/LoginViewModel.h"
 
-#include <iostream>
 #include <utility>
 
+#include "BundleIdentifier.h"
 #include "Foundation/RegularExpression.h"
+#include "LogCentral/Logger.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/RememberPasswordUseCase.h"
@@ -24,7 +25,7 @@ LoginViewModel::LoginViewModel(const AuthContainer& container)
 LoginViewModel::~LoginViewModel()
 {
     *m_alive = false;
-    std::cout << "Deinit LoginViewModel\n";
+    LogCentral::Logger::debug("Deinit LoginViewModel", __FILE__, "deinit", bundleIdentifier);
 }
 
 bool LoginViewModel::validate(const std::string& text, const std::string& pattern, LoginAlertsBuilder alert)

@@ -3,15 +3,24 @@
 
 namespace VexloAuth {
 
-void SaveTokensOnStorageImpl::saveTokens(const VexloApiUser::LoginDataDTO& loginData)
+std::expected<void, VexloKeychain::SecureStoreError>
+SaveTokensOnStorageImpl::saveTokens(const VexloApiUser::LoginDataDTO& loginData)
 {
-    m_storage->saveAccessToken(loginData.accessToken);
-    m_storage->saveRefreshToken(loginData.refreshToken);
+    if (auto saved = m_storage->saveAccessToken(loginData.accessToken); !saved) {
+        return saved;
+    }
+    return m_storage->saveRefreshToken(loginData.refreshToken);
 }
 
-void SaveTokensOnStorageImpl::savePassword(const std::string& username, const std::string& password)
+std::expected<void, VexloKeychain::SecureStoreError> SaveTokensOnStorageImpl::savePassword(const std::string& username,
+                                                                                           const std::string& password)
 {
-    m_storage->saveOnKeychain(username, password);
+    return m_storage->saveOnKeychain(username, password);
+}
+
+void SaveTokensOnStorageImpl::removeTokens()
+{
+    m_storage->removeCredentialsOnKeychain();
 }
 
 } // namespace VexloAuth

@@ -1,6 +1,6 @@
-#include <cstdio>
-
+#include "BundleIdentifier.h"
 #include "Foundation/UserDefaults.h"
+#include "LogCentral/Logger.h"
 #include "VexloAuth/UserIdPublished.h"
 #include "VexloAuth/UsernameLogged.h"
 
@@ -8,11 +8,10 @@ namespace VexloAuth {
 
 namespace {
 
-// The debug output: standard output, one line per item.
+// The debug output: the logger at debug level.
 void debugPrint(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    LogCentral::Logger::debug(line, __FILE__, "debugPrint", bundleIdentifier);
 }
 
 std::string optionalDebugForm(const std::optional<std::string>& value)

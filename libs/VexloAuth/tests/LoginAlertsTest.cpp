@@ -37,6 +37,14 @@ TEST(LoginAlertsTest, FailuresMapToTheirAlert)
          VexloApiUser::Error(VexloHttpFetcher::URLError{VexloHttpFetcher::URLError::Code::timedOut, "", ""}),
          Case::genericError},
         {"token", VexloApiUser::Error(VexloApiUser::TokenError::signatureRejected()), Case::genericError},
+        {"no service account in this deployment",
+         VexloApiUser::Error(
+             VexloApiUser::ConfigurationError{VexloApiUser::ConfigurationError::Setting::serviceAccount}),
+         Case::reminderNotAvailable},
+        {"no identity address",
+         VexloApiUser::Error(
+             VexloApiUser::ConfigurationError{VexloApiUser::ConfigurationError::Setting::identityBaseURL}),
+         Case::genericError},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(loginAlert(row.error).value(), row.expected) << row.what;

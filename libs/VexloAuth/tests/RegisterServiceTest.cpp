@@ -66,13 +66,13 @@ TEST_F(RegisterServiceTest, RegistrationPageAddress)
         const char* locale;
     };
     for (const Row& row : {Row{"de", "de"}, Row{std::nullopt, "en"}, Row{"", "en"}}) {
-        const auto url = RegisterService::registerURL(row.language);
+        const auto url = RegisterService::registerURL(row.language, "s1");
         ASSERT_TRUE(url);
         EXPECT_EQ(url->absoluteString(),
                   std::string("http://127.0.0.1:8080/auth/realms/vexlo/protocol/openid-connect/registrations"
                               "?redirect_uri=vexlofitness://login&client_id=vexlo-web&response_type=code"
                               "&kc_locale=") +
-                      row.locale);
+                      row.locale + "&state=s1");
     }
 }
 
@@ -86,7 +86,14 @@ TEST_F(RegisterServiceTest, WithoutABaseAddressNothingStarts)
     EXPECT_FALSE(service.authSession());
 }
 
-TEST_F(RegisterServiceTest, SessionOutcomeReachesTheCallerAndAnEarlierSessionIsNotCancelled)
+// The `state` a session's page address carries.
+std::string stateOf(const RecordedSession::Record& session)
+{
+    const auto at = session.url.find("&state=");
+    return at == std::string::npos ? std::string() : session.url.substr(at + 7);
+}
+
+TEST_F(RegisterServiceTest, OnlyTheLatestPageAnswersAndItsCallbackMustCarryItsState)
 {
     ASSERT_TRUE(m_defaults->set("k_BASE_URL_KEY_CLOAK", "http://127.0.0.1:8080/"));
     auto service = makeService();
@@ -102,11 +109,37 @@ TEST_F(RegisterServiceTest, SessionOutcomeReachesTheCallerAndAnEarlierSessionIsN
         EXPECT_TRUE(session->started);
         EXPECT_TRUE(session->ephemeral);
         EXPECT_EQ(session->scheme, "vexlofitness");
+        EXPECT_EQ(stateOf(*session).size(), 22u) << session->url;
     }
-    m_sessions[1]->completion(Foundation::Url::parse("vexlofitness://login?code=abc").value(), std::nullopt);
+    const auto first = stateOf(*m_sessions[0]);
+    const auto second = stateOf(*m_sessions[1]);
+    EXPECT_NE(first, second);
+
+    // The first page, released by the second press, ends cancelled: the rider hears nothing of it.
     m_sessions[0]->completion(
         std::nullopt, WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "closed"});
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"vexlofitness://login/?code=abc", "closed"}));
+    EXPECT_TRUE(outcomes.empty());
+
+    struct Row {
+        std::string callback;
+        std::string outcome;
+    };
+    const std::vector<Row> rows{
+        {"vexlofitness://login?code=abc&state=" + second, "vexlofitness://login/?code=abc&state=" + second},
+        {"vexlofitness://login?code=abc&state=" + first, "state mismatch"},
+        {"vexlofitness://login?code=abc", "state mismatch"},
+        {"vexlofitness://login?code=abc&state=" + second + "x", "state mismatch"},
+    };
+    for (const auto& row : rows) {
+        outcomes.clear();
+        m_sessions[1]->completion(Foundation::Url::parse(row.callback).value(), std::nullopt);
+        EXPECT_EQ(outcomes, (std::vector<std::string>{row.outcome})) << row.callback;
+    }
+    // An error of the latest page reaches the caller unchanged.
+    outcomes.clear();
+    m_sessions[1]->completion(
+        std::nullopt, WebAuthenticationSessionError{WebAuthenticationSessionError::Code::canceledLogin, "closed"});
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"closed"}));
 }
 
 } // namespace

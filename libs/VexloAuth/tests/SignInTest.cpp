@@ -33,16 +33,19 @@ public:
     RecordingStorage(std::shared_ptr<SaveTokensOnStorage> inner, std::function<std::string()> state)
         : m_inner(std::move(inner)), m_state(std::move(state))
     {}
-    void saveTokens(const VexloApiUser::LoginDataDTO& loginData) override
+    std::expected<void, VexloKeychain::SecureStoreError>
+    saveTokens(const VexloApiUser::LoginDataDTO& loginData) override
     {
         steps.push_back("saveTokens after " + m_state());
-        m_inner->saveTokens(loginData);
+        return m_inner->saveTokens(loginData);
     }
-    void savePassword(const std::string& username, const std::string& password) override
+    std::expected<void, VexloKeychain::SecureStoreError> savePassword(const std::string& username,
+                                                                      const std::string& password) override
     {
         steps.push_back("savePassword after " + m_state());
-        m_inner->savePassword(username, password);
+        return m_inner->savePassword(username, password);
     }
+    void removeTokens() override { m_inner->removeTokens(); }
     std::vector<std::string> steps;
 
 private:
@@ -176,6 +179,27 @@ TEST_F(SignInTest, WrongPasswordShowsRefusedCredentialsAndStoresNothing)
     EXPECT_TRUE(posted.snapshots().empty());
     EXPECT_FALSE(m_container->resolveKeychainController()->getAccesstoken());
     EXPECT_FALSE(UsernameLogged().get());
+    EXPECT_EQ(storedPassword(kRider), std::nullopt);
+}
+
+TEST_F(SignInTest, ASessionTheKeyringRefusesIsAFailedSignInThatLeavesNothingBehind)
+{
+    m_storage->flush();
+    ASSERT_TRUE(VexloKeychain::testing::SecretServiceSession::shared().lockDefaultCollection());
+    NotificationRecorder posted(std::string(notificationLoginSuccess), [] { return std::string(); });
+
+    const auto outcome = run(*m_container->resolveDoLoginUseCase(kRider, kRiderPassword));
+
+    EXPECT_EQ(outcome.loading, (std::vector<bool>{true, false}));
+    ASSERT_EQ(outcome.alerts.size(), 1u);
+    EXPECT_EQ(outcome.alerts.front().value(), LoginAlertsBuilder::Case::genericError);
+    EXPECT_TRUE(posted.snapshots().empty());
+    // Not reported kept, and nothing a next start would miss: the keychain holds nothing either.
+    auto keychain = m_container->resolveKeychainController();
+    EXPECT_FALSE(keychain->getAccesstoken());
+    EXPECT_FALSE(keychain->getRefreshToken());
+    EXPECT_FALSE(UsernameLogged().get());
+    EXPECT_FALSE(UserIdPublished().get());
     EXPECT_EQ(storedPassword(kRider), std::nullopt);
 }
 

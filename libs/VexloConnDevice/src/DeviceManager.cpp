@@ -1,12 +1,13 @@
 #include "VexloConnDevice/DeviceManager.h"
 
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "DebugText.h"
 #include "DeviceManagerTemplates.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include <VXCommDeviceFramework/CommsTypes.h>
 #include <VXCommDeviceFramework/VXCommDeviceBinding.h>
 
@@ -37,7 +38,9 @@ DeviceManager::DeviceManager(Token, std::shared_ptr<VXCommDeviceFramework::VXCom
     : m_binding(std::move(binding)), m_main(mainQueue), m_diagnostics(std::move(diagnostics))
 {
     if (!m_diagnostics) {
-        m_diagnostics = [](std::string_view line) { std::cout << line << '\n'; };
+        m_diagnostics = [](std::string_view line) {
+            LogCentral::Logger::debug(std::string(line), __FILE__, "diagnostics", LogCentral::GenericLogIdentifier);
+        };
     }
 }
 

@@ -1,6 +1,7 @@
-#include <cstdio>
 #include <optional>
 
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "Reactive/MergeMany.h"
 #include "VexloContainer/ActivityCoreDataProvider.h"
 #include "VexloContainer/ObjectContext.h"
@@ -41,7 +42,8 @@ ActivityPtr ActivityCoreDataProviderImpl::fetchNow(Date startTime1970)
     auto found = m_context->performAndWait(
         [this, startTime1970] { return m_context->fetch(Activity::fetchRequest(startTime1970)); });
     if (!found) {
-        std::printf("%s (%s)\n", found.error().message.c_str(), toString(found.error().code));
+        LogCentral::Logger::debug([&] { return found.error().message + " (" + toString(found.error().code) + ")"; },
+                                  __FILE__, "fetch", LogCentral::GenericLogIdentifier);
         return nullptr;
     }
     return found->empty() ? nullptr : found->front();

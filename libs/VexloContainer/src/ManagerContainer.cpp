@@ -1,9 +1,10 @@
 #include "VexloContainer/ManagerContainer.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "ObjectContextImpl.h"
 #include "Reactive/Future.h"
 #include "StoreCoordinator.h"
@@ -93,7 +94,8 @@ ManagerContainer::prepare(const std::optional<std::filesystem::path>& storeDirec
         m_mainContext = std::move(main);
         m_didSaveForwarding = std::move(forwarding);
     }
-    std::printf("\"PersistentContainer %s - %s\"\n", m_nameStack.c_str(), m_nameStack.c_str());
+    LogCentral::Logger::debug([&] { return "PersistentContainer " + m_nameStack + " - " + m_nameStack; }, __FILE__,
+                              "PersistentContainer", LogCentral::GenericLogIdentifier);
     return outcome({});
 }
 
@@ -211,7 +213,8 @@ std::expected<void, Error> ManagerContainer::removePersistenCoordinator()
     if (!coordinator) {
         return std::unexpected(notPreparedError());
     }
-    std::puts(coordinator->file() ? "destroyPersistentStore" : "persistentStoreCoordinator.remove");
+    LogCentral::Logger::debug(coordinator->file() ? "destroyPersistentStore" : "persistentStoreCoordinator.remove",
+                              __FILE__, __func__, LogCentral::GenericLogIdentifier);
     return coordinator->destroy();
 }
 

@@ -36,11 +36,15 @@ void KeychainController::getPassword(
     m_secureManager->getPassword(std::move(email), m_keychainServer, std::move(completition));
 }
 
-void KeychainController::saveOnKeychain(std::string_view email, std::string_view password)
+std::expected<void, SecureStoreError> KeychainController::saveOnKeychain(std::string_view email,
+                                                                         std::string_view password)
 {
-    if (auto saved = m_secureManager->savePassword(password, email, m_keychainServer); !saved) {
-        LogCentral::Logger::error("saveOnKeychain(for:password:)", __FILE__, __func__, bundleIdentifier);
+    auto saved = m_secureManager->savePassword(password, email, m_keychainServer);
+    if (!saved) {
+        LogCentral::Logger::error("saveOnKeychain(for:password:): " + saved.error().errorDescription(), __FILE__,
+                                  __func__, bundleIdentifier);
     }
+    return saved;
 }
 
 void KeychainController::removeAllValues(std::string_view userAccount)
@@ -69,9 +73,9 @@ void KeychainController::removeCredentialsOnKeychain()
     }
 }
 
-void KeychainController::saveAccessToken(std::string_view accessToken)
+std::expected<void, SecureStoreError> KeychainController::saveAccessToken(std::string_view accessToken)
 {
-    saveToken(KeychainConstants::accessTokenKey, accessToken);
+    return saveToken(KeychainConstants::accessTokenKey, accessToken);
 }
 
 std::optional<std::string> KeychainController::getAccesstoken()
@@ -79,9 +83,9 @@ std::optional<std::string> KeychainController::getAccesstoken()
     return readToken(KeychainConstants::accessTokenKey);
 }
 
-void KeychainController::saveRefreshToken(std::string_view refreshToken)
+std::expected<void, SecureStoreError> KeychainController::saveRefreshToken(std::string_view refreshToken)
 {
-    saveToken(KeychainConstants::refreshTokenKey, refreshToken);
+    return saveToken(KeychainConstants::refreshTokenKey, refreshToken);
 }
 
 std::optional<std::string> KeychainController::getRefreshToken()
@@ -97,10 +101,16 @@ void KeychainController::ask()
     }
 }
 
-void KeychainController::saveToken(std::string_view key, std::string_view token)
+std::expected<void, SecureStoreError> KeychainController::saveToken(std::string_view key, std::string_view token)
 {
-    (void)m_secureManager->saveValue(token, std::nullopt, key, key);
+    auto saved = m_secureManager->saveValue(token, std::nullopt, key, key);
+    if (!saved) {
+        LogCentral::Logger::error(std::string(key) + " not saved: " + saved.error().errorDescription(), __FILE__,
+                                  __func__, bundleIdentifier);
+        return saved;
+    }
     removeFromLegacySuite(key);
+    return saved;
 }
 
 std::optional<std::string> KeychainController::readToken(std::string_view key)
@@ -121,7 +131,7 @@ std::optional<std::string> KeychainController::readToken(std::string_view key)
     if (!legacy) {
         return std::nullopt;
     }
-    saveToken(key, *legacy);
+    (void)saveToken(key, *legacy);
     return std::move(*legacy);
 }
 

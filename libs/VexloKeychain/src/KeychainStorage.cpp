@@ -136,11 +136,18 @@ std::vector<KeychainItem> KeychainStorage::find(ItemClass itemClass, const Attri
     return found;
 }
 
-void KeychainStorage::store(KeychainItem item)
+std::expected<void, BackendError> KeychainStorage::store(KeychainItem item)
 {
-    {
-        std::unique_lock lock(m_state->mutex);
-        m_state->waitLoaded(lock);
+    // On the worker, so writes reach the backend and this copy in one order; the copy changes
+    // only once the backend holds the value.
+    auto stored = m_state->worker.sync([&]() -> std::expected<void, BackendError> {
+        if (m_state->backend) {
+            if (auto written = m_state->backend->store(item); !written) {
+                m_state->logFailure("store", written.error());
+                return written;
+            }
+        }
+        std::lock_guard lock(m_state->mutex);
         auto held = std::ranges::find_if(m_state->items, [&](const KeychainItem& candidate) {
             return candidate.itemClass == item.itemClass && candidate.attributes == item.attributes;
         });
@@ -150,45 +157,46 @@ void KeychainStorage::store(KeychainItem item)
         } else {
             m_state->items.push_back(item);
         }
-    }
-    m_state->worker.async([state = m_state, item = std::move(item)]() mutable {
-        if (state->backend) {
-            if (auto stored = state->backend->store(item); !stored) {
-                state->logFailure("store", stored.error());
-            }
-        }
-        wipe(item.value);
+        return {};
     });
+    wipe(item.value);
+    return stored;
 }
 
-std::size_t KeychainStorage::update(ItemClass itemClass, const Attributes& query, const Bytes& value)
+std::expected<std::size_t, BackendError> KeychainStorage::update(ItemClass itemClass, const Attributes& query,
+                                                                 const Bytes& value)
 {
-    std::vector<KeychainItem> changed;
-    {
-        std::unique_lock lock(m_state->mutex);
-        m_state->waitLoaded(lock);
-        for (auto& item : m_state->items) {
-            if (matches(item, itemClass, query)) {
-                wipe(item.value);
-                item.value = value;
-                changed.push_back(item);
+    return m_state->worker.sync([&]() -> std::expected<std::size_t, BackendError> {
+        std::vector<KeychainItem> changed;
+        {
+            std::lock_guard lock(m_state->mutex);
+            for (const auto& item : m_state->items) {
+                if (matches(item, itemClass, query)) {
+                    changed.push_back(KeychainItem{item.itemClass, item.attributes, value});
+                }
             }
         }
-    }
-    const auto count = changed.size();
-    if (count > 0) {
-        m_state->worker.async([state = m_state, changed = std::move(changed)]() mutable {
-            for (auto& item : changed) {
-                if (state->backend) {
-                    if (auto stored = state->backend->store(item); !stored) {
-                        state->logFailure("update", stored.error());
+        std::expected<std::size_t, BackendError> result = changed.size();
+        for (auto& item : changed) {
+            if (m_state->backend && result) {
+                if (auto written = m_state->backend->store(item); !written) {
+                    m_state->logFailure("update", written.error());
+                    result = std::unexpected(written.error());
+                }
+            }
+            if (result) {
+                std::lock_guard lock(m_state->mutex);
+                for (auto& held : m_state->items) {
+                    if (held.itemClass == item.itemClass && held.attributes == item.attributes) {
+                        wipe(held.value);
+                        held.value = value;
                     }
                 }
-                wipe(item.value);
             }
-        });
-    }
-    return count;
+            wipe(item.value);
+        }
+        return result;
+    });
 }
 
 std::size_t KeychainStorage::remove(ItemClass itemClass, const Attributes& query)

@@ -151,7 +151,9 @@ std::expected<void, SecureManagerError> storePrivateKey(KeychainStorage& storage
     }
     Bytes value(der, der + length);
     OPENSSL_clear_free(der, static_cast<std::size_t>(length));
-    storage.store(KeychainItem{ItemClass::key, keyQuery(), std::move(value)});
+    if (auto stored = storage.store(KeychainItem{ItemClass::key, keyQuery(), std::move(value)}); !stored) {
+        return std::unexpected(SecureManagerError(SecureStoreError::refused(stored.error().status)));
+    }
     return {};
 }
 

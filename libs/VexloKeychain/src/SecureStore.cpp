@@ -32,8 +32,14 @@ std::expected<void, SecureStoreError> SecureStore::setPassword(const Bytes& valu
     query.attributes.insert_or_assign("label", std::string(passwordKey));
     query.attributes.insert_or_assign("account", std::string(account));
     query.attributes.insert_or_assign("server", std::string(server));
-    if (m_storage->update(query.secClass, query.attributes, value) == 0) {
-        m_storage->store(KeychainItem{query.secClass, std::move(query.attributes), value});
+    const auto updated = m_storage->update(query.secClass, query.attributes, value);
+    if (!updated) {
+        return std::unexpected(SecureStoreError::refused(updated.error().status));
+    }
+    if (*updated == 0) {
+        if (auto added = m_storage->store(KeychainItem{query.secClass, std::move(query.attributes), value}); !added) {
+            return std::unexpected(SecureStoreError::refused(added.error().status));
+        }
     }
     return {};
 }
@@ -104,7 +110,9 @@ std::expected<void, SecureStoreError> SecureStore::saveValue(const Bytes& value,
     const auto removed = m_storage->remove(query.secClass, query.attributes);
     detail::debugPrint(removed > 0 ? std::string("Removed")
                                    : std::to_string(static_cast<int>(KeychainStatus::itemNotFound)));
-    m_storage->store(KeychainItem{query.secClass, std::move(query.attributes), value});
+    if (auto added = m_storage->store(KeychainItem{query.secClass, std::move(query.attributes), value}); !added) {
+        return std::unexpected(SecureStoreError::refused(added.error().status));
+    }
     return {};
 }
 

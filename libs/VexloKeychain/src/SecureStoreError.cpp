@@ -15,4 +15,10 @@ std::string SecureStoreError::errorDescription() const
     return message;
 }
 
+SecureStoreError SecureStoreError::refused(KeychainStatus status)
+{
+    auto message = statusMessage(status);
+    return unhandledError(message.empty() ? std::string("Unhandled Error") : std::move(message));
+}
+
 } // namespace VexloKeychain

@@ -1,6 +1,8 @@
 #include "Utf8Text.h"
 
-#include <cstdio>
+#include <string>
+
+#include "LogCentral/Logger.h"
 
 namespace VexloKeychain::detail {
 
@@ -77,8 +79,7 @@ std::string utf8Lossy(const Bytes& bytes)
 
 void debugPrint(std::string_view line)
 {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    LogCentral::Logger::debug(std::string(line), __FILE__, "debugPrint", "VexloKeychain");
 }
 
 } // namespace VexloKeychain::detail

@@ -13,7 +13,7 @@ std::optional<std::string> utf8Text(const Bytes& bytes);
 Bytes utf8Bytes(std::string_view text);
 /// The bytes as text, each invalid sequence replaced by U+FFFD.
 std::string utf8Lossy(const Bytes& bytes);
-/// A line on the debug output (standard output).
+/// A line on the debug output (the logger, at debug level).
 void debugPrint(std::string_view line);
 
 } // namespace VexloKeychain::detail

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/SecureStore.h"
 
 using namespace VexloKeychain;
 
@@ -86,15 +87,32 @@ TEST(KeychainStorageTest, WritesReachTheBackendInCallOrderAndANewStorageReadsThe
     EXPECT_EQ(found.front().value, Bytes{'3'});
 }
 
-TEST(KeychainStorageTest, AFailedWriteKeepsTheValueForTheRun)
+TEST(KeychainStorageTest, AWriteTheBackendRefusesIsReportedAndChangesNothing)
 {
     auto record = std::make_shared<BackendRecord>();
-    record->failWrites = true;
     auto storage = KeychainStorage::make(std::make_unique<RecordingBackend>(record));
-    storage->store(token("a", "kept"));
-    storage->flush();
-    EXPECT_TRUE(record->items.empty());
-    ASSERT_EQ(storage->find(ItemClass::genericPassword, {{"tag", "a"}}).size(), 1u);
+    ASSERT_TRUE(storage->store(token("a", "old")));
+    record->failWrites = true;
+
+    const auto stored = storage->store(token("a", "new"));
+    ASSERT_FALSE(stored);
+    EXPECT_EQ(stored.error().status, KeychainStatus::interactionNotAllowed);
+    const auto updated = storage->update(ItemClass::genericPassword, {{"tag", "a"}}, Bytes{'3'});
+    ASSERT_FALSE(updated);
+    EXPECT_EQ(updated.error().status, KeychainStatus::interactionNotAllowed);
+    EXPECT_FALSE(storage->store(token("b", "bee")));
+
+    // The copy still says what the backend holds, so the next start finds the same.
+    const auto found = storage->find(ItemClass::genericPassword, {});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().value, Bytes({'o', 'l', 'd'}));
+
+    // The store above it hears the refusal in the keychain's words.
+    SecureStore store(std::make_shared<QueryBuilder>("com.vexlo.test", std::nullopt), storage);
+    const auto password = store.setPassword(Bytes{'p', 'w'}, "rider@vexlo.test", "auth.vexlo.test");
+    ASSERT_FALSE(password);
+    EXPECT_EQ(password.error(), SecureStoreError::unhandledError("User interaction is not allowed."));
+    EXPECT_FALSE(store.saveValue(Bytes{'t'}, std::nullopt, "token", "token"));
 }
 
 TEST(KeychainStorageTest, AnUnreachableServiceMeansMemoryOnly)

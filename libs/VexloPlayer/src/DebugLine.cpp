@@ -2,7 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
+
+#include "LogCentral/Logger.h"
 
 namespace VexloPlayer::detail {
 
@@ -44,10 +45,7 @@ void debugLine(std::string_view text, std::string_view tail)
 
 void debugLineRaw(std::string_view text)
 {
-    std::string line(text);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    LogCentral::Logger::debug(std::string(text), __FILE__, "debugLine", logIdentifier);
 }
 
 std::string shortestDecimal(double value)

@@ -6,6 +6,7 @@
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
+#include "support/RecordingSink.h"
 
 namespace VexloPlayer {
 namespace {
@@ -50,11 +51,15 @@ TEST_F(ControllerFixture, NothingHappensBeforeBinding)
 
 TEST_F(ControllerFixture, AppearingPlaysSilentlyFromTheStartAndLoops)
 {
-    ::testing::internal::CaptureStdout();
+    // The player's debug lines go through the logger (never to standard output).
+    static const auto lines = LogCentral::testing::RecordingSink::installed("VexloPlayer", LogCentral::LogLevel::debug);
     appear();
     EXPECT_EQ(player->playCount(), 0); // deliveries wait for the main loop
     mainLoop.runUntilIdle();
-    const std::string output = ::testing::internal::GetCapturedStdout();
+    std::string output;
+    for (const auto& message : lines->messages()) {
+        output += message.text() + "\n";
+    }
     // Two deliveries of the playing flag (binding's current value, then the assignment), both true.
     EXPECT_EQ(player->playCount(), 2);
     EXPECT_EQ(player->volume(), 0.0F);

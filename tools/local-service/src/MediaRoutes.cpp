@@ -85,6 +85,14 @@ void addMediaRoutes(Router& router, ServiceState& state)
         sendVideo(req, res, state, std::move(video));
     });
 
+    // The sign-in entry screen's intro video: the same generated clip as the classes'.
+    router.get("/media/intro/video.mp4", [&state](const httplib::Request& req, httplib::Response& res) {
+        auto video = state.media.video();
+        if (!video)
+            return sendError(res, state, 404, "Video unavailable", state.media.unavailableReason());
+        sendVideo(req, res, state, std::move(video));
+    });
+
     router.get(R"(/media/classes/([^/]+)/thumbnail-(small|big)\.png)",
                [&state](const httplib::Request& req, httplib::Response& res) {
                    const auto art = state.catalogue.classArt(req.matches[1]);

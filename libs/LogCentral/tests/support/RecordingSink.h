@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "LogCentral/Logger.h"
 #include "LogCentral/Logging.h"
 
 namespace LogCentral::testing {
@@ -26,6 +28,17 @@ public:
         if (m_order) {
             m_order->push_back(m_tag);
         }
+    }
+
+    /// A sink of `bundleIdentifier` added to the process's logger, with that identifier and
+    /// `level` enabled (both stay so for the process, as the sink stays registered).
+    static std::shared_ptr<RecordingSink> installed(std::string bundleIdentifier, LogLevel level)
+    {
+        auto sink = std::make_shared<RecordingSink>(bundleIdentifier);
+        Logger::addLogging(sink);
+        Logger::enableLevel(level);
+        Logger::enableBundleIdentifier(std::move(bundleIdentifier));
+        return sink;
     }
 
     void recordOrderInto(std::vector<std::string>* order) { m_order = order; }

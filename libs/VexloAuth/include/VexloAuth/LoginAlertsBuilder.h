@@ -19,10 +19,12 @@ public:
         loginPasswordNotValidated = 2,
         loginFailCredentials = 3,
         rememberPasswordSent = 4,
+        /// This deployment has no service account, so no reminder can be sent.
+        reminderNotAvailable = 5,
     };
 
     LoginAlertsBuilder(Case value) : m_case(value) {} // NOLINT: a case reads as an alert
-    /// The case for 0 to 4; none otherwise.
+    /// The case for 0 to 4 (the alerts with a raw value); none otherwise.
     static std::optional<LoginAlertsBuilder> fromRawValue(int rawValue);
 
     Case value() const { return m_case; }
@@ -41,7 +43,8 @@ private:
 };
 
 /// `loginFailCredentials` when the identity server refused the credentials (an HTTP error whose
-/// JSON body is an object of texts with "error" = "invalid_grant"), else `genericError`.
+/// JSON body is an object of texts with "error" = "invalid_grant"); `reminderNotAvailable` when
+/// the deployment has no service account; else `genericError`.
 VEXLOAUTH_EXPORT LoginAlertsBuilder loginAlert(const VexloApiUser::Error& error);
 
 } // namespace VexloAuth

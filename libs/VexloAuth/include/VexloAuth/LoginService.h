@@ -26,7 +26,10 @@ public:
 /// UUID), then stores, in this order, the access token, the refresh token, the password under
 /// the user name, the user name and the user identifier, and then posts
 /// `notificationLoginSuccess` with the token set. A token whose subject is missing or no UUID
-/// stores nothing and ends the sign-in with `TokenError` (invalidPayload, "sub").
+/// stores nothing and ends the sign-in with `TokenError` (invalidPayload, "sub"). A token or the
+/// password that the keychain refuses ends the sign-in with `ErrorAuth::ErrorAccessTokenNotFound`
+/// (the refusal is logged): no token stays behind, the user name and identifier are not stored
+/// and nothing is posted.
 /// Made with std::make_shared (its publisher keeps it alive while pending).
 /// Thread contract: any thread; the storing runs on the identity client's delivery thread; the
 /// publisher delivers on the main queue. Nothing runs before it is subscribed to.

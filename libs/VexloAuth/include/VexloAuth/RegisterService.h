@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,11 +32,15 @@ public:
                     std::weak_ptr<VexloApiUser::PresentationContextProviding> presentationAnchor = {});
 
     /// The registration page for "k_BASE_URL_KEY_CLOAK" of the standard defaults and the
-    /// language of `languageCode` ("en" when none); none without a usable base URL.
-    static std::optional<Foundation::Url> registerURL(const std::optional<std::string>& languageCode);
+    /// language of `languageCode` ("en" when none), carrying `state`; none without a usable base
+    /// URL.
+    static std::optional<Foundation::Url> registerURL(const std::optional<std::string>& languageCode,
+                                                      const std::string& state);
 
-    /// Starts the page; without an address, or when the session does not start, nothing is
-    /// reported (the failure is written to the output streams).
+    /// Starts the page with a new random `state`; without an address, or when the session does
+    /// not start, nothing is reported (the failure is logged). Only the latest page's outcome
+    /// reaches its action: a page released by a later call reports nothing. A callback address
+    /// without the request's `state` is refused: the action gets a `failed` error instead.
     void call(Action action);
 
     const VexloApiUser::WebAuthenticationSession* authSession() const { return m_authSession.get(); }
@@ -58,6 +63,8 @@ private:
     std::shared_ptr<LoginService> m_loginService;
     VexloApiUser::WebAuthenticationSessionFactory m_sessions;
     std::weak_ptr<VexloApiUser::PresentationContextProviding> m_presentationAnchor;
+    /// Counts the pages opened; a page answers only while it is the latest.
+    std::shared_ptr<std::uint64_t> m_generation = std::make_shared<std::uint64_t>(0);
 };
 
 /// Holds the HTTP client and one registration service for the registration screen.

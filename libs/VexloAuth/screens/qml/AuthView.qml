@@ -39,14 +39,17 @@ Rectangle {
             spacing: 32
 
             Item { Layout.fillHeight: true; visible: root.model.rememberedUsername.length > 0 }
-            HeadingXXL {
+            Image {
                 objectName: "logo"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 120
-                text: "VEXLO"
-                color: "white"
-                font.letterSpacing: 12
-                Accessible.role: Accessible.Heading
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                Layout.preferredWidth: 300
+                Layout.preferredHeight: 300
+                source: "../images/dezedoz.svg"
+                sourceSize: Qt.size(300, 300)
+                fillMode: Image.PreserveAspectFit
+                Accessible.role: Accessible.Graphic
                 Accessible.name: "Vexlo"
             }
             VexloText {
@@ -55,6 +58,13 @@ Rectangle {
                 key: "auth_ask_username"
                 arguments: [root.model.rememberedUsername]
                 color: "white"
+            }
+            // The biometric re-login button: shown with the prompt, on machines that offer
+            // biometrics (none here, so it takes no space).
+            FaceIdButton {
+                objectName: "faceIdButton"
+                Layout.alignment: Qt.AlignHCenter
+                available: root.model.reLoginVisible
             }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 120 }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import VexloDezedozUI
 import VexloAuth
 
@@ -29,8 +30,9 @@ Rectangle {
         width: Math.min(parent.width, 420)
         contentWidth: availableWidth
         C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOff
+        // Blurred by 3 while the forgot-password dialog is open; the blur is not opaque.
         layer.enabled: root.model.forgotPasswordPresented
-        opacity: root.model.forgotPasswordPresented ? 0.6 : 1
+        layer.effect: GaussianBlur { radius: 3; samples: 7; transparentBorder: true }
 
         ColumnLayout {
             width: scroll.availableWidth
@@ -44,15 +46,34 @@ Rectangle {
                 Layout.rightMargin: 16
                 spacing: 16
 
-                TextFieldWithTitle {
-                    id: usernameField
-                    objectName: "usernameTextField"
+                RowLayout {
                     Layout.fillWidth: true
-                    title: "login_username_field_text"
-                    value: root.model.username
-                    Connections {
-                        target: usernameField.input
-                        function onTextEdited() { root.model.username = usernameField.value }
+                    spacing: 4
+
+                    TextFieldWithTitle {
+                        id: usernameField
+                        objectName: "usernameTextField"
+                        Layout.fillWidth: true
+                        title: "login_username_field_text"
+                        value: root.model.username
+                        Connections {
+                            target: usernameField.input
+                            function onTextEdited() { root.model.username = usernameField.value }
+                        }
+                    }
+                    // The biometric slot beside a typed user name: the re-login button where the
+                    // machine offers biometrics, else a clear sliver 0.1 wide.
+                    Item {
+                        objectName: "biometricSlot"
+                        visible: root.model.username.length > 0
+                        Layout.preferredWidth: faceId.available ? faceId.implicitWidth : 0.1
+                        Layout.preferredHeight: faceId.implicitHeight
+                        FaceIdButton {
+                            id: faceId
+                            objectName: "faceIdButton"
+                            anchors.centerIn: parent
+                            available: root.model.biometricButtonVisible
+                        }
                     }
                 }
 
@@ -88,7 +109,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     look: ButtonLooks.primary
                     key: "login_login_button_text"
-                    enabled: root.model.canSignIn
+                    // Stays enabled while a sign-in runs; the model ignores a second press.
                     Accessible.name: text
                     onClicked: root.model.login()
                 }

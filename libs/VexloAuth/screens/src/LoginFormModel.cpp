@@ -5,6 +5,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
+#include "VexloKeychain/BioMetricIDAuth.h"
 
 namespace VexloAuth {
 
@@ -31,6 +32,7 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
         m_alert = value;
         emit alertChanged();
     });
+    askForStoredPassword();
 }
 
 LoginFormModel::~LoginFormModel()
@@ -45,6 +47,24 @@ void LoginFormModel::setUsername(const QString& value)
     }
     m_username = value;
     emit usernameChanged();
+    askForStoredPassword();
+}
+
+bool LoginFormModel::biometricButtonVisible() const
+{
+    return m_existUser && !m_username.isEmpty() &&
+           VexloKeychain::sharedBioMetricIDAuth().biometricType() != VexloKeychain::BiometricType::none;
+}
+
+void LoginFormModel::askForStoredPassword()
+{
+    if (m_username.isEmpty()) {
+        return;
+    }
+    // Each answer is kept as it arrives, also one for a name typed before.
+    m_viewModel.existPassword(m_username.toStdString(), m_edge.callback<bool>([this](const bool& answer) {
+        DispatchQt::QtEdge::assign(m_existUser, answer, this, &LoginFormModel::biometricButtonVisibleChanged);
+    }));
 }
 
 QString LoginFormModel::alertTitle() const
@@ -85,7 +105,9 @@ void LoginFormModel::clearPassword()
 
 void LoginFormModel::login()
 {
-    if (!canSignIn()) {
+    // The view model's own flag too: a second press in the same turn, before the edge mirrored
+    // the first, must not send a second sign-in either.
+    if (!canSignIn() || m_viewModel.loading.get()) {
         return;
     }
     m_viewModel.login(m_username.toStdString(), m_password);

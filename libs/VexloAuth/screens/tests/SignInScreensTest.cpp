@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -223,9 +224,22 @@ TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
     openLoginForm();
     screenshot("login-empty.png");
     type(input("usernameTextField"), QString::fromLatin1(kRider));
+    // No biometrics here: the slot beside the typed name is a clear sliver, no button.
+    EXPECT_FALSE(find("faceIdButton")->isVisible());
+    EXPECT_FALSE(form().biometricButtonVisible());
     type(input("passwordTextField"), QString::fromLatin1(kRiderPassword));
     click(find("doLoginButton"));
+    // The button stays enabled while the sign-in runs; a second press sends nothing.
+    EXPECT_TRUE(form().viewModel().loading.get());
+    EXPECT_TRUE(find("doLoginButton")->isEnabled());
+    click(find("doLoginButton"));
     ASSERT_TRUE(waitUntil([] { return UserIdPublished().get().has_value(); }));
+    const auto recorded = VexloApiUser::testing::userService().recorded();
+    EXPECT_EQ(std::ranges::count_if(recorded,
+                                    [](const nlohmann::json& request) {
+                                        return request.at("path") == "/auth/realms/vexlo/protocol/openid-connect/token";
+                                    }),
+              1);
     ASSERT_TRUE(waitUntil([&] { return !form().loading(); }));
     EXPECT_FALSE(form().alertPresented());
     // The tokens are in the Secret Service and the password left the form.

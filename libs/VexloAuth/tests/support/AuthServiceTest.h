@@ -16,6 +16,7 @@
 #include "VexloKeychain/SecureEnclaveHelper.h"
 #include "VexloKeychain/SecureManager.h"
 #include "support/MainLoop.h"
+#include "support/SecretServiceSession.h"
 
 namespace VexloAuth::testing {
 
@@ -44,6 +45,8 @@ protected:
     const std::filesystem::path& home() const;
 
     MainLoop m_main;
+    // Before the storage: its worker must find the private bus, never the one the test runs in.
+    VexloKeychain::testing::SecretServiceSession& m_keyring = VexloKeychain::testing::SecretServiceSession::shared();
     std::shared_ptr<VexloKeychain::KeychainStorage> m_storage = VexloKeychain::KeychainStorage::makeDefault();
     VexloKeychain::SecureManager m_manager{
         VexloKeychain::SecureEnclaveHelper::accessControl(),

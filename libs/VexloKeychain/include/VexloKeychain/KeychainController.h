@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,7 +21,8 @@ class SecureManager;
 /// left in the legacy token suite (a settings file named after the keychain server) are moved
 /// into the keychain and deleted from the file when first read; nothing is written there.
 ///
-/// Failures of writes are logged at error level, not returned. Controllers are cheap: make one
+/// A write returns once the Secret Service holds the value; a refused one is logged at error level
+/// and returned, and the keychain then holds the previous value. Controllers are cheap: make one
 /// when needed; two over one manager see the same items.
 /// Thread contract: any thread; returns at once (see `KeychainStorage`); `getPassword` calls
 /// back on the main queue.
@@ -37,14 +39,14 @@ public:
     /// (password, none); (none, none) when no password is saved for the e-mail.
     void getPassword(std::string email,
                      std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition);
-    void saveOnKeychain(std::string_view email, std::string_view password);
+    std::expected<void, SecureStoreError> saveOnKeychain(std::string_view email, std::string_view password);
     /// Both tokens, the password of `userAccount` and the encryption key.
     void removeAllValues(std::string_view userAccount);
     /// Both tokens, here and in the legacy suite.
     void removeCredentialsOnKeychain();
-    void saveAccessToken(std::string_view accessToken);
+    std::expected<void, SecureStoreError> saveAccessToken(std::string_view accessToken);
     std::optional<std::string> getAccesstoken();
-    void saveRefreshToken(std::string_view refreshToken);
+    std::expected<void, SecureStoreError> saveRefreshToken(std::string_view refreshToken);
     std::optional<std::string> getRefreshToken();
 
     /// Asks the rider to confirm presence when the machine can; here it never can, so it does
@@ -58,7 +60,7 @@ public:
     friend bool operator==(const KeychainController& a, const KeychainController& b) { return a.m_id == b.m_id; }
 
 private:
-    void saveToken(std::string_view key, std::string_view token);
+    std::expected<void, SecureStoreError> saveToken(std::string_view key, std::string_view token);
     std::optional<std::string> readToken(std::string_view key);
     void removeFromLegacySuite(std::string_view key);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,9 +20,13 @@ namespace VexloKeychain {
 /// first fill waits for it (it is started at program start-up, well before the first sign-in
 /// read; `whenReady` lets a caller wait without blocking). Without a backend (no Secret Service
 /// on this machine) secrets live in this copy only, for the run; nothing is written to a file.
-/// A backend write that fails is logged; the copy keeps the value for the run.
+/// A write waits until the backend holds the value and only then changes the copy: a write the
+/// backend refuses (a locked collection) changes nothing and returns the backend's error, so
+/// nothing is reported saved that the next run would not find. Removals are sent in the
+/// background; one that fails is logged.
 ///
-/// Thread contract: every member may be called from any thread; `whenReady` and `perform`
+/// Thread contract: every member may be called from any thread; a write waits for a D-Bus
+/// round trip, so the program writes off the UI thread where it can; `whenReady` and `perform`
 /// call back on the storage's worker.
 class VEXLOKEYCHAIN_EXPORT KeychainStorage {
 public:
@@ -42,10 +47,12 @@ public:
 
     /// Items of the class matching `query`, in storage order.
     std::vector<KeychainItem> find(ItemClass itemClass, const Attributes& query) const;
-    /// Adds the item, or replaces the value of the item with the same class and attributes.
-    void store(KeychainItem item);
-    /// Gives every item matching `query` the new value; returns how many matched.
-    std::size_t update(ItemClass itemClass, const Attributes& query, const Bytes& value);
+    /// Adds the item, or replaces the value of the item with the same class and attributes;
+    /// returns once the backend stored it, or with its refusal.
+    std::expected<void, BackendError> store(KeychainItem item);
+    /// Gives every item matching `query` the new value; returns how many matched, or the
+    /// backend's refusal (that item and the ones after it keep their old value).
+    std::expected<std::size_t, BackendError> update(ItemClass itemClass, const Attributes& query, const Bytes& value);
     /// Removes every matching item; returns how many there were.
     std::size_t remove(ItemClass itemClass, const Attributes& query);
 

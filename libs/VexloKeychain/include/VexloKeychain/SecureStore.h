@@ -25,9 +25,10 @@ using TagService = std::pair<std::string, std::string>;
 /// server, and values (bytes or text) as generic-password items addressed by an optional label,
 /// a tag and a service, all from one base query.
 ///
-/// Thread contract: any thread. Reads and writes return at once (they work on the storage's
-/// in-memory copy; the Secret Service is written by its worker). `getPassword` and
-/// `existPassword` run on that worker and call back on the main queue.
+/// Thread contract: any thread. Reads and removals return at once (they work on the storage's
+/// in-memory copy; the Secret Service is written by its worker); writes return once the Secret
+/// Service holds the value, or with its refusal. `getPassword` and `existPassword` run on that
+/// worker and call back on the main queue.
 class VEXLOKEYCHAIN_EXPORT SecureStore {
 public:
     /// The label of the password item.

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "VexloKeychain/KeychainStatus.h"
 #include "VexloKeychain/VexloKeychainExport.h"
 
 namespace VexloKeychain {
@@ -20,6 +21,9 @@ struct VEXLOKEYCHAIN_EXPORT SecureStoreError {
     std::string message; ///< for `unhandledError`
 
     static SecureStoreError unhandledError(std::string message) { return {Case::unhandledError, std::move(message)}; }
+    /// `unhandledError` with the keychain's message for a failing status, or "Unhandled Error"
+    /// when the status has none.
+    static SecureStoreError refused(KeychainStatus status);
     static SecureStoreError string2DataConversionError() { return {Case::string2DataConversionError, {}}; }
     static SecureStoreError data2StringConversionError() { return {Case::data2StringConversionError, {}}; }
 

@@ -187,6 +187,14 @@ SecretServiceSession::~SecretServiceSession()
     }
 }
 
+bool SecretServiceSession::lockDefaultCollection() const
+{
+    const auto locked = runProgram({"gdbus", "call", "--session", "--dest", "org.freedesktop.secrets", "--object-path",
+                                    "/org/freedesktop/secrets", "--method", "org.freedesktop.Secret.Service.Lock",
+                                    "['/org/freedesktop/secrets/aliases/default']"});
+    return locked.status == 0;
+}
+
 SecretServiceSession& SecretServiceSession::shared()
 {
     static SecretServiceSession session;

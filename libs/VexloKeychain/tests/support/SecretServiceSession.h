@@ -25,6 +25,9 @@ public:
     const std::string& busAddress() const { return m_busAddress; }
     bool ready() const { return m_ready; }
     const std::string& failure() const { return m_failure; }
+    /// Locks the keyring's default collection, as the desktop does when the screen locks; the
+    /// session has no prompter to unlock it again, so it refuses writes for the process's life.
+    bool lockDefaultCollection() const;
 
 private:
     std::filesystem::path m_home;

@@ -28,6 +28,7 @@ class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY hasPasswordChanged)
     Q_PROPERTY(bool canSignIn READ canSignIn NOTIFY canSignInChanged)
+    Q_PROPERTY(bool biometricButtonVisible READ biometricButtonVisible NOTIFY biometricButtonVisibleChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY canSignInChanged)
     Q_PROPERTY(bool alertPresented READ alertPresented NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
@@ -43,8 +44,11 @@ public:
     QString username() const { return m_username; }
     void setUsername(const QString& value);
     bool hasPassword() const { return !m_password.empty(); }
-    /// False while a sign-in runs, so one press sends one request.
+    /// False while a sign-in runs: a press meanwhile sends nothing (the button stays enabled).
     bool canSignIn() const { return !m_loading; }
+    /// The re-login button beside the user name: the keychain holds a password for the exact
+    /// name typed and the machine offers biometrics (none here, so it stays hidden).
+    bool biometricButtonVisible() const;
     bool loading() const { return m_loading; }
     bool alertPresented() const { return m_alert.has_value(); }
     QString alertTitle() const;
@@ -70,6 +74,7 @@ signals:
     void usernameChanged();
     void hasPasswordChanged();
     void canSignInChanged();
+    void biometricButtonVisibleChanged();
     void alertChanged();
     void forgotPasswordPresentedChanged();
     /// The field should drop what it shows: the password has left this model.
@@ -77,12 +82,15 @@ signals:
 
 private:
     void clearPassword();
+    /// Asks the keychain whether it holds a password for the user name typed.
+    void askForStoredPassword();
 
     Authentication* m_authentication;
     LoginViewModel m_viewModel;
     QString m_username;
     std::string m_password;
     bool m_loading = false;
+    bool m_existUser = false;
     std::optional<LoginAlertsBuilder> m_alert;
     bool m_forgotPasswordPresented = false;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
