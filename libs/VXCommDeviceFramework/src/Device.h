@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "ANTDevice.h"
+#include "AntChannels.h"
 #include "BTLEMsg.h"
+#include "BtleLink.h"
 #include "BtleProfileId.h"
-#include "BtleWriteQueue.h"
+#include "DeviceIdentity.h"
 #include "DeviceSimulatedParam.h"
 #include "IANTProfile.h"
 #include "IBTLEProfile.h"
@@ -45,15 +47,6 @@ enum BtleConnectionStatus : std::int32_t {
     BTLE_STATUS_READY = 3,
 };
 
-/// Channel state of one ANT profile.
-enum AntConnectionStatus : std::int32_t {
-    ANT_STATUS_IDLE = 0,
-    ANT_STATUS_CONNECTING = 1,
-    ANT_STATUS_CONNECTED = 2,
-    ANT_STATUS_CLOSING = 3,
-    ANT_STATUS_GIVEN_UP = 4, ///< reported only: more than 2 reconnections
-};
-
 /// Readiness conditions of `isRequisiteReady`.
 enum DeviceRequisites : std::int32_t {
     REQUISITE_BTLE_READY = 0,
@@ -61,22 +54,6 @@ enum DeviceRequisites : std::int32_t {
     REQUISITE_CONNECTED = 2,
     REQUISITE_MANUFACTURER = 3,
     REQUISITE_CONFIGURABLE = 4,
-};
-
-/// One discovered characteristic of a service.
-struct BTLECharacteristic {
-    BTLECharacteristicUUID type = CHAR_UNKNOWN;
-    std::uint8_t properties = 0;
-    bool controllableWrite = false; ///< its profile steers the device and it is writable
-};
-
-/// The services, characteristics and Bluetooth LE profiles of one connection. A reconnection
-/// replaces the whole set; work queued for the old set holds it weakly and finds it gone, so it
-/// can never reach a destroyed profile. Guarded by the device's services lock.
-struct BtleProfileSet {
-    std::map<BTLEServiceUUID, std::vector<BTLECharacteristic>> services;
-    std::map<BtleProfileId, std::unique_ptr<IBTLEProfile>> profiles; ///< null entries: no profile
-    std::map<BtleProfileId, IDevProfileControllable*> controllables; ///< into `profiles`
 };
 
 /// The library's record of one physical device, reached over Bluetooth LE, ANT or both: identity,
@@ -125,8 +102,8 @@ public:
     void incomingValue(int deviceType, CommsSensorType sensor, float value) override;
     void incomingMsg(const BTLEMsg& msg) override;
     void updatedConfig(CommsConfigType type, float value) override;
-    [[nodiscard]] int manufacturer() const override { return m_manufacturer.load(); }
-    [[nodiscard]] int modelNumber() const override { return m_modelNumber.load(); }
+    [[nodiscard]] int manufacturer() const override { return m_identity.manufacturer(); }
+    [[nodiscard]] int modelNumber() const override { return m_identity.modelNumber(); }
 
     // SignalQualityDelegate: the link quality becomes a value of its own.
     void setSignalQuality(float percentage) override;
@@ -141,9 +118,9 @@ public:
     void initAntDevice(int deviceType, int deviceNumber, int network, int radioFrequency);
     /// Replaces the native peripheral object (null: drops it and the discovered services).
     void setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native);
-    void setAntNetwork(int network) { m_antNetwork.store(network); }
-    void setRadioFrequency(int frequency) { m_radioFrequency.store(frequency); }
-    [[nodiscard]] int antNetwork() const { return m_antNetwork.load(); }
+    void setAntNetwork(int network) { m_ant.setNetwork(network); }
+    void setRadioFrequency(int frequency) { m_ant.setRadioFrequency(frequency); }
+    [[nodiscard]] int antNetwork() const { return m_ant.network(); }
     [[nodiscard]] bool hasProtocol(CommsProtocolId protocol) const;
     void addProtocol(CommsProtocolId protocol);
     /// A restored device expects a report from this radio: a failure on another radio is not
@@ -162,18 +139,18 @@ public:
     [[nodiscard]] std::string getManufacturerName() const;
     [[nodiscard]] std::string getModelName() const;
     void updateManufacturer(int manufacturer, int model);
-    [[nodiscard]] bool isManufacturerDefined() const { return m_manufacturer.load() > 0; }
+    [[nodiscard]] bool isManufacturerDefined() const { return m_identity.manufacturer() > 0; }
     [[nodiscard]] int getManufacturerByServices() const;
     /// End of Bluetooth LE discovery (or of an advertisement's service list).
     void allServicesAdded();
     void updateCategory(DeviceCategory category);
     /// Stored or inferred category.
     [[nodiscard]] DeviceCategory getCategory() const;
-    [[nodiscard]] DeviceCategory storedCategory() const { return m_category.load(); }
+    [[nodiscard]] DeviceCategory storedCategory() const { return m_identity.storedCategory(); }
     [[nodiscard]] DeviceCategory getCategoryByServices() const;
     [[nodiscard]] DeviceCategory getCategoryByDeviceType() const;
     void setSensorLocation(int code);
-    [[nodiscard]] int getLocation() const { return m_location.load(); }
+    [[nodiscard]] int getLocation() const { return m_identity.location(); }
     /// "id: manufacturer(m) model(n) sn: ..., fw: ..." in hexadecimal.
     [[nodiscard]] std::string describe() const;
 
@@ -245,8 +222,8 @@ public:
     void checkBtleTx();
     /// Writes one message now; false (logged) when it cannot be sent.
     bool sendBTLEMsgAsync(BTLEMsg msg);
-    [[nodiscard]] std::size_t pendingWrites() const { return m_txQueue.size(); }
-    [[nodiscard]] int failedWrites() const { return m_failedWrites.load(); }
+    [[nodiscard]] std::size_t pendingWrites() const { return m_link.writes().size(); }
+    [[nodiscard]] int failedWrites() const { return m_link.failedWrites(); }
 
     // ---- configuration and control
     /// The maker's private commands of this device (ANT trainer profile, else a Bluetooth LE
@@ -307,19 +284,13 @@ private:
     void deactivateAntAsync();
     void onChannelActivation(int deviceType);
     void antProfileAdded(int deviceType);
-    void setAntStatus(int deviceType, AntConnectionStatus status);
-    [[nodiscard]] std::shared_ptr<BtleProfileSet> currentSet() const;
     /// The native peripheral object (null when none); call it only after the copy is taken.
-    [[nodiscard]] std::shared_ptr<INativeBTLEDevice> nativeDevice() const;
+    [[nodiscard]] std::shared_ptr<INativeBTLEDevice> nativeDevice() const { return m_link.native(); }
     /// Replaces the native object with a fresh one from the Bluetooth LE stack (may be none).
     void replaceNativeDevice();
     /// A fresh native object from the stack for a record that holds none; the record's object.
     [[nodiscard]] std::shared_ptr<INativeBTLEDevice> adoptFreshNativeDevice();
-    [[nodiscard]] IBTLEProfile* findProfile(const BtleProfileSet& set, BTLEServiceUUID service,
-                                            BTLECharacteristicUUID characteristic) const;
     [[nodiscard]] std::shared_ptr<IANTProfile> trainerProfile() const;
-    [[nodiscard]] std::string composeName(DeviceCategory category) const;
-    [[nodiscard]] bool knownOver(CommsProtocolId protocol) const { return hasProtocol(protocol); }
     void scheduleTxCheck();
     void stopMeters();
 
@@ -328,52 +299,20 @@ private:
     std::shared_ptr<JobGuard> m_jobs = std::make_shared<JobGuard>();
     ANTDevice m_antDevice{this};
 
-    mutable std::mutex m_mutex; // texts, protocol sets, sensors, parameters, message time
-    mutable std::string m_name;
-    std::string m_btleName;
-    std::string m_btleId;
-    std::string m_manufacturerName;
-    std::string m_modelName;
-    std::string m_firmwareVersion;
-    std::string m_serialNumber;
-    std::set<CommsProtocolId> m_protocols;
-    std::set<CommsProtocolId> m_pendingProtocols;
+    DeviceIdentity m_identity;
+    BtleLink m_link;
+    AntChannels m_ant;
+
+    mutable std::mutex m_sensorsMutex;
     std::map<CommsSensorType, Sensor*> m_sensors;
-    DeviceSimulatedParam m_customParameters;
-    Clock::time_point m_lastMsgTime = Clock::time_point::min();
-
-    // Guards only the pointer: a caller copies it and calls the object with no lock of the record
-    // held, as the native layer reports back (under its own delivery lock) into this record.
-    mutable std::mutex m_btleMutex;
-    std::shared_ptr<INativeBTLEDevice> m_nativeDevice;
-
-    mutable std::mutex m_servicesMutex;
-    std::shared_ptr<BtleProfileSet> m_profileSet = std::make_shared<BtleProfileSet>();
-    bool m_servicesChanged = false;
-
-    mutable std::recursive_mutex m_profilesMutex; // ANT profiles, their status and retries
-    std::map<int, std::shared_ptr<IANTProfile>> m_antProfiles;
-    std::map<int, AntConnectionStatus> m_antStatus;
-    std::map<int, int> m_antRetries;
-    std::vector<std::shared_ptr<IANTProfile>> m_replacedProfiles;
-    int m_trainerProfileType = 0;
-    bool m_hasAntControllable = false;
+    std::atomic<Clock::time_point> m_lastMsgTime{Clock::time_point::min()};
 
     std::mutex m_eventMutex;
     std::deque<DeviceEventType> m_eventQueue;
 
-    BtleWriteQueue m_txQueue;
-    std::atomic<bool> m_txCheckScheduled{false};
-    std::atomic<int> m_failedWrites{0};
-
     mutable std::mutex m_capabilitiesMutex;
     std::array<bool, kConfigItemCount> m_capabilities{};
 
-    std::atomic<int> m_manufacturer{0};
-    std::atomic<int> m_modelNumber{0};
-    std::atomic<DeviceCategory> m_category{CATEGORY_NONE};
-    std::atomic<bool> m_categoryFixed{false};
-    std::atomic<int> m_location{0};
     std::atomic<int> m_operationMode{0};
     std::atomic<bool> m_optoError{false};
     std::atomic<int> m_ctfOffset{0};
@@ -390,8 +329,6 @@ private:
     std::atomic<bool> m_connectedReported{false};
     std::atomic<bool> m_connectionPending{false};
     std::atomic<bool> m_configSubscribed{false};
-    std::atomic<int> m_antNetwork{-1};
-    std::atomic<int> m_radioFrequency{0};
     std::atomic<bool> m_lastMsgFromAnt{false};
     std::atomic<unsigned> m_antMsgCount{0};
     std::atomic<unsigned> m_btleMsgCount{0};
