@@ -101,7 +101,7 @@ void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevic
     // that is on its way into this record.
     m_link.exchangeNative(std::move(native)).reset();
     if (m_active.load()) {
-        activateBtle();
+        post(Input::of(InputKind::LinkWanted));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,29 +57,30 @@ enum DeviceRequisites : std::int32_t {
     REQUISITE_CONFIGURABLE = 4,
 };
 
-/// The library's record of one physical device, reached over Bluetooth LE, ANT or both: identity,
-/// naming, manufacturer and category, presence, the profiles that decode its data and steer it,
-/// message routing, the paced Bluetooth LE writes, configuration and the connection state of both
-/// radios. Owned by the device registry for the registry's whole life; hidden, never removed.
-/// Thread contract: any library thread. Native events are queued and handled one by one on the
-/// device timer thread; tables are guarded by their own locks; the client, the native object and
-/// the protocol stacks are always called without any lock of the record held.
+/// The library's record of one physical device, reached over Bluetooth LE, ANT or both. It wires
+/// three parts, each with one lock of its own that is never held across a call out of it: the
+/// identity and naming (`DeviceIdentity`), the Bluetooth LE link (`BtleLink`) and the ANT channels
+/// (`AntChannels`); and it holds the connection state machine. Owned by the device registry for
+/// the registry's whole life; hidden, never removed.
+/// Thread contract: any library thread. Only the device timer thread writes the connection state
+/// (active, link state, connection pending, connected reported): other threads post inputs to the
+/// record's queue (native events, activations, radios on and off, the link wanted again, an ANT
+/// channel heard), which the timer thread handles in order. The client, the native object and the
+/// protocol stacks are always called without any lock of the record held.
 ///
-/// Threads: the device timer thread runs the queued native events, service discovery, the
-/// advertisement check and the paced writes; the platform Bluetooth thread (the simulator's queue
-/// or the D-Bus thread) delivers native reports under its link-delivery lock; the ANT stack's
-/// thread delivers ANT messages; client and worker threads call activation and configuration.
+/// Threads: the device timer thread runs the queue, service discovery, the advertisement check
+/// and the paced writes; the platform Bluetooth thread (the simulator's queue or the D-Bus thread)
+/// delivers native reports under its link-delivery lock; the ANT stack's thread delivers ANT
+/// messages; client and worker threads call activation and configuration.
 ///
-/// Lock hierarchy (a lock is only ever taken while holding locks above it in this list):
+/// Lock order (a lock is only ever taken while holding locks above it in this list):
 ///  1. the job guard of a timer job of this record (held while that job runs);
 ///  2. the platform's link-delivery lock (held while a native report runs inside the record);
 ///  3. m_advertisingTimerMutex, then the timer manager's own lock (to add or cancel the check);
 ///  4. leaf locks, never nested in one another and never held across a call out of the record:
-///     m_mutex, m_btleMutex (only the native-object pointer), m_servicesMutex, m_profilesMutex,
-///     m_eventMutex, m_capabilitiesMutex; the stacks' pointer lock of DeviceHelper. (ANT profiles
-///     are created and let go under m_profilesMutex; they take no lock of the record.)
-/// So a call into the native object (which may take the delivery lock) never happens under a leaf
-/// lock, and a report that arrives under the delivery lock may take any leaf lock.
+///     the lock of each part, m_sensorsMutex, m_eventMutex, m_capabilitiesMutex; the stacks'
+///     pointer lock of DeviceHelper.
+/// `activate` waits for the timer thread only with none of these held.
 class Device final : public IDevice, public SignalQualityDelegate {
 public:
     /// A Bluetooth LE device named `handle` (normally derived from `btleId`).
@@ -159,6 +161,9 @@ public:
     void hidePresence();
     [[nodiscard]] bool isPresent() const { return m_present.load(); }
     void notifyUser();
+    /// Off the device timer thread: posts the activation and returns once it has been handled
+    /// (its events delivered); never call it holding a lock the timer thread may need. On the
+    /// timer thread: handled through the same queue, after what is ahead of it.
     void activate(bool active);
     [[nodiscard]] bool isActive() const { return m_active.load(); }
     [[nodiscard]] bool isAvailable() const;
@@ -173,7 +178,10 @@ public:
     /// (Re)arms the check that advertisements keep arriving, first after `delay`; a device that
     /// stays silent is then reported lost.
     void superviseAdvertising(std::chrono::milliseconds delay);
+    /// The radio went on or off: posted, handled on the device timer thread (radio threads never
+    /// wait).
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
+    /// Device timer thread (tests call these directly): starts the link or the channels.
     bool activateBtle();
     bool activateAnt();
     void deactivateAnt();
@@ -265,9 +273,44 @@ private:
     /// and does the bookkeeping every ANT value shares (channel state, presence, quality).
     template <class Deliver>
     void routeAntValue(int deviceType, Deliver&& deliver);
-    struct DeviceEventType {
-        NativeDeviceEvents event;
-        int value;
+    /// What another thread tells the record, handled in order on the device timer thread: the
+    /// one writer of the connection state (active, link state, connection pending, connected
+    /// reported).
+    enum class InputKind : std::uint8_t {
+        Native,       ///< a native event (`event`, `value`)
+        Activation,   ///< `activate(flag)`
+        Radio,        ///< `protocol` went on (`flag`) or off
+        LinkWanted,   ///< the Bluetooth LE link is wanted again (a new object, data while down)
+        AntChannelUp, ///< the channel of device type `value` was heard and its connection reported
+    };
+    struct Input {
+        InputKind kind = InputKind::Native;
+        NativeDeviceEvents event = NATIVE_EVENT_CONNECTED;
+        int value = 0;
+        bool flag = false;
+        CommsProtocolId protocol = PROTOCOL_BTLE;
+        std::weak_ptr<std::promise<void>> handled; ///< released once handled (a waiting caller)
+
+        static Input of(InputKind kind, int value = 0, bool flag = false)
+        {
+            Input input;
+            input.kind = kind;
+            input.value = value;
+            input.flag = flag;
+            return input;
+        }
+        static Input native(NativeDeviceEvents event, int value)
+        {
+            Input input = of(InputKind::Native, value);
+            input.event = event;
+            return input;
+        }
+        static Input radio(CommsProtocolId protocol, bool enabled)
+        {
+            Input input = of(InputKind::Radio, 0, enabled);
+            input.protocol = protocol;
+            return input;
+        }
     };
     // Timer jobs reach the record only while it lives: the destructor waits for a running job and
     // stops every later one.
@@ -277,8 +320,14 @@ private:
     };
 
     void schedule(std::chrono::milliseconds delay, std::function<void()> job, TimerId* id = nullptr);
+    /// Queues `input` and a timer job that handles the queue; `handled` is kept by that job.
+    void post(Input input, std::shared_ptr<std::promise<void>> handled = nullptr);
+    /// Timer thread: handles the queued inputs in order.
     void processEventQ();
-    void handleEvent(const DeviceEventType& record);
+    void handle(const Input& input);
+    void handleEvent(NativeDeviceEvents event, int value);
+    void applyActivation(bool active);
+    void applyProtocolStatus(CommsProtocolId protocol, bool enabled);
     void reportLoss();
     void checkAdvertisingTimeout();
     void deactivateAntAsync();
@@ -308,7 +357,8 @@ private:
     std::atomic<Clock::time_point> m_lastMsgTime{Clock::time_point::min()};
 
     std::mutex m_eventMutex;
-    std::deque<DeviceEventType> m_eventQueue;
+    std::deque<Input> m_eventQueue;
+    bool m_processing = false; // timer thread only: a pass over the queue is running
 
     mutable std::mutex m_capabilitiesMutex;
     std::array<bool, kConfigItemCount> m_capabilities{};

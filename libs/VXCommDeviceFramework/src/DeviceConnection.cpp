@@ -1,5 +1,6 @@
 // Device: native event queue, activation and the connection state of both radios.
 
+#include <future>
 #include <utility>
 
 #include "ANTManufacturer.h"
@@ -21,28 +22,74 @@ constexpr auto kAdvertisingTimeout = std::chrono::milliseconds{15000};
 
 void Device::deviceEvent(NativeDeviceEvents event, int value)
 {
+    post(Input::native(event, value));
+}
+
+void Device::post(Input input, std::shared_ptr<std::promise<void>> handled)
+{
+    input.handled = handled;
     {
         std::lock_guard guard(m_eventMutex);
-        m_eventQueue.push_back({event, value});
+        m_eventQueue.push_back(std::move(input));
     }
-    schedule(std::chrono::milliseconds{0}, [this] { processEventQ(); });
+    // The job carries the waiter's promise: a job that never runs (the timer thread stopped)
+    // lets the promise go, and the waiter with it.
+    schedule(std::chrono::milliseconds{0}, [this, handled = std::move(handled)] { processEventQ(); });
 }
 
 void Device::processEventQ()
 {
+    if (m_processing) {
+        return; // an input posted by a handler on the timer thread: the running pass takes it
+    }
+    struct Pass {
+        bool& running;
+        explicit Pass(bool& flag) : running(flag) { running = true; }
+        ~Pass() { running = false; }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+    } pass(m_processing);
     for (;;) {
-        DeviceEventType record{};
+        Input input;
         {
             std::lock_guard guard(m_eventMutex);
             if (m_eventQueue.empty()) {
                 return;
             }
-            record = m_eventQueue.front();
+            input = std::move(m_eventQueue.front());
             m_eventQueue.pop_front();
         }
-        logTraceHere("Device::deviceEvent({}: {:02x}-{:04x}, event {})", getName(), record.value, m_id,
-                     static_cast<int>(record.event));
-        handleEvent(record);
+        handle(input);
+        if (const auto waiter = input.handled.lock()) {
+            waiter->set_value();
+        }
+    }
+}
+
+void Device::handle(const Input& input)
+{
+    switch (input.kind) {
+    case InputKind::Native:
+        logTraceHere("Device::deviceEvent({}: {:02x}-{:04x}, event {})", getName(), input.value, m_id,
+                     static_cast<int>(input.event));
+        handleEvent(input.event, input.value);
+        return;
+    case InputKind::Activation:
+        applyActivation(input.flag);
+        return;
+    case InputKind::Radio:
+        applyProtocolStatus(input.protocol, input.flag);
+        return;
+    case InputKind::LinkWanted:
+        if (m_active.load()) {
+            activateBtle();
+        }
+        return;
+    case InputKind::AntChannelUp:
+        if (m_active.load()) {
+            m_connectedReported.store(true);
+        }
+        return;
     }
 }
 
@@ -52,9 +99,9 @@ void Device::reportLoss()
                                m_connectedReported.load() ? DEVICE_EVENT_DISCONNECTED : DEVICE_EVENT_CONNECTION_FAILED);
 }
 
-void Device::handleEvent(const DeviceEventType& record)
+void Device::handleEvent(NativeDeviceEvents event, int value)
 {
-    switch (record.event) {
+    switch (event) {
     case NATIVE_EVENT_CONNECTED: {
         if (m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
             return;
@@ -107,18 +154,18 @@ void Device::handleEvent(const DeviceEventType& record)
         return;
     case NATIVE_EVENT_WRITE_FAILED:
         m_link.countFailedWrite();
-        logWarning("Device {:04x} BTLE write failed, error {}", m_id, record.value);
+        logWarning("Device {:04x} BTLE write failed, error {}", m_id, value);
         m_link.writes().writeFinished();
         if (!m_link.writes().empty()) {
             checkBtleTx();
         }
         return;
     case NATIVE_EVENT_ANT_CONNECTED:
-        logDebug("Profile {:02x} connected for device {:04x}", record.value, m_id);
+        logDebug("Profile {:02x} connected for device {:04x}", value, m_id);
         return;
     case NATIVE_EVENT_ANT_CONNECTION_FAILED:
     case NATIVE_EVENT_ANT_CLOSED: {
-        const int type = record.value;
+        const int type = value;
         logDebug("Profile {:02x} disconnected for device {:04x}, status: {}", type, m_id,
                  static_cast<int>(getAntStatus(type)));
         const AntConnectionStatus previous = m_ant.close(type);
@@ -139,11 +186,11 @@ void Device::handleEvent(const DeviceEventType& record)
     case NATIVE_EVENT_ANT_MSG_SENT:
     case NATIVE_EVENT_ANT_MSG_FAILED: {
         const auto ant = m_helper.antStack();
-        if (record.value <= 0 || ant == nullptr) {
+        if (value <= 0 || ant == nullptr) {
             return;
         }
-        const int command = ant->lastCommandTx(m_id, record.value);
-        if (record.event == NATIVE_EVENT_ANT_MSG_FAILED) {
+        const int command = ant->lastCommandTx(m_id, value);
+        if (event == NATIVE_EVENT_ANT_MSG_FAILED) {
             logWarning("Error sending ANT msg {:x} to device {:04x}", command, m_id);
             return;
         }
@@ -161,6 +208,24 @@ void Device::handleEvent(const DeviceEventType& record)
 void Device::activate(bool active)
 {
     logDebug("Device {:04x} activation {}", m_id, active);
+    const Input input = Input::of(InputKind::Activation, 0, active);
+    if (m_helper.getTimerManager().isLoopThread()) {
+        // The same queue: what is ahead of it is handled first (inside a pass, the pass takes it).
+        {
+            std::lock_guard guard(m_eventMutex);
+            m_eventQueue.push_back(input);
+        }
+        processEventQ();
+        return;
+    }
+    auto handled = std::make_shared<std::promise<void>>();
+    auto done = handled->get_future();
+    post(input, std::move(handled));
+    done.wait();
+}
+
+void Device::applyActivation(bool active)
+{
     m_active.store(active);
     if (active) {
         m_connectionPending.store(true);
@@ -313,7 +378,9 @@ void Device::onChannelActivation(int deviceType)
         if (m_connectedReported.load()) {
             m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
         } else {
-            m_connectedReported.store(true);
+            // Recorded by the timer thread, the one writer of the connection state; the report
+            // itself leaves from here, as the channel's first data is handled.
+            post(Input::of(InputKind::AntChannelUp, deviceType));
             subscribeToConfig(true);
             m_ant.trackRetries(deviceType);
             logInfo("ANT channel {}-{} connected", deviceType, m_id);
@@ -335,6 +402,11 @@ void Device::onChannelActivation(int deviceType)
 }
 
 void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
+{
+    post(Input::radio(protocol, enabled));
+}
+
+void Device::applyProtocolStatus(CommsProtocolId protocol, bool enabled)
 {
     if (protocol == PROTOCOL_BTLE && enabled) {
         // The objects of a radio that was off may be stale: every record that holds one gets a
@@ -426,7 +498,7 @@ void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)
             return; // another thread gave it one meanwhile
         }
         if (m_active.load()) {
-            activateBtle();
+            post(Input::of(InputKind::LinkWanted));
         }
         return;
     }

@@ -333,7 +333,7 @@ void Device::incomingMsg(const BTLEMsg& msg)
         ++m_btleMsgCount;
         m_lastMsgTime.store(m_helper.clock()->now());
         if (m_active.load() && m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
-            activateBtle();
+            post(Input::of(InputKind::LinkWanted));
         }
         if (!m_present.exchange(true)) {
             m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCOVERED);
