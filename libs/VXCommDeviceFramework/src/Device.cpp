@@ -60,19 +60,10 @@ Device::~Device()
                  m_btleState.load() > BTLE_STATUS_DISCONNECTED ? ", BTLE connected" : "");
     m_active.store(false);
     stopMeters();
-    std::shared_ptr<INativeBTLEDevice> native;
-    {
-        std::lock_guard guard(m_btleMutex);
-        native = std::move(m_nativeDevice);
-    }
-    // Released outside the lock: a report of its platform thread may need the lock, and the
-    // release waits for that report to end.
-    native.reset();
-    {
-        std::lock_guard guard(m_profilesMutex);
-        m_antProfiles.clear();
-        m_replacedProfiles.clear();
-    }
+    // Released outside the link's lock: a report of its platform thread may need the lock, and
+    // the release waits for that report to end.
+    m_link.exchangeNative(nullptr).reset();
+    m_ant.clear();
     clearServices();
 }
 
@@ -94,12 +85,6 @@ void Device::schedule(std::chrono::milliseconds delay, std::function<void()> job
     }
 }
 
-std::shared_ptr<INativeBTLEDevice> Device::nativeDevice() const
-{
-    std::lock_guard guard(m_btleMutex);
-    return m_nativeDevice;
-}
-
 std::string Device::getId() const
 {
     return globalIdFromHandle(m_id);
@@ -107,31 +92,23 @@ std::string Device::getId() const
 
 void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevice> native)
 {
-    {
-        std::lock_guard guard(m_mutex);
-        m_protocols.insert(PROTOCOL_BTLE);
-        m_btleId = lowercaseIdentifier(btleId);
-    }
-    std::shared_ptr<INativeBTLEDevice> previous;
+    m_identity.addProtocol(PROTOCOL_BTLE);
+    m_identity.setBtleId(lowercaseIdentifier(btleId));
     if (native) {
         native->init();
     }
-    {
-        std::lock_guard guard(m_btleMutex);
-        previous = std::exchange(m_nativeDevice, std::move(native));
-    }
-    // An object replaced here goes with `previous`, outside the lock: its release may wait for a
-    // report that is on its way into this record.
-    previous.reset();
+    // An object replaced here goes outside the link's lock: its release may wait for a report
+    // that is on its way into this record.
+    m_link.exchangeNative(std::move(native)).reset();
     if (m_active.load()) {
-        activateBtle();
+        post(Input::of(InputKind::LinkWanted));
     }
 }
 
 void Device::initAntDevice(int deviceType, int /*deviceNumber*/, int network, int radioFrequency)
 {
-    m_antNetwork.store(network);
-    m_radioFrequency.store(radioFrequency);
+    m_ant.setNetwork(network);
+    m_ant.setRadioFrequency(radioFrequency);
     addProtocol(PROTOCOL_ANT);
     if (!existsProfile(deviceType)) {
         if (network == 1 || network == 2) {
@@ -157,50 +134,42 @@ void Device::initAntDevice(int deviceType, int /*deviceNumber*/, int network, in
 
 bool Device::hasProtocol(CommsProtocolId protocol) const
 {
-    std::lock_guard guard(m_mutex);
-    return m_protocols.contains(protocol);
+    return m_identity.hasProtocol(protocol);
 }
 
 void Device::addProtocol(CommsProtocolId protocol)
 {
-    std::lock_guard guard(m_mutex);
-    m_protocols.insert(protocol);
+    m_identity.addProtocol(protocol);
 }
 
 void Device::addPendingProtocol(CommsProtocolId protocol)
 {
-    std::lock_guard guard(m_mutex);
-    m_pendingProtocols.insert(protocol);
+    m_identity.addPendingProtocol(protocol);
 }
 
 std::string Device::getBtleId() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_btleId;
+    return m_identity.btleId();
 }
 
 void Device::expectBtle(std::string btleId)
 {
-    std::lock_guard guard(m_mutex);
-    m_btleId = lowercaseIdentifier(btleId);
+    m_identity.setBtleId(lowercaseIdentifier(btleId));
 }
 
 std::string Device::getBtleName() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_btleName;
+    return m_identity.btleName();
 }
 
 std::string Device::getManufacturerName() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_manufacturerName;
+    return m_identity.manufacturerName();
 }
 
 std::string Device::getModelName() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_modelName;
+    return m_identity.modelName();
 }
 
 void Device::showPresence(bool loaded)
@@ -252,17 +221,12 @@ void Device::stopMeters()
 void Device::registerMessage(CommsProtocolId protocol)
 {
     (protocol == PROTOCOL_ANT ? m_antQuality : m_btleQuality).registerPackets(1);
-    std::lock_guard guard(m_mutex);
-    m_lastMsgTime = m_helper.clock()->now();
+    m_lastMsgTime.store(m_helper.clock()->now());
 }
 
 bool Device::incomingMsgTimeout() const
 {
-    Clock::time_point last;
-    {
-        std::lock_guard guard(m_mutex);
-        last = m_lastMsgTime;
-    }
+    const Clock::time_point last = m_lastMsgTime.load();
     return last == Clock::time_point::min() || m_helper.clock()->now() - last > kIncomingMsgTimeout;
 }
 
@@ -273,7 +237,7 @@ void Device::setSignalQuality(float percentage)
 
 bool Device::hasSensor(CommsSensorType type) const
 {
-    std::lock_guard guard(m_mutex);
+    std::lock_guard guard(m_sensorsMutex);
     return m_sensors.contains(type);
 }
 
@@ -288,7 +252,7 @@ void Device::setSensorValue(CommsSensorType type, float value)
     }
     Sensor* sensor = nullptr;
     {
-        std::lock_guard guard(m_mutex);
+        std::lock_guard guard(m_sensorsMutex);
         auto found = m_sensors.find(type);
         if (found == m_sensors.end()) {
             found = m_sensors.emplace(type, &registry->createSensor(*this, type)).first;
@@ -339,20 +303,17 @@ void Device::setSensorValue(CommsSensorType type, float value)
 
 void Device::setCustomParameters(const DeviceSimulatedParam& parameters)
 {
-    std::lock_guard guard(m_mutex);
-    m_customParameters = parameters;
+    m_identity.setCustomParameters(parameters);
 }
 
 DeviceSimulatedParam Device::customParameters() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_customParameters;
+    return m_identity.customParameters();
 }
 
 bool Device::btleNameStartsBy(const std::string& prefix) const
 {
-    std::lock_guard guard(m_mutex);
-    return m_btleName.starts_with(prefix);
+    return m_identity.btleNameStartsBy(prefix);
 }
 
 std::string Device::describe() const

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "ANTDevice.h"
+#include "AntChannels.h"
 #include "BTLEMsg.h"
+#include "BtleLink.h"
 #include "BtleProfileId.h"
-#include "BtleWriteQueue.h"
+#include "DeviceIdentity.h"
 #include "DeviceSimulatedParam.h"
 #include "IANTProfile.h"
 #include "IBTLEProfile.h"
@@ -45,15 +48,6 @@ enum BtleConnectionStatus : std::int32_t {
     BTLE_STATUS_READY = 3,
 };
 
-/// Channel state of one ANT profile.
-enum AntConnectionStatus : std::int32_t {
-    ANT_STATUS_IDLE = 0,
-    ANT_STATUS_CONNECTING = 1,
-    ANT_STATUS_CONNECTED = 2,
-    ANT_STATUS_CLOSING = 3,
-    ANT_STATUS_GIVEN_UP = 4, ///< reported only: more than 2 reconnections
-};
-
 /// Readiness conditions of `isRequisiteReady`.
 enum DeviceRequisites : std::int32_t {
     REQUISITE_BTLE_READY = 0,
@@ -63,45 +57,30 @@ enum DeviceRequisites : std::int32_t {
     REQUISITE_CONFIGURABLE = 4,
 };
 
-/// One discovered characteristic of a service.
-struct BTLECharacteristic {
-    BTLECharacteristicUUID type = CHAR_UNKNOWN;
-    std::uint8_t properties = 0;
-    bool controllableWrite = false; ///< its profile steers the device and it is writable
-};
-
-/// The services, characteristics and Bluetooth LE profiles of one connection. A reconnection
-/// replaces the whole set; work queued for the old set holds it weakly and finds it gone, so it
-/// can never reach a destroyed profile. Guarded by the device's services lock.
-struct BtleProfileSet {
-    std::map<BTLEServiceUUID, std::vector<BTLECharacteristic>> services;
-    std::map<BtleProfileId, std::unique_ptr<IBTLEProfile>> profiles; ///< null entries: no profile
-    std::map<BtleProfileId, IDevProfileControllable*> controllables; ///< into `profiles`
-};
-
-/// The library's record of one physical device, reached over Bluetooth LE, ANT or both: identity,
-/// naming, manufacturer and category, presence, the profiles that decode its data and steer it,
-/// message routing, the paced Bluetooth LE writes, configuration and the connection state of both
-/// radios. Owned by the device registry for the registry's whole life; hidden, never removed.
-/// Thread contract: any library thread. Native events are queued and handled one by one on the
-/// device timer thread; tables are guarded by their own locks; the client, the native object and
-/// the protocol stacks are always called without any lock of the record held.
+/// The library's record of one physical device, reached over Bluetooth LE, ANT or both. It wires
+/// three parts, each with one lock of its own that is never held across a call out of it: the
+/// identity and naming (`DeviceIdentity`), the Bluetooth LE link (`BtleLink`) and the ANT channels
+/// (`AntChannels`); and it holds the connection state machine. Owned by the device registry for
+/// the registry's whole life; hidden, never removed.
+/// Thread contract: any library thread. Only the device timer thread writes the connection state
+/// (active, link state, connection pending, connected reported): other threads post inputs to the
+/// record's queue (native events, activations, radios on and off, the link wanted again, an ANT
+/// channel heard), which the timer thread handles in order. The client, the native object and the
+/// protocol stacks are always called without any lock of the record held.
 ///
-/// Threads: the device timer thread runs the queued native events, service discovery, the
-/// advertisement check and the paced writes; the platform Bluetooth thread (the simulator's queue
-/// or the D-Bus thread) delivers native reports under its link-delivery lock; the ANT stack's
-/// thread delivers ANT messages; client and worker threads call activation and configuration.
+/// Threads: the device timer thread runs the queue, service discovery, the advertisement check
+/// and the paced writes; the platform Bluetooth thread (the simulator's queue or the D-Bus thread)
+/// delivers native reports under its link-delivery lock; the ANT stack's thread delivers ANT
+/// messages; client and worker threads call activation and configuration.
 ///
-/// Lock hierarchy (a lock is only ever taken while holding locks above it in this list):
+/// Lock order (a lock is only ever taken while holding locks above it in this list):
 ///  1. the job guard of a timer job of this record (held while that job runs);
 ///  2. the platform's link-delivery lock (held while a native report runs inside the record);
 ///  3. m_advertisingTimerMutex, then the timer manager's own lock (to add or cancel the check);
 ///  4. leaf locks, never nested in one another and never held across a call out of the record:
-///     m_mutex, m_btleMutex (only the native-object pointer), m_servicesMutex, m_profilesMutex,
-///     m_eventMutex, m_capabilitiesMutex; the stacks' pointer lock of DeviceHelper. (ANT profiles
-///     are created and let go under m_profilesMutex; they take no lock of the record.)
-/// So a call into the native object (which may take the delivery lock) never happens under a leaf
-/// lock, and a report that arrives under the delivery lock may take any leaf lock.
+///     the lock of each part, m_sensorsMutex, m_eventMutex, m_capabilitiesMutex; the stacks'
+///     pointer lock of DeviceHelper.
+/// `activate` waits for the timer thread only with none of these held.
 class Device final : public IDevice, public SignalQualityDelegate {
 public:
     /// A Bluetooth LE device named `handle` (normally derived from `btleId`).
@@ -125,8 +104,8 @@ public:
     void incomingValue(int deviceType, CommsSensorType sensor, float value) override;
     void incomingMsg(const BTLEMsg& msg) override;
     void updatedConfig(CommsConfigType type, float value) override;
-    [[nodiscard]] int manufacturer() const override { return m_manufacturer.load(); }
-    [[nodiscard]] int modelNumber() const override { return m_modelNumber.load(); }
+    [[nodiscard]] int manufacturer() const override { return m_identity.manufacturer(); }
+    [[nodiscard]] int modelNumber() const override { return m_identity.modelNumber(); }
 
     // SignalQualityDelegate: the link quality becomes a value of its own.
     void setSignalQuality(float percentage) override;
@@ -141,9 +120,9 @@ public:
     void initAntDevice(int deviceType, int deviceNumber, int network, int radioFrequency);
     /// Replaces the native peripheral object (null: drops it and the discovered services).
     void setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native);
-    void setAntNetwork(int network) { m_antNetwork.store(network); }
-    void setRadioFrequency(int frequency) { m_radioFrequency.store(frequency); }
-    [[nodiscard]] int antNetwork() const { return m_antNetwork.load(); }
+    void setAntNetwork(int network) { m_ant.setNetwork(network); }
+    void setRadioFrequency(int frequency) { m_ant.setRadioFrequency(frequency); }
+    [[nodiscard]] int antNetwork() const { return m_ant.network(); }
     [[nodiscard]] bool hasProtocol(CommsProtocolId protocol) const;
     void addProtocol(CommsProtocolId protocol);
     /// A restored device expects a report from this radio: a failure on another radio is not
@@ -162,18 +141,18 @@ public:
     [[nodiscard]] std::string getManufacturerName() const;
     [[nodiscard]] std::string getModelName() const;
     void updateManufacturer(int manufacturer, int model);
-    [[nodiscard]] bool isManufacturerDefined() const { return m_manufacturer.load() > 0; }
+    [[nodiscard]] bool isManufacturerDefined() const { return m_identity.manufacturer() > 0; }
     [[nodiscard]] int getManufacturerByServices() const;
     /// End of Bluetooth LE discovery (or of an advertisement's service list).
     void allServicesAdded();
     void updateCategory(DeviceCategory category);
     /// Stored or inferred category.
     [[nodiscard]] DeviceCategory getCategory() const;
-    [[nodiscard]] DeviceCategory storedCategory() const { return m_category.load(); }
+    [[nodiscard]] DeviceCategory storedCategory() const { return m_identity.storedCategory(); }
     [[nodiscard]] DeviceCategory getCategoryByServices() const;
     [[nodiscard]] DeviceCategory getCategoryByDeviceType() const;
     void setSensorLocation(int code);
-    [[nodiscard]] int getLocation() const { return m_location.load(); }
+    [[nodiscard]] int getLocation() const { return m_identity.location(); }
     /// "id: manufacturer(m) model(n) sn: ..., fw: ..." in hexadecimal.
     [[nodiscard]] std::string describe() const;
 
@@ -182,6 +161,9 @@ public:
     void hidePresence();
     [[nodiscard]] bool isPresent() const { return m_present.load(); }
     void notifyUser();
+    /// Off the device timer thread: posts the activation and returns once it has been handled
+    /// (its events delivered); never call it holding a lock the timer thread may need. On the
+    /// timer thread: handled through the same queue, after what is ahead of it.
     void activate(bool active);
     [[nodiscard]] bool isActive() const { return m_active.load(); }
     [[nodiscard]] bool isAvailable() const;
@@ -196,7 +178,10 @@ public:
     /// (Re)arms the check that advertisements keep arriving, first after `delay`; a device that
     /// stays silent is then reported lost.
     void superviseAdvertising(std::chrono::milliseconds delay);
+    /// The radio went on or off: posted, handled on the device timer thread (radio threads never
+    /// wait).
     void setProtocolStatus(CommsProtocolId protocol, bool enabled);
+    /// Device timer thread (tests call these directly): starts the link or the channels.
     bool activateBtle();
     bool activateAnt();
     void deactivateAnt();
@@ -245,8 +230,8 @@ public:
     void checkBtleTx();
     /// Writes one message now; false (logged) when it cannot be sent.
     bool sendBTLEMsgAsync(BTLEMsg msg);
-    [[nodiscard]] std::size_t pendingWrites() const { return m_txQueue.size(); }
-    [[nodiscard]] int failedWrites() const { return m_failedWrites.load(); }
+    [[nodiscard]] std::size_t pendingWrites() const { return m_link.writes().size(); }
+    [[nodiscard]] int failedWrites() const { return m_link.failedWrites(); }
 
     // ---- configuration and control
     /// The maker's private commands of this device (ANT trainer profile, else a Bluetooth LE
@@ -288,9 +273,44 @@ private:
     /// and does the bookkeeping every ANT value shares (channel state, presence, quality).
     template <class Deliver>
     void routeAntValue(int deviceType, Deliver&& deliver);
-    struct DeviceEventType {
-        NativeDeviceEvents event;
-        int value;
+    /// What another thread tells the record, handled in order on the device timer thread: the
+    /// one writer of the connection state (active, link state, connection pending, connected
+    /// reported).
+    enum class InputKind : std::uint8_t {
+        Native,       ///< a native event (`event`, `value`)
+        Activation,   ///< `activate(flag)`
+        Radio,        ///< `protocol` went on (`flag`) or off
+        LinkWanted,   ///< the Bluetooth LE link is wanted again (a new object, data while down)
+        AntChannelUp, ///< the channel of device type `value` was heard and its connection reported
+    };
+    struct Input {
+        InputKind kind = InputKind::Native;
+        NativeDeviceEvents event = NATIVE_EVENT_CONNECTED;
+        int value = 0;
+        bool flag = false;
+        CommsProtocolId protocol = PROTOCOL_BTLE;
+        std::weak_ptr<std::promise<void>> handled; ///< released once handled (a waiting caller)
+
+        static Input of(InputKind kind, int value = 0, bool flag = false)
+        {
+            Input input;
+            input.kind = kind;
+            input.value = value;
+            input.flag = flag;
+            return input;
+        }
+        static Input native(NativeDeviceEvents event, int value)
+        {
+            Input input = of(InputKind::Native, value);
+            input.event = event;
+            return input;
+        }
+        static Input radio(CommsProtocolId protocol, bool enabled)
+        {
+            Input input = of(InputKind::Radio, 0, enabled);
+            input.protocol = protocol;
+            return input;
+        }
     };
     // Timer jobs reach the record only while it lives: the destructor waits for a running job and
     // stops every later one.
@@ -300,26 +320,26 @@ private:
     };
 
     void schedule(std::chrono::milliseconds delay, std::function<void()> job, TimerId* id = nullptr);
+    /// Queues `input` and a timer job that handles the queue; `handled` is kept by that job.
+    void post(Input input, std::shared_ptr<std::promise<void>> handled = nullptr);
+    /// Timer thread: handles the queued inputs in order.
     void processEventQ();
-    void handleEvent(const DeviceEventType& record);
+    void handle(const Input& input);
+    void handleEvent(NativeDeviceEvents event, int value);
+    void applyActivation(bool active);
+    void applyProtocolStatus(CommsProtocolId protocol, bool enabled);
     void reportLoss();
     void checkAdvertisingTimeout();
     void deactivateAntAsync();
     void onChannelActivation(int deviceType);
     void antProfileAdded(int deviceType);
-    void setAntStatus(int deviceType, AntConnectionStatus status);
-    [[nodiscard]] std::shared_ptr<BtleProfileSet> currentSet() const;
     /// The native peripheral object (null when none); call it only after the copy is taken.
-    [[nodiscard]] std::shared_ptr<INativeBTLEDevice> nativeDevice() const;
+    [[nodiscard]] std::shared_ptr<INativeBTLEDevice> nativeDevice() const { return m_link.native(); }
     /// Replaces the native object with a fresh one from the Bluetooth LE stack (may be none).
     void replaceNativeDevice();
     /// A fresh native object from the stack for a record that holds none; the record's object.
     [[nodiscard]] std::shared_ptr<INativeBTLEDevice> adoptFreshNativeDevice();
-    [[nodiscard]] IBTLEProfile* findProfile(const BtleProfileSet& set, BTLEServiceUUID service,
-                                            BTLECharacteristicUUID characteristic) const;
     [[nodiscard]] std::shared_ptr<IANTProfile> trainerProfile() const;
-    [[nodiscard]] std::string composeName(DeviceCategory category) const;
-    [[nodiscard]] bool knownOver(CommsProtocolId protocol) const { return hasProtocol(protocol); }
     void scheduleTxCheck();
     void stopMeters();
 
@@ -328,52 +348,21 @@ private:
     std::shared_ptr<JobGuard> m_jobs = std::make_shared<JobGuard>();
     ANTDevice m_antDevice{this};
 
-    mutable std::mutex m_mutex; // texts, protocol sets, sensors, parameters, message time
-    mutable std::string m_name;
-    std::string m_btleName;
-    std::string m_btleId;
-    std::string m_manufacturerName;
-    std::string m_modelName;
-    std::string m_firmwareVersion;
-    std::string m_serialNumber;
-    std::set<CommsProtocolId> m_protocols;
-    std::set<CommsProtocolId> m_pendingProtocols;
+    DeviceIdentity m_identity;
+    BtleLink m_link;
+    AntChannels m_ant;
+
+    mutable std::mutex m_sensorsMutex;
     std::map<CommsSensorType, Sensor*> m_sensors;
-    DeviceSimulatedParam m_customParameters;
-    Clock::time_point m_lastMsgTime = Clock::time_point::min();
-
-    // Guards only the pointer: a caller copies it and calls the object with no lock of the record
-    // held, as the native layer reports back (under its own delivery lock) into this record.
-    mutable std::mutex m_btleMutex;
-    std::shared_ptr<INativeBTLEDevice> m_nativeDevice;
-
-    mutable std::mutex m_servicesMutex;
-    std::shared_ptr<BtleProfileSet> m_profileSet = std::make_shared<BtleProfileSet>();
-    bool m_servicesChanged = false;
-
-    mutable std::recursive_mutex m_profilesMutex; // ANT profiles, their status and retries
-    std::map<int, std::shared_ptr<IANTProfile>> m_antProfiles;
-    std::map<int, AntConnectionStatus> m_antStatus;
-    std::map<int, int> m_antRetries;
-    std::vector<std::shared_ptr<IANTProfile>> m_replacedProfiles;
-    int m_trainerProfileType = 0;
-    bool m_hasAntControllable = false;
+    std::atomic<Clock::time_point> m_lastMsgTime{Clock::time_point::min()};
 
     std::mutex m_eventMutex;
-    std::deque<DeviceEventType> m_eventQueue;
-
-    BtleWriteQueue m_txQueue;
-    std::atomic<bool> m_txCheckScheduled{false};
-    std::atomic<int> m_failedWrites{0};
+    std::deque<Input> m_eventQueue;
+    bool m_processing = false; // timer thread only: a pass over the queue is running
 
     mutable std::mutex m_capabilitiesMutex;
     std::array<bool, kConfigItemCount> m_capabilities{};
 
-    std::atomic<int> m_manufacturer{0};
-    std::atomic<int> m_modelNumber{0};
-    std::atomic<DeviceCategory> m_category{CATEGORY_NONE};
-    std::atomic<bool> m_categoryFixed{false};
-    std::atomic<int> m_location{0};
     std::atomic<int> m_operationMode{0};
     std::atomic<bool> m_optoError{false};
     std::atomic<int> m_ctfOffset{0};
@@ -390,8 +379,6 @@ private:
     std::atomic<bool> m_connectedReported{false};
     std::atomic<bool> m_connectionPending{false};
     std::atomic<bool> m_configSubscribed{false};
-    std::atomic<int> m_antNetwork{-1};
-    std::atomic<int> m_radioFrequency{0};
     std::atomic<bool> m_lastMsgFromAnt{false};
     std::atomic<unsigned> m_antMsgCount{0};
     std::atomic<unsigned> m_btleMsgCount{0};

@@ -1,5 +1,6 @@
 // Device: native event queue, activation and the connection state of both radios.
 
+#include <future>
 #include <utility>
 
 #include "ANTManufacturer.h"
@@ -21,28 +22,74 @@ constexpr auto kAdvertisingTimeout = std::chrono::milliseconds{15000};
 
 void Device::deviceEvent(NativeDeviceEvents event, int value)
 {
+    post(Input::native(event, value));
+}
+
+void Device::post(Input input, std::shared_ptr<std::promise<void>> handled)
+{
+    input.handled = handled;
     {
         std::lock_guard guard(m_eventMutex);
-        m_eventQueue.push_back({event, value});
+        m_eventQueue.push_back(std::move(input));
     }
-    schedule(std::chrono::milliseconds{0}, [this] { processEventQ(); });
+    // The job carries the waiter's promise: a job that never runs (the timer thread stopped)
+    // lets the promise go, and the waiter with it.
+    schedule(std::chrono::milliseconds{0}, [this, handled = std::move(handled)] { processEventQ(); });
 }
 
 void Device::processEventQ()
 {
+    if (m_processing) {
+        return; // an input posted by a handler on the timer thread: the running pass takes it
+    }
+    struct Pass {
+        bool& running;
+        explicit Pass(bool& flag) : running(flag) { running = true; }
+        ~Pass() { running = false; }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+    } pass(m_processing);
     for (;;) {
-        DeviceEventType record{};
+        Input input;
         {
             std::lock_guard guard(m_eventMutex);
             if (m_eventQueue.empty()) {
                 return;
             }
-            record = m_eventQueue.front();
+            input = std::move(m_eventQueue.front());
             m_eventQueue.pop_front();
         }
-        logTraceHere("Device::deviceEvent({}: {:02x}-{:04x}, event {})", getName(), record.value, m_id,
-                     static_cast<int>(record.event));
-        handleEvent(record);
+        handle(input);
+        if (const auto waiter = input.handled.lock()) {
+            waiter->set_value();
+        }
+    }
+}
+
+void Device::handle(const Input& input)
+{
+    switch (input.kind) {
+    case InputKind::Native:
+        logTraceHere("Device::deviceEvent({}: {:02x}-{:04x}, event {})", getName(), input.value, m_id,
+                     static_cast<int>(input.event));
+        handleEvent(input.event, input.value);
+        return;
+    case InputKind::Activation:
+        applyActivation(input.flag);
+        return;
+    case InputKind::Radio:
+        applyProtocolStatus(input.protocol, input.flag);
+        return;
+    case InputKind::LinkWanted:
+        if (m_active.load()) {
+            activateBtle();
+        }
+        return;
+    case InputKind::AntChannelUp:
+        if (m_active.load()) {
+            m_connectedReported.store(true);
+        }
+        return;
     }
 }
 
@@ -52,9 +99,9 @@ void Device::reportLoss()
                                m_connectedReported.load() ? DEVICE_EVENT_DISCONNECTED : DEVICE_EVENT_CONNECTION_FAILED);
 }
 
-void Device::handleEvent(const DeviceEventType& record)
+void Device::handleEvent(NativeDeviceEvents event, int value)
 {
-    switch (record.event) {
+    switch (event) {
     case NATIVE_EVENT_CONNECTED: {
         if (m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
             return;
@@ -62,22 +109,14 @@ void Device::handleEvent(const DeviceEventType& record)
         logInfo("Device {:04x} BTLE connected", m_id);
         m_btleState.store(BTLE_STATUS_CONNECTED);
         schedule(std::chrono::milliseconds{0}, [this] { getAllServices(); });
-        {
-            std::lock_guard guard(m_mutex);
-            m_pendingProtocols.erase(PROTOCOL_BTLE);
-        }
+        m_identity.settlePending(PROTOCOL_BTLE);
         m_present.store(true);
         return;
     }
     case NATIVE_EVENT_CONNECTION_FAILED:
     case NATIVE_EVENT_DISCONNECTED: {
         logInfo("Device {:04x} BTLE disconnected, conn status: {}", m_id, static_cast<int>(m_btleState.load()));
-        bool pendingEmpty = false;
-        {
-            std::lock_guard guard(m_mutex);
-            m_pendingProtocols.erase(PROTOCOL_BTLE);
-            pendingEmpty = m_pendingProtocols.empty();
-        }
+        const bool pendingEmpty = m_identity.settlePending(PROTOCOL_BTLE);
         // The pending flag is taken in one step: the radio thread may report the same loss as
         // the radio goes off, and only one of the two reports it.
         if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && (pendingEmpty || !m_helper.protocolStatus(PROTOCOL_ANT)) &&
@@ -101,55 +140,36 @@ void Device::handleEvent(const DeviceEventType& record)
         }
         m_btleState.store(BTLE_STATUS_SERVICES_GATHERED);
         subscribeBtleNotifications();
-        std::vector<IDevProfileControllable*> controllables;
-        const auto set = currentSet();
-        {
-            std::lock_guard guard(m_servicesMutex);
-            for (const auto& [kind, profile] : set->controllables) {
-                controllables.push_back(profile);
-            }
-        }
-        for (auto* profile : controllables) {
+        const auto set = m_link.currentSet(); // keeps its profiles alive while they start
+        for (const auto& [kind, profile] : m_link.controllables(*set)) {
             profile->init();
         }
         return;
     }
     case NATIVE_EVENT_WRITE_DONE:
-        m_txQueue.writeFinished();
-        if (!m_txQueue.empty()) {
+        m_link.writes().writeFinished();
+        if (!m_link.writes().empty()) {
             checkBtleTx();
         }
         return;
     case NATIVE_EVENT_WRITE_FAILED:
-        ++m_failedWrites;
-        logWarning("Device {:04x} BTLE write failed, error {}", m_id, record.value);
-        m_txQueue.writeFinished();
-        if (!m_txQueue.empty()) {
+        m_link.countFailedWrite();
+        logWarning("Device {:04x} BTLE write failed, error {}", m_id, value);
+        m_link.writes().writeFinished();
+        if (!m_link.writes().empty()) {
             checkBtleTx();
         }
         return;
     case NATIVE_EVENT_ANT_CONNECTED:
-        logDebug("Profile {:02x} connected for device {:04x}", record.value, m_id);
+        logDebug("Profile {:02x} connected for device {:04x}", value, m_id);
         return;
     case NATIVE_EVENT_ANT_CONNECTION_FAILED:
     case NATIVE_EVENT_ANT_CLOSED: {
-        const int type = record.value;
+        const int type = value;
         logDebug("Profile {:02x} disconnected for device {:04x}, status: {}", type, m_id,
                  static_cast<int>(getAntStatus(type)));
-        AntConnectionStatus previous = ANT_STATUS_IDLE;
-        {
-            std::lock_guard guard(m_profilesMutex);
-            if (const auto found = m_antStatus.find(type); found != m_antStatus.end()) {
-                previous = found->second;
-            }
-            m_antStatus[type] = ANT_STATUS_IDLE;
-        }
-        bool pendingEmpty = false;
-        {
-            std::lock_guard guard(m_mutex);
-            m_pendingProtocols.erase(PROTOCOL_ANT);
-            pendingEmpty = m_pendingProtocols.empty();
-        }
+        const AntConnectionStatus previous = m_ant.close(type);
+        const bool pendingEmpty = m_identity.settlePending(PROTOCOL_ANT);
         if (m_btleState.load() == BTLE_STATUS_DISCONNECTED && countAntStatus(ANT_STATUS_CONNECTED) == 0 &&
             pendingEmpty && m_connectionPending.exchange(false)) {
             if (previous != ANT_STATUS_CONNECTING) {
@@ -159,27 +179,24 @@ void Device::handleEvent(const DeviceEventType& record)
             m_connectedReported.store(false);
         } else if (m_active.load() &&
                    (m_btleState.load() > BTLE_STATUS_DISCONNECTED || countAntStatus(ANT_STATUS_CONNECTED) > 0)) {
-            std::lock_guard guard(m_profilesMutex);
-            if (const auto found = m_antRetries.find(type); found != m_antRetries.end()) {
-                ++found->second;
-            }
+            m_ant.countRetry(type);
         }
         return;
     }
     case NATIVE_EVENT_ANT_MSG_SENT:
     case NATIVE_EVENT_ANT_MSG_FAILED: {
         const auto ant = m_helper.antStack();
-        if (record.value <= 0 || ant == nullptr) {
+        if (value <= 0 || ant == nullptr) {
             return;
         }
-        const int command = ant->lastCommandTx(m_id, record.value);
-        if (record.event == NATIVE_EVENT_ANT_MSG_FAILED) {
+        const int command = ant->lastCommandTx(m_id, value);
+        if (event == NATIVE_EVENT_ANT_MSG_FAILED) {
             logWarning("Error sending ANT msg {:x} to device {:04x}", command, m_id);
             return;
         }
         logTraceHere("ANT msg {:x} successfully sent to device {:04x}", command, m_id);
-        if (m_manufacturer.load() == kMakerManufacturer && command == 0xF3) {
-            ant->firmwareUpdate(m_modelNumber.load() == 25 ? 52 : 51);
+        if (m_identity.manufacturer() == kMakerManufacturer && command == 0xF3) {
+            ant->firmwareUpdate(m_identity.modelNumber() == 25 ? 52 : 51);
         }
         return;
     }
@@ -191,6 +208,24 @@ void Device::handleEvent(const DeviceEventType& record)
 void Device::activate(bool active)
 {
     logDebug("Device {:04x} activation {}", m_id, active);
+    const Input input = Input::of(InputKind::Activation, 0, active);
+    if (m_helper.getTimerManager().isLoopThread()) {
+        // The same queue: what is ahead of it is handled first (inside a pass, the pass takes it).
+        {
+            std::lock_guard guard(m_eventMutex);
+            m_eventQueue.push_back(input);
+        }
+        processEventQ();
+        return;
+    }
+    auto handled = std::make_shared<std::promise<void>>();
+    auto done = handled->get_future();
+    post(input, std::move(handled));
+    done.wait();
+}
+
+void Device::applyActivation(bool active)
+{
     m_active.store(active);
     if (active) {
         m_connectionPending.store(true);
@@ -205,12 +240,7 @@ void Device::activate(bool active)
                 started = activateBtle() || started;
             }
         }
-        {
-            std::lock_guard guard(m_profilesMutex);
-            for (auto& [type, count] : m_antRetries) {
-                count = 0;
-            }
-        }
+        m_ant.resetRetries();
         if (countAntStatus(ANT_STATUS_CONNECTED) == 0 && m_helper.protocolStatus(PROTOCOL_ANT)) {
             started = activateAnt() || started;
         }
@@ -281,11 +311,7 @@ void Device::superviseAdvertising(std::chrono::milliseconds delay)
 
 void Device::checkAdvertisingTimeout()
 {
-    Clock::time_point last;
-    {
-        std::lock_guard guard(m_mutex);
-        last = m_lastMsgTime;
-    }
+    const Clock::time_point last = m_lastMsgTime.load();
     const auto now = m_helper.clock()->now();
     if (last == Clock::time_point::min() || now - last > kAdvertisingTimeout) {
         deviceEvent(NATIVE_EVENT_DISCONNECTED, -1);
@@ -302,30 +328,23 @@ bool Device::activateAnt()
     if (!hasProtocol(PROTOCOL_ANT) || !m_helper.protocolStatus(PROTOCOL_ANT)) {
         return false;
     }
-    std::vector<std::pair<int, std::shared_ptr<IANTProfile>>> profiles;
-    {
-        std::lock_guard guard(m_profilesMutex);
-        if (m_antProfiles.empty()) {
-            return false;
-        }
-        profiles.assign(m_antProfiles.begin(), m_antProfiles.end());
+    if (m_ant.types().empty()) {
+        return false;
     }
     if (!m_active.load()) {
-        const bool identifying =
-            m_category.load() == CATEGORY_TRAINER && (m_manufacturer.load() <= 0 || m_modelNumber.load() == 0);
+        const bool identifying = m_identity.storedCategory() == CATEGORY_TRAINER &&
+                                 (m_identity.manufacturer() <= 0 || m_identity.modelNumber() == 0);
         if (!identifying) {
             return true;
         }
     }
     const auto ant = m_helper.antStack();
-    for (const auto& [type, profile] : profiles) {
-        const auto status = getAntStatus(type);
-        if ((status == ANT_STATUS_IDLE || status == ANT_STATUS_CLOSING) && ant != nullptr && m_antNetwork.load() >= 0) {
-            setAntStatus(type, ANT_STATUS_CONNECTING);
-            logTraceHere("Device {:02x}-{:04x} requesting ANT connection", type, m_id);
-            ant->openChannel(m_antNetwork.load(), m_radioFrequency.load(), profile ? profile->period() : 0, m_id, type,
-                             this);
-        }
+    if (ant == nullptr || m_ant.network() < 0) {
+        return true;
+    }
+    for (const auto& [type, profile] : m_ant.beginOpening()) {
+        logTraceHere("Device {:02x}-{:04x} requesting ANT connection", type, m_id);
+        ant->openChannel(m_ant.network(), m_ant.radioFrequency(), profile ? profile->period() : 0, m_id, type, this);
     }
     return true;
 }
@@ -342,13 +361,9 @@ void Device::deactivateAntAsync()
         return;
     }
     logTraceHere("Device::deactivateAnt({:04x})", m_id);
-    for (const int type : getProfileList()) {
-        const auto status = getAntStatus(type);
-        if (status == ANT_STATUS_CONNECTING || status == ANT_STATUS_CONNECTED) {
-            logTraceHere("Closing profile {:02x} of device {:04x}", type, m_id);
-            setAntStatus(type, ANT_STATUS_CLOSING);
-            ant->closeChannel(m_id, type);
-        }
+    for (const int type : m_ant.beginClosing()) {
+        logTraceHere("Closing profile {:02x} of device {:04x}", type, m_id);
+        ant->closeChannel(m_id, type);
     }
 }
 
@@ -356,28 +371,24 @@ void Device::onChannelActivation(int deviceType)
 {
     auto profile = getProfile(deviceType);
     const auto ant = m_helper.antStack();
-    if (m_manufacturer.load() <= 0 && profile && ant != nullptr) {
+    if (m_identity.manufacturer() <= 0 && profile && ant != nullptr) {
         ant->requestPageId(m_id, deviceType, profile->manufacturerPageId());
     }
     if (m_active.load()) {
         if (m_connectedReported.load()) {
             m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_CONNECTED);
         } else {
-            m_connectedReported.store(true);
+            // Recorded by the timer thread, the one writer of the connection state; the report
+            // itself leaves from here, as the channel's first data is handled.
+            post(Input::of(InputKind::AntChannelUp, deviceType));
             subscribeToConfig(true);
-            {
-                std::lock_guard guard(m_profilesMutex);
-                m_antRetries.try_emplace(deviceType, 0);
-            }
+            m_ant.trackRetries(deviceType);
             logInfo("ANT channel {}-{} connected", deviceType, m_id);
             // A trainer reached over ANT alone gets its first settings here, as a Bluetooth one
             // does when its services are gathered.
             IDevProfileControllable* controllable = nullptr;
-            if (m_btleState.load() != BTLE_STATUS_SERVICES_GATHERED) {
-                std::lock_guard guard(m_profilesMutex);
-                if (deviceType == m_trainerProfileType) {
-                    controllable = dynamic_cast<IDevProfileControllable*>(profile.get());
-                }
+            if (m_btleState.load() != BTLE_STATUS_SERVICES_GATHERED && deviceType == m_ant.trainerType()) {
+                controllable = dynamic_cast<IDevProfileControllable*>(profile.get());
             }
             if (controllable != nullptr) {
                 controllable->init();
@@ -391,6 +402,11 @@ void Device::onChannelActivation(int deviceType)
 }
 
 void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
+{
+    post(Input::radio(protocol, enabled));
+}
+
+void Device::applyProtocolStatus(CommsProtocolId protocol, bool enabled)
 {
     if (protocol == PROTOCOL_BTLE && enabled) {
         // The objects of a radio that was off may be stale: every record that holds one gets a
@@ -411,19 +427,7 @@ void Device::setProtocolStatus(CommsProtocolId protocol, bool enabled)
             activateAnt();
             return;
         }
-        int stillConnected = 0;
-        {
-            std::lock_guard guard(m_profilesMutex);
-            for (auto& [type, status] : m_antStatus) {
-                const auto retries = m_antRetries.find(type);
-                const bool givenUp = retries != m_antRetries.end() && retries->second > 2;
-                if (!givenUp) {
-                    status = ANT_STATUS_IDLE;
-                } else if (status == ANT_STATUS_CONNECTED) {
-                    ++stillConnected;
-                }
-            }
-        }
+        const int stillConnected = m_ant.radioOff();
         // Reported once: the channels' own closing reports that follow are not a second loss.
         if (stillConnected > 0 && m_btleState.load() == BTLE_STATUS_DISCONNECTED &&
             m_connectionPending.exchange(false)) {
@@ -457,11 +461,7 @@ void Device::replaceNativeDevice()
     if (fresh) {
         fresh->init();
     }
-    std::shared_ptr<INativeBTLEDevice> previous;
-    {
-        std::lock_guard guard(m_btleMutex);
-        previous = std::exchange(m_nativeDevice, std::move(fresh));
-    }
+    const std::shared_ptr<INativeBTLEDevice> previous = m_link.exchangeNative(std::move(fresh));
     // A linked old object is let go of its device before it is destroyed; destroying one ends
     // its link and its reports in any case (outside the lock: its release may wait for a report
     // that is on its way into this record).
@@ -482,46 +482,35 @@ std::shared_ptr<INativeBTLEDevice> Device::adoptFreshNativeDevice()
         return nullptr;
     }
     fresh->init();
-    std::lock_guard guard(m_btleMutex);
-    if (!m_nativeDevice) {
-        m_nativeDevice = std::move(fresh);
-    }
-    // Another thread may have given it one meanwhile: that one stays (the fresh one is let go
-    // after the lock, as the caller's copy goes).
-    return m_nativeDevice;
+    return m_link.adopt(std::move(fresh));
 }
 
 void Device::setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native)
 {
+    // Called and released with no lock of the record held: the native layer reports into it.
     if (native) {
         if (nativeDevice()) {
             return; // the current object stays; the new one is destroyed
         }
         native->init();
-    }
-    std::shared_ptr<INativeBTLEDevice> previous;
-    std::shared_ptr<INativeBTLEDevice> current;
-    {
-        std::lock_guard guard(m_btleMutex);
-        if (!native && !m_nativeDevice) {
-            return;
-        }
-        if (native && m_nativeDevice) {
+        const std::shared_ptr<INativeBTLEDevice> offered(std::move(native));
+        if (m_link.adopt(offered) != offered) {
             return; // another thread gave it one meanwhile
         }
-        previous = std::exchange(m_nativeDevice, std::shared_ptr<INativeBTLEDevice>(std::move(native)));
-        current = m_nativeDevice;
+        if (m_active.load()) {
+            post(Input::of(InputKind::LinkWanted));
+        }
+        return;
     }
-    // Called and released with no lock of the record held: the native layer reports into it.
-    if (previous && m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
+    auto previous = m_link.exchangeNative(nullptr);
+    if (!previous) {
+        return;
+    }
+    if (m_btleState.load() > BTLE_STATUS_DISCONNECTED) {
         previous->detach();
     }
     previous.reset();
-    if (!current) {
-        clearServices();
-    } else if (m_active.load()) {
-        activateBtle();
-    }
+    clearServices();
 }
 
 } // namespace VXCommDeviceFramework

@@ -19,11 +19,7 @@ constexpr int kKorvoManufacturer = 130;
 
 bool Device::isControllable() const
 {
-    if (trainerProfile()) {
-        return true;
-    }
-    std::lock_guard guard(m_servicesMutex);
-    return !m_profileSet->controllables.empty();
+    return trainerProfile() != nullptr || m_link.hasControllables();
 }
 
 bool Device::supportsConfig(int config) const
@@ -34,12 +30,11 @@ bool Device::supportsConfig(int config) const
             std::lock_guard guard(m_capabilitiesMutex);
             answer = m_capabilities[static_cast<std::size_t>(config)];
         } else if (config == CONFIG_WHEEL_DIAMETER) {
-            answer = ANTManufacturer::isDirectDrive(m_manufacturer.load(), m_modelNumber.load());
+            answer = ANTManufacturer::isDirectDrive(m_identity.manufacturer(), m_identity.modelNumber());
         } else if (config == CONFIG_GEAR_RATIO || config == CONFIG_REAR_GEAR) {
             answer = hasGears();
         } else if (config == CONFIG_FRONT_GEAR) {
-            std::lock_guard guard(m_servicesMutex);
-            answer = m_manufacturer.load() == 32 && m_profileSet->controllables.contains(BTLE_PROFILE_WAHOO_BIKE);
+            answer = m_identity.manufacturer() == 32 && m_link.hasControllable(BTLE_PROFILE_WAHOO_BIKE);
         } else if (config == 13) {
             answer = hasService(SERVICE_VEXLO_DFU_SECURE);
         } else if (config == 14) {
@@ -61,16 +56,14 @@ void Device::updateCapabilities(CommsConfigType config, bool supported)
 
 bool Device::hasGears() const
 {
-    switch (m_manufacturer.load()) {
-    case 32: {
-        std::lock_guard guard(m_servicesMutex);
-        return m_profileSet->controllables.contains(BTLE_PROFILE_WAHOO_BIKE);
-    }
+    switch (m_identity.manufacturer()) {
+    case 32:
+        return m_link.hasControllable(BTLE_PROFILE_WAHOO_BIKE);
     case kMakerManufacturer:
     case kKorvoManufacturer:
-        return m_modelNumber.load() == 32 || m_modelNumber.load() == 37;
+        return m_identity.modelNumber() == 32 || m_identity.modelNumber() == 37;
     case 69:
-        return m_modelNumber.load() == 20;
+        return m_identity.modelNumber() == 20;
     case 73:
         return hasProtocol(PROTOCOL_BTLE);
     default:
@@ -88,7 +81,7 @@ bool Device::isRequisiteReady(DeviceRequisites requisite) const
     case REQUISITE_CONNECTED:
         return isRequisiteReady(REQUISITE_ANT_READY) || isRequisiteReady(REQUISITE_BTLE_READY);
     case REQUISITE_MANUFACTURER:
-        return m_manufacturer.load() > 0;
+        return m_identity.manufacturer() > 0;
     case REQUISITE_CONFIGURABLE:
         return isRequisiteReady(REQUISITE_CONNECTED) || isRequisiteReady(REQUISITE_MANUFACTURER);
     default:
@@ -132,17 +125,13 @@ void Device::updatedConfig(CommsConfigType type, float value)
             return;
         }
     }
-    const std::shared_ptr<BtleProfileSet> set = currentSet(); // keeps the profiles alive while asked
-    std::vector<std::pair<BtleProfileId, IDevProfileControllable*>> controllables;
-    {
-        std::lock_guard guard(m_servicesMutex);
-        controllables.assign(set->controllables.begin(), set->controllables.end());
-    }
+    const std::shared_ptr<BtleProfileSet> set = m_link.currentSet(); // keeps the profiles alive while asked
+    const auto controllables = m_link.controllables(*set);
     if (controllables.empty()) {
         logDebug("No controllable profile");
         return;
     }
-    // Profiles are asked without the services lock: they may query the device.
+    // Profiles are asked with no lock held: they may query the device.
     std::vector<BtleProfileId> accepting;
     for (const auto& [kind, profile] : controllables) {
         if (profile->canBtleControlConfig(type)) {
@@ -162,14 +151,7 @@ void Device::updatedConfig(CommsConfigType type, float value)
                 logDebug("Device {:04x} config {} dropped: profiles were rebuilt", m_id, static_cast<int>(type));
                 return;
             }
-            IDevProfileControllable* profile = nullptr;
-            {
-                std::lock_guard guard(m_servicesMutex);
-                if (const auto found = set->controllables.find(kind); found != set->controllables.end()) {
-                    profile = found->second;
-                }
-            }
-            if (profile != nullptr) {
+            if (auto* profile = m_link.controllable(*set, kind)) {
                 sendConfig(*profile, type);
             }
         });
@@ -187,7 +169,7 @@ void Device::sendConfig(IDevProfileControllable& profile, CommsConfigType config
         profile.setTargetPower(store);
         Sensor* power = nullptr;
         {
-            std::lock_guard guard(m_mutex);
+            std::lock_guard guard(m_sensorsMutex);
             if (const auto found = m_sensors.find(SENSOR_POWER); found != m_sensors.end()) {
                 power = found->second;
             }
@@ -222,7 +204,7 @@ void Device::sendConfig(IDevProfileControllable& profile, CommsConfigType config
         profile.setBikeWeigth(store);
         break;
     case CONFIG_WHEEL_DIAMETER:
-        if (ANTManufacturer::isDirectDrive(m_manufacturer.load(), m_modelNumber.load())) {
+        if (ANTManufacturer::isDirectDrive(m_identity.manufacturer(), m_identity.modelNumber())) {
             profile.setWheelDiameter(store);
         }
         break;
@@ -243,24 +225,19 @@ bool Device::isProbingComplete() const
     if (!isControllable()) {
         return true;
     }
-    if (m_manufacturer.load() <= 0 || m_modelNumber.load() == 0) {
+    if (m_identity.manufacturer() <= 0 || m_identity.modelNumber() == 0) {
         return false;
     }
-    if (m_manufacturer.load() != kMakerManufacturer) {
+    if (m_identity.manufacturer() != kMakerManufacturer) {
         return true;
     }
-    std::lock_guard guard(m_mutex);
-    return !m_firmwareVersion.empty() && !m_serialNumber.empty();
+    return m_identity.hasFirmwareAndSerial();
 }
 
 void Device::setFirmwareVersion(std::string version)
 {
-    {
-        std::lock_guard guard(m_mutex);
-        if (!m_firmwareVersion.empty()) {
-            return;
-        }
-        m_firmwareVersion = std::move(version);
+    if (!m_identity.setFirmwareVersion(std::move(version))) {
+        return;
     }
     if (isProbingComplete() && !m_active.load()) {
         deactivateAnt();
@@ -273,12 +250,8 @@ void Device::setFirmwareVersion(std::string version)
 
 void Device::setSerialNumber(std::string serial)
 {
-    {
-        std::lock_guard guard(m_mutex);
-        if (!m_serialNumber.empty()) {
-            return;
-        }
-        m_serialNumber = std::move(serial);
+    if (!m_identity.setSerialNumber(std::move(serial))) {
+        return;
     }
     if (isProbingComplete() && !m_active.load()) {
         deactivateAnt();
@@ -291,14 +264,12 @@ void Device::setSerialNumber(std::string serial)
 
 std::string Device::getFirmwareVersion() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_firmwareVersion;
+    return m_identity.firmwareVersion();
 }
 
 std::string Device::getSerialNumber() const
 {
-    std::lock_guard guard(m_mutex);
-    return m_serialNumber;
+    return m_identity.serialNumber();
 }
 
 void Device::setOptoError(bool error)
@@ -325,14 +296,7 @@ std::shared_ptr<IVexloTrainer> Device::vexloTrainer() const
         return {trainer, maker};
     }
     // A trainer of the maker's reached over Bluetooth LE only.
-    const std::shared_ptr<BtleProfileSet> set = currentSet();
-    std::lock_guard guard(m_servicesMutex);
-    for (const auto& [kind, profile] : set->controllables) {
-        if (auto* maker = dynamic_cast<IVexloTrainer*>(profile)) {
-            return {set, maker};
-        }
-    }
-    return nullptr;
+    return m_link.vexloTrainer();
 }
 
 void Device::sendVexloCommand(VexloCommand command)
@@ -347,7 +311,7 @@ void Device::sendVexloCommand(VexloCommand command)
 void Device::setMaxPowerConfig(float power, int divisions)
 {
     if (const auto maker = vexloTrainer()) {
-        if (m_modelNumber.load() == 37) {
+        if (m_identity.modelNumber() == 37) {
             maker->setMaxPowerConfig(power, divisions);
         } else {
             logInfo("Vexlo {} {:04x} doesn't support Max Power configuration, only Bike v2", getModelName(), m_id);

@@ -18,14 +18,8 @@ namespace VXCommDeviceFramework {
 namespace {
 
 constexpr std::uint8_t kPropertyRead = 0x02;
-constexpr std::uint8_t kPropertyWriteAck = 0x08;
 constexpr std::uint8_t kPropertyNotify = 0x10;
 constexpr std::uint8_t kPropertyIndicate = 0x20;
-
-bool isBtleCharacteristicWrittable(std::uint8_t properties)
-{
-    return (properties & 0x6C) != 0;
-}
 
 } // namespace
 
@@ -33,67 +27,40 @@ bool isBtleCharacteristicWrittable(std::uint8_t properties)
 
 void Device::addProfile(int deviceType)
 {
-    {
-        std::lock_guard guard(m_profilesMutex);
-        if (m_antProfiles.contains(deviceType)) {
-            return;
-        }
+    const bool added = m_ant.add(deviceType, [&] {
         logDebug("Adding profile {:02x} to device {:04x}", deviceType, m_id);
-        auto profile = m_helper.profileFactory().createAntProfile(deviceType, &m_antDevice, m_manufacturer.load());
-        if (!profile) {
-            return;
-        }
-        m_antProfiles.emplace(deviceType, std::shared_ptr<IANTProfile>(std::move(profile)));
+        return m_helper.profileFactory().createAntProfile(deviceType, &m_antDevice, m_identity.manufacturer());
+    });
+    if (added) {
+        antProfileAdded(deviceType);
     }
-    antProfileAdded(deviceType);
 }
 
 bool Device::existsProfile(int deviceType) const
 {
-    std::lock_guard guard(m_profilesMutex);
-    return m_antProfiles.contains(deviceType);
+    return m_ant.exists(deviceType);
 }
 
 std::shared_ptr<IANTProfile> Device::getProfile(int deviceType) const
 {
-    std::lock_guard guard(m_profilesMutex);
-    const auto found = m_antProfiles.find(deviceType);
-    return found == m_antProfiles.end() ? nullptr : found->second;
+    return m_ant.profile(deviceType);
 }
 
 std::vector<int> Device::getProfileList() const
 {
-    std::lock_guard guard(m_profilesMutex);
-    std::vector<int> types;
-    for (const auto& [type, profile] : m_antProfiles) {
-        types.push_back(type);
-    }
-    return types;
+    return m_ant.types();
 }
 
 int Device::getTrainerProfile() const
 {
-    std::lock_guard guard(m_profilesMutex);
-    for (const auto& [type, profile] : m_antProfiles) {
-        if (type == 0x11 || type == 0x28 || type == 0x70 || type == 0x98) {
-            logTraceHere("Device {:02x}-{:04x} hasTrainerProfile", type, m_id);
-            if (dynamic_cast<IDevProfileControllable*>(profile.get()) != nullptr) {
-                return type;
-            }
-        }
-    }
-    logTraceHere("Device {:04x} has not trainer profile", m_id);
-    return -1;
+    const int type = m_ant.controllableTrainerType();
+    logTraceHere("Device {:04x} trainer profile: {:02x}", m_id, type);
+    return type;
 }
 
 std::shared_ptr<IANTProfile> Device::trainerProfile() const
 {
-    std::lock_guard guard(m_profilesMutex);
-    if (!m_hasAntControllable) {
-        return nullptr;
-    }
-    const auto found = m_antProfiles.find(m_trainerProfileType);
-    return found == m_antProfiles.end() ? nullptr : found->second;
+    return m_ant.trainer();
 }
 
 void Device::updateProfile(std::unique_ptr<IANTProfile> profile, int deviceType)
@@ -102,15 +69,8 @@ void Device::updateProfile(std::unique_ptr<IANTProfile> profile, int deviceType)
         return;
     }
     logTraceHere("Device {:04x} changing ANT profile", m_id);
-    {
-        std::lock_guard guard(m_profilesMutex);
-        auto& slot = m_antProfiles[deviceType];
-        if (slot) {
-            // The old profile may be the caller: it lives until the next message has been handled.
-            m_replacedProfiles.push_back(std::move(slot));
-        }
-        slot = std::shared_ptr<IANTProfile>(std::move(profile));
-    }
+    // The old profile may be the caller: it lives until the next message has been handled.
+    m_ant.replace(deviceType, std::move(profile));
     antProfileAdded(deviceType);
 }
 
@@ -122,24 +82,16 @@ void Device::antProfileAdded(int deviceType)
     }
     const auto ant = m_helper.antStack();
     if (m_active.load() && hasProtocol(PROTOCOL_ANT) && ant != nullptr) {
-        setAntStatus(deviceType, ANT_STATUS_CONNECTING);
-        ant->openChannel(m_antNetwork.load(), m_radioFrequency.load(), profile->period(), m_id, deviceType, this);
+        m_ant.setStatus(deviceType, ANT_STATUS_CONNECTING);
+        ant->openChannel(m_ant.network(), m_ant.radioFrequency(), profile->period(), m_id, deviceType, this);
     } else {
-        setAntStatus(deviceType, ANT_STATUS_IDLE);
+        m_ant.setStatus(deviceType, ANT_STATUS_IDLE);
     }
-    {
-        std::lock_guard guard(m_profilesMutex);
-        m_antRetries.try_emplace(deviceType, 0);
-    }
+    m_ant.trackRetries(deviceType);
     if (deviceType == getTrainerProfile()) {
-        m_category.store(CATEGORY_TRAINER);
-        IDevProfileControllable* controllable = nullptr;
-        {
-            std::lock_guard guard(m_profilesMutex);
-            m_trainerProfileType = deviceType;
-            m_hasAntControllable = true;
-            controllable = dynamic_cast<IDevProfileControllable*>(profile.get());
-        }
+        m_identity.storeCategory(CATEGORY_TRAINER);
+        m_ant.adoptTrainer(deviceType);
+        auto* controllable = dynamic_cast<IDevProfileControllable*>(profile.get());
         if (m_active.load() &&
             (countAntStatus(ANT_STATUS_CONNECTED) > 0 || m_btleState.load() == BTLE_STATUS_SERVICES_GATHERED) &&
             controllable != nullptr) {
@@ -150,31 +102,18 @@ void Device::antProfileAdded(int deviceType)
         updateCategory(getCategoryByDeviceType());
     }
     logTraceHere("{:04x} has controllable profile? {}, category: {}, ant status {:02x}: {}", m_id,
-                 trainerProfile() ? "yes" : "no", static_cast<int>(m_category.load()), deviceType,
+                 trainerProfile() ? "yes" : "no", static_cast<int>(m_identity.storedCategory()), deviceType,
                  static_cast<int>(getAntStatus(deviceType)));
 }
 
 AntConnectionStatus Device::getAntStatus(int deviceType) const
 {
-    std::lock_guard guard(m_profilesMutex);
-    if (const auto retries = m_antRetries.find(deviceType); retries != m_antRetries.end() && retries->second > 2) {
-        return ANT_STATUS_GIVEN_UP;
-    }
-    const auto found = m_antStatus.find(deviceType);
-    return found == m_antStatus.end() ? ANT_STATUS_IDLE : found->second;
+    return m_ant.status(deviceType);
 }
 
 int Device::countAntStatus(AntConnectionStatus status) const
 {
-    std::lock_guard guard(m_profilesMutex);
-    return static_cast<int>(
-        std::ranges::count_if(m_antStatus, [status](const auto& entry) { return entry.second == status; }));
-}
-
-void Device::setAntStatus(int deviceType, AntConnectionStatus status)
-{
-    std::lock_guard guard(m_profilesMutex);
-    m_antStatus[deviceType] = status;
+    return m_ant.count(status);
 }
 
 bool Device::isAntAvailable() const
@@ -197,16 +136,12 @@ void Device::incomingMsg(const ANTMsg& msg)
     }
     const auto ant = m_helper.antStack();
     const bool scanning = ant != nullptr && ant->isScanningChannel(msg.channel());
-    if (getAntStatus(type) != ANT_STATUS_CONNECTED && !scanning) {
-        setAntStatus(type, ANT_STATUS_CONNECTED);
+    if (!scanning && m_ant.markConnected(type)) {
         onChannelActivation(type);
     }
     m_lastMsgFromAnt.store(true);
     profile->incomingAntMsg(msg);
-    {
-        std::lock_guard guard(m_profilesMutex);
-        m_replacedProfiles.clear();
-    }
+    m_ant.releaseReplaced();
     ++m_antMsgCount;
     if (const int rssi = msg.rssi(); rssi != 0 && rssi != m_rssi.load()) {
         m_rssi.store(rssi);
@@ -222,8 +157,7 @@ void Device::incomingMsg(const ANTMsg& msg)
     if (!scanning) {
         m_antQuality.registerPackets(1);
     }
-    std::lock_guard guard(m_mutex);
-    m_lastMsgTime = m_helper.clock()->now();
+    m_lastMsgTime.store(m_helper.clock()->now());
 }
 
 template <class Deliver>
@@ -234,8 +168,7 @@ void Device::routeAntValue(int deviceType, Deliver&& deliver)
     if (!profile) {
         return;
     }
-    if (getAntStatus(deviceType) == ANT_STATUS_CONNECTING) {
-        setAntStatus(deviceType, ANT_STATUS_CONNECTED);
+    if (m_ant.markConnected(deviceType, ANT_STATUS_CONNECTING)) {
         onChannelActivation(deviceType);
     }
     m_lastMsgFromAnt.store(true);
@@ -253,8 +186,7 @@ void Device::routeAntValue(int deviceType, Deliver&& deliver)
         m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCOVERED);
     }
     m_antQuality.registerPackets(1);
-    std::lock_guard guard(m_mutex);
-    m_lastMsgTime = m_helper.clock()->now();
+    m_lastMsgTime.store(m_helper.clock()->now());
 }
 
 void Device::incomingValue(int deviceType, int valueType, int value)
@@ -269,12 +201,6 @@ void Device::incomingValue(int deviceType, CommsSensorType sensor, float value)
 
 // ---- Bluetooth LE services
 
-std::shared_ptr<BtleProfileSet> Device::currentSet() const
-{
-    std::lock_guard guard(m_servicesMutex);
-    return m_profileSet;
-}
-
 void Device::addService(const std::string& service)
 {
     const BTLEServiceUUID type = BTLEServices::gattServiceType(service);
@@ -287,12 +213,8 @@ void Device::addService(const std::string& service)
 
 void Device::addService(BTLEServiceUUID service)
 {
-    if (service == SERVICE_UNKNOWN) {
-        return;
-    }
-    std::lock_guard guard(m_servicesMutex);
-    if (m_profileSet->services.try_emplace(service).second) {
-        m_servicesChanged = true;
+    if (service != SERVICE_UNKNOWN) {
+        m_link.addService(service);
     }
 }
 
@@ -307,28 +229,12 @@ void Device::addServiceCharacteristic(std::string service, std::string character
              BTLEServices::gattServiceName(serviceType), BTLEServices::gattCharacteristicName(characteristicType),
              properties);
     addService(serviceType);
-    const BtleProfileId kind = DevProfileFactory::getBTLEProfileId(serviceType, characteristicType);
-    IDevProfileControllable* controllable = nullptr;
-    {
-        std::lock_guard guard(m_servicesMutex);
-        auto& set = *m_profileSet;
-        auto& list = set.services[serviceType];
-        if (std::ranges::any_of(list,
-                                [&](const BTLECharacteristic& known) { return known.type == characteristicType; })) {
-            return;
-        }
-        auto entry = set.profiles.find(kind);
-        if (entry == set.profiles.end()) {
-            entry = set.profiles.emplace(kind, m_helper.profileFactory().createBtleProfile(kind, &m_antDevice)).first;
-        }
-        if (entry->second) {
-            controllable = dynamic_cast<IDevProfileControllable*>(entry->second.get());
-        }
-        const bool controllableWrite = controllable != nullptr && isBtleCharacteristicWrittable(properties);
-        list.push_back({characteristicType, properties, controllableWrite});
-        if (controllableWrite) {
-            set.controllables.try_emplace(kind, controllable);
-        }
+    const bool added =
+        m_link.addCharacteristic(serviceType, characteristicType, properties, [this](BtleProfileId kind) {
+            return m_helper.profileFactory().createBtleProfile(kind, &m_antDevice);
+        });
+    if (!added) {
+        return;
     }
     if ((properties & kPropertyRead) != 0) {
         logTraceHere("Reading characteristic: {}", characteristic);
@@ -340,48 +246,27 @@ void Device::addServiceCharacteristic(std::string service, std::string character
 
 bool Device::hasService(BTLEServiceUUID service) const
 {
-    std::lock_guard guard(m_servicesMutex);
-    return m_profileSet->services.contains(service);
+    return m_link.hasService(service);
 }
 
 bool Device::hasCharacteristic(BTLEServiceUUID service, BTLECharacteristicUUID characteristic) const
 {
-    std::lock_guard guard(m_servicesMutex);
-    const auto found = m_profileSet->services.find(service);
-    return found != m_profileSet->services.end() &&
-           std::ranges::any_of(found->second, [&](const BTLECharacteristic& c) { return c.type == characteristic; });
+    return m_link.hasCharacteristic(service, characteristic);
 }
 
 bool Device::characteristicWriteAck(BTLEServiceUUID service, BTLECharacteristicUUID characteristic) const
 {
-    std::lock_guard guard(m_servicesMutex);
-    const auto found = m_profileSet->services.find(service);
-    if (found == m_profileSet->services.end()) {
-        return false;
-    }
-    return std::ranges::any_of(found->second, [&](const BTLECharacteristic& c) {
-        return c.type == characteristic && (c.properties & kPropertyWriteAck) != 0;
-    });
+    return m_link.characteristicWriteAck(service, characteristic);
 }
 
 std::vector<std::string> Device::services() const
 {
-    std::lock_guard guard(m_servicesMutex);
-    std::vector<std::string> list;
-    for (const auto& [type, characteristics] : m_profileSet->services) {
-        list.push_back(BTLEServices::gattServiceUUID(type));
-    }
-    return list;
+    return m_link.services();
 }
 
 void Device::clearServices()
 {
-    std::shared_ptr<BtleProfileSet> previous;
-    {
-        std::lock_guard guard(m_servicesMutex);
-        previous = std::exchange(m_profileSet, std::make_shared<BtleProfileSet>());
-    }
-    // The old profiles go when the last message being handled by them returns.
+    m_link.clearServices();
 }
 
 void Device::getAllServices()
@@ -402,18 +287,7 @@ void Device::subscribeBtleNotifications()
         if (!native) {
             return;
         }
-        std::vector<std::tuple<std::string, std::string, std::uint8_t>> targets;
-        {
-            std::lock_guard services(m_servicesMutex);
-            for (const auto& [service, list] : m_profileSet->services) {
-                for (const auto& characteristic : list) {
-                    targets.emplace_back(BTLEServices::gattServiceUUID(service),
-                                         BTLEServices::gattCharacteristicUUID(characteristic.type),
-                                         characteristic.properties);
-                }
-            }
-        }
-        for (const auto& [service, characteristic, properties] : targets) {
+        for (const auto& [service, characteristic, properties] : m_link.characteristics()) {
             if (m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
                 break;
             }
@@ -438,13 +312,6 @@ void Device::subscribeBtleNotifications()
     }
 }
 
-IBTLEProfile* Device::findProfile(const BtleProfileSet& set, BTLEServiceUUID service,
-                                  BTLECharacteristicUUID characteristic) const
-{
-    const auto found = set.profiles.find(DevProfileFactory::getBTLEProfileId(service, characteristic));
-    return found == set.profiles.end() ? nullptr : found->second.get();
-}
-
 void Device::incomingMsg(const BTLEMsg& msg)
 {
     ++m_referenceCounter;
@@ -452,13 +319,8 @@ void Device::incomingMsg(const BTLEMsg& msg)
         m_lastMsgFromAnt.store(false);
         // Holding the set keeps its profiles alive while one of them handles the message, even if a
         // reconnection starts a new set meanwhile.
-        const auto set = currentSet();
-        IBTLEProfile* profile = nullptr;
-        {
-            std::lock_guard guard(m_servicesMutex);
-            profile = findProfile(*set, msg.serviceType(), msg.characteristicType());
-        }
-        if (profile != nullptr) {
+        const auto set = m_link.currentSet();
+        if (auto* profile = m_link.findProfile(*set, msg.serviceType(), msg.characteristicType())) {
             profile->incomingBtleMsg(msg);
         } else {
             logDebug("No profile for Bluetooth msg {}: {}", BTLEServices::gattServiceName(msg.serviceType()),
@@ -469,12 +331,9 @@ void Device::incomingMsg(const BTLEMsg& msg)
             setSensorValue(SENSOR_SIGNAL_STRENGTH, static_cast<float>(rssi));
         }
         ++m_btleMsgCount;
-        {
-            std::lock_guard guard(m_mutex);
-            m_lastMsgTime = m_helper.clock()->now();
-        }
+        m_lastMsgTime.store(m_helper.clock()->now());
         if (m_active.load() && m_btleState.load() == BTLE_STATUS_DISCONNECTED) {
-            activateBtle();
+            post(Input::of(InputKind::LinkWanted));
         }
         if (!m_present.exchange(true)) {
             m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCOVERED);
@@ -490,28 +349,20 @@ void Device::incomingAdvertisingData(const std::vector<std::uint8_t>& data)
     }
     const BTLEMsg msg(SERVICE_KEISER_VIRTUAL, CHAR_KEISER_VIRTUAL, data.data(), static_cast<int>(data.size()), false);
     logDebug("Incoming Keiser msg: {}", msg.toString());
-    auto set = currentSet();
-    IBTLEProfile* profile = nullptr;
-    {
-        std::lock_guard guard(m_servicesMutex);
-        profile = findProfile(*set, SERVICE_KEISER_VIRTUAL, CHAR_KEISER_VIRTUAL);
-    }
+    auto set = m_link.currentSet();
+    IBTLEProfile* profile = m_link.findProfile(*set, SERVICE_KEISER_VIRTUAL, CHAR_KEISER_VIRTUAL);
     if (profile == nullptr) {
         addServiceCharacteristic(BTLEServices::gattServiceUUID(SERVICE_KEISER_VIRTUAL),
                                  BTLEServices::gattCharacteristicUUID(CHAR_KEISER_VIRTUAL), 0);
-        set = currentSet();
-        std::lock_guard guard(m_servicesMutex);
-        profile = findProfile(*set, SERVICE_KEISER_VIRTUAL, CHAR_KEISER_VIRTUAL);
+        set = m_link.currentSet();
+        profile = m_link.findProfile(*set, SERVICE_KEISER_VIRTUAL, CHAR_KEISER_VIRTUAL);
     }
     if (profile != nullptr) {
         profile->incomingBtleMsg(msg);
     }
     ++m_btleMsgCount;
     m_advertising.store(true);
-    {
-        std::lock_guard guard(m_mutex);
-        m_lastMsgTime = m_helper.clock()->now();
-    }
+    m_lastMsgTime.store(m_helper.clock()->now());
     if (!m_present.exchange(true)) {
         m_helper.notifyDeviceEvent(*this, DEVICE_EVENT_DISCOVERED);
     }
@@ -524,10 +375,7 @@ void Device::sendANTMsg(ANTMsg& msg)
     if (!hasProtocol(PROTOCOL_ANT)) {
         return;
     }
-    const int type = [this] {
-        std::lock_guard guard(m_profilesMutex);
-        return m_trainerProfileType;
-    }();
+    const int type = m_ant.trainerType();
     const auto ant = m_helper.antStack();
     if (getAntStatus(type) == ANT_STATUS_CONNECTED && ant != nullptr) {
         ant->sendMsg(m_id, type, msg);
@@ -538,31 +386,31 @@ void Device::sendANTMsg(ANTMsg& msg)
 
 void Device::sendBTLEMsg(const BTLEMsg& msg)
 {
-    m_txQueue.enqueue(msg);
+    m_link.writes().enqueue(msg);
     checkBtleTx();
 }
 
 void Device::scheduleTxCheck()
 {
-    if (m_txCheckScheduled.exchange(true)) {
+    if (!m_link.claimTxCheck()) {
         return;
     }
     schedule(BtleWriteQueue::kPacing, [this] {
-        m_txCheckScheduled.store(false);
+        m_link.releaseTxCheck();
         checkBtleTx();
     });
 }
 
 void Device::checkBtleTx()
 {
-    auto turn = m_txQueue.next(m_helper.clock()->now());
+    auto turn = m_link.writes().next(m_helper.clock()->now());
     if (turn.pending) {
         scheduleTxCheck();
     }
     if (turn.message && !sendBTLEMsgAsync(std::move(*turn.message))) {
         // Nothing is in flight: the next write need not wait for an answer that never comes.
-        m_txQueue.writeFinished();
-        if (!m_txQueue.empty()) {
+        m_link.writes().writeFinished();
+        if (!m_link.writes().empty()) {
             scheduleTxCheck();
         }
     }
@@ -572,33 +420,27 @@ bool Device::sendBTLEMsgAsync(BTLEMsg msg)
 {
     if (!hasProtocol(PROTOCOL_BTLE) || m_btleState.load() <= BTLE_STATUS_CONNECTED) {
         logDebug("Device {:04x} not connected, BTLE msg dropped: {}", m_id, msg.toString());
-        ++m_failedWrites;
+        m_link.countFailedWrite();
         return false;
     }
-    {
-        std::lock_guard guard(m_servicesMutex);
-        const auto& services = m_profileSet->services;
-        const auto service = services.find(msg.serviceType());
-        if (service == services.end()) {
-            logWarning("Device {:04x} failed to send BTLE msg, unknown service {}", m_id,
-                       BTLEServices::gattServiceName(msg.serviceType()));
-            ++m_failedWrites;
-            return false;
-        }
-        if (!std::ranges::any_of(service->second,
-                                 [&](const BTLECharacteristic& c) { return c.type == msg.characteristicType(); })) {
-            logWarning("Device {:04x} failed to send BTLE msg, unknown charateristic {}", m_id,
-                       BTLEServices::gattCharacteristicName(msg.characteristicType()));
-            ++m_failedWrites;
-            return false;
-        }
+    if (!m_link.hasService(msg.serviceType())) {
+        logWarning("Device {:04x} failed to send BTLE msg, unknown service {}", m_id,
+                   BTLEServices::gattServiceName(msg.serviceType()));
+        m_link.countFailedWrite();
+        return false;
+    }
+    if (!m_link.hasCharacteristic(msg.serviceType(), msg.characteristicType())) {
+        logWarning("Device {:04x} failed to send BTLE msg, unknown charateristic {}", m_id,
+                   BTLEServices::gattCharacteristicName(msg.characteristicType()));
+        m_link.countFailedWrite();
+        return false;
     }
     logDebug("Device {:04x} sending BTLE msg {}", m_id, msg.toString());
     msg.requiresResponse(characteristicWriteAck(msg.serviceType(), msg.characteristicType()));
     const auto native = nativeDevice();
     if (!native || !native->sendMsg(msg)) {
         logWarning("Device {:04x} BTLE write failed: {}", m_id, msg.toString());
-        ++m_failedWrites;
+        m_link.countFailedWrite();
         return false;
     }
     return true;

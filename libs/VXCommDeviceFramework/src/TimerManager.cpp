@@ -45,6 +45,9 @@ TimerId TimerManager::addTimer(Clock::time_point deadline, Action action)
     {
         std::lock_guard guard(m_mutex);
         id = TimerId{deadline, m_nextSequence++};
+        if (m_stop) {
+            return id; // never to run: `action` goes with this call, after the lock
+        }
         m_timers.emplace(id, std::move(action));
     }
     m_wakeup.notify_all();

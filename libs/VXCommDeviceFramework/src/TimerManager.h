@@ -43,8 +43,8 @@ public:
     /// Cancels a pending timer; an id that already fired or never existed is ignored.
     void deleteTimer(TimerId id);
     void deleteAllTimers();
-    /// Ends the loop and joins its thread (pending timers never run); later adds are kept but never
-    /// run. Lets an owner stop every action before it destroys what the actions touch.
+    /// Ends the loop and joins its thread (pending timers never run); later adds are let go at once,
+    /// never run. Lets an owner stop every action before it destroys what the actions touch.
     void shutdown();
     /// For a virtual clock: returns once every action due at the clock's current time has run (a
     /// probe for "now" runs after every earlier or equal deadline). True at once after shutdown;
