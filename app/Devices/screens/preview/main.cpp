@@ -24,6 +24,7 @@
 #include "ComponentsStringTable.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/DevicesScreenContainer.h"
+#include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "DevicesStringTable.h"
 #include "Dispatch/DispatchQueue.h"
