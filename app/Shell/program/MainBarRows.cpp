@@ -5,9 +5,10 @@
 
 #include "CatalogueScreenModel.h"
 #include "Containers/CatalogueContainer.h"
-#include "Destinations.h"
+#include "Containers/DevicesScreenContainer.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
+#include "ListDevicesScreenModel.h"
 
 // The rows' QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
@@ -33,7 +34,7 @@ std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
 /// The devices screen as a sidebar row.
 std::unique_ptr<QObject> makeDevices(const MainBarRowContext& context)
 {
-    return makeListDevicesScreen(context.container, false, false);
+    return VexloContainers::DevicesScreenContainer::getListDevicesScreen(context.container, false, false);
 }
 
 } // namespace

@@ -23,13 +23,14 @@
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
 #include "LinksMenuModel.h"
-#include "LoadAppContentViewModel.h"
+#include "LoadAppContentScreenModel.h"
 #include "MainBarRows.h"
 #include "MainScreenModel.h"
-#include "NormalAppViewModel.h"
+#include "NormalAppScreenModel.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "Shell/IncomingLinkRouter.h"
+#include "Shell/LoadAppContentViewModel.h"
 #include "ShellStringTable.h"
 #include "SystemNetworkPath.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
@@ -113,11 +114,11 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     auto path = std::make_unique<VexloDomain::CombinedNetworkPath>(std::move(sources));
     m_mainScreenModel = std::make_unique<MainScreenModel>(
         *m_appContext, std::make_shared<VexloDomain::Monitor>(std::move(path), main), main);
-    m_loadAppContentViewModel = std::make_unique<LoadAppContentViewModel>(
-        *m_appContext, AppStateAction::shared(), main,
+    m_loadAppContentScreenModel = std::make_unique<LoadAppContentScreenModel>(
+        std::make_shared<LoadAppContentViewModel>(*m_appContext, AppStateAction::shared(), main), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppViewModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost(),
-                                                        destinationFactories());
+            return std::make_unique<NormalAppScreenModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost(),
+                                                          destinationFactories());
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
@@ -146,7 +147,7 @@ bool VexloDezedozApp::load()
     }
     m_engine->setInitialProperties({
         {QStringLiteral("mainModel"), QVariant::fromValue(m_mainScreenModel.get())},
-        {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentViewModel.get())},
+        {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentScreenModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
     });

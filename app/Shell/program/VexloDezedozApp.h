@@ -26,9 +26,8 @@ class Client;
 namespace VexloShell {
 
 class LinksMenuModel;
-class LoadAppContentViewModel;
+class LoadAppContentScreenModel;
 class MainScreenModel;
-class NormalAppViewModel;
 class ServiceProbePath;
 
 /// The program's object graph: the HTTP client, the device manager over the device library, the
@@ -58,7 +57,7 @@ private:
     std::unique_ptr<VexloContainers::AppContext> m_appContext;
     VexloContainers::Deeplinker m_deeplinker;
     std::unique_ptr<MainScreenModel> m_mainScreenModel;
-    std::unique_ptr<LoadAppContentViewModel> m_loadAppContentViewModel;
+    std::unique_ptr<LoadAppContentScreenModel> m_loadAppContentScreenModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
     std::unique_ptr<LinksMenuModel> m_linksModel;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

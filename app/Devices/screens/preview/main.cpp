@@ -1,6 +1,6 @@
 // devices-preview: the devices screen over the real device library and its simulated Bluetooth
 // radio (a heart-rate strap, a speed/cadence sensor, a power meter and the trainers), on a store
-// in memory, in a window of its own, until the program's shell hosts the screen.
+// in memory, in a window of its own, made by the program's devices container.
 // `--crowd` adds 50 sensors with unruly names (control characters, 200 characters).
 // `--screenshots DIR` saves: scanning, the trainer and the strap connecting and connected, the
 // trainer's link dropped and reconnected, the forget list, a crowd of 50 devices, and quits.
@@ -22,6 +22,8 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "ComponentsStringTable.h"
+#include "Containers/DeviceContainer.h"
+#include "Containers/DevicesScreenContainer.h"
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "DevicesStringTable.h"
@@ -129,16 +131,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the store did not open\n");
         return 1;
     }
-    auto viewModel = VexloDevices::DeviceManagerViewModel::create({.deviceManager = manager,
-                                                                   .analyticsService = nullptr,
-                                                                   .context = store.newBackgroundContext(),
-                                                                   .main = nullptr,
-                                                                   .defaults = nullptr});
-    auto semaphore = VexloDevices::SemaphoreService::create(viewModel);
+    // The session's device container and readiness light, as the program's rider container makes
+    // them, and the screen as the program's sheet shows it.
+    const VexloContainers::DeviceContainer devices(manager, nullptr, store.newBackgroundContext());
+    auto semaphore = VexloDevices::SemaphoreService::create(devices.deviceManagerViewModel());
     manager->setBle(true);
 
-    auto model = std::make_unique<VexloDevices::ListDevicesScreenModel>(
-        VexloDevices::ListDevicesScreenModel::Dependencies{viewModel, semaphore, nullptr, true, true}, mainLoop);
+    auto model =
+        VexloContainers::DevicesScreenContainer::getListDevicesScreen(devices, semaphore, true, true, mainLoop);
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));

@@ -13,7 +13,7 @@ Rectangle {
     // A sidebar row's title: its destination's own key in the shell's string table.
     function rowTitleKey(name) { return "sidebar_" + name }
 
-    required property NormalAppViewModel model
+    required property NormalAppScreenModel model
 
     objectName: "dezedozView"
     color: Theme.secondaryVexlo

@@ -6,7 +6,7 @@ import VexloShell
 Item {
     id: root
 
-    required property LoadAppContentViewModel model
+    required property LoadAppContentScreenModel model
     /// The sign-in screens (an AuthView over the program's sign-in model).
     property Component signInView
     /// The signed-in shell; made when the gate lets the rider in.
@@ -17,8 +17,8 @@ Item {
     Loader {
         id: content
         anchors.fill: parent
-        sourceComponent: root.model.content === LoadAppContentViewModel.Shell ? root.shellView
-                       : root.model.content === LoadAppContentViewModel.SignIn ? root.signInView
+        sourceComponent: root.model.content === LoadAppContentScreenModel.Shell ? root.shellView
+                       : root.model.content === LoadAppContentScreenModel.SignIn ? root.signInView
                        : launch
         opacity: status === Loader.Ready ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }

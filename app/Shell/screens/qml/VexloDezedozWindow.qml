@@ -11,7 +11,7 @@ Window {
     id: window
 
     required property MainScreenModel mainModel
-    required property LoadAppContentViewModel gateModel
+    required property LoadAppContentScreenModel gateModel
     required property AuthScreenModel signInModel
     required property LinksMenuModel linksModel
 

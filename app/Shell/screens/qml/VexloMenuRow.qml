@@ -11,7 +11,7 @@ Rectangle {
     id: root
 
     /// The signed-in shell's model; null before the rider is in.
-    property NormalAppViewModel shell: null
+    property NormalAppScreenModel shell: null
     required property LinksMenuModel links
 
     objectName: "menuRow"

@@ -16,7 +16,7 @@
 #include "Domain/DownloadPhoto.h"
 #include "InGameScreenModel.h"
 #include "LoadPlayerModel.h"
-#include "NormalAppViewModel.h"
+#include "NormalAppScreenModel.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -32,7 +32,7 @@ namespace VexloShell {
 namespace {
 
 using namespace std::chrono_literals;
-using AppStates = NormalAppViewModel::AppStates;
+using AppStates = NormalAppScreenModel::AppState;
 using VexloWorkoutScreen::LoadPlayerModel;
 
 /// Leaving the workout clears the class to play, as the program's hand-back does.
@@ -88,8 +88,8 @@ protected:
                             workout = VexloContainers::InGameContainerFactory::inGameContainer(container);
                             return made;
                         }};
-        shell = std::make_unique<NormalAppViewModel>(app, deeplinker, fixture.scheduler, std::vector<MainBarRow>{},
-                                                     std::move(host));
+        shell = std::make_unique<NormalAppScreenModel>(app, deeplinker, fixture.scheduler, std::vector<MainBarRow>{},
+                                                       std::move(host));
         fixture.run();
     }
     ~WorkoutHandOffTest() override
@@ -129,19 +129,19 @@ protected:
     VexloWorkout::InGamePlatform inGamePlatform() { return {&fixture.scheduler, platform, {}, inhibitor}; }
     std::shared_ptr<ClearingHandBack> handBack;
     VexloContainers::Deeplinker deeplinker;
-    std::unique_ptr<NormalAppViewModel> shell;
+    std::unique_ptr<NormalAppScreenModel> shell;
     std::shared_ptr<VexloWorkout::InGameContainer> workout;
     int built = 0;
 };
 
 TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBarWithTheWorkoutStopped)
 {
-    shell->finishStartApp(app->user());
-    ASSERT_EQ(shell->appState(), AppStates::loadApp);
+    shell->viewModel().finishStartApp(app->user());
+    ASSERT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(built, 0) << "no class is chosen at the start";
 
     fixture.context->itemSelectedToplay = classWith(2, 21);
-    ASSERT_EQ(shell->appState(), AppStates::inGame) << "the choice replaces the main bar in the same turn";
+    ASSERT_EQ(shell->appState(), AppStates::InGame) << "the choice replaces the main bar in the same turn";
     EXPECT_FALSE(shell->showsMainBar());
     ASSERT_NE(loadPlayer(), nullptr);
     EXPECT_EQ(loadPlayer()->title(), "Endurance Ride");
@@ -177,7 +177,7 @@ TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBa
     advance(2s);
     EXPECT_EQ(handBack->closes, 1);
     EXPECT_EQ(handBack->summaries, 1) << "the saved ride's summary follows the close";
-    EXPECT_EQ(shell->appState(), AppStates::loadApp) << "the end returns to the main bar";
+    EXPECT_EQ(shell->appState(), AppStates::LoadApp) << "the end returns to the main bar";
     EXPECT_TRUE(shell->showsMainBar());
     EXPECT_EQ(shell->workoutScreen(), nullptr);
     EXPECT_EQ(app->inGameContainer(), nullptr) << "the running workout is released";
@@ -189,7 +189,7 @@ TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBa
 
 TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsTheWorkout)
 {
-    shell->finishStartApp(app->user());
+    shell->viewModel().finishStartApp(app->user());
     fixture.context->itemSelectedToplay = classWith(1, 23);
     ASSERT_NE(loadPlayer(), nullptr);
     loadPlayer()->loadingAppeared();
@@ -198,7 +198,7 @@ TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsThe
     EXPECT_EQ(loadPlayer()->screen(), nullptr);
 
     loadPlayer()->closeAction();
-    EXPECT_EQ(shell->appState(), AppStates::loadApp);
+    EXPECT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(app->inGameContainer(), nullptr);
     EXPECT_TRUE(workout->isStopped());
 }
@@ -207,23 +207,23 @@ TEST_F(WorkoutHandOffTest, AClassThatCannotBeRiddenOrAnEmptyChoiceLeavesTheShell
 {
     // Still starting up: an empty choice neither shows the main bar nor a workout.
     fixture.context->itemSelectedToplay = std::nullopt;
-    EXPECT_EQ(shell->appState(), AppStates::firstLoading);
+    EXPECT_EQ(shell->appState(), AppStates::FirstLoading);
 
     // A class without blocks: no workout is kept and the shell does not move.
-    shell->finishStartApp(app->user());
+    shell->viewModel().finishStartApp(app->user());
     fixture.context->itemSelectedToplay = classWith(0, 24);
-    EXPECT_EQ(shell->appState(), AppStates::loadApp);
+    EXPECT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(app->inGameContainer(), nullptr);
 }
 
 TEST_F(WorkoutHandOffTest, TheStartUpEndingDuringAWorkoutLeavesTheWorkoutOnScreen)
 {
     fixture.context->itemSelectedToplay = classWith(1, 25);
-    ASSERT_EQ(shell->appState(), AppStates::inGame);
-    shell->finishStartApp(app->user());
-    EXPECT_EQ(shell->appState(), AppStates::inGame);
+    ASSERT_EQ(shell->appState(), AppStates::InGame);
+    shell->viewModel().finishStartApp(app->user());
+    EXPECT_EQ(shell->appState(), AppStates::InGame);
     fixture.context->itemSelectedToplay = std::nullopt;
-    EXPECT_EQ(shell->appState(), AppStates::loadApp);
+    EXPECT_EQ(shell->appState(), AppStates::LoadApp);
 }
 
 TEST(LoadPlayerModelTest, ThePictureShowsWhileLoadingAndAWorkoutWithoutVideoRaisesTheAlert)

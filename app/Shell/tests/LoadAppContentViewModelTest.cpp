@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Containers/AppContainer.h"
-#include "LoadAppContentViewModel.h"
 #include "Reactive/Fail.h"
 #include "Reactive/PassthroughSubject.h"
 #include "Shell/AppState.h"
+#include "Shell/LoadAppContentViewModel.h"
 #include "support/ContextFixture.h"
 
 namespace VexloShell {
@@ -46,9 +46,9 @@ TEST(LoadAppContentViewModelTest, StartsFromWhatTheStoreAndKeychainHold)
         Content content;
     };
     const Case cases[] = {
-        {"signed-in rider", true, true, AppState::profileFilled, AppState::profileFilled, Content::Shell},
-        {"no rider", false, false, AppState::loading, AppState::notLogged, Content::SignIn},
-        {"tokens without a rider", false, true, AppState::loading, AppState::notLogged, Content::SignIn},
+        {"signed-in rider", true, true, AppState::profileFilled, AppState::profileFilled, Content::shell},
+        {"no rider", false, false, AppState::loading, AppState::notLogged, Content::signIn},
+        {"tokens without a rider", false, true, AppState::loading, AppState::notLogged, Content::signIn},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,12 +63,12 @@ TEST(LoadAppContentViewModelTest, StartsFromWhatTheStoreAndKeychainHold)
         gate.show();
         EXPECT_EQ(gate.appState.state.get(), c.afterStart);
         // The shell never replaces a launch animation that is still running.
-        EXPECT_NE(gate.model->content(), Content::Shell);
+        EXPECT_NE(gate.model->content.get(), Content::shell);
         gate.model->launchFinished();
         gate.advance(LoadAppContentViewModel::launchFallback);
         EXPECT_EQ(gate.appState.state.get(), c.afterFallback);
-        EXPECT_EQ(gate.model->content(), c.content);
-        if (c.content == Content::SignIn) {
+        EXPECT_EQ(gate.model->content.get(), c.content);
+        if (c.content == Content::signIn) {
             // The fallback's reset clears the keychain.
             EXPECT_FALSE(gate.fixture.context->accessToken().has_value());
             EXPECT_EQ(gate.fixture.context->appContainer.get(), nullptr);
@@ -125,7 +125,7 @@ TEST(LoadAppContentViewModelTest, LateProfileAfterTheFallbackStillFillsTheProfil
     EXPECT_EQ(gate.appState.state.get(), AppState::gettingProfile);
     gate.advance(LoadAppContentViewModel::launchFallback);
     EXPECT_EQ(gate.appState.state.get(), AppState::notLogged);
-    EXPECT_EQ(gate.model->content(), Content::SignIn);
+    EXPECT_EQ(gate.model->content.get(), Content::signIn);
     slow.send(Reactive::Void{});
     gate.fixture.run();
     EXPECT_EQ(gate.appState.state.get(), AppState::profileFilled);
@@ -144,6 +144,27 @@ TEST(LoadAppContentViewModelTest, ADuplicateStateIsHandledOnce)
     gate.appState.changeState(AppState::notLogged);
     gate.fixture.run();
     EXPECT_TRUE(gate.fixture.context->accessToken().has_value());
+}
+
+TEST(LoadAppContentViewModelTest, TheShellWaitsForAFullLaunchAnimation)
+{
+    Gate gate;
+    (void)gate.fixture.rider("rider@vexlo.test");
+    gate.fixture.signIn();
+    gate.make();
+    gate.show();
+    ASSERT_EQ(gate.appState.state.get(), AppState::profileFilled);
+    EXPECT_EQ(gate.model->content.get(), Content::launch) << "the animation is still running";
+    EXPECT_EQ(gate.model->shownContainer(), nullptr);
+    gate.model->launchFinished();
+    EXPECT_EQ(gate.model->content.get(), Content::shell);
+    EXPECT_EQ(gate.model->shownContainer(), gate.fixture.context->appContainer.get());
+    // A new showing of the animation takes the shell back until it has run again.
+    gate.model->launchShown();
+    EXPECT_FALSE(gate.model->isLaunchFinished.get());
+    EXPECT_EQ(gate.model->content.get(), Content::launch);
+    gate.model->launchFinished();
+    EXPECT_EQ(gate.model->content.get(), Content::shell);
 }
 
 } // namespace

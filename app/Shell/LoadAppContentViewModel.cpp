@@ -1,6 +1,4 @@
-#include "LoadAppContentViewModel.h"
-
-#include <utility>
+#include "Shell/LoadAppContentViewModel.h"
 
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
@@ -29,17 +27,16 @@ std::shared_ptr<VexloContainer::User> loggedUser(const VexloContainers::AppConte
 } // namespace
 
 LoadAppContentViewModel::LoadAppContentViewModel(VexloContainers::AppContext& appContext, AppStateAction& appState,
-                                                 Dispatch::Scheduler& main, ShellFactory makeShell, QObject* parent)
-    : QObject(parent), m_appContext(appContext), m_appState(appState), m_main(main),
-      m_loginObserver(LoginAndLogoutObserver::create(nullptr, &main)), m_makeShell(std::move(makeShell)),
-      m_started(main), m_edge(main)
+                                                 Dispatch::Scheduler& main)
+    : m_appContext(appContext), m_appState(appState), m_main(main),
+      m_loginObserver(LoginAndLogoutObserver::create(nullptr, &main))
 {
-    // What the window shows follows the state, the rider's container and the launch animation;
-    // both publish before they store, so the decision is taken a turn later.
-    const auto announcement = [](const auto&) { return Reactive::Void{}; };
-    m_edge.refreshOn(
-        {m_appState.state.publisher().map(announcement), m_appContext.appContainer.publisher().map(announcement)},
-        [this] { refreshContent(); });
+    // The state and the rider's container publish before they store, so the content is worked
+    // out again a turn later.
+    m_contentSubscribers.insert(
+        m_appState.state.publisher().receiveOn(main).sink([this](const AppState&) { refreshContent(); }));
+    m_contentSubscribers.insert(m_appContext.appContainer.publisher().receiveOn(main).sink(
+        [this](const std::shared_ptr<VexloContainers::AppContainer>&) { refreshContent(); }));
 }
 
 LoadAppContentViewModel::~LoadAppContentViewModel()
@@ -55,7 +52,7 @@ void LoadAppContentViewModel::start()
 
 void LoadAppContentViewModel::stop()
 {
-    m_started.reset();
+    m_subscribers.removeAll();
 }
 
 void LoadAppContentViewModel::loadLoggedUser()
@@ -71,10 +68,11 @@ void LoadAppContentViewModel::loadLoggedUser()
 
 void LoadAppContentViewModel::subscribe()
 {
-    m_started.follow(m_appState.state.publisher().removeDuplicates(),
-                     [this](const AppState& state) { handleStateChange(state); });
+    m_subscribers.insert(m_appState.state.publisher().removeDuplicates().receiveOn(m_main).sink(
+        [this](const AppState& state) { handleStateChange(state); }));
     m_loginObserver->subscribe();
-    m_started.refreshOn(m_loginObserver->objectWillChange, [this] { refreshLoginState(); });
+    m_subscribers.insert(m_loginObserver->objectWillChange.receiveOn(m_main).sink(
+        [this](const Reactive::Void&) { refreshLoginState(); }));
 }
 
 bool LoadAppContentViewModel::hasBothTokens() const
@@ -145,28 +143,30 @@ void LoadAppContentViewModel::getProfile()
         return;
     }
     changeAppState(AppState::gettingProfile);
-    // The download stores the rider's record; the gate then reads the signed-in rider back.
+    // The download stores the rider's record; the gate then reads the signed-in rider back. The
+    // outcome arrives on a later turn, and not at all once the gate is gone.
     using End = Reactive::Completion<VexloContainers::StartUpError>;
-    m_getProfileSubscriber = profile->execute().sink(m_edge.callback<End>([this](const End& end) {
-        if (end.isFailure()) {
-            auto container = m_appContext.getUserUseCasesContainer();
-            if (auto logout = container ? container->getLogoutUseCase() : nullptr) {
-                logout->execute();
+    m_getProfileSubscriber = profile->execute().receiveOn(m_main).sink(
+        [this](const End& end) {
+            if (end.isFailure()) {
+                auto container = m_appContext.getUserUseCasesContainer();
+                if (auto logout = container ? container->getLogoutUseCase() : nullptr) {
+                    logout->execute();
+                }
+                LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
+                                          LogCentral::GenericLogIdentifier);
+            } else {
+                LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
+                                          LogCentral::GenericLogIdentifier);
             }
-            LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
-                                      LogCentral::GenericLogIdentifier);
-        } else {
-            LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
-                                      LogCentral::GenericLogIdentifier);
-        }
-    }),
-                                                     m_edge.callback<Reactive::Void>([this](const Reactive::Void&) {
-                                                         auto found = loggedUser(m_appContext);
-                                                         changeAppState(AppState::profileFilled);
-                                                         if (found) {
-                                                             user = found;
-                                                         }
-                                                     }));
+        },
+        [this](const Reactive::Void&) {
+            auto found = loggedUser(m_appContext);
+            changeAppState(AppState::profileFilled);
+            if (found) {
+                user = found;
+            }
+        });
 }
 
 void LoadAppContentViewModel::changeAppState(AppState state)
@@ -176,9 +176,9 @@ void LoadAppContentViewModel::changeAppState(AppState state)
 
 void LoadAppContentViewModel::launchShown()
 {
-    if (m_isLaunchFinished) {
-        m_isLaunchFinished = false;
-        m_edge.later([this] { refreshContent(); });
+    if (isLaunchFinished.get()) {
+        isLaunchFinished = false;
+        refreshContent();
     }
     // Never cancelled: a fallback of an earlier showing still runs.
     m_main.schedule(launchFallback, [&state = m_appState] {
@@ -190,35 +190,30 @@ void LoadAppContentViewModel::launchShown()
 
 void LoadAppContentViewModel::launchFinished()
 {
-    if (!m_isLaunchFinished) {
-        m_isLaunchFinished = true;
-        m_edge.later([this] { refreshContent(); });
+    if (!isLaunchFinished.get()) {
+        isLaunchFinished = true;
+        refreshContent();
     }
+}
+
+std::shared_ptr<VexloContainers::AppContainer> LoadAppContentViewModel::shownContainer() const
+{
+    return content.get() == Content::shell ? m_appContext.appContainer.get() : nullptr;
 }
 
 void LoadAppContentViewModel::refreshContent()
 {
     const auto state = m_appState.state.get();
     const auto& container = m_appContext.appContainer.get();
-    Content next = Content::Launch;
-    if (state == AppState::profileFilled && container && m_isLaunchFinished && container->user() &&
+    Content next = Content::launch;
+    if (state == AppState::profileFilled && container && isLaunchFinished.get() && container->user() &&
         container->user()->logged()) {
-        next = Content::Shell;
+        next = Content::shell;
     } else if (state == AppState::notLogged) {
-        next = Content::SignIn;
+        next = Content::signIn;
     }
-    if (next == m_content) {
-        return;
-    }
-    m_content = next;
-    // The shell's model lives while the shell is shown; it goes with the rider's container.
-    auto previous = std::move(m_shell);
-    if (next == Content::Shell && m_makeShell) {
-        m_shell = m_makeShell(container);
-    }
-    emit contentChanged();
-    if (previous) {
-        previous.release()->deleteLater();
+    if (next != content.get()) {
+        content = next;
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloDevices {
+class ListDevicesScreenModel;
+class SemaphoreService;
+} // namespace VexloDevices
+
+namespace VexloContainers {
+
+class AppContainer;
+class DeviceContainer;
+
+/// The devices screen, assembled: its screen model over the session's one device view model,
+/// with the readiness light. The program's sidebar row and sheet and the devices preview all
+/// place what it makes; none builds the screen model itself.
+/// Thread contract: the main thread; the containers outlive the screens made from them.
+class DevicesScreenContainer {
+public:
+    /// The signed-in rider's devices screen over the application container's device container
+    /// and readiness service: a sidebar row (false, false) or a sheet with its Close button
+    /// (true, true). None once the container has been reset.
+    [[nodiscard]] static std::unique_ptr<VexloDevices::ListDevicesScreenModel>
+    getListDevicesScreen(AppContainer& appContainer, bool isModal, bool showClose);
+
+    /// The devices screen over a device container, with the readiness light of `semaphore` (none:
+    /// no light); its changes reach it on `main`.
+    [[nodiscard]] static std::unique_ptr<VexloDevices::ListDevicesScreenModel>
+    getListDevicesScreen(const DeviceContainer& devices, std::shared_ptr<VexloDevices::SemaphoreService> semaphore,
+                         bool isModal, bool showClose, Dispatch::Scheduler& main);
+};
+
+} // namespace VexloContainers

@@ -1,0 +1,78 @@
+#include "LoadAppContentScreenModel.h"
+
+#include <utility>
+
+namespace VexloShell {
+
+namespace {
+
+LoadAppContentScreenModel::Content contentOf(LoadAppContentViewModel::Content content)
+{
+    switch (content) {
+    case LoadAppContentViewModel::Content::signIn:
+        return LoadAppContentScreenModel::SignIn;
+    case LoadAppContentViewModel::Content::shell:
+        return LoadAppContentScreenModel::Shell;
+    case LoadAppContentViewModel::Content::launch:
+        break;
+    }
+    return LoadAppContentScreenModel::Launch;
+}
+
+} // namespace
+
+LoadAppContentScreenModel::LoadAppContentScreenModel(std::shared_ptr<LoadAppContentViewModel> viewModel,
+                                                     Dispatch::Scheduler& main, ShellFactory makeShell, QObject* parent)
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_makeShell(std::move(makeShell)), m_edge(main)
+{
+    m_edge.bind(m_viewModel->isLaunchFinished, m_isLaunchFinished, this,
+                &LoadAppContentScreenModel::isLaunchFinishedChanged);
+    show(m_viewModel->content.get());
+    m_edge.follow(m_viewModel->content.publisher(),
+                  [this](const LoadAppContentViewModel::Content&) { show(m_viewModel->content.get()); });
+}
+
+LoadAppContentScreenModel::~LoadAppContentScreenModel() = default;
+
+void LoadAppContentScreenModel::start()
+{
+    m_viewModel->start();
+}
+
+void LoadAppContentScreenModel::stop()
+{
+    m_viewModel->stop();
+}
+
+void LoadAppContentScreenModel::launchShown()
+{
+    m_viewModel->launchShown();
+}
+
+void LoadAppContentScreenModel::launchFinished()
+{
+    m_viewModel->launchFinished();
+}
+
+void LoadAppContentScreenModel::show(LoadAppContentViewModel::Content content)
+{
+    const auto next = contentOf(content);
+    if (next == m_content) {
+        return;
+    }
+    m_content = next;
+    // The shell's model lives while the shell is shown; it goes with the rider's container.
+    auto previous = std::move(m_shell);
+    if (next == Shell && m_makeShell) {
+        if (auto container = m_viewModel->shownContainer()) {
+            m_shell = m_makeShell(container);
+        }
+    }
+    emit contentChanged();
+    // The view still reads the shell going out in this turn.
+    if (previous) {
+        previous.release()->deleteLater();
+    }
+}
+
+} // namespace VexloShell

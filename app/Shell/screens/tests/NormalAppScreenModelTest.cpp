@@ -1,0 +1,172 @@
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Containers/AppContainer.h"
+#include "Containers/Deeplinker.h"
+#include "NormalAppScreenModel.h"
+#include "support/ContextFixture.h"
+
+namespace VexloShell {
+namespace {
+
+using VexloContainers::Host;
+using VexloContainers::testing::ContextFixture;
+using Tabs = NormalAppViewModel::Tabs;
+
+struct Shell {
+    ContextFixture fixture;
+    VexloContainers::Deeplinker deeplinker;
+    std::unique_ptr<NormalAppScreenModel> model;
+
+    explicit Shell(std::vector<MainBarRow> rows = {}, AppCoordinator::Factories destinations = {})
+    {
+        fixture.signIn();
+        auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("rider@vexlo.test"));
+        model = std::make_unique<NormalAppScreenModel>(container, deeplinker, fixture.scheduler, std::move(rows),
+                                                       InGameHost{}, std::move(destinations));
+    }
+};
+
+/// A destination whose factory counts the screens it makes.
+AppCoordinator::Factories countingDevices(int& built)
+{
+    return {{VexloScreens(VexloScreens::ListDevices{}).id(),
+             {QUrl("qrc:/Devices/ListDevices.qml"), [&built](VexloContainers::AppContainer&, const VexloScreens&) {
+                  ++built;
+                  return std::make_unique<QObject>();
+              }}}};
+}
+
+TEST(NormalAppScreenModelTest, TheStateAndTheSidebarReachTheirProperties)
+{
+    Shell shell;
+    auto& model = *shell.model;
+    EXPECT_EQ(model.appState(), NormalAppScreenModel::FirstLoading);
+    EXPECT_FALSE(model.showsMainBar());
+    int changes = 0;
+    QObject::connect(&model, &NormalAppScreenModel::appStateChanged, [&changes] { ++changes; });
+    model.viewModel().finishStartApp(nullptr);
+    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp) << "the state is shown in its own turn";
+    EXPECT_TRUE(model.showsMainBar());
+    EXPECT_FALSE(model.showsWorkout());
+    EXPECT_EQ(changes, 1);
+
+    model.toggleSidebar();
+    shell.fixture.run();
+    EXPECT_FALSE(model.sidebarVisible());
+}
+
+TEST(NormalAppScreenModelTest, TheStartUpsQuestionnaireOpensInTheSheet)
+{
+    Shell shell;
+    shell.model->startApp();
+    shell.fixture.run();
+    // The fixture's rider has no FTP. The questionnaire's screen is not built here: its sheet
+    // holds only the Close button.
+    auto* sheet = shell.model->sheetPresenter();
+    EXPECT_TRUE(sheet->isOpen());
+    EXPECT_EQ(sheet->item(), VexloScreens(VexloScreens::Parq{}));
+    EXPECT_EQ(sheet->screen(), nullptr);
+    EXPECT_EQ(shell.model->appState(), NormalAppScreenModel::FirstLoading);
+    // Closing the sheet empties the shell's sheet.
+    sheet->dismiss();
+    EXPECT_FALSE(shell.model->viewModel().sheet.get().has_value());
+}
+
+TEST(NormalAppScreenModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePickHoweverItCloses)
+{
+    int built = 0;
+    Shell shell({}, countingDevices(built));
+    auto& sheet = *shell.model->sheetPresenter();
+    int changes = 0;
+    QObject::connect(&sheet, &FullScreenPresenter::itemChanged, [&changes] { ++changes; });
+    EXPECT_FALSE(sheet.isOpen());
+
+    // A screen's own request (the class detail's device list) is the shell's sheet too.
+    sheet.present(VexloScreens::ListDevices{});
+    EXPECT_TRUE(sheet.isOpen());
+    EXPECT_EQ(sheet.view(), QUrl("qrc:/Devices/ListDevices.qml"));
+    EXPECT_NE(sheet.screen(), nullptr);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(shell.model->viewModel().sheet.get(), VexloScreens(VexloScreens::ListDevices{}));
+    shell.fixture.run();
+    EXPECT_EQ(built, 1) << "the view model's echo does not present it again";
+
+    // The content went away (the screen closed itself, Escape, the Close button): the pick is
+    // emptied; the second report of the same close changes nothing.
+    sheet.dismiss();
+    sheet.dismiss();
+    shell.fixture.run();
+    EXPECT_FALSE(sheet.isOpen());
+    EXPECT_FALSE(sheet.item().has_value());
+    EXPECT_EQ(sheet.screen(), nullptr);
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(shell.model->viewModel().sheet.get().has_value());
+
+    // The view model's sheet: a destination without a screen here is the Close-only sheet.
+    shell.model->viewModel().sheet = VexloScreens(VexloScreens::Filters{});
+    shell.fixture.run();
+    EXPECT_TRUE(sheet.isOpen());
+    EXPECT_EQ(sheet.screen(), nullptr);
+    EXPECT_TRUE(sheet.view().isEmpty());
+    EXPECT_EQ(built, 1);
+}
+
+TEST(NormalAppScreenModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
+{
+    int built = 0;
+    std::function<void(const VexloContainers::Deeplinker::Deeplink&)> open;
+    const QUrl catalogueView(QStringLiteral("qrc:/Catalogue/CatalogueView.qml"));
+    Shell shell({
+        {QStringLiteral("listofclass"), catalogueView,
+         [&](const MainBarRowContext& context) {
+             ++built;
+             open = context.open;
+             return std::make_unique<QObject>();
+         }},
+        {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/Devices/DevicesView.qml")), {}},
+    });
+    auto& model = *shell.model;
+    const auto select = [&](const char* row) {
+        model.select(QString::fromLatin1(row));
+        shell.fixture.run();
+    };
+    EXPECT_EQ(model.rows(), (QStringList{QStringLiteral("listofclass"), QStringLiteral("devices")}));
+    // Without a dashboard row the first row is the one selected, also after a reset.
+    EXPECT_EQ(model.currentTabName(), QStringLiteral("listofclass"));
+    EXPECT_EQ(model.currentView(), catalogueView);
+    EXPECT_EQ(built, 0) << "a screen is built when its row is first shown";
+    QObject* screen = model.currentScreen();
+    ASSERT_NE(screen, nullptr);
+    select("devices");
+    EXPECT_EQ(model.currentTabName(), QStringLiteral("devices"));
+    EXPECT_EQ(model.currentScreen(), nullptr) << "a row without a factory shows an empty page";
+    select("history");
+    EXPECT_TRUE(model.currentView().isEmpty()) << "a tab without a row has no view";
+    select("nowhere");
+    EXPECT_EQ(model.currentTabName(), QStringLiteral("history")) << "an unknown row selects nothing";
+    model.resetToDashboard();
+    shell.fixture.run();
+    EXPECT_EQ(model.currentTabName(), QStringLiteral("listofclass"));
+    EXPECT_EQ(model.currentScreen(), screen) << "the screen model is kept for the session";
+    EXPECT_EQ(built, 1);
+
+    // A screen opens a class as a link does: its tab after the links' delay.
+    select("devices");
+    ASSERT_TRUE(open);
+    open({std::string("0f8fad5b-d9cb-469f-a165-70867728950e"), Host::classDetails});
+    shell.fixture.run();
+    shell.fixture.scheduler.advance(NormalAppViewModel::deeplinkDelay);
+    shell.fixture.run();
+    EXPECT_EQ(model.currentTabName(), QStringLiteral("listofclass"));
+    ASSERT_TRUE(shell.deeplinker.link.get().has_value());
+    EXPECT_EQ(shell.deeplinker.link.get()->id, "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+} // namespace
+} // namespace VexloShell

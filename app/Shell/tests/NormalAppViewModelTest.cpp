@@ -1,0 +1,273 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Containers/Deeplinker.h"
+#include "Shell/NormalAppViewModel.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
+#include "support/ContextFixture.h"
+#include "support/RideableClass.h"
+
+namespace VexloShell {
+namespace {
+
+using VexloContainers::Host;
+using VexloContainers::testing::ContextFixture;
+using Tabs = NormalAppViewModel::Tabs;
+using Flags = NormalAppViewModel::Flags;
+using AppStates = NormalAppViewModel::AppStates;
+
+/// Makes the rider's profile complete: the start-up then ends on the main bar.
+void completeProfile(VexloContainer::User& rider)
+{
+    rider.setRisksAccepted(true);
+    rider.setWeight(72'000);
+    rider.setFcMax(190);
+    rider.setFtp(250);
+    rider.setBirthDate(631'152'000'000);
+    rider.setHoursTraining(1);
+}
+
+struct Shell {
+    ContextFixture fixture;
+    VexloContainers::Deeplinker deeplinker;
+    std::shared_ptr<VexloContainers::AppContainer> container;
+    std::shared_ptr<NormalAppViewModel> model;
+    /// What the opener was asked for, and whether it opens.
+    std::vector<std::string> opened;
+    bool opens = true;
+
+    explicit Shell(std::vector<Tabs> rows = {}, bool completeRider = false)
+    {
+        fixture.signIn();
+        auto rider = fixture.rider("rider@vexlo.test");
+        if (completeRider) {
+            completeProfile(*rider);
+            EXPECT_TRUE(fixture.context->mainObjectContext()->save().has_value());
+        }
+        container = fixture.context->createAppContainerIfNeeded(rider);
+        model = make(std::move(rows));
+    }
+    std::shared_ptr<NormalAppViewModel> make(std::vector<Tabs> rows = {})
+    {
+        return NormalAppViewModel::make(container, deeplinker, fixture.scheduler, std::move(rows),
+                                        [this](const VexloCatalogue::MediaItemAndAnalytics& item) {
+                                            opened.push_back(item.selected->uuid().lowercasedString());
+                                            return opens;
+                                        });
+    }
+    void link(Host host) { deeplinker.link = VexloContainers::Deeplinker::Deeplink{std::nullopt, host}; }
+    void advance(std::chrono::milliseconds by)
+    {
+        fixture.scheduler.advance(by);
+        fixture.run();
+    }
+    VexloCatalogue::MediaItemAndAnalytics aClass(std::uint8_t seed)
+    {
+        return VexloContainers::testing::rideableClass(fixture.context->mainObjectContext(), 1, seed);
+    }
+};
+
+TEST(NormalAppViewModelTest, ANewModelOpensTheDashboardAndWaitsForTheStartUp)
+{
+    Shell shell;
+    EXPECT_EQ(shell.model->flags(), Flags{});
+    EXPECT_EQ(shell.model->currentTab.get(), Tabs::dashboard);
+    EXPECT_EQ(shell.model->appState.get(), AppStates::firstLoading());
+    EXPECT_FALSE(shell.model->sheet.get().has_value());
+    EXPECT_TRUE(shell.model->sidebarVisible.get());
+}
+
+TEST(NormalAppViewModelTest, LinksSelectTheirTabAfterADelay)
+{
+    struct Case {
+        Host host;
+        Tabs tab;
+        Flags flags;
+    };
+    const Case cases[] = {
+        {Host::dashboard, Tabs::dashboard, Flags{}},
+        {Host::login, Tabs::dashboard, Flags{}},
+        {Host::listOfClass, Tabs::listofclass, Flags{.dasboardIsActive = false, .listOfClassIsActive = true}},
+        {Host::classDetails, Tabs::listofclass, Flags{.dasboardIsActive = false, .listOfClassIsActive = true}},
+        {Host::activityDetails, Tabs::history, Flags{.dasboardIsActive = false, .historyIsActived = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.host));
+        Shell shell;
+        // The history entry is open first: a link closes what was open.
+        shell.link(Host::activityDetails);
+        shell.fixture.run();
+        shell.advance(NormalAppViewModel::deeplinkDelay);
+        shell.link(c.host);
+        shell.fixture.run();
+        shell.advance(NormalAppViewModel::deeplinkDelay - std::chrono::milliseconds(1));
+        EXPECT_EQ(shell.model->currentTab.get(), Tabs::history);
+        shell.advance(std::chrono::milliseconds(1));
+        EXPECT_EQ(shell.model->currentTab.get(), c.tab);
+        EXPECT_EQ(shell.model->flags(), c.flags);
+    }
+}
+
+TEST(NormalAppViewModelTest, ALinkHeldAtCreationOrSetBackToNone)
+{
+    Shell shell;
+    // A link the deep linker already holds is followed by a new model.
+    shell.link(Host::activityDetails);
+    auto late = shell.make();
+    shell.fixture.run();
+    shell.advance(NormalAppViewModel::deeplinkDelay);
+    EXPECT_EQ(late->currentTab.get(), Tabs::history);
+    EXPECT_EQ(late->flags(), (Flags{.dasboardIsActive = false, .historyIsActived = true}));
+    // No link: nothing changes.
+    shell.deeplinker.link = std::nullopt;
+    shell.fixture.run();
+    shell.advance(NormalAppViewModel::deeplinkDelay);
+    EXPECT_EQ(late->currentTab.get(), Tabs::history);
+    EXPECT_EQ(late->flags(), (Flags{.dasboardIsActive = false, .historyIsActived = true}));
+}
+
+TEST(NormalAppViewModelTest, TabsFromRawValuesAndNames)
+{
+    EXPECT_EQ(NormalAppViewModel::tab(0), Tabs::dashboard);
+    EXPECT_EQ(NormalAppViewModel::tab(5), Tabs::profile);
+    EXPECT_EQ(NormalAppViewModel::tab(6), std::nullopt);
+    EXPECT_EQ(NormalAppViewModel::tab(-1), std::nullopt);
+    for (int raw = 0; raw <= 5; ++raw) {
+        const auto tab = *NormalAppViewModel::tab(raw);
+        EXPECT_EQ(NormalAppViewModel::tab(NormalAppViewModel::name(tab)), tab);
+    }
+    EXPECT_EQ(NormalAppViewModel::tab(std::string_view("listofclass")), Tabs::listofclass);
+    EXPECT_EQ(NormalAppViewModel::tab(std::string_view("Devices")), std::nullopt);
+}
+
+TEST(NormalAppViewModelTest, StartUpEndsOnTheMainBarOrTheQuestionnaire)
+{
+    struct Case {
+        const char* name;
+        bool complete;
+        std::optional<VexloScreens> sheet;
+        AppStates appState;
+    };
+    const Case cases[] = {
+        // The fixture's rider has no FTP: the questionnaire, and the first loading stays.
+        {"incomplete profile", false, VexloScreens(VexloScreens::Parq{}), AppStates::firstLoading()},
+        {"complete profile", true, std::nullopt, AppStates::loadApp()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell({}, c.complete);
+        shell.model->startApp(shell.container);
+        shell.fixture.run();
+        EXPECT_EQ(shell.model->sheet.get(), c.sheet);
+        EXPECT_EQ(shell.model->appState.get(), c.appState);
+    }
+}
+
+TEST(NormalAppViewModelTest, AStartUpThatEndsAfterTheModelChangesNothing)
+{
+    Shell shell({}, true);
+    shell.model->startApp(shell.container);
+    std::weak_ptr<NormalAppViewModel> gone = shell.model;
+    shell.model.reset();
+    shell.fixture.run();
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST(NormalAppViewModelTest, AClassChosenToPlayOpensItsWorkoutUntilTheChoiceIsCleared)
+{
+    Shell shell;
+    shell.model->finishStartApp(nullptr);
+    ASSERT_EQ(shell.model->appState.get(), AppStates::loadApp());
+    EXPECT_TRUE(shell.opened.empty()) << "no class is chosen at the start";
+
+    const auto first = shell.aClass(31);
+    shell.fixture.context->itemSelectedToplay = first;
+    EXPECT_EQ(shell.model->appState.get(), AppStates::inGame(first)) << "in the same turn";
+    ASSERT_EQ(shell.opened.size(), 1U);
+
+    // A second choice while riding keeps the running workout.
+    shell.fixture.context->itemSelectedToplay = shell.aClass(32);
+    EXPECT_EQ(shell.model->appState.get(), AppStates::inGame(first));
+    EXPECT_EQ(shell.opened.size(), 1U);
+
+    // The start-up ending during the workout leaves it on screen.
+    shell.model->finishStartApp(nullptr);
+    EXPECT_EQ(shell.model->appState.get(), AppStates::inGame(first));
+
+    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
+
+    // A class whose workout cannot be opened leaves the shell where it is.
+    shell.opens = false;
+    shell.fixture.context->itemSelectedToplay = shell.aClass(33);
+    EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
+    EXPECT_EQ(shell.opened.size(), 2U);
+}
+
+TEST(NormalAppViewModelTest, AnEmptyChoiceDuringTheStartUpKeepsTheFirstLoading)
+{
+    Shell shell;
+    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    EXPECT_EQ(shell.model->appState.get(), AppStates::firstLoading());
+}
+
+TEST(NormalAppViewModelTest, ASavedRidesSummaryOpensInTheSheetAndIsTakenOnce)
+{
+    Shell shell;
+    auto& context = *shell.fixture.context;
+    auto activity = VexloContainer::Activity::create(context.mainObjectContext());
+    activity->setStartTime1970(VexloContainer::Date(std::chrono::minutes(7)));
+
+    context.showSummary = VexloComponents::ActivityAndAnalytics{.selected = activity, .analytics = {}};
+    // Taken on a later turn, not inside the announcement.
+    EXPECT_FALSE(shell.model->sheet.get().has_value());
+    shell.fixture.run();
+    ASSERT_TRUE(shell.model->sheet.get().has_value());
+    const auto* shown = std::get_if<VexloScreens::DetailActivity>(&shell.model->sheet.get()->destination());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->activity.selected, activity);
+    EXPECT_FALSE(context.showSummary.get().has_value());
+}
+
+TEST(NormalAppViewModelTest, WithoutADashboardRowTheFirstRowIsSelected)
+{
+    Shell shell({Tabs::listofclass, Tabs::devices});
+    auto& model = *shell.model;
+    EXPECT_EQ(model.currentTab.get(), Tabs::listofclass);
+    model.select(Tabs::devices);
+    EXPECT_EQ(model.currentTab.get(), Tabs::devices);
+    model.resetToDashboard();
+    EXPECT_EQ(model.currentTab.get(), Tabs::listofclass);
+    EXPECT_EQ(model.flags(), Flags{});
+
+    auto withDashboard = shell.make({Tabs::dashboard, Tabs::devices});
+    EXPECT_EQ(withDashboard->currentTab.get(), Tabs::dashboard);
+}
+
+TEST(NormalAppViewModelTest, TwoModelsOfOneRiderAreEqualWhateverTheirState)
+{
+    Shell shell;
+    auto other = shell.make();
+    shell.model->toggleSidebar();
+    shell.model->finishStartApp(nullptr);
+    EXPECT_FALSE(shell.model->sidebarVisible.get());
+    EXPECT_TRUE(*shell.model == *other);
+
+    auto otherRider = shell.fixture.rider("other@vexlo.test", 2);
+    auto otherContainer = shell.fixture.context->createAppContainerIfNeeded(otherRider);
+    ASSERT_NE(otherContainer, nullptr);
+    auto third = NormalAppViewModel::make(otherContainer, shell.deeplinker, shell.fixture.scheduler);
+    EXPECT_FALSE(*shell.model == *third) << "another rider's record";
+}
+
+} // namespace
+} // namespace VexloShell
