@@ -1,7 +1,10 @@
 #include "Workout/ComplianceController.h"
 
-#include <iostream>
+#include <cmath>
+#include <string>
 #include <utility>
+
+#include "LogCentral/Logger.h"
 
 namespace VexloWorkout {
 
@@ -17,12 +20,19 @@ ComplianceController::ComplianceController(Dispatch::Scheduler& main,
 
 ComplianceController::~ComplianceController()
 {
-    std::cout << "Deinit ComplianceController\n";
+    LogCentral::Logger::debug([] { return std::string("Deinit ComplianceController"); }, __FILE__, "deinit",
+                              LogCentral::GenericLogIdentifier);
 }
 
 bool ComplianceController::decidePowerTraining(bool powerConnected, bool heartRateConnected)
 {
     return powerConnected || !heartRateConnected;
+}
+
+bool ComplianceController::showsPointsAnimation(float total)
+{
+    constexpr float every = 50.0f;
+    return total >= every && std::fmod(total, every) < 1.0f;
 }
 
 std::shared_ptr<DataField> ComplianceController::intensityDataField() const
@@ -84,6 +94,9 @@ void ComplianceController::recomputeTotal()
     const float total = intensityDataField()->compliance().points.get() + m_cadenceDataField->compliance().points.get();
     if (points.get() != total) {
         points = total;
+        if (const bool show = showsPointsAnimation(total); show != presentationPointsAnimation.get()) {
+            presentationPointsAnimation = show;
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #include "Workout/InGameControlTimer.h"
 
 #include <chrono>
-#include <iostream>
+#include <string>
 
+#include "LogCentral/Logger.h"
 #include "VexloPlayer/MediaTime.h"
 #include "VexloPlayer/Player.h"
 
@@ -26,7 +27,8 @@ InGameControlTimer::InGameControlTimer(Dispatch::Scheduler& main, const std::sha
 InGameControlTimer::~InGameControlTimer()
 {
     stop();
-    std::cout << "Deinit InGameControlTimer\n";
+    LogCentral::Logger::debug([] { return std::string("Deinit InGameControlTimer"); }, __FILE__, "deinit",
+                              LogCentral::GenericLogIdentifier);
 }
 
 void InGameControlTimer::startClock()

@@ -1,8 +1,9 @@
 #include "Workout/InGameDeviceController.h"
 
-#include <iostream>
+#include <string>
 #include <utility>
 
+#include "LogCentral/Logger.h"
 #include "Workout/VirtualGears.h"
 
 namespace VexloWorkout {
@@ -14,7 +15,8 @@ InGameDeviceController::InGameDeviceController(Dispatch::Scheduler& main, std::s
 InGameDeviceController::~InGameDeviceController()
 {
     stop();
-    std::cout << "Deinit InGameDeviceController\n";
+    LogCentral::Logger::debug([] { return std::string("Deinit InGameDeviceController"); }, __FILE__, "deinit",
+                              LogCentral::GenericLogIdentifier);
 }
 
 bool InGameDeviceController::supportsERG() const

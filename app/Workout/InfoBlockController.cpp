@@ -1,9 +1,11 @@
 #include "Workout/InfoBlockController.h"
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "LogCentral/Logger.h"
 
 namespace VexloWorkout {
 
@@ -29,7 +31,8 @@ InfoBlockController::InfoBlockController(Dispatch::Scheduler& main, std::vector<
 InfoBlockController::~InfoBlockController()
 {
     stop();
-    std::cout << "Deinit InfoBlockController\n";
+    LogCentral::Logger::debug([] { return std::string("Deinit InfoBlockController"); }, __FILE__, "deinit",
+                              LogCentral::GenericLogIdentifier);
 }
 
 void InfoBlockController::setCurrentTime(std::int64_t seconds)
