@@ -34,7 +34,6 @@ Column {
             Accessible.name: text
             Accessible.checkable: true
             Accessible.checked: root.menu.isAUTOActivated
-            Accessible.onPressAction: root.menu.setAUTOActivated(true)
             onClicked: root.menu.setAUTOActivated(true)
         }
         VexloButton {
@@ -45,7 +44,6 @@ Column {
             Accessible.name: text
             Accessible.checkable: true
             Accessible.checked: !root.menu.isAUTOActivated
-            Accessible.onPressAction: root.menu.setAUTOActivated(false)
             onClicked: root.menu.setAUTOActivated(false)
         }
     }

@@ -63,7 +63,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.name: Localization.localized("workout_gear_down", Localization.revision)
         onPressed: root.menu.shiftDown()
-        Shortcut { sequence: "n"; onActivated: minus.press() }
+        Shortcut { sequence: "n"; enabled: root.visible; onActivated: minus.press() }
     }
 
     Item {
@@ -110,6 +110,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.name: Localization.localized("workout_gear_up", Localization.revision)
         onPressed: root.menu.shiftUp()
-        Shortcut { sequence: "m"; onActivated: plus.press() }
+        Shortcut { sequence: "m"; enabled: root.visible; onActivated: plus.press() }
     }
 }

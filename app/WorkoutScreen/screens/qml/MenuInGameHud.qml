@@ -70,7 +70,6 @@ Rectangle {
             key: "TABBAR.TITLE.LISTDEVICE"
             look: ButtonLooks.outlineWhite
             Accessible.name: text
-            Accessible.onPressAction: root.devicesRequested()
             onClicked: root.devicesRequested()
         }
         ButtonAutoERGOnOff {
@@ -98,14 +97,12 @@ Rectangle {
             look: ButtonLooks.outlineRed
             key: "PLAYER.BTN.CLOSE.TEXT"
             Accessible.name: text
-            Accessible.onPressAction: root.session.requestClose()
             onClicked: root.session.requestClose()
         }
         PlayAndPauseButton {
             maxWidth: (parent.width - 16) / 2
             isPlaying: root.session.isPlaying
             onToggled: root.session.togglePlay()
-            Accessible.onPressAction: root.session.togglePlay()
         }
     }
 }
