@@ -122,6 +122,7 @@ InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloCata
                                                   .infoblocksController = viewModel->infoblocksController(),
                                                   .inGameDeviceController = viewModel->inGameDeviceController(),
                                                   .polyline = classItem ? classItem->polyLineGrpah() : std::string(),
+                                                  .classTitle = classItem ? classItem->title() : std::string(),
                                                   .handBack = handBack,
                                                   .style = VexloWorkoutScreen::StyleIngameComponents::big});
                   },
@@ -138,10 +139,13 @@ InGameScreenContainer::getInGameView(Dispatch::Scheduler& main, VexloWorkoutScre
     auto hud = std::make_unique<InGameHudModel>(main, parts.viewModel, std::move(parts.infoblocksController),
                                                 parts.polyline, parts.style);
     auto session = std::make_unique<InGameSessionModel>(main, parts.viewModel);
+    auto menu = std::make_unique<MenuInGameHudModel>(main, parts.viewModel, parts.inGameDeviceController,
+                                                     QString::fromStdString(parts.classTitle));
     return std::make_unique<InGameScreenModel>(
         main, InGameScreenModel::Parts{.stage = std::move(stage),
                                        .hud = std::move(hud),
                                        .session = std::move(session),
+                                       .menu = std::move(menu),
                                        .viewModel = std::move(parts.viewModel),
                                        .inGameDeviceController = std::move(parts.inGameDeviceController)});
 }

@@ -26,12 +26,12 @@ std::string formatHoursMinutesSeconds(std::int64_t seconds)
 
 std::string formatMinutesSeconds(std::int64_t seconds)
 {
-    return twoDigits((seconds / 60) % 60) + ":" + twoDigits(seconds % 60);
+    return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
 }
 
 std::string formatMinutesSecondsMarks(std::int64_t seconds)
 {
-    return twoDigits((seconds / 60) % 60) + "'" + twoDigits(seconds % 60) + "''";
+    return twoDigits(seconds / 60) + "'" + twoDigits(seconds % 60) + "''";
 }
 
 std::string formatMinutesOfHour(std::int64_t seconds)

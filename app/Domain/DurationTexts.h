@@ -11,7 +11,7 @@ namespace VexloDomain::DurationTexts {
 
 /// "hh:mm:ss" from one hour on (hours unbounded: 100:00:00), else "mm:ss".
 std::string formatHoursMinutesSeconds(std::int64_t seconds);
-/// Minutes within the hour and seconds, "mm:ss" (3725 s reads "02:05").
+/// Total minutes and seconds, "mm:ss": the hours stay in the minutes (3725 s reads "62:05").
 std::string formatMinutesSeconds(std::int64_t seconds);
 /// The same with marks: "mm'ss''".
 std::string formatMinutesSecondsMarks(std::int64_t seconds);

@@ -1,5 +1,7 @@
 #include "Workout/ComplianceController.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "LogCentral/GenericLogIdentifier.h"
@@ -25,6 +27,12 @@ ComplianceController::~ComplianceController()
 bool ComplianceController::decidePowerTraining(bool powerConnected, bool heartRateConnected)
 {
     return powerConnected || !heartRateConnected;
+}
+
+bool ComplianceController::showsPointsAnimation(float total)
+{
+    constexpr float every = 50.0f;
+    return total >= every && std::fmod(total, every) < 1.0f;
 }
 
 std::shared_ptr<DataField> ComplianceController::intensityDataField() const
@@ -86,6 +94,9 @@ void ComplianceController::recomputeTotal()
     const float total = intensityDataField()->compliance().points.get() + m_cadenceDataField->compliance().points.get();
     if (points.get() != total) {
         points = total;
+        if (const bool show = showsPointsAnimation(total); show != presentationPointsAnimation.get()) {
+            presentationPointsAnimation = show;
+        }
     }
 }
 

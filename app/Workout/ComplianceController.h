@@ -35,6 +35,13 @@ public:
     Reactive::Published<float> cadencePoints{objectWillChange, 0.0f};
     Reactive::Published<float> intensityPoints{objectWillChange, 0.0f};
     Reactive::Published<float> points{objectWillChange, 0.0f};
+    /// True while the points flourish is to be shown: the total is at least 50 and less than one
+    /// point above a whole multiple of 50 (50 up to 51, 100 up to 101, ...). Recomputed with each
+    /// new total, stored only when it changes.
+    Reactive::Published<bool> presentationPointsAnimation{objectWillChange, false};
+
+    /// The flourish rule for a points total.
+    [[nodiscard]] static bool showsPointsAnimation(float total);
 
     [[nodiscard]] bool isPowerTraining() const { return m_isPowerTraining; }
     [[nodiscard]] const std::shared_ptr<CadenceDataField>& cadenceDataField() const { return m_cadenceDataField; }

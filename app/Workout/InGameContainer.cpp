@@ -3,18 +3,24 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Analytics/MediaItemSuperProperty.h"
 #include "Domain/UserMapping.h"
 #include "Domain/WeekMinutesService.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/Empty.h"
 #include "UseCases/CreateLocalActivityUseCase.h"
 #include "UseCases/DeleteLocalActivityUseCase.h"
+#include "UseCases/InstructorUseCases.h"
 #include "UseCases/UploadActivityUseCase.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/InfoBlock.h"
+#include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
@@ -22,6 +28,33 @@
 
 namespace VexloWorkout {
 namespace {
+
+/// The in-game screen event's properties: where the class was picked, with the class's and its
+/// instructor's properties added (a key already there keeps its value). Nothing without an
+/// instructor or when the look-up fails. The class is the main context's, as is its instructor.
+Reactive::AnyPublisher<VexloAnalytics::AnalyticsProperties, Reactive::Never>
+inGameViewProperties(const std::shared_ptr<VexloContainer::MediaItem>& item,
+                     const VexloAnalytics::AnalyticsProperties& classProperties)
+{
+    auto context = item ? item->managedObjectContext() : nullptr;
+    if (!context) {
+        return Reactive::Empty<VexloAnalytics::AnalyticsProperties, Reactive::Never>();
+    }
+    return VexloUseCases::GetInstructorUseCaseImpl(context)
+        .execute(item->instructor())
+        .replaceError(nullptr)
+        .compactMap([item, classProperties](const std::shared_ptr<VexloContainer::Instructor>& instructor)
+                        -> std::optional<VexloAnalytics::AnalyticsProperties> {
+            if (!instructor) {
+                return std::nullopt;
+            }
+            auto properties = classProperties;
+            for (auto& entry : VexloAnalytics::MediaItemSuperProperty(item, instructor).properties()) {
+                properties.insert(std::move(entry));
+            }
+            return properties;
+        });
+}
 
 std::shared_ptr<VexloUseCases::UploadActivityUseCase>
 uploadUseCase(const std::function<std::shared_ptr<const VexloDezedozApi::ActivityApiProvider>()>& provider,
@@ -149,6 +182,14 @@ std::shared_ptr<InGameViewModel> InGameContainer::getViewModel()
             minutes->addWorkout(seconds);
         }
     };
+    if (auto* analytics = m_env.analyticsService) {
+        parts.inGameViewProperties = [item = m_env.mediaItem, classProperties = m_env.analytics] {
+            return inGameViewProperties(item, classProperties);
+        };
+        parts.showInGame = [analytics](const VexloAnalytics::AnalyticsProperties& properties) {
+            analytics->showInGame(properties);
+        };
+    }
     m_viewModel = InGameViewModel::make(main(), std::move(parts));
     return m_viewModel;
 }

@@ -1,6 +1,7 @@
 #include "Workout/InGameControlTimer.h"
 
 #include <chrono>
+#include <string>
 
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"

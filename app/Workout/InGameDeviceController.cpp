@@ -1,5 +1,6 @@
 #include "Workout/InGameDeviceController.h"
 
+#include <string>
 #include <utility>
 
 #include "LogCentral/GenericLogIdentifier.h"

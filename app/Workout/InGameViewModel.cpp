@@ -46,6 +46,7 @@ InGameViewModel::InGameViewModel(Dispatch::Scheduler& main, InGameSessionParts p
       m_blocks(std::move(parts.infoblocksController)), m_activity(std::move(parts.activityController)),
       m_deviceController(std::move(parts.inGameDeviceController)), m_calories(std::move(parts.caloriesController)),
       m_sleep(std::move(parts.sleepController)), m_addWorkoutSeconds(std::move(parts.addWorkoutSeconds)),
+      m_inGameViewProperties(std::move(parts.inGameViewProperties)), m_showInGame(std::move(parts.showInGame)),
       m_clock(InGameControlTimer::make(main, m_player, m_classDurationSeconds)),
       m_currentBlock(m_blocks->blocks().front())
 {}
@@ -127,7 +128,7 @@ void InGameViewModel::setupSubscribers()
                 self->finish(true);
             }
         }));
-    // 11: the remaining time, minutes within the hour.
+    // 11: the remaining time, in total minutes and seconds.
     m_subscribers.insert(
         m_clock->countDown.publisher()
             .map([](const std::int64_t& left) { return VexloDomain::DurationTexts::formatMinutesSeconds(left); })
@@ -152,13 +153,12 @@ void InGameViewModel::setupSubscribers()
     m_subscribers.insert(m_blocks->currentBlock.publisher().receiveOn(m_main).sink(
         [compliance = m_compliance](const InfoBlockValue& block) { compliance->newBlock(block); }));
     m_compliance->subscribeTime(m_clock->currentTime.publisher());
-    // 16: the points flourish follows the intensity field's.
-    m_subscribers.insert(
-        m_compliance->intensityDataField()->presentAnimation.publisher().sink([weak](const bool& show) {
-            if (auto self = weak.lock()) {
-                self->presentationPointsAnimation = show;
-            }
-        }));
+    // 16: the points flourish follows the scoring's total (50, 100, 150, ...).
+    m_subscribers.insert(m_compliance->presentationPointsAnimation.publisher().sink([weak](const bool& show) {
+        if (auto self = weak.lock()) {
+            self->presentationPointsAnimation = show;
+        }
+    }));
 }
 
 void InGameViewModel::subscribeTrainerControl()
@@ -229,8 +229,22 @@ void InGameViewModel::onAppear()
         return;
     }
     m_appeared = true;
+    trackInGameView();
     startClock();
     m_sleep->disable(SleepController::rideReason);
+}
+
+void InGameViewModel::trackInGameView()
+{
+    if (!m_inGameViewProperties || !m_showInGame) {
+        return;
+    }
+    m_subscribers.insert(m_inGameViewProperties().receiveOn(m_main).sink(
+        [weak = weak_from_this()](const VexloAnalytics::AnalyticsProperties& properties) {
+            if (auto self = weak.lock()) {
+                self->m_showInGame(properties);
+            }
+        }));
 }
 
 void InGameViewModel::startClock()
@@ -318,7 +332,8 @@ void InGameViewModel::endSession(bool save)
         saveActivity();
     } else {
         m_activity->discard();
-        stopAll(false);
+        finishedEndProcess = true;
+        stopAll();
     }
 }
 
@@ -340,19 +355,17 @@ void InGameViewModel::saveActivity()
                            }
                            if (result) {
                                self->activityResume = *result;
-                               self->stopAll(true);
                            } else {
+                               // Not an unsaved end: what the 10 s saves stored stays for a later
+                               // upload, and the screen tells the rider before it closes.
                                self->saveFailure = result.error().message;
-                               self->stopAll(false);
                            }
+                           self->stopAll();
                        });
 }
 
-void InGameViewModel::stopAll(bool saved)
+void InGameViewModel::stopAll()
 {
-    if (!saved) {
-        finishedEndProcess = true;
-    }
     m_subscribers.removeAll();
     m_compliance->stop();
     m_blocks->stop();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Analytics/AnalyticsValue.h"
 #include "Dispatch/Scheduler.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/CancellableSet.h"
@@ -46,13 +47,20 @@ struct InGameSessionParts {
     std::shared_ptr<SleepController> sleepController;
     /// Adds the ride's seconds to the week's minutes; empty when that service has gone.
     std::function<void(std::int64_t)> addWorkoutSeconds;
+    /// The in-game screen event's properties: one value once the class's instructor is found,
+    /// none (the publisher just finishes) when there is no instructor or the fetch fails. Empty
+    /// without analytics.
+    std::function<Reactive::AnyPublisher<VexloAnalytics::AnalyticsProperties, Reactive::Never>()> inGameViewProperties;
+    /// Sends the in-game screen event; empty without analytics.
+    std::function<void(const VexloAnalytics::AnalyticsProperties&)> showInGame;
 };
 
 /// One ride, from showing the ride screen to the saved or discarded activity: its clock, the
 /// live wiring of devices, blocks, trainer and scoring (16 subscriptions made at construction,
 /// in order), one recorded sample per workout second, play and pause, the head-up values and the
 /// end. Showing the screen twice starts recording once; the first end request wins; a failed save
-/// is reported in `saveFailure` and the ride is not shown as saved.
+/// is reported in `saveFailure` alone: neither shown as saved nor as an unsaved end, and the ride
+/// is not deleted, so what its 10 s saves stored stays for a later upload.
 /// Own it through a `std::shared_ptr` (its subscriptions and deferred work hold it weakly).
 /// Thread contract: main thread only; deferred work runs on `main`.
 class InGameViewModel final : public std::enable_shared_from_this<InGameViewModel> {
@@ -69,7 +77,7 @@ public:
     Reactive::Published<bool> finishedEndProcess{objectWillChange, false};
     /// The saved activity, set once a saved ride has been stored.
     Reactive::Published<std::optional<VexloContainer::ObjectID>> activityResume{objectWillChange, std::nullopt};
-    /// Why the final save failed; the ride then ends as not saved.
+    /// Why the final save failed; the ride has then ended, and the screen reports it before closing.
     Reactive::Published<std::optional<std::string>> saveFailure{objectWillChange, std::nullopt};
     /// Metres a second.
     Reactive::Published<double> speed{objectWillChange, 0.0};
@@ -80,8 +88,9 @@ public:
     static constexpr int minGear = 1;
     static constexpr int maxGear = 20;
 
-    /// Once, when the ride screen is first shown: starts the clock and the recording, keeps the
-    /// display awake. Later calls do nothing.
+    /// Once, when the ride screen is first shown: sends the in-game screen event (once the
+    /// instructor is found), starts the clock and the recording, keeps the display awake. Later
+    /// calls do nothing.
     void onAppear();
     /// Applies the rider's answer to the end question on a later main-queue turn.
     void handleFinishState(FinishInGameState state);
@@ -128,6 +137,7 @@ public:
 private:
     InGameViewModel(Dispatch::Scheduler& main, InGameSessionParts parts);
     void setupSubscribers();
+    void trackInGameView();
     void subscribeTrainerControl();
     void subscribeDeviceValues();
     void startClock();
@@ -138,7 +148,7 @@ private:
     void finish(bool save);
     void endSession(bool save);
     void saveActivity();
-    void stopAll(bool saved);
+    void stopAll();
     [[nodiscard]] float userFTP() const;
     [[nodiscard]] std::optional<float> measuredWatts() const;
 
@@ -154,6 +164,9 @@ private:
     std::shared_ptr<CaloriesController> m_calories;
     std::shared_ptr<SleepController> m_sleep;
     std::function<void(std::int64_t)> m_addWorkoutSeconds;
+    std::function<Reactive::AnyPublisher<VexloAnalytics::AnalyticsProperties, Reactive::Never>()>
+        m_inGameViewProperties;
+    std::function<void(const VexloAnalytics::AnalyticsProperties&)> m_showInGame;
     std::shared_ptr<InGameControlTimer> m_clock;
     InfoBlockValue m_currentBlock;
     SecondRecorder m_recorder;

@@ -1,5 +1,7 @@
 #include "WorkoutScreen/InGameStage.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "Workout/InGameViewModel.h"
@@ -28,6 +30,11 @@ InGameStage::InGameStage(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout
                 activityFinished(*activity);
             }
         }));
+    m_subscriptions.insert(m_viewModel->saveFailure.publisher().sink([this](const std::optional<std::string>& failure) {
+        if (failure && !m_closed) {
+            showSaveFailure = true;
+        }
+    }));
     m_subscriptions.insert(m_viewModel->finishedEndProcess.publisher().sink([this](const bool& finished) {
         if (finished) {
             endProcessFinished();
@@ -92,6 +99,14 @@ void InGameStage::activityFinished(VexloContainer::ObjectID activity)
             handBack->showSummary(activity);
         }
     });
+}
+
+void InGameStage::saveFailureAcknowledged()
+{
+    if (showSaveFailure.get()) {
+        showSaveFailure = false;
+    }
+    endProcessFinished();
 }
 
 void InGameStage::endProcessFinished()

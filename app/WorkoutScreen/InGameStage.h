@@ -28,7 +28,10 @@ namespace VexloWorkoutScreen {
 /// - the end: a saved ride (`activityResume`) closes the workout on the next turn and opens its
 ///   summary 1 s later, also when the screen has gone meanwhile; an unsaved one
 ///   (`finishedEndProcess`) only closes. Either lets the display sleep again, once. A rider's end
-///   keeps the stage where it is until the session publishes it.
+///   keeps the stage where it is until the session publishes it;
+/// - a failed final save (`saveFailure`) raises `showSaveFailure`; the workout closes when the
+///   rider has read it (`saveFailureAcknowledged`). The ride stays in the store as far as it was
+///   saved, for the later upload of rides not yet uploaded.
 ///
 /// The first values of what it follows (no activity, not ended, video playing) change nothing.
 /// Thread contract: main thread; the countdown's ticks and the hand-back run on `main`.
@@ -47,6 +50,8 @@ public:
 
     Reactive::ObservableObjectPublisher objectWillChange;
     Reactive::Published<Stage> stage{objectWillChange, Stage::countdown};
+    /// The failed-save alert is up.
+    Reactive::Published<bool> showSaveFailure{objectWillChange, false};
 
     /// The start countdown; its end moves the screen to the ride.
     [[nodiscard]] const CountDownSequence& countDown() const { return m_countDown; }
@@ -56,6 +61,8 @@ public:
     /// The screen left the window. Without a sheet over it the ride's timed analytics events are
     /// dropped; the display may sleep again in every case.
     void screenDisappeared(bool sheetPresented);
+    /// The rider closed the failed-save alert: the workout closes (once).
+    void saveFailureAcknowledged();
 
 private:
     void countDownFinished();

@@ -44,6 +44,21 @@ struct BottomBarMetrics {
     double verticalMargin;
 };
 
+/// Sizes of the workout zone graph (the class's graph with the rider's marker), in points.
+struct ZoneGraphMetrics {
+    /// The zone line graph's stroke and the height of one level.
+    double lineWidth;
+    /// Five line widths.
+    double graphHeight;
+    double markerLineWidth;
+    double zoneTagWidth;
+    double timeTagWidth;
+    /// Both tags are this high.
+    double tagHeight;
+    /// Points of the tags' heading font (headingXS 24, heading3XS 16).
+    int tagFontSize;
+};
+
 /// Sizes of the training-block tile's labels, in points.
 struct InfoBlockMetrics {
     double labelHeight;
@@ -90,6 +105,14 @@ constexpr BottomBarMetrics bottomBar(StyleIngameComponents style)
         return {200, 120, 28, 120, 32};
     }
     return {184, 120, 16, 80, 16};
+}
+
+constexpr ZoneGraphMetrics zoneGraph(StyleIngameComponents style)
+{
+    if (style == StyleIngameComponents::big) {
+        return {8, 40, 2, 64, 128, 40, 24};
+    }
+    return {4, 20, 1, 40, 72, 24, 16};
 }
 
 constexpr InfoBlockMetrics infoBlock(StyleIngameComponents style)

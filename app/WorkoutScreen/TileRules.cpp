@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Domain/DurationTexts.h"
+#include "Workout/WholeNumbers.h"
+
 namespace VexloWorkoutScreen::TileRules {
 
 IntensityFieldPresentation intensityField(const VexloWorkout::DataField& field)
@@ -60,6 +63,21 @@ bool isBeforeMiddle(std::int64_t currentTime, std::int64_t duration)
 {
     const float ratio = static_cast<float>(currentTime) / static_cast<float>(duration);
     return ratio <= 0.5f;
+}
+
+ZoneGraphTagOffsets zoneGraphTagOffsets(StyleIngameComponents style, bool isBeforeMiddle)
+{
+    const auto metrics = StyleMetrics::zoneGraph(style);
+    if (isBeforeMiddle) {
+        return {0, metrics.zoneTagWidth + 4};
+    }
+    return {-metrics.zoneTagWidth + 1, -(metrics.zoneTagWidth + metrics.timeTagWidth + 3)};
+}
+
+std::string blockRemainingText(float blockSeconds, std::int64_t currentTimeOfBlock)
+{
+    const std::int64_t whole = VexloWorkout::WholeNumbers::truncated(blockSeconds);
+    return VexloDomain::DurationTexts::formatMinutesSeconds(whole - currentTimeOfBlock);
 }
 
 std::int64_t currentTimeOfBlock(std::int64_t currentTime, float blockStartSeconds)

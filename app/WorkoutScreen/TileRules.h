@@ -56,6 +56,21 @@ double sideTileWidth(StyleIngameComponents style, bool connected);
 /// True while the elapsed time is at most half the class (single-precision quotient, so a
 /// class of length 0 is past its middle at once).
 bool isBeforeMiddle(std::int64_t currentTime, std::int64_t duration);
+
+/// Where the zone graph's two tags sit beside its marker line, as shifts from the marker's left
+/// edge: before the middle the zone tag starts at the marker and the time tag follows 4 points
+/// on; after it the zone tag ends 1 point right of the marker and the time tag 4 points left of
+/// the zone tag.
+struct ZoneGraphTagOffsets {
+    double zoneTag;
+    double timeTag;
+    friend bool operator==(const ZoneGraphTagOffsets&, const ZoneGraphTagOffsets&) = default;
+};
+ZoneGraphTagOffsets zoneGraphTagOffsets(StyleIngameComponents style, bool isBeforeMiddle);
+
+/// The time tag's text: the whole seconds left in the block ("mm:ss"; the block's length
+/// truncated, less the seconds ridden).
+std::string blockRemainingText(float blockSeconds, std::int64_t currentTimeOfBlock);
 /// Seconds into the current block: the block's start loses its fraction before the subtraction.
 std::int64_t currentTimeOfBlock(std::int64_t currentTime, float blockStartSeconds);
 

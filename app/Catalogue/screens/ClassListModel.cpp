@@ -35,6 +35,8 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
         return QString::fromLatin1(levelKey(levelFilter(shown->level()).value_or(LevelFilter::easy)));
     case LanguageRole:
         return QString::fromStdString(shown->language()).toUpper();
+    case PolylineRole:
+        return QString::fromStdString(shown->polyLineGrpah());
     default:
         return {};
     }
@@ -42,11 +44,8 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ClassListModel::roleNames() const
 {
-    return {{UuidRole, "uuid"},
-            {TitleRole, "title"},
-            {DurationRole, "durationText"},
-            {LevelRole, "levelKey"},
-            {LanguageRole, "language"}};
+    return {{UuidRole, "uuid"},      {TitleRole, "title"},       {DurationRole, "durationText"},
+            {LevelRole, "levelKey"}, {LanguageRole, "language"}, {PolylineRole, "polyline"}};
 }
 
 std::shared_ptr<VexloContainer::MediaItem> ClassListModel::item(int row) const

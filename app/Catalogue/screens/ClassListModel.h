@@ -26,7 +26,7 @@ class ClassListModel : public QAbstractListModel {
 
 public:
     using Items = std::vector<std::shared_ptr<VexloContainer::MediaItem>>;
-    enum Role { UuidRole = Qt::UserRole + 1, TitleRole, DurationRole, LevelRole, LanguageRole };
+    enum Role { UuidRole = Qt::UserRole + 1, TitleRole, DurationRole, LevelRole, LanguageRole, PolylineRole };
 
     explicit ClassListModel(QObject* parent = nullptr);
     ~ClassListModel() override;

@@ -90,6 +90,12 @@ QString DetailScreenModel::title() const
     return item ? QString::fromStdString(item->title()) : QString();
 }
 
+QString DetailScreenModel::polyline() const
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    return item ? QString::fromStdString(item->polyLineGrpah()) : QString();
+}
+
 QString DetailScreenModel::durationText() const
 {
     const auto& item = m_dependencies.viewModel->mediaItem();

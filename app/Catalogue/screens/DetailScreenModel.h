@@ -47,6 +47,8 @@ class DetailScreenModel : public QObject {
     Q_PROPERTY(QString uuid READ uuid NOTIFY classChanged)
     Q_PROPERTY(QString title READ title NOTIFY classChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY classChanged)
+    /// The class's encoded zone graph, drawn across the bottom of the header's picture.
+    Q_PROPERTY(QString polyline READ polyline NOTIFY classChanged)
     Q_PROPERTY(QString levelKey READ levelKey NOTIFY classChanged)
     Q_PROPERTY(QString languageName READ languageName NOTIFY classChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY classChanged)
@@ -88,6 +90,7 @@ public:
     [[nodiscard]] QString title() const;
     /// Minutes and seconds with marks; the hours count in the minutes (75'00'').
     [[nodiscard]] QString durationText() const;
+    [[nodiscard]] QString polyline() const;
     [[nodiscard]] QString levelKey() const;
     /// The language's name in the current locale, first letter upper-cased; "Unknown" when the
     /// locale has none.

@@ -1,10 +1,12 @@
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Sample.h"
@@ -208,6 +210,32 @@ TEST_F(ActivityInGameControllerTest, AFailedSaveIsReportedAndNothingIsUploaded)
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value());
     EXPECT_EQ(useCases->uploads, 0);
+}
+
+TEST_F(ActivityInGameControllerTest, AFinalSaveTheStoreRefusesKeepsWhatTheRideStored)
+{
+    auto controller = make();
+    ride(*controller, 1, 15); // the 10 s save has stored the ride
+    settle();
+    // The store's file refuses any further change to an activity from here on.
+    const auto file = (std::filesystem::path(store.folder.path()) / "vexlo3.sqlite").string();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close);
+    const auto exec = [&db](const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(exec("CREATE TRIGGER refuse BEFORE UPDATE ON \"Activity\" BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              SQLITE_OK);
+    std::optional<ActivityInGameController::Result> result;
+    controller->finish(15, 7, 15, 0.2, 3, [&](const auto& outcome) { result = outcome; });
+    settle();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value()) << "the refused write is reported";
+    EXPECT_EQ(useCases->uploads, 0);
+    EXPECT_EQ(useCases->deletions, 0) << "the ride is not thrown away";
+    ASSERT_EQ(exec("DROP TRIGGER refuse"), SQLITE_OK);
+    const auto stored = storedActivities();
+    ASSERT_EQ(stored.size(), 1u) << "what the ride stored stays for a later upload";
+    EXPECT_EQ(storedSampleCount(), 9u);
 }
 
 TEST_F(ActivityInGameControllerTest, AStoreReopenedAfterTheRecorderIsGoneFindsTheRide)

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,34 @@ TEST_F(ComplianceControllerTest, TotalTakesTheAnnouncingFieldsPreviousPoints)
     controller->cadenceDataField()->compliance().points = 6;
     EXPECT_FLOAT_EQ(controller->cadencePoints.get(), 6);
     EXPECT_FLOAT_EQ(controller->points.get(), 16);
+    controller->stop();
+}
+
+TEST_F(ComplianceControllerTest, PointsFlourishAtEveryFiftyTotalPoints)
+{
+    struct Row {
+        float total;
+        bool shown;
+    };
+    const Row rows[] = {{0, false},   {25, false}, {49.5f, false}, {50, true},  {50.9f, true},
+                        {51, false},  {99, false}, {100, true},    {150, true}, {150.99f, true},
+                        {152, false}, {200, true}, {-50, false}};
+    const auto controller = make(true, false);
+    controller->start();
+    std::vector<bool> seen;
+    auto watch =
+        controller->presentationPointsAnimation.publisher().sink([&seen](const bool& shown) { seen.push_back(shown); });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "total " << row.total);
+        // The total is read when a field announces: the cadence's announcement brings in the
+        // intensity's newest points.
+        controller->powerDataField()->compliance().points = row.total;
+        controller->cadenceDataField()->compliance().points = 0;
+        ASSERT_FLOAT_EQ(controller->points.get(), row.total);
+        EXPECT_EQ(controller->presentationPointsAnimation.get(), row.shown);
+    }
+    // Stored only on a change: the current false, then each switch once.
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false, true, false}));
     controller->stop();
 }
 

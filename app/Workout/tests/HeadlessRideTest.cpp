@@ -320,6 +320,40 @@ TEST_F(HeadlessRide, TwentyMinutesAreRecordedSteeredScoredSavedAndUploaded)
     EXPECT_EQ(onService(*stored.activityUuid), 1U);
 }
 
+TEST_F(HeadlessRide, ManualGearsAndTheErgSwitchSteerTheTrainer)
+{
+    startRide();
+    ASSERT_TRUE(rideTo(30));
+    const auto& trainer = *viewModel->inGameDeviceController();
+    const double blockTarget = InfoBlockFigures::targetWatts(valueOf(blockAt(30)), kFtp);
+    EXPECT_EQ(devices.trainerTargetPower(), std::optional(blockTarget)) << "AUTO: the block's target";
+    EXPECT_FALSE(viewModel->isManualGearEnabled()) << "no gears while AUTO steers an ERG trainer";
+
+    // MANUAL: the current gear becomes the trainer's target at once, then each gear its own.
+    viewModel->inGameDeviceController()->setAUTOActivated(false);
+    ASSERT_TRUE(devices.advance(2s));
+    EXPECT_TRUE(viewModel->isManualGearEnabled());
+    struct Step {
+        int gear;
+        double target;
+    };
+    for (const auto& step : std::vector<Step>{{1, 20}, {2, 40}, {10, 200}, {19, 380}, {20, 400}}) {
+        SCOPED_TRACE(step.gear);
+        viewModel->currentGear = step.gear;
+        ASSERT_TRUE(devices.advance(2s));
+        EXPECT_EQ(devices.trainerTargetPower(), std::optional(step.target));
+        EXPECT_FALSE(trainer.isAUTOActivated.get());
+    }
+    EXPECT_EQ(InGameViewModel::minGear, 1);
+    EXPECT_EQ(InGameViewModel::maxGear, 20);
+
+    // AUTO again: the block's target comes back with the next workout second.
+    viewModel->inGameDeviceController()->setAUTOActivated(true);
+    ASSERT_TRUE(devices.advance(2s));
+    EXPECT_EQ(devices.trainerTargetPower(), std::optional(blockTarget));
+    EXPECT_FALSE(viewModel->isManualGearEnabled());
+}
+
 TEST_F(HeadlessRide, TheTrainerDropsAtMinuteFiveAndComesBackRecordingGoesOnAndErgResumes)
 {
     startRide();

@@ -279,7 +279,9 @@ TEST_F(InGameViewModelTest, AFailedSaveIsReportedAndNotShownAsSaved)
     main.runUntilIdle();
     EXPECT_FALSE(model->activityResume.get().has_value());
     EXPECT_EQ(model->saveFailure.get(), std::optional<std::string>("disk full"));
-    EXPECT_TRUE(model->finishedEndProcess.get());
+    EXPECT_FALSE(model->finishedEndProcess.get()) << "not an unsaved end: the screen reports it first";
+    EXPECT_EQ(activity->discards, 0) << "what was stored stays";
+    EXPECT_TRUE(model->hasEnded());
 }
 
 TEST_F(InGameViewModelTest, AnEndAfterTheModelHasGoneDoesNothing)

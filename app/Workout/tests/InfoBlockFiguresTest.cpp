@@ -18,8 +18,8 @@ TEST(InfoBlockFiguresTest, DurationAndItsText)
     const InfoBlockValue block({.startSeconds = 120, .endSeconds = 185.5f});
     EXPECT_FLOAT_EQ(F::duration(block), 65.5f);
     EXPECT_EQ(F::durationText(block), "01:05");
-    // Minutes within the hour.
-    EXPECT_EQ(F::durationText(InfoBlockValue({.startSeconds = 0, .endSeconds = 3725})), "02:05");
+    // The hours stay in the minutes.
+    EXPECT_EQ(F::durationText(InfoBlockValue({.startSeconds = 0, .endSeconds = 3725})), "62:05");
     // Not finite: no crash, a readable text.
     EXPECT_EQ(F::durationText(InfoBlockValue({.endSeconds = std::numeric_limits<float>::quiet_NaN()})), "00:00");
     EXPECT_FALSE(F::durationText(InfoBlockValue({.endSeconds = std::numeric_limits<float>::infinity()})).empty());

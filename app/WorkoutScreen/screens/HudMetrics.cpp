@@ -23,6 +23,15 @@ HudMetrics HudMetrics::of(StyleIngameComponents style)
     metrics.bottomVerticalMargin = bottom.verticalMargin;
     metrics.blockLabelHeight = block.labelHeight;
     metrics.blockLabelFontSize = block.labelFontSize;
+    const auto graph = StyleMetrics::zoneGraph(style);
+    metrics.zoneLineWidth = graph.lineWidth;
+    metrics.zoneGraphHeight = graph.graphHeight;
+    metrics.markerLineWidth = graph.markerLineWidth;
+    metrics.zoneTagWidth = graph.zoneTagWidth;
+    metrics.timeTagWidth = graph.timeTagWidth;
+    metrics.tagHeight = graph.tagHeight;
+    metrics.tagFontSize = graph.tagFontSize;
+    metrics.timeTagOnTop = style == StyleIngameComponents::small;
     return metrics;
 }
 

@@ -25,6 +25,16 @@ struct HudMetrics {
     Q_PROPERTY(double bottomVerticalMargin MEMBER bottomVerticalMargin CONSTANT)
     Q_PROPERTY(double blockLabelHeight MEMBER blockLabelHeight CONSTANT)
     Q_PROPERTY(int blockLabelFontSize MEMBER blockLabelFontSize CONSTANT)
+    // The workout zone graph.
+    Q_PROPERTY(double zoneLineWidth MEMBER zoneLineWidth CONSTANT)
+    Q_PROPERTY(double zoneGraphHeight MEMBER zoneGraphHeight CONSTANT)
+    Q_PROPERTY(double markerLineWidth MEMBER markerLineWidth CONSTANT)
+    Q_PROPERTY(double zoneTagWidth MEMBER zoneTagWidth CONSTANT)
+    Q_PROPERTY(double timeTagWidth MEMBER timeTagWidth CONSTANT)
+    Q_PROPERTY(double tagHeight MEMBER tagHeight CONSTANT)
+    Q_PROPERTY(int tagFontSize MEMBER tagFontSize CONSTANT)
+    /// Only the small style shows the time tag once, across the top of the strip.
+    Q_PROPERTY(bool timeTagOnTop MEMBER timeTagOnTop CONSTANT)
 
 public:
     static HudMetrics of(StyleIngameComponents style);
@@ -42,6 +52,14 @@ public:
     double bottomVerticalMargin = 0;
     double blockLabelHeight = 0;
     int blockLabelFontSize = 0;
+    double zoneLineWidth = 0;
+    double zoneGraphHeight = 0;
+    double markerLineWidth = 0;
+    double zoneTagWidth = 0;
+    double timeTagWidth = 0;
+    double tagHeight = 0;
+    int tagFontSize = 0;
+    bool timeTagOnTop = false;
 };
 
 } // namespace VexloWorkoutScreen

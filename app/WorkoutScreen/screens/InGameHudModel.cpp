@@ -88,6 +88,12 @@ InGameHudModel::HudValues InGameHudModel::readHud() const
     hud.classProgress = length > 0 ? std::clamp(static_cast<double>(now) / static_cast<double>(length), 0.0, 1.0) : 0.0;
     hud.isBeforeMiddle = TileRules::isBeforeMiddle(now, length);
     hud.currentZoneColor = qColor(VexloWorkout::InfoBlockFigures::zoneColor(ride.currentBlock()));
+    hud.currentZoneText = text(VexloWorkout::InfoBlockFigures::zoneText(ride.currentBlock()));
+    hud.blockRemainingText = text(TileRules::blockRemainingText(
+        VexloWorkout::InfoBlockFigures::duration(ride.currentBlock()), hud.currentTimeOfBlock));
+    const auto offsets = TileRules::zoneGraphTagOffsets(m_style, hud.isBeforeMiddle);
+    hud.zoneTagOffset = offsets.zoneTag;
+    hud.timeTagOffset = offsets.timeTag;
     return hud;
 }
 

@@ -58,6 +58,12 @@ class InGameHudModel : public QObject {
     Q_PROPERTY(bool isBeforeMiddle READ isBeforeMiddle NOTIFY hudChanged)
     Q_PROPERTY(QString polyline READ polyline CONSTANT)
     Q_PROPERTY(QColor currentZoneColor READ currentZoneColor NOTIFY hudChanged)
+    /// The zone graph's tags: the block's zone ("Z3") and the time left in it ("01:00"), with
+    /// their shifts from the marker line.
+    Q_PROPERTY(QString currentZoneText READ currentZoneText NOTIFY hudChanged)
+    Q_PROPERTY(QString blockRemainingText READ blockRemainingText NOTIFY hudChanged)
+    Q_PROPERTY(double zoneTagOffset READ zoneTagOffset NOTIFY hudChanged)
+    Q_PROPERTY(double timeTagOffset READ timeTagOffset NOTIFY hudChanged)
     // Next-block tile.
     Q_PROPERTY(bool hasNextBlock READ hasNextBlock NOTIFY nextBlockChanged)
     Q_PROPERTY(QString nextZoneText READ nextZoneText NOTIFY nextBlockChanged)
@@ -91,6 +97,10 @@ public:
     [[nodiscard]] int currentTime() const { return m_hud.currentTime; }
     [[nodiscard]] int duration() const { return m_duration; }
     [[nodiscard]] int currentTimeOfBlock() const { return m_hud.currentTimeOfBlock; }
+    [[nodiscard]] QString currentZoneText() const { return m_hud.currentZoneText; }
+    [[nodiscard]] QString blockRemainingText() const { return m_hud.blockRemainingText; }
+    [[nodiscard]] double zoneTagOffset() const { return m_hud.zoneTagOffset; }
+    [[nodiscard]] double timeTagOffset() const { return m_hud.timeTagOffset; }
     [[nodiscard]] double classProgress() const { return m_hud.classProgress; }
     [[nodiscard]] bool isBeforeMiddle() const { return m_hud.isBeforeMiddle; }
     [[nodiscard]] QString polyline() const { return m_polyline; }
@@ -126,6 +136,10 @@ private:
         double classProgress = 0;
         bool isBeforeMiddle = true;
         QColor currentZoneColor;
+        QString currentZoneText;
+        QString blockRemainingText;
+        double zoneTagOffset = 0;
+        double timeTagOffset = 0;
         friend bool operator==(const HudValues&, const HudValues&) = default;
     };
     struct NextBlockValues {

@@ -1,5 +1,6 @@
 #include "InGameScreenModel.h"
 
+#include <memory>
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
@@ -23,13 +24,42 @@ InGameScreenModel::Stage shown(InGameStage::Stage stage)
     return InGameScreenModel::Stage::Uploading;
 }
 
+/// The failed-save alert's flag, held weakly: the alert's taps run a turn later.
+VexloComponents::Binding<bool> saveFailureFlag(const std::shared_ptr<InGameStage>& stage)
+{
+    std::weak_ptr<InGameStage> weak = stage;
+    return {[weak] {
+                auto alive = weak.lock();
+                return alive && alive->showSaveFailure.get();
+            },
+            [weak](const bool& shown) {
+                if (auto alive = weak.lock()) {
+                    alive->showSaveFailure = shown;
+                }
+            }};
+}
+
 } // namespace
 
 InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QObject* parent)
     : QObject(parent), m_stageMachine(std::move(parts.stage)), m_viewModel(std::move(parts.viewModel)),
       m_player(std::make_unique<VexloPlayer::VexloPlayerLayerHandle>(m_viewModel->playerController()->player())),
-      m_hud(std::move(parts.hud)), m_session(std::move(parts.session)), m_edge(main)
+      m_hud(std::move(parts.hud)), m_session(std::move(parts.session)), m_menu(std::move(parts.menu)),
+      m_saveFailureAlert(std::make_unique<VexloComponents::CustomAlertModel>(
+          VexloComponents::ModelCusstomAlertView{
+              "PLAYER.ALERT.SAVEFAILED.TITLE",
+              "PLAYER.ALERT.SAVEFAILED.MSG",
+              {{"Ok",
+                [stage = std::weak_ptr<InGameStage>(m_stageMachine)] {
+                    if (auto alive = stage.lock()) {
+                        alive->saveFailureAcknowledged();
+                    }
+                },
+                VexloComponents::ButtonLookRef::plain(VexloComponents::ButtonLookRef::Kind::primary)}}},
+          saveFailureFlag(m_stageMachine), main)),
+      m_edge(main)
 {
+    m_edge.bind(m_stageMachine->showSaveFailure, m_showSaveFailure, this, &InGameScreenModel::showSaveFailureChanged);
     m_edge.bind(m_stageMachine->stage, m_stage, this, &InGameScreenModel::stageChanged, shown);
     m_edge.bind(m_stageMachine->countDown().currentTime, m_count, this, &InGameScreenModel::countDownChanged);
     m_edge.bind(m_viewModel->clock().seeking, m_seeking, this, &InGameScreenModel::seekingChanged);

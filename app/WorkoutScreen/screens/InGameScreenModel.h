@@ -7,9 +7,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "InGameHudModel.h"
 #include "InGameSessionModel.h"
+#include "MenuInGameHudModel.h"
 #include "Workout/InGameDeviceController.h"
 #include "WorkoutScreen/InGameStage.h"
 #include "WorkoutScreen/StyleIngameComponents.h"
@@ -33,6 +35,8 @@ struct InGameScreenParts {
     std::shared_ptr<VexloWorkout::InGameDeviceController> inGameDeviceController;
     /// The class's encoded power profile, for the graph of the bottom bar.
     std::string polyline;
+    /// The class's title, for the in-game menu.
+    std::string classTitle;
     std::shared_ptr<WorkoutHandBack> handBack;
     /// `big` on the desktop.
     StyleIngameComponents style = StyleIngameComponents::big;
@@ -40,8 +44,10 @@ struct InGameScreenParts {
 
 /// The workout screen's model, made of its parts: the stage and its transitions (`InGameStage`,
 /// shown as `stage` with the countdown's figures), the head-up display (`hud`, read-only), the
-/// session's commands (`session`: play and pause, the end question), and what the screen itself
-/// presents: the in-game menu, the connection banner and the synchronising notice. Its
+/// session's commands (`session`: play and pause, the end question), the in-game menu (`menu`),
+/// and what the screen itself
+/// presents: the in-game menu, the connection banner, the synchronising notice and the alert of a
+/// failed final save. Its
 /// properties follow their sources on a later turn of the main queue; reading them changes
 /// nothing. QML lays out and binds; it decides nothing.
 /// Thread contract: main thread; its deferred work runs on `main`.
@@ -61,11 +67,15 @@ class InGameScreenModel : public QObject {
     Q_PROPERTY(QObject* player READ player CONSTANT)
     Q_PROPERTY(VexloWorkoutScreen::InGameHudModel* hud READ hud CONSTANT)
     Q_PROPERTY(VexloWorkoutScreen::InGameSessionModel* session READ session CONSTANT)
+    Q_PROPERTY(VexloWorkoutScreen::MenuInGameHudModel* menu READ menu CONSTANT)
     // Connection banner.
     Q_PROPERTY(bool refreshDeviceConnection READ refreshDeviceConnection NOTIFY bannerChanged)
     /// The banner's string-table key; empty for no status.
     Q_PROPERTY(QString bannerTextKey READ bannerTextKey NOTIFY bannerChanged)
     Q_PROPERTY(BannerTint bannerTint READ bannerTint NOTIFY bannerChanged)
+    /// The final save failed: the alert that says so is up until the rider closes it.
+    Q_PROPERTY(bool showSaveFailure READ showSaveFailure NOTIFY showSaveFailureChanged)
+    Q_PROPERTY(VexloComponents::CustomAlertModel* saveFailureAlert READ saveFailureAlert CONSTANT)
 
 public:
     /// Which of the three stages fills the screen.
@@ -80,6 +90,7 @@ public:
         std::unique_ptr<InGameStage> stage;
         std::unique_ptr<InGameHudModel> hud;
         std::unique_ptr<InGameSessionModel> session;
+        std::unique_ptr<MenuInGameHudModel> menu;
         std::shared_ptr<VexloWorkout::InGameViewModel> viewModel;
         std::shared_ptr<VexloWorkout::InGameDeviceController> inGameDeviceController;
     };
@@ -98,9 +109,12 @@ public:
     [[nodiscard]] QObject* player() const { return m_player.get(); }
     [[nodiscard]] InGameHudModel* hud() const { return m_hud.get(); }
     [[nodiscard]] InGameSessionModel* session() const { return m_session.get(); }
+    [[nodiscard]] MenuInGameHudModel* menu() const { return m_menu.get(); }
     [[nodiscard]] bool refreshDeviceConnection() const { return m_refreshDeviceConnection; }
     [[nodiscard]] QString bannerTextKey() const;
     [[nodiscard]] BannerTint bannerTint() const;
+    [[nodiscard]] bool showSaveFailure() const { return m_showSaveFailure; }
+    [[nodiscard]] VexloComponents::CustomAlertModel* saveFailureAlert() const { return m_saveFailureAlert.get(); }
 
     /// The countdown came on screen: its ticks start.
     Q_INVOKABLE void countDownAppeared();
@@ -108,6 +122,8 @@ public:
     Q_INVOKABLE void toggleSubHud();
     /// The screen left the window (closed, or covered by a sheet).
     Q_INVOKABLE void screenDisappeared();
+    /// The menu's devices button: asks the host for the device list (the ride goes on).
+    Q_INVOKABLE void requestListDevices() { emit listDevicesRequested(); }
     /// Whether a sheet chosen from the in-game menu is on screen.
     void setSheetPresented(bool presented) { m_sheetPresented = presented; }
 
@@ -117,15 +133,21 @@ signals:
     void isPresentedSubHudChanged();
     void seekingChanged();
     void bannerChanged();
+    void showSaveFailureChanged();
+    /// The rider asked for the device list from the in-game menu.
+    void listDevicesRequested();
 
 private:
     void connectionStatusChanged(VexloWorkout::InGameStatusConnection status);
 
-    std::unique_ptr<InGameStage> m_stageMachine;
+    /// Shared so that the alert's deferred taps can tell whether it is still there.
+    std::shared_ptr<InGameStage> m_stageMachine;
     std::shared_ptr<VexloWorkout::InGameViewModel> m_viewModel;
     std::unique_ptr<QObject> m_player;
     std::unique_ptr<InGameHudModel> m_hud;
     std::unique_ptr<InGameSessionModel> m_session;
+    std::unique_ptr<MenuInGameHudModel> m_menu;
+    std::unique_ptr<VexloComponents::CustomAlertModel> m_saveFailureAlert;
     Stage m_stage = Stage::Countdown;
     int m_count = CountDownSequence::firstCount;
     bool m_isPresentedSubHud = false;
@@ -133,6 +155,7 @@ private:
     bool m_refreshDeviceConnection = false;
     VexloWorkout::InGameStatusConnection m_status = VexloWorkout::InGameStatusConnection::none;
     bool m_sheetPresented = false;
+    bool m_showSaveFailure = false;
     DispatchQt::QtEdge m_edge;
 };
 

@@ -164,5 +164,40 @@ TEST(TileRulesTables, HalfWayFlagAndSecondsIntoTheBlock)
     EXPECT_EQ(TileRules::currentTimeOfBlock(20, 0), 20);
 }
 
+TEST(TileRulesTables, ZoneGraphTagsAndSizes)
+{
+    using Offsets = TileRules::ZoneGraphTagOffsets;
+    struct Case {
+        StyleIngameComponents style;
+        bool beforeMiddle;
+        Offsets offsets;
+    };
+    // normal: zone tag xm...xm+40 and time tag xm+44...xm+116 before the middle; xm-39...xm+1
+    // and xm-115...xm-43 after it.
+    for (const auto& c : std::vector<Case>{{StyleIngameComponents::normal, true, {0, 44}},
+                                           {StyleIngameComponents::normal, false, {-39, -115}},
+                                           {StyleIngameComponents::small, false, {-39, -115}},
+                                           {StyleIngameComponents::big, true, {0, 68}},
+                                           {StyleIngameComponents::big, false, {-63, -195}}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.style) << " before " << c.beforeMiddle);
+        EXPECT_EQ(TileRules::zoneGraphTagOffsets(c.style, c.beforeMiddle), c.offsets);
+    }
+    const auto big = StyleMetrics::zoneGraph(StyleIngameComponents::big);
+    EXPECT_DOUBLE_EQ(big.lineWidth, 8);
+    EXPECT_DOUBLE_EQ(big.graphHeight, 5 * big.lineWidth);
+    EXPECT_DOUBLE_EQ(big.markerLineWidth, 2);
+    EXPECT_DOUBLE_EQ(big.tagHeight, 40);
+    EXPECT_EQ(big.tagFontSize, 24);
+    const auto small = StyleMetrics::zoneGraph(StyleIngameComponents::small);
+    EXPECT_DOUBLE_EQ(small.graphHeight, 20);
+    EXPECT_DOUBLE_EQ(small.zoneTagWidth, 40);
+    EXPECT_DOUBLE_EQ(small.timeTagWidth, 72);
+    // A block from 20 s to 100 s: 20 s ridden leaves 01:00, 79 s leaves 00:01.
+    EXPECT_EQ(TileRules::blockRemainingText(80.0f, 20), "01:00");
+    EXPECT_EQ(TileRules::blockRemainingText(80.0f, 79), "00:01");
+    EXPECT_EQ(TileRules::blockRemainingText(80.9f, 0), "01:20") << "the block's length is truncated";
+    EXPECT_EQ(TileRules::blockRemainingText(4500.0f, 0), "75:00") << "hours stay in the minutes";
+}
+
 } // namespace
 } // namespace VexloWorkoutScreen

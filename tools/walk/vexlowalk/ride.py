@@ -1,8 +1,9 @@
 """A class ridden from the main bar: the simulated trainer and strap connected from the devices
 screen, a class, its start, the loading screen, the countdown, a block change, a pause from the
-in-game menu, the end, and the saved ride's summary over the main bar. The ride is then in the
-program's store and at the local service's upload route. Every class is cut to a 30 s clip of two
-blocks, so the ride changes block before the video's end saves it."""
+in-game menu (its gear buttons in MANUAL, then AUTO again), the end, and the saved ride's summary
+over the main bar. The ride is then in the program's store and at the local service's upload
+route. Every class is cut to a 30 s clip of two blocks, so the ride changes block before the
+video's end saves it."""
 
 import glob
 import json
@@ -133,6 +134,17 @@ def walk(session):
     tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button")))
     play = held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
     session.pictures.take("paused")
+
+    print("-- MANUAL on the trainer: the gear buttons, a gear up, then AUTO again", flush=True)
+    gear_up = text("workout", "workout_gear_up")
+    tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "PLAYER.BTN.ERG.SELECTOR.MANUAL")))
+    tree.press(tree.wait_for(window, tree.BUTTON, gear_up))
+    gear = text("workout", "workout_gear_accessible").split("%")[0]
+    held(lambda: tree.find(window, tree.LABEL, gear + "2"), "the second gear", hold=1.0)
+    session.pictures.take("menu-gears")
+    tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "PLAYER.BTN.ERG.SELECTOR.AUTO")))
+    held(lambda: tree.find(window, tree.BUTTON, gear_up) is None, "the gear buttons gone in AUTO")
+    session.pictures.take("menu-auto")
     tree.press(play)
     tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button"))
     tree.press(tree.wait_for(window, tree.BUTTON, close_menu))

@@ -96,6 +96,7 @@ Rectangle {
             required property string durationText
             required property string levelKey
             required property string language
+            required property string polyline
             width: grid.cellWidth
             height: grid.cellHeight
             Component.onCompleted: root.model.cellAppeared(slot.index)
@@ -108,6 +109,7 @@ Rectangle {
                 durationText: slot.durationText
                 levelKey: slot.levelKey
                 language: slot.language
+                polyline: slot.polyline
                 onClicked: root.model.select(slot.index)
             }
         }

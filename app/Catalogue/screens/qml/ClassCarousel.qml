@@ -26,6 +26,7 @@ ListView {
         required property string durationText
         required property string levelKey
         required property string language
+        required property string polyline
         width: root.cardWidth
         height: root.cardWidth * 3 / 4
         ClassCell {
@@ -35,6 +36,7 @@ ListView {
             durationText: card.durationText
             levelKey: card.levelKey
             language: card.language
+            polyline: card.polyline
             pictures: root.pictures
             onClicked: root.picked(card.index)
         }

@@ -1,10 +1,11 @@
 import QtQuick
 import VexloDezedozUI
+import VexloComponents
 import VexloCatalogue
 
 // One class wherever classes are listed as pictures: its small picture under a dark scrim (a
-// gradient until the picture is there), level and language along the top, length and title
-// along the bottom. The texts come display-ready from the class list model. The scrim is painted
+// gradient until the picture is there), level and language along the top, its zone graph,
+// length and title along the bottom. The texts come display-ready from the class list model. The scrim is painted
 // into the picture: a grid of cells is redrawn whole on every frame of a scroll.
 Rectangle {
     id: root
@@ -14,6 +15,7 @@ Rectangle {
     property string durationText: ""
     property string levelKey: ""
     property string language: ""
+    property string polyline: ""
     property ClassPictures pictures: null
     signal clicked()
 
@@ -45,7 +47,19 @@ Rectangle {
         Heading3XS { key: root.levelKey; color: Theme.white; opacity: 0.5; width: parent.width - lang.width }
         Heading3XS { id: lang; text: root.language; color: Theme.white; opacity: 0.5 }
     }
+    // The class's zone graph, across the whole picture above its length and title.
+    ZoneLineGraph {
+        objectName: "classCellGraph"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: texts.top
+        anchors.margins: 1
+        anchors.bottomMargin: 8
+        lineWidth: 4
+        polyline: root.polyline
+    }
     Column {
+        id: texts
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -52,6 +52,15 @@ Rectangle {
                         GradientStop { position: 1.0; color: "#E6000000" }
                     }
                 }
+                // The class's zone graph across the bottom of the picture.
+                ZoneLineGraph {
+                    objectName: "detailHeaderGraph"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    lineWidth: 4
+                    polyline: root.model.polyline
+                }
                 CloseButton {
                     objectName: "closeDetail"
                     anchors.left: parent.left

@@ -2,7 +2,7 @@ import QtQuick
 import VexloDezedozUI
 import VexloWorkoutScreen
 
-// The bottom bar: the intensity tile, the class's graph slot with the rider's progress, and the
+// The bottom bar: the intensity tile, the class's zone graph with the rider's marker, and the
 // cadence tile; a tile narrows to 120 points while its device is away.
 Item {
     id: root
@@ -24,12 +24,12 @@ Item {
         width: root.hud.intensityTileWidth
     }
 
-    // The slot of the class's zone graph; until it exists, a line shows how far the ride has come.
-    // It moves a fraction of a point a second: it steps with the HUD, unanimated (an animation
-    // would keep the window redrawing all ride long).
-    Item {
+    // The class's zone graph with the rider's marker; it steps with the HUD, unanimated (an
+    // animation would keep the window redrawing all ride long).
+    InGameGraphicColorLines {
         id: graph
         objectName: "classGraph"
+        hud: root.hud
         anchors.left: intensity.right
         anchors.right: cadence.left
         anchors.leftMargin: 32
@@ -40,21 +40,6 @@ Item {
         Accessible.role: Accessible.ProgressBar
         Accessible.name: Localization.localizedWith("workout_hud_progress_accessible",
                                                     [root.hud.remainingTimeText], Localization.revision)
-
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 4
-            radius: 2
-            color: Theme.opacity(Theme.white, 0.25)
-        }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width * root.hud.classProgress
-            height: 4
-            radius: 2
-            color: root.hud.currentZoneColor
-        }
     }
 
     IntensityField {

@@ -1,6 +1,7 @@
 import QtQuick
 import VexloDezedozUI
 import VexloPlayer
+import VexloComponents
 import VexloWorkoutScreen
 
 // The workout screen: the start countdown, then the ride (the class video under the head-up
@@ -73,17 +74,20 @@ Item {
                 spacing: 32
                 leftPadding: root.model.isPresentedSubHud ? 24 : 0
 
-                SubHudPanel {
+                // The in-game menu, 44 points from the top and the bottom.
+                MenuInGameHud {
                     visible: root.model.isPresentedSubHud
+                    menu: root.model.menu
                     session: root.model.session
-                    height: parent.height - 48
+                    height: parent.height - 88
                     anchors.verticalCenter: parent.verticalCenter
+                    onDevicesRequested: root.model.requestListDevices()
                 }
 
                 Item {
                     id: mainHud
                     objectName: "mainHud"
-                    width: hudRow.width - (root.model.isPresentedSubHud ? 360 + 32 + 24 : 0)
+                    width: hudRow.width - (root.model.isPresentedSubHud ? 420 + 32 + 24 : 0)
                     height: hudRow.height
 
                     HudTopInfoView {
@@ -229,6 +233,28 @@ Item {
                     Accessible.name: text
                     onClicked: root.model.session.chooseAlertButton(1)
                 }
+            }
+        }
+    }
+
+    // A failed final save: the rider is told before the workout closes.
+    Rectangle {
+        objectName: "saveFailureAlert"
+        anchors.fill: parent
+        visible: root.model.showSaveFailure
+        color: Qt.rgba(0, 0, 0, 0.5)
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: saveFailureView.implicitWidth
+            height: saveFailureView.implicitHeight
+            radius: 8
+            color: Theme.secondaryVexlo
+            border.color: Theme.opacity(Theme.white, 0.25)
+            CustomAlertView {
+                id: saveFailureView
+                anchors.fill: parent
+                model: root.model.saveFailureAlert
             }
         }
     }

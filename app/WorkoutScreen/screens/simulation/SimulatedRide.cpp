@@ -233,7 +233,9 @@ InGameScreenParts SimulatedRide::screenParts(std::shared_ptr<WorkoutHandBack> ha
     return {.viewModel = m_viewModel,
             .infoblocksController = m_blocks,
             .inGameDeviceController = m_deviceController,
-            .polyline = {},
+            // A class's shape of steps (seconds and zone levels), for the bottom bar's graph.
+            .polyline = "?gEw|A??oKw|A??fEozD??oKw|A??nKozD??wQg^??~Wo}@?",
+            .classTitle = "Preview ride",
             .handBack = std::move(handBack),
             .style = style};
 }

@@ -126,5 +126,25 @@ TEST_F(InGameStageTest, EachEndClosesOnceAndOnlyASavedRideOpensItsSummaryASecond
     }
 }
 
+TEST_F(InGameStageTest, AFailedSaveIsShownAndClosesOnlyWhenTheRiderHasReadIt)
+{
+    runCountDown();
+    main.advance(400s);
+    ride->activity()->result =
+        std::unexpected(VexloContainer::Error::make(VexloContainer::Error::Code::failed, "refused"));
+    ride->viewModel()->handleFinishState(VexloWorkout::FinishInGameState::closeAndSave);
+    main.advance(1s);
+    EXPECT_TRUE(stage->showSaveFailure.get());
+    main.advance(60s);
+    EXPECT_EQ(handBack->closes, 0) << "the workout waits for the rider";
+    EXPECT_TRUE(handBack->summaries.empty());
+    stage->saveFailureAcknowledged();
+    stage->saveFailureAcknowledged();
+    EXPECT_FALSE(stage->showSaveFailure.get());
+    main.advance(10s);
+    EXPECT_EQ(handBack->closes, 1);
+    EXPECT_TRUE(handBack->summaries.empty()) << "no summary of a ride that was not saved";
+}
+
 } // namespace
 } // namespace VexloWorkoutScreen
