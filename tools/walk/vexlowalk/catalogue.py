@@ -1,6 +1,8 @@
-"""The catalogue from the main bar against a 1,000-class catalogue: scrolled with the keyboard to
-its third page, the filters sheet, a filter chosen and active, a class's detail, and its device
-list in the shell's sheet, closed and asked for again. The local service's own request records
+"""The catalogue from the main bar against a 1,000-class catalogue: its placeholders while the
+first page is slow, scrolled with the keyboard to its third page, the sort list and a sort chosen,
+the filters sheet, a filter chosen and active beside the clear-all button, a class's detail with
+its description, its device list in the shell's sheet, closed and asked for again, and the
+loading screen of the class started without a device. The local service's own request records
 then hold the third page and the filtered query."""
 
 from . import tree
@@ -8,9 +10,14 @@ from .screens import Screens
 from .wait import WalkFailure, held, until
 
 FILTERS = "filters"
-CLOSE_FILTERS = "close filters"
-RESET_FILTERS = "reset filters"
+SORT = "sort by"
+CLEAR_ALL = "clear all filters"
+LOADING_CELL = "loading class"
+DURATION_CHIP = "20 MIN"
+LEVEL_CHIP = "Hard"
+TITLE_SORT = "Title"
 START = "start class"
+START_ANYWAY = "start without a device"
 READINESS = "device readiness"
 CLOSE = "Close"
 
@@ -36,8 +43,14 @@ def walk(session):
     window = screens.main_bar(program)
     service.forget_requests()
 
-    print("-- the catalogue, scrolled to its third page with the arrow keys", flush=True)
+    print("-- the catalogue's placeholders while its first page is slow", flush=True)
+    service.add_fault(path="/classes", delayMs=6000, times=1)
     tree.press(screens.sidebar_row(program, "listofclass"))
+    tree.wait_for(window, tree.LABEL, LOADING_CELL)
+    held(lambda: tree.find(window, tree.LABEL, LOADING_CELL), "the placeholders", hold=1.0)
+    session.pictures.take("catalogue-loading")
+
+    print("-- the catalogue, scrolled to its third page with the arrow keys", flush=True)
     first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
     # The grid moves its current cell with the arrow keys and scrolls with it.
     tree.focus(first, confirmed=False)
@@ -52,17 +65,28 @@ def walk(session):
     held(lambda: tuple(tree.name_of(cell) for cell in screens.class_cells(window)), "the grid at rest", hold=2.0)
     session.pictures.take("catalogue-page3")
 
+    print("-- the sort list, a sort chosen", flush=True)
+    tree.press(tree.wait_for(window, tree.BUTTON, SORT))
+    tree.wait_for(window, tree.BUTTON, TITLE_SORT)
+    held(lambda: tree.find(window, tree.BUTTON, TITLE_SORT), "the sort list at rest")
+    session.pictures.take("sort-menu")
+    tree.press(tree.find(window, tree.BUTTON, TITLE_SORT))
+    # The list closed; the sort's chip stands beside the clear-all button.
+    held(lambda: tree.find(window, tree.BUTTON, CLEAR_ALL) and tree.find(window, tree.BUTTON, TITLE_SORT),
+         "the sort chip")
+
     print("-- the filters sheet, a filter chosen", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, FILTERS))
-    close = tree.wait_for(window, tree.BUTTON, CLOSE_FILTERS)
-    held(lambda: tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the filters sheet at rest")
+    tree.wait_for(window, tree.BUTTON, DURATION_CHIP)
+    held(lambda: tree.find(window, tree.BUTTON, DURATION_CHIP), "the filters sheet at rest")
     session.pictures.take("filters")
-    tree.press(_first_chip(window))
-    held(lambda: tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the chosen filter shown")
+    tree.press(tree.find(window, tree.BUTTON, LEVEL_CHIP))
+    held(lambda: tree.find(window, tree.BUTTON, DURATION_CHIP), "the chosen filter shown")
     session.pictures.take("filters-chosen")
-    tree.press(close)
-    until(lambda: not tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the filters sheet closed")
-    held(lambda: screens.class_cells(window)[:1], "the filtered classes")
+    tree.press(tree.find(window, tree.BUTTON, FILTERS))
+    until(lambda: not tree.find(window, tree.BUTTON, DURATION_CHIP), "the filters sheet closed")
+    held(lambda: screens.class_cells(window)[:1] and tree.find(window, tree.BUTTON, LEVEL_CHIP),
+         "the filtered classes")
     session.pictures.take("filter-active")
 
     print("-- a class's detail and its device list", flush=True)
@@ -83,21 +107,16 @@ def walk(session):
     until(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, START),
           "the class detail again")
     screens.expect_named(program, "the class detail")
+
+    print("-- the class started without a device: its loading screen", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, START))
+    tree.press(tree.wait_for(window, tree.BUTTON, START_ANYWAY))
+    held(lambda: not screens.main_bar_shown(program) and tree.find(window, tree.HEADING, "Vexlo"),
+         "the loading screen", hold=2.0)
+    session.pictures.take("loading")
     program.quit()
 
     queries = class_list_queries(service)
     if not any(page == "1" and "levels" in filters for page, filters in queries):
         raise WalkFailure(f"no filtered query from page 1 among the class-list requests {queries}")
     print(f"walk catalogue: {len(queries)} class-list requests", flush=True)
-
-
-def _first_chip(window):
-    """The sheet's first filter chip: the first button after its close button."""
-    buttons = tree.find_all(window, tree.BUTTON)
-    names = [tree.name_of(button) for button in buttons]
-    if CLOSE_FILTERS not in names:
-        raise WalkFailure("no filters sheet")
-    for button in buttons[names.index(CLOSE_FILTERS) + 1:]:
-        if tree.name_of(button) not in (RESET_FILTERS, ""):
-            return button
-    raise WalkFailure("the filters sheet has no chip")
