@@ -61,7 +61,7 @@ std::vector<std::string> FilterInstructorService::selectedInstructors() const
 {
     std::vector<std::string> chosen;
     for (const auto& uuid : params.get()) {
-        chosen.push_back(uuid.lowercasedString());
+        chosen.push_back(uuid.uuidString());
     }
     return chosen;
 }

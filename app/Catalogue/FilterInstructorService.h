@@ -49,7 +49,8 @@ public:
     /// A chip's click: chooses or drops one instructor.
     void setSelected(const VexloContainer::Uuid& uuid, bool selected);
     void reset();
-    /// The chosen identifiers as lower-case text, for analytics.
+    /// The chosen identifiers in canonical upper-case text, for analytics (the query sends them
+    /// in lower case).
     [[nodiscard]] std::vector<std::string> selectedInstructors() const;
     [[nodiscard]] const std::shared_ptr<VexloDomain::InstructorService>& instructorService() const noexcept
     {

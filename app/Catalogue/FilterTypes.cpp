@@ -21,6 +21,31 @@ const char* queryName(TypeOfFilters type)
     return "";
 }
 
+const char* description(TypeOfFilters type)
+{
+    switch (type) {
+    case TypeOfFilters::language:
+        return "Languages";
+    case TypeOfFilters::level:
+        return "Levels";
+    case TypeOfFilters::instructor:
+        return "Instructors";
+    case TypeOfFilters::duration:
+        return "durations";
+    case TypeOfFilters::classType:
+        return "Class type";
+    }
+    return "";
+}
+
+std::optional<TypeOfFilters> typeOfFilters(std::int64_t rawValue)
+{
+    if (rawValue < 0 || rawValue >= std::int64_t(allTypesOfFilters.size())) {
+        return std::nullopt;
+    }
+    return allTypesOfFilters.at(std::size_t(rawValue));
+}
+
 std::optional<LevelFilter> levelFilter(std::int64_t rawValue)
 {
     if (rawValue < 0 || rawValue > 3) {

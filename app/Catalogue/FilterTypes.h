@@ -12,6 +12,13 @@ namespace VexloCatalogue {
 /// The name of the list request's query item that carries a filter of `type`
 /// ("languages", "levels", "instructorUuids", "durations", "classType").
 const char* queryName(VexloDomain::TypeOfFilters type);
+/// The text of a filter type ("Languages", "Levels", "Instructors", "durations", "Class type").
+const char* description(VexloDomain::TypeOfFilters type);
+/// Every filter type in raw-value order, and the type of a raw value (none outside 0 to 4).
+inline constexpr std::array allTypesOfFilters{
+    VexloDomain::TypeOfFilters::language, VexloDomain::TypeOfFilters::level, VexloDomain::TypeOfFilters::instructor,
+    VexloDomain::TypeOfFilters::duration, VexloDomain::TypeOfFilters::classType};
+std::optional<VexloDomain::TypeOfFilters> typeOfFilters(std::int64_t rawValue);
 
 /// The class levels a rider can filter by; the raw value is the stored `level`.
 enum class LevelFilter : std::int64_t { easy = 0, medium = 1, hard = 2, veryHard = 3 };

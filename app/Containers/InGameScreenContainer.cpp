@@ -3,10 +3,13 @@
 #include <string>
 #include <utility>
 
+#include <QPointer>
+
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Containers/AppContext.h"
 #include "Containers/InGameContainerFactory.h"
 #include "Domain/DownloadPhoto.h"
+#include "Domain/InstructorService.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "VexloContainer/Activity.h"
@@ -75,6 +78,29 @@ QString instructorName(const AppContainer& appContainer, const VexloContainer::M
     return QString::fromStdString(found->front()->name());
 }
 
+/// The instructor's picture on the loading screen's chip, once the instructors' service has it.
+void showInstructorAvatar(const AppContainer& appContainer, const VexloContainer::MediaItem& item,
+                          VexloWorkoutScreen::LoadPlayerModel& model)
+{
+    const auto context = appContainer.getMainObjectContext();
+    const auto service = appContainer.getInstructorService();
+    if (!context || !service) {
+        return;
+    }
+    const auto found = context->fetch(VexloContainer::Instructor::fetchRequest(item.instructor()));
+    if (!found || found->empty() || !found->front()) {
+        return;
+    }
+    service->downloadAvatar(
+        *found->front(), "logo",
+        [shown = QPointer<VexloWorkoutScreen::LoadPlayerModel>(&model)](const VexloDomain::Picture& picture) {
+            if (shown) {
+                shown->setInstructorAvatar(picture);
+            }
+        });
+    model.keepInstructorAvatarSource(service);
+}
+
 } // namespace
 
 std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> InGameScreenContainer::handBack(AppContainer& appContainer)
@@ -128,6 +154,7 @@ InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloCata
                   },
                   .handBack = handBack});
     model->setInstructorName(instructorName(appContainer, *item.selected));
+    showInstructorAvatar(appContainer, *item.selected, *model);
     return model;
 }
 

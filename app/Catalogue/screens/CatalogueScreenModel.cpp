@@ -6,6 +6,7 @@
 #include "Catalogue/FiltersService.h"
 #include "Catalogue/SortOptions.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/InstructorService.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
 #include "VexloContainer/Instructor.h"
@@ -30,10 +31,15 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
                                            QObject* parent)
     : QObject(parent), m_viewModel(std::move(dependencies)), m_mainContext(std::move(mainContext)),
       m_pagingContext(std::move(pagingContext)), m_classes(new ClassListModel(this)),
-      m_levels(new FilterOptionsModel(QStringLiteral("filter_level_title"), this)),
-      m_languages(new FilterOptionsModel(QStringLiteral("filter_language_title"), this)),
-      m_durations(new FilterOptionsModel(QStringLiteral("filter_duration_title"), this)),
-      m_instructors(new FilterOptionsModel(QStringLiteral("filter_instructor_title"), this)),
+      m_sortSelector([this] { return m_viewModel.sortBy.get(); },
+                     [this](const SelectorSortBy::Sort& sort) { m_viewModel.setSortBy(sort); }),
+      m_sortRows(new SortRowsModel(this)),
+      m_levels(new FilterOptionsModel(QStringLiteral("filters_level_title"), this)),
+      m_languages(new FilterOptionsModel(QStringLiteral("filters_language_title"), this)),
+      m_durations(new FilterOptionsModel(QStringLiteral("filters_duration_title"), this)),
+      m_instructors(new FilterOptionsModel(QStringLiteral("filters_instructors_title"), this)),
+      m_activeFilters(new ActiveFiltersModel({[this] { return sortChip(); }, [this] { clearSort(); }},
+                                             {m_durations, m_levels, m_languages, m_instructors}, this)),
       m_liveEdge(Dispatch::DispatchQueue::main()), m_edge(Dispatch::DispatchQueue::main())
 {
     const auto& services = m_viewModel.services();
@@ -44,13 +50,15 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
     m_edge.follow(services.paginationService->pagination()->sortBy.publisher(),
                   [this](const std::optional<VexloDomain::SortMediaItemType>&) {
                       showResults();
-                      emit sortChanged();
+                      showSort();
                   });
     m_edge.followNow(m_viewModel.someFilterApplied.publisher(), [this](const bool& applied) {
         m_someFilterApplied = applied;
         emit someFilterAppliedChanged();
         emit showNoResultChanged();
+        emit showsActiveFiltersChanged();
     });
+    showSort();
     m_edge.follow(services.paginationService->isDownloading.publisher(), [this](const bool& downloading) {
         m_loading = downloading;
         const auto failed = m_viewModel.services().paginationService->pagination()->apiPaginator()->lastFailure();
@@ -101,9 +109,18 @@ void CatalogueScreenModel::buildInstructorOptions(const FilterInstructorService:
     std::vector<FilterOptionsModel::Option> options;
     for (const auto& instructor : instructors) {
         const auto uuid = instructor->uuid();
+        const auto key = QStringLiteral("instructor-") + QString::fromStdString(uuid.lowercasedString());
         options.push_back({QString::fromStdString(instructor->name()),
                            [&service, uuid] { return service.isSelected(uuid); },
-                           [&service, uuid](bool chosen) { service.setSelected(uuid, chosen); }});
+                           [&service, uuid](bool chosen) { service.setSelected(uuid, chosen); }, key});
+        if (m_pictures && service.instructorService()) {
+            service.instructorService()->downloadAvatar(
+                *instructor, "logo", [pictures = QPointer<ClassPictures>(m_pictures), key](const auto& picture) {
+                    if (pictures) {
+                        pictures->store(key, picture);
+                    }
+                });
+        }
     }
     m_instructors->setOptions(std::move(options));
 }
@@ -140,52 +157,49 @@ void CatalogueScreenModel::setFilterSheetOpen(bool open)
         return;
     }
     m_filterSheetOpen = open;
+    if (open) {
+        m_viewModel.services().filtersService->filterInstructorService().loadInstructors();
+    }
     emit filterSheetOpenChanged();
 }
 
-QStringList CatalogueScreenModel::sortNameKeys() const
+void CatalogueScreenModel::toggleSortMenu()
 {
-    QStringList keys;
-    for (int order = 0; order < SortOptions::typeOrderCount; ++order) {
-        keys.append(QString::fromLatin1(SortOptions::nameKey(SortOptions::fromTypeOrder(order, true)->criterion)));
-    }
-    return keys;
+    m_sortSelector.toggleMenu();
+    showSort();
 }
 
-int CatalogueScreenModel::sortIndex() const
+void CatalogueScreenModel::sortMenuClosed()
+{
+    if (m_sortSelector.showMenu()) {
+        m_sortSelector.menuDisappeared();
+        showSort();
+    }
+}
+
+void CatalogueScreenModel::selectSort(int typeOrder)
+{
+    m_sortSelector.selectSort(typeOrder);
+    showSort();
+}
+
+std::optional<ActiveFiltersModel::SortChip> CatalogueScreenModel::sortChip() const
 {
     const auto& sort = m_viewModel.sortBy.get();
-    return sort ? SortOptions::typeOrder(sort->criterion) : -1;
+    if (!sort) {
+        return std::nullopt;
+    }
+    return ActiveFiltersModel::SortChip{
+        QString::fromLatin1(SortOptions::nameKey(sort->criterion)),
+        SortRowsModel::iconName(sort->isAsc ? SelectorSortBy::RowIcon::up : SelectorSortBy::RowIcon::down)};
 }
 
-void CatalogueScreenModel::setSortIndex(int index)
+void CatalogueScreenModel::showSort()
 {
-    if (index == sortIndex()) {
-        return;
-    }
-    m_viewModel.setSortBy(SortOptions::fromTypeOrder(index, m_lastAscending));
+    m_sortRows->setRows(m_sortSelector.rows());
+    m_activeFilters->refresh();
     emit sortChanged();
-}
-
-bool CatalogueScreenModel::sortAscending() const
-{
-    const auto& sort = m_viewModel.sortBy.get();
-    return sort ? sort->isAsc : m_lastAscending;
-}
-
-void CatalogueScreenModel::setSortAscending(bool ascending)
-{
-    m_lastAscending = ascending;
-    if (const auto sort = m_viewModel.sortBy.get(); sort && sort->isAsc != ascending) {
-        m_viewModel.setSortBy(VexloDomain::SortMediaItemType{sort->criterion, ascending});
-    }
-    emit sortChanged();
-}
-
-QString CatalogueScreenModel::sortNameKey() const
-{
-    const auto& sort = m_viewModel.sortBy.get();
-    return sort ? QString::fromLatin1(SortOptions::nameKey(sort->criterion)) : QString();
+    emit showsActiveFiltersChanged();
 }
 
 int CatalogueScreenModel::columnsFor(double width) const
@@ -255,15 +269,16 @@ void CatalogueScreenModel::retry()
     m_viewModel.setCurrentPage(m_viewModel.currentPage());
 }
 
-void CatalogueScreenModel::resetFilters()
+void CatalogueScreenModel::clearAll()
 {
     m_viewModel.services().filtersService->reset();
+    clearSort();
 }
 
 void CatalogueScreenModel::clearSort()
 {
     m_viewModel.setSortBy(std::nullopt);
-    emit sortChanged();
+    showSort();
 }
 
 } // namespace VexloCatalogue

@@ -10,27 +10,34 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ActiveFiltersModel.h"
 #include "Catalogue/FilterInstructorService.h"
 #include "Catalogue/ListOfClassViewModel.h"
+#include "Catalogue/SelectorSortBy.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
 #include "DetailScreenModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "FilterOptionsModel.h"
+#include "SortRowsModel.h"
 #include "VexloContainer/LiveFetchResults.h"
 
 namespace VexloCatalogue {
 
-/// The catalogue screen's Qt edge: the class grid, the sort selector, the four filters' chips
-/// (sheet and active-filter carousel), the loading and no-result states, and the paging of a
-/// cell coming into view. The rules live in `ListOfClassViewModel` and the filter services.
-/// A picked class leaves as `classRequested`; the shell presents the class detail for it.
-/// Thread contract: main thread.
+/// The catalogue screen's Qt edge: the class grid, the sort selector (an icon and its list of
+/// fields, `SelectorSortBy`), the four filters' chips in the sheet's order (durations, levels,
+/// languages, instructors with their avatars), the active-filters row, the loading and no-result
+/// states, and the paging of a cell coming into view. The instructors are loaded again each time
+/// the filters sheet opens, so instructors stored since appear. The rules live in `ListOfClassViewModel` and the filter
+/// services. A picked class leaves as `classRequested`; the shell presents the class detail for it. Thread contract:
+/// main thread.
 class CatalogueScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the catalogue's container")
     Q_PROPERTY(VexloCatalogue::ClassListModel* classes READ classes CONSTANT)
+    Q_PROPERTY(VexloCatalogue::ActiveFiltersModel* activeFilters READ activeFilters CONSTANT)
+    Q_PROPERTY(VexloCatalogue::SortRowsModel* sortRows READ sortRows CONSTANT)
     Q_PROPERTY(VexloCatalogue::FilterOptionsModel* levels READ levels CONSTANT)
     Q_PROPERTY(VexloCatalogue::FilterOptionsModel* languages READ languages CONSTANT)
     Q_PROPERTY(VexloCatalogue::FilterOptionsModel* durations READ durations CONSTANT)
@@ -40,10 +47,10 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY loadingChanged)
     Q_PROPERTY(bool filterSheetOpen READ filterSheetOpen WRITE setFilterSheetOpen NOTIFY filterSheetOpenChanged)
-    Q_PROPERTY(QStringList sortNameKeys READ sortNameKeys CONSTANT)
-    Q_PROPERTY(int sortIndex READ sortIndex WRITE setSortIndex NOTIFY sortChanged)
-    Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortChanged)
-    Q_PROPERTY(QString sortNameKey READ sortNameKey NOTIFY sortChanged)
+    Q_PROPERTY(bool sortMenuOpen READ sortMenuOpen NOTIFY sortChanged)
+    Q_PROPERTY(bool hasSort READ hasSort NOTIFY sortChanged)
+    /// The chips' row shows while a filter or a sort is in force.
+    Q_PROPERTY(bool showsActiveFilters READ showsActiveFilters NOTIFY showsActiveFiltersChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
     /// The class detail shown over the catalogue; null while none is.
@@ -57,6 +64,8 @@ public:
     ~CatalogueScreenModel() override;
 
     [[nodiscard]] ClassListModel* classes() const { return m_classes; }
+    [[nodiscard]] ActiveFiltersModel* activeFilters() const { return m_activeFilters; }
+    [[nodiscard]] SortRowsModel* sortRows() const { return m_sortRows; }
     [[nodiscard]] FilterOptionsModel* levels() const { return m_levels; }
     [[nodiscard]] FilterOptionsModel* languages() const { return m_languages; }
     [[nodiscard]] FilterOptionsModel* durations() const { return m_durations; }
@@ -68,14 +77,16 @@ public:
     /// Why the last page could not be loaded; empty while nothing failed.
     [[nodiscard]] QString failure() const { return m_failure; }
     [[nodiscard]] bool filterSheetOpen() const { return m_filterSheetOpen; }
+    /// Opening the sheet loads the stored instructors again.
     void setFilterSheetOpen(bool open);
-    [[nodiscard]] QStringList sortNameKeys() const;
-    /// The chosen sort's place in the selector; -1 without a sort.
-    [[nodiscard]] int sortIndex() const;
-    void setSortIndex(int index);
-    [[nodiscard]] bool sortAscending() const;
-    void setSortAscending(bool ascending);
-    [[nodiscard]] QString sortNameKey() const;
+    [[nodiscard]] bool sortMenuOpen() const { return m_sortSelector.showMenu(); }
+    [[nodiscard]] bool hasSort() const { return m_viewModel.sortBy.get().has_value(); }
+    [[nodiscard]] bool showsActiveFilters() const { return m_someFilterApplied || hasSort(); }
+    /// A click on the sort icon; the list went away (a click outside it, Escape).
+    Q_INVOKABLE void toggleSortMenu();
+    Q_INVOKABLE void sortMenuClosed();
+    /// A row of the sort list (by type order): a new field ascending, the field in force reversed.
+    Q_INVOKABLE void selectSort(int typeOrder);
     [[nodiscard]] int currentPage() const { return int(m_viewModel.currentPage()); }
     /// The class pictures of the grid's cells; none: the cells keep their placeholder.
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
@@ -101,7 +112,8 @@ public:
     Q_INVOKABLE void select(int row);
     /// Asks for the page that failed again.
     Q_INVOKABLE void retry();
-    Q_INVOKABLE void resetFilters();
+    /// The active-filters row's clear-all: every filter, then the sort.
+    Q_INVOKABLE void clearAll();
     Q_INVOKABLE void clearSort();
 
     [[nodiscard]] ListOfClassViewModel& viewModel() { return m_viewModel; }
@@ -112,6 +124,7 @@ signals:
     void loadingChanged();
     void filterSheetOpenChanged();
     void sortChanged();
+    void showsActiveFiltersChanged();
     void currentPageChanged();
     void picturesChanged();
     void detailChanged();
@@ -123,15 +136,20 @@ private:
     void showResults();
     void buildFilterOptions();
     void buildInstructorOptions(const FilterInstructorService::Instructors& instructors);
+    void showSort();
+    [[nodiscard]] std::optional<ActiveFiltersModel::SortChip> sortChip() const;
 
     ListOfClassViewModel m_viewModel;
     std::shared_ptr<VexloContainer::ObjectContext> m_mainContext;
     std::shared_ptr<VexloContainer::ObjectContext> m_pagingContext;
     ClassListModel* m_classes;
+    SelectorSortBy m_sortSelector;
+    SortRowsModel* m_sortRows;
     FilterOptionsModel* m_levels;
     FilterOptionsModel* m_languages;
     FilterOptionsModel* m_durations;
     FilterOptionsModel* m_instructors;
+    ActiveFiltersModel* m_activeFilters;
     QPointer<ClassPictures> m_pictures;
     DetailFactory m_detailFactory;
     std::unique_ptr<DetailScreenModel, void (*)(DetailScreenModel*)> m_detail{
@@ -140,7 +158,6 @@ private:
     bool m_loading = false;
     QString m_failure;
     bool m_filterSheetOpen = false;
-    bool m_lastAscending = true;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_live;
     /// Follows the live list shown; started again for each new request.
     DispatchQt::QtEdge m_liveEdge;

@@ -24,6 +24,8 @@ QVariant FilterOptionsModel::data(const QModelIndex& index, int role) const
         return option.title;
     case SelectedRole:
         return option.isSelected();
+    case PictureKeyRole:
+        return option.pictureKey;
     default:
         return {};
     }
@@ -31,7 +33,7 @@ QVariant FilterOptionsModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> FilterOptionsModel::roleNames() const
 {
-    return {{TitleRole, "label"}, {SelectedRole, "selected"}};
+    return {{TitleRole, "label"}, {SelectedRole, "selected"}, {PictureKeyRole, "pictureKey"}};
 }
 
 void FilterOptionsModel::setOptions(std::vector<Option> options)

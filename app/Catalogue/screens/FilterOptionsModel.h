@@ -9,8 +9,9 @@
 
 namespace VexloCatalogue {
 
-/// One filter's options as chips: a label and whether the option is chosen; a click flips it
-/// in the filter service.
+/// One filter's options as chips: a label, whether the option is chosen and, for an
+/// instructor, the key of the avatar in the screen's pictures; a click flips it in the filter
+/// service.
 /// Thread contract: main thread.
 class FilterOptionsModel : public QAbstractListModel {
     Q_OBJECT
@@ -25,8 +26,10 @@ public:
         QString title;
         std::function<bool()> isSelected;
         std::function<void(bool)> setSelected;
+        /// Empty for the options drawn as plain chips.
+        QString pictureKey = {};
     };
-    enum Role { TitleRole = Qt::UserRole + 1, SelectedRole };
+    enum Role { TitleRole = Qt::UserRole + 1, SelectedRole, PictureKeyRole };
 
     explicit FilterOptionsModel(QString titleKey, QObject* parent = nullptr);
     ~FilterOptionsModel() override;
@@ -41,6 +44,7 @@ public:
     void refresh();
 
     Q_INVOKABLE void toggle(int row);
+    [[nodiscard]] const std::vector<Option>& options() const noexcept { return m_options; }
 
 signals:
     void countChanged();

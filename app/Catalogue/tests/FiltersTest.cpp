@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Catalogue/ClassTypeFilter.h"
 #include "Catalogue/FiltersService.h"
+#include "Catalogue/PredicateFilter.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
@@ -202,11 +204,18 @@ TEST(FilterServices, AnalyticsListsFollowTheFixedOrderOfTheOptions)
     filters->filterLangageService().spanish() = true;
     filters->filterDurationService().min40() = true;
     filters->filterDurationService().min20() = true;
+    EXPECT_EQ(filters->selectedAnalytics().filterInstructors, std::vector<std::string>{});
+    filters->filterInstructorService().setSelected(uuidFrom(0xab), true);
     const auto analytics = filters->selectedAnalytics();
     EXPECT_EQ(analytics.filterLevels, (std::vector<std::string>{"EASY", "VERYHARD"}));
     EXPECT_EQ(analytics.filterLanguages, (std::vector<std::string>{"SPANISH", "ENGLISH"}));
     EXPECT_EQ(analytics.filterDurations, (std::vector<std::int64_t>{20, 40}));
-    EXPECT_EQ(analytics.filterInstructors, std::vector<std::string>{});
+    // Instructors go to analytics in upper case and to the service's query in lower case.
+    const auto uuid = uuidFrom(0xab);
+    ASSERT_NE(uuid.uuidString(), uuid.lowercasedString());
+    EXPECT_EQ(analytics.filterInstructors, std::vector<std::string>{uuid.uuidString()});
+    EXPECT_EQ(filters->filterInstructorService().query->query(),
+              (Foundation::UrlQueryItem{"instructorUuids", uuid.lowercasedString()}));
 }
 
 TEST(FilterServices, FilterSetsWithTheSameChoicesAreEqual)
@@ -220,6 +229,60 @@ TEST(FilterServices, FilterSetsWithTheSameChoicesAreEqual)
     EXPECT_TRUE(*first == *second);
     second->filterInstructorService().setSelected(uuidFrom(4), true);
     EXPECT_FALSE(*first == *second);
+}
+
+TEST(FilterServices, EachFilterTypeHasItsRawValueQueryNameAndText)
+{
+    struct Case {
+        std::int64_t rawValue;
+        TypeOfFilters type;
+        const char* queryName;
+        const char* text;
+    };
+    const std::vector<Case> cases{{0, TypeOfFilters::language, "languages", "Languages"},
+                                  {1, TypeOfFilters::level, "levels", "Levels"},
+                                  {2, TypeOfFilters::instructor, "instructorUuids", "Instructors"},
+                                  {3, TypeOfFilters::duration, "durations", "durations"},
+                                  {4, TypeOfFilters::classType, "classType", "Class type"}};
+    ASSERT_EQ(allTypesOfFilters.size(), cases.size());
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const auto& testCase = cases[index];
+        SCOPED_TRACE(testCase.text);
+        EXPECT_EQ(allTypesOfFilters[index], testCase.type);
+        EXPECT_EQ(typeOfFilters(testCase.rawValue), testCase.type);
+        EXPECT_STREQ(queryName(testCase.type), testCase.queryName);
+        EXPECT_STREQ(description(testCase.type), testCase.text);
+    }
+    EXPECT_FALSE(typeOfFilters(5).has_value());
+    EXPECT_FALSE(typeOfFilters(-1).has_value());
+}
+
+TEST(FilterServices, PredicateFiltersAreOneByTypeAndClassTypesAreFoundByTheirText)
+{
+    const PredicateFilter hard(TypeOfFilters::level,
+                               QueryItems::ClassPredicate::in(MediaItem::Key::level, std::vector<std::int64_t>{2}));
+    const PredicateFilter easy(TypeOfFilters::level,
+                               QueryItems::ClassPredicate::in(MediaItem::Key::level, std::vector<std::int64_t>{0}));
+    const PredicateFilter spanish(
+        TypeOfFilters::language,
+        QueryItems::ClassPredicate::in(MediaItem::Key::language, std::vector<std::string>{"ES"}));
+    EXPECT_FALSE(hard.isEnabled);
+    EXPECT_TRUE(hard == easy);
+    EXPECT_FALSE(hard == spanish);
+    EXPECT_EQ(std::hash<PredicateFilter>{}(hard), std::hash<PredicateFilter>{}(easy));
+
+    const std::vector<std::pair<const char*, std::optional<ClassTypeFilter>>> lookups{
+        {"tutorial", ClassTypeFilter::tutorial},
+        {"NORMAL", ClassTypeFilter::normal},
+        {"ftp", ClassTypeFilter::FTPTest},
+        {"FTPTest", std::nullopt},
+        {"", std::nullopt}};
+    for (const auto& [name, expected] : lookups) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(classTypeFilter(name), expected);
+    }
+    EXPECT_STREQ(VexloCatalogue::text(ClassTypeFilter::FTPTest), "FTP");
+    EXPECT_EQ(std::int64_t(ClassTypeFilter::FTPTest), 2);
 }
 
 TEST(FilterServices, FilterTypesAndOptionsKeepTheirRawValues)

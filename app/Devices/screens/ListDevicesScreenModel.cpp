@@ -10,28 +10,24 @@
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Devices/SortedByName.h"
+#include "Reactive/Just.h"
 
 namespace VexloDevices {
-
-namespace {
-
-QString text(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
-} // namespace
 
 ListDevicesScreenModel::ListDevicesScreenModel(Dependencies dependencies, Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_dependencies(std::move(dependencies)), m_main(main),
       m_myDevices(new DeviceListModel(main, this)), m_otherDevices(new DeviceListModel(main, this)), m_edge(main)
 {
-    std::vector<Reactive::AnyPublisher<Reactive::Void, Reactive::Never>> owners{
-        m_dependencies.viewModel->objectWillChange};
     if (m_dependencies.semaphore) {
-        owners.emplace_back(m_dependencies.semaphore->objectWillChange);
+        m_readinessButton = new VexloComponents::PopupSemaphoreButtonModel(
+            m_dependencies.semaphore,
+            {.autoHidePopup = false,
+             .isButton = false,
+             .countDown = 3,
+             .style = VexloComponents::PopupSemaphoreButtonModel::Style::bottom},
+            {Reactive::Just(false), {}}, main, this);
     }
-    m_edge.refreshOn(owners, [this] { refresh(); });
+    m_edge.refreshOn({m_dependencies.viewModel->objectWillChange}, [this] { refresh(); });
     refresh();
 }
 
@@ -77,28 +73,6 @@ void ListDevicesScreenModel::refresh()
         m_alertButton = button;
         emit alertChanged();
     }
-    emit semaphoreChanged();
-}
-
-QString ListDevicesScreenModel::semaphoreText() const
-{
-    return hasSemaphore() ? text(SemaphoreService::text(m_dependencies.semaphore->semaphoreState.get())) : QString();
-}
-
-QString ListDevicesScreenModel::semaphoreIcon() const
-{
-    return hasSemaphore() ? text(SemaphoreService::icon(m_dependencies.semaphore->semaphoreState.get())) : QString();
-}
-
-QString ListDevicesScreenModel::semaphoreColor() const
-{
-    return hasSemaphore() ? text(SemaphoreService::color(m_dependencies.semaphore->semaphoreState.get())) : QString();
-}
-
-QString ListDevicesScreenModel::semaphoreTextColor() const
-{
-    return hasSemaphore() ? text(SemaphoreService::textColor(m_dependencies.semaphore->semaphoreState.get()))
-                          : QString();
 }
 
 void ListDevicesScreenModel::appear()

@@ -11,6 +11,7 @@
 #include "Dispatch/Scheduler.h"
 #include "DispatchQt/QtEdge.h"
 #include "ForgetListScreenModel.h"
+#include "PopupSemaphoreButtonModel.h"
 
 namespace VexloAnalytics {
 class ManagerAnalyticsService;
@@ -23,7 +24,8 @@ class SemaphoreService;
 namespace VexloDevices {
 
 /// The devices screen's Qt edge over the session's device view model: the two lists, the
-/// Bluetooth and forget states, the readiness light (when there is a readiness service), the
+/// Bluetooth and forget states, the toolbar's readiness button (when there is a readiness
+/// service: the shared popup button, its popup held up while the readiness asks for it), the
 /// connection alert, and the forget-list sheet. Everything it shows is read from the view model
 /// one turn after it announces a change, through the edge. Thread contract: the main thread.
 class ListDevicesScreenModel final : public QObject {
@@ -37,11 +39,8 @@ class ListDevicesScreenModel final : public QObject {
     Q_PROPERTY(bool canForget READ canForget NOTIFY canForgetChanged)
     Q_PROPERTY(bool showClose READ showClose CONSTANT)
     Q_PROPERTY(bool isModal READ isModal CONSTANT)
-    Q_PROPERTY(bool hasSemaphore READ hasSemaphore CONSTANT)
-    Q_PROPERTY(QString semaphoreText READ semaphoreText NOTIFY semaphoreChanged)
-    Q_PROPERTY(QString semaphoreIcon READ semaphoreIcon NOTIFY semaphoreChanged)
-    Q_PROPERTY(QString semaphoreColor READ semaphoreColor NOTIFY semaphoreChanged)
-    Q_PROPERTY(QString semaphoreTextColor READ semaphoreTextColor NOTIFY semaphoreChanged)
+    /// Null without a readiness service.
+    Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
     Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -52,7 +51,7 @@ class ListDevicesScreenModel final : public QObject {
 public:
     struct Dependencies {
         std::shared_ptr<DeviceManagerViewModel> viewModel;
-        /// Null: no readiness light.
+        /// Null: no readiness button.
         std::shared_ptr<SemaphoreService> semaphore;
         /// Not owned, may be null.
         VexloAnalytics::ManagerAnalyticsService* analytics = nullptr;
@@ -71,11 +70,9 @@ public:
     [[nodiscard]] bool canForget() const { return m_canForget; }
     [[nodiscard]] bool showClose() const { return m_dependencies.showClose; }
     [[nodiscard]] bool isModal() const { return m_dependencies.isModal; }
-    [[nodiscard]] bool hasSemaphore() const { return m_dependencies.semaphore != nullptr; }
-    [[nodiscard]] QString semaphoreText() const;
-    [[nodiscard]] QString semaphoreIcon() const;
-    [[nodiscard]] QString semaphoreColor() const;
-    [[nodiscard]] QString semaphoreTextColor() const;
+    /// The readiness button: a light, not a button; its popup stays while the readiness asks
+    /// for it (no auto-hide, a 3-second countdown), hanging under the light.
+    [[nodiscard]] VexloComponents::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
     [[nodiscard]] bool alertShown() const { return !m_alertTitle.isEmpty(); }
     [[nodiscard]] QString alertTitle() const { return m_alertTitle; }
     [[nodiscard]] QString alertMessage() const { return m_alertMessage; }
@@ -103,7 +100,6 @@ signals:
     void bluetoothActiveChanged();
     void scanningChanged();
     void canForgetChanged();
-    void semaphoreChanged();
     void alertChanged();
     void forgetListChanged();
 
@@ -117,6 +113,7 @@ private:
     DeviceListModel* m_myDevices;
     DeviceListModel* m_otherDevices;
     std::unique_ptr<ForgetListScreenModel> m_forgetList;
+    VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     bool m_bluetoothActive = true;
     bool m_scanning = false;
     bool m_canForget = false;

@@ -62,6 +62,16 @@ void LoadPlayerModel::setInstructorName(const QString& name)
     emit instructorNameChanged();
 }
 
+void LoadPlayerModel::setInstructorAvatar(const VexloDomain::Picture& picture)
+{
+    const auto address = picture.data() ? dataAddress(*picture.data()) : QUrl();
+    if (address == m_instructorAvatar) {
+        return;
+    }
+    m_instructorAvatar = address;
+    emit instructorNameChanged();
+}
+
 void LoadPlayerModel::setErrorNotLoad(bool error)
 {
     if (error == m_errorNotLoad) {

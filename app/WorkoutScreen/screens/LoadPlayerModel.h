@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "DispatchQt/QtEdge.h"
+#include "Domain/Picture.h"
 #include "InGameScreenModel.h"
 #include "WorkoutScreen/WorkoutHandBack.h"
 
@@ -59,6 +60,8 @@ class LoadPlayerModel : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     /// The class's instructor; empty until the program has found them.
     Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
+    /// The instructor's picture as a data address; empty: the program's mark stands in.
+    Q_PROPERTY(QUrl instructorAvatar READ instructorAvatar NOTIFY instructorNameChanged)
     /// The class picture as a data address; empty while there is none.
     Q_PROPERTY(QUrl picture READ picture NOTIFY pictureChanged)
     /// The workout screen's model; null until the video is ready.
@@ -81,6 +84,11 @@ public:
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QString instructorName() const { return m_instructorName; }
     void setInstructorName(const QString& name);
+    [[nodiscard]] QUrl instructorAvatar() const { return m_instructorAvatar; }
+    /// A named picture (the default) leaves the program's mark in place.
+    void setInstructorAvatar(const VexloDomain::Picture& picture);
+    /// What delivers the avatar (the instructors' service), kept while the screen lives.
+    void keepInstructorAvatarSource(std::shared_ptr<void> source) { m_avatarSource = std::move(source); }
     [[nodiscard]] QUrl picture() const { return m_picture; }
     [[nodiscard]] InGameScreenModel* screen() const { return m_screen.get(); }
 
@@ -112,6 +120,8 @@ private:
     std::shared_ptr<VexloWorkout::PlayerController> m_playerController;
     QString m_title;
     QString m_instructorName;
+    QUrl m_instructorAvatar;
+    std::shared_ptr<void> m_avatarSource;
     QUrl m_picture;
     bool m_isReady = false;
     bool m_errorNotLoad = false;

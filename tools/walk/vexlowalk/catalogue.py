@@ -1,15 +1,20 @@
-"""The catalogue from the main bar against a 1,000-class catalogue: scrolled with the keyboard to
-its third page, the filters sheet, a filter chosen and active, a class's detail, and its device
-list in the shell's sheet, closed and asked for again. The local service's own request records
-then hold the third page and the filtered query."""
+"""The catalogue from the main bar against a 1,000-class catalogue: its placeholders while the
+first page is slow, scrolled with the keyboard to its third page, the sort list and a sort chosen,
+the filters sheet, a filter chosen and active beside the clear-all button, a class's detail with
+its description, and its device list in the shell's sheet, closed and asked for again. The local
+service's own request records then hold the third page and the filtered query."""
 
 from . import tree
 from .screens import Screens
 from .wait import WalkFailure, held, until
 
 FILTERS = "filters"
-CLOSE_FILTERS = "close filters"
-RESET_FILTERS = "reset filters"
+SORT = "sort by"
+CLEAR_ALL = "clear all filters"
+LOADING_CELL = "loading class"
+DURATION_CHIP = "20 MIN"
+LEVEL_CHIP = "Hard"
+TITLE_SORT = "Title"
 START = "start class"
 READINESS = "device readiness"
 CLOSE = "Close"
@@ -36,8 +41,17 @@ def walk(session):
     window = screens.main_bar(program)
     service.forget_requests()
 
-    print("-- the catalogue, scrolled to its third page with the arrow keys", flush=True)
+    print("-- the catalogue's placeholders while its first page is slow", flush=True)
+    service.add_fault(path="/classes", delayMs=6000, times=3)
     tree.press(screens.sidebar_row(program, "listofclass"))
+    try:
+        tree.wait_for(window, tree.LABEL, LOADING_CELL, seconds=15)
+        session.pictures.take("catalogue-loading")
+    except WalkFailure:
+        # The first page may already be in the store: nothing to wait for, and no picture.
+        print("walk catalogue: no placeholders on screen", flush=True)
+
+    print("-- the catalogue, scrolled to its third page with the arrow keys", flush=True)
     first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
     # The grid moves its current cell with the arrow keys and scrolls with it.
     tree.focus(first, confirmed=False)
@@ -52,21 +66,34 @@ def walk(session):
     held(lambda: tuple(tree.name_of(cell) for cell in screens.class_cells(window)), "the grid at rest", hold=2.0)
     session.pictures.take("catalogue-page3")
 
+    print("-- the sort list, a sort chosen", flush=True)
+    tree.press(tree.wait_for(window, tree.BUTTON, SORT))
+    tree.wait_for(window, tree.BUTTON, TITLE_SORT)
+    held(lambda: tree.find(window, tree.BUTTON, TITLE_SORT), "the sort list at rest")
+    session.pictures.take("sort-menu")
+    tree.press(tree.find(window, tree.BUTTON, TITLE_SORT))
+    # The list closed (the sort's chip stands at the head of the grid, scrolled away here).
+    until(lambda: tree.find(window, tree.BUTTON, CLEAR_ALL) or not tree.find(window, tree.BUTTON, TITLE_SORT),
+          "the sort list closed")
+
     print("-- the filters sheet, a filter chosen", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, FILTERS))
-    close = tree.wait_for(window, tree.BUTTON, CLOSE_FILTERS)
-    held(lambda: tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the filters sheet at rest")
+    tree.wait_for(window, tree.BUTTON, DURATION_CHIP)
+    held(lambda: tree.find(window, tree.BUTTON, DURATION_CHIP), "the filters sheet at rest")
     session.pictures.take("filters")
-    tree.press(_first_chip(window))
-    held(lambda: tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the chosen filter shown")
+    tree.press(tree.find(window, tree.BUTTON, LEVEL_CHIP))
+    held(lambda: tree.find(window, tree.BUTTON, DURATION_CHIP), "the chosen filter shown")
     session.pictures.take("filters-chosen")
-    tree.press(close)
-    until(lambda: not tree.find(window, tree.BUTTON, CLOSE_FILTERS), "the filters sheet closed")
-    held(lambda: screens.class_cells(window)[:1], "the filtered classes")
+    tree.press(tree.find(window, tree.BUTTON, FILTERS))
+    until(lambda: not tree.find(window, tree.BUTTON, DURATION_CHIP), "the filters sheet closed")
+    held(lambda: screens.class_cells(window)[:1] and tree.find(window, tree.BUTTON, LEVEL_CHIP),
+         "the filtered classes")
     session.pictures.take("filter-active")
 
     print("-- a class's detail and its device list", flush=True)
-    tree.press(screens.class_cells(window)[0])
+    # The active filters head the grid: its first class follows their chips.
+    chips = (CLEAR_ALL, TITLE_SORT, LEVEL_CHIP)
+    tree.press([cell for cell in screens.class_cells(window) if tree.name_of(cell) not in chips][0])
     held(lambda: tree.find(window, tree.BUTTON, START) and tree.find(window, tree.BUTTON, READINESS),
          "the class detail")
     session.pictures.take("detail")
@@ -83,21 +110,10 @@ def walk(session):
     until(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, START),
           "the class detail again")
     screens.expect_named(program, "the class detail")
+
     program.quit()
 
     queries = class_list_queries(service)
     if not any(page == "1" and "levels" in filters for page, filters in queries):
         raise WalkFailure(f"no filtered query from page 1 among the class-list requests {queries}")
     print(f"walk catalogue: {len(queries)} class-list requests", flush=True)
-
-
-def _first_chip(window):
-    """The sheet's first filter chip: the first button after its close button."""
-    buttons = tree.find_all(window, tree.BUTTON)
-    names = [tree.name_of(button) for button in buttons]
-    if CLOSE_FILTERS not in names:
-        raise WalkFailure("no filters sheet")
-    for button in buttons[names.index(CLOSE_FILTERS) + 1:]:
-        if tree.name_of(button) not in (RESET_FILTERS, ""):
-            return button
-    raise WalkFailure("the filters sheet has no chip")

@@ -46,6 +46,14 @@ class Service:
     def forget_requests(self):
         self._control("DELETE")
 
+    def add_fault(self, **fault):
+        """Makes the service misbehave on matching requests (path, delayMs, status, times...)."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/faults", method="POST",
+                                         data=json.dumps(fault).encode(),
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.read()
+
     def last_lines(self, count=60):
         with open(self.log, errors="replace") as log:
             return "".join(log.readlines()[-count:])

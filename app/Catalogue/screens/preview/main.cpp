@@ -291,7 +291,9 @@ Window {
     shoot("filter-sheet.png");
 
     model->setFilterSheetOpen(false);
-    model->setSortIndex(1);
+    model->toggleSortMenu();
+    shoot("sort-menu.png");
+    model->selectSort(1);
     waitFor([&] { return !model->loading(); });
     shoot("active-filter.png");
 
@@ -302,8 +304,7 @@ Window {
 
     // A page that fails: the classes already stored stay, the screen says what failed.
     service.addFault({{"path", "/classes"}, {"status", 500}, {"times", 1}});
-    model->resetFilters();
-    model->clearSort();
+    model->clearAll();
     const bool failed = waitFor([&] { return !model->failure().isEmpty(); });
     failures += failed ? 0 : 1;
     shoot("page-failed.png");
@@ -337,6 +338,30 @@ Window {
         failures += asked ? 0 : 1;
         shoot("class-detail-no-device.png");
         detail->dismissQuestion();
+    }
+
+    // The pieces no screen places, on their own page.
+    QQmlApplicationEngine piecesEngine;
+    piecesEngine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    if (!VexloComponents::addStringTable(piecesEngine)) {
+        return 1;
+    }
+    piecesEngine.loadData(R"(
+import QtQuick
+import QtQuick.Window
+import VexloCatalogue
+Window { width: 1440; height: 900; visible: true; color: "black"; CataloguePiecesPreview { anchors.fill: parent } }
+)");
+    if (auto* pieces = piecesEngine.rootObjects().isEmpty()
+                           ? nullptr
+                           : qobject_cast<QQuickWindow*>(piecesEngine.rootObjects().first())) {
+        settle(400);
+        const auto path = folder.filePath(QStringLiteral("pieces.png"));
+        const bool saved = pieces->grabWindow().save(path);
+        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+        failures += saved ? 0 : 1;
+    } else {
+        failures += 1;
     }
     return failures == 0 ? 0 : 1;
 }

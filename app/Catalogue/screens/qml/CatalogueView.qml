@@ -3,140 +3,158 @@ import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 import VexloCatalogue
 
-// The class catalogue: title and toolbar (sort selector, direction, filters button), the active
-// filters, the paged grid of classes with its loading and no-result states, and the filters sheet.
+// The class catalogue: the title with the toolbar (the sort selector and the filter button, whose
+// popover holds the filters sheet), the active filters, and the paged grid of classes with its
+// placeholders while a page loads and its no-result message. Opening or closing the filters
+// builds the grid afresh.
 Rectangle {
     id: root
 
     required property CatalogueScreenModel model
     objectName: "catalogueView"
-    color: Theme.background
+    color: Theme.secondaryVexlo
 
     Component.onCompleted: root.model.appear()
     Component.onDestruction: root.model.disappear()
 
-    Column {
-        id: header
+    Item {
+        id: titleBar
         anchors.left: parent.left
-        anchors.right: sheet.visible ? sheet.left : parent.right
+        anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 24
-        spacing: 16
-
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        height: 72
+        HeadingL { anchors.verticalCenter: parent.verticalCenter; key: "list_of_classes_title"; color: Theme.white }
         Row {
-            width: parent.width
-            spacing: 16
-            HeadingL { key: "list_of_classes_title"; color: Theme.white }
-        }
-        Row {
-            spacing: 12
-            C.ComboBox {
-                id: sortSelector
-                objectName: "sortSelector"
-                width: 220
-                model: root.model.sortNameKeys
-                currentIndex: root.model.sortIndex
-                displayText: root.model.sortIndex >= 0 ? (Localization.revision, Localization.localized(root.model.sortNameKey))
-                                                       : (Localization.revision, Localization.localized("sort_by_placeholder"))
-                delegate: C.ItemDelegate {
-                    required property int index
-                    required property string modelData
-                    width: sortSelector.width
-                    text: (Localization.revision, Localization.localized(modelData))
+            objectName: "catalogueToolbar"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            visible: root.model.detail === null
+            SelectorSortBy { model: root.model }
+            ToolBarFiltersButton {
+                id: filtersButton
+                selected: root.model.filterSheetOpen
+                onActionTriggered: root.model.filterSheetOpen = !root.model.filterSheetOpen
+                FiltersSheet {
+                    model: root.model
+                    // Under the button, its right end at the button's.
+                    x: filtersButton.width - width
+                    y: filtersButton.height + 8
                 }
-                Accessible.name: "sort by"
-                onActivated: (index) => root.model.sortIndex = index
-            }
-            VexloButton {
-                objectName: "sortDirection"
-                width: 180
-                fixedHeight: 40
-                key: root.model.sortAscending ? "sort_ascending" : "sort_descending"
-                Accessible.name: "sort direction"
-                onClicked: root.model.sortAscending = !root.model.sortAscending
-            }
-            ButtonFilters {
-                objectName: "filtersButton"
-                title: "filters_button_title"
-                Accessible.name: "filters"
-                Binding on isSelected { value: root.model.someFilterApplied }
-                onToggled: root.model.filterSheetOpen = !root.model.filterSheetOpen
             }
         }
-        ActiveFiltersCarousel {
-            width: parent.width
-            model: root.model
-            visible: root.model.someFilterApplied || root.model.sortIndex >= 0
-        }
-        BodyM { key: "list_of_classes_title_section"; color: Theme.zone1 }
     }
 
-    GridView {
-        id: grid
-        objectName: "classGrid"
-        Accessible.role: Accessible.List
-        Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
-        anchors.left: header.left
-        anchors.right: header.right
-        anchors.top: header.bottom
+    // The header the class list shows above its grid: the active filters while any is in force.
+    Component {
+        id: listHeader
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 16
+            topPadding: 24
+            Row {
+                width: parent.width
+                topPadding: 8
+                spacing: 16
+                ActiveFiltersCarousel {
+                    width: parent.width
+                    model: root.model
+                    visible: root.model.showsActiveFilters
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: titleBar.bottom
         anchors.bottom: parent.bottom
-        anchors.topMargin: 16
-        clip: true
-        // Cells are made, and ask for pages, only as they come into view.
-        cacheBuffer: 0
-        cellWidth: width / root.model.columnsFor(width)
-        cellHeight: cellWidth * 3 / 4
-        model: root.model.classes
-        visible: !root.model.showNoResult
-        delegate: Item {
-            id: slot
-            required property int index
-            required property string uuid
-            required property string title
-            required property string durationText
-            required property string levelKey
-            required property string language
-            required property string polyline
-            width: grid.cellWidth
-            height: grid.cellHeight
-            Component.onCompleted: root.model.cellAppeared(slot.index)
-            ClassCell {
-                anchors.fill: parent
-                anchors.margins: 8
-                uuid: slot.uuid
-                pictures: root.model.pictures
-                title: slot.title
-                durationText: slot.durationText
-                levelKey: slot.levelKey
-                language: slot.language
-                polyline: slot.polyline
-                onClicked: root.model.select(slot.index)
-            }
-        }
-        C.ScrollBar.vertical: C.ScrollBar {}
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        // The grid is built afresh each time the filters open or close.
+        readonly property bool filtersShown: root.model.filterSheetOpen
+        onFiltersShownChanged: { active = false; active = true }
+        sourceComponent: root.model.showNoResult ? noResult : classList
     }
 
-    C.BusyIndicator {
-        objectName: "loadingIndicator"
-        anchors.centerIn: grid
-        running: root.model.loading && root.model.classes.count === 0
-        visible: running
+    Component {
+        id: noResult
+        SectionDurationList {
+            isEmpty: true
+            filterApplied: root.model.someFilterApplied
+            header: listHeader
+        }
     }
-    BodyL {
-        objectName: "noResult"
-        anchors.centerIn: grid
-        width: 320
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        visible: root.model.showNoResult
-        key: "list_of_classes_filter_no_result_message_text"
-        color: Theme.zone1
+
+    Component {
+        id: classList
+        GridView {
+            id: grid
+            objectName: "classGrid"
+            Accessible.role: Accessible.List
+            Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
+            clip: true
+            // Cells are made, and ask for pages, only as they come into view.
+            cacheBuffer: 0
+            cellWidth: width / root.model.columnsFor(width)
+            cellHeight: cellWidth * 3 / 4
+            model: root.model.classes
+            header: Loader {
+                width: grid.width
+                sourceComponent: listHeader
+            }
+            // While a page loads, a row of placeholders stands where its classes will come.
+            footer: Flow {
+                objectName: "loadingPlaceholders"
+                width: grid.width
+                visible: root.model.loading
+                height: visible ? grid.cellHeight : 0
+                Repeater {
+                    model: root.model.loading ? root.model.columnsFor(grid.width) : 0
+                    delegate: Item {
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+                        CellMediaItemSkeleton { anchors.fill: parent; anchors.margins: 8 }
+                    }
+                }
+            }
+            delegate: Item {
+                id: slot
+                required property int index
+                required property string uuid
+                required property string title
+                required property string durationText
+                required property string levelKey
+                required property string language
+                required property string polyline
+                width: grid.cellWidth
+                height: grid.cellHeight
+                Component.onCompleted: root.model.cellAppeared(slot.index)
+                ClassCell {
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    uuid: slot.uuid
+                    pictures: root.model.pictures
+                    title: slot.title
+                    durationText: slot.durationText
+                    levelKey: slot.levelKey
+                    language: slot.language
+                    polyline: slot.polyline
+                    onClicked: root.model.select(slot.index)
+                }
+            }
+            C.ScrollBar.vertical: C.ScrollBar {}
+        }
     }
 
     // A page that could not be loaded: what failed, and a retry; the classes already shown stay.
     Rectangle {
         objectName: "pageFailure"
-        anchors.horizontalCenter: grid.horizontalCenter
+        anchors.horizontalCenter: content.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         width: failureColumn.implicitWidth + 48
@@ -159,16 +177,6 @@ Rectangle {
                 onClicked: root.model.retry()
             }
         }
-    }
-
-    FiltersSheet {
-        id: sheet
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.right: parent.right
-        width: 420
-        visible: root.model.filterSheetOpen
-        model: root.model
     }
 
     // The picked class's detail covers the catalogue until it closes.

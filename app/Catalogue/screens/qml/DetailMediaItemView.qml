@@ -161,12 +161,10 @@ Rectangle {
                     color: Theme.error
                     wrapMode: Text.WordWrap
                 }
-                BodyM {
+                DescriptionTextOfMedia {
                     width: parent.width
                     visible: root.model.descriptionText.length > 0
-                    text: root.model.descriptionText
-                    color: Theme.white
-                    wrapMode: Text.WordWrap
+                    descriptionText: root.model.descriptionText
                 }
             }
 

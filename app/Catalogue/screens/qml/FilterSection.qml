@@ -2,29 +2,43 @@ import QtQuick
 import VexloDezedozUI
 import VexloCatalogue
 
-// One filter in the filters sheet: its title and a chip per option; a click flips the option.
+// A titled row of chips (durations, levels or languages): the title in body M, then the chips on
+// one line, 16 apart; a row wider than the sheet scrolls sideways. A click flips the option.
 Column {
     id: root
 
     required property FilterOptionsModel options
-    spacing: 12
+    objectName: "filterSection"
+    spacing: 16
 
-    HeadingXS { key: root.options.titleKey; color: Theme.white }
-    Flow {
+    BodyM { key: root.options.titleKey; color: Theme.white }
+    Flickable {
         width: root.width
-        spacing: 8
-        Repeater {
-            model: root.options
-            delegate: ButtonFilters {
-                id: chip
-                required property int index
-                required property string label
-                required property bool selected
-                objectName: "filterChip"
-                title: chip.label
-                Accessible.name: chip.label
-                Binding { target: chip; property: "isSelected"; value: chip.selected }
-                onToggled: root.options.toggle(chip.index)
+        height: 40
+        contentWidth: chips.implicitWidth
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+            id: chips
+            spacing: 16
+            Repeater {
+                model: root.options
+                delegate: ButtonFilters {
+                    id: chip
+                    required property int index
+                    required property string label
+                    required property bool selected
+                    objectName: "filterChip"
+                    title: chip.label
+                    colorUnSelected: Qt.rgba(1, 1, 1, 0.5)
+                    colorSelected: Theme.primaryVexlo
+                    Accessible.name: Localization.localized(chip.label, Localization.revision)
+                    Accessible.checkable: true
+                    Accessible.checked: chip.selected
+                    Binding { target: chip; property: "isSelected"; value: chip.selected }
+                    onToggled: root.options.toggle(chip.index)
+                }
             }
         }
     }

@@ -33,8 +33,14 @@ Item {
         Item {
             width: 24
             height: 24
-            // The placeholder mark stays until the avatar is there.
-            VexloImage { anchors.fill: parent; name: "icon-bike"; foregroundColor: root.textColor; visible: !avatar.loaded }
+            // The program's mark stays until the avatar is there.
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: Theme.secondary60
+                visible: !avatar.loaded
+                VexloImage { anchors.fill: parent; anchors.margins: 3; name: "logo"; foregroundColor: Theme.white }
+            }
             ClassPicture {
                 id: avatar
                 anchors.fill: parent
@@ -45,14 +51,17 @@ Item {
             }
         }
         BodyS {
+            objectName: "instructorName"
             anchors.verticalCenter: parent.verticalCenter
             text: root.name
             color: root.textColor
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         VexloImage {
             visible: root.isCarrousel
             anchors.verticalCenter: parent.verticalCenter
-            width: 16
+            width: 48
             height: 16
             name: "xmark"
             foregroundColor: Theme.primaryVexlo

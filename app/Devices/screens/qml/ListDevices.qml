@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
 import VexloDezedozUI
+import VexloComponents
 import VexloDevices
 
 // The devices screen: the rider's devices on the left (with the forget and support links), the
-// devices the scan finds on the right, the readiness light and the close button on top, the
+// devices the scan finds on the right, the readiness button and the close button on top, the
 // forget-devices sheet and the connection alert over it. Scans while it is on screen.
 Rectangle {
     id: root
@@ -31,6 +32,7 @@ Rectangle {
         sourceComponent: Item {
             Item {
                 id: toolbar
+                z: 1
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
@@ -48,12 +50,11 @@ Rectangle {
                     anchors.rightMargin: 24
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 16
-                    ReadinessLight {
-                        visible: root.model.hasSemaphore
-                        textKey: root.model.semaphoreText
-                        iconName: root.model.semaphoreIcon
-                        colorName: root.model.semaphoreColor
-                        textColorName: root.model.semaphoreTextColor
+                    // The readiness button; its popup hangs under it, over the lists.
+                    Loader {
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: root.model.readinessButton !== null
+                        sourceComponent: PopupSemaphoreButton { model: root.model.readinessButton }
                     }
                     CloseButton {
                         objectName: "closeButton"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Devices/SemaphoreService.h"
 #include "ListDevicesScreenModel.h"
 #include "support/DevicesFixture.h"
 
@@ -11,14 +12,26 @@ namespace {
 
 class ListDevicesScreenModelTest : public DevicesFixture {
 protected:
-    ListDevicesScreenModel& makeScreen()
+    ListDevicesScreenModel& makeScreen(bool withReadiness = false)
     {
         makeViewModel();
+        if (withReadiness) {
+            semaphore = SemaphoreService::create(viewModel);
+        }
         screen = std::make_unique<ListDevicesScreenModel>(
-            ListDevicesScreenModel::Dependencies{viewModel, nullptr, nullptr, false, false}, store.scheduler);
+            ListDevicesScreenModel::Dependencies{viewModel, semaphore, nullptr, false, false}, store.scheduler);
         run();
         return *screen;
     }
+    void TearDown() override
+    {
+        screen.reset();
+        if (semaphore) {
+            semaphore->stop();
+        }
+        run();
+    }
+    std::shared_ptr<SemaphoreService> semaphore;
     std::unique_ptr<ListDevicesScreenModel> screen;
 };
 
@@ -83,6 +96,31 @@ TEST_F(ListDevicesScreenModelTest, BluetoothOffAndNoForgetWithoutSavedDevices)
     bluetooth(false);
     run();
     EXPECT_FALSE(model.bluetoothActive());
+}
+
+TEST_F(ListDevicesScreenModelTest, TheToolbarCarriesTheSharedReadinessLightWhoseRequestStaysUp)
+{
+    EXPECT_EQ(makeScreen().readinessButton(), nullptr) << "no readiness service: an empty toolbar item";
+    screen.reset();
+
+    auto& model = makeScreen(true);
+    auto* button = model.readinessButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isButton()) << "a light: a press leads nowhere";
+    EXPECT_EQ(button->style(), VexloComponents::PopupSemaphoreButtonModel::Style::bottom);
+    button->press();
+    EXPECT_FALSE(button->navigateToDevice());
+
+    // The readiness asks for its popup: without auto-hide it stays up past the countdown.
+    semaphore->showPopup = true;
+    run();
+    ASSERT_TRUE(button->isVisiblePopup());
+    store.scheduler.advance(std::chrono::seconds(10));
+    run();
+    EXPECT_TRUE(button->isVisiblePopup());
+    semaphore->showPopup = false;
+    run();
+    EXPECT_FALSE(button->isVisiblePopup());
 }
 
 } // namespace

@@ -46,32 +46,30 @@ Item {
                 anchors.fill: parent
                 color: Theme.secondaryVexlo
             }
-            // The animated logo: the word mark (no logo picture ships), pulsing.
-            HeadingXXL {
+            // The animated logo, 150 by 150 in the middle.
+            LogoLoading {
                 objectName: "loadingLogo"
                 anchors.centerIn: parent
-                text: "VEXLO"
-                color: Theme.white
-                font.letterSpacing: 12
+                width: 150
+                height: 150
+                name: "logo"
+                color: Theme.primaryVexlo
                 Accessible.role: Accessible.Heading
                 Accessible.name: "Vexlo"
-                SequentialAnimation on opacity {
-                    loops: Animation.Infinite
-                    running: true
-                    NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutQuad }
-                }
             }
             Item {
                 anchors.fill: parent
                 anchors.margins: 16
 
-                HeadingS {
+                // The brand mark in the top leading corner.
+                VexloImage {
+                    objectName: "brandMark"
                     anchors.left: parent.left
                     anchors.top: parent.top
-                    text: "VEXLO"
-                    color: Theme.white
-                    font.letterSpacing: 4
+                    width: 32
+                    height: 32
+                    name: "logo"
+                    foregroundColor: Theme.white
                 }
                 Row {
                     anchors.left: parent.left
@@ -107,11 +105,43 @@ Item {
                             height: 2
                             color: Theme.white
                         }
-                        BodyM {
+                        // The instructor chip: the round picture (the mark until it is there)
+                        // and the name; "Loading..." while the instructor is not known.
+                        Row {
                             objectName: "loadingInstructor"
-                            visible: text.length > 0
-                            text: root.model.instructorName
-                            color: Theme.white
+                            height: 24
+                            spacing: 16
+                            Rectangle {
+                                visible: root.model.instructorName.length > 0
+                                width: 24
+                                height: 24
+                                radius: 12
+                                color: Theme.secondary60
+                                clip: true
+                                VexloImage {
+                                    anchors.fill: parent
+                                    anchors.margins: 3
+                                    visible: root.model.instructorAvatar.toString().length === 0
+                                    name: "logo"
+                                    foregroundColor: Theme.white
+                                }
+                                Image {
+                                    objectName: "instructorAvatar"
+                                    anchors.fill: parent
+                                    visible: root.model.instructorAvatar.toString().length > 0
+                                    source: root.model.instructorAvatar
+                                    fillMode: Image.Stretch
+                                }
+                            }
+                            BodyS {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.model.instructorName.length > 0
+                                      ? root.model.instructorName
+                                      : Localization.localized("Loading...", Localization.revision)
+                                color: Theme.white
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
                         }
                         // The running bar: each bar swings 0.1 s behind the one before it.
                         Item {

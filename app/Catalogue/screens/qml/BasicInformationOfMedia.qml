@@ -1,0 +1,52 @@
+import QtQuick
+import VexloDezedozUI
+import VexloCatalogue
+
+// A class's basic facts one under the other, each 40 high in a zone-1 outline, full width:
+// the level beside "icon-difficulty", the language beside "icon-user", then the instructor chip.
+Column {
+    id: root
+
+    property string levelKey: ""
+    property string languageName: ""
+    property string instructorName: ""
+    property bool instructorKnown: false
+    property string avatarKey: ""
+    property ClassPictures pictures: null
+
+    objectName: "basicInformation"
+    spacing: 16
+
+    LabelWithStyle {
+        objectName: "levelRow"
+        width: root.width
+        fixedHeight: 40
+        alignment: Qt.AlignLeft
+        look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
+        textKey: root.levelKey
+        iconName: CatalogueIcons.named("icon-difficulty")
+    }
+    LabelWithStyle {
+        objectName: "languageRow"
+        width: root.width
+        fixedHeight: 40
+        alignment: Qt.AlignLeft
+        look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
+        textKey: root.languageName
+        iconName: CatalogueIcons.named("icon-user")
+    }
+    VexloBtn {
+        objectName: "instructorRow"
+        width: root.width
+        fixedHeight: 40
+        alignment: Qt.AlignLeft
+        look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyM)
+        InstructorChip {
+            name: root.instructorName
+            known: root.instructorKnown
+            pictures: root.pictures
+            avatarKey: root.avatarKey
+            textColor: Theme.zone1
+        }
+    }
+}

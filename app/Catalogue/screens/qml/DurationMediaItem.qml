@@ -1,0 +1,22 @@
+import QtQuick
+import VexloDezedozUI
+import VexloCatalogue
+
+// A duration (milliseconds) as "mm'ss''" with the "icon-alarm" clock over its caption
+// ("DETAIL.CLASS.DURATION" unless given), 56 high, the caption white at 60 %. `lineColor` and
+// `style` are kept but do not change the drawing.
+VerticalFieldValueLabel13 {
+    enum Style { App, ShareCard }
+
+    property int duration: 0
+    property color lineColor: "white"
+    property int style: DurationMediaItem.App
+
+    objectName: "durationMediaItem"
+    value: MediaItemTexts.durationMarks(duration)
+    valueFont: Fonts.bodyM
+    field: "DETAIL.CLASS.DURATION"
+    fieldFont: Fonts.headingXS
+    fieldColor: Qt.rgba(1, 1, 1, 0.6)
+    iconName: CatalogueIcons.named("icon-alarm")
+}

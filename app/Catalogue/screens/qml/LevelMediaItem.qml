@@ -1,0 +1,15 @@
+import QtQuick
+import VexloDezedozUI
+import VexloCatalogue
+
+// A class's level as a figure over its caption: the level text with every word capitalised,
+// under "DETAIL.CLASS.LEVEL".
+VerticalFieldValueAndText {
+    property string level: ""
+    objectName: "levelMediaItem"
+    value: MediaItemTexts.capitalizedWords(level)
+    field: "DETAIL.CLASS.LEVEL"
+    fieldColor: Qt.rgba(1, 1, 1, 0.4)
+    lineColor: Qt.rgba(1, 1, 1, 0.4)
+    spaceBetweenLineAndContent: 16
+}
