@@ -21,9 +21,13 @@
 #include "Domain/CombinedNetworkPath.h"
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
+#include "Domain/FileLog.h"
+#include "Domain/LogManager.h"
 #include "Domain/Monitor.h"
+#include "Foundation/Url.h"
 #include "LinksMenuModel.h"
 #include "LoadAppContentScreenModel.h"
+#include "LogCentral/Logger.h"
 #include "MainBarRows.h"
 #include "MainScreenModel.h"
 #include "NormalAppScreenModel.h"
@@ -41,6 +45,10 @@
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/Reachability.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/PlayerControllerHandle.h"
+#include "VexloPlayer/PlayerControllerWrapped.h"
+#include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
 #include "WorkoutHost.h"
 #include "WorkoutScreenStringTable.h"
 
@@ -77,6 +85,35 @@ VexloDezedozUI::StringTable shellStrings()
         .value_or(VexloDezedozUI::StringTable{});
 }
 
+/// The log file (log.txt in the data folder) with every level and the program's libraries on.
+void startLogFile()
+{
+    if (const auto folder = VexloDomain::FileLog::defaultFolder()) {
+        LogCentral::Logger::addLogging(std::make_shared<VexloDomain::FileLog>(*folder));
+    }
+    VexloDomain::LogManager::enableAllLevels();
+    VexloDomain::LogManager::enableAllBundleIdentifiers();
+}
+
+/// What the sign-in screens take from the deployment: the service account of the password
+/// reminder, the intro video, and the browser window of registration.
+void addSignInDeploymentValues(VexloContainers::AppContext::Dependencies& dependencies,
+                               VexloDomain::EndPoints environment, const VexloDomain::Deployment& deployment)
+{
+    if (auto account = VexloDomain::EndPointsValues::serviceAccount(environment, deployment)) {
+        dependencies.serviceAccount = std::move(*account);
+    } else {
+        LogCentral::Logger::info([&] { return "Password reminders unavailable: " + account.error().description(); },
+                                 __FILE__, __func__, VexloDomain::LogManager::programBundleIdentifier);
+    }
+    if (auto video = VexloDomain::EndPointsValues::introVideoURL(environment, deployment)) {
+        if (auto url = Foundation::Url::parse(*video)) {
+            dependencies.introVideoURL = std::move(*url);
+        }
+    }
+    dependencies.webAuthenticationSessions = VexloWebAuthSession::makeWebEngineAuthenticationSessions();
+}
+
 } // namespace
 
 VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
@@ -87,6 +124,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
           std::make_shared<const VexloHttpFetcher::SystemReachability>())),
       m_deviceManager(VexloConnDevice::DeviceManager::create(deviceLibrary(), main))
 {
+    startLogFile();
     VexloContainers::AppContext::Dependencies dependencies;
     dependencies.client = m_client;
     dependencies.deviceManager = m_deviceManager;
@@ -95,10 +133,11 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         dependencies.gameController = std::make_shared<VexloDevices::VexloGameController>(std::move(pads));
     }
     const auto environment = VexloDomain::EndPointsValues::current();
-    if (auto identity =
-            VexloDomain::EndPointsValues::identityBaseURL(environment, VexloDomain::Deployment::standard())) {
+    const auto& deployment = VexloDomain::Deployment::standard();
+    if (auto identity = VexloDomain::EndPointsValues::identityBaseURL(environment, deployment)) {
         dependencies.identityHost = QUrl(QString::fromStdString(*identity)).host().toStdString();
     }
+    addSignInDeploymentValues(dependencies, environment, deployment);
     dependencies.appManager.installedVersion = VEXLO_VERSION;
     // Building the context starts the start-up work (store, Bluetooth, saved devices).
     m_appContext = std::make_unique<VexloContainers::AppContext>(std::move(dependencies));
@@ -122,6 +161,10 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
+    if (auto video = VexloDomain::EndPointsValues::introVideoURL(environment, deployment)) {
+        m_introController = std::make_unique<VexloPlayer::PlayerControllerHandle>(
+            VexloPlayer::PlayerControllerWrapped::make(VexloPlayer::makeQtMediaPlatform(), *video, main));
+    }
     m_linksModel = std::make_unique<LinksMenuModel>(
         [table = shellStrings()](std::string_view key) { return table.localized(key); },
         [](const QUrl& url) { QDesktopServices::openUrl(url); });
@@ -150,6 +193,7 @@ bool VexloDezedozApp::load()
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentScreenModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
+        {QStringLiteral("introController"), QVariant::fromValue(static_cast<QObject*>(m_introController.get()))},
     });
     m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
     if (m_engine->rootObjects().isEmpty()) {

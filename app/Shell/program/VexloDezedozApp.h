@@ -22,6 +22,9 @@ class AuthScreenModel;
 namespace VexloHttpFetcher {
 class Client;
 }
+namespace VexloPlayer {
+class PlayerControllerHandle;
+}
 
 namespace VexloShell {
 
@@ -31,8 +34,8 @@ class MainScreenModel;
 class ServiceProbePath;
 
 /// The program's object graph: the HTTP client, the device manager over the device library, the
-/// application context, the deep linker, the window's view models and the QML engine with the
-/// one window. Thread contract: made, used and destroyed on the main thread.
+/// application context, the deep linker, the window's view models, the sign-in screens' intro
+/// video and the QML engine with the one window. Thread contract: made, used and destroyed on the main thread.
 class VexloDezedozApp {
 public:
     /// `main` is the main queue bound to Qt's loop; it must outlive the program object.
@@ -60,6 +63,8 @@ private:
     std::unique_ptr<LoadAppContentScreenModel> m_loadAppContentScreenModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
     std::unique_ptr<LinksMenuModel> m_linksModel;
+    /// The sign-in screens' intro video; none when the deployment names none.
+    std::unique_ptr<VexloPlayer::PlayerControllerHandle> m_introController;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

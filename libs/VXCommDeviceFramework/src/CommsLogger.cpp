@@ -30,8 +30,9 @@ LoggerState& state()
 
 std::shared_ptr<spdlog::logger> makeDefaultLogger()
 {
+    // Standard error: standard output is the command-line tools' and the benchmarks' reports.
     return std::make_shared<spdlog::logger>(CommsLogger::kLoggerName,
-                                            std::make_shared<spdlog::sinks::stdout_sink_mt>());
+                                            std::make_shared<spdlog::sinks::stderr_sink_mt>());
 }
 
 // Every replacement keeps the stored level and the pattern (called with the state's lock held).
@@ -48,7 +49,7 @@ void install(LoggerState& s, std::shared_ptr<spdlog::logger> logger, bool isDefa
 
 CommsLogger::CommsLogger()
 {
-    // The library never registers its logger, so in practice this always resets to stdout.
+    // The library never registers its logger, so in practice this always resets to stderr.
     if (spdlog::get(kLoggerName)) {
         return;
     }

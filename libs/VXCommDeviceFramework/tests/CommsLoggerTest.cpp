@@ -171,12 +171,12 @@ TEST(CommsLoggerStartTest, BuildingTheFacadeWritesNothingToStandardOutput)
         CommsLogger::setLogLevel(c.levelBefore);
         VXCommDeviceOptions options;
         options.clock = std::make_shared<VirtualClock>();
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         auto comms = std::make_unique<VXCommDevice>(std::move(options));
         if (c.logAfterwards) {
             logInfo("after the constructor");
         }
-        const std::string written = ::testing::internal::GetCapturedStdout();
+        const std::string written = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(!written.empty(), c.expectOutput) << written;
         if (c.logAfterwards) {
             EXPECT_NE(written.find("[I] after the constructor"), std::string::npos) << written;

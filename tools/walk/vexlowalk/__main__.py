@@ -3,8 +3,9 @@ sets up. Exits 1 with the step that failed, the accessible tree at that moment a
 output of the program and the local service."""
 
 import sys
+import traceback
 
-from . import catalogue, cold_start, devices, ride, start
+from . import catalogue, cold_start, devices, ride, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -13,6 +14,7 @@ WALKS = {
     "devices": devices.walk,
     "catalogue": catalogue.walk,
     "ride": ride.walk,
+    "signin": signin.walk,
     "cold-start": cold_start.walk,
 }
 
@@ -24,6 +26,10 @@ def main():
         WALKS[name](session)
     except WalkFailure as failure:
         print(f"walk {name}: {failure}", file=sys.stderr)
+        session.report()
+        return 1
+    except Exception:  # noqa: BLE001 (a program that went away mid-call, say: report it too)
+        traceback.print_exc()
         session.report()
         return 1
     finally:

@@ -14,13 +14,16 @@ EXIT_SECONDS = 120
 class Program:
     """One run of the program; `name` names its log files under `work`."""
 
-    def __init__(self, binary, work, name, strings, arguments=(), environment=None):
-        """`strings` is the program's string table (its menus' names)."""
+    def __init__(self, binary, work, name, strings, arguments=(), environment=None, separate_output=False):
+        """`strings` is the program's string table (its menus' names); `separate_output` keeps its
+        standard output apart from its log (standard error), for `standard_output`."""
         self.name = name
         self.strings = strings
         self.log = os.path.join(work, f"{name}.log")
-        with open(self.log, "wb") as output:
-            self.process = subprocess.Popen([binary, *arguments], stdout=output, stderr=subprocess.STDOUT,
+        self.stdout = os.path.join(work, f"{name}.stdout") if separate_output else None
+        with open(self.log, "wb") as output, open(self.stdout or os.devnull, "wb") as apart:
+            self.process = subprocess.Popen([binary, *arguments], stdout=apart if separate_output else output,
+                                            stderr=output if separate_output else subprocess.STDOUT,
                                             env=dict(os.environ, **(environment or {})))
         self._app = None
 
@@ -59,11 +62,18 @@ class Program:
             self.process.kill()
             self.process.wait()
 
+    def standard_output(self):
+        """What the program wrote on standard output (kept apart only with `separate_output`)."""
+        if self.stdout is None:
+            raise ValueError("standard output is kept apart only with separate_output")
+        with open(self.stdout, errors="replace") as out:
+            return out.read()
+
     def output(self, lines=80):
         with open(self.log, errors="replace") as log:
             return "".join(log.readlines()[-lines:])
 
 
-def launch(binary, work, name, strings, arguments=(), environment=None):
+def launch(binary, work, name, strings, arguments=(), environment=None, separate_output=False):
     """Starts the program with `arguments` (a link, for a later launch)."""
-    return Program(binary, work, name, strings, arguments, environment)
+    return Program(binary, work, name, strings, arguments, environment, separate_output)

@@ -36,11 +36,11 @@ class Session:
             self.service.stop()
             self.service = None
 
-    def launch(self, name, arguments=(), environment=None):
+    def launch(self, name, arguments=(), environment=None, separate_output=False):
         """The program, started with `arguments` and `environment` added to the session's;
-        `name` names its log."""
+        `name` names its log; `separate_output` keeps its standard output apart."""
         started = program.launch(os.path.join(self.binaries, "VexloDezedoz"), self.work, name, self.text,
-                                 arguments, environment)
+                                 arguments, environment, separate_output)
         self.programs.append(started)
         return started
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import VexloAuth
 import VexloDezedozUI
+import VexloPlayer
 import VexloShell
 
 // The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
@@ -14,6 +15,8 @@ Window {
     required property LoadAppContentScreenModel gateModel
     required property AuthScreenModel signInModel
     required property LinksMenuModel linksModel
+    // The sign-in screens' intro video (a PlayerControllerHandle); none: the plain background.
+    property QtObject introController: null
 
     objectName: "vexloDezedozWindow"
     title: "Vexlo"
@@ -32,6 +35,11 @@ Window {
         links: window.linksModel
     }
 
+    Component {
+        id: introVideoView
+        VideoPresentation { controller: window.introController }
+    }
+
     MainView {
         anchors.left: parent.left
         anchors.right: parent.right
@@ -45,7 +53,7 @@ Window {
                     AuthView {
                         objectName: "authView"
                         model: window.signInModel
-                        introVideo: Component { Rectangle { color: "black" } }
+                        introVideo: window.introController ? introVideoView : null
                     }
                 }
                 shellView: Component {

@@ -184,6 +184,8 @@ bool WebEngineAuthenticationSession::start()
         }
     });
     window->show();
+    // The page is what the rider works in now: its window takes the keyboard.
+    window->requestActivate();
     return true;
 }
 
