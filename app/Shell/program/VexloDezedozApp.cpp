@@ -22,6 +22,7 @@
 #include "Domain/Deployment.h"
 #include "Domain/EndPoints.h"
 #include "Domain/Monitor.h"
+#include "HistoryStringTable.h"
 #include "LinksMenuModel.h"
 #include "LoadAppContentViewModel.h"
 #include "MainBarRows.h"
@@ -139,7 +140,7 @@ bool VexloDezedozApp::load()
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
-          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable}) {
+          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable}) {
         if (!addStringTable(*m_engine)) {
             return false;
         }

@@ -1,4 +1,4 @@
-#include "WorkoutScreen/ActivitySummary.h"
+#include "History/ActivitySummary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,15 +6,18 @@
 #include <ranges>
 
 #include "Analytics/TrainingStressScore.h"
+#include "Components/UnitAdapters.h"
 #include "Domain/CollectionHelpers.h"
 #include "Domain/DateTexts.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ClassMode.h"
 #include "VexloContainer/Sample.h"
-#include "WorkoutScreen/UnitAdapters.h"
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 namespace {
+
+using VexloComponents::DistanceAdapter;
+using VexloComponents::SpeedApdater;
 
 /// Whole minutes (hours included) and seconds: a ride of an hour and a quarter reads 75'00''.
 std::string formatDuration(std::int64_t milliseconds)
@@ -108,4 +111,4 @@ ActivitySummary ActivitySummary::make(const ActivityFigures& figures, const Foun
     };
 }
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

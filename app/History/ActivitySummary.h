@@ -7,13 +7,13 @@
 #include "Foundation/Dates.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
-#include "WorkoutScreen/SummaryTiles.h"
+#include "History/SummaryTiles.h"
 
 namespace VexloContainer {
 class Activity;
 }
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 
 /// One recorded second of a finished ride, as the summary reads it.
 struct SummarySample {
@@ -68,4 +68,4 @@ struct ActivitySummary {
                                               const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
 };
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

@@ -1,0 +1,64 @@
+#include "Containers/HistoryContainer.h"
+
+#include "Analytics/ActivityAnalyticsDelete.h"
+#include "Containers/ActivityUseCasesAdapter.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Containers/GlobalSubscribers.h"
+#include "Containers/MediaItemContainer.h"
+#include "Containers/MediaItemUseCasesContainer.h"
+#include "DetailActivityScreenModel.h"
+#include "Dispatch/DispatchQueue.h"
+#include "History/DetailActivityViewModel.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "VexloContainer/MediaItem.h"
+
+namespace VexloContainers {
+
+HistoryContainer::HistoryContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+
+std::shared_ptr<VexloHistory::DetailActivityViewModel>
+HistoryContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics)
+{
+    auto& container = *m_appContainer;
+    auto& appContext = container.appContext();
+    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
+        container.getUseCasesContainer()->getActivityUseCasesContainer());
+    VexloHistory::DetailActivityViewModel::Dependencies dependencies{
+        .managerStates = &container.managerStates(),
+        .useCases = adapter ? adapter->container() : nullptr,
+        .getDetailMediaItem = [&container]() -> std::shared_ptr<VexloUseCases::GetDetailMediaItem> {
+            const auto useCases = container.getMediaItemContainer()->getMediaItemUseCasesContainer(container);
+            return useCases ? useCases->getGetDetailMediaItemUseCase() : nullptr;
+        },
+        .backgroundContext = container.backgroundContext(),
+        .managerAnalyticsService = &container.managerAnalyticsService(),
+        .deletedActivities = &container.deletedActivities(),
+        .keepForever =
+            [](Reactive::AnyCancellable subscription) { GlobalSubscribers::shared().add(std::move(subscription)); },
+        // The signed-in shell follows the class to play into its workout.
+        .playClass =
+            [&appContext](const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
+                          const VexloAnalytics::AnalyticsProperties& analytics) {
+                LogCentral::Logger::info("Class to ride again: " + mediaItem->uuid().lowercasedString(), __FILE__,
+                                         __func__, LogCentral::GenericLogIdentifier);
+                appContext.itemSelectedToplay = VexloCatalogue::MediaItemAndAnalytics{mediaItem, analytics};
+            },
+        .sendDeleteEvent =
+            [](const std::shared_ptr<VexloContainer::Activity>& activity) {
+                VexloAnalytics::ActivityAnalyticsDelete(activity, false).send();
+            },
+    };
+    return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
+                                                       Dispatch::DispatchQueue::main());
+}
+
+std::unique_ptr<VexloHistory::DetailActivityScreenModel>
+HistoryContainer::getDetailActivityScreen(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics)
+{
+    return std::make_unique<VexloHistory::DetailActivityScreenModel>(getDetailActivityViewModel(activityAndAnalytics),
+                                                                     Dispatch::DispatchQueue::main());
+}
+
+} // namespace VexloContainers
