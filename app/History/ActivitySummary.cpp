@@ -19,19 +19,6 @@ namespace {
 using VexloComponents::DistanceAdapter;
 using VexloComponents::SpeedApdater;
 
-/// Whole minutes (hours included) and seconds: a ride of an hour and a quarter reads 75'00''.
-std::string formatDuration(std::int64_t milliseconds)
-{
-    if (milliseconds <= 0) {
-        return {};
-    }
-    const auto seconds = milliseconds / 1000;
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lld'%02lld''", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
-}
-
 std::string averageText(const std::vector<SummarySample>& samples, std::int64_t SummarySample::*field)
 {
     return std::to_string(VexloDomain::CollectionHelpers::integerAverage(samples | std::views::transform(field)));
@@ -86,6 +73,19 @@ ActivityFigures ActivityFigures::of(const VexloContainer::Activity& activity)
         }
     }
     return figures;
+}
+
+std::string ActivitySummary::formatDuration(std::int64_t milliseconds)
+{
+    // A ride of an hour and a quarter reads 75'00''.
+    if (milliseconds <= 0) {
+        return {};
+    }
+    const auto seconds = milliseconds / 1000;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld'%02lld''", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
 }
 
 ActivitySummary ActivitySummary::make(const ActivityFigures& figures, const Foundation::Locale& locale,

@@ -63,6 +63,9 @@ struct ActivitySummary {
     std::vector<SummaryTiles::MetricLabel> averages;
     std::vector<SummaryTiles::MetricLabel> points;
 
+    /// Whole minutes (hours included) and seconds, "mm'ss''"; empty for 0 or less.
+    [[nodiscard]] static std::string formatDuration(std::int64_t milliseconds);
+
     [[nodiscard]] static ActivitySummary make(const ActivityFigures& figures,
                                               const Foundation::Locale& locale = Foundation::Locale::current(),
                                               const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
