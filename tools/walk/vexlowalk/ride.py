@@ -157,6 +157,17 @@ def walk(session):
     tree.press(close)
     held(lambda: not _summary_close(window) and screens.main_bar_shown(program), "the detail closed")
     session.pictures.take("detail-closed")
+
+    print("-- the history, and the ride's detail opened from it", flush=True)
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
+    cell = held(lambda: tree.find(window, tree.BUTTON, contains=" points"), "the history with the ride", hold=1.5)
+    session.pictures.take("history")
+    tree.press(cell)
+    close = held(lambda: tree.find(window, tree.BUTTON, repeat) and _summary_close(window),
+                 "the ride's detail from the history", hold=2.0)
+    session.pictures.take("detail-from-history")
+    tree.press(close)
+    held(lambda: not tree.find(window, tree.BUTTON, repeat), "the detail closed")
     program.quit()
     after = stored_rides()
     if after <= before:
