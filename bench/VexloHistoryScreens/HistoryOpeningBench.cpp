@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,10 @@ void BM_HistoryOpensOverTwoThousandActivities(benchmark::State& state)
     long grown = 0;
     for (auto _ : state) {
         const auto before = residentKilobytes();
-        auto viewModel = VexloHistory::HistoryViewModel::make({.rider = rider, .mainContext = main}, scheduler);
+        VexloHistory::HistoryViewModel::Dependencies dependencies;
+        dependencies.rider = rider;
+        dependencies.mainContext = main;
+        auto viewModel = VexloHistory::HistoryViewModel::make(std::move(dependencies), scheduler);
         VexloHistory::HistoryScreenModel screen(viewModel, {}, scheduler);
         screen.appear();
         scheduler.runUntilIdle();
