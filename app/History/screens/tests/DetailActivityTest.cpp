@@ -232,7 +232,8 @@ TEST_F(DetailActivityTest, TheDeletionRunsAfterTheScreenHasGone)
         return state && state->kind == Kind::deleted;
     }));
     EXPECT_EQ(m_kept.size(), 1U);
-    EXPECT_FALSE(bulkDeletes().empty() && recorded().empty()) << "the service was asked";
+    // The local part may report before the service's part has been received.
+    EXPECT_TRUE(pumpUntil([&] { return !recorded().empty(); })) << "the service was asked";
 }
 
 TEST_F(DetailActivityTest, RidingAgainNeedsTheClassAndItsVideo)
