@@ -1,10 +1,15 @@
 #include "Destinations.h"
 
-#include "ActivitySummaryModel.h"
+#include <QtQml/qqmlextensionplugin.h>
+
 #include "Containers/AppContainer.h"
 #include "Containers/DevicesScreenContainer.h"
+#include "Containers/HistoryContainer.h"
+#include "DetailActivityScreenModel.h"
 #include "ListDevicesScreenModel.h"
-#include "VexloContainer/Activity.h"
+
+// The activity detail's QML module is linked statically.
+Q_IMPORT_QML_PLUGIN(VexloHistoryPlugin)
 
 namespace VexloShell {
 
@@ -16,17 +21,14 @@ AppCoordinator::Factories destinationFactories()
           [](VexloContainers::AppContainer& container, const VexloScreens&) {
               return VexloContainers::DevicesScreenContainer::getListDevicesScreen(container, true, true);
           }}},
-        // Until the activity detail is built, a picked activity shows its summary.
         {VexloScreens(VexloScreens::DetailActivity{}).id(),
-         {QUrl(QStringLiteral("qrc:/VexloWorkoutScreen/qml/ActivitySummaryView.qml")),
-          [](VexloContainers::AppContainer&, const VexloScreens& destination) -> std::unique_ptr<QObject> {
+         {QUrl(QStringLiteral("qrc:/VexloHistory/qml/DetailActivityView.qml")),
+          [](VexloContainers::AppContainer& container, const VexloScreens& destination) -> std::unique_ptr<QObject> {
               const auto* detail = std::get_if<VexloScreens::DetailActivity>(&destination.destination());
               if (!detail || !detail->activity.selected) {
                   return nullptr;
               }
-              return std::make_unique<VexloWorkoutScreen::ActivitySummaryModel>(
-                  VexloWorkoutScreen::ActivitySummary::make(
-                      VexloWorkoutScreen::ActivityFigures::of(*detail->activity.selected)));
+              return VexloContainers::HistoryContainer(container).getDetailActivityScreen(detail->activity);
           }}},
     };
 }

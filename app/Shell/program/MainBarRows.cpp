@@ -6,9 +6,13 @@
 #include "CatalogueScreenModel.h"
 #include "Containers/CatalogueContainer.h"
 #include "Containers/DevicesScreenContainer.h"
+#include "Containers/HistoryContainer.h"
+#include "Destinations.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
+#include "HistoryScreenModel.h"
 #include "ListDevicesScreenModel.h"
+#include "Shell/VexloScreens.h"
 
 // The rows' QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
@@ -37,6 +41,18 @@ std::unique_ptr<QObject> makeDevices(const MainBarRowContext& context)
     return VexloContainers::DevicesScreenContainer::getListDevicesScreen(context.container, false, false);
 }
 
+/// The training history; a picked activity opens its detail in the shell's sheet.
+std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
+{
+    return VexloContainers::HistoryContainer(context.container)
+        .getHistoryScreen([sheets = QPointer<FullScreenPresenter>(context.sheets)](
+                              const VexloComponents::ActivityAndAnalytics& pick) {
+            if (sheets) {
+                sheets->present(VexloScreens::DetailActivity{pick});
+            }
+        });
+}
+
 } // namespace
 
 std::vector<MainBarRow> mainBarRows()
@@ -44,6 +60,7 @@ std::vector<MainBarRow> mainBarRows()
     return {
         {QStringLiteral("listofclass"), QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/CatalogueView.qml")),
          makeCatalogue},
+        {QStringLiteral("history"), QUrl(QStringLiteral("qrc:/VexloHistory/qml/HistoryView.qml")), makeHistory},
         {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
     };
 }

@@ -25,6 +25,7 @@
 #include "Domain/LogManager.h"
 #include "Domain/Monitor.h"
 #include "Foundation/Url.h"
+#include "HistoryStringTable.h"
 #include "LinksMenuModel.h"
 #include "LoadAppContentScreenModel.h"
 #include "LogCentral/Logger.h"
@@ -183,7 +184,7 @@ bool VexloDezedozApp::load()
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
-          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable}) {
+          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable}) {
         if (!addStringTable(*m_engine)) {
             return false;
         }

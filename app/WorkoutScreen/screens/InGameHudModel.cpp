@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "Components/UnitAdapters.h"
 #include "Dispatch/Scheduler.h"
 #include "Workout/InGameViewModel.h"
 #include "Workout/InfoBlockController.h"
 #include "Workout/InfoBlockFigures.h"
 #include "WorkoutScreen/TileRules.h"
-#include "WorkoutScreen/UnitAdapters.h"
 
 namespace VexloWorkoutScreen {
 namespace {
+
+using VexloComponents::CaloriesAdapter;
+using VexloComponents::DistanceAdapter;
+using VexloComponents::HeartRateAdapter;
+namespace MeasurementTexts = VexloComponents::MeasurementTexts;
 
 QColor qColor(const VexloConstants::Color& color)
 {

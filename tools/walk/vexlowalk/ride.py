@@ -1,9 +1,9 @@
 """A class ridden from the main bar: the simulated trainer and strap connected from the devices
 screen, a class, its start, the loading screen, the countdown, a block change, a pause from the
-in-game menu (its gear buttons in MANUAL, then AUTO again), the end, and the saved ride's summary
-over the main bar. The ride is then in the program's store and at the local service's upload
-route. Every class is cut to a 30 s clip of two blocks, so the ride changes block before the
-video's end saves it."""
+in-game menu (its gear buttons in MANUAL, then AUTO again), the end, and the saved ride in its
+activity detail over the main bar. The ride is then in the program's store and at the local
+service's upload route. Every class is cut to a 30 s clip of two blocks, so the ride changes block
+before the video's end saves it."""
 
 import glob
 import json
@@ -149,7 +149,7 @@ def walk(session):
     tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button"))
     tree.press(tree.wait_for(window, tree.BUTTON, close_menu))
 
-    print("-- the end, the saved ride's summary", flush=True)
+    print("-- the end, the saved ride in its activity detail", flush=True)
     saving = text("workout", "player_uploading_activity_text")
     until(lambda: tree.find(window, tree.LABEL, saving) or screens.main_bar_shown(program), "the ride's end",
           RIDE_SECONDS)
@@ -157,12 +157,29 @@ def walk(session):
         session.pictures.take("saving")
     until(lambda: screens.main_bar_shown(program), "the main bar after the ride", RIDE_SECONDS)
     session.pictures.take("ended")
-    close = held(lambda: _summary_close(window), "the ride's summary", hold=2.0)
-    session.pictures.take("summary")
-    tree.press(close)
-    held(lambda: not _summary_close(window) and screens.main_bar_shown(program), "the summary closed")
-    session.pictures.take("summary-closed")
+    repeat = text("history", "activity_repeat_class_button")
+    close = held(lambda: tree.find(window, tree.BUTTON, repeat) and _summary_close(window), "the ride's detail",
+                 hold=2.0)
+    session.pictures.take("detail-after-ride")
+    # The detail uploads the saved ride when it opens; the upload button goes once it is done.
+    upload = text("history", "activity_upload_button")
     until(lambda: uploads(service) >= 1, "the ride's upload at the local service")
+    held(lambda: not tree.find(window, tree.BUTTON, upload), "the upload button gone after the upload")
+    session.pictures.take("detail")
+    tree.press(close)
+    held(lambda: not _summary_close(window) and screens.main_bar_shown(program), "the detail closed")
+    session.pictures.take("detail-closed")
+
+    print("-- the history, and the ride's detail opened from it", flush=True)
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
+    cell = held(lambda: tree.find(window, tree.BUTTON, contains=" points"), "the history with the ride", hold=1.5)
+    session.pictures.take("history")
+    tree.press(cell)
+    close = held(lambda: tree.find(window, tree.BUTTON, repeat) and _summary_close(window),
+                 "the ride's detail from the history", hold=2.0)
+    session.pictures.take("detail-from-history")
+    tree.press(close)
+    held(lambda: not tree.find(window, tree.BUTTON, repeat), "the detail closed")
     program.quit()
     after = stored_rides()
     if after <= before:

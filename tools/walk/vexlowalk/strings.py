@@ -8,6 +8,7 @@ TABLES = {
     "auth": "libs/VexloAuth/screens/strings/en.json",
     "devices": "app/Devices/screens/strings/en.json",
     "workout": "app/WorkoutScreen/screens/strings/en.json",
+    "history": "app/History/screens/strings/en.json",
     "app": "resources/strings/en.json",
 }
 

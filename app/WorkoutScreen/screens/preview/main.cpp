@@ -2,9 +2,9 @@
 // a trainer that takes its targets, an in-memory recorder), in a window of its own. With
 // --video FILE the class video plays under the head-up display; without, the video layer stays
 // dark. --screenshots DIR rides through the countdown, the ride, a block change, a lost and
-// recovered connection, the menu with the ride paused, the end question, the saving panel and
-// the saved ride's summary, saving a picture of each, and ends when the ride has been handed
-// back (by the rider, without saving, when the video has not ended by the class's end).
+// recovered connection, the menu with the ride paused, the end question and the saving panel,
+// saving a picture of each, and ends when the ride has been handed back (by the rider, without saving, when the video
+// has not ended by the class's end).
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,6 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include "ActivitySummaryModel.h"
 #include "Containers/InGameScreenContainer.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
@@ -53,15 +52,11 @@ public:
     void showSummary(VexloContainer::ObjectID activity) override
     {
         std::printf("summary of activity %lld\n", static_cast<long long>(activity.row));
-        if (onSummary) {
-            onSummary();
-        }
     }
     void clearTimedEvents() override {}
 
     int closes = 0;
     std::function<void()> onClose;
-    std::function<void()> onSummary;
 };
 
 /// Whether the class video plays on screen: the player's clock moving on and new pictures
@@ -119,7 +114,6 @@ import VexloWorkoutScreen
 Window {
     id: window
     property InGameScreenModel model: null
-    property ActivitySummaryModel summary: null
     width: 1600
     height: 900
     visible: true
@@ -129,17 +123,6 @@ Window {
         anchors.fill: parent
         active: window.model !== null
         sourceComponent: Component { InGameView { model: window.model } }
-    }
-    // A saved ride's summary, where the program's main bar would open it.
-    Loader {
-        anchors.fill: parent
-        active: window.summary !== null
-        sourceComponent: Component {
-            ActivitySummaryView {
-                model: window.summary
-                onCloseRequested: Qt.quit()
-            }
-        }
     }
 }
 )";
@@ -191,12 +174,6 @@ int main(int argc, char* argv[])
     InGameScreenModel* model = nullptr;
     InGameHudModel* hud = nullptr;
     auto handBack = std::make_shared<PreviewHandBack>();
-    const auto showSummary = [&] {
-        auto summary =
-            VexloWorkoutScreen::ActivitySummary::make(ride->activity()->figures("Preview class", options.ftp));
-        window->setProperty("summary",
-                            QVariant::fromValue(new VexloWorkoutScreen::ActivitySummaryModel(summary, &app)));
-    };
     const auto startRide = [&] {
         ride = std::make_unique<VexloWorkoutScreen::SimulatedRide>(mainLoop, options);
         // The application owns it, so it outlives the window's view of it.
@@ -218,15 +195,8 @@ int main(int argc, char* argv[])
     };
 
     if (!parser.isSet(screenshotsOption)) {
-        // A saved ride shows its summary until it is closed; an unsaved one ends the preview.
-        handBack->onClose = [&] {
-            QTimer::singleShot(1500, &app, [&] {
-                if (ride->activity()->finishes == 0) {
-                    QGuiApplication::quit();
-                }
-            });
-        };
-        handBack->onSummary = showSummary;
+        // The program opens a saved ride in its activity detail; the preview ends with the ride.
+        handBack->onClose = [&] { QTimer::singleShot(1500, &app, [] { QGuiApplication::quit(); }); };
         QTimer::singleShot(500, &app, startRide);
         return QGuiApplication::exec();
     }
@@ -336,13 +306,9 @@ int main(int argc, char* argv[])
                 later(400, [&] { shoot("saving"); });
             }
         });
-        // The walk ends when the ride is handed back: a saved ride's summary comes 1 s after the
-        // close and is pictured before the end.
+        // The walk ends when the ride is handed back (the program opens a saved ride in its
+        // activity detail).
         handBack->onClose = [&] { QTimer::singleShot(3000, &app, [] { QGuiApplication::quit(); }); };
-        handBack->onSummary = [&] {
-            showSummary();
-            later(800, [&] { shoot("summary"); });
-        };
         // A video that never ends (a loaded machine can make the player give up) is ended by
         // the rider instead, without saving, once the class's time has run out.
         QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {

@@ -40,51 +40,19 @@ public:
 
 } // namespace
 
-void InMemoryActivity::addSample(std::int32_t power, std::int32_t cadence, double speed, std::int32_t heartRate,
-                                 std::int64_t timeMiliseconds, double, std::int64_t, std::int64_t, double)
+void InMemoryActivity::addSample(std::int32_t, std::int32_t, double speed, std::int32_t heartRate, std::int64_t, double,
+                                 std::int64_t, std::int64_t, double)
 {
     heartRates.push_back(heartRate);
-    samples.push_back({.timeMiliseconds = timeMiliseconds,
-                       .power = power,
-                       .cadence = cadence,
-                       .heartRate = heartRate,
-                       .speed = speed});
     m_distance = m_distance.value_or(0.0) + speed;
 }
 
-void InMemoryActivity::finish(std::int64_t intensityPoints, std::int64_t cadencePoints, std::int64_t elapsedSeconds,
-                              double, double totalCalories, Completion completion)
+void InMemoryActivity::finish(std::int64_t, std::int64_t, std::int64_t elapsedSeconds, double, double,
+                              Completion completion)
 {
     ++finishes;
     finishedSeconds = elapsedSeconds;
-    m_intensityPoints = intensityPoints;
-    m_cadencePoints = cadencePoints;
-    m_calories = totalCalories;
     completion(result);
-}
-
-ActivityFigures InMemoryActivity::figures(std::string title, float ftp) const
-{
-    ActivityFigures figures{.title = std::move(title),
-                            .start = std::chrono::system_clock::now() - std::chrono::seconds(finishedSeconds),
-                            .activityDuration = finishedSeconds * 1000,
-                            .calories = m_calories,
-                            .distance = m_distance.value_or(0.0),
-                            .intensityPoints = m_intensityPoints,
-                            .cadencePoints = m_cadencePoints,
-                            .classMode = "POWER",
-                            .samples = samples};
-    // Mean power over the FTP: close enough to the normalized power's ratio for a steady rider.
-    const double meanPower =
-        samples.empty() ? 0.0
-                        : static_cast<double>(std::accumulate(
-                              samples.begin(), samples.end(), std::int64_t{0},
-                              [](std::int64_t sum, const SummarySample& sample) { return sum + sample.power; })) /
-                              static_cast<double>(samples.size());
-    figures.intensityFactor = ftp > 0 ? static_cast<float>(meanPower / ftp) : 0.0F;
-    figures.tss = static_cast<float>(static_cast<double>(finishedSeconds) * figures.intensityFactor *
-                                     figures.intensityFactor * 100.0 / 3600.0);
-    return figures;
 }
 
 int InMemoryActivity::averageHeartRate() const

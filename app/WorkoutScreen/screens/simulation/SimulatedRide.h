@@ -12,7 +12,6 @@
 #include "Reactive/CurrentValueSubject.h"
 #include "VexloPlayer/MediaPlatform.h"
 #include "Workout/InGameViewModel.h"
-#include "WorkoutScreen/ActivitySummary.h"
 
 namespace VexloWorkoutScreen {
 
@@ -47,11 +46,7 @@ public:
     [[nodiscard]] int averageHeartRate() const override;
     [[nodiscard]] std::optional<double> distance() const override { return m_distance; }
 
-    /// The ride as its summary reads it: the recorded seconds, and the points and energy of the end.
-    [[nodiscard]] ActivityFigures figures(std::string title, float ftp) const;
-
     std::vector<std::int32_t> heartRates;
-    std::vector<SummarySample> samples;
     int finishes = 0;
     int discards = 0;
     std::int64_t finishedSeconds = -1;
@@ -60,9 +55,6 @@ public:
 
 private:
     std::optional<double> m_distance;
-    std::int64_t m_intensityPoints = 0;
-    std::int64_t m_cadencePoints = 0;
-    double m_calories = 0;
 };
 
 /// A whole ride without hardware or store: the session over a simulated rider (power near the

@@ -1,4 +1,4 @@
-#include "WorkoutScreen/ActivitySummary.h"
+#include "History/ActivitySummary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,28 +6,18 @@
 #include <ranges>
 
 #include "Analytics/TrainingStressScore.h"
+#include "Components/UnitAdapters.h"
 #include "Domain/CollectionHelpers.h"
 #include "Domain/DateTexts.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ClassMode.h"
 #include "VexloContainer/Sample.h"
-#include "WorkoutScreen/UnitAdapters.h"
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 namespace {
 
-/// Whole minutes (hours included) and seconds: a ride of an hour and a quarter reads 75'00''.
-std::string formatDuration(std::int64_t milliseconds)
-{
-    if (milliseconds <= 0) {
-        return {};
-    }
-    const auto seconds = milliseconds / 1000;
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lld'%02lld''", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
-}
+using VexloComponents::DistanceAdapter;
+using VexloComponents::SpeedApdater;
 
 std::string averageText(const std::vector<SummarySample>& samples, std::int64_t SummarySample::*field)
 {
@@ -85,6 +75,19 @@ ActivityFigures ActivityFigures::of(const VexloContainer::Activity& activity)
     return figures;
 }
 
+std::string ActivitySummary::formatDuration(std::int64_t milliseconds)
+{
+    // A ride of an hour and a quarter reads 75'00''.
+    if (milliseconds <= 0) {
+        return {};
+    }
+    const auto seconds = milliseconds / 1000;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld'%02lld''", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
+}
+
 ActivitySummary ActivitySummary::make(const ActivityFigures& figures, const Foundation::Locale& locale,
                                       const Foundation::TimeZone& timeZone)
 {
@@ -108,4 +111,4 @@ ActivitySummary ActivitySummary::make(const ActivityFigures& figures, const Foun
     };
 }
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

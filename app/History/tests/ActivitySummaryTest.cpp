@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "WorkoutScreen/ActivitySummary.h"
+#include "History/ActivitySummary.h"
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 namespace {
 
 const Foundation::Locale english("en_US");
@@ -141,4 +141,4 @@ TEST(ActivitySummaryTest, RideWithoutFiguresStillShowsEveryTile)
 }
 
 } // namespace
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

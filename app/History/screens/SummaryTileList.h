@@ -5,12 +5,12 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
-#include "WorkoutScreen/SummaryTiles.h"
+#include "History/SummaryTiles.h"
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 
-/// One row of a finished ride's tiles, in order, each with its value text, icon, caption key and
-/// label look. Fixed once made. Thread contract: main thread.
+/// One row of a stored activity's tiles, in order, each with its value text, icon, caption key and
+/// label look. Thread contract: main thread.
 class SummaryTileList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -34,9 +34,11 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
     [[nodiscard]] const std::vector<SummaryTiles::MetricLabel>& tiles() const { return m_tiles; }
+    /// Shows `tiles` instead; nothing happens when they are the same.
+    void setTiles(std::vector<SummaryTiles::MetricLabel> tiles);
 
 private:
     std::vector<SummaryTiles::MetricLabel> m_tiles;
 };
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "WorkoutScreen/SummaryTiles.h"
+#include "History/SummaryTiles.h"
 
-namespace VexloWorkoutScreen::SummaryTiles {
+namespace VexloHistory::SummaryTiles {
 namespace {
 
 const Foundation::Locale english("en_US");
@@ -75,4 +75,4 @@ TEST(SummaryTilesTest, IconsCaptionsAndLooks)
 }
 
 } // namespace
-} // namespace VexloWorkoutScreen::SummaryTiles
+} // namespace VexloHistory::SummaryTiles

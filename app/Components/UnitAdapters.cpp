@@ -1,4 +1,4 @@
-#include "WorkoutScreen/UnitAdapters.h"
+#include "Components/UnitAdapters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "Domain/NumberFormatting.h"
 #include "Foundation/NumberFormatter.h"
 
-namespace VexloWorkoutScreen {
+namespace VexloComponents {
 namespace {
 
 constexpr const char* placeholder = "--";
@@ -186,4 +186,4 @@ const std::vector<VexloDomain::LocalizationKey>& GenderAdapter::options()
     return keys;
 }
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloComponents

@@ -2,11 +2,21 @@
 
 #include <utility>
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 
 SummaryTileList::SummaryTileList(std::vector<SummaryTiles::MetricLabel> tiles, QObject* parent)
     : QAbstractListModel(parent), m_tiles(std::move(tiles))
 {}
+
+void SummaryTileList::setTiles(std::vector<SummaryTiles::MetricLabel> tiles)
+{
+    if (tiles == m_tiles) {
+        return;
+    }
+    beginResetModel();
+    m_tiles = std::move(tiles);
+    endResetModel();
+}
 
 int SummaryTileList::rowCount(const QModelIndex& parent) const
 {
@@ -47,4 +57,4 @@ QHash<int, QByteArray> SummaryTileList::roleNames() const
             {FillsWidthRole, "fillsWidth"}};
 }
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

@@ -7,13 +7,13 @@
 #include "Foundation/Dates.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
-#include "WorkoutScreen/SummaryTiles.h"
+#include "History/SummaryTiles.h"
 
 namespace VexloContainer {
 class Activity;
 }
 
-namespace VexloWorkoutScreen {
+namespace VexloHistory {
 
 /// One recorded second of a finished ride, as the summary reads it.
 struct SummarySample {
@@ -63,9 +63,12 @@ struct ActivitySummary {
     std::vector<SummaryTiles::MetricLabel> averages;
     std::vector<SummaryTiles::MetricLabel> points;
 
+    /// Whole minutes (hours included) and seconds, "mm'ss''"; empty for 0 or less.
+    [[nodiscard]] static std::string formatDuration(std::int64_t milliseconds);
+
     [[nodiscard]] static ActivitySummary make(const ActivityFigures& figures,
                                               const Foundation::Locale& locale = Foundation::Locale::current(),
                                               const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
 };
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloHistory

@@ -13,7 +13,7 @@ VerticalFieldValue {
     readonly property string caption: Localization.localized(captionKey, Localization.revision)
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: Localization.localizedWith("workout_summary_tile_accessible", [caption, value],
+    Accessible.name: Localization.localizedWith("history_tile_accessible", [caption, value],
                                                 Localization.revision)
 
     Loader {

@@ -14,7 +14,7 @@
 /// Texts are written by fresh ICU formatters in the given locale (by default the current one);
 /// distance and speed follow its measurement system (kilometres or miles); a number that cannot
 /// be written reads "--". Thread contract: pure functions; any thread.
-namespace VexloWorkoutScreen {
+namespace VexloComponents {
 
 /// The three value texts of any measurement.
 namespace MeasurementTexts {
@@ -94,4 +94,4 @@ struct GenderAdapter : VexloDomain::LocalicedMultipleOptions<GenderAdapter> {
     static const std::vector<VexloDomain::LocalizationKey>& options();
 };
 
-} // namespace VexloWorkoutScreen
+} // namespace VexloComponents

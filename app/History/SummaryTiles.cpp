@@ -1,10 +1,10 @@
-#include "WorkoutScreen/SummaryTiles.h"
+#include "History/SummaryTiles.h"
 
 #include <cmath>
 
 #include "Domain/NumberFormatting.h"
 
-namespace VexloWorkoutScreen::SummaryTiles {
+namespace VexloHistory::SummaryTiles {
 namespace {
 
 MetricLabel label(std::string value, std::string iconName, std::string appKey, std::string shareKey, Style style)
@@ -82,4 +82,4 @@ MetricLabel cadencePoints(std::int32_t cadencePoints)
     return label(std::to_string(cadencePoints), "icon-cadence", "activity_section_points_cadence", {}, Style::app);
 }
 
-} // namespace VexloWorkoutScreen::SummaryTiles
+} // namespace VexloHistory::SummaryTiles

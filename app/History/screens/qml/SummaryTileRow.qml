@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import VexloWorkoutScreen
+import VexloHistory
 
 // A row of a finished ride's tiles with no space between them, each 64 to 240 points wide and
 // never narrower than its own texts.

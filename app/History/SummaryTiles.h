@@ -8,7 +8,7 @@
 /// The nine tiles of a finished activity's summary as data: value text, icon, caption key and
 /// the look of the label that draws them. The caller passes figures it has computed; a tile only
 /// writes its number and picks its texts. Thread contract: pure functions; any thread.
-namespace VexloWorkoutScreen::SummaryTiles {
+namespace VexloHistory::SummaryTiles {
 
 /// `app` on the program's own screens; `shareCard` for the share card's captions and spacing.
 enum class Style { app, shareCard };
@@ -27,6 +27,8 @@ struct MetricLabel {
     double spacing = 16;
     /// The distance tile takes the full offered width, content at the leading edge.
     bool fillsWidth = false;
+
+    friend bool operator==(const MetricLabel&, const MetricLabel&) = default;
 };
 
 /// Two fraction digits, every integer digit kept (123.4 reads 123.40).
@@ -42,4 +44,4 @@ MetricLabel heartRateAvg(std::string hearRateAvg, Style style = Style::app);
 /// Plain digits with a minus sign when negative.
 MetricLabel cadencePoints(std::int32_t cadencePoints);
 
-} // namespace VexloWorkoutScreen::SummaryTiles
+} // namespace VexloHistory::SummaryTiles

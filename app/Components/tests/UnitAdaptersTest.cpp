@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "WorkoutScreen/UnitAdapters.h"
+#include "Components/UnitAdapters.h"
 
-namespace VexloWorkoutScreen {
+namespace VexloComponents {
 namespace {
 
 using Foundation::Locale;
@@ -131,4 +131,4 @@ TEST(UnitAdaptersTest, OptionKeysKeepTheirOrder)
 }
 
 } // namespace
-} // namespace VexloWorkoutScreen
+} // namespace VexloComponents

@@ -1,0 +1,282 @@
+#include "History/DetailActivityViewModel.h"
+
+#include <utility>
+
+#include "Analytics/ActivityAnalytics.h"
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Analytics/TrainingStressScore.h"
+#include "Dispatch/Scheduler.h"
+#include "Foundation/Url.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "Reactive/Empty.h"
+#include "UseCases/ActivityUseCasesContainer.h"
+#include "UseCases/GetDetailMediaItem.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/MediaItem.h"
+
+namespace VexloHistory {
+
+using VexloUseCases::UseCaseError;
+using VexloUseCases::VexloDezedozStates;
+
+std::shared_ptr<DetailActivityViewModel>
+DetailActivityViewModel::make(VexloComponents::ActivityAndAnalytics activityAndAnalytics, Dependencies dependencies,
+                              Dispatch::Scheduler& main)
+{
+    std::shared_ptr<DetailActivityViewModel> model(
+        new DetailActivityViewModel(std::move(activityAndAnalytics), std::move(dependencies), main));
+    model->observeStates();
+    return model;
+}
+
+DetailActivityViewModel::DetailActivityViewModel(VexloComponents::ActivityAndAnalytics activityAndAnalytics,
+                                                 Dependencies dependencies, Dispatch::Scheduler& main)
+    : m_activityAndAnalytics(std::move(activityAndAnalytics)), m_dependencies(std::move(dependencies)), m_main(main)
+{}
+
+DetailActivityViewModel::~DetailActivityViewModel()
+{
+    LogCentral::Logger::debug("Deinit DetailActivityViewModel", __FILE__, __func__, LogCentral::GenericLogIdentifier);
+}
+
+void DetailActivityViewModel::observeStates()
+{
+    if (!m_dependencies.managerStates) {
+        return;
+    }
+    std::weak_ptr<DetailActivityViewModel> weak = weak_from_this();
+    m_subscribers.push_back(m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(
+        [weak](const std::vector<VexloDezedozStates>& states) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            for (const auto& event : states) {
+                if (event.id == screen) {
+                    self->state = event;
+                    return;
+                }
+            }
+            self->state = VexloDezedozStates::empty(screen);
+        }));
+}
+
+std::shared_ptr<VexloContainer::MediaItem> DetailActivityViewModel::mediaItem() const
+{
+    return activity() ? activity()->mediaItem() : nullptr;
+}
+
+VexloContainer::ClassMode DetailActivityViewModel::classMode() const
+{
+    return VexloContainer::getClassMode(activity() ? activity()->classMode() : std::string());
+}
+
+float DetailActivityViewModel::tss() const
+{
+    return activity() ? VexloAnalytics::trainingStressScore(activity()->samples(), activity()->intensityFactor())
+                      : 0.0F;
+}
+
+ActivitySummary DetailActivityViewModel::summary(const Foundation::Locale& locale,
+                                                 const Foundation::TimeZone& timeZone) const
+{
+    if (!activity()) {
+        return ActivitySummary::make({}, locale, timeZone);
+    }
+    auto figures = ActivityFigures::of(*activity());
+    if (const auto item = mediaItem()) {
+        figures.title = item->title();
+    }
+    return ActivitySummary::make(figures, locale, timeZone);
+}
+
+bool DetailActivityViewModel::isNotUploaded() const
+{
+    return activity() && !activity()->activityUrl();
+}
+
+bool DetailActivityViewModel::isUploading() const
+{
+    return activity() && state.get().isUploading(screen, activity()->activityUuid().transform([](const auto& uuid) {
+        return Foundation::Uuid(uuid.bytes());
+    }));
+}
+
+bool DetailActivityViewModel::isLoading() const
+{
+    return state.get().kind == VexloDezedozStates::Kind::loading && state.get().id == screen;
+}
+
+bool DetailActivityViewModel::hasFailed() const
+{
+    return state.get().kind == VexloDezedozStates::Kind::failure && state.get().id == screen;
+}
+
+void DetailActivityViewModel::onAppear()
+{
+    if (!activity()) {
+        return;
+    }
+    if (!activity()->activityUrl()) {
+        uploadIfNeeded();
+    } else if (!mediaItem()) {
+        fetchFull(m_dependencies.backgroundContext);
+    }
+    if (m_dependencies.managerAnalyticsService) {
+        // The activity's own values win over the pick's on a shared key.
+        auto properties =
+            VexloAnalytics::ActivityAnalytics(activity()).properties().value_or(VexloAnalytics::AnalyticsProperties{});
+        for (const auto& [key, value] : m_activityAndAnalytics.analytics) {
+            properties.try_emplace(key, value);
+        }
+        m_dependencies.managerAnalyticsService->showActivityDetails(properties);
+    }
+}
+
+void DetailActivityViewModel::onDisappear()
+{
+    for (auto& subscription : m_subscribers) {
+        subscription.cancel();
+    }
+}
+
+void DetailActivityViewModel::uploadIfNeeded()
+{
+    if (!activity()) {
+        return;
+    }
+    if (activity()->uploadTime1970()) {
+        state = VexloDezedozStates::loadedModel(screen, activity());
+        return;
+    }
+    startUpload();
+}
+
+void DetailActivityViewModel::upload()
+{
+    if (isNotUploaded() && !isUploading()) {
+        startUpload();
+    }
+}
+
+void DetailActivityViewModel::startUpload()
+{
+    if (!m_dependencies.useCases) {
+        return;
+    }
+    if (const auto useCase = m_dependencies.useCases->getUploadActivityUseCase()) {
+        // The use case reports its outcome only while it lives.
+        m_useCases.push_back(useCase);
+        m_subscribers.push_back(useCase->execute(activity(), screen));
+    }
+}
+
+void DetailActivityViewModel::fetchFull(const std::shared_ptr<VexloContainer::ObjectContext>& context)
+{
+    const auto url = activity() ? activity()->activityUrl() : std::nullopt;
+    if (!m_dependencies.useCases || !m_dependencies.getDetailMediaItem || !url || !context) {
+        return;
+    }
+    const auto parsed = Foundation::Url::parse(*url);
+    const auto getActivity = parsed ? m_dependencies.useCases->getGetActivityUseCase(*parsed) : nullptr;
+    const auto getClass = m_dependencies.getDetailMediaItem();
+    if (!getActivity || !getClass) {
+        return;
+    }
+    m_useCases.push_back(getActivity);
+    m_useCases.push_back(getClass);
+    using MediaItems = Reactive::AnyPublisher<std::shared_ptr<VexloContainer::MediaItem>, UseCaseError>;
+    auto chain = getActivity->executePublisher(context, screen)
+                     .flatMap([getClass](const std::shared_ptr<VexloContainer::Activity>& stored) -> MediaItems {
+                         // On the context's queue: an activity without a class ends the chain.
+                         const auto item = stored ? stored->mediaItem() : nullptr;
+                         if (!item) {
+                             return Reactive::Empty<std::shared_ptr<VexloContainer::MediaItem>, UseCaseError>();
+                         }
+                         const auto classUrl = Foundation::Url::parse(item->jsonUrl());
+                         if (!classUrl) {
+                             return Reactive::Empty<std::shared_ptr<VexloContainer::MediaItem>, UseCaseError>();
+                         }
+                         return getClass->publisher(*classUrl, screen);
+                     })
+                     .receiveOn(m_main);
+    auto* states = m_dependencies.managerStates;
+    // The chain keeps the model until it ends.
+    m_subscribers.push_back(chain.sink(
+        [self = shared_from_this(), states](const Reactive::Completion<UseCaseError>& completion) {
+            if (completion.isFailure()) {
+                if (states) {
+                    states->update(VexloDezedozStates::failure(screen, completion.error()));
+                }
+                LogCentral::Logger::error(completion.error().description, __FILE__, "fetchFull(context:)",
+                                          LogCentral::GenericLogIdentifier);
+            } else {
+                LogCentral::Logger::debug("Finished", __FILE__, "fetchFull(context:)",
+                                          LogCentral::GenericLogIdentifier);
+                // The class is stored now: the screen reads the activity again.
+                self->objectWillChange.send(Reactive::Void{});
+            }
+        },
+        [](const std::shared_ptr<VexloContainer::MediaItem>&) {}));
+}
+
+void DetailActivityViewModel::confirmDelete()
+{
+    if (!isUploading()) {
+        alertShown = true;
+    }
+}
+
+void DetailActivityViewModel::clearAlert()
+{
+    if (alertShown.get()) {
+        alertShown = false;
+    }
+}
+
+void DetailActivityViewModel::deleteConfirmed()
+{
+    clearAlert();
+    if (m_dependencies.sendDeleteEvent && activity()) {
+        m_dependencies.sendDeleteEvent(activity());
+    }
+    m_main.schedule(deleteDelay, [self = shared_from_this()] { self->deleteActivity(); });
+}
+
+void DetailActivityViewModel::deleteActivity()
+{
+    if (!m_dependencies.useCases || !m_dependencies.deletedActivities || !activity()) {
+        return;
+    }
+    const auto useCase = m_dependencies.useCases->getDeleteActivityUseCase();
+    if (!useCase) {
+        return;
+    }
+    auto subscription = std::make_shared<Reactive::AnyCancellable>(
+        useCase->execute(activity(), screen, *m_dependencies.deletedActivities));
+    if (m_dependencies.keepForever) {
+        // The use case reports its outcome only while it lives: it is kept with its subscription.
+        m_dependencies.keepForever(Reactive::AnyCancellable([useCase, subscription] { subscription->cancel(); }));
+    }
+}
+
+bool DetailActivityViewModel::startRepeatedClass()
+{
+    const auto item = mediaItem();
+    if (!item || !item->videoUrl()) {
+        return false;
+    }
+    m_main.schedule(playDelay, [self = shared_from_this()] { self->playClassAgain(); });
+    return true;
+}
+
+void DetailActivityViewModel::playClassAgain()
+{
+    if (const auto item = mediaItem(); item && m_dependencies.playClass) {
+        m_dependencies.playClass(item, m_activityAndAnalytics.analytics);
+    }
+}
+
+} // namespace VexloHistory

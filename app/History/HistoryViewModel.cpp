@@ -1,0 +1,273 @@
+#include "History/HistoryViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Dispatch/Scheduler.h"
+#include "Domain/ActivityService.h"
+#include "Domain/DateTexts.h"
+#include "Domain/PaginationService.h"
+#include "Domain/WeekMinutesService.h"
+#include "History/ActivitySummary.h"
+#include "UseCases/ActivityUseCasesContainer.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloHistory {
+
+using VexloUseCases::VexloDezedozStates;
+
+HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foundation::Locale& locale,
+                            const Foundation::TimeZone& timeZone)
+{
+    const auto points = activity.percentAchieved() > 0 ? activity.percentAchieved()
+                                                       : activity.intensityPoints() + activity.cadencePoints();
+    return {.title = activity.nameClass(),
+            .dateText = VexloDomain::DateTexts::dayMonthTimeString(activity.startTime1970(), locale, timeZone),
+            .durationText = ActivitySummary::formatDuration(activity.activityDuration()),
+            .pointsText = std::to_string(points),
+            .isUploaded = activity.activityUrl().has_value()};
+}
+
+std::shared_ptr<HistoryViewModel> HistoryViewModel::make(Dependencies dependencies, Dispatch::Scheduler& main)
+{
+    return std::shared_ptr<HistoryViewModel>(new HistoryViewModel(std::move(dependencies), main));
+}
+
+HistoryViewModel::HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main)
+    : m_dependencies(std::move(dependencies)), m_main(main)
+{}
+
+HistoryViewModel::~HistoryViewModel()
+{
+    cancel();
+}
+
+void HistoryViewModel::onAppear()
+{
+    if (m_dependencies.managerAnalyticsService) {
+        m_dependencies.managerAnalyticsService->showActivityHistory();
+    }
+    cancel();
+    std::weak_ptr<HistoryViewModel> weak = weak_from_this();
+    if (m_dependencies.managerStates) {
+        m_subscribers.push_back(m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(
+            [weak](const std::vector<VexloDezedozStates>& states) {
+                const auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                const auto found = std::ranges::find_if(states, [](const VexloDezedozStates& event) {
+                    return event.id == screen || event.id == VexloUseCases::RegisterReferences::detailActivity;
+                });
+                self->state = found != states.end() ? *found : VexloDezedozStates::empty(screen);
+                // A deletion that failed shows its activities again.
+                if (found != states.end() && found->id == screen && found->kind == VexloDezedozStates::Kind::failure) {
+                    self->showVisible();
+                }
+            }));
+    }
+    if (m_dependencies.mainContext) {
+        m_results =
+            m_dependencies.mainContext->liveFetch(VexloContainer::Activity::defaultFetchRequest(m_dependencies.rider));
+        m_subscribers.push_back(m_results->publisher().receiveOn(m_main).sink(
+            [weak](const std::vector<std::shared_ptr<VexloContainer::Activity>>& list) {
+                if (const auto self = weak.lock()) {
+                    self->m_fetched = list;
+                    self->showVisible();
+                }
+            }));
+    }
+    if (const auto& minutes = m_dependencies.weekMinutesService) {
+        m_subscribers.push_back(minutes->goalValue.publisher().receiveOn(m_main).sink([weak](const double& value) {
+            if (const auto self = weak.lock()) {
+                self->showWeekMinutes(value);
+            }
+        }));
+    }
+    if (m_dependencies.paginationService && m_dependencies.backgroundContext) {
+        m_dependencies.paginationService->start(m_dependencies.backgroundContext);
+        setPage(1);
+    }
+}
+
+void HistoryViewModel::onDisappear()
+{
+    cancel();
+}
+
+void HistoryViewModel::cancel()
+{
+    for (auto& subscription : m_subscribers) {
+        subscription.cancel();
+    }
+    m_subscribers.clear();
+    m_results.reset();
+    if (m_dependencies.paginationService) {
+        m_dependencies.paginationService->cancel();
+    }
+}
+
+std::int64_t HistoryViewModel::page() const
+{
+    const auto& service = m_dependencies.paginationService;
+    return service && service->pagination() ? service->pagination()->currentPage() : 1;
+}
+
+void HistoryViewModel::setPage(std::int64_t page)
+{
+    const auto& service = m_dependencies.paginationService;
+    if (service && service->pagination()) {
+        service->pagination()->setCurrentPage(page);
+    }
+}
+
+std::optional<std::int64_t> HistoryViewModel::nextPageIfNeeded(std::optional<std::size_t> position, std::int64_t page,
+                                                               float size)
+{
+    const auto index = position ? static_cast<float>(*position) : std::trunc(size);
+    const float quotient = index / size;
+    if (static_cast<std::int64_t>(quotient) < page) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(std::ceil(quotient));
+}
+
+void HistoryViewModel::loadMoreIfNeeded(std::size_t index)
+{
+    // No paging while activities of the history are being deleted.
+    if (state.get().id == screen && state.get().isDeleting(screen)) {
+        return;
+    }
+    const auto& shown = activities.get();
+    std::optional<std::size_t> position;
+    if (index < shown.size()) {
+        const auto found = std::ranges::find(m_fetched, shown[index]);
+        if (found != m_fetched.end()) {
+            position = static_cast<std::size_t>(found - m_fetched.begin());
+        }
+    }
+    if (const auto next = nextPageIfNeeded(position, page())) {
+        setPage(*next);
+    }
+}
+
+void HistoryViewModel::setEdit(bool edit)
+{
+    isEdit = edit;
+    if (!edit && !selectedToRemove.get().empty()) {
+        selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
+    }
+}
+
+void HistoryViewModel::toggleSelection(const std::shared_ptr<VexloContainer::Activity>& activity)
+{
+    auto selected = selectedToRemove.get();
+    if (const auto found = std::ranges::find(selected, activity); found != selected.end()) {
+        selected.erase(found);
+    } else {
+        selected.push_back(activity);
+    }
+    selectedToRemove = std::move(selected);
+}
+
+bool HistoryViewModel::isSelected(const std::shared_ptr<VexloContainer::Activity>& activity) const
+{
+    return std::ranges::find(selectedToRemove.get(), activity) != selectedToRemove.get().end();
+}
+
+void HistoryViewModel::deleteSelected()
+{
+    const auto chosen = selectedToRemove.get();
+    if (chosen.empty()) {
+        return;
+    }
+    if (m_dependencies.sendDeleteEvent) {
+        for (const auto& activity : chosen) {
+            m_dependencies.sendDeleteEvent(activity);
+        }
+    }
+    const auto useCase = m_dependencies.useCases ? m_dependencies.useCases->getDeleteActivitiesUseCase() : nullptr;
+    if (!useCase || !m_dependencies.deletedActivities) {
+        return;
+    }
+    m_useCases.push_back(useCase);
+    m_subscribers.push_back(useCase->execute(chosen, screen));
+    for (const auto& activity : chosen) {
+        m_dependencies.deletedActivities->push_back(activity->startTime1970());
+        m_pendingDeletion.push_back(activity->startTime1970());
+    }
+    isEdit = false;
+    selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
+    showVisible();
+}
+
+void HistoryViewModel::upload(const std::shared_ptr<VexloContainer::Activity>& activity)
+{
+    const auto useCase = m_dependencies.useCases ? m_dependencies.useCases->getUploadActivityUseCase() : nullptr;
+    if (!useCase || !activity) {
+        return;
+    }
+    m_useCases.push_back(useCase);
+    m_subscribers.push_back(useCase->execute(activity, screen));
+}
+
+VexloComponents::ActivityAndAnalytics HistoryViewModel::open(const std::shared_ptr<VexloContainer::Activity>& activity)
+{
+    if (m_dependencies.activityService && activity) {
+        m_dependencies.activityService->uploadOrUpdate(activity, "history");
+    }
+    return {.selected = activity,
+            .analytics = {{VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails::context,
+                           std::string(VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails::history)}}};
+}
+
+void HistoryViewModel::detailClosed()
+{
+    state = VexloDezedozStates::empty(screen);
+}
+
+bool HistoryViewModel::isDeleted(const VexloContainer::Activity& activity) const
+{
+    return m_dependencies.deletedActivities &&
+           std::ranges::find(*m_dependencies.deletedActivities, activity.startTime1970()) !=
+               m_dependencies.deletedActivities->end();
+}
+
+void HistoryViewModel::showVisible()
+{
+    // Deletions that failed are not hidden.
+    if (state.get().id == screen && state.get().kind == VexloDezedozStates::Kind::failure &&
+        m_dependencies.deletedActivities) {
+        auto& deleted = *m_dependencies.deletedActivities;
+        for (const auto& start : m_pendingDeletion) {
+            if (const auto found = std::ranges::find(deleted, start); found != deleted.end()) {
+                deleted.erase(found);
+            }
+        }
+        m_pendingDeletion.clear();
+    }
+    std::vector<std::shared_ptr<VexloContainer::Activity>> shown;
+    shown.reserve(m_fetched.size());
+    for (const auto& activity : m_fetched) {
+        if (activity && !isDeleted(*activity)) {
+            shown.push_back(activity);
+        }
+    }
+    if (shown != activities.get()) {
+        activities = std::move(shown);
+    }
+}
+
+void HistoryViewModel::showWeekMinutes(double minutes)
+{
+    const auto goal = m_dependencies.weekGoalMinutes;
+    weekMinutesText =
+        std::to_string(static_cast<std::int64_t>(minutes)) + "/" + std::to_string(static_cast<std::int64_t>(goal));
+    weekProgress = goal > 0 ? std::clamp(minutes / goal, 0.0, 1.0) : 0.0;
+}
+
+} // namespace VexloHistory

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Components/ActivityAndAnalytics.h"
+#include "Foundation/Locale.h"
+#include "Foundation/TimeZone.h"
+#include "Reactive/AnyCancellable.h"
+#include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/Published.h"
+#include "UseCases/VexloDezedozStates.h"
+#include "VexloContainer/Date.h"
+#include "VexloContainer/LiveFetchResults.h"
+#include "VexloContainer/Uuid.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloAnalytics {
+class ManagerAnalyticsService;
+}
+namespace VexloContainer {
+class Activity;
+class ObjectContext;
+} // namespace VexloContainer
+namespace VexloDomain {
+class ActivityServiceType;
+class PaginationService;
+class WeekMinutesService;
+} // namespace VexloDomain
+namespace VexloUseCases {
+class ActivityUseCasesContainer;
+class ManagerStates;
+} // namespace VexloUseCases
+
+namespace VexloHistory {
+
+/// One history cell's texts: the class, when and how long it was ridden, the points (the
+/// percent achieved alone when above 0), and whether it still waits for its upload.
+struct HistoryCell {
+    std::string title;
+    std::string dateText;
+    /// Total minutes and seconds ("75'00''"); empty without a duration.
+    std::string durationText;
+    std::string pointsText;
+    bool isUploaded = false;
+
+    friend bool operator==(const HistoryCell&, const HistoryCell&) = default;
+    /// Thread contract: on the activity's context queue.
+    [[nodiscard]] static HistoryCell of(const VexloContainer::Activity& activity,
+                                        const Foundation::Locale& locale = Foundation::Locale::current(),
+                                        const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
+};
+
+/// The training history: the rider's stored activities newest first, as the store's live list
+/// holds them less the ones deleted in this run (a failed deletion shows again), older ones paged
+/// in from the training service as rows come into view, the minutes trained this week, edit mode
+/// with the activities ticked for removal, their deletion, the upload of one activity and the
+/// opening of one in its detail. The registry's latest event of the history or the detail is
+/// mirrored into `state`.
+/// Thread contract: main thread; hold it by shared_ptr.
+class HistoryViewModel final : public std::enable_shared_from_this<HistoryViewModel> {
+public:
+    static constexpr auto screen = VexloUseCases::RegisterReferences::history;
+    /// A row this far into a page asks for the next one.
+    static constexpr float pageSize = 45.0F;
+
+    struct Dependencies {
+        VexloContainer::Uuid rider;
+        /// Where the list is read (the main queue's context).
+        std::shared_ptr<VexloContainer::ObjectContext> mainContext;
+        /// Where paged activities are stored.
+        std::shared_ptr<VexloContainer::ObjectContext> backgroundContext;
+        /// Not owned; outlives the view model.
+        VexloUseCases::ManagerStates* managerStates = nullptr;
+        /// None: nothing is uploaded or deleted.
+        std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> useCases;
+        /// None: an opened activity is not brought up to date.
+        std::shared_ptr<VexloDomain::ActivityServiceType> activityService;
+        /// None: nothing is paged in from the training service.
+        std::shared_ptr<VexloDomain::PaginationService> paginationService;
+        /// None: no minutes header.
+        std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService;
+        /// The weekly goal in minutes.
+        double weekGoalMinutes = 120.0;
+        /// Not owned; outlives the view model. None: no screen event.
+        VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
+        /// The program's list of start times deleted in this run; outlives the view model.
+        std::vector<VexloContainer::Date>* deletedActivities = nullptr;
+        /// Sends the deletion's analytics event of one activity (from the history).
+        std::function<void(const std::shared_ptr<VexloContainer::Activity>&)> sendDeleteEvent;
+    };
+
+    [[nodiscard]] static std::shared_ptr<HistoryViewModel> make(Dependencies dependencies, Dispatch::Scheduler& main);
+    ~HistoryViewModel();
+    HistoryViewModel(const HistoryViewModel&) = delete;
+    HistoryViewModel& operator=(const HistoryViewModel&) = delete;
+
+    Reactive::ObservableObjectPublisher objectWillChange;
+    Reactive::Published<VexloUseCases::VexloDezedozStates> state{objectWillChange,
+                                                                 VexloUseCases::VexloDezedozStates::empty(screen)};
+    /// What the list shows, newest first.
+    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> activities{objectWillChange, {}};
+    Reactive::Published<bool> isEdit{objectWillChange, false};
+    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> selectedToRemove{objectWillChange, {}};
+    /// One column (true) or the grid.
+    Reactive::Published<bool> modeList{objectWillChange, false};
+    /// "minutes/goal" this week; empty without a weekly-minutes service.
+    Reactive::Published<std::string> weekMinutesText{objectWillChange, {}};
+    /// Minutes over the goal, 0 to 1.
+    Reactive::Published<double> weekProgress{objectWillChange, 0.0};
+
+    /// Sends the screen event, then starts: the registry, the live list, page 1.
+    void onAppear();
+    void onDisappear();
+    void cancel();
+
+    [[nodiscard]] std::int64_t page() const;
+    void setPage(std::int64_t page);
+    /// The paging trigger for the row at `index` of the list.
+    void loadMoreIfNeeded(std::size_t index);
+    /// The page to write when the row at `position` (none: not in the list) comes into view at
+    /// `page`, or none: `position / size`, written rounded up once its whole part reaches `page`.
+    [[nodiscard]] static std::optional<std::int64_t> nextPageIfNeeded(std::optional<std::size_t> position,
+                                                                      std::int64_t page, float size = pageSize);
+
+    void setEdit(bool edit);
+    void toggleSelection(const std::shared_ptr<VexloContainer::Activity>& activity);
+    [[nodiscard]] bool isSelected(const std::shared_ptr<VexloContainer::Activity>& activity) const;
+    /// Deletes the ticked activities; they leave the list at once.
+    void deleteSelected();
+    void upload(const std::shared_ptr<VexloContainer::Activity>& activity);
+    /// The pick to open in the activity detail, brought up to date by the activity service.
+    [[nodiscard]] VexloComponents::ActivityAndAnalytics open(const std::shared_ptr<VexloContainer::Activity>& activity);
+    /// The detail closed.
+    void detailClosed();
+    [[nodiscard]] bool isDeleted(const VexloContainer::Activity& activity) const;
+
+private:
+    HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
+    void showVisible();
+    void showWeekMinutes(double minutes);
+
+    Dependencies m_dependencies;
+    Dispatch::Scheduler& m_main;
+    std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Activity>> m_results;
+    std::vector<std::shared_ptr<VexloContainer::Activity>> m_fetched;
+    /// Start times of the deletion under way, shown again when it fails.
+    std::vector<VexloContainer::Date> m_pendingDeletion;
+    std::vector<Reactive::AnyCancellable> m_subscribers;
+    std::vector<std::shared_ptr<void>> m_useCases;
+};
+
+} // namespace VexloHistory

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "DispatchQt/QtEdge.h"
+#include "SummaryTileList.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloHistory {
+
+class DetailActivityViewModel;
+
+/// The activity detail, display-ready: the class's title, when the ride started and for how
+/// long, the three actions (upload while not uploaded, ride again while the class is stored,
+/// delete) with their states, the three rows of tiles, the removal confirmation and what went
+/// wrong. An activity whose class is not stored shows a closable notice instead (or that it is
+/// loading, while its class is downloaded). The actions that end the screen raise
+/// `closeRequested`; the screen's going ends the view model's work.
+/// Thread contract: main thread.
+class DetailActivityScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the history's container")
+    Q_PROPERTY(bool hasClass READ hasClass NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString startText READ startText NOTIFY changed)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
+    Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY changed)
+    Q_PROPERTY(bool showsUpload READ showsUpload NOTIFY changed)
+    Q_PROPERTY(bool uploadEnabled READ uploadEnabled NOTIFY changed)
+    /// The upload button shows the turning progress row instead of its label.
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
+    Q_PROPERTY(bool alertShown READ alertShown NOTIFY changed)
+    /// A string-table key saying what failed; empty when nothing did.
+    Q_PROPERTY(QString failureKey READ failureKey NOTIFY changed)
+    Q_PROPERTY(VexloHistory::SummaryTileList* summaryTiles READ summaryTiles CONSTANT)
+    Q_PROPERTY(VexloHistory::SummaryTileList* averageTiles READ averageTiles CONSTANT)
+    Q_PROPERTY(VexloHistory::SummaryTileList* pointsTiles READ pointsTiles CONSTANT)
+
+public:
+    /// `main` is the main queue's scheduler; it outlives the model.
+    DetailActivityScreenModel(std::shared_ptr<DetailActivityViewModel> viewModel, Dispatch::Scheduler& main,
+                              QObject* parent = nullptr);
+    ~DetailActivityScreenModel() override;
+
+    [[nodiscard]] bool hasClass() const { return m_hasClass; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString startText() const { return m_startText; }
+    [[nodiscard]] QString durationText() const { return m_durationText; }
+    [[nodiscard]] bool showsDuration() const { return !m_durationText.isEmpty(); }
+    [[nodiscard]] bool showsUpload() const { return m_showsUpload; }
+    [[nodiscard]] bool uploadEnabled() const { return !m_uploading; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool deleteEnabled() const { return !m_uploading; }
+    [[nodiscard]] bool alertShown() const { return m_alertShown; }
+    [[nodiscard]] QString failureKey() const { return m_failureKey; }
+    [[nodiscard]] SummaryTileList* summaryTiles() const { return m_summaryTiles; }
+    [[nodiscard]] SummaryTileList* averageTiles() const { return m_averageTiles; }
+    [[nodiscard]] SummaryTileList* pointsTiles() const { return m_pointsTiles; }
+
+    /// The view is shown: uploads, downloads the class and sends the screen event as needed.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void upload();
+    /// Rides the class again: the screen closes and the class starts a second later; nothing
+    /// happens without a class video.
+    Q_INVOKABLE void repeatClass();
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void clearAlert();
+    /// The confirmation's delete button: the screen closes and the activity is deleted.
+    Q_INVOKABLE void deleteConfirmed();
+    Q_INVOKABLE void close();
+
+signals:
+    void changed();
+    void closeRequested();
+
+private:
+    void refresh();
+
+    std::shared_ptr<DetailActivityViewModel> m_viewModel;
+    bool m_hasClass = false;
+    QString m_title;
+    QString m_startText;
+    QString m_durationText;
+    bool m_showsUpload = false;
+    bool m_uploading = false;
+    bool m_loading = false;
+    bool m_alertShown = false;
+    QString m_failureKey;
+    // Children of this object.
+    SummaryTileList* m_summaryTiles;
+    SummaryTileList* m_averageTiles;
+    SummaryTileList* m_pointsTiles;
+    DispatchQt::QtEdge m_edge; // last
+};
+
+} // namespace VexloHistory

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "Components/ActivityAndAnalytics.h"
+#include "DispatchQt/QtEdge.h"
+#include "HistoryCellList.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloHistory {
+
+class HistoryViewModel;
+
+/// The training history, display-ready: the cells, list or grid, the minutes trained this week,
+/// edit mode with the ticked cells and the trash button, and what failed. Opening a cell hands
+/// its activity to `openActivity` (the shell shows it in the activity detail).
+/// Thread contract: main thread.
+class HistoryScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the history's container")
+    Q_PROPERTY(VexloHistory::HistoryCellList* cells READ cells CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool isEdit READ isEdit NOTIFY isEditChanged)
+    Q_PROPERTY(bool modeList READ modeList NOTIFY modeListChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY hasSelectionChanged)
+    Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes NOTIFY weekMinutesChanged)
+    Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesChanged)
+    Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekMinutesChanged)
+    /// A string-table key saying what failed; empty when nothing did.
+    Q_PROPERTY(QString failureKey READ failureKey NOTIFY failureKeyChanged)
+
+public:
+    using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
+
+    HistoryScreenModel(std::shared_ptr<HistoryViewModel> viewModel, OpenActivity openActivity,
+                       Dispatch::Scheduler& main, QObject* parent = nullptr);
+    ~HistoryScreenModel() override;
+
+    [[nodiscard]] HistoryCellList* cells() const { return m_cells; }
+    [[nodiscard]] int count() const { return m_cells->rowCount(); }
+    [[nodiscard]] bool isEdit() const { return m_isEdit; }
+    [[nodiscard]] bool modeList() const { return m_modeList; }
+    [[nodiscard]] bool hasSelection() const { return m_hasSelection; }
+    [[nodiscard]] bool showsWeekMinutes() const { return !m_weekMinutesText.isEmpty(); }
+    [[nodiscard]] QString weekMinutesText() const { return m_weekMinutesText; }
+    [[nodiscard]] double weekProgress() const { return m_weekProgress; }
+    [[nodiscard]] QString failureKey() const { return m_failureKey; }
+
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    /// A click on a cell: ticks it in edit mode, else opens it.
+    Q_INVOKABLE void activate(int row);
+    Q_INVOKABLE void upload(int row);
+    /// The cell at `row` came into view.
+    Q_INVOKABLE void rowShown(int row);
+    Q_INVOKABLE void toggleEdit();
+    Q_INVOKABLE void toggleModeList();
+    Q_INVOKABLE void deleteSelected();
+
+signals:
+    void countChanged();
+    void isEditChanged();
+    void modeListChanged();
+    void hasSelectionChanged();
+    void weekMinutesChanged();
+    void failureKeyChanged();
+
+private:
+    void refresh();
+    [[nodiscard]] std::shared_ptr<VexloContainer::Activity> at(int row) const;
+
+    std::shared_ptr<HistoryViewModel> m_viewModel;
+    OpenActivity m_openActivity;
+    HistoryCellList* m_cells; // a child
+    bool m_isEdit = false;
+    bool m_modeList = false;
+    bool m_hasSelection = false;
+    QString m_weekMinutesText;
+    double m_weekProgress = 0;
+    QString m_failureKey;
+    DispatchQt::QtEdge m_edge; // last
+};
+
+} // namespace VexloHistory

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import QtQuick.Layouts
+import VexloDezedozUI
+import VexloHistory
+
+// The activity's actions, 16 apart and centred: upload (only while not uploaded; its label turns
+// into a progress row while the activity is being downloaded), ride the class again, delete. While
+// the activity uploads, the upload button ignores presses and the delete button is half
+// transparent and ignores them too.
+ColumnLayout {
+    id: root
+
+    required property DetailActivityScreenModel model
+
+    spacing: 16
+
+    VexloButton {
+        id: uploadButton
+        objectName: "detailActivityUpload"
+        Layout.fillWidth: true
+        visible: root.model.showsUpload
+        enabled: root.model.uploadEnabled
+        look: ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.bodyL)
+        key: "activity_upload_button"
+        contentItem: Item {
+            implicitHeight: 24
+            Row {
+                anchors.centerIn: parent
+                spacing: 16
+                visible: root.model.loading || !root.model.uploadEnabled
+                C.BusyIndicator {
+                    width: 24
+                    height: 24
+                    running: parent.visible
+                    palette.dark: Theme.secondaryVexlo
+                }
+                BodyM {
+                    anchors.verticalCenter: parent.verticalCenter
+                    key: "player_uploading_activity_text"
+                    color: Theme.secondaryVexlo
+                }
+            }
+            Text {
+                anchors.centerIn: parent
+                visible: !root.model.loading && root.model.uploadEnabled
+                text: uploadButton.text
+                font: uploadButton.font
+                color: uploadButton.currentTextColor
+            }
+        }
+        onClicked: root.model.upload()
+    }
+    VexloButton {
+        objectName: "detailActivityRepeat"
+        Layout.fillWidth: true
+        look: ButtonLooks.outlinePrimary
+        key: "activity_repeat_class_button"
+        onClicked: root.model.repeatClass()
+    }
+    VexloButton {
+        objectName: "detailActivityDelete"
+        Layout.fillWidth: true
+        fixedHeight: 52
+        look: ButtonLooks.outlineRed
+        key: "activity_alert_delete_title"
+        enabled: root.model.deleteEnabled
+        opacity: enabled ? 1.0 : 0.5
+        onClicked: root.model.confirmDelete()
+    }
+}

@@ -1,0 +1,182 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "History/HistoryViewModel.h"
+#include "HistoryScreenModel.h"
+#include "support/ActivityServiceFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using VexloHistory::HistoryScreenModel;
+using VexloHistory::HistoryViewModel;
+using VexloUseCases::RegisterReferences;
+using VexloUseCases::VexloDezedozStates;
+using Kind = VexloDezedozStates::Kind;
+
+TEST(HistoryPagingTest, ARowFarEnoughDownAsksForTheNextPage)
+{
+    struct Case {
+        std::optional<std::size_t> position;
+        std::int64_t page;
+        float size;
+        std::optional<std::int64_t> written;
+    };
+    const std::vector<Case> cases{
+        {44, 1, 45, std::nullopt},
+        {45, 1, 45, 1},
+        {46, 1, 45, 2},
+        {90, 1, 45, 2},
+        {91, 1, 45, 3},
+        {50, 3, 45, std::nullopt},
+        {0, 0, 45, 0},
+        {std::nullopt, 1, 45, 1},
+        {std::nullopt, 3, 45, std::nullopt},
+        {15, 1, 15, 1},
+        {16, 1, 15, 2},
+        {31, 1, 15, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << c.position.value_or(999) << " page " << c.page);
+        EXPECT_EQ(HistoryViewModel::nextPageIfNeeded(c.position, c.page, c.size), c.written);
+    }
+}
+
+/// The history over the fixture rider's store (main context) and use cases on the local service.
+class HistoryTest : public VexloUseCases::testing::ActivityServiceFixture {
+protected:
+    std::shared_ptr<VexloContainer::Activity> ride(std::int64_t startSecond, bool uploaded = true)
+    {
+        const auto context = m_store.main;
+        return context->performAndWait([&] {
+            auto activity = VexloContainer::Activity::create(context);
+            activity->setUserUUID(VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid));
+            activity->setActivityUuid(VexloContainer::Uuid(Foundation::Uuid::random().bytes()));
+            activity->setNameClass("Endurance Ride 20'");
+            activity->setClassMode("POWER");
+            activity->setStartTime1970(VexloContainer::Date(std::chrono::seconds(startSecond)));
+            activity->setActivityDuration(4'500'000);
+            activity->setIntensityPoints(120);
+            activity->setCadencePoints(80);
+            if (uploaded) {
+                activity->setActivityUrl("https://api.vexlo.test/" + std::to_string(startSecond) + ".json");
+            }
+            EXPECT_TRUE(context->save());
+            return activity;
+        });
+    }
+
+    std::shared_ptr<HistoryViewModel> model()
+    {
+        return HistoryViewModel::make({.rider = VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid),
+                                       .mainContext = m_store.main,
+                                       .backgroundContext = m_background,
+                                       .managerStates = &m_states,
+                                       .useCases = m_container,
+                                       .activityService = nullptr,
+                                       .paginationService = nullptr,
+                                       .weekMinutesService = nullptr,
+                                       .weekGoalMinutes = 120,
+                                       .managerAnalyticsService = nullptr,
+                                       .deletedActivities = &m_deleted,
+                                       .sendDeleteEvent = [this](const auto&) { ++m_deleteEvents; }},
+                                      m_store.scheduler);
+    }
+
+    std::vector<VexloContainer::Date> m_deleted;
+    int m_deleteEvents = 0;
+};
+
+TEST_F(HistoryTest, ShowsTheRidersActivitiesNewestFirstAndFollowsTheStore)
+{
+    ride(1'766'000'000);
+    ride(1'766'100'000);
+    const auto viewModel = model();
+    std::vector<VexloComponents::ActivityAndAnalytics> opened;
+    HistoryScreenModel screen(
+        viewModel, [&](const auto& pick) { opened.push_back(pick); }, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    ASSERT_EQ(screen.count(), 2);
+    EXPECT_EQ(screen.cells()->data(screen.cells()->index(0), VexloHistory::HistoryCellList::DateTextRole).toString(),
+              QString::fromStdString(VexloHistory::HistoryCell::of(*viewModel->activities.get().front()).dateText));
+    EXPECT_EQ(viewModel->activities.get().front()->startTime1970(), VexloContainer::Date(1'766'100'000s));
+    EXPECT_EQ(screen.cells()->data(screen.cells()->index(0), VexloHistory::HistoryCellList::DurationTextRole),
+              QStringLiteral("75'00''"))
+        << "durations keep their hours";
+    EXPECT_EQ(screen.cells()->data(screen.cells()->index(0), VexloHistory::HistoryCellList::PointsTextRole),
+              QStringLiteral("200"));
+
+    ride(1'766'200'000);
+    m_store.runMainLoop();
+    EXPECT_EQ(screen.count(), 3) << "a ride saved meanwhile shows at once";
+
+    screen.activate(0);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].selected->startTime1970(), VexloContainer::Date(1'766'200'000s));
+    EXPECT_EQ(opened[0].analytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue("HISTORY"));
+}
+
+TEST_F(HistoryTest, TickedActivitiesLeaveAtOnceAndAFailedDeletionShowsThemAgain)
+{
+    ride(1'766'000'000);
+    ride(1'766'100'000);
+    ride(1'766'200'000, false);
+    const auto viewModel = model();
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    ASSERT_EQ(screen.count(), 3);
+
+    screen.toggleEdit();
+    screen.activate(0);
+    screen.activate(1);
+    screen.activate(1);
+    screen.activate(2);
+    m_store.runMainLoop();
+    EXPECT_TRUE(screen.hasSelection());
+    EXPECT_EQ(viewModel->selectedToRemove.get().size(), 2U);
+
+    service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
+    screen.deleteSelected();
+    m_store.runMainLoop();
+    EXPECT_EQ(m_deleteEvents, 2);
+    EXPECT_FALSE(screen.isEdit());
+    EXPECT_EQ(screen.count(), 1) << "the ticked activities leave the list at once";
+    EXPECT_EQ(m_deleted.size(), 2U);
+
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state.get().kind == Kind::failure; }));
+    m_store.runMainLoop();
+    EXPECT_FALSE(screen.failureKey().isEmpty());
+    EXPECT_TRUE(m_deleted.empty()) << "a failed deletion is not hidden: what the store keeps shows again";
+}
+
+TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
+{
+    const auto context = m_store.main;
+    context->performAndWait([&] {
+        for (std::int64_t i = 0; i < 2000; ++i) {
+            auto activity = VexloContainer::Activity::create(context);
+            activity->setUserUUID(VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid));
+            activity->setNameClass("Ride " + std::to_string(i));
+            activity->setStartTime1970(VexloContainer::Date(std::chrono::seconds(1'700'000'000 + i * 3600)));
+        }
+        EXPECT_TRUE(context->save());
+    });
+    const auto viewModel = model();
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    EXPECT_EQ(screen.count(), 2000);
+    EXPECT_EQ(screen.cells()->data(screen.cells()->index(0), VexloHistory::HistoryCellList::TitleRole),
+              QStringLiteral("Ride 1999"));
+}
+
+} // namespace
