@@ -28,7 +28,7 @@ TEST(DevicesScreenContainerTest, TheRowAndTheSheetShowTheReadinessLightUntilTheS
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->isModal(), c.isModal);
         EXPECT_EQ(screen->showClose(), c.showClose);
-        EXPECT_TRUE(screen->hasSemaphore());
+        EXPECT_NE(screen->readinessButton(), nullptr);
         fixture.run();
     }
     container->resetContainers();
