@@ -30,6 +30,20 @@ protected:
     }
 };
 
+// Off the timer thread an activation waits for its turn there; once that thread has stopped the
+// activation is never handled, and its caller is let go instead of being left waiting.
+TEST_F(DeviceConnectionTest, ActivationAfterTheTimerThreadStoppedReturnsUnhandled)
+{
+    Device& device = btleDevice();
+    device.showPresence(false);
+    events.clear();
+    helper.cancelTimers();
+    helper.stopTimers();
+    device.activate(true);
+    EXPECT_FALSE(device.isActive());
+    EXPECT_TRUE(deviceEvents().empty());
+}
+
 struct Script {
     const char* name;
     bool autoConnect;

@@ -195,4 +195,16 @@ TEST(TimerManagerLifetimeTest, DrainWaitsForWhatIsDueAndNeverForAStoppedLoop)
     EXPECT_TRUE(timers.drain(test::kEventBound)) << "nothing runs any more, so nothing is waited for";
 }
 
+TEST(TimerManagerLifetimeTest, ActionAddedAfterShutdownIsLetGoAtOnce)
+{
+    auto clock = std::make_shared<VirtualClock>();
+    TimerManager timers(clock);
+    timers.shutdown();
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    timers.addTimer(0ms, [held = std::move(held)] {});
+    EXPECT_TRUE(watch.expired()) << "what an action that never runs holds is released, so nothing waits on it";
+    EXPECT_EQ(timers.size(), 0U);
+}
+
 } // namespace
