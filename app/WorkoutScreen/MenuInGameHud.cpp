@@ -3,11 +3,17 @@
 #include <cctype>
 #include <cmath>
 
+#include "Components/UnitAdapters.h"
 #include "Domain/DurationTexts.h"
 #include "Workout/InGameViewModel.h"
-#include "WorkoutScreen/UnitAdapters.h"
 
 namespace VexloWorkoutScreen::MenuInGameHud {
+
+using VexloComponents::CaloriesAdapter;
+using VexloComponents::DistanceAdapter;
+using VexloComponents::HeartRateAdapter;
+namespace MeasurementTexts = VexloComponents::MeasurementTexts;
+
 namespace {
 
 /// Truncated toward zero; 0 for a value that is not finite or does not fit 64 bits.
