@@ -267,13 +267,14 @@ Window {
     const QDir folder(parser.value(screenshotsOption));
     folder.mkpath(QStringLiteral("."));
     int failures = 0;
-    const auto shoot = [&](const char* name) {
+    // The tool's report: each picture saved, or not, on standard output.
+    const auto save = [&](QQuickWindow& shown, const QString& path) {
         settle(400);
-        const auto path = folder.filePath(QString::fromLatin1(name));
-        const bool saved = window->grabWindow().save(path);
+        const bool saved = shown.grabWindow().save(path);
         std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
         failures += saved ? 0 : 1;
     };
+    const auto shoot = [&](const char* name) { save(*window, folder.filePath(QString::fromLatin1(name))); };
     // Scroll down until the third page is asked for and its classes are shown.
     const bool reached = waitFor([&] {
         if (model->classes()->rowCount() > 0) {
@@ -355,11 +356,7 @@ Window { width: 1440; height: 900; visible: true; color: "black"; CataloguePiece
     if (auto* pieces = piecesEngine.rootObjects().isEmpty()
                            ? nullptr
                            : qobject_cast<QQuickWindow*>(piecesEngine.rootObjects().first())) {
-        settle(400);
-        const auto path = folder.filePath(QStringLiteral("pieces.png"));
-        const bool saved = pieces->grabWindow().save(path);
-        std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
-        failures += saved ? 0 : 1;
+        save(*pieces, folder.filePath(QStringLiteral("pieces.png")));
     } else {
         failures += 1;
     }
