@@ -29,6 +29,14 @@ if(VEXLO_SANITIZE)
   add_compile_options(-fsanitize=${_vexlo_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_vexlo_sanitizers})
 endif()
+# Under the address and undefined-behaviour sanitizers, a test program carries some 100 MB of
+# checks' data full of pointers. Linked position-independent, the loader relocates every one of
+# them each time the program starts (millions of relocations, every page of that data written),
+# and the tests start their programs once per case, thousands of times a run. Linked at a fixed
+# address they need no relocating and start in half the time. The shipped build keeps PIE.
+if("address" IN_LIST VEXLO_SANITIZE)
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
+endif()
 
 # vexlo_path_definitions(<target> NAME=value ... [VIA header ...]): definitions that hold a path of
 # this checkout or its build folder. They differ between clones, and the compiler cache keys a file
