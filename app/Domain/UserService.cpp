@@ -13,6 +13,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/CurrentValueSubject.h"
+#include "Reactive/Future.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloContainer/ObjectContext.h"
@@ -144,18 +145,14 @@ std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> UserService:
         return stillValid.eraseToAnyPublisher();
     }
     // Expired, or a token that cannot be read: ask for new ones.
-    std::weak_ptr<UserService> weak = weak_from_this();
     auto keychain = m_dependencies.keychainController;
     return m_dependencies.client->refreshToken(*username, *accessToken, *refreshToken)
         .mapError([](const VexloApiUser::Error& error) { return ProfileError::fromApi(error); })
         .receiveOn(m_main)
         .timeout(refreshTimeout, m_main, [] { return ProfileError::timedOut(); })
-        .map([weak, keychain](const VexloApiUser::LoginDataDTO& tokens) {
-            if (weak.lock()) {
-                saveAccessToken(*keychain, tokens.accessToken);
-                saveRefreshToken(*keychain, tokens.refreshToken);
-            }
-            return Reactive::Void{};
+        .flatMap([keychain, main = &m_main](const VexloApiUser::LoginDataDTO& tokens) {
+            // Saved even when this service has gone: the server has already replaced the old ones.
+            return saveTokens(keychain, tokens).setFailureType<ProfileError>().receiveOn(*main);
         });
 }
 
@@ -171,6 +168,16 @@ std::expected<nlohmann::json, MappingError> UserService::userDictionary(const Us
 void UserService::saveAccessToken(VexloKeychain::KeychainController& keychainController, std::string_view token)
 {
     keychainController.saveAccessToken(token);
+}
+
+Reactive::AnyPublisher<Reactive::Void, Reactive::Never>
+UserService::saveTokens(std::shared_ptr<VexloKeychain::KeychainController> keychainController,
+                        const VexloApiUser::LoginDataDTO& tokens)
+{
+    return Reactive::Future<Reactive::Void, Reactive::Never>([&](auto promise) {
+        keychainController->saveTokens(tokens.accessToken, tokens.refreshToken,
+                                       [promise](auto) { promise(Reactive::Void{}); });
+    });
 }
 
 void UserService::saveRefreshToken(VexloKeychain::KeychainController& keychainController, std::string_view token)

@@ -12,14 +12,16 @@
 #include "Foundation/Uuid.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/CancellableSet.h"
+#include "Reactive/Never.h"
 #include "Reactive/Void.h"
 
 namespace Dispatch {
 class Scheduler;
 }
 namespace VexloApiUser {
+struct LoginDataDTO;
 class UserClient;
-}
+} // namespace VexloApiUser
 namespace VexloContainer {
 class ObjectContext;
 class User;
@@ -94,6 +96,11 @@ public:
     static std::expected<nlohmann::json, MappingError> userDictionary(const VexloContainer::User& from);
     static void saveAccessToken(VexloKeychain::KeychainController& keychainController, std::string_view token);
     static void saveRefreshToken(VexloKeychain::KeychainController& keychainController, std::string_view token);
+    /// Both tokens saved without waiting on the keychain; finishes, on the keychain's writer, once
+    /// they are stored (a refusal is logged by the keychain and finishes it too).
+    static Reactive::AnyPublisher<Reactive::Void, Reactive::Never>
+    saveTokens(std::shared_ptr<VexloKeychain::KeychainController> keychainController,
+               const VexloApiUser::LoginDataDTO& tokens);
     /// Stores (or with none removes) the signed-in rider's identifier in the standard defaults.
     static void setUserUUIDLogged(const std::optional<Foundation::Uuid>& uuid);
 

@@ -14,6 +14,7 @@
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
+#include "VexloKeychain/KeychainController.h"
 
 namespace VexloUseCases {
 namespace {
@@ -59,8 +60,9 @@ void LogoutUseCaseImpl::execute()
     if (auto shown = Foundation::UserDefaults::standard()->set("showConnect", true); !shown) {
         logFailure("The connection banner flag could not be stored.");
     }
-    VexloDomain::UserService::saveAccessToken(*m_keychainController, "");
-    VexloDomain::UserService::saveRefreshToken(*m_keychainController, "");
+    // Without waiting on the keychain (this runs on the UI thread); a later sign-in's save still
+    // lands after these.
+    m_keychainController->saveTokens("", "", nullptr);
     VexloDomain::UserService::setUserUUIDLogged(std::nullopt);
 
     const auto mainContext = m_managerContainer->mainObjectContext();

@@ -59,18 +59,16 @@ Reactive::AnyPublisher<Reactive::Void, BasicAlertError> RefreshTokenUseCaseImpl:
         // finishes so that a caller waiting for the end goes on.
         return Reactive::Just(Reactive::Void{}).setFailureType<BasicAlertError>();
     }
-    std::weak_ptr<RefreshTokenUseCaseImpl> weak = weak_from_this();
     auto& main = Dispatch::DispatchQueue::main();
     return m_client->refreshToken(m_username, m_accessToken, m_refreshToken)
         .mapError(alertError)
         .receiveOn(main)
         .timeout(refreshTimeout, main, [] { return BasicAlertError::genericError; })
-        .map([weak](const VexloApiUser::LoginDataDTO& tokens) {
-            if (auto self = weak.lock()) {
-                VexloDomain::UserService::saveAccessToken(*self->m_keychainController, tokens.accessToken);
-                VexloDomain::UserService::saveRefreshToken(*self->m_keychainController, tokens.refreshToken);
-            }
-            return Reactive::Void{};
+        .flatMap([keychain = m_keychainController, &main](const VexloApiUser::LoginDataDTO& tokens) {
+            // Saved even when the asker has gone: the service has already replaced the old ones.
+            return VexloDomain::UserService::saveTokens(keychain, tokens)
+                .setFailureType<BasicAlertError>()
+                .receiveOn(main);
         });
 }
 

@@ -29,6 +29,7 @@
 #include "VexloKeychain/KeychainStorage.h"
 #include "VexloKeychain/QueryBuilder.h"
 #include "VexloKeychain/SecureManager.h"
+#include "VexloKeychain/SecureStore.h"
 #include "support/StoreFixture.h"
 #include "support/UserService.h"
 
@@ -195,6 +196,20 @@ TEST_F(SessionUseCasesTest, AnExpiredTokenIsRefreshedAndTheNewTokensStored)
     EXPECT_NE(*stored, m_refreshToken);
 }
 
+TEST_F(SessionUseCasesTest, TokensThatArriveAfterTheAskerWentAreStillStored)
+{
+    // The service has replaced the old tokens by then: dropping the new ones would sign the
+    // rider out at the next start.
+    const auto later = [] { return std::chrono::system_clock::now() + 1h; };
+    auto useCase = std::make_shared<RefreshTokenUseCaseImpl>(
+        m_accessToken, m_refreshToken, kRider, m_context.keychainController(), m_context.userClient(), later);
+    Outcome outcome;
+    auto subscription = run(*useCase, outcome);
+    useCase.reset();
+    ASSERT_TRUE(pumpUntil([&] { return outcome.finished || outcome.error; }));
+    EXPECT_NE(m_context.getRefreshToken(), std::optional(m_refreshToken));
+}
+
 TEST_F(SessionUseCasesTest, ARefusedOrUnansweredRefreshIsAnError)
 {
     const auto later = [] { return std::chrono::system_clock::now() + 1h; };
@@ -317,6 +332,8 @@ TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenEverythingLocalIs
 {
     auto logout = m_container.getLogoutUseCase();
     logout->execute();
+    // The tokens are cleared on the keychain's writer, not on this (the UI) thread.
+    m_context.keychainController()->secureManager().store().storage()->flush();
 
     EXPECT_EQ(m_context.resets, 1);
     EXPECT_FALSE(m_context.userId());

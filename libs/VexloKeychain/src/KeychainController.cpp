@@ -1,5 +1,6 @@
 #include "VexloKeychain/KeychainController.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "Utf8Text.h"
 #include "VexloKeychain/BioMetricIDAuth.h"
 #include "VexloKeychain/KeychainConstants.h"
+#include "VexloKeychain/KeychainStorage.h"
 #include "VexloKeychain/SecureEnclaveHelper.h"
 #include "VexloKeychain/SecureManager.h"
 
@@ -91,6 +93,25 @@ std::expected<void, SecureStoreError> KeychainController::saveRefreshToken(std::
 std::optional<std::string> KeychainController::getRefreshToken()
 {
     return readToken(KeychainConstants::refreshTokenKey);
+}
+
+void KeychainController::saveTokens(std::string accessToken, std::string refreshToken,
+                                    std::function<void(std::expected<void, SecureStoreError>)> saved)
+{
+    // On the writer its own writes run inline, so this waits for nothing there.
+    m_secureManager->store().storage()->perform([controller = *this, access = std::move(accessToken),
+                                                 refresh = std::move(refreshToken),
+                                                 saved = std::move(saved)]() mutable {
+        auto stored = controller.saveAccessToken(access);
+        if (stored) {
+            stored = controller.saveRefreshToken(refresh);
+        }
+        std::ranges::fill(access, '\0');
+        std::ranges::fill(refresh, '\0');
+        if (saved) {
+            saved(std::move(stored));
+        }
+    });
 }
 
 void KeychainController::ask()

@@ -36,6 +36,13 @@ SecureManager::SecureManager(std::optional<AccessControl> accessControl,
     : m_accessControl(accessControl), m_store(std::move(secureStoreQueryable), std::move(storage))
 {}
 
+SecureManager::~SecureManager()
+{
+    if (const auto& storage = m_store.storage()) {
+        storage->flush();
+    }
+}
+
 bool SecureManager::isAvailable() const
 {
     return SecureEnclaveHelper::isAvailable();

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -137,6 +139,85 @@ TEST_F(KeychainControllerTest, NoLegacySuiteMeansNone)
     EXPECT_EQ(controller().getAccesstoken(), std::nullopt);
     controller().removeCredentialsOnKeychain();
     EXPECT_TRUE(std::filesystem::is_empty(m_folder)) << "no suite file is created";
+}
+
+// A backend that refuses one value, as a locked collection refuses a write.
+class RefusingBackend final : public KeychainBackend {
+public:
+    std::expected<std::vector<KeychainItem>, BackendError> loadAll() override { return std::vector<KeychainItem>{}; }
+    std::expected<void, BackendError> store(const KeychainItem& item) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_refused == std::string(item.value.begin(), item.value.end())) {
+            return std::unexpected(BackendError{KeychainStatus::interactionNotAllowed, "locked"});
+        }
+        return {};
+    }
+    std::expected<void, BackendError> remove(ItemClass, const Attributes&) override { return {}; }
+
+    void refuse(std::optional<std::string> value)
+    {
+        std::lock_guard lock(m_mutex);
+        m_refused = std::move(value);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::optional<std::string> m_refused;
+};
+
+struct SavedTokensCase {
+    const char* name;
+    std::optional<std::string> refused;
+    bool savedOk;
+    std::optional<std::string> access;
+    std::optional<std::string> refresh;
+};
+
+TEST(KeychainControllerSaveTokensTest, ReturnsBeforeTheKeychainAnswersAndReportsOnceBothAreStoredOrRefused)
+{
+    const SavedTokensCase cases[] = {
+        {"both stored", std::nullopt, true, "access-2", "refresh-2"},
+        // A save replaces the old item, so a refused token is gone, not kept.
+        {"the refresh token refused", "refresh-2", false, "access-2", std::nullopt},
+        {"the access token refused: the refresh token is not tried", "access-2", false, std::nullopt, "refresh-1"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto backend = std::make_unique<RefusingBackend>();
+        auto& refusing = *backend;
+        auto storage = KeychainStorage::make(std::move(backend));
+        SecureManager manager{std::nullopt, std::make_shared<QueryBuilder>("com.vexlo.test", std::nullopt), storage};
+        KeychainController controller(manager, server);
+        ASSERT_TRUE(controller.saveAccessToken("access-1"));
+        ASSERT_TRUE(controller.saveRefreshToken("refresh-1"));
+        refusing.refuse(test.refused);
+
+        // The writer is held busy until the test lets it go.
+        std::promise<void> reopen;
+        storage->perform([gate = reopen.get_future().share()] { gate.wait(); });
+        auto next = std::make_shared<std::promise<std::expected<void, SecureStoreError>>>();
+        auto result = next->get_future();
+        controller.saveTokens("access-2", "refresh-2", [next](auto saved) { next->set_value(std::move(saved)); });
+        // Back here while the writer still waits: the caller waited for nothing.
+        EXPECT_EQ(controller.getAccesstoken(), "access-1");
+        reopen.set_value();
+
+        const auto saved = result.get();
+        EXPECT_EQ(saved.has_value(), test.savedOk);
+        EXPECT_EQ(controller.getAccesstoken(), test.access);
+        EXPECT_EQ(controller.getRefreshToken(), test.refresh);
+    }
+}
+
+TEST_F(KeychainControllerTest, AWriteAskedForAfterSaveTokensWins)
+{
+    auto writer = controller();
+    writer.saveTokens("access-old", "refresh-old", nullptr);
+    writer.saveAccessToken("access-new");
+    m_storage->flush();
+    EXPECT_EQ(writer.getAccesstoken(), "access-new");
+    EXPECT_EQ(writer.getRefreshToken(), "refresh-old");
 }
 
 } // namespace

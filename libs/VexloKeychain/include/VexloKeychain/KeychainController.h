@@ -48,6 +48,12 @@ public:
     std::optional<std::string> getAccesstoken();
     std::expected<void, SecureStoreError> saveRefreshToken(std::string_view refreshToken);
     std::optional<std::string> getRefreshToken();
+    /// Saves both tokens without waiting for the keychain: on its writer, after every write asked
+    /// for so far, so a later save wins. `saved` is called there once both are stored, or with
+    /// the first refusal (that token is then not stored, as with `saveAccessToken`). For the UI thread, where a
+    /// write's D-Bus round trip must not wait; the manager finishes this before it goes.
+    void saveTokens(std::string accessToken, std::string refreshToken,
+                    std::function<void(std::expected<void, SecureStoreError>)> saved);
 
     /// Asks the rider to confirm presence when the machine can; here it never can, so it does
     /// nothing.

@@ -25,6 +25,11 @@ public:
     /// Over the given storage (tests, or a program that chose its own).
     SecureManager(std::optional<AccessControl> accessControl, std::shared_ptr<const QueryBuilder> secureStoreQueryable,
                   std::shared_ptr<KeychainStorage> storage);
+    /// Waits for the writes asked for so far: work queued on the keychain's writer may still use
+    /// this manager.
+    ~SecureManager() override;
+    SecureManager(const SecureManager&) = delete;
+    SecureManager& operator=(const SecureManager&) = delete;
 
     bool isAvailable() const override;
     std::expected<std::optional<Bytes>, SecureManagerError> encrypt(std::string_view text) override;
