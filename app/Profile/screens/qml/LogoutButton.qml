@@ -1,11 +1,11 @@
 import QtQuick
 import VexloDezedozUI
 
-// Sign-out: full width, 56 high, white on the error colour; each press emits `action` once.
+// Sign-out: full width, 56 high, white on the error colour; each press emits `actionTriggered` once.
 VexloButton {
     id: root
 
-    signal action()
+    signal actionTriggered()
 
     objectName: "logoutButton"
     key: "configuration_close_session"
@@ -13,5 +13,5 @@ VexloButton {
     maxWidth: Infinity
     fixedHeight: 56
     cornerRadius: 8
-    onClicked: root.action()
+    onClicked: root.actionTriggered()
 }

@@ -80,7 +80,7 @@ Rectangle {
                 spacing: 16
                 LogoutButton {
                     Layout.fillWidth: true
-                    onAction: root.model.signOut()
+                    onActionTriggered: root.model.signOut()
                 }
                 VexloButton {
                     objectName: "deleteAccountButton"
