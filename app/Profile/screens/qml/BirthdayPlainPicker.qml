@@ -2,9 +2,9 @@ import QtQuick
 import VexloDezedozUI
 import VexloProfile
 
-// The birth date's plain editor: day, month and year pickers. The picker contract of the
-// birth-date field: `current` is the date in, `picked(date)` each date out.
-Row {
+// The birth date's plain editor: day, month and year pickers, wrapping to the width given. The
+// picker contract of the birth-date field: `current` is the date in, `picked(date)` each date out.
+Flow {
     id: root
 
     property date current

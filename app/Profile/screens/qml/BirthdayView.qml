@@ -76,6 +76,7 @@ Item {
                     id: pickerLoader
                     x: 8
                     y: 8
+                    width: parent.width - 16
                     active: root.isEditing
                     sourceComponent: root.picker
                     onLoaded: item.current = Qt.binding(() => root.birthday)

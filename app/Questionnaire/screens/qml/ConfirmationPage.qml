@@ -34,6 +34,7 @@ CustomSection {
             font: Fonts.bodyM
             text: Localization.localized("ftp_phisical_condition_confirm_text_label", Localization.revision)
             palette.highlight: Theme.primaryVexlo
+            palette.dark: Theme.primaryVexlo
             palette.windowText: Theme.white
             Accessible.name: text
             Accessible.onPressAction: root.model.isConfirmed = !root.model.isConfirmed
