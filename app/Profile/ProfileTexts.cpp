@@ -71,7 +71,7 @@ VexloDomain::LocalizationKey optionKey(std::int64_t index)
 {
     const auto& options = Options::options();
     if (index < 0 || static_cast<std::size_t>(index) >= options.size()) {
-        return VexloDomain::LocalizationKey{""};
+        return VexloDomain::LocalizationKey{std::string_view()}; // the empty key: nothing chosen
     }
     return options[static_cast<std::size_t>(index)];
 }

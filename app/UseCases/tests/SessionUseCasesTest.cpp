@@ -301,7 +301,7 @@ TEST_F(UpdateProfileUserTest, TheRecordIsSavedBeforeTheAnswerThenTheAnswerIsCopi
     const auto rider = downloadedRider();
     ASSERT_TRUE(rider);
     rider->setFirstName(std::string("Ángela"));
-    rider->setWeight(71'000);
+    rider->setWeight(71); // the local service takes weights from 0 to 1000
     auto useCase = UpdateProfileUserImpl::make(m_context, rider);
     ASSERT_TRUE(useCase);
     Updated outcome;
@@ -314,7 +314,7 @@ TEST_F(UpdateProfileUserTest, TheRecordIsSavedBeforeTheAnswerThenTheAnswerIsCopi
     ASSERT_EQ(puts.size(), 1U);
     const auto body = nlohmann::json::parse(puts[0]["body"].get<std::string>());
     EXPECT_EQ(body["firstName"], "Ángela");
-    EXPECT_EQ(body["weight"], 71'000);
+    EXPECT_EQ(body["weight"], 71);
     EXPECT_FALSE(m_store.main->hasChanges());
 }
 
