@@ -122,6 +122,9 @@ void setDateOfBirth(VexloContainer::User& user, Foundation::Date date)
 
 int age(const VexloContainer::User& user, Foundation::Date now, const Foundation::Calendar& calendar)
 {
+    if (user.birthDate() == 0) {
+        return 0;
+    }
     const auto birth = calendar.dateComponents(dateOfBirth(user));
     const auto today = calendar.dateComponents(now);
     const auto within = [](const Foundation::DateComponents& c) {

@@ -43,7 +43,8 @@ void updateFromDTO(VexloContainer::LoginData& loginData, const VexloApiUser::Log
 Foundation::Date dateOfBirth(const VexloContainer::User& user);
 /// Stores `date` in milliseconds (truncated toward zero).
 void setDateOfBirth(VexloContainer::User& user, Foundation::Date date);
-/// Whole years from the birth date to `now` in `calendar`.
+/// Whole years from the birth date to `now` in `calendar`; 0 when no birth date is stored (a
+/// stored 0), never the years since 1970.
 int age(const VexloContainer::User& user, Foundation::Date now,
         const Foundation::Calendar& calendar = Foundation::Calendar::current());
 /// The stored weight in grams.

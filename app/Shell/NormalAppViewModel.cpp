@@ -190,8 +190,8 @@ void NormalAppViewModel::startApp(const std::shared_ptr<VexloContainers::AppCont
 void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::User>& user)
 {
     if (user && VexloDomain::UserMapping::isProfileIncomplete(*user)) {
+        // The questionnaire comes up as a sheet over the main bar, which shows all the same.
         sheet = VexloScreens(VexloScreens::Parq{});
-        return;
     }
     // A workout on screen stays there; its end brings the main bar.
     if (appState.get().id() == AppStates::Id::inGame) {

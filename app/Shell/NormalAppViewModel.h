@@ -135,8 +135,8 @@ public:
     void select(Tabs tab);
     /// Runs the start-up use case of `container`; its end is handled on a later turn.
     void startApp(const std::shared_ptr<VexloContainers::AppContainer>& container);
-    /// Ends the start-up: the questionnaire for an incomplete profile, else the main bar (a
-    /// workout on screen stays).
+    /// Ends the start-up: the main bar (a workout on screen stays), with the questionnaire over it
+    /// for an incomplete profile.
     void finishStartApp(const std::shared_ptr<VexloContainer::User>& user);
     /// Closes every entry of the main bar and the questionnaire flag.
     void resetTabs();

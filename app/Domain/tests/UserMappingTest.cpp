@@ -132,8 +132,9 @@ TEST_F(UserMappingTest, BirthDateAgeAndWeight)
     setDateOfBirth(*user, testing::at(631'152'000'000));                 // 1990-01-01
     EXPECT_EQ(age(*user, testing::at(1'261'526'400'000), calendar), 19); // 2009-12-23
     EXPECT_EQ(age(*user, testing::at(1'262'304'000'000), calendar), 20); // 2010-01-01
+    // No birth date stored is no age, not the years since 1970.
     user->setBirthDate(0);
-    EXPECT_EQ(age(*user, testing::at(1'262'304'000'000), calendar), 40);
+    EXPECT_EQ(age(*user, testing::at(1'262'304'000'000), calendar), 0);
 
     user->setWeight(68'500);
     EXPECT_EQ(weightMeasurement(*user).converted(Foundation::Units::kilograms()).value, 68.5);

@@ -5,11 +5,14 @@
 #include "Containers/AppContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/HistoryContainer.h"
+#include "Containers/ProfileContainer.h"
 #include "DetailActivityScreenModel.h"
 #include "ListDevicesScreenModel.h"
+#include "PARQScreenModel.h"
 
 // The activity detail's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloHistoryPlugin)
+Q_IMPORT_QML_PLUGIN(VexloQuestionnairePlugin)
 
 namespace VexloShell {
 
@@ -29,6 +32,11 @@ AppCoordinator::Factories destinationFactories()
                   return nullptr;
               }
               return VexloContainers::HistoryContainer(container).getDetailActivityScreen(detail->activity);
+          }}},
+        {VexloScreens(VexloScreens::Parq{}).id(),
+         {QUrl(QStringLiteral("qrc:/VexloQuestionnaire/qml/PARQView.qml")),
+          [](VexloContainers::AppContainer& container, const VexloScreens&) {
+              return VexloContainers::ProfileContainer(container).getPARQScreen();
           }}},
     };
 }

@@ -7,16 +7,20 @@
 #include "Containers/CatalogueContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/HistoryContainer.h"
+#include "Containers/ProfileContainer.h"
 #include "Destinations.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
 #include "HistoryScreenModel.h"
 #include "ListDevicesScreenModel.h"
+#include "ProfileScreenModel.h"
+#include "Shell/AppState.h"
 #include "Shell/VexloScreens.h"
 
 // The rows' QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
+Q_IMPORT_QML_PLUGIN(VexloProfilePlugin)
 
 namespace VexloShell {
 
@@ -53,6 +57,14 @@ std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
         });
 }
 
+/// The rider's profile; its sign-out marks the program signed out.
+std::unique_ptr<QObject> makeProfile(const MainBarRowContext& context)
+{
+    return VexloContainers::ProfileContainer(context.container).getProfileScreen([] {
+        AppStateAction::shared().changeState(AppState::notLogged);
+    });
+}
+
 } // namespace
 
 std::vector<MainBarRow> mainBarRows()
@@ -62,6 +74,7 @@ std::vector<MainBarRow> mainBarRows()
          makeCatalogue},
         {QStringLiteral("history"), QUrl(QStringLiteral("qrc:/VexloHistory/qml/HistoryView.qml")), makeHistory},
         {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
+        {QStringLiteral("profile"), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")), makeProfile},
     };
 }
 

@@ -32,6 +32,8 @@
 #include "MainBarRows.h"
 #include "MainScreenModel.h"
 #include "NormalAppScreenModel.h"
+#include "ProfileStringTable.h"
+#include "QuestionnaireStringTable.h"
 #include "ServiceProbePath.h"
 #include "Shell/AppState.h"
 #include "Shell/IncomingLinkRouter.h"
@@ -184,7 +186,8 @@ bool VexloDezedozApp::load()
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
-          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable}) {
+          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable,
+          &VexloProfile::addStringTable, &VexloQuestionnaire::addStringTable}) {
         if (!addStringTable(*m_engine)) {
             return false;
         }

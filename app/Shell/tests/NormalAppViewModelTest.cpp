@@ -158,8 +158,8 @@ TEST(NormalAppViewModelTest, StartUpEndsOnTheMainBarOrTheQuestionnaire)
         AppStates appState;
     };
     const Case cases[] = {
-        // The fixture's rider has no FTP: the questionnaire, and the first loading stays.
-        {"incomplete profile", false, VexloScreens(VexloScreens::Parq{}), AppStates::firstLoading()},
+        // The fixture's rider has no FTP: the questionnaire, over the main bar.
+        {"incomplete profile", false, VexloScreens(VexloScreens::Parq{}), AppStates::loadApp()},
         {"complete profile", true, std::nullopt, AppStates::loadApp()},
     };
     for (const auto& c : cases) {

@@ -16,6 +16,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/UserDefaults.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "UseCases/UpdateProfileUser.h"
 #include "UseCases/UserUseCasesContainer.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
@@ -249,6 +250,7 @@ TEST_F(SessionUseCasesTest, NoRefreshOrProfileUseCaseWithoutTheSessionsValues)
     m_context.keychainController()->removeCredentialsOnKeychain();
     EXPECT_FALSE(m_container.getRefreshTokenUseCase());
     EXPECT_FALSE(m_container.getGetProfileUseCase());
+    EXPECT_FALSE(UpdateProfileUserImpl::make(m_context, VexloContainer::User::create(m_store.main)));
     EXPECT_NE(m_container.getLogoutUseCase(), m_container.getLogoutUseCase());
 }
 
@@ -264,6 +266,102 @@ TEST_F(SessionUseCasesTest, TheProfileIsStoredInTheBackgroundAndHandedOnFromTheM
     EXPECT_EQ(user->managedObjectContext(), m_store.main);
     EXPECT_TRUE(user->logged());
     EXPECT_EQ(user->uuid(), storeUuid(kRiderUuid));
+}
+
+/// The rider's record downloaded into the main context, for the update's cases.
+class UpdateProfileUserTest : public SessionUseCasesTest {
+protected:
+    std::shared_ptr<VexloContainer::User> downloadedRider()
+    {
+        auto useCase = m_container.getGetProfileUseCase();
+        std::optional<Reactive::AnyCancellable> slot;
+        useCase->execute(slot);
+        EXPECT_TRUE(pumpUntil([&] { return useCase->user.get() != nullptr; }));
+        service().clearRecorded();
+        return useCase->user.get();
+    }
+
+    /// The profile updates the service received (PUT on the rider's resource).
+    std::vector<nlohmann::json> profileUpdates()
+    {
+        std::vector<nlohmann::json> found;
+        for (const auto& request : service().recorded()) {
+            if (request["method"] == "PUT" && request["path"].get<std::string>().starts_with("/users/")) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    struct Updated {
+        std::shared_ptr<VexloContainer::User> user;
+        std::optional<VexloDomain::ProfileError> error;
+    };
+    Reactive::AnyCancellable run(UpdateProfileUser& useCase, Updated& outcome)
+    {
+        auto publisher = useCase.execute();
+        EXPECT_TRUE(publisher.has_value());
+        return publisher->sink(
+            [&outcome](const Reactive::Completion<VexloDomain::ProfileError>& end) {
+                if (end.isFailure()) {
+                    outcome.error = end.error();
+                }
+            },
+            [&outcome](const std::shared_ptr<VexloContainer::User>& user) { outcome.user = user; });
+    }
+};
+
+TEST_F(UpdateProfileUserTest, TheRecordIsSavedBeforeTheAnswerThenTheAnswerIsCopiedAndSavedAgain)
+{
+    const auto rider = downloadedRider();
+    ASSERT_TRUE(rider);
+    rider->setFirstName(std::string("Ángela"));
+    rider->setWeight(71); // the local service takes weights from 0 to 1000
+    auto useCase = UpdateProfileUserImpl::make(m_context, rider);
+    ASSERT_TRUE(useCase);
+    Updated outcome;
+    auto subscription = run(*useCase, outcome);
+    EXPECT_FALSE(m_store.main->hasChanges()) << "saved before the service answers";
+    ASSERT_TRUE(pumpUntil([&] { return outcome.user || outcome.error; }));
+    ASSERT_FALSE(outcome.error) << outcome.error->description();
+    EXPECT_EQ(outcome.user, rider);
+    const auto puts = profileUpdates();
+    ASSERT_EQ(puts.size(), 1U);
+    const auto body = nlohmann::json::parse(puts[0]["body"].get<std::string>());
+    EXPECT_EQ(body["firstName"], "Ángela");
+    EXPECT_EQ(body["weight"], 71);
+    EXPECT_FALSE(m_store.main->hasChanges());
+}
+
+TEST_F(UpdateProfileUserTest, ARefusedUpdateIsAnErrorAndTheEditStaysStored)
+{
+    const auto rider = downloadedRider();
+    ASSERT_TRUE(rider);
+    service().addFault({{"path", "/users/*"}, {"method", "PUT"}, {"status", 500}});
+    rider->setSurname(std::string("Refused"));
+    auto useCase = UpdateProfileUserImpl::make(m_context, rider);
+    ASSERT_TRUE(useCase);
+    Updated outcome;
+    auto subscription = run(*useCase, outcome);
+    ASSERT_TRUE(pumpUntil([&] { return outcome.user || outcome.error; }));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, VexloDomain::ProfileError::Kind::api);
+    EXPECT_EQ(rider->surname(), "Refused");
+    EXPECT_FALSE(m_store.main->hasChanges());
+}
+
+TEST_F(UpdateProfileUserTest, ARecordThatCannotBeSentIsRefusedBeforeAnythingIsSavedOrSent)
+{
+    const auto rider = downloadedRider();
+    ASSERT_TRUE(rider);
+    rider->setFcMax(40'000); // beyond the record's 16 bits
+    auto useCase = UpdateProfileUserImpl::make(m_context, rider);
+    ASSERT_TRUE(useCase);
+    const auto refused = useCase->execute();
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, VexloDomain::ProfileError::Kind::mapping);
+    EXPECT_TRUE(m_store.main->hasChanges());
+    EXPECT_TRUE(profileUpdates().empty());
 }
 
 class LogoutTest : public SessionUseCasesTest {

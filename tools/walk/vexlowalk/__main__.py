@@ -5,7 +5,7 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, devices, ride, signin, start
+from . import catalogue, cold_start, devices, profile, ride, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -14,6 +14,7 @@ WALKS = {
     "devices": devices.walk,
     "catalogue": catalogue.walk,
     "ride": ride.walk,
+    "profile": profile.walk,
     "signin": signin.walk,
     "cold-start": cold_start.walk,
 }

@@ -43,9 +43,10 @@ class Screens:
         self.sidebar_row(program, "listofclass")
         return program.window()
 
-    def sign_in(self, program, pictures_at, check_tab_order=False):
-        """From the start screens: the form opened, the fixture rider typed in, signed in; the
-        sign-in screen is pictured as `<pictures_at>/signIn`."""
+    def sign_in(self, program, pictures_at, check_tab_order=False, rider=RIDER, password=RIDER_PASSWORD):
+        """From the start screens: the form opened, a fixture rider (by default the one with a
+        complete profile) typed in, signed in; the sign-in screen is pictured as
+        `<pictures_at>/signIn`."""
         window = program.window()
         log_in = self.text("auth", "main_login_button_text")
         entry = tree.wait_for(window, tree.BUTTON, log_in)
@@ -55,11 +56,11 @@ class Screens:
             self.expect_tab_order(program, "the sign-in screen", [log_in, self.text("auth", "main_register_button_text")])
         tree.press(entry)
         user = tree.wait_for(window, tree.TEXT_FIELD, self.text("auth", "login_username_field_text"))
-        tree.type_text(user, RIDER)
-        until(lambda: tree.text_of(user) == RIDER, "the user name in its field", 30)
+        tree.type_text(user, rider)
+        until(lambda: tree.text_of(user) == rider, "the user name in its field", 30)
         group = tree.wait_for(window, None, self.text("auth", "login_password_field_text"))
-        password = tree.wait_for(group, tree.PASSWORD)
-        tree.type_text(password, RIDER_PASSWORD)
+        field = tree.wait_for(group, tree.PASSWORD)
+        tree.type_text(field, password)
         tree.press(tree.wait_for(window, tree.BUTTON, self.text("auth", "login_login_button_text"), enabled=True))
 
     def expect_tab_order(self, program, where, expected):

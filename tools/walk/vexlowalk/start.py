@@ -50,7 +50,8 @@ def walk(session):
     held(main_bar_without_sign_in, "main bar after the restart")
     session.pictures.take("restart/mainBar")
     screens.expect_tab_order(program, "the main bar", [
-        text("shell", "sidebar_listofclass"), text("history", "sidebar_history"), text("shell", "sidebar_devices"), text("shell", "sidebar_toggle"),
+        text("shell", "sidebar_listofclass"), text("history", "sidebar_history"), text("shell", "sidebar_devices"), text("shell", "sidebar_profile"),
+        text("shell", "sidebar_toggle"),
         "sort by"])
     program.quit()
 

@@ -9,6 +9,9 @@ TABLES = {
     "devices": "app/Devices/screens/strings/en.json",
     "workout": "app/WorkoutScreen/screens/strings/en.json",
     "history": "app/History/screens/strings/en.json",
+    "components": "app/Components/screens/strings/en.json",
+    "profile": "app/Profile/screens/strings/en.json",
+    "questionnaire": "app/Questionnaire/screens/strings/en.json",
     "app": "resources/strings/en.json",
 }
 

@@ -1,0 +1,74 @@
+#include "Containers/ProfileContainer.h"
+
+#include <chrono>
+#include <utility>
+
+#include <QUrl>
+
+#include "Containers/AppContainer.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/DownloadImage.h"
+#include "Domain/EndPoints.h"
+#include "Domain/UserService.h"
+#include "OpenInBrowser.h"
+#include "PARQScreenModel.h"
+#include "Profile/BirthdayField.h"
+#include "Profile/ProfileView.h"
+#include "ProfileScreenModel.h"
+#include "Questionnaire/PARQ.h"
+
+namespace VexloContainers {
+
+namespace {
+
+bool isAfterToday(Foundation::Date date)
+{
+    return VexloProfile::BirthdayField().isAfterToday(date, std::chrono::system_clock::now());
+}
+
+} // namespace
+
+ProfileContainer::ProfileContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+
+std::shared_ptr<VexloProfile::ProfileView> ProfileContainer::getProfileView(std::function<void()> setNotLogged)
+{
+    auto& container = *m_appContainer;
+    const auto page = VexloDomain::EndPointsValues::deleteAccountURL(VexloDomain::Deployment::standard());
+    return VexloProfile::ProfileView::make(
+        {.userService = container.getUserService(),
+         .context = container.getMainObjectContext(),
+         .setNotLogged = std::move(setNotLogged),
+         .sendEvent = {},
+         .openInBrowser =
+             [](const std::string& url) { VexloComponents::openInBrowser(QUrl(QString::fromStdString(url))); },
+         .deleteAccountURL = page ? std::optional<std::string>(*page) : std::nullopt,
+         .isAfterToday = isAfterToday},
+        Dispatch::DispatchQueue::main());
+}
+
+std::unique_ptr<VexloProfile::ProfileScreenModel> ProfileContainer::getProfileScreen(std::function<void()> setNotLogged)
+{
+    auto* container = m_appContainer;
+    return std::make_unique<VexloProfile::ProfileScreenModel>(
+        getProfileView(std::move(setNotLogged)),
+        [container](std::string url) { return container->getDownloadImage(std::move(url)); },
+        Dispatch::DispatchQueue::main());
+}
+
+std::shared_ptr<VexloQuestionnaire::PARQ> ProfileContainer::getPARQ()
+{
+    auto& container = *m_appContainer;
+    return VexloQuestionnaire::PARQ::make({.user = container.user(),
+                                           .userService = container.getUserService(),
+                                           .context = container.getMainObjectContext(),
+                                           .isAfterToday = isAfterToday,
+                                           .showClose = true,
+                                           .showVideo = true});
+}
+
+std::unique_ptr<VexloQuestionnaire::PARQScreenModel> ProfileContainer::getPARQScreen()
+{
+    return std::make_unique<VexloQuestionnaire::PARQScreenModel>(getPARQ(), Dispatch::DispatchQueue::main());
+}
+
+} // namespace VexloContainers

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace VexloProfile {
+class ProfileScreenModel;
+class ProfileView;
+} // namespace VexloProfile
+namespace VexloQuestionnaire {
+class PARQ;
+class PARQScreenModel;
+} // namespace VexloQuestionnaire
+
+namespace VexloContainers {
+
+class AppContainer;
+
+/// The profile screen's and the readiness questionnaire's models for the signed-in rider, for
+/// the program and the tests alike: each over a new user service of the rider's container, the
+/// store's main context, analytics, the browser and the deployment's account-deletion page.
+/// Thread contract: the main thread; the application container outlives it and what it makes.
+class ProfileContainer {
+public:
+    explicit ProfileContainer(AppContainer& appContainer);
+
+    /// `setNotLogged` marks the program signed out (the shell's state).
+    [[nodiscard]] std::shared_ptr<VexloProfile::ProfileView> getProfileView(std::function<void()> setNotLogged);
+    [[nodiscard]] std::unique_ptr<VexloProfile::ProfileScreenModel>
+    getProfileScreen(std::function<void()> setNotLogged);
+    [[nodiscard]] std::shared_ptr<VexloQuestionnaire::PARQ> getPARQ();
+    [[nodiscard]] std::unique_ptr<VexloQuestionnaire::PARQScreenModel> getPARQScreen();
+
+private:
+    AppContainer* m_appContainer;
+};
+
+} // namespace VexloContainers

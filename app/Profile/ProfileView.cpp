@@ -1,0 +1,246 @@
+#include "Profile/ProfileView.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include <unicode/unistr.h>
+
+#include "Analytics/ProfileAnalytics.h"
+#include "Dispatch/Scheduler.h"
+#include "Domain/UserMapping.h"
+#include "Domain/UserService.h"
+#include "Profile/WholeNumber.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
+
+namespace VexloProfile {
+
+using VexloContainer::User;
+
+namespace {
+
+/// Each word with its first letter upper case and the others lower case.
+std::string capitalized(const std::optional<std::string>& text)
+{
+    if (!text) {
+        return "";
+    }
+    auto unicode = icu::UnicodeString::fromUTF8(*text);
+    unicode.toTitle(nullptr);
+    std::string result;
+    unicode.toUTF8String(result);
+    return result;
+}
+
+template <class Narrow>
+bool fits(double value)
+{
+    const auto whole = std::trunc(value);
+    return std::isfinite(value) && whole >= static_cast<double>(std::numeric_limits<Narrow>::min()) &&
+           whole <= static_cast<double>(std::numeric_limits<Narrow>::max());
+}
+
+} // namespace
+
+std::shared_ptr<ProfileView> ProfileView::make(Dependencies dependencies, Dispatch::Scheduler& main)
+{
+    if (!dependencies.sendEvent) {
+        dependencies.sendEvent = [](const VexloAnalytics::EventAnalytics& event) { event.send(); };
+    }
+    return std::shared_ptr<ProfileView>(new ProfileView(std::move(dependencies), main));
+}
+
+ProfileView::ProfileView(Dependencies dependencies, Dispatch::Scheduler& main)
+    : m_dependencies(std::move(dependencies)), m_main(main)
+{
+    birthday = std::chrono::system_clock::now();
+}
+
+std::shared_ptr<User> ProfileView::user() const
+{
+    return m_dependencies.userService ? m_dependencies.userService->user() : nullptr;
+}
+
+void ProfileView::loadFields(const User& user)
+{
+    firstname = capitalized(user.firstName());
+    surname = capitalized(user.surname());
+    username = user.username().value_or("");
+    birthday = VexloDomain::UserMapping::dateOfBirth(user);
+    gender = user.gender();
+    UPF = Foundation::Measurement{static_cast<double>(user.ftp()), Foundation::Units::watts()};
+    fcMax = Foundation::Measurement{static_cast<double>(static_cast<float>(user.fcMax())),
+                                    Foundation::Units::framesPerSecond()};
+    weight =
+        Foundation::Measurement{static_cast<double>(static_cast<float>(user.weight())), Foundation::Units::grams()};
+    unitMass = user.metricWeight() != 0 ? Foundation::Units::poundsMass() : Foundation::Units::kilograms();
+    hoursTraining = user.hoursTraining();
+}
+
+void ProfileView::onAppearLoad()
+{
+    if (firstname.get().empty()) {
+        if (const auto stored = user()) {
+            loadFields(*stored);
+        }
+    }
+    if (m_dependencies.userService) {
+        m_dependencies.userService->getProfile();
+    }
+}
+
+void ProfileView::editButton()
+{
+    isEditing = !isEditing.get();
+    saveAfterEditButton();
+}
+
+void ProfileView::saveAfterEditButton()
+{
+    if (!isEditing.get()) {
+        save(user());
+    }
+}
+
+void ProfileView::saveFromBar()
+{
+    if (auto why = refusal()) {
+        // Nothing is written: the rider corrects the figures in the form.
+        messageError = std::move(*why);
+        return;
+    }
+    isEditing = false;
+    save(user());
+}
+
+void ProfileView::cancelEditing()
+{
+    const auto stored = user();
+    if (stored) {
+        if (const auto context = stored->managedObjectContext()) {
+            context->rollback();
+        }
+        loadFields(*stored);
+    }
+    sheet = std::nullopt;
+    isEditing = false;
+}
+
+std::optional<std::string> ProfileView::refusal() const
+{
+    if (!fits<std::int16_t>(fcMax.get().value) || !fits<std::int32_t>(weight.get().value) ||
+        !std::isfinite(UPF.get().value) || std::fabs(UPF.get().value) > std::numeric_limits<float>::max()) {
+        return "profile_save_out_of_range";
+    }
+    if (m_dependencies.isAfterToday && m_dependencies.isAfterToday(birthday.get())) {
+        return "profile_save_birthday_future";
+    }
+    return std::nullopt;
+}
+
+void ProfileView::save(const std::shared_ptr<User>& stored)
+{
+    if (!stored || !m_dependencies.userService) {
+        return;
+    }
+    if (auto why = refusal()) {
+        messageError = std::move(*why);
+        isEditing = true;
+        return;
+    }
+    stored->setFirstName(firstname.get());
+    stored->setSurname(surname.get());
+    stored->setUsername(username.get());
+    VexloDomain::UserMapping::setDateOfBirth(*stored, birthday.get());
+    stored->setGender(static_cast<std::int16_t>(gender.get()));
+    stored->setFtp(static_cast<float>(UPF.get().converted(Foundation::Units::watts()).value));
+    stored->setFcMax(static_cast<std::int16_t>(wholeNumber(fcMax.get().value)));
+    stored->setWeight(static_cast<std::int32_t>(wholeNumber(weight.get().converted(Foundation::Units::grams()).value)));
+    stored->setMetricWeight(unitMass.get() == Foundation::Units::kilograms() ? 0 : 1);
+    stored->setHoursTraining(static_cast<std::int16_t>(hoursTraining.get()));
+    auto context = stored->managedObjectContext();
+    if (!context) {
+        context = m_dependencies.context;
+    }
+    const std::weak_ptr<ProfileView> weak = weak_from_this();
+    m_dependencies.userService->update(context, [weak](const std::expected<void, VexloDomain::ProfileError>& outcome) {
+        const auto self = weak.lock();
+        if (!self || outcome) {
+            return;
+        }
+        // The edits stay: in the form, back in edit mode, and in the store when they were saved.
+        self->messageError = outcome.error().kind == VexloDomain::ProfileError::Kind::store ? "profile_save_not_stored"
+                                                                                            : "profile_save_failed";
+        self->isEditing = true;
+    });
+}
+
+void ProfileView::dismissError()
+{
+    messageError = "";
+}
+
+void ProfileView::signOut()
+{
+    if (m_dependencies.setNotLogged) {
+        m_dependencies.setNotLogged();
+    }
+    if (const auto stored = user()) {
+        stored->setLogged(false);
+    }
+    // Holds the service, not the screen: the logout runs even when the screen is gone by then.
+    if (auto service = m_dependencies.userService) {
+        (void)m_main.schedule(logoutDelay, [service] { service->logout(); });
+    }
+}
+
+void ProfileView::askDeleteAccount()
+{
+    m_dependencies.sendEvent(VexloAnalytics::ProfileAnalytics::deleteAccountShowAlert());
+    showAlertDeleteAccount = !showAlertDeleteAccount.get();
+}
+
+void ProfileView::openDeleteAccountPage()
+{
+    m_dependencies.sendEvent(VexloAnalytics::ProfileAnalytics::deleteAccountPressOpenURL());
+    if (m_dependencies.deleteAccountURL && m_dependencies.openInBrowser) {
+        m_dependencies.openInBrowser(*m_dependencies.deleteAccountURL);
+    }
+}
+
+void ProfileView::closeDeleteAccountAlert()
+{
+    if (showAlertDeleteAccount.get()) {
+        showAlertDeleteAccount = false;
+    }
+}
+
+DeleteAccountAlert ProfileView::deleteAccountAlert()
+{
+    const std::weak_ptr<ProfileView> weak = weak_from_this();
+    return DeleteAccountAlert{Foundation::Uuid::random(), [weak] {
+                                  if (const auto self = weak.lock()) {
+                                      self->openDeleteAccountPage();
+                                  }
+                              }};
+}
+
+void ProfileView::showSheet(ProfileSheets next)
+{
+    sheet = next;
+}
+
+void ProfileView::sheetClosed()
+{
+    if (sheet.get()) {
+        sheet = std::nullopt;
+    }
+}
+
+FTPField ProfileView::ftpField()
+{
+    return FTPField(VexloComponents::Binding<Foundation::Measurement>::to(UPF), user());
+}
+
+} // namespace VexloProfile

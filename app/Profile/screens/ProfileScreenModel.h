@@ -1,0 +1,166 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "DispatchQt/QtEdge.h"
+#include "Profile/FTPField.h"
+#include "WeightSelectorModel.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloDomain {
+class DownloadImage;
+}
+
+namespace VexloProfile {
+
+class ProfileView;
+
+/// The profile screen, display-ready: viewing or editing, the header (names and avatar of the
+/// stored record), the read-only rows (names, birth date and gender of the stored record; the
+/// screen's weight, training band, FTP and maximum heart rate), the form's fields, the editor
+/// sheet on screen with its values, the delete-account confirmation and the error alert.
+/// Thread contract: main thread.
+class ProfileScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the profile's container")
+    Q_PROPERTY(bool isEditing READ isEditing NOTIFY isEditingChanged)
+    Q_PROPERTY(Sheet sheet READ sheet NOTIFY sheetChanged)
+    Q_PROPERTY(bool showAlertDeleteAccount READ showAlertDeleteAccount NOTIFY showAlertDeleteAccountChanged)
+    /// A string-table key saying what went wrong; empty: no alert.
+    Q_PROPERTY(QString messageError READ messageError NOTIFY messageErrorChanged)
+    Q_PROPERTY(QString firstname READ firstname WRITE setFirstname NOTIFY fieldsChanged)
+    Q_PROPERTY(QString surname READ surname WRITE setSurname NOTIFY fieldsChanged)
+    Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY fieldsChanged)
+    Q_PROPERTY(int hoursTraining READ hoursTraining WRITE setHoursTraining NOTIFY fieldsChanged)
+    Q_PROPERTY(QDateTime birthday READ birthday WRITE setBirthday NOTIFY fieldsChanged)
+    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY fieldsChanged)
+    /// The training band's key; empty outside the list.
+    Q_PROPERTY(QString hoursKey READ hoursKey NOTIFY fieldsChanged)
+    /// The rows' texts with their units ("70 kg", "250.0 W", "185.0 PPM").
+    Q_PROPERTY(QString weightRowText READ weightRowText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString ftpRowText READ ftpRowText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString fcMaxRowText READ fcMaxRowText NOTIFY fieldsChanged)
+    /// The read-only weight ("72.45 KG").
+    Q_PROPERTY(QString weightDisplayText READ weightDisplayText NOTIFY fieldsChanged)
+    /// The editors' whole numbers.
+    Q_PROPERTY(int ftpWholeWatts READ ftpWholeWatts NOTIFY fieldsChanged)
+    Q_PROPERTY(int fcMaxWhole READ fcMaxWhole NOTIFY fieldsChanged)
+    /// The stored record: header and read-only personal rows.
+    Q_PROPERTY(QString fullName READ fullName NOTIFY storedChanged)
+    Q_PROPERTY(QString storedUsername READ storedUsername NOTIFY storedChanged)
+    Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY storedChanged)
+    /// The downloaded avatar as an image address; empty: the "logo" picture.
+    Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY avatarSourceChanged)
+    Q_PROPERTY(QString storedFirstName READ storedFirstName NOTIFY storedChanged)
+    Q_PROPERTY(QString storedSurname READ storedSurname NOTIFY storedChanged)
+    Q_PROPERTY(QString storedBirthdayText READ storedBirthdayText NOTIFY storedChanged)
+    Q_PROPERTY(QString storedGenderKey READ storedGenderKey NOTIFY storedChanged)
+    /// The weight sheet's popup while it is up.
+    Q_PROPERTY(VexloProfile::WeightSelectorModel* weightSelector READ weightSelector NOTIFY sheetChanged)
+
+public:
+    enum Sheet { NoSheet, Ftp, FcMax, Weight, Hours };
+    Q_ENUM(Sheet)
+
+    /// Makes an avatar loader for an address.
+    using GetDownloadImage = std::function<std::shared_ptr<VexloDomain::DownloadImage>(std::string)>;
+
+    ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, GetDownloadImage getDownloadImage,
+                       Dispatch::Scheduler& main, QObject* parent = nullptr);
+    ~ProfileScreenModel() override;
+
+    [[nodiscard]] bool isEditing() const { return m_isEditing; }
+    [[nodiscard]] Sheet sheet() const { return m_sheet; }
+    [[nodiscard]] bool showAlertDeleteAccount() const { return m_showAlertDeleteAccount; }
+    [[nodiscard]] QString messageError() const { return m_messageError; }
+    [[nodiscard]] QString firstname() const;
+    void setFirstname(const QString& text);
+    [[nodiscard]] QString surname() const;
+    void setSurname(const QString& text);
+    [[nodiscard]] int gender() const;
+    void setGender(int gender);
+    [[nodiscard]] int hoursTraining() const;
+    void setHoursTraining(int index);
+    [[nodiscard]] QDateTime birthday() const;
+    void setBirthday(const QDateTime& date);
+    [[nodiscard]] QString birthdayText() const;
+    [[nodiscard]] QString hoursKey() const;
+    [[nodiscard]] QString weightRowText() const;
+    [[nodiscard]] QString ftpRowText() const;
+    [[nodiscard]] QString fcMaxRowText() const;
+    [[nodiscard]] QString weightDisplayText() const;
+    [[nodiscard]] int ftpWholeWatts() const;
+    [[nodiscard]] int fcMaxWhole() const;
+    [[nodiscard]] QString fullName() const;
+    [[nodiscard]] QString storedUsername() const;
+    [[nodiscard]] bool hasAvatar() const;
+    [[nodiscard]] QString avatarSource() const { return m_avatarSource; }
+    [[nodiscard]] QString storedFirstName() const;
+    [[nodiscard]] QString storedSurname() const;
+    [[nodiscard]] QString storedBirthdayText() const;
+    [[nodiscard]] QString storedGenderKey() const;
+    [[nodiscard]] WeightSelectorModel* weightSelector() const { return m_weightSelector; }
+
+    Q_INVOKABLE void appear();
+    /// The toolbar's edit button.
+    Q_INVOKABLE void edit();
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void signOut();
+    Q_INVOKABLE void askDeleteAccount();
+    /// The confirmation's delete button.
+    Q_INVOKABLE void confirmDeleteAccount();
+    /// The confirmation closed, by either button or Escape.
+    Q_INVOKABLE void closeDeleteAccountAlert();
+    Q_INVOKABLE void dismissError();
+    Q_INVOKABLE void showSheet(VexloProfile::ProfileScreenModel::Sheet sheet);
+    /// The sheet went (its "Done", Escape).
+    Q_INVOKABLE void sheetClosed();
+    /// The FTP popup came on screen (the manual mark) and its number when it went.
+    Q_INVOKABLE void ftpAppeared();
+    Q_INVOKABLE void setFtpWholeWatts(int watts);
+    Q_INVOKABLE void setFcMaxWhole(int beatsPerMinute);
+
+    [[nodiscard]] const std::shared_ptr<ProfileView>& viewModel() const { return m_viewModel; }
+
+signals:
+    void isEditingChanged();
+    void sheetChanged();
+    void showAlertDeleteAccountChanged();
+    void messageErrorChanged();
+    void fieldsChanged();
+    void storedChanged();
+    void avatarSourceChanged();
+
+private:
+    void refresh();
+    void loadAvatar();
+
+    std::shared_ptr<ProfileView> m_viewModel;
+    GetDownloadImage m_getDownloadImage;
+    Dispatch::Scheduler& m_main;
+    std::shared_ptr<VexloDomain::DownloadImage> m_avatar;
+    bool m_isEditing = false;
+    Sheet m_sheet = NoSheet;
+    bool m_showAlertDeleteAccount = false;
+    QString m_messageError;
+    QString m_avatarSource;
+    QPointer<WeightSelectorModel> m_weightSelector;
+    /// The FTP sheet's editor while it is up.
+    std::optional<FTPField> m_ftpField;
+    DispatchQt::QtEdge m_edge; // last
+};
+
+} // namespace VexloProfile

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import VexloDezedozUI
+import VexloComponents
+import VexloProfile
+
+// The weight selector's popup: the unit picker (kilograms or pounds) and a picker of whole
+// weights in that unit over the selector's working copy; "Done" or Escape closes it and the
+// screen writes the copy back (`finished`). Always dark.
+C.Popup {
+    id: root
+
+    property WeightSelectorModel selector: null
+    signal finished()
+
+    objectName: "weightSelectorView"
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: C.Popup.CloseOnEscape
+    anchors.centerIn: parent
+    width: ComponentStyles.popupHasFixedSize ? ComponentStyles.popupWidth : implicitWidth
+    height: ComponentStyles.popupHasFixedSize ? ComponentStyles.popupHeight : implicitHeight
+    palette.window: Theme.secondaryVexlo
+    palette.windowText: Theme.white
+    palette.base: Theme.secondary80
+    palette.text: Theme.white
+    palette.button: Theme.secondary80
+    palette.buttonText: Theme.white
+    palette.highlight: Theme.primaryVexlo
+    palette.highlightedText: Theme.white
+    background: Rectangle { color: Theme.secondaryVexlo }
+    onClosed: root.finished()
+
+    contentItem: PopupEditField {
+        title: "Weight"
+        headerText: "profile_weight_title_label_text"
+        subHeaderText: "profile_weight_description_popup_text"
+        paddingHorizontalContent: ComponentStyles.popupPaddingHorizontalContent
+        onDismiss: root.close()
+
+        Column {
+            width: parent.width
+            spacing: 32
+
+            Row {
+                objectName: "weightUnitPicker"
+                spacing: 0
+                Accessible.role: Accessible.Grouping
+                Accessible.name: Localization.localized("profile_weight_unit", Localization.revision)
+                Repeater {
+                    model: root.selector ? [root.selector.kilogramLabel, root.selector.poundLabel] : []
+                    delegate: VexloButton {
+                        required property int index
+                        required property string modelData
+                        objectName: "weightUnit" + index
+                        text: modelData
+                        maxWidth: 100
+                        fixedHeight: 40
+                        cornerRadius: 8
+                        checkable: false
+                        look: root.selector && root.selector.selectionUnit === index
+                              ? ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.headingXS)
+                              : ButtonLooks.outline(Theme.white, Theme.white, Fonts.headingXS)
+                        Accessible.checkable: true
+                        Accessible.checked: root.selector !== null && root.selector.selectionUnit === index
+                        onClicked: if (root.selector) root.selector.selectionUnit = index
+                    }
+                }
+            }
+
+            PickerDataSelector {
+                id: weightPicker
+                objectName: "weightPicker"
+                min: root.selector ? root.selector.rangeLower : 0
+                max: root.selector ? root.selector.rangeUpper : 0
+                colorText: Theme.white
+                unitSymbol: ""
+                accessibleName: Localization.localized("Weight", Localization.revision)
+                onPicked: (value) => { if (root.selector) root.selector.selectionWeight = value }
+            }
+            // The picker writes its own `value` when the rider picks; this keeps it on the selection.
+            Binding {
+                target: weightPicker
+                property: "value"
+                value: root.selector ? root.selector.selectionWeight : 0
+            }
+        }
+    }
+}

@@ -1,0 +1,254 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Analytics/EventAnalytics.h"
+#include "Profile/ProfileView.h"
+#include "VexloContainer/User.h"
+#include "support/SignedInRiderTest.h"
+
+namespace VexloProfile {
+namespace {
+
+using Foundation::Measurement;
+using VexloContainer::User;
+
+/// The profile screen over a real user service, the rider downloaded from the local service into
+/// an in-memory store, and the main queue on virtual time.
+class ProfileViewTest : public testing::SignedInRiderTest {
+protected:
+    void SetUp() override
+    {
+        SignedInRiderTest::SetUp();
+        view = ProfileView::make(
+            {.userService = counting,
+             .context = store.main,
+             .setNotLogged = [this] { ++notLogged; },
+             .sendEvent = [this](const VexloAnalytics::EventAnalytics& event) { events.push_back(event.eventName()); },
+             .openInBrowser = [this](const std::string& url) { opened.push_back(url); },
+             .deleteAccountURL = std::string("https://vexlo.example/delete-account"),
+             .isAfterToday = [](Foundation::Date date) { return date > today; }},
+            store.scheduler);
+    }
+    /// The screen shown, and its download of the profile come back (it rewrites the record).
+    void appear()
+    {
+        int downloads = 0;
+        auto subscription = profiles->user.publisher().sink([&downloads](const auto&) { ++downloads; });
+        view->onAppearLoad();
+        ASSERT_TRUE(pump([&] { return downloads > 1; }));
+        store.runMainLoop();
+    }
+
+    /// Saves from the bar and waits until the update has ended (or the save was refused).
+    void saveAndWait()
+    {
+        const auto before = counting->ended;
+        view->saveFromBar();
+        ASSERT_TRUE(pump([&] { return counting->ended > before || !view->messageError.get().empty(); }));
+        store.runMainLoop();
+    }
+
+    static inline const Foundation::Date today{std::chrono::seconds(1'766'016'000)}; // 2025-12-18
+
+    std::shared_ptr<ProfileView> view;
+    int notLogged = 0;
+    std::vector<std::string> events;
+    std::vector<std::string> opened;
+};
+
+TEST_F(ProfileViewTest, TheFirstShowingCopiesTheRecordCapitalisedAndKeepsEditsOnTheNext)
+{
+    rider->setFirstName(std::string("áNGELA maría"));
+    rider->setSurname(std::nullopt);
+    rider->setMetricWeight(7);
+    rider->setWeight(70'500);
+    rider->setBirthDate(0);
+    view->onAppearLoad();
+    EXPECT_EQ(view->firstname.get(), "Ángela María");
+    EXPECT_EQ(view->surname.get(), "");
+    EXPECT_EQ(view->username.get(), TestSupport::kRider);
+    EXPECT_EQ(view->unitMass.get(), Foundation::Units::poundsMass()) << "any non-zero code is pounds";
+    EXPECT_EQ(view->weight.get(), (Measurement{70'500, Foundation::Units::grams()})) << "always grams";
+    EXPECT_EQ(view->birthday.get(), Foundation::Date{}) << "0 loads as the first instant of 1970";
+    EXPECT_FALSE(view->isEditing.get());
+    EXPECT_FALSE(view->sheet.get());
+
+    view->firstname = "Changed";
+    view->onAppearLoad();
+    EXPECT_EQ(view->firstname.get(), "Changed") << "not reloaded while the first name is filled";
+}
+
+TEST_F(ProfileViewTest, SavingWritesTheCopyCutIntoTheRecordsFieldsAndSendsIt)
+{
+    appear();
+    view->editButton();
+    EXPECT_TRUE(view->isEditing.get()) << "the edit button enters edit mode and saves nothing";
+    EXPECT_TRUE(updates().empty());
+
+    const std::string longName(200, 'x');
+    view->firstname = "lower case";
+    view->surname = longName;
+    // The local service takes weights from 0 to 1000 only.
+    view->weight = Measurement{900.7, Foundation::Units::grams()};
+    view->fcMax = Measurement{187.9, Foundation::Units::framesPerSecond()};
+    view->UPF = Measurement{250, Foundation::Units::watts()};
+    view->unitMass = Foundation::Units::kilograms();
+    view->hoursTraining = 3;
+    view->gender = 1;
+    saveAndWait();
+
+    EXPECT_FALSE(view->isEditing.get());
+    EXPECT_EQ(view->messageError.get(), "");
+    EXPECT_EQ(rider->firstName(), "lower case") << "stored exactly as typed";
+    EXPECT_EQ(rider->surname(), longName);
+    EXPECT_EQ(rider->weight(), 900);
+    EXPECT_EQ(rider->fcMax(), 187);
+    EXPECT_EQ(rider->ftp(), 250.0F);
+    EXPECT_EQ(rider->metricWeight(), 0);
+    EXPECT_EQ(rider->hoursTraining(), 3);
+    const auto sent = updates();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0]["firstName"], "lower case");
+    EXPECT_EQ(sent[0]["surname"], longName);
+    EXPECT_EQ(sent[0]["weight"], 900);
+    EXPECT_EQ(sent[0]["hrMax"], 187);
+    EXPECT_EQ(sent[0]["gender"], "FEMALE");
+    EXPECT_EQ(sent[0]["weightUnit"], "KILOGRAM");
+
+    view->unitMass = Foundation::Units::poundsMass();
+    view->isEditing = true;
+    saveAndWait();
+    EXPECT_EQ(rider->metricWeight(), 1);
+}
+
+TEST_F(ProfileViewTest, FiguresThatDoNotFitTheRecordOrAFutureBirthDateAreRefusedInEditMode)
+{
+    appear();
+    const auto stored = rider->fcMax();
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* message;
+    } cases[] = {
+        {"a heart rate beyond 16 bits",
+         [&] {
+             view->fcMax = Measurement{40'000, Foundation::Units::framesPerSecond()};
+         },
+         "profile_save_out_of_range"},
+        {"a weight beyond 32 bits",
+         [&] {
+             view->weight = Measurement{3e9, Foundation::Units::grams()};
+         },
+         "profile_save_out_of_range"},
+        {"an FTP that is no number",
+         [&] {
+             view->UPF = Measurement{std::nan(""), Foundation::Units::watts()};
+         },
+         "profile_save_out_of_range"},
+        {"a birth date after today", [&] { view->birthday = today + std::chrono::hours(48); },
+         "profile_save_birthday_future"},
+    };
+    for (const auto& c : cases) {
+        view->cancelEditing();
+        view->editButton();
+        c.edit();
+        view->saveFromBar();
+        store.runMainLoop();
+        EXPECT_EQ(view->messageError.get(), c.message) << c.what;
+        EXPECT_TRUE(view->isEditing.get()) << c.what << ": the edits stay in the form";
+        EXPECT_EQ(rider->fcMax(), stored) << c.what << ": nothing written";
+        view->dismissError();
+    }
+    EXPECT_TRUE(updates().empty());
+}
+
+TEST_F(ProfileViewTest, ARefusedSaveIsShownAndTheEditsStay)
+{
+    appear();
+    service().addFault({{"path", "/users/*"}, {"method", "PUT"}, {"status", 500}});
+    view->editButton();
+    view->firstname = "Refused";
+    saveAndWait();
+    ASSERT_TRUE(pump([&] { return !view->messageError.get().empty(); }));
+    EXPECT_EQ(view->messageError.get(), "profile_save_failed");
+    EXPECT_TRUE(view->isEditing.get()) << "back in edit mode";
+    EXPECT_EQ(view->firstname.get(), "Refused");
+    EXPECT_EQ(rider->firstName(), "Refused") << "kept in the store too";
+    view->dismissError();
+    EXPECT_EQ(view->messageError.get(), "");
+}
+
+TEST_F(ProfileViewTest, CancelPutsTheStoredValuesBackAndLeavesEditMode)
+{
+    appear();
+    const auto name = view->firstname.get();
+    const auto weight = view->weight.get();
+    view->editButton();
+    view->firstname = "Someone else";
+    view->weight = Measurement{99'000, Foundation::Units::grams()};
+    view->showSheet(ProfileSheets::weight);
+    view->cancelEditing();
+    EXPECT_EQ(view->firstname.get(), name);
+    EXPECT_EQ(view->weight.get(), weight);
+    EXPECT_FALSE(view->isEditing.get());
+    EXPECT_FALSE(view->sheet.get()) << "the rider closed the screen's edit mid-sheet";
+    EXPECT_TRUE(updates().empty());
+}
+
+TEST_F(ProfileViewTest, SignOutIsAtOnceAndTheLogoutASecondLaterEvenWithoutTheScreen)
+{
+    view->signOut();
+    EXPECT_EQ(notLogged, 1);
+    EXPECT_FALSE(rider->logged());
+    store.scheduler.advance(std::chrono::milliseconds(999));
+    EXPECT_EQ(logout->count, 0);
+    view.reset();
+    store.scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(logout->count, 1);
+}
+
+TEST_F(ProfileViewTest, TheDeleteAccountConfirmationSendsOneEventPerStep)
+{
+    view->askDeleteAccount();
+    EXPECT_TRUE(view->showAlertDeleteAccount.get());
+    EXPECT_EQ(events, std::vector<std::string>{"SHOW_ALERT_DELETE_ACCOUNT"});
+    view->closeDeleteAccountAlert(); // cancel
+    EXPECT_FALSE(view->showAlertDeleteAccount.get());
+    EXPECT_EQ(events.size(), 1U);
+    EXPECT_TRUE(opened.empty());
+
+    view->askDeleteAccount();
+    const auto alert = view->deleteAccountAlert();
+    view->closeDeleteAccountAlert();
+    VexloComponents::AlertsBuilder<DeleteAccountAlert>::secondaryButton(alert)->action();
+    EXPECT_EQ(events, (std::vector<std::string>{"SHOW_ALERT_DELETE_ACCOUNT", "SHOW_ALERT_DELETE_ACCOUNT",
+                                                "OPEN_URL_DELETE_ACCOUNT"}));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://vexlo.example/delete-account"});
+    EXPECT_TRUE(rider->logged()) << "the rider stays signed in";
+    EXPECT_EQ(notLogged, 0);
+}
+
+TEST_F(ProfileViewTest, SheetsWriteTheCopyAndReopenFromIt)
+{
+    appear();
+    view->editButton();
+    view->showSheet(ProfileSheets::ftp);
+    auto ftp = view->ftpField();
+    ftp.appear();
+    ftp.setWholeWatts(321);
+    view->sheetClosed();
+    EXPECT_FALSE(view->sheet.get());
+    EXPECT_EQ(view->UPF.get().value, 321);
+    EXPECT_NE(rider->ftp(), 321.0F) << "the record waits for the save";
+    view->showSheet(ProfileSheets::ftp);
+    EXPECT_EQ(view->ftpField().wholeWatts(), 321) << "reopened from the changed value";
+}
+
+} // namespace
+} // namespace VexloProfile

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include "DispatchQt/QtEdge.h"
+#include "Profile/FTPField.h"
+#include "WeightSelectorModel.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+
+namespace VexloQuestionnaire {
+
+class PARQ;
+
+/// The readiness questionnaire, display-ready: the page on screen and the page control, the
+/// answers with their texts, the biological page's weight selector, the fourth page's FTP and
+/// maximum heart-rate sheets, the confirmation and the answer that kept a save back. It asks to
+/// be closed (`closeRequested`) once the questionnaire dismissed itself.
+/// Thread contract: main thread.
+class PARQScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the profile's container")
+    Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(QVariantList pageControlElements READ pageControlElements CONSTANT)
+    Q_PROPERTY(bool showClose READ showClose CONSTANT)
+    Q_PROPERTY(bool showVideo READ showVideo CONSTANT)
+    Q_PROPERTY(bool isConfirmed READ isConfirmed WRITE setConfirmed NOTIFY answersChanged)
+    Q_PROPERTY(QDateTime birthday READ birthday WRITE setBirthday NOTIFY answersChanged)
+    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY answersChanged)
+    Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY answersChanged)
+    Q_PROPERTY(int trainingHours READ trainingHours WRITE setTrainingHours NOTIFY answersChanged)
+    /// The weight field: whole kilograms or pounds, then the unit ("70 kg").
+    Q_PROPERTY(QString weightText READ weightText NOTIFY answersChanged)
+    Q_PROPERTY(QString ftpRowText READ ftpRowText NOTIFY answersChanged)
+    Q_PROPERTY(QString fcMaxRowText READ fcMaxRowText NOTIFY answersChanged)
+    Q_PROPERTY(int ftpWholeWatts READ ftpWholeWatts NOTIFY answersChanged)
+    Q_PROPERTY(int fcMaxWhole READ fcMaxWhole NOTIFY answersChanged)
+    Q_PROPERTY(bool presentModal READ presentModal NOTIFY presentModalChanged)
+    Q_PROPERTY(VexloProfile::WeightSelectorModel* weightSelector READ weightSelector NOTIFY presentModalChanged)
+    Q_PROPERTY(Sheet sheet READ sheet NOTIFY sheetChanged)
+    /// A string-table key naming the answer that kept the save back; empty: none.
+    Q_PROPERTY(QString missingAnswer READ missingAnswer NOTIFY answersChanged)
+
+public:
+    enum Sheet { NoSheet, Ftp, FcMax };
+    Q_ENUM(Sheet)
+
+    PARQScreenModel(std::shared_ptr<PARQ> viewModel, Dispatch::Scheduler& main, QObject* parent = nullptr);
+    ~PARQScreenModel() override;
+
+    [[nodiscard]] int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page);
+    [[nodiscard]] static QVariantList pageControlElements();
+    [[nodiscard]] bool showClose() const;
+    [[nodiscard]] bool showVideo() const;
+    [[nodiscard]] bool isConfirmed() const;
+    void setConfirmed(bool confirmed);
+    [[nodiscard]] QDateTime birthday() const;
+    void setBirthday(const QDateTime& date);
+    [[nodiscard]] QString birthdayText() const;
+    [[nodiscard]] int gender() const;
+    void setGender(int gender);
+    [[nodiscard]] int trainingHours() const;
+    void setTrainingHours(int index);
+    [[nodiscard]] QString weightText() const;
+    [[nodiscard]] QString ftpRowText() const;
+    [[nodiscard]] QString fcMaxRowText() const;
+    [[nodiscard]] int ftpWholeWatts() const;
+    [[nodiscard]] int fcMaxWhole() const;
+    [[nodiscard]] bool presentModal() const { return m_presentModal; }
+    [[nodiscard]] VexloProfile::WeightSelectorModel* weightSelector() const { return m_weightSelector; }
+    [[nodiscard]] Sheet sheet() const { return m_sheet; }
+    [[nodiscard]] QString missingAnswer() const;
+
+    /// Each showing: the answers from the record.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void nextPage();
+    Q_INVOKABLE void toggleWeightSelector();
+    /// The weight selector went: its weight and unit become the answers.
+    Q_INVOKABLE void weightSelectorClosed();
+    Q_INVOKABLE void showSheet(VexloQuestionnaire::PARQScreenModel::Sheet sheet);
+    Q_INVOKABLE void sheetClosed();
+    Q_INVOKABLE void ftpAppeared();
+    Q_INVOKABLE void setFtpWholeWatts(int watts);
+    Q_INVOKABLE void setFcMaxWhole(int beatsPerMinute);
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void close();
+
+    [[nodiscard]] const std::shared_ptr<PARQ>& viewModel() const { return m_viewModel; }
+
+signals:
+    void currentPageChanged();
+    void answersChanged();
+    void presentModalChanged();
+    void sheetChanged();
+    /// The questionnaire dismissed itself: its sheet closes.
+    void closeRequested();
+
+private:
+    void refresh();
+
+    std::shared_ptr<PARQ> m_viewModel;
+    Dispatch::Scheduler& m_main;
+    int m_currentPage = 0;
+    bool m_presentModal = false;
+    Sheet m_sheet = NoSheet;
+    bool m_dismissed = false;
+    QPointer<VexloProfile::WeightSelectorModel> m_weightSelector;
+    std::optional<VexloProfile::FTPField> m_ftpField;
+    DispatchQt::QtEdge m_edge; // last
+};
+
+} // namespace VexloQuestionnaire

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import VexloDezedozUI
+import VexloComponents
+import VexloProfile
+import VexloQuestionnaire
+
+// The biological data: the birth date, the weight (its selector in a sheet) and the gender.
+CustomSection {
+    id: root
+
+    required property PARQScreenModel model
+    property Component birthdayPicker: BirthdayPlainPicker {}
+
+    objectName: "biolocalDataView"
+    title: "biological_data_title"
+
+    Column {
+        width: parent.width
+        spacing: 16
+        bottomPadding: 8
+
+        BirthdayView {
+            width: Math.min(parent.width, 384)
+            maxWidthOfTextField: 384
+            birthday: root.model.birthday
+            dateText: root.model.birthdayText
+            picker: root.birthdayPicker
+            onPicked: (value) => root.model.birthday = value
+        }
+        FieldTextfield {
+            objectName: "parqWeightField"
+            width: Math.min(parent.width, 384)
+            title: "Weight"
+            value: root.model.weightText
+            onTapped: root.model.toggleWeightSelector()
+        }
+        GenderSelectorView {
+            width: parent.width
+            gender: root.model.gender
+            isEditing: true
+            onChosen: (gender) => root.model.gender = gender
+        }
+    }
+
+    WeightSelectorView {
+        parent: C.Overlay.overlay
+        visible: root.model.presentModal
+        selector: root.model.weightSelector
+        onFinished: root.model.weightSelectorClosed()
+    }
+}

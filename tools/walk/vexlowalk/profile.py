@@ -1,0 +1,136 @@
+"""The profile and the readiness questionnaire, as the local service's new rider (an incomplete
+profile): the questionnaire the start-up brings up, closed; the profile read-only, in edit mode,
+a first name typed and saved (the save seen in the service's request records); the delete-account
+confirmation, cancelled; then a class detail's start bringing the questionnaire up, its five
+pages answered and saved (risks accepted at the service)."""
+
+import json
+
+import pyatspi
+
+from . import tree
+from .screens import Screens
+from .wait import WalkFailure, held, until
+
+NEW_RIDER = "new@vexlo.test"
+NEW_RIDER_PASSWORD = "new-password"
+START = "start class"
+
+
+def profile_updates(service):
+    """The bodies of the profile updates the service received, oldest first."""
+    bodies = []
+    for request in service.requests():
+        if request["method"] == "PUT" and request["path"].startswith("/users/"):
+            bodies.append(json.loads(request.get("body") or "{}"))
+    return bodies
+
+
+def walk(session):
+    screens = Screens(session)
+    text = session.text
+    service = session.start_service()
+    program = session.launch("profile")
+    screens.sign_in(program, "profile", rider=NEW_RIDER, password=NEW_RIDER_PASSWORD)
+    window = program.window()
+
+    print("-- the questionnaire the start-up brings up for an incomplete profile, closed", flush=True)
+    begin = text("questionnaire", "ftp_info_button_title")
+    tree.wait_for(window, tree.BUTTON, begin, seconds=60)
+    held(lambda: tree.find(window, tree.BUTTON, begin), "the questionnaire at rest")
+    session.pictures.take("parq-startup")
+    tree.press(tree.find(window, tree.BUTTON, text("app", "Close")))
+    until(lambda: not tree.find(window, tree.BUTTON, begin), "the questionnaire closed")
+
+    print("-- the profile, read-only", flush=True)
+    tree.press(screens.sidebar_row(program, "profile"))
+    sign_out = text("profile", "configuration_close_session")
+    delete = text("profile", "profile_delete_account_button")
+    held(lambda: tree.find(window, tree.BUTTON, sign_out) and tree.find(window, tree.BUTTON, delete),
+         "the profile read-only")
+    session.pictures.take("profile-viewing")
+    screens.expect_named(program, "the profile")
+
+    print("-- edit mode, a first name typed and saved", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, text("components", "edit")))
+    first_name = tree.wait_for(window, tree.TEXT_FIELD, text("profile", "register_name_field_text"))
+    save = text("profile", "profile_view_save_button")
+    held(lambda: tree.find(window, tree.BUTTON, save), "the edit form")
+    session.pictures.take("profile-editing")
+    screens.expect_named(program, "the profile's edit form")
+    service.forget_requests()
+    tree.type_text(first_name, "Walk")
+    until(lambda: "Walk" in tree.text_of(first_name), "the first name typed", 30)
+    tree.press(tree.find(window, tree.BUTTON, save))
+    until(lambda: any("Walk" in (body.get("firstName") or "") for body in profile_updates(service)),
+          "the profile update at the service", 60)
+    held(lambda: tree.find(window, tree.BUTTON, sign_out), "the profile read-only after the save")
+    session.pictures.take("profile-saved")
+
+    print("-- the delete-account confirmation, cancelled", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, delete))
+    cancel = text("profile", "profile_delete_account_alert_button_cancel")
+    confirm = text("profile", "profile_delete_account_alert_button_delete")
+    held(lambda: tree.find(window, tree.BUTTON, confirm), "the delete-account confirmation")
+    session.pictures.take("profile-delete-alert")
+    tree.press(tree.find(window, tree.BUTTON, cancel))
+    until(lambda: not tree.find(window, tree.BUTTON, confirm), "the confirmation closed")
+
+    print("-- a class detail's start brings the questionnaire up", flush=True)
+    tree.press(screens.sidebar_row(program, "listofclass"))
+    first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
+    tree.press(first)
+    tree.press(tree.wait_for(window, tree.BUTTON, START, seconds=60))
+    tree.wait_for(window, tree.BUTTON, begin, seconds=60)
+    held(lambda: tree.find(window, tree.BUTTON, begin), "the questionnaire's first page")
+    session.pictures.take("parq-page0")
+    tree.press(tree.find(window, tree.BUTTON, begin))
+
+    print("-- page 1: a birth date picked, the weight and gender left", flush=True)
+    birth = text("profile", "profile_birthday_title_label_text")
+    tree.press(tree.wait_for(window, tree.BUTTON, birth))
+    day = tree.wait_for(window, pyatspi.ROLE_COMBO_BOX, text("profile", "profile_birthday_day"))
+    tree.focus(day, confirmed=False)
+    tree.press_key("Down")
+    held(lambda: tree.find(window, pyatspi.ROLE_COMBO_BOX, text("profile", "profile_birthday_year")),
+         "the birth date's pickers")
+    session.pictures.take("parq-page1")
+    tree.press(tree.find(window, tree.BUTTON, text("app", "Done")))
+    next_page = text("components", "page_next")
+    tree.press(tree.wait_for(window, tree.BUTTON, next_page))
+
+    print("-- page 2: a weekly band chosen", flush=True)
+    band = text("app", "from3to5Hours")
+    tree.press(tree.wait_for(window, pyatspi.ROLE_RADIO_BUTTON, band))
+    until(lambda: tree.has_state(tree.find(window, pyatspi.ROLE_RADIO_BUTTON, band), pyatspi.STATE_CHECKED),
+          "the band chosen")
+    session.pictures.take("parq-page2")
+    tree.press(tree.find(window, tree.BUTTON, next_page))
+
+    print("-- page 3: FTP and maximum heart rate", flush=True)
+    held(lambda: tree.find(window, tree.BUTTON, text("profile", "profile_FTP")), "the FTP page")
+    session.pictures.take("parq-page3")
+    tree.press(tree.find(window, tree.BUTTON, next_page))
+
+    print("-- page 4: confirmed and saved", flush=True)
+    confirm_condition = text("questionnaire", "ftp_phisical_condition_confirm_text_label")
+    save_answers = text("questionnaire", "save_and_continue_tittle_button")
+    switch = tree.wait_for(window, None, confirm_condition)
+    held(lambda: tree.find(window, tree.BUTTON, save_answers), "the last page")
+    session.pictures.take("parq-page4")
+    service.forget_requests()
+    tree.press(switch)
+    until(lambda: tree.has_state(tree.find(window, None, confirm_condition), pyatspi.STATE_CHECKED),
+          "the confirmation on")
+    session.pictures.take("parq-page4-confirmed")
+    tree.press(tree.find(window, tree.BUTTON, save_answers))
+    until(lambda: any(body.get("risksAccepted") is True for body in profile_updates(service)),
+          "the answers at the service", 60)
+    until(lambda: not tree.find(window, tree.BUTTON, save_answers), "the questionnaire closed")
+    session.pictures.take("parq-saved")
+
+    program.quit()
+    sent = [body for body in profile_updates(service) if body.get("risksAccepted") is True][-1]
+    if not sent.get("birthDate") or sent.get("weeklyTrainingLevel") is None:
+        raise WalkFailure(f"the questionnaire's update lacks its answers: {sent}")
+    print(f"walk profile: answers sent {sent}", flush=True)
