@@ -1,6 +1,7 @@
 """A class ridden from the main bar: the simulated trainer and strap connected from the devices
-screen, a class, its start, the loading screen, the countdown, a block change, a pause from the
-in-game menu (its gear buttons in MANUAL, then AUTO again), the end, and the saved ride in its
+screen, a class, its start, the loading screen, the countdown, a block change, the debug overlay,
+a pause from the in-game menu (its device list in the shell's sheet, its gear buttons in MANUAL,
+then AUTO again), the end question answered with continue, the end, and the saved ride in its
 activity detail over the main bar. The ride is then in the program's store and at the local
 service's upload route. Every class is cut to a 30 s clip of two blocks, so the ride changes block
 before the video's end saves it."""
@@ -127,13 +128,30 @@ def walk(session):
     held(lambda: tree.find(window, tree.BUTTON, open_menu), "the new block's figures", hold=1.5)
     session.pictures.take("block-change")
 
+    print("-- the debug overlay, with the developer's key", flush=True)
+    device_watts = text("workout", "Device Watts")
+    tree.press_key("F12")
+    held(lambda: tree.find(window, tree.LABEL, contains=device_watts), "the debug overlay")
+    session.pictures.take("debug-overlay")
+    tree.press_key("F12")
+    held(lambda: not tree.find(window, tree.LABEL, contains=device_watts), "the debug overlay gone")
+
     print("-- a pause from the in-game menu", flush=True)
     tree.press(tree.find(window, tree.BUTTON, open_menu))
     # The menu's button names the menu open once it shows; its buttons are read after that.
     tree.wait_for(window, tree.BUTTON, close_menu)
     tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button")))
-    play = held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
+    held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
     session.pictures.take("paused")
+
+    print("-- the device list from the in-game menu, in the shell's sheet, and closed", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, text("workout", "TABBAR.TITLE.LISTDEVICE")))
+    # The sheet lists the connected trainer and strap, with the readiness light in its toolbar.
+    held(lambda: tree.find(window, tree.BUTTON, "Close") and ride_rows(), "the device list over the ride", hold=1.5)
+    session.pictures.take("menu-devices")
+    tree.press(tree.find(window, tree.BUTTON, "Close"))
+    held(lambda: not tree.find(window, tree.BUTTON, "Close") and tree.find(window, tree.BUTTON, close_menu),
+         "the device list closed, the menu still open")
 
     print("-- MANUAL on the trainer: the gear buttons, a gear up, then AUTO again", flush=True)
     gear_up = text("workout", "workout_gear_up")
@@ -145,9 +163,23 @@ def walk(session):
     tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "PLAYER.BTN.ERG.SELECTOR.AUTO")))
     held(lambda: tree.find(window, tree.BUTTON, gear_up) is None, "the gear buttons gone in AUTO")
     session.pictures.take("menu-auto")
-    tree.press(play)
-    tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button"))
-    tree.press(tree.wait_for(window, tree.BUTTON, close_menu))
+
+    print("-- the end question, answered with continue: the ride goes on, the menu closes", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, text("workout", "PLAYER.BTN.CLOSE.TEXT")))
+    # Under five minutes ridden the question offers to close without saving.
+    def button(key):
+        """The button a key names, in whichever table the program read it from."""
+        for table in ("workout", "app"):
+            node = tree.find(window, tree.BUTTON, text(table, key))
+            if node is not None:
+                return node
+        return None
+
+    held(lambda: button("player_continue_inGame") and button("player_close_without_saving"), "the end question")
+    session.pictures.take("end-question")
+    tree.press(button("player_continue_inGame"))
+    held(lambda: not button("player_continue_inGame") and tree.find(window, tree.BUTTON, open_menu),
+         "the ride again, its menu closed")
 
     print("-- the end, the saved ride in its activity detail", flush=True)
     saving = text("workout", "player_uploading_activity_text")
