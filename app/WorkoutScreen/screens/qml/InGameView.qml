@@ -170,10 +170,11 @@ Item {
                 }
             }
 
-            // The developer overlay, shown and hidden with the developer's key.
+            // The developer overlay over the head-up display (beside the menu while it is open),
+            // shown and hidden with the developer's key.
             Loader {
-                anchors.left: parent.left
-                anchors.right: parent.right
+                x: mainHud.x
+                width: mainHud.width
                 anchors.verticalCenter: parent.verticalCenter
                 active: root.model.showsDebugHud
                 sourceComponent: DebugHud { model: root.model.debugHud }
