@@ -9,7 +9,7 @@ namespace VexloComponents {
 PlatformAlert PlatformAlert::make(std::string title, std::string message, std::optional<AlertButton> primaryButton,
                                   std::optional<AlertButton> secondaryButton)
 {
-    PlatformAlert alert{std::move(title), std::move(message), {}};
+    PlatformAlert alert{std::move(title), std::move(message), {}, {}};
     if (!primaryButton) {
         // The default button only closes; a secondary button without a primary one is not shown.
         alert.buttons.push_back(AlertButton{std::string(VexloDomain::LocalizationKey{"Ok"}.key), {}, {}});

@@ -15,9 +15,13 @@ namespace VexloComponents {
 /// not shown). Thread contract: a value.
 struct PlatformAlert {
     std::string title;
+    /// A string-table key; its entry a format when `messageArguments` fill its placeholders.
     std::string message;
     /// One or two buttons, in the order they are shown.
     std::vector<AlertButton> buttons;
+    /// Texts for the message's placeholders, in order (a failed device's name); none: the message
+    /// is shown as its entry reads.
+    std::vector<std::string> messageArguments = {};
 
     [[nodiscard]] static PlatformAlert make(std::string title, std::string message,
                                             std::optional<AlertButton> primaryButton,

@@ -168,11 +168,13 @@ InGameScreenContainer::getInGameView(Dispatch::Scheduler& main, VexloWorkoutScre
     auto session = std::make_unique<InGameSessionModel>(main, parts.viewModel);
     auto menu = std::make_unique<MenuInGameHudModel>(main, parts.viewModel, parts.inGameDeviceController,
                                                      QString::fromStdString(parts.classTitle));
+    auto debugHud = std::make_unique<DebugHudModel>(main, parts.viewModel, parts.inGameDeviceController);
     return std::make_unique<InGameScreenModel>(
         main, InGameScreenModel::Parts{.stage = std::move(stage),
                                        .hud = std::move(hud),
                                        .session = std::move(session),
                                        .menu = std::move(menu),
+                                       .debugHud = std::move(debugHud),
                                        .viewModel = std::move(parts.viewModel),
                                        .inGameDeviceController = std::move(parts.inGameDeviceController)});
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "UseCases/SampleType.h"
 #include "VexloContainer/Sample.h"
 
 namespace VexloUseCases::HelperIntensityFactor {
@@ -88,7 +89,8 @@ float intensityFactor(const std::vector<std::shared_ptr<VexloContainer::Sample>>
     std::vector<std::pair<float, float>> pairs;
     pairs.reserve(samples.size());
     for (const auto& sample : samples) {
-        pairs.emplace_back(static_cast<float>(sample->timeSeconds()), static_cast<float>(sample->power()));
+        pairs.emplace_back(static_cast<float>(SampleType::timeSeconds(sample->timeMiliseconds())),
+                           static_cast<float>(sample->power()));
     }
     const float factor = normalizedPower(std::move(pairs)) / ftp;
     return std::round(factor * 100.0f) / 100.0f;

@@ -65,9 +65,11 @@ void InGameDeviceController::setTargetPower(float watts)
 void InGameDeviceController::changeGear(int gear, float ftp)
 {
     if (supportsERG()) {
-        m_trainer->setTargetPower(VirtualGears::targetPowerForGear(gear, ftp));
+        ergManualGear = VirtualGears::targetPowerForGear(gear, ftp);
+        m_trainer->setTargetPower(ergManualGear.get());
     } else {
-        m_trainer->setBasicResistance(VirtualGears::resistanceForGear(gear, ftp, VirtualGears::resistanceMaximumWatts));
+        basicResistance = VirtualGears::resistanceForGear(gear, ftp, VirtualGears::resistanceMaximumWatts);
+        m_trainer->setBasicResistance(basicResistance.get());
     }
 }
 

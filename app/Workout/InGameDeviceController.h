@@ -34,6 +34,10 @@ public:
     Reactive::Published<float> currentGear{objectWillChange, 1.0f};
     Reactive::Published<InGameStatusConnection> showMessageOfDeviceConnection{objectWillChange,
                                                                               InGameStatusConnection::none};
+    /// The last gear's manual ERG target, watts (0 before a gear reaches an ERG trainer).
+    Reactive::Published<float> ergManualGear{objectWillChange, 0.0f};
+    /// The last gear's basic resistance, per cent (0 before a gear reaches such a trainer).
+    Reactive::Published<float> basicResistance{objectWillChange, 0.0f};
 
     [[nodiscard]] bool supportsERG() const;
     [[nodiscard]] bool supportsResistance() const;

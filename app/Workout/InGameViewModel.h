@@ -84,6 +84,9 @@ public:
     Reactive::Published<int> currentGear{objectWillChange, 1};
     Reactive::Published<bool> isAUTOActivated{objectWillChange, true};
     Reactive::Published<std::string> countDownStr{objectWillChange, "--:--"};
+    /// The debug overlay's maximum wattage, its own to read and edit: the gears take
+    /// `VirtualGears::resistanceMaximumWatts` whatever it holds.
+    Reactive::Published<int> maxWatts{objectWillChange, 1200};
 
     static constexpr int minGear = 1;
     static constexpr int maxGear = 20;

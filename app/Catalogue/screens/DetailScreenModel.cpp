@@ -31,6 +31,19 @@ VexloContainer::FetchRequest<InfoBlock> blocksOf(const VexloContainer::Uuid& uui
     return request;
 }
 
+/// The question before a class starts with no device connected, as the application's own alert.
+VexloComponents::ModelCusstomAlertView deviceNotConnected(std::function<void()> startAnyway,
+                                                          std::function<void()> goToDevices)
+{
+    using Look = VexloComponents::ButtonLookRef;
+    return {
+        "detail_video_connection_device_alert_title",
+        "detail_video_connection_device_alert_message",
+        {{"detail_video_connection_device_alert_continue", std::move(startAnyway), Look::plain(Look::Kind::primary)},
+         {"detail_video_connection_device_alert_move_to_connection", std::move(goToDevices),
+          Look::plain(Look::Kind::outlineWhite)}}};
+}
+
 } // namespace
 
 DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
@@ -46,6 +59,21 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
         findInstructor();
     });
     watchClass();
+    // Each answer clears the question itself; the alert's own write of its flag is not needed.
+    const QPointer<DetailScreenModel> self(this);
+    m_deviceQuestion = std::make_unique<VexloComponents::CustomAlertModel>(
+        deviceNotConnected(
+            [self] {
+                if (self) {
+                    self->startWithoutDevice();
+                }
+            },
+            [self] {
+                if (self) {
+                    self->goToDevices();
+                }
+            }),
+        VexloComponents::Binding<bool>{[self] { return self && self->m_asking; }, [](const bool&) {}}, main);
     if (const auto& gate = m_dependencies.startGate) {
         m_edge.followNow(gate->startInGame(), [this](const bool& start) { onStartInGame(start); });
         m_edge.followNow(gate->askingDeviceNotConnected(), [this](const bool& asking) {

@@ -13,6 +13,7 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
+#include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "PopupSemaphoreButtonModel.h"
 #include "VexloContainer/InfoBlock.h"
@@ -59,6 +60,9 @@ class DetailScreenModel : public QObject {
     Q_PROPERTY(VexloCatalogue::ClassListModel* otherClasses READ otherClasses CONSTANT)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures CONSTANT)
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
+    /// The no-device question on the application's own alert, up while `askingDeviceNotConnected`:
+    /// start without a device (primary) or go to the devices (outlined white).
+    Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
     Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
@@ -103,6 +107,7 @@ public:
     [[nodiscard]] ClassListModel* otherClasses() const { return m_otherClasses; }
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_asking; }
+    [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
     /// "parq" or "listDevices" while the gate asks for that screen; empty otherwise.
     [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
     /// Why the class could not be refreshed; empty while nothing failed.
@@ -154,6 +159,7 @@ private:
     bool m_hasInstructor = false;
     QString m_avatarKey;
     bool m_asking = false;
+    std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     QString m_shownScreen;
     QString m_failure;
     VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;

@@ -219,9 +219,16 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         store.runMainLoop();
         EXPECT_EQ(screen.askingDeviceNotConnected(), testCase.asks);
         if (testCase.asks) {
-            testCase.answerStartAnyway ? screen.startWithoutDevice() : screen.goToDevices();
+            // Answered on the alert: start without a device first, go to the devices second.
+            auto* question = screen.deviceQuestion();
+            ASSERT_EQ(question->buttons().size(), 2);
+            EXPECT_EQ(question->buttons()[0].title, "detail_video_connection_device_alert_continue");
+            EXPECT_EQ(question->buttons()[1].title, "detail_video_connection_device_alert_move_to_connection");
+            EXPECT_TRUE(question->showAlertClose());
+            question->tap(testCase.answerStartAnyway ? 0 : 1);
             store.runMainLoop();
             EXPECT_FALSE(screen.askingDeviceNotConnected());
+            EXPECT_FALSE(question->showAlertClose());
         }
         EXPECT_EQ(screen.shownScreen().toStdString(), testCase.screen);
         EXPECT_EQ(closes, testCase.plays ? 1 : 0);

@@ -39,6 +39,17 @@ QString AlertPresenterModel::messageKey() const
     return alert ? QString::fromStdString(alert->message) : QString();
 }
 
+QStringList AlertPresenterModel::messageArguments() const
+{
+    QStringList arguments;
+    if (const auto* alert = m_presenter.current()) {
+        for (const auto& argument : alert->messageArguments) {
+            arguments.append(QString::fromStdString(argument));
+        }
+    }
+    return arguments;
+}
+
 QList<AlertButtonItem> AlertPresenterModel::buttons() const
 {
     QList<AlertButtonItem> items;

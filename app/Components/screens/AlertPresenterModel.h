@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include "Components/AlertPresenter.h"
@@ -43,6 +44,8 @@ class AlertPresenterModel : public QObject {
     Q_PROPERTY(qint64 alertId READ alertId NOTIFY alertChanged)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY alertChanged)
     Q_PROPERTY(QString messageKey READ messageKey NOTIFY alertChanged)
+    /// Texts for the message's placeholders; empty for a message shown as its entry reads.
+    Q_PROPERTY(QStringList messageArguments READ messageArguments NOTIFY alertChanged)
     Q_PROPERTY(QList<VexloComponents::AlertButtonItem> buttons READ buttons NOTIFY alertChanged)
 
 public:
@@ -54,6 +57,7 @@ public:
     [[nodiscard]] qint64 alertId() const;
     [[nodiscard]] QString titleKey() const;
     [[nodiscard]] QString messageKey() const;
+    [[nodiscard]] QStringList messageArguments() const;
     [[nodiscard]] QList<AlertButtonItem> buttons() const;
 
     /// Button `index` of alert `alertId` was pressed.

@@ -16,7 +16,8 @@ namespace VexloDevices {
 
 ListDevicesScreenModel::ListDevicesScreenModel(Dependencies dependencies, Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_dependencies(std::move(dependencies)), m_main(main),
-      m_myDevices(new DeviceListModel(main, this)), m_otherDevices(new DeviceListModel(main, this)), m_edge(main)
+      m_myDevices(new DeviceListModel(main, this)), m_otherDevices(new DeviceListModel(main, this)),
+      m_alerts(std::make_unique<VexloComponents::AlertPresenterModel>()), m_edge(main)
 {
     if (m_dependencies.semaphore) {
         m_readinessButton = new VexloComponents::PopupSemaphoreButtonModel(
@@ -53,26 +54,50 @@ void ListDevicesScreenModel::refresh()
         m_canForget = !m_canForget;
         emit canForgetChanged();
     }
-    QString title;
-    QString message;
-    QStringList arguments;
-    QString button;
-    if (const auto& error = model.deviceManagerError.get()) {
-        const auto alert = DeviceConnectionAlert::make(*error);
-        title = QString::fromStdString(alert.title);
-        message = QString::fromStdString(alert.message);
-        for (const auto& argument : alert.messageArguments) {
-            arguments.push_back(QString::fromStdString(argument));
+    showConnectionAlert();
+}
+
+void ListDevicesScreenModel::showConnectionAlert()
+{
+    const auto& error = m_dependencies.viewModel->deviceManagerError.get();
+    QStringList texts;
+    std::optional<DeviceConnectionAlert> alert;
+    if (error) {
+        alert = DeviceConnectionAlert::make(*error);
+        texts << QString::fromStdString(alert->title) << QString::fromStdString(alert->message);
+        for (const auto& argument : alert->messageArguments) {
+            texts << QString::fromStdString(argument);
         }
-        button = alert.primaryButton ? QString::fromStdString(alert.primaryButton->title) : QString();
     }
-    if (title != m_alertTitle || message != m_alertMessage || arguments != m_alertArguments) {
-        m_alertTitle = title;
-        m_alertMessage = message;
-        m_alertArguments = arguments;
-        m_alertButton = button;
-        emit alertChanged();
+    if (texts == m_connectionAlertTexts) {
+        return;
     }
+    m_connectionAlertTexts = texts;
+    auto& presenter = m_alerts->presenter();
+    if (m_connectionAlert) {
+        presenter.withdraw(*std::exchange(m_connectionAlert, std::nullopt));
+    }
+    if (!alert) {
+        return;
+    }
+    const auto button =
+        [](const std::optional<DeviceConnectionAlert::Button>& made) -> std::optional<VexloComponents::AlertButton> {
+        if (!made) {
+            return std::nullopt;
+        }
+        return VexloComponents::AlertButton{made->title,
+                                            made->destructive ? VexloComponents::AlertButton::Role::destructive
+                                                              : VexloComponents::AlertButton::Role::defaultRole,
+                                            {}};
+    };
+    auto shown = VexloComponents::PlatformAlert::make(alert->title, alert->message, button(alert->primaryButton),
+                                                      button(alert->secondaryButton));
+    shown.messageArguments = alert->messageArguments;
+    // Closed by its button or dismissed: the error is cleared (the alert is not raised again for it).
+    m_connectionAlert = presenter.present(std::move(shown), [this] {
+        m_connectionAlert.reset();
+        dismissAlert();
+    });
 }
 
 void ListDevicesScreenModel::appear()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "AlertPresenterModel.h"
 #include "DeviceListModel.h"
 #include "Dispatch/Scheduler.h"
 #include "DispatchQt/QtEdge.h"
@@ -26,7 +28,8 @@ namespace VexloDevices {
 /// The devices screen's Qt edge over the session's device view model: the two lists, the
 /// Bluetooth and forget states, the toolbar's readiness button (when there is a readiness
 /// service: the shared popup button, its popup held up while the readiness asks for it), the
-/// connection alert, and the forget-list sheet. Everything it shows is read from the view model
+/// connection alert (on the screen's standard alert, `alerts`: up while the view model holds an
+/// error, its dismissal clears the error), and the forget-list sheet. Everything it shows is read from the view model
 /// one turn after it announces a change, through the edge. Thread contract: the main thread.
 class ListDevicesScreenModel final : public QObject {
     Q_OBJECT
@@ -41,11 +44,8 @@ class ListDevicesScreenModel final : public QObject {
     Q_PROPERTY(bool isModal READ isModal CONSTANT)
     /// Null without a readiness service.
     Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
-    Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
-    Q_PROPERTY(QStringList alertArguments READ alertArguments NOTIFY alertChanged)
-    Q_PROPERTY(QString alertButton READ alertButton NOTIFY alertChanged)
+    /// The screen's standard alert (the connection failure).
+    Q_PROPERTY(VexloComponents::AlertPresenterModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(VexloDevices::ForgetListScreenModel* forgetList READ forgetList NOTIFY forgetListChanged)
 
 public:
@@ -73,11 +73,7 @@ public:
     /// The readiness button: a light, not a button; its popup stays while the readiness asks
     /// for it (no auto-hide, a 3-second countdown), hanging under the light.
     [[nodiscard]] VexloComponents::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
-    [[nodiscard]] bool alertShown() const { return !m_alertTitle.isEmpty(); }
-    [[nodiscard]] QString alertTitle() const { return m_alertTitle; }
-    [[nodiscard]] QString alertMessage() const { return m_alertMessage; }
-    [[nodiscard]] QStringList alertArguments() const { return m_alertArguments; }
-    [[nodiscard]] QString alertButton() const { return m_alertButton; }
+    [[nodiscard]] VexloComponents::AlertPresenterModel* alerts() const { return m_alerts.get(); }
     [[nodiscard]] ForgetListScreenModel* forgetList() const { return m_forgetList.get(); }
 
     /// The screen came on: scan, send the screen event.
@@ -92,6 +88,7 @@ public:
     Q_INVOKABLE void openForgetList();
     /// The forget list closed (forgotten or not): the view model follows the manager again.
     Q_INVOKABLE void closeForgetList();
+    /// The connection alert went: the view model's error is cleared.
     Q_INVOKABLE void dismissAlert();
     /// The support article's address, read from the string table by the view.
     Q_INVOKABLE void openSupport(const QString& address) const;
@@ -100,11 +97,12 @@ signals:
     void bluetoothActiveChanged();
     void scanningChanged();
     void canForgetChanged();
-    void alertChanged();
     void forgetListChanged();
 
 private:
     void refresh();
+    /// Raises the alert of the view model's error, takes it back when the error is gone.
+    void showConnectionAlert();
     /// Drops the sheet and lets the view model follow the manager again; no signal.
     void endForgetList();
 
@@ -117,10 +115,10 @@ private:
     bool m_bluetoothActive = true;
     bool m_scanning = false;
     bool m_canForget = false;
-    QString m_alertTitle;
-    QString m_alertMessage;
-    QStringList m_alertArguments;
-    QString m_alertButton;
+    std::unique_ptr<VexloComponents::AlertPresenterModel> m_alerts;
+    /// The connection alert on the presenter, and its title, message and arguments.
+    std::optional<VexloComponents::AlertPresenter::Handle> m_connectionAlert;
+    QStringList m_connectionAlertTexts;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

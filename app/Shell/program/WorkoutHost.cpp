@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include <QPointer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Containers/AppContainer.h"
 #include "Containers/InGameScreenContainer.h"
 #include "Dispatch/DispatchQueue.h"
+#include "FullScreenPresenter.h"
+#include "InGameScreenModel.h"
+#include "LoadPlayerModel.h"
+#include "ScreenSheets.h"
 #include "VexloPlayer/MediaPlatform.h"
 #include "Workout/DisplaySleepInhibitor.h"
 
@@ -27,15 +32,34 @@ VexloWorkout::InGamePlatform programPlatform()
             .displaySleepInhibitor = sleep};
 }
 
+/// The screens the workout screen asks for (the in-game menu's device list) open in the shell's
+/// sheet, once the workout screen is made (when the class video is ready).
+void presentSheetsOf(VexloWorkoutScreen::LoadPlayerModel& loading, FullScreenPresenter& sheets)
+{
+    QObject::connect(&loading, &VexloWorkoutScreen::LoadPlayerModel::isReadyChanged, &loading,
+                     [&loading, sheets = QPointer<FullScreenPresenter>(&sheets), attached = false]() mutable {
+                         auto* screen = loading.screen();
+                         if (attached || !screen || !sheets) {
+                             return;
+                         }
+                         attached = true;
+                         new ScreenSheets<VexloWorkoutScreen::InGameScreenModel>(*screen, *sheets); // its child
+                     });
+}
+
 } // namespace
 
 InGameHost workoutHost()
 {
     return {QUrl(QStringLiteral("qrc:/VexloWorkoutScreen/qml/LoadPlayer.qml")),
-            [](VexloContainers::AppContainer& container,
-               const VexloCatalogue::MediaItemAndAnalytics& item) -> std::unique_ptr<QObject> {
-                return VexloContainers::InGameScreenContainer::getLoadPlayer(
+            [](VexloContainers::AppContainer& container, const VexloCatalogue::MediaItemAndAnalytics& item,
+               FullScreenPresenter& sheets) -> std::unique_ptr<QObject> {
+                auto loading = VexloContainers::InGameScreenContainer::getLoadPlayer(
                     container, item, programPlatform(), VexloContainers::InGameScreenContainer::handBack(container));
+                if (loading) {
+                    presentSheetsOf(*loading, sheets);
+                }
+                return loading;
             }};
 }
 

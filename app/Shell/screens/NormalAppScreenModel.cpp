@@ -71,7 +71,7 @@ bool NormalAppScreenModel::openWorkout(const VexloCatalogue::MediaItemAndAnalyti
     if (!m_inGame.makeScreen || !m_container) {
         return false;
     }
-    auto screen = m_inGame.makeScreen(*m_container, item);
+    auto screen = m_inGame.makeScreen(*m_container, item, *m_sheetPresenter);
     if (!screen) {
         return false;
     }

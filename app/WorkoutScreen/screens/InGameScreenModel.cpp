@@ -45,6 +45,7 @@ InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QOb
     : QObject(parent), m_stageMachine(std::move(parts.stage)), m_viewModel(std::move(parts.viewModel)),
       m_player(std::make_unique<VexloPlayer::VexloPlayerLayerHandle>(m_viewModel->playerController()->player())),
       m_hud(std::move(parts.hud)), m_session(std::move(parts.session)), m_menu(std::move(parts.menu)),
+      m_debugHud(std::move(parts.debugHud)),
       m_saveFailureAlert(std::make_unique<VexloComponents::CustomAlertModel>(
           VexloComponents::ModelCusstomAlertView{
               "PLAYER.ALERT.SAVEFAILED.TITLE",
@@ -119,9 +120,25 @@ void InGameScreenModel::toggleSubHud()
     setPresentedSubHud(!m_isPresentedSubHud);
 }
 
+void InGameScreenModel::toggleDebugHud()
+{
+    DispatchQt::QtEdge::assign(m_showsDebugHud, !m_showsDebugHud, this, &InGameScreenModel::showsDebugHudChanged);
+}
+
 void InGameScreenModel::screenDisappeared()
 {
-    m_stageMachine->screenDisappeared(m_sheetPresented);
+    m_stageMachine->screenDisappeared(!m_shownScreen.isEmpty());
+}
+
+void InGameScreenModel::requestListDevices()
+{
+    DispatchQt::QtEdge::assign(m_shownScreen, QStringLiteral("listDevices"), this,
+                               &InGameScreenModel::shownScreenChanged);
+}
+
+void InGameScreenModel::sheetClosed()
+{
+    DispatchQt::QtEdge::assign(m_shownScreen, QString(), this, &InGameScreenModel::shownScreenChanged);
 }
 
 void InGameScreenModel::connectionStatusChanged(VexloWorkout::InGameStatusConnection status)

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "CustomAlertModel.h"
+#include "DebugHudModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "InGameHudModel.h"
 #include "InGameSessionModel.h"
@@ -68,6 +69,9 @@ class InGameScreenModel : public QObject {
     Q_PROPERTY(VexloWorkoutScreen::InGameHudModel* hud READ hud CONSTANT)
     Q_PROPERTY(VexloWorkoutScreen::InGameSessionModel* session READ session CONSTANT)
     Q_PROPERTY(VexloWorkoutScreen::MenuInGameHudModel* menu READ menu CONSTANT)
+    /// The developer overlay, shown over the ride while `showsDebugHud`.
+    Q_PROPERTY(VexloWorkoutScreen::DebugHudModel* debugHud READ debugHud CONSTANT)
+    Q_PROPERTY(bool showsDebugHud READ showsDebugHud NOTIFY showsDebugHudChanged)
     // Connection banner.
     Q_PROPERTY(bool refreshDeviceConnection READ refreshDeviceConnection NOTIFY bannerChanged)
     /// The banner's string-table key; empty for no status.
@@ -76,6 +80,9 @@ class InGameScreenModel : public QObject {
     /// The final save failed: the alert that says so is up until the rider closes it.
     Q_PROPERTY(bool showSaveFailure READ showSaveFailure NOTIFY showSaveFailureChanged)
     Q_PROPERTY(VexloComponents::CustomAlertModel* saveFailureAlert READ saveFailureAlert CONSTANT)
+    /// The screen the in-game menu asks the host to present as a sheet ("listDevices"); empty
+    /// while none is asked for.
+    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
 public:
     /// Which of the three stages fills the screen.
@@ -91,6 +98,7 @@ public:
         std::unique_ptr<InGameHudModel> hud;
         std::unique_ptr<InGameSessionModel> session;
         std::unique_ptr<MenuInGameHudModel> menu;
+        std::unique_ptr<DebugHudModel> debugHud;
         std::shared_ptr<VexloWorkout::InGameViewModel> viewModel;
         std::shared_ptr<VexloWorkout::InGameDeviceController> inGameDeviceController;
     };
@@ -110,22 +118,28 @@ public:
     [[nodiscard]] InGameHudModel* hud() const { return m_hud.get(); }
     [[nodiscard]] InGameSessionModel* session() const { return m_session.get(); }
     [[nodiscard]] MenuInGameHudModel* menu() const { return m_menu.get(); }
+    [[nodiscard]] DebugHudModel* debugHud() const { return m_debugHud.get(); }
+    [[nodiscard]] bool showsDebugHud() const { return m_showsDebugHud; }
     [[nodiscard]] bool refreshDeviceConnection() const { return m_refreshDeviceConnection; }
     [[nodiscard]] QString bannerTextKey() const;
     [[nodiscard]] BannerTint bannerTint() const;
     [[nodiscard]] bool showSaveFailure() const { return m_showSaveFailure; }
     [[nodiscard]] VexloComponents::CustomAlertModel* saveFailureAlert() const { return m_saveFailureAlert.get(); }
+    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
 
     /// The countdown came on screen: its ticks start.
     Q_INVOKABLE void countDownAppeared();
     /// The "<" button or key: opens or closes the in-game menu.
     Q_INVOKABLE void toggleSubHud();
+    /// The developer's key (F12): shows or hides the debug overlay.
+    Q_INVOKABLE void toggleDebugHud();
     /// The screen left the window (closed, or covered by a sheet).
     Q_INVOKABLE void screenDisappeared();
-    /// The menu's devices button: asks the host for the device list (the ride goes on).
-    Q_INVOKABLE void requestListDevices() { emit listDevicesRequested(); }
-    /// Whether a sheet chosen from the in-game menu is on screen.
-    void setSheetPresented(bool presented) { m_sheetPresented = presented; }
+    /// The menu's devices button: asks the host for the device list as a sheet. The ride goes on
+    /// and the menu stays open.
+    Q_INVOKABLE void requestListDevices();
+    /// The host's sheet for `shownScreen` went, however it went.
+    Q_INVOKABLE void sheetClosed();
 
 signals:
     void stageChanged();
@@ -134,8 +148,8 @@ signals:
     void seekingChanged();
     void bannerChanged();
     void showSaveFailureChanged();
-    /// The rider asked for the device list from the in-game menu.
-    void listDevicesRequested();
+    void shownScreenChanged();
+    void showsDebugHudChanged();
 
 private:
     void connectionStatusChanged(VexloWorkout::InGameStatusConnection status);
@@ -147,14 +161,16 @@ private:
     std::unique_ptr<InGameHudModel> m_hud;
     std::unique_ptr<InGameSessionModel> m_session;
     std::unique_ptr<MenuInGameHudModel> m_menu;
+    std::unique_ptr<DebugHudModel> m_debugHud;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_saveFailureAlert;
     Stage m_stage = Stage::Countdown;
     int m_count = CountDownSequence::firstCount;
     bool m_isPresentedSubHud = false;
+    bool m_showsDebugHud = false;
     bool m_seeking = false;
     bool m_refreshDeviceConnection = false;
     VexloWorkout::InGameStatusConnection m_status = VexloWorkout::InGameStatusConnection::none;
-    bool m_sheetPresented = false;
+    QString m_shownScreen;
     bool m_showSaveFailure = false;
     DispatchQt::QtEdge m_edge;
 };

@@ -1,23 +1,45 @@
 #include "InGameSessionModel.h"
 
-#include <string_view>
 #include <utility>
 
+#include <QPointer>
+
+#include "Components/VEXLODezedozAlerts.h"
 #include "Workout/InGameViewModel.h"
 
 namespace VexloWorkoutScreen {
 namespace {
 
-QString key(std::string_view value)
+/// The catalogue's end question for the question the ride asks.
+VexloComponents::VEXLODezedozAlerts endQuestion(VexloWorkout::FinishInGameAlert question)
 {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+    using Alerts = VexloComponents::VEXLODezedozAlerts;
+    if (question.kind == VexloWorkout::FinishInGameAlert::Kind::endInGame) {
+        return Alerts::endInGame(std::move(question.firstAction), std::move(question.secondAction));
+    }
+    return Alerts::endInGameWithoutSave(std::move(question.firstAction), std::move(question.secondAction));
+}
+
+/// The session's `showAlertClose`, held weakly: the alert's taps run a turn later.
+VexloComponents::Binding<bool> showAlertCloseOf(const std::shared_ptr<VexloWorkout::InGameViewModel>& viewModel)
+{
+    std::weak_ptr<VexloWorkout::InGameViewModel> weak = viewModel;
+    return {[weak] {
+                auto alive = weak.lock();
+                return alive && alive->showAlertClose.get();
+            },
+            [weak](const bool& shown) {
+                if (auto alive = weak.lock()) {
+                    alive->showAlertClose = shown;
+                }
+            }};
 }
 
 } // namespace
 
 InGameSessionModel::InGameSessionModel(Dispatch::Scheduler& main,
                                        std::shared_ptr<VexloWorkout::InGameViewModel> viewModel, QObject* parent)
-    : QObject(parent), m_viewModel(std::move(viewModel)), m_edge(main)
+    : QObject(parent), m_main(main), m_viewModel(std::move(viewModel)), m_edge(main)
 {
     m_edge.bind(m_viewModel->isPlaying, m_isPlaying, this, &InGameSessionModel::isPlayingChanged);
     m_edge.bind(m_viewModel->showAlertClose, m_showAlertClose, this, &InGameSessionModel::alertChanged);
@@ -41,31 +63,18 @@ void InGameSessionModel::requestClose()
         return;
     }
     m_viewModel->isPlaying = false;
-    m_openAlert = VexloWorkout::FinishInGameUseCase::execute(
-        m_viewModel->currentTime(), [this](VexloWorkout::FinishInGameState state) { closeAlertChosen(state); });
-    DispatchQt::QtEdge::assign(m_alert,
-                               {key(m_openAlert->title.key), key(m_openAlert->message.key),
-                                key(m_openAlert->firstButton.key), key(m_openAlert->secondButton.key)},
-                               this, &InGameSessionModel::alertChanged);
+    auto question = VexloWorkout::FinishInGameUseCase::execute(
+        m_viewModel->currentTime(), [self = QPointer<InGameSessionModel>(this)](VexloWorkout::FinishInGameState state) {
+            if (self) {
+                self->closeAlertChosen(state);
+            }
+        });
+    m_retiredAlert = std::exchange(
+        m_closeAlert, std::make_unique<VexloComponents::CustomAlertModel>(endQuestion(std::move(question)).alertModel(),
+                                                                          showAlertCloseOf(m_viewModel), m_main));
     m_viewModel->showAlertClose = true;
-    DispatchQt::QtEdge::assign(m_showAlertClose, true, this, &InGameSessionModel::alertChanged);
-}
-
-void InGameSessionModel::chooseAlertButton(int index)
-{
-    if (!m_openAlert || !m_viewModel->showAlertClose.get()) {
-        return;
-    }
-    // The question closes at once; its answer runs on a later turn.
-    m_viewModel->showAlertClose = false;
-    DispatchQt::QtEdge::assign(m_showAlertClose, false, this, &InGameSessionModel::alertChanged);
-    auto action = index == 0 ? m_openAlert->firstAction : m_openAlert->secondAction;
-    m_openAlert.reset();
-    m_edge.later([action = std::move(action)] {
-        if (action) {
-            action();
-        }
-    });
+    m_showAlertClose = true;
+    emit alertChanged();
 }
 
 void InGameSessionModel::closeAlertChosen(VexloWorkout::FinishInGameState state)

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include <QObject>
-#include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "Workout/FinishInGameUseCase.h"
 
@@ -20,8 +19,9 @@ class InGameViewModel;
 namespace VexloWorkoutScreen {
 
 /// The rider's commands to the ride's session: play and pause, and ending the ride through the
-/// end question (its texts, and the session's answer to each of its buttons). The play state and
-/// whether the question is open are the session's, shown as it publishes them.
+/// end question, shown on the application's own alert (`closeAlert`: saving from 300 s ridden,
+/// without saving below). The play state and whether the question is open are the session's,
+/// shown as it publishes them.
 /// Thread contract: main thread; the question's answers run on a later turn of `main`.
 class InGameSessionModel : public QObject {
     Q_OBJECT
@@ -30,10 +30,8 @@ class InGameSessionModel : public QObject {
     Q_PROPERTY(bool isPlaying READ isPlaying WRITE setPlaying NOTIFY isPlayingChanged)
     // The end question.
     Q_PROPERTY(bool showAlertClose READ showAlertClose NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitleKey READ alertTitleKey NOTIFY alertChanged)
-    Q_PROPERTY(QString alertMessageKey READ alertMessageKey NOTIFY alertChanged)
-    Q_PROPERTY(QString alertFirstButtonKey READ alertFirstButtonKey NOTIFY alertChanged)
-    Q_PROPERTY(QString alertSecondButtonKey READ alertSecondButtonKey NOTIFY alertChanged)
+    /// The question last asked; null before the first.
+    Q_PROPERTY(VexloComponents::CustomAlertModel* closeAlert READ closeAlert NOTIFY alertChanged)
 
 public:
     InGameSessionModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::InGameViewModel> viewModel,
@@ -44,19 +42,13 @@ public:
     /// Plays or pauses the class and its clock; the property follows the session on a later turn.
     void setPlaying(bool playing);
     [[nodiscard]] bool showAlertClose() const { return m_showAlertClose; }
-    [[nodiscard]] QString alertTitleKey() const { return m_alert.title; }
-    [[nodiscard]] QString alertMessageKey() const { return m_alert.message; }
-    [[nodiscard]] QString alertFirstButtonKey() const { return m_alert.firstButton; }
-    [[nodiscard]] QString alertSecondButtonKey() const { return m_alert.secondButton; }
+    [[nodiscard]] VexloComponents::CustomAlertModel* closeAlert() const { return m_closeAlert.get(); }
 
     /// The play and pause button or the space bar.
     Q_INVOKABLE void togglePlay();
-    /// The rider asks to end the ride: the ride pauses and the end question opens (saving from
-    /// 300 s ridden, without saving below).
+    /// The rider asks to end the ride: the ride pauses and the end question opens. A button of
+    /// the question closes it (on the next turn), then the session applies the answer.
     Q_INVOKABLE void requestClose();
-    /// A button of the end question, 0 for the first and 1 for the second: the question closes at
-    /// once, and the session applies the answer on a later turn.
-    Q_INVOKABLE void chooseAlertButton(int index);
 
 signals:
     void isPlayingChanged();
@@ -65,21 +57,15 @@ signals:
     void endQuestionAnswered();
 
 private:
-    struct AlertTexts {
-        QString title;
-        QString message;
-        QString firstButton;
-        QString secondButton;
-        friend bool operator==(const AlertTexts&, const AlertTexts&) = default;
-    };
-
     void closeAlertChosen(VexloWorkout::FinishInGameState state);
 
+    Dispatch::Scheduler& m_main;
     std::shared_ptr<VexloWorkout::InGameViewModel> m_viewModel;
     bool m_isPlaying = false;
     bool m_showAlertClose = false;
-    AlertTexts m_alert;
-    std::optional<VexloWorkout::FinishInGameAlert> m_openAlert;
+    std::unique_ptr<VexloComponents::CustomAlertModel> m_closeAlert;
+    /// The question before, kept until the next one: its view may still read it while it goes.
+    std::unique_ptr<VexloComponents::CustomAlertModel> m_retiredAlert;
     DispatchQt::QtEdge m_edge;
 };
 

@@ -27,7 +27,8 @@ QUrl dataAddress(const VexloDomain::DownloadImage::Bytes& bytes)
 } // namespace
 
 LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts parts, QObject* parent)
-    : QObject(parent), m_parts(std::move(parts)), m_loading(main)
+    : QObject(parent), m_parts(std::move(parts)), m_alerts(std::make_unique<VexloComponents::AlertPresenterModel>()),
+      m_loading(main)
 {
     if (m_parts.inGameContainer) {
         // Made on first use; the watch and the download start only with the loading layer.
@@ -81,7 +82,28 @@ void LoadPlayerModel::setErrorNotLoad(bool error)
     if (m_playerController && m_playerController->errorNotLoad.get() != error) {
         m_playerController->errorNotLoad = error;
     }
+    followLoadFailure();
     emit errorNotLoadChanged();
+}
+
+void LoadPlayerModel::followLoadFailure()
+{
+    auto& presenter = m_alerts->presenter();
+    if (m_errorNotLoad && !m_loadFailure) {
+        m_loadFailure =
+            presenter.present(VexloComponents::PlatformAlert::make(
+                                  "DETAIL.CLASS.ERROR.NOLOADVIDEO.TITLE", "DETAIL.CLASS.ERROR.NOLOADVIDEO.MSG",
+                                  VexloComponents::AlertButton{"Close", VexloComponents::AlertButton::Role::defaultRole,
+                                                               [this] { closeAction(); }},
+                                  std::nullopt),
+                              [this] {
+                                  // Closed by its button or dismissed: the flag goes back.
+                                  m_loadFailure.reset();
+                                  setErrorNotLoad(false);
+                              });
+    } else if (!m_errorNotLoad && m_loadFailure) {
+        presenter.withdraw(*std::exchange(m_loadFailure, std::nullopt));
+    }
 }
 
 void LoadPlayerModel::loadingAppeared()
@@ -108,7 +130,9 @@ void LoadPlayerModel::loadingAppeared()
         return;
     }
     m_loading.followNow(m_playerController->errorNotLoad.publisher(), [this](const bool& error) {
-        DispatchQt::QtEdge::assign(m_errorNotLoad, error, this, &LoadPlayerModel::errorNotLoadChanged);
+        if (DispatchQt::QtEdge::assign(m_errorNotLoad, error, this, &LoadPlayerModel::errorNotLoadChanged)) {
+            followLoadFailure();
+        }
     });
     // Taken on a later turn: the switch to the workout screen ends this very subscription.
     m_loading.follow(m_playerController->isReady.publisher(), [this](const bool& ready) { readinessChanged(ready); });

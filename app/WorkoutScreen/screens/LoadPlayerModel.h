@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "AlertPresenterModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "Domain/Picture.h"
 #include "InGameScreenModel.h"
@@ -46,8 +47,9 @@ struct LoadPlayerParts {
 /// title and instructor over a running bar) while the class video loads, then the workout screen
 /// for the rest of the ride. The loading layer's appearance starts the video's readiness watch;
 /// the first ready value builds the workout screen and ends the watch and the picture's updates
-/// for good. A video that does not load raises the load-failure alert, whose button ends the
-/// workout before it started.
+/// for good. A video that does not load raises the load-failure alert on the screen's standard
+/// alert (`alerts`), whose "Close" button ends the workout before it started; the alert up or
+/// down follows `errorNotLoad` both ways.
 /// Thread contract: main thread; the controller's values arrive on the main queue.
 class LoadPlayerModel : public QObject {
     Q_OBJECT
@@ -57,6 +59,8 @@ class LoadPlayerModel : public QObject {
     Q_PROPERTY(bool isReady READ isReady NOTIFY isReadyChanged)
     /// The load-failure alert is shown while true; the alert's dismissal sets it back.
     Q_PROPERTY(bool errorNotLoad READ errorNotLoad WRITE setErrorNotLoad NOTIFY errorNotLoadChanged)
+    /// The screen's standard alert (the load failure).
+    Q_PROPERTY(VexloComponents::AlertPresenterModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     /// The class's instructor; empty until the program has found them.
     Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
@@ -91,6 +95,7 @@ public:
     void keepInstructorAvatarSource(std::shared_ptr<void> source) { m_avatarSource = std::move(source); }
     [[nodiscard]] QUrl picture() const { return m_picture; }
     [[nodiscard]] InGameScreenModel* screen() const { return m_screen.get(); }
+    [[nodiscard]] VexloComponents::AlertPresenterModel* alerts() const { return m_alerts.get(); }
 
     /// Bars of the loading bar for the width offered: the whole part of `width` / 5 (none below 5).
     [[nodiscard]] static int barCount(double width);
@@ -115,6 +120,8 @@ signals:
 
 private:
     void readinessChanged(bool ready);
+    /// Raises or takes back the load-failure alert as `errorNotLoad` says.
+    void followLoadFailure();
 
     LoadPlayerParts m_parts;
     std::shared_ptr<VexloWorkout::PlayerController> m_playerController;
@@ -127,6 +134,8 @@ private:
     bool m_errorNotLoad = false;
     bool m_loadingShown = false;
     std::unique_ptr<InGameScreenModel> m_screen;
+    std::unique_ptr<VexloComponents::AlertPresenterModel> m_alerts;
+    std::optional<VexloComponents::AlertPresenter::Handle> m_loadFailure;
     /// The loading layer's subscriptions: readiness, load failure and picture. Last: see QtEdge.
     DispatchQt::QtEdge m_loading;
 };

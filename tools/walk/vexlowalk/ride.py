@@ -1,8 +1,9 @@
 """A class ridden from the main bar: the simulated trainer and strap connected from the devices
-screen, a class, its start, the loading screen, the countdown, a block change, a pause from the
-in-game menu (its gear buttons in MANUAL, then AUTO again), the end, and the saved ride in its
-activity detail over the main bar. The ride is then in the program's store and at the local
-service's upload route. Every class is cut to a 30 s clip of two blocks, so the ride changes block
+screen, a class, its start, the loading screen, the countdown, a pause from the in-game menu
+(the debug overlay, the menu's device list in the shell's sheet, its gear buttons in MANUAL, then
+AUTO again), the end question answered with continue, a block change, the end, and the saved ride
+in its activity detail over the main bar. The ride is then in the program's store and at the local
+service's upload route. Every class is cut to a 60 s clip of two blocks, so the ride changes block
 before the video's end saves it."""
 
 import glob
@@ -17,13 +18,13 @@ from . import tree
 from .screens import Screens
 from .wait import WalkFailure, held, until
 
-CLASS_SECONDS = 30
+CLASS_SECONDS = 60
 # A ride lasts its class; the walk allows for a loaded machine on top.
 RIDE_SECONDS = 300
 
 
 def cut_classes(source, work):
-    """The fixture catalogue with every class cut to the clip's two blocks (14 s, then 16 s
+    """The fixture catalogue with every class cut to the clip's two blocks (40 s, then 20 s
     harder); returns the fixture folder."""
     folder = os.path.join(work, "ride-fixtures")
     shutil.copytree(os.path.join(source, "tools/local-service/fixtures"), folder)
@@ -33,9 +34,9 @@ def cut_classes(source, work):
     for item in catalogue if isinstance(catalogue, list) else catalogue["classes"]:
         item["duration"] = CLASS_SECONDS * 1000
         item["blocks"] = [
-            {"zone": 2, "duration": 14000, "type": 1, "power": {"min": 56, "max": 75},
+            {"zone": 2, "duration": 40000, "type": 1, "power": {"min": 56, "max": 75},
              "cadence": {"min": 85, "max": 95}, "pulse": {"min": 120, "max": 140}},
-            {"zone": 4, "duration": 16000, "type": 1, "power": {"min": 91, "max": 105},
+            {"zone": 4, "duration": 20000, "type": 1, "power": {"min": 91, "max": 105},
              "cadence": {"min": 90, "max": 100}, "pulse": {"min": 150, "max": 165}},
         ]
     with open(path, "w", encoding="utf-8") as file:
@@ -119,21 +120,34 @@ def walk(session):
     until(lambda: _countdown(window) in ("2", "1", "Go"), "the countdown past its first figure")
     session.pictures.take("countdown")
     tree.wait_for(window, tree.BUTTON, open_menu, seconds=RIDE_SECONDS)
-    next_block = text("workout", "workout_next_block_accessible").split("%")[0]
-    until(lambda: tree.find(window, tree.LABEL, contains=next_block), "the next block's announcement",
-          RIDE_SECONDS)
+    # The head-up display with its top bar and the menu's toggle; the ride is paused at once, so
+    # the walk's steps below do not eat into the class's few seconds.
     session.pictures.take("ride")
-    until(lambda: not tree.find(window, tree.LABEL, contains=next_block), "the block change", RIDE_SECONDS)
-    held(lambda: tree.find(window, tree.BUTTON, open_menu), "the new block's figures", hold=1.5)
-    session.pictures.take("block-change")
 
     print("-- a pause from the in-game menu", flush=True)
     tree.press(tree.find(window, tree.BUTTON, open_menu))
     # The menu's button names the menu open once it shows; its buttons are read after that.
     tree.wait_for(window, tree.BUTTON, close_menu)
     tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button")))
-    play = held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
+    held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
     session.pictures.take("paused")
+
+    print("-- the debug overlay, with the developer's key", flush=True)
+    device_watts = text("workout", "Device Watts")
+    tree.press_key("F12")
+    held(lambda: tree.find(window, tree.LABEL, contains=device_watts), "the debug overlay")
+    session.pictures.take("debug-overlay")
+    tree.press_key("F12")
+    held(lambda: not tree.find(window, tree.LABEL, contains=device_watts), "the debug overlay gone")
+
+    print("-- the device list from the in-game menu, in the shell's sheet, and closed", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, text("workout", "TABBAR.TITLE.LISTDEVICE")))
+    # The sheet lists the connected trainer and strap, with the readiness light in its toolbar.
+    held(lambda: tree.find(window, tree.BUTTON, "Close") and ride_rows(), "the device list over the ride", hold=1.5)
+    session.pictures.take("menu-devices")
+    tree.press(tree.find(window, tree.BUTTON, "Close"))
+    held(lambda: not tree.find(window, tree.BUTTON, "Close") and tree.find(window, tree.BUTTON, close_menu),
+         "the device list closed, the menu still open")
 
     print("-- MANUAL on the trainer: the gear buttons, a gear up, then AUTO again", flush=True)
     gear_up = text("workout", "workout_gear_up")
@@ -145,9 +159,33 @@ def walk(session):
     tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "PLAYER.BTN.ERG.SELECTOR.AUTO")))
     held(lambda: tree.find(window, tree.BUTTON, gear_up) is None, "the gear buttons gone in AUTO")
     session.pictures.take("menu-auto")
-    tree.press(play)
-    tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button"))
-    tree.press(tree.wait_for(window, tree.BUTTON, close_menu))
+
+    print("-- the end question, answered with continue: the ride goes on, the menu closes", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, text("workout", "PLAYER.BTN.CLOSE.TEXT")))
+
+    def button(key):
+        """The button a key names, in whichever table the program read it from."""
+        for table in ("workout", "app"):
+            node = tree.find(window, tree.BUTTON, text(table, key))
+            if node is not None:
+                return node
+        return None
+
+    # Under five minutes ridden the question offers to close without saving.
+    held(lambda: button("player_continue_inGame") and button("player_close_without_saving"), "the end question")
+    session.pictures.take("end-question")
+    tree.press(button("player_continue_inGame"))
+    held(lambda: not button("player_continue_inGame") and tree.find(window, tree.BUTTON, open_menu),
+         "the ride again, its menu closed")
+
+    print("-- a block change", flush=True)
+    next_block = text("workout", "workout_next_block_accessible").split("%")[0]
+    until(lambda: tree.find(window, tree.LABEL, contains=next_block), "the next block's announcement",
+          RIDE_SECONDS)
+    session.pictures.take("next-block")
+    until(lambda: not tree.find(window, tree.LABEL, contains=next_block), "the block change", RIDE_SECONDS)
+    held(lambda: tree.find(window, tree.BUTTON, open_menu), "the new block's figures", hold=1.5)
+    session.pictures.take("block-change")
 
     print("-- the end, the saved ride in its activity detail", flush=True)
     saving = text("workout", "player_uploading_activity_text")

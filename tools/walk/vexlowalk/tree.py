@@ -186,7 +186,7 @@ def type_text(node, text):
 
 # X keysyms of the keys walks press.
 KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Up": 0xFF52, "Down": 0xFF54,
-        "Page_Up": 0xFF55, "Page_Down": 0xFF56, "End": 0xFF57}
+        "Page_Up": 0xFF55, "Page_Down": 0xFF56, "End": 0xFF57, "F12": 0xFFC9}
 
 
 def press_key(name):

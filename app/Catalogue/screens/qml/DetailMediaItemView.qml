@@ -194,11 +194,12 @@ Rectangle {
         C.ScrollBar.vertical: C.ScrollBar {}
     }
 
-    DeviceQuestion {
-        anchors.fill: parent
-        visible: root.model.askingDeviceNotConnected
-        onStartAnyway: root.model.startWithoutDevice()
-        onGoToDevices: root.model.goToDevices()
+    // The question before a class starts with no device connected; a click beside it goes
+    // without an answer.
+    CustomAlertLayer {
+        objectName: "deviceQuestion"
+        alert: root.model.deviceQuestion
+        shown: root.model.askingDeviceNotConnected
         onDismissed: root.model.dismissQuestion()
     }
 }

@@ -50,6 +50,7 @@ C.Popup {
             objectName: "platformAlertMessage"
             width: parent.width
             key: root.presenter.messageKey
+            arguments: root.presenter.messageArguments
             color: Theme.white
             wrapMode: Text.Wrap
         }

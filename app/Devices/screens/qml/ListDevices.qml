@@ -166,14 +166,8 @@ Rectangle {
                 sourceComponent: ListDevicesToForget { model: root.model.forgetList }
             }
 
-            AlertAuth {
-                objectName: "connectionAlert"
-                isPresented: root.model.alertShown
-                titleKey: root.model.alertTitle
-                messageKey: Localization.localizedWith(root.model.alertMessage, root.model.alertArguments, Localization.revision)
-                primaryButton: ({ key: root.model.alertButton, action: () => root.model.dismissAlert() })
-                onIsPresentedChanged: if (!isPresented) root.model.dismissAlert()
-            }
+            // The connection alert, the screen's standard alert.
+            PlatformAlert { presenter: root.model.alerts }
         }
     }
 }

@@ -70,15 +70,22 @@ TEST_F(ListDevicesScreenModelTest, AConnectionFailureIsShownUntilDismissed)
     deviceEvent(kDiscovered, 0x21, "Trainer", kTrainerCode);
     deviceEvent(kConnectionFailed, 0x21, "Trainer", kTrainerCode);
     run();
-    ASSERT_TRUE(model.alertShown());
-    EXPECT_EQ(model.alertTitle(), "DEVICE.LIST.FAILED.CONNECTION.TITLE");
-    EXPECT_EQ(model.alertArguments(), QStringList{"Trainer"});
+    // On the screen's standard alert: the device named in its message, one destructive "Ok".
+    auto* alerts = model.alerts();
+    ASSERT_TRUE(alerts->presented());
+    EXPECT_EQ(alerts->titleKey(), "DEVICE.LIST.FAILED.CONNECTION.TITLE");
+    EXPECT_EQ(alerts->messageKey(), "DEVICE.LIST.FAILED.CONNECTION.MSG");
+    EXPECT_EQ(alerts->messageArguments(), QStringList{"Trainer"});
+    ASSERT_EQ(alerts->buttons().size(), 1);
+    EXPECT_EQ(alerts->buttons()[0].label, "Ok");
+    EXPECT_EQ(alerts->buttons()[0].role, VexloComponents::AlertButtonRole::Destructive);
     ASSERT_EQ(model.otherDevices()->count(), 1);
     EXPECT_TRUE(
         model.otherDevices()->data(model.otherDevices()->index(0), DeviceListModel::FailedConnectionRole).toBool());
-    model.dismissAlert();
+    alerts->press(alerts->alertId(), 0);
     run();
-    EXPECT_FALSE(model.alertShown());
+    EXPECT_FALSE(alerts->presented());
+    EXPECT_FALSE(viewModel->deviceManagerError.get().has_value()) << "its button clears the error";
 
     // The failed row is tried again.
     binding->clearMessages();

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import VexloDezedozUI
 import VexloHistory
+import VexloComponents
 
 // The activity header: the class title (two lines at most), then 32 below it when the ride
 // started and, when it has one, how long it lasted.
@@ -23,7 +24,7 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 0
-        VerticalFieldValueLabel13 {
+        MetricValueLabel {
             objectName: "detailActivityStart"
             Layout.minimumWidth: 120
             Layout.preferredWidth: 240
@@ -31,13 +32,12 @@ ColumnLayout {
             value: root.model.startText
             field: "activity_startDate_label"
             iconName: "icon-calendar"
-            fieldColor: Qt.rgba(1, 1, 1, 0.6)
             spaceBetweenLineAndContent: 8
             Accessible.role: Accessible.StaticText
             Accessible.name: Localization.localizedWith("history_tile_accessible",
                 [Localization.localized(field, Localization.revision), value], Localization.revision)
         }
-        VerticalFieldValueLabel13 {
+        MetricValueLabel {
             objectName: "detailActivityDuration"
             visible: root.model.showsDuration
             Layout.minimumWidth: 64
@@ -46,7 +46,6 @@ ColumnLayout {
             value: root.model.durationText
             field: "activity_time_label"
             iconName: "icon-alarm"
-            fieldColor: Qt.rgba(1, 1, 1, 0.6)
             spaceBetweenLineAndContent: 8
             Accessible.role: Accessible.StaticText
             Accessible.name: Localization.localizedWith("history_tile_accessible",

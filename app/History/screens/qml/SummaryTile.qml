@@ -1,42 +1,44 @@
 import QtQuick
 import VexloDezedozUI
+import VexloComponents
 
-// One tile of a finished ride's figures: the value above its caption beside the accent line. A
-// tile with an icon shows it before the caption; the intensity factor and the training stress
-// score show their caption alone. Its accessible name reads the caption and the value.
-VerticalFieldValue {
+// One tile of a finished ride's figures, the shared labelled figure: a tile with an icon is the
+// metric label (the icon before the caption, its caption colour, height and spacing from the
+// row), the intensity factor and the training stress score the metric field (caption alone, its
+// look fixed). Its accessible name reads the caption and the value.
+Loader {
     id: root
 
+    property string value: ""
     property string iconName: ""
     property string captionKey: ""
     property real captionOpacity: 0.6
+    property real spaceBetweenLineAndContent: 16
+    property real heightComponent: 56
     readonly property string caption: Localization.localized(captionKey, Localization.revision)
 
     Accessible.role: Accessible.StaticText
     Accessible.name: Localization.localizedWith("history_tile_accessible", [caption, value],
                                                 Localization.revision)
 
-    Loader {
-        sourceComponent: root.iconName.length > 0 ? withIcon : captionOnly
-    }
+    sourceComponent: iconName.length > 0 ? withIcon : captionOnly
+
     Component {
         id: withIcon
-        Label13 {
-            localizedString: root.captionKey
-            imageName: root.iconName
-            colorText: Qt.rgba(1, 1, 1, root.captionOpacity)
-            colorIcon: Qt.rgba(1, 1, 1, root.captionOpacity)
-            iconSize: 16
-            space: 8
-            font: Fonts.bodyM
+        MetricValueLabel {
+            value: root.value
+            iconName: root.iconName
+            field: root.captionKey
+            fieldColor: Qt.rgba(1, 1, 1, root.captionOpacity)
+            heightComponent: root.heightComponent
+            spaceBetweenLineAndContent: root.spaceBetweenLineAndContent
         }
     }
     Component {
         id: captionOnly
-        Text {
-            text: root.caption
-            font: Fonts.bodyM
-            color: Qt.rgba(1, 1, 1, root.captionOpacity)
+        MetricValueField {
+            value: root.value
+            captionKey: root.captionKey
         }
     }
 }

@@ -79,15 +79,16 @@ protected:
         EXPECT_TRUE(fixture.context->mainObjectContext()->save().has_value());
         app = fixture.context->createAppContainerIfNeeded(rider);
         handBack = std::make_shared<ClearingHandBack>(*fixture.context);
-        InGameHost host{QUrl(QStringLiteral("qrc:/LoadPlayer.qml")),
-                        [this](VexloContainers::AppContainer& container,
-                               const VexloCatalogue::MediaItemAndAnalytics& item) -> std::unique_ptr<QObject> {
-                            ++built;
-                            auto made = VexloContainers::InGameScreenContainer::getLoadPlayer(
-                                container, item, inGamePlatform(), handBack);
-                            workout = VexloContainers::InGameContainerFactory::inGameContainer(container);
-                            return made;
-                        }};
+        InGameHost host{
+            QUrl(QStringLiteral("qrc:/LoadPlayer.qml")),
+            [this](VexloContainers::AppContainer& container, const VexloCatalogue::MediaItemAndAnalytics& item,
+                   FullScreenPresenter&) -> std::unique_ptr<QObject> {
+                ++built;
+                auto made =
+                    VexloContainers::InGameScreenContainer::getLoadPlayer(container, item, inGamePlatform(), handBack);
+                workout = VexloContainers::InGameContainerFactory::inGameContainer(container);
+                return made;
+            }};
         shell = std::make_unique<NormalAppScreenModel>(app, deeplinker, fixture.scheduler, std::vector<MainBarRow>{},
                                                        std::move(host));
         fixture.run();
@@ -197,7 +198,14 @@ TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsThe
     ASSERT_TRUE(loadPlayer()->errorNotLoad());
     EXPECT_EQ(loadPlayer()->screen(), nullptr);
 
-    loadPlayer()->closeAction();
+    // The standard alert: its one button, "Close", ends the workout.
+    auto* alerts = loadPlayer()->alerts();
+    ASSERT_TRUE(alerts->presented());
+    EXPECT_EQ(alerts->titleKey(), "DETAIL.CLASS.ERROR.NOLOADVIDEO.TITLE");
+    EXPECT_EQ(alerts->messageKey(), "DETAIL.CLASS.ERROR.NOLOADVIDEO.MSG");
+    ASSERT_EQ(alerts->buttons().size(), 1);
+    EXPECT_EQ(alerts->buttons()[0].label, "Close");
+    alerts->press(alerts->alertId(), 0);
     EXPECT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(app->inGameContainer(), nullptr);
     EXPECT_TRUE(workout->isStopped());
@@ -240,6 +248,7 @@ TEST(LoadPlayerModelTest, ThePictureShowsWhileLoadingAndAWorkoutWithoutVideoRais
     model.loadingAppeared();
     EXPECT_EQ(fetches, 1);
     EXPECT_TRUE(model.errorNotLoad()) << "no video to wait for: the alert ends the workout";
+    EXPECT_TRUE(model.alerts()->presented());
     EXPECT_TRUE(model.picture().isEmpty()) << "no picture: its place stays empty";
 
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
@@ -252,6 +261,14 @@ TEST(LoadPlayerModelTest, ThePictureShowsWhileLoadingAndAWorkoutWithoutVideoRais
     model.loadingDisappeared();
     photo->image = std::string("\xff\xd8\xff\xe0 later", 10);
     EXPECT_EQ(model.picture(), shown);
+    // Dismissed without its button (Escape): the flag goes back and nothing is handed back.
+    model.alerts()->dismiss(model.alerts()->alertId());
+    EXPECT_FALSE(model.errorNotLoad());
+    EXPECT_FALSE(model.alerts()->presented());
+    model.setErrorNotLoad(true);
+    EXPECT_TRUE(model.alerts()->presented()) << "raised again";
+    model.setErrorNotLoad(false);
+    EXPECT_FALSE(model.alerts()->presented()) << "taken back with the flag";
     model.closeAction(); // without a hand-back: nothing to hand to
 }
 

@@ -287,7 +287,7 @@ int main(int argc, char* argv[])
                         model->session()->requestClose();
                         later(1000, [&] {
                             shoot("end-question");
-                            model->session()->chooseAlertButton(1);
+                            model->session()->closeAlert()->tap(1);
                             later(2500, [&] { shoot("resumed"); });
                         });
                     });
@@ -316,7 +316,7 @@ int main(int argc, char* argv[])
                 model->stage() == InGameScreenModel::Stage::Ride && once("rider-ends")) {
                 std::puts("the video has not ended: the rider ends the ride");
                 model->session()->requestClose();
-                QTimer::singleShot(500, &app, [&] { model->session()->chooseAlertButton(0); });
+                QTimer::singleShot(500, &app, [&] { model->session()->closeAlert()->tap(0); });
             }
         });
     };

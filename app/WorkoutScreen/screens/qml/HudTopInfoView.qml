@@ -92,13 +92,49 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: -root.metrics.flourishOffsetX
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.verticalCenterOffset: root.hud.showPoints ? 16 : 48
+                // Waits below its place, enters from the bottom while fading in, leaves towards
+                // the top while fading out.
+                anchors.verticalCenterOffset: 48
                 text: Localization.localizedWith("workout_hud_points_flourish", [50], Localization.revision)
                 font: root.tileFont
                 color: Theme.primaryVexlo
-                opacity: root.hud.showPoints ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
-                Behavior on anchors.verticalCenterOffset { SpringAnimation { spring: 3; damping: 0.8 } }
+                opacity: 0
+                states: State {
+                    name: "shown"
+                    when: root.hud.showPoints
+                    PropertyChanges {
+                        target: flourish
+                        opacity: 1
+                        anchors.verticalCenterOffset: 16
+                    }
+                }
+                transitions: [
+                    Transition {
+                        to: "shown"
+                        NumberAnimation {
+                            targets: flourish
+                            properties: "opacity,anchors.verticalCenterOffset"
+                            duration: 350
+                            easing.type: Easing.InOutQuad
+                        }
+                    },
+                    Transition {
+                        from: "shown"
+                        SequentialAnimation {
+                            ParallelAnimation {
+                                NumberAnimation { target: flourish; property: "opacity"; duration: 350; easing.type: Easing.InOutQuad }
+                                NumberAnimation {
+                                    target: flourish
+                                    property: "anchors.verticalCenterOffset"
+                                    to: -16
+                                    duration: 350
+                                    easing.type: Easing.InOutQuad
+                                }
+                            }
+                            PropertyAction { target: flourish; property: "anchors.verticalCenterOffset" }
+                        }
+                    }
+                ]
             }
         }
     }

@@ -170,6 +170,20 @@ Item {
                 }
             }
 
+            // The developer overlay over the head-up display (beside the menu while it is open),
+            // shown and hidden with the developer's key.
+            Loader {
+                x: mainHud.x
+                width: mainHud.width
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.model.showsDebugHud
+                sourceComponent: DebugHud { model: root.model.debugHud }
+            }
+            Shortcut {
+                sequence: "F12"
+                onActivated: root.model.toggleDebugHud()
+            }
+
             LoadingPanel {
                 objectName: "synchronisingNotice"
                 visible: root.model.seeking
@@ -179,84 +193,17 @@ Item {
     }
 
     // The end-of-ride question.
-    Rectangle {
+    CustomAlertLayer {
         objectName: "closeAlert"
-        anchors.fill: parent
-        visible: root.model.session.showAlertClose
-        color: Qt.rgba(0, 0, 0, 0.5)
-
-        Rectangle {
-            anchors.centerIn: parent
-            width: 480
-            height: alertColumn.implicitHeight + 64
-            radius: 8
-            color: Theme.secondaryVexlo
-            border.color: Theme.opacity(Theme.white, 0.25)
-
-            Column {
-                id: alertColumn
-                anchors.centerIn: parent
-                width: parent.width - 64
-                spacing: 16
-                Text {
-                    width: parent.width
-                    text: Localization.localized(root.model.session.alertTitleKey, Localization.revision)
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font: Fonts.headingXS
-                    color: "white"
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-                Text {
-                    width: parent.width
-                    text: Localization.localized(root.model.session.alertMessageKey, Localization.revision)
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font: Fonts.bodyM
-                    color: Theme.opacity(Theme.white, 0.6)
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-                VexloButton {
-                    objectName: "closeAlertFirstButton"
-                    width: parent.width
-                    key: root.model.session.alertFirstButtonKey
-                    Accessible.name: text
-                    onClicked: root.model.session.chooseAlertButton(0)
-                }
-                VexloButton {
-                    objectName: "closeAlertSecondButton"
-                    width: parent.width
-                    look: ButtonLooks.outlineWhite
-                    key: root.model.session.alertSecondButtonKey
-                    Accessible.name: text
-                    onClicked: root.model.session.chooseAlertButton(1)
-                }
-            }
-        }
+        alert: root.model.session.closeAlert
+        shown: root.model.session.showAlertClose
     }
 
     // A failed final save: the rider is told before the workout closes.
-    Rectangle {
+    CustomAlertLayer {
         objectName: "saveFailureAlert"
-        anchors.fill: parent
-        visible: root.model.showSaveFailure
-        color: Qt.rgba(0, 0, 0, 0.5)
-
-        Rectangle {
-            anchors.centerIn: parent
-            width: saveFailureView.implicitWidth
-            height: saveFailureView.implicitHeight
-            radius: 8
-            color: Theme.secondaryVexlo
-            border.color: Theme.opacity(Theme.white, 0.25)
-            CustomAlertView {
-                id: saveFailureView
-                anchors.fill: parent
-                model: root.model.saveFailureAlert
-            }
-        }
+        alert: root.model.saveFailureAlert
+        shown: root.model.showSaveFailure
     }
 
     Component.onCompleted: {

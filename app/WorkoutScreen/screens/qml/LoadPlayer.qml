@@ -1,10 +1,11 @@
 import QtQuick
 import VexloDezedozUI
+import VexloComponents
 import VexloWorkoutScreen
 
 // The screen a workout opens with: the branded loading layer while the class video loads, then
-// the workout screen in the same frame for the rest of the ride; the load-failure alert over the
-// loading layer ends the workout.
+// the workout screen in the same frame for the rest of the ride; the load-failure alert (the
+// screen's standard alert) over the loading layer ends the workout.
 Item {
     id: root
 
@@ -175,41 +176,9 @@ Item {
                     }
                 }
             }
-
-            // The video did not load: the only way on is to end the workout.
-            Item {
-                anchors.fill: parent
-                visible: root.model.errorNotLoad
-                objectName: "loadFailureAlert"
-
-                Rectangle { anchors.fill: parent; color: "black"; opacity: 0.6 }
-                MouseArea { anchors.fill: parent }
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 480
-                    height: alertColumn.implicitHeight + 64
-                    radius: 16
-                    color: Theme.secondary80
-                    Column {
-                        id: alertColumn
-                        anchors.centerIn: parent
-                        width: parent.width - 64
-                        spacing: 16
-                        HeadingS { width: parent.width; key: "DETAIL.CLASS.ERROR.NOLOADVIDEO.TITLE"; color: Theme.white; wrapMode: Text.WordWrap }
-                        BodyM { width: parent.width; key: "DETAIL.CLASS.ERROR.NOLOADVIDEO.MSG"; color: Theme.white; wrapMode: Text.WordWrap }
-                        VexloButton {
-                            objectName: "loadFailureClose"
-                            width: parent.width
-                            key: "Close"
-                            Accessible.name: Localization.localized("Close", Localization.revision)
-                            onClicked: {
-                                root.model.errorNotLoad = false
-                                root.model.closeAction()
-                            }
-                        }
-                    }
-                }
-            }
         }
     }
+
+    // The screen's standard alert: the video that did not load.
+    PlatformAlert { presenter: root.model.alerts }
 }

@@ -10,6 +10,7 @@
 #include "InGameScreenModel.h"
 #include "SimulatedRide.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
+#include "WorkoutScreen/DebugHud.h"
 
 namespace VexloWorkoutScreen {
 namespace {
@@ -141,14 +142,15 @@ TEST_F(InGameScreenModelTest, TheEndQuestionDependsOnTheTimeRiddenAndItsAnswersA
         std::chrono::seconds ridden;
         int button;
         QString message;
+        QString firstButton;
         bool closes;
         bool playingAfter;
     };
     const std::vector<Case> cases{
-        {299s, 1, "player_close_5_min_text", false, true}, // continue
-        {300s, 1, "PLAYER.ALERT.ENDSESSION.MSG", false, true},
-        {299s, 0, "player_close_5_min_text", true, false},     // close without saving
-        {300s, 0, "PLAYER.ALERT.ENDSESSION.MSG", true, false}, // close and save
+        {299s, 1, "player_close_5_min_text", "player_close_without_saving", false, true}, // continue
+        {300s, 1, "PLAYER.ALERT.ENDSESSION.MSG", "PLAYER.BTN.CLOSE.TEXT", false, true},
+        {299s, 0, "player_close_5_min_text", "player_close_without_saving", true, false}, // close without saving
+        {300s, 0, "PLAYER.ALERT.ENDSESSION.MSG", "PLAYER.BTN.CLOSE.TEXT", true, false},   // close and save
     };
     for (const auto& c : cases) {
         handBack = std::make_shared<RecordingHandBack>();
@@ -162,10 +164,17 @@ TEST_F(InGameScreenModelTest, TheEndQuestionDependsOnTheTimeRiddenAndItsAnswersA
         main.runUntilIdle();
         EXPECT_TRUE(session->showAlertClose());
         EXPECT_FALSE(session->isPlaying()) << "the question pauses the ride";
-        EXPECT_EQ(session->alertMessageKey(), c.message) << c.ridden.count();
-        EXPECT_EQ(session->alertTitleKey(), "PLAYER.ALERT.ENDSESSION.TITLE");
-        session->chooseAlertButton(c.button);
-        EXPECT_FALSE(session->showAlertClose()) << "the question closes at once";
+        auto* question = session->closeAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->descriptionText(), c.message) << c.ridden.count();
+        EXPECT_EQ(question->title(), "PLAYER.ALERT.ENDSESSION.TITLE");
+        ASSERT_EQ(question->buttons().size(), 2);
+        EXPECT_EQ(question->buttons()[0].title, c.firstButton);
+        EXPECT_EQ(question->buttons()[1].title, "player_continue_inGame");
+        EXPECT_TRUE(question->showAlertClose());
+        question->tap(c.button);
+        main.runUntilIdle();
+        EXPECT_FALSE(session->showAlertClose()) << "the question closes before its answer runs";
         main.advance(3s);
         EXPECT_FALSE(model->isPresentedSubHud()) << "every answer closes the menu";
         EXPECT_EQ(session->isPlaying(), c.playingAfter);
@@ -233,16 +242,78 @@ TEST_F(InGameScreenModelTest, PlayPauseAndTheMenuToggle)
     EXPECT_FALSE(model->isPresentedSubHud());
 }
 
+TEST_F(InGameScreenModelTest, TheMenusDeviceListIsAskedForWhileTheRideGoesOn)
+{
+    make();
+    startRiding();
+    model->toggleSubHud();
+    model->requestListDevices();
+    EXPECT_EQ(model->shownScreen(), "listDevices");
+    main.advance(2s);
+    EXPECT_TRUE(session->isPlaying()) << "the device list does not pause the ride";
+    EXPECT_TRUE(model->isPresentedSubHud()) << "nor close the menu";
+    model->sheetClosed();
+    EXPECT_EQ(model->shownScreen(), "") << "the sheet went: the request clears";
+    EXPECT_TRUE(model->isPresentedSubHud());
+    model->requestListDevices();
+    EXPECT_EQ(model->shownScreen(), "listDevices") << "asked for again";
+}
+
 TEST_F(InGameScreenModelTest, LeavingTheScreenClearsTimedEventsUnlessASheetCoversIt)
 {
     make();
     startRiding();
-    model->setSheetPresented(true);
+    model->requestListDevices();
     model->screenDisappeared();
     EXPECT_EQ(handBack->timedEventClears, 0);
-    model->setSheetPresented(false);
+    model->sheetClosed();
     model->screenDisappeared();
     EXPECT_EQ(handBack->timedEventClears, 1);
+}
+
+TEST_F(InGameScreenModelTest, TheDebugOverlayShowsTheTrainersTargetAndResendsTheGearWhileShown)
+{
+    make();
+    startRiding();
+    auto* debug = model->debugHud();
+    EXPECT_FALSE(model->showsDebugHud());
+    model->toggleDebugHud();
+    EXPECT_TRUE(model->showsDebugHud());
+    EXPECT_EQ(debug->maxWattsIndex(), 200) << "a ride starts at 1200 W";
+    EXPECT_EQ(debug->maxWattsOptions().front(), "1000");
+    EXPECT_EQ(debug->maxWattsOptions().back(), "4000");
+
+    // MANUAL: the gear goes to the trainer as an ERG target, which the overlay shows.
+    const auto& controller = ride->deviceController();
+    controller->setAUTOActivated(false);
+    main.runUntilIdle();
+    ASSERT_TRUE(debug->showsErgValue()) << "the simulated trainer takes a target power";
+    const float target = controller->ergManualGear.get();
+    ASSERT_GT(target, 0.0f);
+    EXPECT_EQ(debug->ergValueText(), QString::fromStdString(DebugHud::ergValueText(target)));
+    EXPECT_FALSE(debug->deviceWattsText().isEmpty());
+
+    // The trainer's target is cleared by hand; a gear sent again puts it back.
+    const auto clearTarget = [&] { controller->ergManualGear = 0.0f; };
+    const auto sentAgain = [&] {
+        main.runUntilIdle();
+        return controller->ergManualGear.get() == target;
+    };
+    clearTarget();
+    debug->appear();
+    EXPECT_TRUE(sentAgain()) << "showing the overlay sends the current gear once";
+    clearTarget();
+    debug->setMaxWattsIndex(1500);
+    EXPECT_TRUE(sentAgain()) << "a pick sends it again";
+    EXPECT_EQ(ride->viewModel()->maxWatts.get(), 2500);
+    EXPECT_EQ(debug->maxWattsIndex(), 1500);
+    debug->setMaxWattsIndex(3001);
+    main.runUntilIdle();
+    EXPECT_EQ(ride->viewModel()->maxWatts.get(), 2500) << "beyond the picker: nothing changes";
+    debug->disappear();
+    clearTarget();
+    debug->setMaxWattsIndex(0);
+    EXPECT_FALSE(sentAgain()) << "hidden, the overlay sends nothing";
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "UseCases/SampleType.h"
+
+namespace VexloUseCases {
+namespace {
+
+TEST(SampleTypeTest, ASamplesTimeKeepsItsFractionOfASecondThroughTheSinglePrecisionStep)
+{
+    struct Case {
+        std::int64_t milliseconds;
+        double seconds;
+    };
+    const Case cases[] = {
+        {1500, 1.5},  // not cut to whole seconds
+        {999, 0.999}, // nor to 0
+        {1000, 1.0},
+        {0, 0.0},
+        {16'777'216, 16'777.216}, // the last time a float holds exactly
+        {16'777'217, 16'777.216}, // beyond it the single-precision step rounds
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(SampleType::timeSeconds(c.milliseconds), c.seconds) << c.milliseconds;
+    }
+    EXPECT_DOUBLE_EQ(SampleType::timeMeasurement(1500).value, 1500.0) << "the measurement itself is in milliseconds";
+}
+
+} // namespace
+} // namespace VexloUseCases
