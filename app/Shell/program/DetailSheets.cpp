@@ -5,7 +5,7 @@
 namespace VexloShell {
 namespace {
 
-/// The destination of a detail's `shownScreen`; none for an empty one.
+/// The destination of a screen's `shownScreen`; none for an empty one.
 std::optional<VexloScreens> destinationOf(const QString& shownScreen)
 {
     if (shownScreen == QStringLiteral("listDevices")) {
@@ -19,25 +19,17 @@ std::optional<VexloScreens> destinationOf(const QString& shownScreen)
 
 } // namespace
 
-DetailSheets::DetailSheets(VexloCatalogue::DetailScreenModel& detail, FullScreenPresenter& presenter)
-    : QObject(&detail), m_detail(&detail), m_presenter(&presenter)
-{
-    connect(&detail, &VexloCatalogue::DetailScreenModel::shownScreenChanged, this, &DetailSheets::followRequest);
-    connect(&presenter, &FullScreenPresenter::itemChanged, this, &DetailSheets::followSheet);
-    followRequest();
-}
-
 void DetailSheets::followRequest()
 {
-    if (!m_detail || !m_presenter) {
+    if (!m_presenter) {
         return;
     }
-    auto wanted = destinationOf(m_detail->shownScreen());
+    auto wanted = destinationOf(m_shownScreen());
     if (wanted == m_presented) {
         return;
     }
     if (!wanted) {
-        // Taken back: the sheet goes without telling the detail what it already knows.
+        // Taken back: the sheet goes without telling the screen what it already knows.
         m_presented.reset();
         m_presenter->dismiss();
         return;
@@ -55,9 +47,7 @@ void DetailSheets::followSheet()
         return;
     }
     m_presented.reset();
-    if (m_detail) {
-        m_detail->sheetClosed();
-    }
+    m_sheetClosed();
 }
 
 } // namespace VexloShell

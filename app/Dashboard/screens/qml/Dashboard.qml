@@ -17,8 +17,25 @@ Rectangle {
 
     objectName: "dashboard"
     color: Theme.secondaryVexlo
+    // The column scrolls with the keyboard too: the arrows and the page keys.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: root.model.greeting
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Down || event.key === Qt.Key_PageDown) {
+            verticalBar.increase()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_PageUp) {
+            verticalBar.decrease()
+            event.accepted = true
+        }
+    }
 
-    Component.onCompleted: root.model.appear()
+    Component.onCompleted: {
+        // The history's cells draw the history's icons.
+        ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
+        root.model.appear()
+    }
     Component.onDestruction: root.model.disappear()
 
     C.ScrollView {
@@ -26,6 +43,7 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: 16
         contentWidth: availableWidth
+        C.ScrollBar.vertical: C.ScrollBar { id: verticalBar; stepSize: 0.1 }
 
         ColumnLayout {
             width: scroll.availableWidth

@@ -16,8 +16,8 @@ Item {
 
     // The rows' icons live with the devices' and the catalogue's screens.
     Component.onCompleted: {
-        ImageAssets.addAssetDirectory("qrc:/VexloDevices/icons")
-        ImageAssets.addAssetDirectory("qrc:/VexloCatalogue/icons")
+        ImageAssets.addAssetDirectory(":/VexloDevices/icons")
+        ImageAssets.addAssetDirectory(":/VexloCatalogue/icons")
     }
 
     RowLayout {
