@@ -14,12 +14,6 @@ Item {
 
     objectName: "configurationView"
 
-    // The rows' icons live with the devices' and the catalogue's screens.
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory(":/VexloDevices/icons")
-        ImageAssets.addAssetDirectory(":/VexloCatalogue/icons")
-    }
-
     RowLayout {
         anchors.fill: parent
         spacing: 0
