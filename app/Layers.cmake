@@ -5,6 +5,7 @@ vexlo_app_layer(Domain)
 vexlo_app_layer(Analytics)
 vexlo_app_layer(UseCases)
 vexlo_app_layer(Components)
-vexlo_app_layer(Workout WorkoutScreen:Workout Devices Catalogue History Profile Questionnaire:Profile)
+vexlo_app_layer(Workout WorkoutScreen:Workout Devices Catalogue History Profile Questionnaire:Profile Settings
+  Dashboard)
 vexlo_app_layer(Containers)
 vexlo_app_layer(Shell)

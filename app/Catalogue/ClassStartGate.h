@@ -1,37 +1,11 @@
 #pragma once
 
-#include <optional>
-
-#include "Reactive/AnyPublisher.h"
-#include "Reactive/Never.h"
+#include "Components/ClassStartGate.h"
 
 namespace VexloCatalogue {
 
-/// The gate before a workout as the class detail sees it: the workout core decides whether the
-/// rider's profile and devices allow the start and answers through three streams. The program
-/// adapts its start gate to this; the class detail never builds a ride.
-/// Thread contract: main thread; the streams deliver there, the current value first.
-class ClassStartGate {
-public:
-    /// A screen to show instead of the workout.
-    enum class Screen { parq, listDevices };
-
-    virtual ~ClassStartGate() = default;
-
-    /// Checks the profile, then the devices; answers through the streams below.
-    virtual void play() = 0;
-    /// True once the workout may open.
-    [[nodiscard]] virtual Reactive::AnyPublisher<bool, Reactive::Never> startInGame() = 0;
-    /// True while the rider is asked whether to start without a connected device.
-    [[nodiscard]] virtual Reactive::AnyPublisher<bool, Reactive::Never> askingDeviceNotConnected() = 0;
-    /// The question's answers: start anyway, or go to the devices. Both close the question.
-    virtual void startWithoutDevice() = 0;
-    virtual void goToDevices() = 0;
-    /// Closes the question without an answer (the class does not start).
-    virtual void dismissQuestion() = 0;
-    /// The screen to show instead of the workout, and its clearing when that screen closes.
-    [[nodiscard]] virtual Reactive::AnyPublisher<std::optional<Screen>, Reactive::Never> showScreen() = 0;
-    virtual void setShowScreen(std::optional<Screen> screen) = 0;
-};
+/// The start gate is shared with the other screens that start a class; it lives with the UI
+/// components.
+using ClassStartGate = VexloComponents::ClassStartGate;
 
 } // namespace VexloCatalogue

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <memory>
-
-#include "Analytics/AnalyticsValue.h"
-
-namespace VexloContainer {
-class MediaItem;
-}
+#include "Components/MediaItemAndAnalytics.h"
 
 namespace VexloCatalogue {
 
-/// A class picked somewhere, with the analytics context of where it was picked; what a list
-/// hands to the coordinator to present the class detail. Thread contract: a value; main thread.
-struct MediaItemAndAnalytics {
-    std::shared_ptr<VexloContainer::MediaItem> selected;
-    VexloAnalytics::AnalyticsProperties analytics;
-};
+/// A picked class is handed on by every screen that lists classes; it lives with the UI
+/// components.
+using MediaItemAndAnalytics = VexloComponents::MediaItemAndAnalytics;
 
 } // namespace VexloCatalogue

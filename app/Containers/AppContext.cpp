@@ -6,15 +6,18 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Containers/AppContainer.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Dispatch/DispatchQueue.h"
 #include "Domain/InstructorService.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Settings/MarkdownDownlaoder.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/DoLogoutUserCase.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/User.h"
+#include "VexloHttpFetcher/Client.h"
 #include "VexloKeychain/KeychainConstants.h"
 #include "VexloKeychain/KeychainController.h"
 #include "VexloKeychain/KeychainStorage.h"
@@ -33,6 +36,10 @@ AppContext::AppContext(Dependencies dependencies)
     // manager's start-up (last) uses them all.
     // 1. The HTTP client.
     m_client = std::move(dependencies.client);
+    // The legal texts' downloader, kept for the context's life; nothing starts it.
+    m_markdownDownlaoder = std::make_shared<VexloSettings::MarkdownDownlaoder>(
+        m_client ? m_client->fetcher() : nullptr, std::move(dependencies.publicStorageBaseURL),
+        Dispatch::DispatchQueue::main());
     // 2. The local store, not loaded yet (the start-up loads it).
     m_managerContainer = std::make_unique<VexloContainer::ManagerContainer>(dependencies.nameStack);
     // 3, 4. The keychain's queries and manager.

@@ -47,6 +47,9 @@ class InstructorService;
 namespace VexloHttpFetcher {
 class Client;
 }
+namespace VexloSettings {
+class MarkdownDownlaoder;
+}
 namespace VexloKeychain {
 class KeychainController;
 class KeychainStorage;
@@ -77,6 +80,9 @@ public:
         std::shared_ptr<VexloKeychain::KeychainStorage> keychainStorage;
         /// The keychain's access group, if the deployment sets one.
         std::optional<std::string> keychainAccessGroup;
+        /// The public storage's address, under which the legal texts' index lies; none: its
+        /// download fails.
+        std::optional<Foundation::Url> publicStorageBaseURL;
         /// The sign-in screens' welcome video; none: an empty one.
         std::optional<Foundation::Url> introVideoURL;
         /// The host under which the rider's password is kept (the identity server's).
@@ -121,6 +127,11 @@ public:
     Reactive::Published<std::optional<VexloComponents::ActivityAndAnalytics>> showSummary{objectWillChange,
                                                                                           std::nullopt};
 
+    /// The legal texts' downloader, made with the context; nothing in the program starts it.
+    [[nodiscard]] const std::shared_ptr<VexloSettings::MarkdownDownlaoder>& markdownDownlaoder() const
+    {
+        return m_markdownDownlaoder;
+    }
     [[nodiscard]] VexloUseCases::ManagerStates& managerStates() const { return *m_managerStates; }
     [[nodiscard]] VexloUseCases::ManagerStates& getManagerStates() const { return *m_managerStates; }
     [[nodiscard]] const std::shared_ptr<VexloUseCases::ManagerStates>& sharedManagerStates() const
@@ -184,6 +195,7 @@ private:
     VexloDomain::LogManager m_logManager;
     std::shared_ptr<VexloGameController> m_gameController;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
+    std::shared_ptr<VexloSettings::MarkdownDownlaoder> m_markdownDownlaoder;
     std::unique_ptr<VexloContainer::ManagerContainer> m_managerContainer;
     std::shared_ptr<const VexloApiUser::UserClient> m_userClient;
     std::unique_ptr<VexloKeychain::SecureManager> m_secureManager;

@@ -12,8 +12,9 @@ struct VersionCheckError {
     std::string description;
 };
 
-/// Asks whether the installed version must be updated (the settings feature supplies the real
-/// one). Thread contract: the main thread; the answer may come on any thread.
+/// Asks whether the installed version must be updated (`VersionCheck`, over the settings'
+/// service, in the program; a scripted one in tests).
+/// Thread contract: the main thread; the answer may come on any thread.
 class ControlOfVersionService {
 public:
     virtual ~ControlOfVersionService() = default;

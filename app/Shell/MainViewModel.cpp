@@ -24,6 +24,10 @@ MainViewModel::~MainViewModel() = default;
 
 void MainViewModel::getVersion()
 {
+    if (m_versionAsked) {
+        return;
+    }
+    m_versionAsked = true;
     m_appContext.appManager().getVersion();
 }
 

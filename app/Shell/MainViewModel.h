@@ -43,7 +43,8 @@ public:
     /// The key of the no-connection message; empty while the network is usable.
     Reactive::Published<std::string> networkMessage{objectWillChange};
 
-    /// The window came on screen: the version check starts.
+    /// The window came on screen: the version check starts, once per start of the program (the
+    /// window's root coming on screen again asks nothing more).
     void getVersion();
 
 private:
@@ -51,6 +52,7 @@ private:
 
     VexloContainers::AppContext& m_appContext;
     std::shared_ptr<VexloDomain::Monitor> m_monitor;
+    bool m_versionAsked = false;
     Reactive::CancellableSet m_subscriptions;
 };
 

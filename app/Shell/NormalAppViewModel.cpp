@@ -112,6 +112,7 @@ void NormalAppViewModel::subscribeItemSelectedToplay()
             showWorkout(*item);
         } else {
             leaveWorkout();
+            resetToDashboard(std::nullopt);
         }
     }));
 }
@@ -162,11 +163,37 @@ NormalAppViewModel::Tabs NormalAppViewModel::firstRowTab() const
     return m_rows.front();
 }
 
+Reactive::Published<bool>* NormalAppViewModel::flag(Tabs tab)
+{
+    switch (tab) {
+    case Tabs::dashboard:
+        return &dasboardIsActive;
+    case Tabs::listofclass:
+        return &listOfClassIsActive;
+    case Tabs::history:
+        return &historyIsActived;
+    case Tabs::devices:
+        return &deviceIsActived;
+    case Tabs::profile:
+        return &profileIsActived;
+    case Tabs::configuration:
+        break;
+    }
+    return nullptr;
+}
+
 void NormalAppViewModel::select(Tabs tab)
 {
-    if (currentTab.get() != tab) {
-        currentTab = tab;
+    if (currentTab.get() == tab) {
+        return;
     }
+    if (auto* leaving = flag(currentTab.get()); leaving && leaving->get()) {
+        *leaving = false;
+    }
+    if (auto* opening = flag(tab); opening && !opening->get()) {
+        *opening = true;
+    }
+    currentTab = tab;
 }
 
 void NormalAppViewModel::startApp(const std::shared_ptr<VexloContainers::AppContainer>& container)
@@ -220,7 +247,23 @@ void NormalAppViewModel::resetToDashboard()
 {
     resetTabs();
     dasboardIsActive = true;
-    select(firstRowTab());
+    if (currentTab.get() != firstRowTab()) {
+        currentTab = firstRowTab();
+    }
+}
+
+void NormalAppViewModel::resetToDashboard(const std::optional<VexloCatalogue::MediaItemAndAnalytics>& item)
+{
+    if (item || dasboardIsActive.get()) {
+        return;
+    }
+    dasboardIsActive = true;
+    listOfClassIsActive = false;
+    deviceIsActived = false;
+    historyIsActived = false;
+    profileIsActived = false;
+    thirdPartiesIsActived = false;
+    currentTab = firstRowTab();
 }
 
 void NormalAppViewModel::subscribeDeeplinks()

@@ -131,7 +131,8 @@ public:
     [[nodiscard]] Flags flags() const;
     [[nodiscard]] const std::shared_ptr<VexloContainers::AppContainer>& container() const { return m_container; }
 
-    /// Selects a tab (a row of the sidebar).
+    /// Selects a tab (a row of the sidebar): the row's flag becomes true and the flag of the row
+    /// it leaves false.
     void select(Tabs tab);
     /// Runs the start-up use case of `container`; its end is handled on a later turn.
     void startApp(const std::shared_ptr<VexloContainers::AppContainer>& container);
@@ -144,6 +145,9 @@ public:
     void toggleSidebar();
     /// Back to the first row of the main bar.
     void resetToDashboard();
+    /// The main bar's answer to the class to play: none brings it back to the dashboard (every
+    /// other entry closed) unless the dashboard is open already; a class changes nothing.
+    void resetToDashboard(const std::optional<VexloCatalogue::MediaItemAndAnalytics>& item);
 
     /// Equal when their riders are the same stored record.
     friend bool operator==(const NormalAppViewModel& lhs, const NormalAppViewModel& rhs);
@@ -158,6 +162,8 @@ private:
     void leaveWorkout();
     /// Where a tab lands when it has no row of its own: the first row shown.
     [[nodiscard]] Tabs firstRowTab() const;
+    /// The entry flag of a tab; none for a tab without one (the settings).
+    [[nodiscard]] Reactive::Published<bool>* flag(Tabs tab);
 
     std::shared_ptr<VexloContainers::AppContainer> m_container;
     VexloContainers::Deeplinker& m_deeplinker;

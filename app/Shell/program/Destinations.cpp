@@ -3,10 +3,12 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Containers/AppContainer.h"
+#include "Containers/CatalogueContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/HistoryContainer.h"
 #include "Containers/ProfileContainer.h"
 #include "DetailActivityScreenModel.h"
+#include "DetailScreenModel.h"
 #include "ListDevicesScreenModel.h"
 #include "PARQScreenModel.h"
 
@@ -19,6 +21,16 @@ namespace VexloShell {
 AppCoordinator::Factories destinationFactories()
 {
     return {
+        // A class picked outside the catalogue (the dashboard's suggestions): its detail.
+        {VexloScreens(VexloScreens::Detail{}).id(),
+         {QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/DetailMediaItemView.qml")),
+          [](VexloContainers::AppContainer& container, const VexloScreens& destination) -> std::unique_ptr<QObject> {
+              const auto* detail = std::get_if<VexloScreens::Detail>(&destination.destination());
+              if (!detail || !detail->item.selected) {
+                  return nullptr;
+              }
+              return VexloContainers::CatalogueContainer(container).getDetailScreen(detail->item, nullptr);
+          }}},
         {VexloScreens(VexloScreens::ListDevices{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
           [](VexloContainers::AppContainer& container, const VexloScreens&) {

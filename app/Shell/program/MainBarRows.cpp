@@ -1,30 +1,73 @@
 #include "MainBarRows.h"
 
+#include <QDesktopServices>
 #include <QPointer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "CatalogueScreenModel.h"
+#include "ConfigurationScreenModel.h"
 #include "Containers/CatalogueContainer.h"
+#include "Containers/DashboardContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/HistoryContainer.h"
 #include "Containers/ProfileContainer.h"
+#include "Containers/SettingsContainer.h"
+#include "DashboardScreenModel.h"
 #include "Destinations.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
 #include "HistoryScreenModel.h"
 #include "ListDevicesScreenModel.h"
 #include "ProfileScreenModel.h"
+#include "Settings/SettingsRows.h"
 #include "Shell/AppState.h"
 #include "Shell/VexloScreens.h"
+#include "VexloDezedozUI/LocalizationTables.h"
 
 // The rows' QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
 Q_IMPORT_QML_PLUGIN(VexloProfilePlugin)
+Q_IMPORT_QML_PLUGIN(VexloDashboardPlugin)
+Q_IMPORT_QML_PLUGIN(VexloSettingsPlugin)
 
 namespace VexloShell {
 
 namespace {
+
+/// The dashboard: a picked class or activity opens in the shell's sheet, and so does the device
+/// list (or questionnaire) its start gate asks for.
+std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
+{
+    const QPointer<FullScreenPresenter> sheets(context.sheets);
+    auto screen = VexloContainers::DashboardContainer(context.container)
+                      .getDashboardScreen(
+                          [sheets](const VexloComponents::MediaItemAndAnalytics& pick) {
+                              if (sheets) {
+                                  sheets->present(VexloScreens::Detail{pick});
+                              }
+                          },
+                          [sheets](const VexloComponents::ActivityAndAnalytics& pick) {
+                              if (sheets) {
+                                  sheets->present(VexloScreens::DetailActivity{pick});
+                              }
+                          });
+    if (sheets) {
+        new ScreenSheets<VexloDashboard::DashboardScreenModel>(*screen, *sheets); // a child of the dashboard
+    }
+    return screen;
+}
+
+/// The settings: the web links' addresses are the shell's string-table entries; they open in the
+/// browser.
+std::unique_ptr<QObject> makeSettings(const MainBarRowContext& context)
+{
+    const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloShell/strings/en.json"));
+    return VexloContainers::SettingsContainer(context.container)
+        .getConfigurationScreen([strings](std::string_view key) { return strings.localized(key); },
+                                VexloSettings::SettingsRows::appVersionText(VEXLO_VERSION, VEXLO_BUILD_NUMBER),
+                                [](const QUrl& url) { QDesktopServices::openUrl(url); });
+}
 
 /// The class catalogue; the device list (or questionnaire) a class detail asks for opens in the
 /// shell's sheet.
@@ -69,12 +112,16 @@ std::unique_ptr<QObject> makeProfile(const MainBarRowContext& context)
 
 std::vector<MainBarRow> mainBarRows()
 {
+    // The sidebar's order: dashboard, classes, history, devices, profile, connections, settings.
     return {
+        {QStringLiteral("dashboard"), QUrl(QStringLiteral("qrc:/VexloDashboard/qml/Dashboard.qml")), makeDashboard},
         {QStringLiteral("listofclass"), QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/CatalogueView.qml")),
          makeCatalogue},
         {QStringLiteral("history"), QUrl(QStringLiteral("qrc:/VexloHistory/qml/HistoryView.qml")), makeHistory},
         {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
         {QStringLiteral("profile"), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")), makeProfile},
+        {QStringLiteral("configuration"), QUrl(QStringLiteral("qrc:/VexloSettings/qml/ConfigurationView.qml")),
+         makeSettings},
     };
 }
 

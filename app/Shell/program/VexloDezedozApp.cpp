@@ -1,18 +1,23 @@
 #include "VexloDezedozApp.h"
 
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QHostAddress>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "AppVersionModel.h"
 #include "ComponentsStringTable.h"
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
+#include "Containers/VersionCheck.h"
+#include "DashboardStringTable.h"
 #include "Destinations.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
@@ -25,6 +30,7 @@
 #include "Domain/LogManager.h"
 #include "Domain/Monitor.h"
 #include "Foundation/Url.h"
+#include "Foundation/UserDefaults.h"
 #include "HistoryStringTable.h"
 #include "LinksMenuModel.h"
 #include "LoadAppContentScreenModel.h"
@@ -35,6 +41,8 @@
 #include "ProfileStringTable.h"
 #include "QuestionnaireStringTable.h"
 #include "ServiceProbePath.h"
+#include "Settings/ControlOfVersionService.h"
+#include "SettingsStringTable.h"
 #include "Shell/AppState.h"
 #include "Shell/IncomingLinkRouter.h"
 #include "Shell/LoadAppContentViewModel.h"
@@ -44,6 +52,7 @@
 #include "VexloAuthScreens/AuthStringTable.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include "VexloDezedozUI/LocalizationTables.h"
 #include "VexloDezedozUI/StringTable.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/Reachability.h"
@@ -76,18 +85,6 @@ std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBinding> deviceLibrary()
     return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(VXCommDeviceFramework::VXCommDeviceOptions{});
 }
 
-/// The shell's string table, where the web links' addresses are; empty when it cannot be read.
-VexloDezedozUI::StringTable shellStrings()
-{
-    QFile file(QStringLiteral(":/VexloShell/strings/en.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray json = file.readAll();
-    return VexloDezedozUI::StringTable::fromJson(std::string_view(json.constData(), json.size()))
-        .value_or(VexloDezedozUI::StringTable{});
-}
-
 /// The log file (log.txt in the data folder) with every level and the program's libraries on.
 void startLogFile()
 {
@@ -117,6 +114,45 @@ void addSignInDeploymentValues(VexloContainers::AppContext::Dependencies& depend
     dependencies.webAuthenticationSessions = VexloWebAuthSession::makeWebEngineAuthenticationSessions();
 }
 
+/// A deployment value of the environment in force ("environments.<name>.<key>"), else
+/// production's; none when neither has it.
+std::optional<std::string> environmentValue(VexloDomain::EndPoints environment,
+                                            const VexloDomain::Deployment& deployment, std::string_view key)
+{
+    static constexpr std::array<std::string_view, 4> names{"production", "staging", "lab", "localhost"};
+    for (const auto name : {names.at(static_cast<std::size_t>(environment)), names.front()}) {
+        if (auto value = deployment.text("environments." + std::string(name) + "." + std::string(key))) {
+            return std::move(*value);
+        }
+    }
+    return std::nullopt;
+}
+
+/// What the settings take from the deployment: the version check's base URLs (the integration
+/// one when the user default "enabled_qa_server" is true, read once per start) and the public
+/// storage of the legal texts.
+void addSettingsDeploymentValues(VexloContainers::AppContext::Dependencies& dependencies,
+                                 VexloDomain::EndPoints environment, const VexloDomain::Deployment& deployment,
+                                 const std::shared_ptr<const VexloHttpFetcher::Client>& client)
+{
+    const auto production = environmentValue(environment, deployment, "versionBaseURL");
+    const auto integration = environmentValue(environment, deployment, "versionIntegrationBaseURL");
+    std::optional<Foundation::Url> versionURL;
+    if (production) {
+        versionURL =
+            VexloSettings::ControlOfVersionService::versionURL(VexloSettings::ControlOfVersionService::apiBaseURL(
+                *Foundation::UserDefaults::standard(), {*production, integration.value_or(*production)}));
+    }
+    dependencies.appManager.versionService = [fetcher = client->fetcher(), versionURL] {
+        return std::make_shared<VexloContainers::VersionCheck>(fetcher, versionURL);
+    };
+    if (auto storage = environmentValue(environment, deployment, "publicStorageBaseURL")) {
+        if (auto url = Foundation::Url::parse(*storage)) {
+            dependencies.publicStorageBaseURL = std::move(*url);
+        }
+    }
+}
+
 } // namespace
 
 VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
@@ -141,6 +177,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         dependencies.identityHost = QUrl(QString::fromStdString(*identity)).host().toStdString();
     }
     addSignInDeploymentValues(dependencies, environment, deployment);
+    addSettingsDeploymentValues(dependencies, environment, deployment, m_client);
     dependencies.appManager.installedVersion = VEXLO_VERSION;
     // Building the context starts the start-up work (store, Bluetooth, saved devices).
     m_appContext = std::make_unique<VexloContainers::AppContext>(std::move(dependencies));
@@ -168,8 +205,13 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         m_introController = std::make_unique<VexloPlayer::PlayerControllerHandle>(
             VexloPlayer::PlayerControllerWrapped::make(VexloPlayer::makeQtMediaPlatform(), *video, main));
     }
+    m_appVersionModel = std::make_unique<VexloSettings::AppVersionModel>(
+        QString::fromStdString(environmentValue(environment, deployment, "appStoreLink").value_or("")),
+        [](const QUrl& url) { QDesktopServices::openUrl(url); });
     m_linksModel = std::make_unique<LinksMenuModel>(
-        [table = shellStrings()](std::string_view key) { return table.localized(key); },
+        [table = VexloDezedozUI::stringTable(QStringLiteral(":/VexloShell/strings/en.json"))](std::string_view key) {
+            return table.localized(key);
+        },
         [](const QUrl& url) { QDesktopServices::openUrl(url); });
 }
 
@@ -187,7 +229,8 @@ bool VexloDezedozApp::load()
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
           &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable,
-          &VexloProfile::addStringTable, &VexloQuestionnaire::addStringTable}) {
+          &VexloProfile::addStringTable, &VexloQuestionnaire::addStringTable, &VexloDashboard::addStringTable,
+          &VexloSettings::addStringTable}) {
         if (!addStringTable(*m_engine)) {
             return false;
         }
@@ -197,6 +240,7 @@ bool VexloDezedozApp::load()
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentScreenModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
+        {QStringLiteral("appVersionModel"), QVariant::fromValue(m_appVersionModel.get())},
         {QStringLiteral("introController"), QVariant::fromValue(static_cast<QObject*>(m_introController.get()))},
     });
     m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");

@@ -26,6 +26,10 @@ namespace VexloPlayer {
 class PlayerControllerHandle;
 }
 
+namespace VexloSettings {
+class AppVersionModel;
+}
+
 namespace VexloShell {
 
 class LinksMenuModel;
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<LoadAppContentScreenModel> m_loadAppContentScreenModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;
     std::unique_ptr<LinksMenuModel> m_linksModel;
+    /// The update-required screen's store link.
+    std::unique_ptr<VexloSettings::AppVersionModel> m_appVersionModel;
     /// The sign-in screens' intro video; none when the deployment names none.
     std::unique_ptr<VexloPlayer::PlayerControllerHandle> m_introController;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

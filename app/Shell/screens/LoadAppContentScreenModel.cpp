@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QQmlEngine>
+
 namespace VexloShell {
 
 namespace {
@@ -23,8 +25,10 @@ LoadAppContentScreenModel::Content contentOf(LoadAppContentViewModel::Content co
 
 LoadAppContentScreenModel::LoadAppContentScreenModel(std::shared_ptr<LoadAppContentViewModel> viewModel,
                                                      Dispatch::Scheduler& main, ShellFactory makeShell, QObject* parent)
-    : QObject(parent), m_viewModel(std::move(viewModel)), m_makeShell(std::move(makeShell)), m_edge(main)
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_makeShell(std::move(makeShell)),
+      m_launch(std::make_unique<VexloLaunchModel>(main, [this] { launchFinished(); })), m_edge(main)
 {
+    QQmlEngine::setObjectOwnership(m_launch.get(), QQmlEngine::CppOwnership);
     m_edge.bind(m_viewModel->isLaunchFinished, m_isLaunchFinished, this,
                 &LoadAppContentScreenModel::isLaunchFinishedChanged);
     show(m_viewModel->content.get());

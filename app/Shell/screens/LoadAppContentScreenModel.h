@@ -9,6 +9,7 @@
 #include "DispatchQt/QtEdge.h"
 #include "NormalAppScreenModel.h"
 #include "Shell/LoadAppContentViewModel.h"
+#include "VexloLaunchModel.h"
 
 namespace VexloShell {
 
@@ -24,6 +25,8 @@ class LoadAppContentScreenModel : public QObject {
     /// The signed-in shell's model while the content is `Shell`; null otherwise.
     Q_PROPERTY(VexloShell::NormalAppScreenModel* shell READ shell NOTIFY contentChanged)
     Q_PROPERTY(bool isLaunchFinished READ isLaunchFinished NOTIFY isLaunchFinishedChanged)
+    /// The launch animation's clock and logo frames.
+    Q_PROPERTY(VexloShell::VexloLaunchModel* launch READ launch CONSTANT)
 
 public:
     /// What the window shows: the launch animation, the sign-in screens or the signed-in shell.
@@ -43,6 +46,7 @@ public:
     [[nodiscard]] NormalAppScreenModel* shell() const { return m_shell.get(); }
     [[nodiscard]] bool isLaunchFinished() const { return m_isLaunchFinished; }
     [[nodiscard]] LoadAppContentViewModel& viewModel() const { return *m_viewModel; }
+    [[nodiscard]] VexloLaunchModel* launch() const { return m_launch.get(); }
 
     /// The view came on screen.
     Q_INVOKABLE void start();
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<LoadAppContentViewModel> m_viewModel;
     ShellFactory m_makeShell;
     std::unique_ptr<NormalAppScreenModel> m_shell;
+    std::unique_ptr<VexloLaunchModel> m_launch;
     Content m_content = Launch;
     bool m_isLaunchFinished = false;
     DispatchQt::QtEdge m_edge; // last: see QtEdge

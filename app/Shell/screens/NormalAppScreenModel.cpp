@@ -7,6 +7,7 @@
 
 #include "Containers/AppContainer.h"
 #include "Containers/Deeplinker.h"
+#include "VexloContainer/User.h"
 
 namespace VexloShell {
 
@@ -37,6 +38,11 @@ NormalAppScreenModel::NormalAppScreenModel(std::shared_ptr<VexloContainers::AppC
       m_sheetPresenter(std::make_unique<FullScreenPresenter>(*m_coordinator)), m_edge(main)
 {
     QQmlEngine::setObjectOwnership(m_sheetPresenter.get(), QQmlEngine::CppOwnership);
+    if (m_container && m_container->user()) {
+        if (const auto name = m_container->user()->firstName()) {
+            m_firstName = QString::fromStdString(*name);
+        }
+    }
     std::vector<NormalAppViewModel::Tabs> tabs;
     for (const auto& row : m_rows) {
         m_rowNames.append(row.name);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -44,6 +45,9 @@ class NormalAppScreenModel : public QObject {
     Q_PROPERTY(VexloShell::FullScreenPresenter* sheetPresenter READ sheetPresenter CONSTANT)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(QStringList rows READ rows CONSTANT)
+    /// The rider's first name for the greeting while the start-up runs; none: the logo alone.
+    Q_PROPERTY(bool hasFirstName READ hasFirstName CONSTANT)
+    Q_PROPERTY(QString firstName READ firstName CONSTANT)
     /// The selected row's QML view; empty when the selected tab has no row.
     Q_PROPERTY(QUrl currentView READ currentView NOTIFY currentTabChanged)
     /// The selected row's screen model, built the first time the row is shown; null without one.
@@ -76,6 +80,8 @@ public:
     [[nodiscard]] const AppCoordinator& coordinator() const { return *m_coordinator; }
     [[nodiscard]] bool sidebarVisible() const { return m_sidebarVisible; }
     [[nodiscard]] QStringList rows() const { return m_rowNames; }
+    [[nodiscard]] bool hasFirstName() const { return m_firstName.has_value(); }
+    [[nodiscard]] QString firstName() const { return m_firstName.value_or(QString()); }
     [[nodiscard]] QUrl currentView() const;
     /// Builds the selected row's screen model at its first showing.
     [[nodiscard]] QObject* currentScreen();
@@ -110,6 +116,7 @@ private:
     VexloContainers::Deeplinker& m_deeplinker;
     std::vector<MainBarRow> m_rows;
     QStringList m_rowNames;
+    std::optional<QString> m_firstName;
     std::map<NormalAppViewModel::Tabs, std::unique_ptr<QObject>> m_screens;
     InGameHost m_inGame;
     std::unique_ptr<AppCoordinator> m_coordinator;

@@ -253,6 +253,26 @@ TEST(NormalAppViewModelTest, WithoutADashboardRowTheFirstRowIsSelected)
     EXPECT_EQ(withDashboard->currentTab.get(), Tabs::dashboard);
 }
 
+TEST(NormalAppViewModelTest, NoClassToPlayBringsTheMainBarBackToTheDashboard)
+{
+    Shell shell({Tabs::dashboard, Tabs::history, Tabs::configuration});
+    auto& model = *shell.model;
+    model.select(Tabs::history);
+    EXPECT_EQ(model.flags(), (Flags{.dasboardIsActive = false, .historyIsActived = true})) << "a row sets its flag";
+
+    model.resetToDashboard(VexloCatalogue::MediaItemAndAnalytics{});
+    EXPECT_EQ(model.currentTab.get(), Tabs::history) << "a class to play changes nothing";
+    model.resetToDashboard(std::nullopt);
+    EXPECT_EQ(model.currentTab.get(), Tabs::dashboard);
+    EXPECT_EQ(model.flags(), Flags{}) << "every other entry closed";
+
+    // The settings row has no flag of its own; leaving the dashboard for it still counts.
+    model.select(Tabs::configuration);
+    EXPECT_FALSE(model.dasboardIsActive.get());
+    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    EXPECT_EQ(model.currentTab.get(), Tabs::dashboard) << "the workout's end shows the dashboard";
+}
+
 TEST(NormalAppViewModelTest, TwoModelsOfOneRiderAreEqualWhateverTheirState)
 {
     Shell shell;

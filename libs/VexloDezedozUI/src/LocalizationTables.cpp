@@ -1,5 +1,6 @@
 #include "VexloDezedozUI/LocalizationTables.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QUrl>
@@ -29,6 +30,17 @@ bool addLocalizationTable(QQmlEngine& engine, const QString& path)
     // The engine's own singleton, made now when no view has asked for it yet.
     auto* localization = typeId < 0 ? nullptr : engine.singletonInstance<Localization*>(typeId);
     return localization != nullptr && localization->addTable(path);
+}
+
+StringTable stringTable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray json = file.readAll();
+    return StringTable::fromJson(std::string_view(json.constData(), static_cast<std::size_t>(json.size())))
+        .value_or(StringTable{});
 }
 
 } // namespace VexloDezedozUI

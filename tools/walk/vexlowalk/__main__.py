@@ -5,7 +5,7 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, devices, profile, ride, signin, start
+from . import catalogue, cold_start, dashboard, devices, profile, ride, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -17,6 +17,7 @@ WALKS = {
     "profile": profile.walk,
     "signin": signin.walk,
     "cold-start": cold_start.walk,
+    "dashboard": dashboard.walk,
 }
 
 

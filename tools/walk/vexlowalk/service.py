@@ -54,6 +54,14 @@ class Service:
         with urllib.request.urlopen(request, timeout=30) as answer:
             return answer.read()
 
+    def set_version(self, version):
+        """What the version endpoint reports from now on."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/version", method="PUT",
+                                         data=json.dumps({"version": version}).encode(),
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.read()
+
     def last_lines(self, count=60):
         with open(self.log, errors="replace") as log:
             return "".join(log.readlines()[-count:])

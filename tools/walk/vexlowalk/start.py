@@ -50,9 +50,10 @@ def walk(session):
     held(main_bar_without_sign_in, "main bar after the restart")
     session.pictures.take("restart/mainBar")
     screens.expect_tab_order(program, "the main bar", [
-        text("shell", "sidebar_listofclass"), text("history", "sidebar_history"), text("shell", "sidebar_devices"), text("shell", "sidebar_profile"),
+        text("shell", "sidebar_dashboard"), text("shell", "sidebar_listofclass"), text("history", "sidebar_history"),
+        text("shell", "sidebar_devices"), text("shell", "sidebar_profile"), text("shell", "sidebar_configuration"),
         text("shell", "sidebar_toggle"),
-        "sort by"])
+        text("dashboard", "list_of_classes_greeting_message").replace("%@", "Rita")])
     program.quit()
 
     print("-- the running program: its Help menu, then links handed over by later launches", flush=True)
@@ -82,12 +83,12 @@ def walk(session):
     until(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices row selected again")
     hand_over(session, "link-malformed", "vexlofitness://classdetails?id=42")
     hand_over(session, "link-dashboard", "vexlofitness://dashboard")
-    empty = text("shell", "main_bar_empty")
+    dashboard = screens.sidebar_row(running, "dashboard")
 
     def dashboard_shown():
         if tree.has_state(classes, pyatspi.STATE_SELECTED):
             raise WalkFailure("a malformed class link reached the running program")
-        return tree.find(running.window(), tree.LABEL, empty)
+        return tree.has_state(dashboard, pyatspi.STATE_SELECTED)
 
     until(dashboard_shown, "the dashboard link's screen")
     screens.expect_named(running, "the main bar with its links")

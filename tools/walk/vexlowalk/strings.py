@@ -12,6 +12,8 @@ TABLES = {
     "components": "app/Components/screens/strings/en.json",
     "profile": "app/Profile/screens/strings/en.json",
     "questionnaire": "app/Questionnaire/screens/strings/en.json",
+    "dashboard": "app/Dashboard/screens/strings/en.json",
+    "settings": "app/Settings/screens/strings/en.json",
     "app": "resources/strings/en.json",
 }
 

@@ -20,9 +20,12 @@ Rectangle {
 
     Component.onCompleted: model.startApp()
 
-    VexloWordmark {
-        anchors.centerIn: parent
+    // The greeting with the rider's first name while the start-up runs.
+    LaunchView {
+        anchors.fill: parent
         visible: !root.model.showsMainBar && !root.model.showsWorkout
+        hasFirstName: root.model.hasFirstName
+        firstName: root.model.firstName
     }
 
     // The class chosen to play: its loading screen, then the workout, over everything else.
@@ -67,9 +70,14 @@ Rectangle {
                 anchors.margins: 16
                 spacing: 8
 
-                VexloWordmark {
+                HeadingS {
+                    objectName: "mainTitle"
                     Layout.alignment: Qt.AlignLeft
-                    pulsing: false
+                    Layout.bottomMargin: 8
+                    key: "main_title_text"
+                    color: Theme.white
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Repeater {
                     model: root.model.rows

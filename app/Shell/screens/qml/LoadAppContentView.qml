@@ -26,8 +26,8 @@ Item {
     Component {
         id: launch
         VexloLaunch {
+            model: root.model.launch
             onShown: root.model.launchShown()
-            onFinished: root.model.launchFinished()
         }
     }
     Component.onCompleted: root.model.start()

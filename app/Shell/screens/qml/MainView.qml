@@ -10,6 +10,8 @@ Rectangle {
 
     required property MainScreenModel model
     property Component rootContent
+    /// The update-required screen; without one, its title alone.
+    property Component updateView
 
     objectName: "mainView"
     color: Theme.secondaryVexlo
@@ -19,7 +21,7 @@ Rectangle {
     Loader {
         anchors.fill: parent
         sourceComponent: root.model.content === MainScreenModel.RootContent ? root.rootContent
-                       : root.model.content === MainScreenModel.Update ? updateRequired
+                       : root.model.content === MainScreenModel.Update ? (root.updateView ? root.updateView : updateRequired)
                        : root.model.content === MainScreenModel.StoreFailed ? storeFailed
                        : loadingLogo
     }

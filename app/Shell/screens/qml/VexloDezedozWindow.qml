@@ -3,6 +3,7 @@ import QtQuick.Window
 import VexloAuth
 import VexloDezedozUI
 import VexloPlayer
+import VexloSettings
 import VexloShell
 
 // The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
@@ -15,6 +16,7 @@ Window {
     required property LoadAppContentScreenModel gateModel
     required property AuthScreenModel signInModel
     required property LinksMenuModel linksModel
+    required property AppVersionModel appVersionModel
     // The sign-in screens' intro video (a PlayerControllerHandle); none: the plain background.
     property QtObject introController: null
 
@@ -46,6 +48,7 @@ Window {
         anchors.top: menuRow.bottom
         anchors.bottom: parent.bottom
         model: window.mainModel
+        updateView: Component { AppVersionView { model: window.appVersionModel } }
         rootContent: Component {
             LoadAppContentView {
                 model: window.gateModel

@@ -1,13 +1,16 @@
 import QtQuick
 import VexloDezedozUI
+import VexloShell
 
-// The launch animation: the theme field, a circle growing behind the logo, and the pulsing logo.
-// A little over three seconds after it comes on screen it reports `finished` (once per showing).
+// The launch animation: the theme field, a circle of the primary colour growing to two and a half
+// times its fitted size in 0.4 s, and over them the logo layer: the primary colour with the
+// logo's frames (320 by 320, 0.05 s each) in the middle. Its clock reports the end, a little over
+// three seconds after it comes on screen.
 Rectangle {
     id: root
 
+    required property VexloLaunchModel model
     signal shown()
-    signal finished()
 
     objectName: "vexloLaunch"
     color: Theme.secondaryVexlo
@@ -15,25 +18,41 @@ Rectangle {
     Rectangle {
         id: circle
         anchors.centerIn: parent
-        width: 320; height: 320; radius: 160
+        width: Math.min(parent.width, parent.height)
+        height: width
+        radius: width / 2
         color: Theme.primaryVexlo
         scale: 0
-        NumberAnimation on scale { from: 0; to: 2.5; duration: 1750; easing.type: Easing.InOutQuad }
+        NumberAnimation on scale {
+            from: 0
+            to: 2.5
+            duration: 400
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.4, 0.0, 0.8, 1.0, 1.0, 1.0]
+        }
     }
-    VexloWordmark { anchors.centerIn: parent }
-    VexloText {
-        objectName: "launchGreeting"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.verticalCenter
-        anchors.topMargin: 120
-        textStyle: Fonts.HeadingM
-        text: Localization.localized("launch_greeting", Localization.revision)
+    // The logo layer.
+    Rectangle {
+        objectName: "logoAnimation"
+        anchors.fill: parent
+        color: Theme.primaryVexlo
+
+        Image {
+            objectName: "loadingScene"
+            anchors.centerIn: parent
+            width: 320
+            height: 320
+            sourceSize: Qt.size(640, 640)
+            fillMode: Image.PreserveAspectFit
+            source: root.model.frameSource
+            // What a screen reader says while the program starts.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: Localization.localized("launch_greeting", Localization.revision)
+        }
     }
-    // 61 steps of 0.05 s: the step limit of 3.0 passed.
-    Timer {
-        interval: 3050
-        running: true
-        onTriggered: root.finished()
+    Component.onCompleted: {
+        root.model.start()
+        root.shown()
     }
-    Component.onCompleted: root.shown()
+    Component.onDestruction: root.model.stop()
 }

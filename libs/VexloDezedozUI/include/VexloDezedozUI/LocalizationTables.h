@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "VexloDezedozUI/StringTable.h"
 #include "VexloDezedozUI/VexloDezedozUIExport.h"
 
 class QQmlEngine;
@@ -15,5 +16,10 @@ namespace VexloDezedozUI {
 /// path), before its views load. False when the table cannot be read.
 /// Thread contract: the engine's thread.
 [[nodiscard]] VEXLODEZEDOZUI_EXPORT bool addLocalizationTable(QQmlEngine& engine, const QString& path);
+
+/// The string table at `path` (a file or a resource such as ":/VexloShell/strings/en.json"), for
+/// texts that C++ puts together; an empty table (every key shows as itself) when it cannot be read.
+/// Thread contract: any thread.
+[[nodiscard]] VEXLODEZEDOZUI_EXPORT StringTable stringTable(const QString& path);
 
 } // namespace VexloDezedozUI

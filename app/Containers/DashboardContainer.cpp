@@ -1,0 +1,112 @@
+#include "Containers/DashboardContainer.h"
+
+#include <utility>
+
+#include <QString>
+
+#include "ClassListModel.h"
+#include "ClassPictures.h"
+#include "Components/StartGateOver.h"
+#include "Containers/ActivityUseCasesAdapter.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Containers/CatalogueContainer.h"
+#include "Containers/MediaItemContainer.h"
+#include "Containers/MediaItemUseCasesContainer.h"
+#include "Containers/UseCasesContainer.h"
+#include "Dashboard/DashboardViewModel.h"
+#include "DashboardScreenModel.h"
+#include "Dispatch/DispatchQueue.h"
+#include "Domain/WeekMinutesService.h"
+#include "History/HistoryViewModel.h"
+#include "HistoryCellList.h"
+#include "UseCases/ActivityUseCasesContainer.h"
+#include "VexloContainer/User.h"
+#include "VexloDezedozUI/LocalizationTables.h"
+#include "Workout/LoadInGameViewModel.h"
+
+namespace VexloContainers {
+
+namespace {
+
+constexpr int picturesKept = 60;
+
+std::shared_ptr<MediaItemUseCasesContainer> mediaItemUseCases(AppContainer& container)
+{
+    return container.getMediaItemContainer()->getMediaItemUseCasesContainer(container);
+}
+
+} // namespace
+
+DashboardContainer::DashboardContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+
+std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashboardViewModel()
+{
+    auto& container = *m_appContainer;
+    const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloDashboard/strings/en.json"));
+    return VexloDashboard::DashboardViewModel::make(
+        {.firstName = container.user() ? container.user()->firstName() : std::nullopt,
+         .localized = [strings](std::string_view key) { return strings.localized(key); },
+         .backgroundContext = container.backgroundContext(),
+         .mainContext = container.getMainObjectContext(),
+         .managerStates = &container.managerStates(),
+         .managerAnalyticsService = &container.managerAnalyticsService(),
+         .getWeekMediaItem = [&container]() -> std::shared_ptr<VexloUseCases::GetWeekMediaItem> {
+             const auto useCases = mediaItemUseCases(container);
+             return useCases ? useCases->getGetWeekMediaItemUseCase() : nullptr;
+         },
+         .getDetailMediaItem = [&container]() -> std::shared_ptr<VexloUseCases::GetDetailMediaItem> {
+             const auto useCases = mediaItemUseCases(container);
+             return useCases ? useCases->getGetDetailMediaItemUseCase() : nullptr;
+         },
+         .getRandomClass = [&container]() -> std::shared_ptr<VexloUseCases::GetRandomClass> {
+             const auto useCases = mediaItemUseCases(container);
+             return useCases ? useCases->getGetRandomClassUseCase() : nullptr;
+         },
+         .getLastActivities = [&container]() -> std::shared_ptr<VexloUseCases::GetLastActivities> {
+             const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
+                 container.getUseCasesContainer()->getActivityUseCasesContainer());
+             const auto useCases = adapter ? adapter->container() : nullptr;
+             return useCases ? useCases->getGetLastActivitiesUseCase() : nullptr;
+         },
+         .gate = std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+             CatalogueContainer(container).getLoadInGameViewModel()),
+         // The signed-in shell follows the class to play into its workout.
+         .play = [&appContext = container.appContext()](
+                     const VexloComponents::MediaItemAndAnalytics& played) { appContext.itemSelectedToplay = played; }},
+        Dispatch::DispatchQueue::main());
+}
+
+std::unique_ptr<VexloDashboard::DashboardScreenModel> DashboardContainer::getDashboardScreen(OpenClass openClass,
+                                                                                             OpenActivity openActivity)
+{
+    auto& container = *m_appContainer;
+    auto suggestions = std::make_unique<VexloCatalogue::ClassListModel>();
+    auto lastActivities = std::make_unique<VexloHistory::HistoryCellList>();
+    VexloDashboard::DashboardScreenModel::Pieces pieces{
+        .suggestions = nullptr,
+        .showSuggestions =
+            [list = suggestions.get()](const std::vector<std::shared_ptr<VexloContainer::MediaItem>>& items) {
+                list->setResults(items, std::nullopt);
+            },
+        .lastActivities = nullptr,
+        .showLastActivities =
+            [list = lastActivities.get()](const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities) {
+                std::vector<VexloHistory::HistoryCellList::Row> rows;
+                for (const auto& activity : activities) {
+                    rows.push_back({VexloHistory::HistoryCell::of(*activity), false});
+                }
+                list->setRows(std::move(rows));
+            },
+        .pictures = std::make_unique<VexloCatalogue::ClassPictures>(
+            [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
+            container.backgroundContext(), picturesKept)};
+    pieces.suggestions = std::move(suggestions);
+    pieces.lastActivities = std::move(lastActivities);
+    const auto hours = container.user() ? container.user()->hoursTraining() : 0;
+    return std::make_unique<VexloDashboard::DashboardScreenModel>(
+        getDashboardViewModel(), container.weekMinutesService(), VexloDomain::WeekMinutesService::goalMinutes(hours),
+        std::move(pieces), std::move(openClass), std::move(openActivity), Dispatch::DispatchQueue::main());
+}
+
+} // namespace VexloContainers

@@ -1,0 +1,34 @@
+#include "Containers/SettingsContainer.h"
+
+#include <utility>
+
+#include <QString>
+#include <QUrl>
+
+#include "ConfigurationScreenModel.h"
+#include "Containers/AppContainer.h"
+#include "Containers/DevicesScreenContainer.h"
+#include "ListDevicesScreenModel.h"
+#include "VexloContainer/User.h"
+
+namespace VexloContainers {
+
+SettingsContainer::SettingsContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+
+std::unique_ptr<VexloSettings::ConfigurationScreenModel>
+SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localized, const std::string& versionText,
+                                          std::function<void(const QUrl&)> openInBrowser)
+{
+    auto& container = *m_appContainer;
+    VexloSettings::ConfigurationScreenModel::Destinations destinations{
+        .profile = {},
+        .devices = {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
+                    [&container]() -> std::unique_ptr<QObject> {
+                        return DevicesScreenContainer::getListDevicesScreen(container, false, false);
+                    }}};
+    return std::make_unique<VexloSettings::ConfigurationScreenModel>(container.user() && container.user()->logged(),
+                                                                     localized, QString::fromStdString(versionText),
+                                                                     std::move(destinations), std::move(openInBrowser));
+}
+
+} // namespace VexloContainers

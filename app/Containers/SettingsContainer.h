@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Domain/LocalizationKey.h"
+
+class QUrl;
+
+namespace VexloSettings {
+class ConfigurationScreenModel;
+}
+
+namespace VexloContainers {
+
+class AppContainer;
+
+/// The settings screen's model for the signed-in rider, for the program and the tests alike: the
+/// rows over the rider's record, the web links' addresses from the string tables and the
+/// program's version; its devices row opens the devices screen (not modal, no close button) in
+/// the detail column. The profile, which fills that column, joins when its screen exists.
+/// Thread contract: the main thread; the application container outlives it and what it makes.
+class SettingsContainer {
+public:
+    explicit SettingsContainer(AppContainer& appContainer);
+
+    /// `localized` reads the web links' addresses; `versionText` is shown as it is; addresses open
+    /// through `openInBrowser`.
+    [[nodiscard]] std::unique_ptr<VexloSettings::ConfigurationScreenModel>
+    getConfigurationScreen(const VexloDomain::Localizer& localized, const std::string& versionText,
+                           std::function<void(const QUrl&)> openInBrowser);
+
+private:
+    AppContainer* m_appContainer;
+};
+
+} // namespace VexloContainers

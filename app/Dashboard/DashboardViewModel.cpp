@@ -1,0 +1,354 @@
+#include "Dashboard/DashboardViewModel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Dispatch/Scheduler.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "Reactive/Fail.h"
+#include "Reactive/Just.h"
+#include "UseCases/GetDetailMediaItem.h"
+#include "UseCases/GetLastActivities.h"
+#include "UseCases/GetRandomClass.h"
+#include "UseCases/GetWeekMediaItem.h"
+#include "UseCases/ManagerStates.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloDashboard {
+
+namespace {
+
+using VexloUseCases::UseCaseError;
+using VexloUseCases::VexloDezedozStates;
+using MediaItemPtr = std::shared_ptr<VexloContainer::MediaItem>;
+using ActivityPtr = std::shared_ptr<VexloContainer::Activity>;
+
+/// The same stored record as the screens' context holds it; none when it is not stored there.
+template <class Entity>
+std::shared_ptr<Entity> onContext(VexloContainer::ObjectContext* context, const std::shared_ptr<Entity>& object)
+{
+    if (!context || !object) {
+        return object;
+    }
+    auto found = context->existingObject(object->objectID());
+    return found ? std::dynamic_pointer_cast<Entity>(*found) : nullptr;
+}
+
+template <class Entity>
+std::vector<std::shared_ptr<Entity>> onContext(VexloContainer::ObjectContext* context,
+                                               const std::vector<std::shared_ptr<Entity>>& objects)
+{
+    std::vector<std::shared_ptr<Entity>> result;
+    for (const auto& object : objects) {
+        if (auto own = onContext(context, object)) {
+            result.push_back(std::move(own));
+        }
+    }
+    return result;
+}
+
+void logError(const UseCaseError& error, std::string_view function)
+{
+    LogCentral::Logger::error(error.description, __FILE__, function, LogCentral::GenericLogIdentifier);
+}
+
+} // namespace
+
+std::shared_ptr<DashboardViewModel> DashboardViewModel::make(Dependencies dependencies, Dispatch::Scheduler& main)
+{
+    return std::make_shared<DashboardViewModel>(Token{}, std::move(dependencies), main);
+}
+
+DashboardViewModel::DashboardViewModel(Token, Dependencies dependencies, Dispatch::Scheduler& main)
+    : m_dependencies(std::move(dependencies)), m_main(main)
+{}
+
+DashboardViewModel::~DashboardViewModel() = default;
+
+std::string DashboardViewModel::greeting() const
+{
+    const auto name = m_dependencies.firstName.value_or("Vexloer");
+    auto format = m_dependencies.localized(VexloDomain::LocalizationKey{"list_of_classes_greeting_message"}.key);
+    // The name is the format's one argument, put in as it is (a "%" in it is never read).
+    for (const std::string_view placeholder : {"%1$@", "%@"}) {
+        if (const auto at = format.find(placeholder); at != std::string::npos) {
+            return format.replace(at, placeholder.size(), name);
+        }
+    }
+    return format;
+}
+
+void DashboardViewModel::onAppear()
+{
+    subscribe();
+    if (!featuredClass.get()) {
+        getWeekClass();
+    }
+    getLastActivities();
+    if (m_dependencies.managerAnalyticsService) {
+        m_dependencies.managerAnalyticsService->showDashboard();
+    }
+}
+
+void DashboardViewModel::onDisappear()
+{
+    m_subscribers.removeAll();
+}
+
+void DashboardViewModel::subscribe()
+{
+    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    if (m_dependencies.managerStates) {
+        using States = std::vector<VexloDezedozStates>;
+        m_subscribers.insert(
+            m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink([weak](const States& states) {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                const auto found = std::ranges::find_if(states, [](const VexloDezedozStates& event) {
+                    return event.id == screen || event.id == VexloUseCases::RegisterReferences::detailActivity;
+                });
+                self->state = found != states.end() ? std::optional(*found) : std::nullopt;
+            }));
+    }
+    // A presented class and a presented activity never stand together. Clearing the other one
+    // leaves what is presented as it is: a published value keeps the last assignment, so the
+    // cleared one must not set "none" inside the assignment that cleared it.
+    m_subscribers.insert(viewToPresent.publisher().sink([weak](const ViewToPresent& view) {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->m_clearingOther = true;
+        if ((view == ViewToPresent::featured || view == ViewToPresent::mediaitem) && self->presentActivity.get()) {
+            self->presentActivity = std::nullopt;
+        } else if (view == ViewToPresent::activity && self->presentMediaItem.get()) {
+            self->presentMediaItem = std::nullopt;
+        }
+        self->m_clearingOther = false;
+    }));
+    m_subscribers.insert(
+        presentActivity.publisher().sink([weak](const std::optional<VexloComponents::ActivityAndAnalytics>& activity) {
+            auto self = weak.lock();
+            if (self && !(self->m_clearingOther && !activity)) {
+                self->viewToPresent = activity ? ViewToPresent::activity : ViewToPresent::none;
+            }
+        }));
+    m_subscribers.insert(presentMediaItem.publisher().sink(
+        [weak](const std::optional<VexloComponents::MediaItemAndAnalytics>& mediaItem) {
+            auto self = weak.lock();
+            if (self && !(self->m_clearingOther && !mediaItem)) {
+                self->viewToPresent = mediaItem ? ViewToPresent::mediaitem : ViewToPresent::none;
+            }
+        }));
+    m_subscribers.insert(featuredClass.publisher().receiveOn(m_main).sink([weak](const MediaItemPtr& featured) {
+        if (auto self = weak.lock()) {
+            self->viewToPresent = featured ? ViewToPresent::featured : ViewToPresent::none;
+            self->getRandom(featured, self->lastActivities.get());
+        }
+    }));
+    m_subscribers.insert(
+        lastActivities.publisher().receiveOn(m_main).sink([weak](const std::vector<ActivityPtr>& activities) {
+            if (auto self = weak.lock()) {
+                self->getRandom(self->featuredClass.get(), activities);
+            }
+        }));
+    if (m_dependencies.gate) {
+        m_subscribers.insert(m_dependencies.gate->startInGame().sink([weak](const bool& start) {
+            auto self = weak.lock();
+            // Only the answer to a press counts: the gate keeps saying yes once it has.
+            if (!self || !start || !self->m_playRequested) {
+                return;
+            }
+            self->m_playRequested = false;
+            self->startFeaturedClass();
+        }));
+    }
+}
+
+void DashboardViewModel::getWeekClass()
+{
+    auto weekClass = m_dependencies.getWeekMediaItem ? m_dependencies.getWeekMediaItem() : nullptr;
+    if (!weekClass || featuredClass.get()) {
+        return;
+    }
+    auto detail = m_dependencies.getDetailMediaItem ? m_dependencies.getDetailMediaItem() : nullptr;
+    if (m_dependencies.managerStates) {
+        m_dependencies.managerStates->update(VexloDezedozStates::loading(screen));
+    }
+    using Result = Reactive::AnyPublisher<MediaItemPtr, UseCaseError>;
+    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    m_subscribers.insert(
+        weekClass->execute(m_dependencies.backgroundContext)
+            .flatMap([detail](const MediaItemPtr& item) -> Result {
+                // An empty catalogue has no class of the week.
+                if (!item) {
+                    return Reactive::Fail<MediaItemPtr, UseCaseError>(
+                        UseCaseError{"No class of the week (404): the catalogue is empty"});
+                }
+                if (!detail) {
+                    return Reactive::Just(item).setFailureType<UseCaseError>();
+                }
+                return detail->publisher(item, screen);
+            })
+            .receiveOn(m_main)
+            .sink(
+                [weak](const Reactive::Completion<UseCaseError>& completion) {
+                    if (auto self = weak.lock()) {
+                        self->reportEnd(completion, "getWeekClass(context:)", [] {
+                            LogCentral::Logger::info("Finished download week class", __FILE__, "getWeekClass(context:)",
+                                                     LogCentral::GenericLogIdentifier);
+                        });
+                    }
+                },
+                [weak](const MediaItemPtr& item) {
+                    auto self = weak.lock();
+                    if (!self) {
+                        return;
+                    }
+                    auto shown = onContext(self->m_dependencies.mainContext.get(), item);
+                    if (!shown) {
+                        return;
+                    }
+                    self->featuredClass = shown;
+                    if (self->m_dependencies.managerStates) {
+                        self->m_dependencies.managerStates->update(VexloDezedozStates::loadedModel(screen, shown));
+                    }
+                }));
+}
+
+void DashboardViewModel::reportEnd(const Reactive::Completion<UseCaseError>& completion, std::string_view function,
+                                   const std::function<void()>& logFinished)
+{
+    if (!completion.isFailure()) {
+        logFinished();
+        return;
+    }
+    if (m_dependencies.managerStates) {
+        m_dependencies.managerStates->update(VexloDezedozStates::failure(screen, completion.error()));
+    }
+    logError(completion.error(), function);
+}
+
+void DashboardViewModel::getLastActivities()
+{
+    auto useCase = m_dependencies.getLastActivities ? m_dependencies.getLastActivities() : nullptr;
+    if (!useCase) {
+        return;
+    }
+    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    m_subscribers.insert(
+        useCase->execute(m_dependencies.backgroundContext, lastActivitiesSize, screen)
+            .receiveOn(m_main)
+            .sink(
+                [](const Reactive::Completion<UseCaseError>& completion) {
+                    if (completion.isFailure()) {
+                        logError(completion.error(), "getLastActivities()");
+                    } else {
+                        LogCentral::Logger::info("Finished download last activities", __FILE__, "getLastActivities()",
+                                                 LogCentral::GenericLogIdentifier);
+                    }
+                },
+                [weak](const std::vector<ActivityPtr>& activities) {
+                    if (auto self = weak.lock()) {
+                        self->lastActivities = onContext(self->m_dependencies.mainContext.get(), activities);
+                    }
+                }));
+}
+
+std::vector<Foundation::Uuid> DashboardViewModel::excludedClasses(std::vector<ActivityPtr> activities)
+{
+    std::erase(activities, nullptr);
+    std::ranges::stable_sort(activities, [](const ActivityPtr& lhs, const ActivityPtr& rhs) {
+        return lhs->startTime1970() > rhs->startTime1970();
+    });
+    std::vector<Foundation::Uuid> excluded;
+    for (std::size_t index = 0; index < activities.size() && index < excludedRides; ++index) {
+        excluded.push_back(activities[index]->classUUID());
+    }
+    return excluded;
+}
+
+void DashboardViewModel::getRandom(const MediaItemPtr& featured, const std::vector<ActivityPtr>& activities)
+{
+    auto useCase = m_dependencies.getRandomClass ? m_dependencies.getRandomClass() : nullptr;
+    if (!useCase || !featured) {
+        return;
+    }
+    const auto excluded = excludedClasses(activities);
+    if (m_dependencies.managerStates) {
+        m_dependencies.managerStates->update(VexloDezedozStates::loading(screen));
+    }
+    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    m_subscribers.insert(useCase->execute(featured->uuid(), excluded)
+                             .receiveOn(m_main)
+                             .sink(
+                                 [weak](const Reactive::Completion<UseCaseError>& completion) {
+                                     if (auto self = weak.lock()) {
+                                         self->reportEnd(completion, "getRandom(featuredClass:lastActivities:)", [] {
+                                             LogCentral::Logger::debug("Finished get Random Class", __FILE__,
+                                                                       "getRandom(featuredClass:lastActivities:)",
+                                                                       LogCentral::GenericLogIdentifier);
+                                         });
+                                     }
+                                 },
+                                 [weak](const std::vector<MediaItemPtr>& items) {
+                                     auto self = weak.lock();
+                                     if (!self) {
+                                         return;
+                                     }
+                                     auto shown = onContext(self->m_dependencies.mainContext.get(), items);
+                                     if (self->m_dependencies.managerStates) {
+                                         self->m_dependencies.managerStates->update(VexloDezedozStates::loadedModels(
+                                             screen, std::vector<std::shared_ptr<VexloContainer::ManagedObject>>(
+                                                         shown.begin(), shown.end())));
+                                     }
+                                     self->randomMediaItems = std::move(shown);
+                                 }));
+}
+
+void DashboardViewModel::getDetailMediaItem(const MediaItemPtr& mediaItem)
+{
+    auto useCase = m_dependencies.getDetailMediaItem ? m_dependencies.getDetailMediaItem() : nullptr;
+    if (!useCase || !mediaItem) {
+        return;
+    }
+    m_subscribers.insert(useCase->execute(mediaItem, screen));
+}
+
+void DashboardViewModel::playFeaturedClass()
+{
+    if (!m_dependencies.gate || !featuredClass.get()) {
+        return;
+    }
+    m_playRequested = true;
+    m_dependencies.gate->play();
+}
+
+void DashboardViewModel::startFeaturedClass()
+{
+    const auto featured = featuredClass.get();
+    if (!featured) {
+        return;
+    }
+    if (!featured->videoUrl()) {
+        getDetailMediaItem(featured);
+        return;
+    }
+    // Not cancelled when the dashboard goes meanwhile: the class was asked for.
+    (void)m_main.schedule(startDelay, [play = m_dependencies.play, featured] {
+        if (play) {
+            play(VexloComponents::MediaItemAndAnalytics{
+                featured,
+                {{VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::context,
+                  VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::dashboardFeatured}}});
+        }
+    });
+}
+
+} // namespace VexloDashboard

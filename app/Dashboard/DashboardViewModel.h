@@ -1,0 +1,152 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Components/ActivityAndAnalytics.h"
+#include "Components/ClassStartGate.h"
+#include "Components/MediaItemAndAnalytics.h"
+#include "Domain/LocalizationKey.h"
+#include "Reactive/CancellableSet.h"
+#include "Reactive/Completion.h"
+#include "Reactive/ObservableObjectPublisher.h"
+#include "Reactive/Published.h"
+#include "UseCases/VexloDezedozStates.h"
+
+namespace Dispatch {
+class Scheduler;
+}
+namespace VexloAnalytics {
+class ManagerAnalyticsService;
+}
+namespace VexloContainer {
+class Activity;
+class MediaItem;
+class ObjectContext;
+} // namespace VexloContainer
+namespace VexloUseCases {
+class GetDetailMediaItem;
+class GetLastActivities;
+class GetRandomClass;
+class GetWeekMediaItem;
+class ManagerStates;
+} // namespace VexloUseCases
+
+namespace VexloDashboard {
+
+/// The signed-in rider's home: the featured class of the week, the latest uploaded activities,
+/// four suggested classes drawn without the featured class and the classes of the six latest
+/// rides, the greeting, the registry's status of the dashboard, which item the dashboard
+/// presents, and the start of the featured class through the start gate. Loads start only when
+/// the dashboard appears and stop when it disappears.
+/// Thread contract: main thread; the loads' results are applied there. Make it with make().
+class DashboardViewModel : public std::enable_shared_from_this<DashboardViewModel> {
+    struct Token {};
+
+public:
+    static constexpr auto screen = VexloUseCases::RegisterReferences::dashboard;
+    /// The page of latest activities asked for.
+    static constexpr std::int64_t lastActivitiesSize = 24;
+    /// The latest rides whose classes are not suggested.
+    static constexpr std::size_t excludedRides = 6;
+    /// Between the gate's go and the class to play.
+    static constexpr auto startDelay = std::chrono::milliseconds(500);
+
+    enum class ViewToPresent { none, mediaitem, activity, featured };
+
+    struct Dependencies {
+        /// The rider's first name; none: "Vexloer".
+        std::optional<std::string> firstName;
+        VexloDomain::Localizer localized = VexloDomain::keyAsText;
+        /// Where the week class and the latest activities are stored.
+        std::shared_ptr<VexloContainer::ObjectContext> backgroundContext;
+        /// Where the featured class is read from (the screens' context).
+        std::shared_ptr<VexloContainer::ObjectContext> mainContext;
+        /// Not owned; outlives the view model.
+        VexloUseCases::ManagerStates* managerStates = nullptr;
+        /// Not owned; none: no screen event.
+        VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
+        /// Each gives a new use case, or none without the rider's tokens (the load then stops).
+        std::function<std::shared_ptr<VexloUseCases::GetWeekMediaItem>()> getWeekMediaItem;
+        std::function<std::shared_ptr<VexloUseCases::GetDetailMediaItem>()> getDetailMediaItem;
+        std::function<std::shared_ptr<VexloUseCases::GetRandomClass>()> getRandomClass;
+        std::function<std::shared_ptr<VexloUseCases::GetLastActivities>()> getLastActivities;
+        /// The start gate of the featured class; none: the class cannot be started here.
+        std::shared_ptr<VexloComponents::ClassStartGate> gate;
+        /// Sets the class to play (the workout opens).
+        std::function<void(const VexloComponents::MediaItemAndAnalytics&)> play;
+    };
+
+    [[nodiscard]] static std::shared_ptr<DashboardViewModel> make(Dependencies dependencies, Dispatch::Scheduler& main);
+    DashboardViewModel(Token, Dependencies dependencies, Dispatch::Scheduler& main);
+    DashboardViewModel(const DashboardViewModel&) = delete;
+    DashboardViewModel& operator=(const DashboardViewModel&) = delete;
+    ~DashboardViewModel();
+
+    Reactive::ObservableObjectPublisher objectWillChange;
+    /// The featured class, from the screens' context.
+    Reactive::Published<std::shared_ptr<VexloContainer::MediaItem>> featuredClass{objectWillChange, nullptr};
+    Reactive::Published<std::optional<VexloComponents::MediaItemAndAnalytics>> presentMediaItem{objectWillChange,
+                                                                                                std::nullopt};
+    Reactive::Published<std::optional<VexloComponents::ActivityAndAnalytics>> presentActivity{objectWillChange,
+                                                                                              std::nullopt};
+    /// The latest uploaded activities, in the service's order.
+    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> lastActivities{objectWillChange, {}};
+    /// The suggested classes in draw order (a class may come twice).
+    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::MediaItem>>> randomMediaItems{objectWillChange, {}};
+    /// The registry's event of the dashboard or the activity detail; none without one.
+    Reactive::Published<std::optional<VexloUseCases::VexloDezedozStates>> state{objectWillChange, std::nullopt};
+    Reactive::Published<ViewToPresent> viewToPresent{objectWillChange, ViewToPresent::none};
+
+    /// "list_of_classes_greeting_message" filled with the first name ("Vexloer" without one; an
+    /// empty name stays empty), worked out at each read.
+    [[nodiscard]] std::string greeting() const;
+
+    /// The dashboard came on screen: subscribes, loads the week class when none is shown and the
+    /// latest activities, and sends the screen event.
+    void onAppear();
+    /// The dashboard left the screen: every subscription and load stops.
+    void onDisappear();
+    /// New suggestions without `featuredClass` and the classes of the six latest of `activities`;
+    /// nothing without a featured class. A load in flight is not cancelled: the last to arrive stays.
+    void getRandom(const std::shared_ptr<VexloContainer::MediaItem>& featured,
+                   const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities);
+    /// Brings one class's description up to date (its video included).
+    void getDetailMediaItem(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem);
+    /// The featured card's play button: asks the gate. Only a press starts the class: a gate that
+    /// already said yes before does not start it again when the dashboard comes back.
+    void playFeaturedClass();
+
+    /// The start gate of the featured class; none when the class cannot be started here.
+    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassStartGate>& gate() const { return m_dependencies.gate; }
+
+    /// The classes not to suggest: the six latest rides' classes, latest first.
+    [[nodiscard]] static std::vector<Foundation::Uuid>
+    excludedClasses(std::vector<std::shared_ptr<VexloContainer::Activity>> activities);
+
+private:
+    void subscribe();
+    void getWeekClass();
+    void getLastActivities();
+    /// The end of a load the registry hears of: a failure is reported and logged; a normal end
+    /// only logs.
+    void reportEnd(const Reactive::Completion<VexloUseCases::UseCaseError>& completion, std::string_view function,
+                   const std::function<void()>& logFinished);
+    /// The gate said yes after a press: the class plays 0.5 s later, or, without its video,
+    /// its description is asked for.
+    void startFeaturedClass();
+
+    Dependencies m_dependencies;
+    Dispatch::Scheduler& m_main;
+    bool m_playRequested = false;
+    /// True while one presented item is cleared because the other was chosen.
+    bool m_clearingOther = false;
+    Reactive::CancellableSet m_subscribers; // last
+};
+
+} // namespace VexloDashboard

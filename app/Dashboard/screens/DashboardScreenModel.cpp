@@ -1,0 +1,196 @@
+#include "DashboardScreenModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <QQmlEngine>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Domain/WeekMinutesService.h"
+#include "VexloContainer/MediaItem.h"
+
+namespace VexloDashboard {
+
+namespace {
+
+using Constants = VexloAnalytics::ManagerAnalyticsService::Constants;
+
+QString screenName(const std::optional<VexloComponents::ClassStartGate::Screen>& screen)
+{
+    if (!screen) {
+        return {};
+    }
+    return *screen == VexloComponents::ClassStartGate::Screen::parq ? QStringLiteral("parq")
+                                                                    : QStringLiteral("listDevices");
+}
+
+} // namespace
+
+DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> viewModel,
+                                           std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes,
+                                           double weekGoalMinutes, Pieces pieces, OpenClass openClass,
+                                           OpenActivity openActivity, Dispatch::Scheduler& main, QObject* parent)
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_weekMinutes(std::move(weekMinutes)),
+      m_weekGoalMinutes(weekGoalMinutes), m_pieces(std::move(pieces)), m_openClass(std::move(openClass)),
+      m_openActivity(std::move(openActivity)), m_gate(m_viewModel->gate()), m_edge(main)
+{
+    for (QObject* owned : {static_cast<QObject*>(m_pieces.suggestions.get()),
+                           static_cast<QObject*>(m_pieces.lastActivities.get()), m_pieces.pictures.get()}) {
+        if (owned) {
+            QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
+        }
+    }
+    m_greeting = QString::fromStdString(m_viewModel->greeting());
+    showFeaturedClass(m_viewModel->featuredClass.get());
+    m_edge.follow<std::shared_ptr<VexloContainer::MediaItem>>(
+        m_viewModel->featuredClass.publisher(),
+        [this](const std::shared_ptr<VexloContainer::MediaItem>& featured) { showFeaturedClass(featured); });
+    m_edge.follow<std::vector<std::shared_ptr<VexloContainer::MediaItem>>>(
+        m_viewModel->randomMediaItems.publisher(), [this](const auto& items) {
+            if (m_pieces.showSuggestions) {
+                m_pieces.showSuggestions(items);
+            }
+            DispatchQt::QtEdge::assign(m_hasSuggestions, !items.empty(), this,
+                                       &DashboardScreenModel::suggestionsChanged);
+        });
+    m_edge.follow<std::vector<std::shared_ptr<VexloContainer::Activity>>>(
+        m_viewModel->lastActivities.publisher(), [this](const auto& activities) {
+            if (m_pieces.showLastActivities) {
+                m_pieces.showLastActivities(activities);
+            }
+            DispatchQt::QtEdge::assign(m_hasLastActivities, !activities.empty(), this,
+                                       &DashboardScreenModel::lastActivitiesChanged);
+        });
+    if (m_weekMinutes) {
+        refreshWeekMinutes();
+        m_edge.refreshOn(m_weekMinutes->objectWillChange, [this] { refreshWeekMinutes(); });
+    }
+    if (m_gate) {
+        m_edge.follow<bool>(m_gate->askingDeviceNotConnected(), [this](const bool& asking) {
+            DispatchQt::QtEdge::assign(m_askingDeviceNotConnected, asking, this,
+                                       &DashboardScreenModel::askingDeviceNotConnectedChanged);
+        });
+        m_edge.follow<std::optional<VexloComponents::ClassStartGate::Screen>>(
+            m_gate->showScreen(), [this](const auto& screen) {
+                DispatchQt::QtEdge::assign(m_shownScreen, screenName(screen), this,
+                                           &DashboardScreenModel::shownScreenChanged);
+            });
+    }
+}
+
+DashboardScreenModel::~DashboardScreenModel()
+{
+    m_edge.reset();
+}
+
+double DashboardScreenModel::cardWidth(double rowWidth) const
+{
+    return std::max(340.0, (rowWidth / 3.0) - 32.0);
+}
+
+void DashboardScreenModel::appear()
+{
+    m_viewModel->onAppear();
+}
+
+void DashboardScreenModel::disappear()
+{
+    m_viewModel->onDisappear();
+}
+
+void DashboardScreenModel::playFeaturedClass()
+{
+    m_viewModel->playFeaturedClass();
+}
+
+void DashboardScreenModel::startWithoutDevice()
+{
+    if (m_gate) {
+        m_gate->startWithoutDevice();
+    }
+}
+
+void DashboardScreenModel::goToDevices()
+{
+    if (m_gate) {
+        m_gate->goToDevices();
+    }
+}
+
+void DashboardScreenModel::dismissQuestion()
+{
+    if (m_gate) {
+        m_gate->dismissQuestion();
+    }
+}
+
+void DashboardScreenModel::reloadRandomClasses()
+{
+    m_viewModel->getRandom(m_viewModel->featuredClass.get(), m_viewModel->lastActivities.get());
+}
+
+void DashboardScreenModel::pickSuggestion(int row)
+{
+    const auto& items = m_viewModel->randomMediaItems.get();
+    if (row < 0 || static_cast<std::size_t>(row) >= items.size()) {
+        return;
+    }
+    VexloComponents::MediaItemAndAnalytics pick{
+        items.at(static_cast<std::size_t>(row)),
+        {{Constants::ClassDetails::context, Constants::ClassDetails::dashboardSuggestionOfTheDay}}};
+    m_viewModel->presentMediaItem = pick;
+    if (m_openClass) {
+        m_openClass(pick);
+    }
+}
+
+void DashboardScreenModel::pickActivity(int row)
+{
+    const auto& activities = m_viewModel->lastActivities.get();
+    if (row < 0 || static_cast<std::size_t>(row) >= activities.size()) {
+        return;
+    }
+    VexloComponents::ActivityAndAnalytics pick{
+        activities.at(static_cast<std::size_t>(row)),
+        {{Constants::ActivityDetails::context, Constants::ActivityDetails::dashboardLastActivities}}};
+    m_viewModel->presentActivity = pick;
+    if (m_openActivity) {
+        m_openActivity(pick);
+    }
+}
+
+void DashboardScreenModel::sheetClosed()
+{
+    if (m_gate) {
+        m_gate->setShowScreen(std::nullopt);
+    }
+}
+
+void DashboardScreenModel::showFeaturedClass(const std::shared_ptr<VexloContainer::MediaItem>& featured)
+{
+    const auto uuid = featured ? QString::fromStdString(featured->uuid().lowercasedString()) : QString();
+    const auto title = featured ? QString::fromStdString(featured->title()) : QString();
+    if (uuid == m_featuredUuid && title == m_featuredTitle) {
+        return;
+    }
+    m_featuredUuid = uuid;
+    m_featuredTitle = title;
+    emit featuredClassChanged();
+}
+
+void DashboardScreenModel::refreshWeekMinutes()
+{
+    const auto minutes = m_weekMinutes->goalValue.get();
+    const auto text =
+        QStringLiteral("%1/%2").arg(static_cast<qint64>(minutes)).arg(static_cast<qint64>(m_weekGoalMinutes));
+    const auto progress = m_weekGoalMinutes > 0 ? std::clamp(minutes / m_weekGoalMinutes, 0.0, 1.0) : 0.0;
+    if (text == m_weekMinutesText && progress == m_weekProgress) {
+        return;
+    }
+    m_weekMinutesText = text;
+    m_weekProgress = progress;
+    emit weekMinutesChanged();
+}
+
+} // namespace VexloDashboard

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "Components/ActivityAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
+#include "Dashboard/DashboardViewModel.h"
+#include "DispatchQt/QtEdge.h"
+
+namespace VexloDomain {
+class WeekMinutesService;
+}
+
+namespace VexloDashboard {
+
+/// The dashboard's Qt edge over `DashboardViewModel`: the greeting (the screen's title), the
+/// minutes trained this week, the featured class with its start and the gate's question, the
+/// suggested classes with their reload, the latest activities, and the screen the start gate asks
+/// for instead of starting ("listDevices" or "parq", for the shell's sheet). The lists' models
+/// and the class pictures are the catalogue's and the history's, handed in by the container with
+/// the way to fill them. Picks go out as `openClass` and `openActivity`.
+/// Thread contract: main thread.
+class DashboardScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the dashboard's container")
+    Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
+    Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes CONSTANT)
+    /// "minutes/goal" this week.
+    Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesChanged)
+    /// The minutes over the goal, 0 to 1.
+    Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekMinutesChanged)
+    Q_PROPERTY(bool hasFeaturedClass READ hasFeaturedClass NOTIFY featuredClassChanged)
+    Q_PROPERTY(QString featuredUuid READ featuredUuid NOTIFY featuredClassChanged)
+    Q_PROPERTY(QString featuredTitle READ featuredTitle NOTIFY featuredClassChanged)
+    Q_PROPERTY(bool hasSuggestions READ hasSuggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(QAbstractItemModel* suggestions READ suggestions CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* lastActivities READ lastActivities CONSTANT)
+    Q_PROPERTY(bool hasLastActivities READ hasLastActivities NOTIFY lastActivitiesChanged)
+    /// The class pictures' loader (the catalogue's), for the cards; may be null.
+    Q_PROPERTY(QObject* pictures READ pictures CONSTANT)
+    /// True while the gate asks whether to start without a connected device.
+    Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
+    /// The screen the gate asks for instead of starting: "listDevices", "parq" or empty.
+    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
+
+public:
+    /// The lists the dashboard shows, made by the features that own them, and how each is filled.
+    struct Pieces {
+        std::unique_ptr<QAbstractItemModel> suggestions;
+        std::function<void(const std::vector<std::shared_ptr<VexloContainer::MediaItem>>&)> showSuggestions;
+        std::unique_ptr<QAbstractItemModel> lastActivities;
+        std::function<void(const std::vector<std::shared_ptr<VexloContainer::Activity>>&)> showLastActivities;
+        std::unique_ptr<QObject> pictures;
+    };
+    using OpenClass = std::function<void(const VexloComponents::MediaItemAndAnalytics&)>;
+    using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
+
+    /// `weekMinutes` none: no weekly block. `main` must outlive the model.
+    DashboardScreenModel(std::shared_ptr<DashboardViewModel> viewModel,
+                         std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes, double weekGoalMinutes,
+                         Pieces pieces, OpenClass openClass, OpenActivity openActivity, Dispatch::Scheduler& main,
+                         QObject* parent = nullptr);
+    ~DashboardScreenModel() override;
+
+    [[nodiscard]] DashboardViewModel& viewModel() const { return *m_viewModel; }
+    [[nodiscard]] QString greeting() const { return m_greeting; }
+    [[nodiscard]] bool showsWeekMinutes() const { return m_weekMinutes != nullptr; }
+    [[nodiscard]] QString weekMinutesText() const { return m_weekMinutesText; }
+    [[nodiscard]] double weekProgress() const { return m_weekProgress; }
+    [[nodiscard]] bool hasFeaturedClass() const { return !m_featuredUuid.isEmpty(); }
+    [[nodiscard]] QString featuredUuid() const { return m_featuredUuid; }
+    [[nodiscard]] QString featuredTitle() const { return m_featuredTitle; }
+    [[nodiscard]] bool hasSuggestions() const { return m_hasSuggestions; }
+    [[nodiscard]] QAbstractItemModel* suggestions() const { return m_pieces.suggestions.get(); }
+    [[nodiscard]] QAbstractItemModel* lastActivities() const { return m_pieces.lastActivities.get(); }
+    [[nodiscard]] bool hasLastActivities() const { return m_hasLastActivities; }
+    [[nodiscard]] QObject* pictures() const { return m_pieces.pictures.get(); }
+    [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
+    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
+
+    /// The width of a suggested class's card for a row `rowWidth` wide: three to a row, never
+    /// below 340 (its height is three quarters of it).
+    Q_INVOKABLE [[nodiscard]] double cardWidth(double rowWidth) const;
+
+    /// The dashboard came on screen / left it.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    /// The featured card's play button.
+    Q_INVOKABLE void playFeaturedClass();
+    /// The gate's question: start without a device, go to the devices, or close it.
+    Q_INVOKABLE void startWithoutDevice();
+    Q_INVOKABLE void goToDevices();
+    Q_INVOKABLE void dismissQuestion();
+    /// New suggestions, without the featured class and the latest rides' classes.
+    Q_INVOKABLE void reloadRandomClasses();
+    /// The suggested class at `row`, opened with "DASHBOARD_SUGG_DAY".
+    Q_INVOKABLE void pickSuggestion(int row);
+    /// The latest activity at `row`, opened with "DASHBOARD_LAST_ACTIVITIES".
+    Q_INVOKABLE void pickActivity(int row);
+    /// The screen the gate asked for has closed.
+    Q_INVOKABLE void sheetClosed();
+
+signals:
+    void greetingChanged();
+    void weekMinutesChanged();
+    void featuredClassChanged();
+    void suggestionsChanged();
+    void lastActivitiesChanged();
+    void askingDeviceNotConnectedChanged();
+    void shownScreenChanged();
+
+private:
+    void showFeaturedClass(const std::shared_ptr<VexloContainer::MediaItem>& featured);
+    void refreshWeekMinutes();
+
+    std::shared_ptr<DashboardViewModel> m_viewModel;
+    std::shared_ptr<VexloDomain::WeekMinutesService> m_weekMinutes;
+    double m_weekGoalMinutes;
+    Pieces m_pieces;
+    OpenClass m_openClass;
+    OpenActivity m_openActivity;
+    std::shared_ptr<VexloComponents::ClassStartGate> m_gate;
+    QString m_greeting;
+    QString m_weekMinutesText;
+    double m_weekProgress = 0;
+    QString m_featuredUuid;
+    QString m_featuredTitle;
+    bool m_hasSuggestions = false;
+    bool m_hasLastActivities = false;
+    bool m_askingDeviceNotConnected = false;
+    QString m_shownScreen;
+    DispatchQt::QtEdge m_edge; // last: see QtEdge
+};
+
+} // namespace VexloDashboard

@@ -1,0 +1,195 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import QtQuick.Layouts
+import VexloDezedozUI
+import VexloCatalogue
+import VexloHistory
+import VexloDashboard
+
+// The rider's home: the greeting as its title, the minutes trained this week, the featured class
+// with its play button, the suggested classes with their reload button, and the latest
+// activities, in one column that scrolls. The featured card and the carousel are the
+// catalogue's, the activity cells the history's.
+Rectangle {
+    id: root
+
+    required property DashboardScreenModel model
+
+    objectName: "dashboard"
+    color: Theme.secondaryVexlo
+    // The column scrolls with the keyboard too: the arrows and the page keys.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: root.model.greeting
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Down || event.key === Qt.Key_PageDown) {
+            verticalBar.increase()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_PageUp) {
+            verticalBar.decrease()
+            event.accepted = true
+        }
+    }
+
+    Component.onCompleted: {
+        // The history's cells draw the history's icons.
+        ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
+        root.model.appear()
+    }
+    Component.onDestruction: root.model.disappear()
+
+    C.ScrollView {
+        id: scroll
+        anchors.fill: parent
+        anchors.topMargin: 16
+        contentWidth: availableWidth
+        C.ScrollBar.vertical: C.ScrollBar { id: verticalBar; stepSize: 0.1 }
+
+        ColumnLayout {
+            width: scroll.availableWidth
+            spacing: 24
+
+            HeadingM {
+                objectName: "dashboardGreeting"
+                Layout.leftMargin: 16
+                Layout.fillWidth: true
+                text: root.model.greeting
+                color: Theme.white
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            // The header block: the minutes trained this week.
+            ColumnLayout {
+                objectName: "weekMinutes"
+                visible: root.model.showsWeekMinutes
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.fillWidth: true
+                spacing: 8
+                Heading2XS { key: "title_minutes_this_week"; color: Qt.rgba(1, 1, 1, 0.6) }
+                BodyL {
+                    text: root.model.weekMinutesText
+                    color: Theme.white
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: Localization.localizedWith("dashboard_week_minutes_accessible",
+                                                                [root.model.weekMinutesText], Localization.revision)
+                }
+                VXCustomProgressBar {
+                    Layout.fillWidth: true
+                    value: root.model.weekProgress
+                }
+            }
+            FeaturedClass {
+                objectName: "featuredClass"
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.fillWidth: true
+                uuid: root.model.featuredUuid
+                title: root.model.featuredTitle
+                pictures: root.model.pictures
+                onClicked: root.model.playFeaturedClass()
+            }
+            // The suggested classes: nothing at all without one.
+            ColumnLayout {
+                objectName: "suggestedClasses"
+                visible: root.model.hasSuggestions
+                Layout.fillWidth: true
+                spacing: 24
+                RowLayout {
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.fillWidth: true
+                    spacing: 16
+                    Heading2XS {
+                        Layout.alignment: Qt.AlignBottom
+                        key: "dashboard_title_random_section"
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                    }
+                    Item { Layout.fillWidth: true }
+                    CustomFocusButton {
+                        objectName: "reloadRandomClasses"
+                        Layout.preferredWidth: 312
+                        Layout.preferredHeight: 52
+                        colorLineNotFocused: Theme.white
+                        Accessible.name: Localization.localized("dashboard_button_reload_random", Localization.revision)
+                        Accessible.onPressAction: root.model.reloadRandomClasses()
+                        onClicked: root.model.reloadRandomClasses()
+                        contentItem: Item {
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 8
+                                VexloImage {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 24
+                                    height: 24
+                                    name: DashboardIcons.named("reload")
+                                }
+                                BodyM {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    key: "dashboard_button_reload_random"
+                                    color: Theme.white
+                                }
+                            }
+                        }
+                    }
+                }
+                ClassCarousel {
+                    objectName: "suggestionsCarousel"
+                    Layout.fillWidth: true
+                    leftMargin: 16
+                    rightMargin: 16
+                    spacing: 16
+                    cardWidth: root.model.cardWidth(scroll.availableWidth)
+                    model: root.model.suggestions
+                    pictures: root.model.pictures
+                    onPicked: (row) => root.model.pickSuggestion(row)
+                }
+            }
+            // The latest activities.
+            ColumnLayout {
+                objectName: "lastActivities"
+                visible: root.model.hasLastActivities
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.fillWidth: true
+                spacing: 16
+                Heading2XS { key: "dashboard_title_last_activities"; color: Qt.rgba(1, 1, 1, 0.6) }
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 3
+                    columnSpacing: 16
+                    rowSpacing: 16
+                    Repeater {
+                        model: root.model.lastActivities
+                        delegate: HistoryCell {
+                            required property int index
+                            required property string title
+                            required property string dateText
+                            required property string durationText
+                            required property string pointsText
+                            required property bool uploaded
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 120
+                            cellTitle: title
+                            cellDate: dateText
+                            cellDuration: durationText
+                            cellPoints: pointsText
+                            isUploaded: uploaded
+                            onActivated: root.model.pickActivity(index)
+                        }
+                    }
+                }
+            }
+            Item { Layout.preferredHeight: 16 }
+        }
+    }
+
+    // The gate's question before the featured class starts with no device connected.
+    DeviceQuestion {
+        anchors.fill: parent
+        visible: root.model.askingDeviceNotConnected
+        onStartAnyway: root.model.startWithoutDevice()
+        onGoToDevices: root.model.goToDevices()
+        onDismissed: root.model.dismissQuestion()
+    }
+}

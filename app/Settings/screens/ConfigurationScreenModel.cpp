@@ -1,0 +1,78 @@
+#include "ConfigurationScreenModel.h"
+
+#include <utility>
+
+#include <QQmlEngine>
+
+namespace VexloSettings {
+
+ConfigurationScreenModel::ConfigurationScreenModel(bool logged, const VexloDomain::Localizer& localized,
+                                                   const QString& versionText, Destinations destinations,
+                                                   OpenInBrowser openInBrowser, QObject* parent)
+    : QObject(parent), m_logged(logged),
+      m_navigationRows(std::make_unique<SettingsRowList>(SettingsRows::navigationRows())),
+      m_linkRows(std::make_unique<SettingsRowList>(SettingsRows::linkRows(localized))), m_versionText(versionText),
+      m_destinations(std::move(destinations)), m_openInBrowser(std::move(openInBrowser))
+{
+    QQmlEngine::setObjectOwnership(m_navigationRows.get(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(m_linkRows.get(), QQmlEngine::CppOwnership);
+    if (m_logged) {
+        show(Shown::profile);
+    }
+}
+
+ConfigurationScreenModel::~ConfigurationScreenModel() = default;
+
+QUrl ConfigurationScreenModel::detailView() const
+{
+    if (!m_detailScreen) {
+        return {};
+    }
+    return m_shown == Shown::devices ? m_destinations.devices.view : m_destinations.profile.view;
+}
+
+void ConfigurationScreenModel::openNavigationRow(int row)
+{
+    if (!m_logged) {
+        return;
+    }
+    if (row == 0) {
+        show(Shown::profileRow);
+    } else if (row == 1) {
+        show(Shown::devices);
+    }
+}
+
+void ConfigurationScreenModel::openLink(int row) const
+{
+    const auto url = m_linkRows->url(row);
+    if (!url.isEmpty() && m_openInBrowser) {
+        m_openInBrowser(url);
+    }
+}
+
+void ConfigurationScreenModel::closeDetail()
+{
+    if (m_shown != Shown::profile) {
+        show(Shown::profile);
+    }
+}
+
+void ConfigurationScreenModel::show(Shown shown)
+{
+    const auto& destination = shown == Shown::devices ? m_destinations.devices : m_destinations.profile;
+    // The detail column's screen is built anew at each opening; QML only borrows it.
+    auto screen = destination.make ? destination.make() : nullptr;
+    if (screen) {
+        QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
+    }
+    m_shown = shown;
+    // The view lets go of the old screen in this turn.
+    if (auto* old = m_detailScreen.release()) {
+        old->deleteLater();
+    }
+    m_detailScreen = std::move(screen);
+    emit detailChanged();
+}
+
+} // namespace VexloSettings

@@ -1,0 +1,85 @@
+"""The dashboard and the settings: the update screen while a newer version is published; the
+launch animation's logo frames; the greeting with the rider's first name while the signed-in
+start-up runs; the dashboard first after the sign-in, with its featured class and suggestions;
+the settings row with its rows, links and version, and its devices row."""
+
+import pyatspi
+
+from . import tree
+from .screens import Screens
+from .wait import held, until
+
+# The fixture rider's first name.
+FIRST_NAME = "Rita"
+
+
+def walk(session):
+    screens = Screens(session)
+    text = screens.text
+
+    print("-- a newer version published: the update screen replaces the window's content", flush=True)
+    service = session.start_service()
+    service.set_version("9.0")
+    program = session.launch("update")
+    update = text("settings", "update_app_update_button_text")
+    held(lambda: tree.find(program.window(), tree.BUTTON, update), "update screen at rest")
+    tree.wait_for(program.window(), tree.HEADING, text("settings", "update_app_title_text"))
+    session.pictures.take("update/appVersionView")
+    program.quit()
+    service.set_version("0.1.0")
+
+    print("-- the launch animation: the logo's frames turning", flush=True)
+    program = session.launch("first-start")
+    tree.wait_for(program.window(), tree.LABEL, text("shell", "launch_greeting"))
+    for picture in range(3):
+        session.pictures.take(f"launch/frame-{picture}")
+
+    print("-- signed in: the greeting while the start-up runs, then the dashboard first", flush=True)
+    # A slow instructors' download keeps the start-up, and so the greeting, on screen a while.
+    service.add_fault(path="/instructors", delayMs=6000, times=1)
+    screens.sign_in(program, "first-start")
+    hello = text("dashboard", "list_of_classes_greeting_message").replace("%@", FIRST_NAME)
+    held(lambda: tree.find(program.window(), tree.LABEL, hello), "the greeting at rest", 1)
+    session.pictures.take("greeting/launchView")
+
+    dashboard = screens.sidebar_row(program, "dashboard")
+    until(lambda: tree.has_state(dashboard, pyatspi.STATE_SELECTED), "the dashboard row selected first")
+    tree.wait_for(program.window(), tree.HEADING, hello)
+    held(lambda: tree.find(program.window(), tree.LABEL, text("app", "dashboard_title_featured_class_section")),
+         "the dashboard's featured class at rest")
+    session.pictures.take("dashboard/dashboard")
+    screens.expect_named(program, "the dashboard")
+
+    # Below the featured class, as a person gets there: the page keys on the dashboard.
+    reload_button = text("dashboard", "dashboard_button_reload_random")
+    tree.focus(tree.wait_for(program.window(), pyatspi.ROLE_PANEL, hello), confirmed=False)
+
+    def suggestions_shown():
+        if tree.find(program.window(), tree.BUTTON, reload_button) is None:
+            tree.press_key("Page_Down")
+            return None
+        return True
+
+    until(suggestions_shown, "the suggested classes scrolled into view", 60, every=0.5)
+    for _ in range(3):
+        tree.press_key("Page_Down")
+    held(lambda: tree.find(program.window(), tree.BUTTON, reload_button), "the suggestions at rest")
+    session.pictures.take("dashboard/suggestions")
+
+    print("-- the settings: rows, links and version; its devices row", flush=True)
+    settings = screens.sidebar_row(program, "configuration")
+    tree.press(settings)
+    until(lambda: tree.has_state(settings, pyatspi.STATE_SELECTED), "the settings row selected")
+    held(lambda: tree.find(program.window(), tree.LABEL, "0.1.0 (1)"), "settings at rest")
+    session.pictures.take("settings/configuration")
+    screens.expect_named(program, "the settings")
+    devices = tree.wait_for(program.window(), tree.BUTTON, text("components", "TABBAR.TITLE.LISTDEVICE"))
+    tree.press(devices)
+    until(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices row open")
+    held(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices screen at rest")
+    session.pictures.take("settings/devices")
+
+    print("-- back on the dashboard", flush=True)
+    tree.press(dashboard)
+    held(lambda: tree.find(program.window(), tree.HEADING, hello), "the dashboard again")
+    program.quit()
