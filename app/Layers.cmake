@@ -4,6 +4,9 @@ vexlo_app_layer(Domain)
 vexlo_app_layer(Analytics)
 vexlo_app_layer(UseCases)
 vexlo_app_layer(Components)
-vexlo_app_layer(Workout WorkoutScreen:Workout Devices Catalogue History)
+# The calendar picker sits below the features: the profile places it, and features never link each
+# other.
+vexlo_app_layer(Calendar)
+vexlo_app_layer(Workout WorkoutScreen:Workout Devices Catalogue History Connections)
 vexlo_app_layer(Containers)
 vexlo_app_layer(Shell)
