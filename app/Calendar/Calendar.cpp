@@ -152,23 +152,20 @@ Date Calendar::startOfDay(Date date) const
 
 std::optional<Date> Calendar::addingDays(int days, Date date) const
 {
-    auto calendar = m_impl->calendar();
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(udate(date), status);
-    calendar->add(UCAL_DATE, days, status);
-    const auto time = calendar->getTime(status);
-    if (U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    return fromUdate(time);
+    return adding(UCAL_DATE, days, date);
 }
 
 std::optional<Date> Calendar::addingYears(int years, Date date) const
 {
+    return adding(UCAL_EXTENDED_YEAR, years, date);
+}
+
+std::optional<Date> Calendar::adding(int field, int amount, Date date) const
+{
     auto calendar = m_impl->calendar();
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(udate(date), status);
-    calendar->add(UCAL_EXTENDED_YEAR, years, status);
+    calendar->add(static_cast<UCalendarDateFields>(field), amount, status);
     const auto time = calendar->getTime(status);
     if (U_FAILURE(status)) {
         return std::nullopt;

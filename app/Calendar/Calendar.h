@@ -76,6 +76,9 @@ public:
 
 private:
     struct Impl;
+    /// `amount` of the ICU calendar field `field` added to `date`.
+    [[nodiscard]] std::optional<Date> adding(int field, int amount, Date date) const;
+
     std::string m_localeId;
     std::string m_timeZoneId;
     std::shared_ptr<const Impl> m_impl;

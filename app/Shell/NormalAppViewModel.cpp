@@ -17,8 +17,8 @@ namespace VexloShell {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> tabNames{"dashboard", "listofclass",   "history",
-                                                   "devices",   "configuration", "profile"};
+constexpr std::array<std::string_view, 7> tabNames{"dashboard",     "listofclass", "history",    "devices",
+                                                   "configuration", "profile",     "connections"};
 
 } // namespace
 

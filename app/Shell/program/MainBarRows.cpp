@@ -5,6 +5,7 @@
 
 #include "CatalogueScreenModel.h"
 #include "Containers/CatalogueContainer.h"
+#include "Containers/ConnectionsContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/HistoryContainer.h"
 #include "Destinations.h"
@@ -13,10 +14,12 @@
 #include "HistoryScreenModel.h"
 #include "ListDevicesScreenModel.h"
 #include "Shell/VexloScreens.h"
+#include "ThirdPartiesScreenModel.h"
 
 // The rows' QML modules are linked statically.
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
+Q_IMPORT_QML_PLUGIN(VexloConnectionsPlugin)
 
 namespace VexloShell {
 
@@ -53,6 +56,13 @@ std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
         });
 }
 
+/// The rider's links to outside training networks; an empty row while the container has no
+/// connection service (no access token).
+std::unique_ptr<QObject> makeConnections(const MainBarRowContext& context)
+{
+    return VexloContainers::ConnectionsContainer(context.container).getThirdPartiesScreen();
+}
+
 } // namespace
 
 std::vector<MainBarRow> mainBarRows()
@@ -62,6 +72,8 @@ std::vector<MainBarRow> mainBarRows()
          makeCatalogue},
         {QStringLiteral("history"), QUrl(QStringLiteral("qrc:/VexloHistory/qml/HistoryView.qml")), makeHistory},
         {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
+        {QStringLiteral("connections"), QUrl(QStringLiteral("qrc:/VexloConnections/qml/ThirdParties.qml")),
+         makeConnections},
     };
 }
 

@@ -10,7 +10,9 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "CalendarStringTable.h"
 #include "ComponentsStringTable.h"
+#include "ConnectionsStringTable.h"
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
 #include "Destinations.h"
@@ -184,7 +186,8 @@ bool VexloDezedozApp::load()
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
-          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable}) {
+          &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable,
+          &VexloConnections::addStringTable, &VexloCalendar::addStringTable}) {
         if (!addStringTable(*m_engine)) {
             return false;
         }

@@ -5,7 +5,7 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, devices, ride, signin, start
+from . import catalogue, cold_start, connections, devices, ride, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -16,6 +16,7 @@ WALKS = {
     "ride": ride.walk,
     "signin": signin.walk,
     "cold-start": cold_start.walk,
+    "connections": connections.walk,
 }
 
 

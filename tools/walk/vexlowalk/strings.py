@@ -9,6 +9,8 @@ TABLES = {
     "devices": "app/Devices/screens/strings/en.json",
     "workout": "app/WorkoutScreen/screens/strings/en.json",
     "history": "app/History/screens/strings/en.json",
+    "connections": "app/Connections/screens/strings/en.json",
+    "components": "app/Components/screens/strings/en.json",
     "app": "resources/strings/en.json",
 }
 

@@ -2,16 +2,12 @@
 // UTC (or `--locale`, `--zone`). `--editor` opens the month and year editor, `--years` its year
 // grid; `--screenshot FILE` saves a picture once drawn, then quits (status 1 when it cannot).
 
-#include <cstdio>
 #include <memory>
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -19,6 +15,7 @@
 #include "CalendarStringTable.h"
 #include "CustomCalendarModel.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "PreviewPicture.h"
 #include "Reactive/Published.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
@@ -67,13 +64,7 @@ int main(int argc, char* argv[])
     view.resize(360, 420);
     view.show();
     if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QTimer::singleShot(1000, &view, [&view, file] {
-            const bool saved = view.grabWindow().save(file);
-            std::printf("%s %s\n", saved ? "saved" : "not saved", qPrintable(file));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+        VexloComponents::savePictureAndQuit(view, parser.value(screenshot));
     }
     return QGuiApplication::exec();
 }

@@ -257,9 +257,14 @@ ColumnLayout {
                         onPicked: root.model.pickYear(parent.index)
                     }
                 }
-                // Each showing of the year grid brings the date's year to its middle.
-                onVisibleChanged: if (visible && root.model.yearScrollIndex >= 0)
-                                      positionViewAtIndex(root.model.yearScrollIndex, GridView.Center)
+                // Each showing of the year grid brings the date's year to its middle, once laid out.
+                function showDateYear() {
+                    if (visible && width > 0 && root.model.yearScrollIndex >= 0)
+                        positionViewAtIndex(root.model.yearScrollIndex, GridView.Center)
+                }
+                onVisibleChanged: Qt.callLater(showDateYear)
+                onWidthChanged: Qt.callLater(showDateYear)
+                Component.onCompleted: Qt.callLater(showDateYear)
             }
         }
     }
