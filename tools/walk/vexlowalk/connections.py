@@ -4,6 +4,8 @@ then unlinked; the local service holds the link between the two. A refused link 
 service's own message, and the button links on the next try."""
 
 import json
+
+import pyatspi
 import urllib.parse
 import urllib.request
 
@@ -39,9 +41,9 @@ def walk(session):
     tree.press(tree.wait_for(window, tree.BUTTON, connect, enabled=True))
     page = until(lambda: _browser_window(program), "the consent page's window")
     until(lambda: _consent_state(service), "the consent page's request with its state")
-    authorize = held(lambda: tree.find(page, None, "Authorize"), "the consent page at rest")
+    held(lambda: tree.find(page, None, "Authorize"), "the consent page at rest")
     session.pictures.take("connections/consent")
-    tree.press(authorize)
+    _authorize(page)
     tree.wait_for(window, tree.BUTTON, disconnect, enabled=True)
     held(lambda: tree.find(window, None, text("connections", "strava_description_connected")),
          "the connections screen, linked")
@@ -63,17 +65,39 @@ def walk(session):
                       body=json.dumps({"status": 503, "message": "Strava is resting", "description": "walk"}))
     tree.press(tree.wait_for(window, tree.BUTTON, connect, enabled=True))
     page = until(lambda: _browser_window(program), "the consent page's window again")
-    tree.press(held(lambda: tree.find(page, None, "Authorize"), "the consent page at rest"))
+    _authorize(page)
     tree.wait_for(window, None, "Strava is resting")
     session.pictures.take("connections/refused")
     tree.press(tree.wait_for(window, tree.BUTTON, text("app", "Ok")))
     tree.press(tree.wait_for(window, tree.BUTTON, connect, enabled=True))
     page = until(lambda: _browser_window(program), "the consent page's window, once more")
-    tree.press(held(lambda: tree.find(page, None, "Authorize"), "the consent page at rest"))
+    _authorize(page)
     tree.wait_for(window, tree.BUTTON, disconnect, enabled=True)
     tree.press(tree.wait_for(window, tree.BUTTON, disconnect, enabled=True))
     tree.wait_for(window, tree.BUTTON, connect, enabled=True)
     program.quit()
+
+
+def _authorize(page):
+    """The page's Authorize button pressed; where the page's button offers no press action, its
+    link reached as a keyboard user reaches it: focused, then Return."""
+    button = held(lambda: tree.find(page, tree.BUTTON, "Authorize"), "the consent page at rest")
+    try:
+        tree.press(button)
+    except WalkFailure as refused:
+        print(f"   ({refused}: the link by the keyboard)", flush=True)
+        link = tree.find(page, tree.LINK, "Authorize")
+        for _ in range(6):
+            if tree.has_state(link, pyatspi.STATE_FOCUSED):
+                break
+            tree.press_key("Tab")
+            try:
+                until(lambda: tree.has_state(link, pyatspi.STATE_FOCUSED), "the Authorize link focused", 3)
+            except WalkFailure:
+                continue
+        if not tree.has_state(link, pyatspi.STATE_FOCUSED):
+            raise WalkFailure("the consent page's Authorize link never took the focus")
+        tree.press_key("Return")
 
 
 def _browser_window(program):
