@@ -34,12 +34,15 @@ Item {
             Accessible.name: Localization.localized("share_menu_title", Localization.revision)
             Repeater {
                 model: root.model.serviceKeys
-                delegate: C.ItemDelegate {
+                // Plain buttons: an item delegate would call itself a list item to screen readers.
+                delegate: C.AbstractButton {
                     id: entry
                     required property int index
                     required property string modelData
                     objectName: "share_" + modelData
                     width: 240
+                    implicitHeight: 40
+                    padding: 8
                     text: Localization.localized(modelData, Localization.revision)
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: text
@@ -53,7 +56,7 @@ Item {
                     }
                     background: Rectangle {
                         radius: 4
-                        color: entry.down || entry.hovered ? Theme.secondary60 : "transparent"
+                        color: entry.down || entry.hovered || entry.visualFocus ? Theme.secondary60 : "transparent"
                     }
                 }
             }
