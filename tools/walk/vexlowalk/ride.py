@@ -181,12 +181,12 @@ def walk(session):
 
     print("-- the uploaded ride's share menu: its link copied", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, text("components", "share_button")))
-    copy = held(lambda: tree.find(window, tree.MENU_ITEM, text("components", "share_copy_link")), "the share menu")
+    copy = held(lambda: tree.find(window, tree.BUTTON, text("components", "share_copy_link")), "the share menu")
     for service_key in ("share_open_in_browser", "share_mail"):
-        tree.wait_for(window, tree.MENU_ITEM, text("components", service_key))
+        tree.wait_for(window, tree.BUTTON, text("components", service_key))
     session.pictures.take("share-menu")
     tree.press(copy)
-    held(lambda: not tree.find(window, tree.MENU_ITEM, text("components", "share_copy_link")), "the share menu closed")
+    held(lambda: not tree.find(window, tree.BUTTON, text("components", "share_copy_link")), "the share menu closed")
     tree.press(close)
     held(lambda: not tree.find(window, tree.BUTTON, repeat), "the detail closed")
     program.quit()
