@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Analytics/ManagerAnalytics.h"
+#include "Analytics/ProfileAnalytics.h"
 #include "Containers/AppContext.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
@@ -17,11 +18,17 @@
 #include "Domain/CalendarProtocol.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/DownloadPhoto.h"
+#include "Domain/EndPoints.h"
 #include "Domain/GetProfileService.h"
 #include "Domain/InstructorService.h"
+#include "Domain/ThridPartiesService.h"
 #include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
+#include "RouteShareLib/RequestSender.h"
+#include "RouteShareLib/StravaAuthenticationRequest.h"
+#include "RouteShareLib/ThirdPartiesNetworksAPI.h"
+#include "RouteShareLib/ThirdPartiesNetworksManager.h"
 #include "UseCases/UserUseCasesContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloContainer/User.h"
@@ -149,6 +156,51 @@ std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
         m_mediaItemContainer = std::make_shared<MediaItemContainerImpl>(*this);
     }
     return m_mediaItemContainer;
+}
+
+// --- Connections: kept -------------------------------------------------------------------------
+
+std::shared_ptr<VexloDomain::ThridPartiesService> AppContainer::getThirdPartiesService()
+{
+    if (m_thridPartiesService || m_reset) {
+        return m_thridPartiesService;
+    }
+    auto accessToken = m_appContext->accessToken();
+    if (!accessToken) {
+        return nullptr;
+    }
+    const auto environment = VexloDomain::EndPointsValues::current();
+    const auto& deployment = VexloDomain::Deployment::standard();
+    // The training service's address of the environment in force, as the start-up stored it.
+    auto baseUrl = Foundation::UserDefaults::standard()->string("k_BASE_URL");
+    if (!baseUrl) {
+        auto fromDeployment = VexloDomain::EndPointsValues::apiBaseURL(environment, deployment);
+        if (!fromDeployment) {
+            LogCentral::Logger::error("No network links: the deployment has no " + fromDeployment.error().key, __FILE__,
+                                      __func__, LogCentral::GenericLogIdentifier);
+            return nullptr;
+        }
+        baseUrl = std::move(*fromDeployment);
+    }
+    auto api = std::make_shared<RouteShareLib::ThirdPartiesNetworksAPI>(
+        std::make_shared<const RouteShareLib::RequestSender>(client()->fetcher()));
+    auto manager = RouteShareLib::ThirdPartiesNetworksManager::create(
+        std::move(api), std::move(*baseUrl), m_appContext->webAuthenticationSessions(), Dispatch::DispatchQueue::main(),
+        VexloDomain::EndPointsValues::networkAuthorizationHost(environment, deployment)
+            .value_or(RouteShareLib::StravaAuthenticationRequest::defaultHost));
+    auto* analytics = m_appContext->analyticsInstance();
+    m_thridPartiesService = VexloDomain::ThridPartiesService::create(
+        {client(), std::move(manager),
+         [analytics](bool stravaIsConnected) {
+             const VexloAnalytics::ThirdPartiesAnalytics event(stravaIsConnected, std::nullopt);
+             if (analytics != nullptr) {
+                 event.send(*analytics).flush(*analytics);
+             } else {
+                 event.send().flush();
+             }
+         }},
+        RouteShareLib::ThirdPartiesNetworksUser(std::move(*accessToken), m_user->uuid().uuidString()));
+    return m_thridPartiesService;
 }
 
 // --- Session: fresh -----------------------------------------------------------------------------
@@ -279,6 +331,9 @@ void AppContainer::resetContainers()
     }
     if (m_listOfClassContainer) {
         m_listOfClassContainer->stop();
+    }
+    if (auto service = std::exchange(m_thridPartiesService, nullptr)) {
+        service->tearDown();
     }
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
     m_mediaItemContainer.reset();

@@ -48,6 +48,7 @@ class DownloadImage;
 class DownloadPhoto;
 class GetProfileService;
 class InstructorService;
+class ThridPartiesService;
 class UserService;
 } // namespace VexloDomain
 
@@ -116,6 +117,12 @@ public:
     /// reset.
     [[nodiscard]] std::shared_ptr<MediaItemContainer> getMediaItemContainer();
 
+    // --- Connections: kept ------------------------------------------------------------------
+    /// The rider's links to outside training networks: built at the first request while the
+    /// session has an access token (which it keeps), then kept until reset; none without a token,
+    /// and a later request tries again. Linking runs in the context's browser sessions.
+    [[nodiscard]] std::shared_ptr<VexloDomain::ThridPartiesService> getThirdPartiesService();
+
     // --- Devices: kept ----------------------------------------------------------------------
     /// The session's device container, built at the first request (which hands the remembered
     /// devices to the manager for reconnection); none after reset.
@@ -179,6 +186,7 @@ private:
     std::shared_ptr<DeviceContainer> m_deviceContainer;
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDevices::SemaphoreService>> m_semaphoreService;
+    std::shared_ptr<VexloDomain::ThridPartiesService> m_thridPartiesService;
     bool m_reset = false;
 };
 

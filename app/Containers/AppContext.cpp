@@ -54,6 +54,7 @@ AppContext::AppContext(Dependencies dependencies)
                                                              std::move(queryBuilder));
     // 5. The authentication container over the identity client.
     m_userClient = std::make_shared<const VexloApiUser::UserClient>(m_client, std::move(dependencies.serviceAccount));
+    m_webAuthenticationSessions = dependencies.webAuthenticationSessions;
     m_authContainer = std::make_unique<VexloAuth::AuthContainer>(
         *m_userClient, *m_secureManager,
         dependencies.introVideoURL ? std::move(*dependencies.introVideoURL)

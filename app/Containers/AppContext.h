@@ -152,6 +152,11 @@ public:
     [[nodiscard]] AppManager& appManager() const { return *m_appManager; }
     [[nodiscard]] AppManagerImpl& appManagerImpl() const { return *m_appManager; }
     [[nodiscard]] UseCaseFactories* useCases() const { return m_useCases.get(); }
+    /// The browser sessions of sign-in, registration and network links (empty when none given).
+    [[nodiscard]] const VexloApiUser::WebAuthenticationSessionFactory& webAuthenticationSessions() const
+    {
+        return m_webAuthenticationSessions;
+    }
     /// The analytics the context was given; null: the process's.
     [[nodiscard]] VexloAnalytics::AnalyticsInstance* analyticsInstance() const { return m_analytics; }
 
@@ -198,6 +203,7 @@ private:
     std::shared_ptr<VexloSettings::MarkdownDownlaoder> m_markdownDownlaoder;
     std::unique_ptr<VexloContainer::ManagerContainer> m_managerContainer;
     std::shared_ptr<const VexloApiUser::UserClient> m_userClient;
+    VexloApiUser::WebAuthenticationSessionFactory m_webAuthenticationSessions;
     std::unique_ptr<VexloKeychain::SecureManager> m_secureManager;
     std::unique_ptr<VexloAuth::AuthContainer> m_authContainer;
     std::shared_ptr<AppManagerImpl> m_appManager;

@@ -164,6 +164,13 @@ std::expected<std::int64_t, DeploymentError> clientId(EndPoints environment, con
     return shared(environment, "clientId", [&](const std::string& at) { return deployment.integer(at); });
 }
 
+std::optional<std::string> networkAuthorizationHost(EndPoints environment, const Deployment& deployment)
+{
+    auto host =
+        shared(environment, "networkAuthorizationHost", [&](const std::string& at) { return deployment.text(at); });
+    return host ? std::optional<std::string>(std::move(*host)) : std::nullopt;
+}
+
 std::expected<VexloApiUser::ServiceAccount, DeploymentError> serviceAccount(EndPoints environment,
                                                                             const Deployment& deployment)
 {

@@ -48,6 +48,9 @@ std::expected<std::string, DeploymentError> identityBaseURL(EndPoints environmen
 std::string appName(EndPoints environment);
 std::expected<std::string, DeploymentError> webHost(EndPoints environment, const Deployment& deployment);
 std::expected<std::int64_t, DeploymentError> clientId(EndPoints environment, const Deployment& deployment);
+/// The external network's authorisation host ("networkAuthorizationHost", as localhost's local
+/// service plays the network); none when the deployment names none (the network's own then).
+std::optional<std::string> networkAuthorizationHost(EndPoints environment, const Deployment& deployment);
 /// The identity server's service account, under which password reminders are sent:
 /// "serviceAccountUsername" and "serviceAccountPassword". A secret, so never built in: without
 /// both the reminder is not available.

@@ -17,8 +17,8 @@ namespace VexloShell {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> tabNames{"dashboard", "listofclass",   "history",
-                                                   "devices",   "configuration", "profile"};
+constexpr std::array<std::string_view, 7> tabNames{"dashboard",     "listofclass", "history",    "devices",
+                                                   "configuration", "profile",     "connections"};
 
 } // namespace
 
@@ -176,6 +176,8 @@ Reactive::Published<bool>* NormalAppViewModel::flag(Tabs tab)
         return &deviceIsActived;
     case Tabs::profile:
         return &profileIsActived;
+    case Tabs::connections:
+        return &thirdPartiesIsActived;
     case Tabs::configuration:
         break;
     }

@@ -37,7 +37,17 @@ class NormalAppViewModel : public std::enable_shared_from_this<NormalAppViewMode
     struct Token {};
 
 public:
-    enum class Tabs { dashboard = 0, listofclass = 1, history = 2, devices = 3, configuration = 4, profile = 5 };
+    /// The main bar's tabs; `connections` (the connections screen's row) has no raw value of
+    /// the links' numbering: tab(int) never yields it.
+    enum class Tabs {
+        dashboard = 0,
+        listofclass = 1,
+        history = 2,
+        devices = 3,
+        configuration = 4,
+        profile = 5,
+        connections = 6
+    };
 
     /// The shell's phase: the first loading while the start-up runs, the main bar, or the workout
     /// of the class being ridden. Equal when the case is the same and, for `inGame`, the class's

@@ -3,13 +3,15 @@
 #include <utility>
 
 #include "History/DetailActivityViewModel.h"
+#include "VexloContainer/Activity.h"
 
 namespace VexloHistory {
 
 DetailActivityScreenModel::DetailActivityScreenModel(std::shared_ptr<DetailActivityViewModel> viewModel,
                                                      Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_summaryTiles(new SummaryTileList({}, this)),
-      m_averageTiles(new SummaryTileList({}, this)), m_pointsTiles(new SummaryTileList({}, this)), m_edge(main)
+      m_averageTiles(new SummaryTileList({}, this)), m_pointsTiles(new SummaryTileList({}, this)),
+      m_sharing(new VexloComponents::SharingsPickerModel({}, {}, this)), m_edge(main)
 {
     refresh();
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
@@ -46,6 +48,11 @@ void DetailActivityScreenModel::refresh()
     m_summaryTiles->setTiles(summary.summary);
     m_averageTiles->setTiles(summary.averages);
     m_pointsTiles->setTiles(summary.points);
+    // An uploaded activity is shared by its address on the training service.
+    const auto& activity = m_viewModel->activity();
+    const auto link = activity ? activity->activityUrl() : std::nullopt;
+    m_sharing->setSharingItems(link ? std::vector<std::string>{*link} : std::vector<std::string>{});
+    m_sharing->setMailSubject(m_title);
     if (different) {
         emit changed();
     }

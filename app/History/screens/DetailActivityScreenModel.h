@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "DispatchQt/QtEdge.h"
+#include "SharingsPickerModel.h"
 #include "SummaryTileList.h"
 
 namespace Dispatch {
@@ -44,6 +45,8 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(VexloHistory::SummaryTileList* summaryTiles READ summaryTiles CONSTANT)
     Q_PROPERTY(VexloHistory::SummaryTileList* averageTiles READ averageTiles CONSTANT)
     Q_PROPERTY(VexloHistory::SummaryTileList* pointsTiles READ pointsTiles CONSTANT)
+    /// The share menu of the activity's link (nothing to share before it is uploaded).
+    Q_PROPERTY(VexloComponents::SharingsPickerModel* sharing READ sharing CONSTANT)
 
 public:
     /// `main` is the main queue's scheduler; it outlives the model.
@@ -65,6 +68,7 @@ public:
     [[nodiscard]] SummaryTileList* summaryTiles() const { return m_summaryTiles; }
     [[nodiscard]] SummaryTileList* averageTiles() const { return m_averageTiles; }
     [[nodiscard]] SummaryTileList* pointsTiles() const { return m_pointsTiles; }
+    [[nodiscard]] VexloComponents::SharingsPickerModel* sharing() const { return m_sharing; }
 
     /// The view is shown: uploads, downloads the class and sends the screen event as needed.
     Q_INVOKABLE void appear();
@@ -99,6 +103,7 @@ private:
     SummaryTileList* m_summaryTiles;
     SummaryTileList* m_averageTiles;
     SummaryTileList* m_pointsTiles;
+    VexloComponents::SharingsPickerModel* m_sharing;
     DispatchQt::QtEdge m_edge; // last
 };
 

@@ -7,6 +7,7 @@
 #include "CatalogueScreenModel.h"
 #include "ConfigurationScreenModel.h"
 #include "Containers/CatalogueContainer.h"
+#include "Containers/ConnectionsContainer.h"
 #include "Containers/DashboardContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/HistoryContainer.h"
@@ -22,6 +23,7 @@
 #include "Settings/SettingsRows.h"
 #include "Shell/AppState.h"
 #include "Shell/VexloScreens.h"
+#include "ThirdPartiesScreenModel.h"
 #include "VexloDezedozUI/LocalizationTables.h"
 
 // The rows' QML modules are linked statically.
@@ -30,6 +32,7 @@ Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
 Q_IMPORT_QML_PLUGIN(VexloProfilePlugin)
 Q_IMPORT_QML_PLUGIN(VexloDashboardPlugin)
 Q_IMPORT_QML_PLUGIN(VexloSettingsPlugin)
+Q_IMPORT_QML_PLUGIN(VexloConnectionsPlugin)
 
 namespace VexloShell {
 
@@ -108,6 +111,13 @@ std::unique_ptr<QObject> makeProfile(const MainBarRowContext& context)
     });
 }
 
+/// The rider's links to outside training networks; an empty row while the container has no
+/// connection service (no access token).
+std::unique_ptr<QObject> makeConnections(const MainBarRowContext& context)
+{
+    return VexloContainers::ConnectionsContainer(context.container).getThirdPartiesScreen();
+}
+
 } // namespace
 
 std::vector<MainBarRow> mainBarRows()
@@ -120,6 +130,8 @@ std::vector<MainBarRow> mainBarRows()
         {QStringLiteral("history"), QUrl(QStringLiteral("qrc:/VexloHistory/qml/HistoryView.qml")), makeHistory},
         {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
         {QStringLiteral("profile"), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")), makeProfile},
+        {QStringLiteral("connections"), QUrl(QStringLiteral("qrc:/VexloConnections/qml/ThirdParties.qml")),
+         makeConnections},
         {QStringLiteral("configuration"), QUrl(QStringLiteral("qrc:/VexloSettings/qml/ConfigurationView.qml")),
          makeSettings},
     };

@@ -13,7 +13,9 @@
 #include <QUrl>
 
 #include "AppVersionModel.h"
+#include "CalendarStringTable.h"
 #include "ComponentsStringTable.h"
+#include "ConnectionsStringTable.h"
 #include "Containers/AppContext.h"
 #include "Containers/UseCaseLayer.h"
 #include "Containers/VersionCheck.h"
@@ -230,7 +232,7 @@ bool VexloDezedozApp::load()
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
           &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable,
           &VexloProfile::addStringTable, &VexloQuestionnaire::addStringTable, &VexloDashboard::addStringTable,
-          &VexloSettings::addStringTable}) {
+          &VexloSettings::addStringTable, &VexloConnections::addStringTable, &VexloCalendar::addStringTable}) {
         if (!addStringTable(*m_engine)) {
             return false;
         }

@@ -22,6 +22,8 @@
 // The shell's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
+// The calendar picker, which the profile places.
+Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
 
 namespace {
 

@@ -147,6 +147,9 @@ TEST(NormalAppViewModelTest, TabsFromRawValuesAndNames)
     }
     EXPECT_EQ(NormalAppViewModel::tab(std::string_view("listofclass")), Tabs::listofclass);
     EXPECT_EQ(NormalAppViewModel::tab(std::string_view("Devices")), std::nullopt);
+    // The connections row is reached by its name only.
+    EXPECT_EQ(NormalAppViewModel::tab(std::string_view("connections")), Tabs::connections);
+    EXPECT_EQ(NormalAppViewModel::name(Tabs::connections), "connections");
 }
 
 TEST(NormalAppViewModelTest, StartUpEndsOnTheMainBarOrTheQuestionnaire)

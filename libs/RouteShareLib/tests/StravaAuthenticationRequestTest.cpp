@@ -29,5 +29,21 @@ TEST(StravaAuthenticationRequestTest, QueryItemsInOrder)
     EXPECT_FALSE(approvalPromptFromRawValue("Force"));
 }
 
+TEST(StravaAuthenticationRequestTest, PlainHttpOnlyToThisMachine)
+{
+    struct Case {
+        const char* host;
+        const char* scheme;
+    };
+    for (const auto& [host, scheme] :
+         {Case{"127.0.0.1:8080", "http"}, Case{"localhost", "http"}, Case{"[::1]:9000", "http"},
+          Case{"127.0.0.1.example.com", "https"}, Case{"localhost.example.com", "https"},
+          Case{"www.strava.com", "https"}, Case{"10.0.0.1:8080", "https"}}) {
+        const auto url = StravaAuthenticationRequest(1, "vexlofitness", "d", ApprovalPrompt::force, "", host).getURL();
+        ASSERT_TRUE(url) << host;
+        EXPECT_EQ(url->scheme(), scheme) << host;
+    }
+}
+
 } // namespace
 } // namespace RouteShareLib

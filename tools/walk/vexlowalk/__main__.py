@@ -5,7 +5,7 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, dashboard, devices, profile, ride, signin, start
+from . import catalogue, cold_start, connections, dashboard, devices, profile, ride, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -18,6 +18,7 @@ WALKS = {
     "signin": signin.walk,
     "cold-start": cold_start.walk,
     "dashboard": dashboard.walk,
+    "connections": connections.walk,
 }
 
 

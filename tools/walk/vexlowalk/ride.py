@@ -216,6 +216,15 @@ def walk(session):
     close = held(lambda: tree.find(window, tree.BUTTON, repeat) and _summary_close(window),
                  "the ride's detail from the history", hold=2.0)
     session.pictures.take("detail-from-history")
+
+    print("-- the uploaded ride's share menu: its link copied", flush=True)
+    tree.press(tree.wait_for(window, tree.BUTTON, text("components", "share_button")))
+    copy = held(lambda: tree.find(window, tree.BUTTON, text("components", "share_copy_link")), "the share menu")
+    for service_key in ("share_open_in_browser", "share_mail"):
+        tree.wait_for(window, tree.BUTTON, text("components", service_key))
+    session.pictures.take("share-menu")
+    tree.press(copy)
+    held(lambda: not tree.find(window, tree.BUTTON, text("components", "share_copy_link")), "the share menu closed")
     tree.press(close)
     held(lambda: not tree.find(window, tree.BUTTON, repeat), "the detail closed")
     program.quit()

@@ -14,6 +14,7 @@ TABLES = {
     "questionnaire": "app/Questionnaire/screens/strings/en.json",
     "dashboard": "app/Dashboard/screens/strings/en.json",
     "settings": "app/Settings/screens/strings/en.json",
+    "connections": "app/Connections/screens/strings/en.json",
     "app": "resources/strings/en.json",
 }
 

@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import VexloDezedozUI
+import VexloComponents
 import VexloHistory
 
 // The activity's actions, 16 apart and centred: upload (only while not uploaded; its label turns
-// into a progress row while the activity is being downloaded), ride the class again, delete. While
+// into a progress row while the activity is being downloaded), ride the class again, share (only
+// once uploaded: its menu hands the activity's link to the desktop), delete. While
 // the activity uploads, the upload button ignores presses and the delete button is half
 // transparent and ignores them too.
 ColumnLayout {
@@ -57,6 +59,20 @@ ColumnLayout {
         look: ButtonLooks.outlinePrimary
         key: "activity_repeat_class_button"
         onClicked: root.model.repeatClass()
+    }
+    VexloButton {
+        objectName: "detailActivityShare"
+        Layout.fillWidth: true
+        visible: root.model.sharing.available
+        look: ButtonLooks.outlinePrimary
+        key: "share_button"
+        onClicked: root.model.sharing.present()
+
+        SharingsPicker {
+            anchors.fill: parent
+            z: -1
+            model: root.model.sharing
+        }
     }
     VexloButton {
         objectName: "detailActivityDelete"

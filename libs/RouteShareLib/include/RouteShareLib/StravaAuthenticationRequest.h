@@ -18,7 +18,8 @@ enum class ApprovalPrompt { force, auto_ };
 [[nodiscard]] ROUTESHARELIB_EXPORT std::optional<ApprovalPrompt>
 approvalPromptFromRawValue(std::string_view text) noexcept;
 
-/// The address of the network's OAuth authorisation page (https://<host>/oauth/mobile/authorize)
+/// The address of the network's OAuth authorisation page (https://<host>/oauth/mobile/authorize;
+/// http only for a loopback host: localhost, 127.x.y.z or [::1], with or without a port)
 /// with response_type, client_id, redirect_uri ("<redirectURI>://<domain>"), approval_prompt and
 /// scope, in that order, then `state` when one is given. A plain value; any thread.
 struct ROUTESHARELIB_EXPORT StravaAuthenticationRequest {

@@ -7,38 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "TestSupport/LocalService.h"
 #include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
+#include "support/WebSessionWindows.h"
 
 using namespace VexloWebAuthSession;
+using namespace VexloWebAuthSession::testing;
 using VexloApiUser::WebAuthenticationSessionError;
 
 namespace {
-
-// Turns Qt's loop until `done` holds; false after `bound`. Between turns it waits for the next
-// event (a short timer wakes it for changes no event announces) instead of spinning.
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(60))
-{
-    QDeadlineTimer deadline(bound);
-    QTimer wake;
-    wake.start(10);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // Runs the main queue until everything on it now has run, and what that posted in turn.
 bool drainMainQueue()
@@ -54,26 +36,6 @@ struct Outcome {
     std::optional<WebAuthenticationSessionError> error;
     int calls = 0;
 };
-
-QQuickWindow* sessionWindow()
-{
-    for (auto* window : QGuiApplication::topLevelWindows()) {
-        if (window->objectName() == QLatin1String(WebEngineAuthenticationSession::windowObjectName) &&
-            window->isVisible()) {
-            return qobject_cast<QQuickWindow*>(window);
-        }
-    }
-    return nullptr;
-}
-
-// The page inside the session's window, once it has finished loading.
-QQuickItem* loadedPage()
-{
-    auto* window = sessionWindow();
-    auto* view = window ? window->findChild<QQuickItem*>(QStringLiteral("webAuthenticationView")) : nullptr;
-    return view && !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100 ? view
-                                                                                                        : nullptr;
-}
 
 class WebSessionTest : public ::testing::Test {
 protected:

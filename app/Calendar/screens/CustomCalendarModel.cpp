@@ -1,0 +1,95 @@
+#include "CustomCalendarModel.h"
+
+#include <utility>
+
+namespace VexloCalendar {
+
+namespace {
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+CustomCalendarModel::CustomCalendarModel(
+    std::shared_ptr<CustomCalendar> picker, Dispatch::Scheduler& main,
+    std::vector<Reactive::AnyPublisher<Reactive::Void, Reactive::Never>> dateChanges, QObject* parent)
+    : QObject(parent), m_picker(std::move(picker)), m_edge(main)
+{
+    refresh();
+    dateChanges.push_back(m_picker->objectWillChange);
+    m_edge.refreshOn(dateChanges, [this] { refresh(); });
+}
+
+void CustomCalendarModel::refresh()
+{
+    auto& picker = *m_picker;
+    m_headerMonth = text(picker.headerMonth());
+    m_headerYear = text(picker.headerYear());
+    m_showMonthYearEditor = picker.showMonthYearEditor.get();
+    m_monthEditor = picker.monthYearEditor().monthEditor() == MonthYearCalendar::Editor::year ? Year : Month;
+    m_daysOfWeek.clear();
+    for (const auto& name : picker.dayGrid().daysOfWeek()) {
+        m_daysOfWeek.append(text(name));
+    }
+
+    m_dayCells = picker.dayGrid().days();
+    std::vector<CalendarCellList::Cell> days;
+    for (const auto& cell : m_dayCells) {
+        days.push_back({text(cell.text), cell.isSelected, !cell.isInShownMonth});
+    }
+    m_monthCells = picker.monthYearEditor().monthSelector();
+    std::vector<CalendarCellList::Cell> months;
+    for (const auto& cell : m_monthCells) {
+        months.push_back({text(cell.text), cell.isSelected, false});
+    }
+    m_yearCells = picker.monthYearEditor().yearsSelector();
+    std::vector<CalendarCellList::Cell> years;
+    m_yearScrollIndex = -1;
+    for (std::size_t index = 0; index < m_yearCells.size(); ++index) {
+        const auto& cell = m_yearCells[index];
+        years.push_back({text(cell.text), cell.isSelected, false});
+        if (cell.isSelected) {
+            m_yearScrollIndex = static_cast<int>(index);
+        }
+    }
+    m_days.setCells(std::move(days));
+    m_months.setCells(std::move(months));
+    m_years.setCells(std::move(years));
+    emit changed();
+}
+
+void CustomCalendarModel::toggleMonthYearEditor()
+{
+    m_picker->toggleMonthYearEditor();
+}
+
+void CustomCalendarModel::setMonthEditor(Editor editor)
+{
+    m_picker->setMonthEditor(editor == Year ? MonthYearCalendar::Editor::year : MonthYearCalendar::Editor::month);
+}
+
+void CustomCalendarModel::pressDay(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_dayCells.size()) {
+        m_picker->dayGrid().press(m_dayCells[static_cast<std::size_t>(index)].day);
+    }
+}
+
+void CustomCalendarModel::pickMonth(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_monthCells.size()) {
+        m_picker->monthYearEditor().pickMonth(m_monthCells[static_cast<std::size_t>(index)].month);
+    }
+}
+
+void CustomCalendarModel::pickYear(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_yearCells.size()) {
+        m_picker->monthYearEditor().pickYear(m_yearCells[static_cast<std::size_t>(index)].year);
+    }
+}
+
+} // namespace VexloCalendar

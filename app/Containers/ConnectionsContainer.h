@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+namespace VexloConnections {
+class ConnectSectionModel;
+class ThirdPartiesScreenModel;
+} // namespace VexloConnections
+
+namespace VexloContainers {
+
+class AppContainer;
+
+/// The connections screen's and the synchronisation banner's models for the signed-in rider,
+/// over the rider's one connection service (`AppContainer::getThirdPartiesService`), for the
+/// program's sidebar row and the tests alike. None while the container has no service (no
+/// access token).
+/// Thread contract: the main thread; the application container outlives it and what it makes.
+class ConnectionsContainer {
+public:
+    explicit ConnectionsContainer(AppContainer& appContainer);
+
+    [[nodiscard]] std::unique_ptr<VexloConnections::ThirdPartiesScreenModel> getThirdPartiesScreen();
+    /// The banner reads the standard user defaults' "showConnect" now.
+    [[nodiscard]] std::unique_ptr<VexloConnections::ConnectSectionModel> getConnectSection();
+
+private:
+    AppContainer* m_appContainer;
+};
+
+} // namespace VexloContainers
