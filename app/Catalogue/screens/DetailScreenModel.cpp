@@ -7,6 +7,7 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Catalogue/CadenceZones.h"
 #include "Catalogue/FilterTypes.h"
+#include "Components/DeviceNotConnectedAlert.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/InstructorService.h"
 #include "Reactive/Just.h"
@@ -31,19 +32,6 @@ VexloContainer::FetchRequest<InfoBlock> blocksOf(const VexloContainer::Uuid& uui
     return request;
 }
 
-/// The question before a class starts with no device connected, as the application's own alert.
-VexloComponents::ModelCusstomAlertView deviceNotConnected(std::function<void()> startAnyway,
-                                                          std::function<void()> goToDevices)
-{
-    using Look = VexloComponents::ButtonLookRef;
-    return {
-        "detail_video_connection_device_alert_title",
-        "detail_video_connection_device_alert_message",
-        {{"detail_video_connection_device_alert_continue", std::move(startAnyway), Look::plain(Look::Kind::primary)},
-         {"detail_video_connection_device_alert_move_to_connection", std::move(goToDevices),
-          Look::plain(Look::Kind::outlineWhite)}}};
-}
-
 } // namespace
 
 DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
@@ -62,7 +50,7 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
     // Each answer clears the question itself; the alert's own write of its flag is not needed.
     const QPointer<DetailScreenModel> self(this);
     m_deviceQuestion = std::make_unique<VexloComponents::CustomAlertModel>(
-        deviceNotConnected(
+        VexloComponents::deviceNotConnectedAlert(
             [self] {
                 if (self) {
                     self->startWithoutDevice();

@@ -11,6 +11,7 @@
 
 #include "Components/ActivityAndAnalytics.h"
 #include "Components/MediaItemAndAnalytics.h"
+#include "CustomAlertModel.h"
 #include "Dashboard/DashboardViewModel.h"
 #include "DispatchQt/QtEdge.h"
 
@@ -48,6 +49,8 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(QObject* pictures READ pictures CONSTANT)
     /// True while the gate asks whether to start without a connected device.
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
+    /// The start gate's question, as the shared alert view draws it.
+    Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
     /// The screen the gate asks for instead of starting: "listDevices", "parq" or empty.
     Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
@@ -84,6 +87,7 @@ public:
     [[nodiscard]] bool hasLastActivities() const { return m_hasLastActivities; }
     [[nodiscard]] QObject* pictures() const { return m_pieces.pictures.get(); }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
+    [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
     [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
 
     /// The width of a suggested class's card for a row `rowWidth` wide: three to a row, never
@@ -136,6 +140,7 @@ private:
     bool m_hasSuggestions = false;
     bool m_hasLastActivities = false;
     bool m_askingDeviceNotConnected = false;
+    std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     QString m_shownScreen;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };

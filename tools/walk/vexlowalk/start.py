@@ -51,7 +51,8 @@ def walk(session):
     session.pictures.take("restart/mainBar")
     screens.expect_tab_order(program, "the main bar", [
         text("shell", "sidebar_dashboard"), text("shell", "sidebar_listofclass"), text("history", "sidebar_history"),
-        text("shell", "sidebar_devices"), text("shell", "sidebar_profile"), text("shell", "sidebar_configuration"),
+        text("shell", "sidebar_devices"), text("shell", "sidebar_profile"), text("shell", "sidebar_connections"),
+        text("shell", "sidebar_configuration"),
         text("shell", "sidebar_toggle"),
         text("dashboard", "list_of_classes_greeting_message").replace("%@", "Rita")])
     program.quit()

@@ -5,6 +5,7 @@ import VexloDezedozUI
 import VexloCatalogue
 import VexloHistory
 import VexloDashboard
+import VexloComponents
 
 // The rider's home: the greeting as its title, the minutes trained this week, the featured class
 // with its play button, the suggested classes with their reload button, and the latest
@@ -184,12 +185,12 @@ Rectangle {
         }
     }
 
-    // The gate's question before the featured class starts with no device connected.
-    DeviceQuestion {
-        anchors.fill: parent
-        visible: root.model.askingDeviceNotConnected
-        onStartAnyway: root.model.startWithoutDevice()
-        onGoToDevices: root.model.goToDevices()
+    // The gate's question before the featured class starts with no device connected; a click
+    // beside it goes without an answer.
+    CustomAlertLayer {
+        objectName: "deviceQuestion"
+        alert: root.model.deviceQuestion
+        shown: root.model.askingDeviceNotConnected
         onDismissed: root.model.dismissQuestion()
     }
 }

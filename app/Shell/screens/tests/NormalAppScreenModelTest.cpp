@@ -72,7 +72,8 @@ TEST(NormalAppScreenModelTest, TheStartUpsQuestionnaireOpensInTheSheet)
     EXPECT_TRUE(sheet->isOpen());
     EXPECT_EQ(sheet->item(), VexloScreens(VexloScreens::Parq{}));
     EXPECT_EQ(sheet->screen(), nullptr);
-    EXPECT_EQ(shell.model->appState(), NormalAppScreenModel::FirstLoading);
+    // Over the main bar, which shows all the same.
+    EXPECT_EQ(shell.model->appState(), NormalAppScreenModel::LoadApp);
     // Closing the sheet empties the shell's sheet.
     sheet->dismiss();
     EXPECT_FALSE(shell.model->viewModel().sheet.get().has_value());
