@@ -7,7 +7,7 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Catalogue/CadenceZones.h"
 #include "Catalogue/FilterTypes.h"
-#include "Components/DeviceNotConnectedAlert.h"
+#include "DeviceQuestionModel.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/InstructorService.h"
 #include "Reactive/Just.h"
@@ -47,21 +47,8 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
         findInstructor();
     });
     watchClass();
-    // Each answer clears the question itself; the alert's own write of its flag is not needed.
-    const QPointer<DetailScreenModel> self(this);
-    m_deviceQuestion = std::make_unique<VexloComponents::CustomAlertModel>(
-        VexloComponents::deviceNotConnectedAlert(
-            [self] {
-                if (self) {
-                    self->startWithoutDevice();
-                }
-            },
-            [self] {
-                if (self) {
-                    self->goToDevices();
-                }
-            }),
-        VexloComponents::Binding<bool>{[self] { return self && self->m_asking; }, [](const bool&) {}}, main);
+    m_deviceQuestion = VexloComponents::deviceQuestionModel(
+        *this, [this] { return m_asking; }, main);
     if (const auto& gate = m_dependencies.startGate) {
         m_edge.followNow(gate->startInGame(), [this](const bool& start) { onStartInGame(start); });
         m_edge.followNow(gate->askingDeviceNotConnected(), [this](const bool& asking) {

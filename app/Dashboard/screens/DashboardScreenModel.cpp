@@ -4,11 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include <QPointer>
 #include <QQmlEngine>
 
 #include "Analytics/ManagerAnalyticsService.h"
-#include "Components/DeviceNotConnectedAlert.h"
+#include "DeviceQuestionModel.h"
 #include "Domain/WeekMinutesService.h"
 #include "VexloContainer/MediaItem.h"
 
@@ -43,22 +42,8 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
             QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
         }
     }
-    // Each answer clears the question itself; the alert's own write of its flag is not needed.
-    const QPointer<DashboardScreenModel> self(this);
-    m_deviceQuestion = std::make_unique<VexloComponents::CustomAlertModel>(
-        VexloComponents::deviceNotConnectedAlert(
-            [self] {
-                if (self) {
-                    self->startWithoutDevice();
-                }
-            },
-            [self] {
-                if (self) {
-                    self->goToDevices();
-                }
-            }),
-        VexloComponents::Binding<bool>{[self] { return self && self->m_askingDeviceNotConnected; }, [](const bool&) {}},
-        main);
+    m_deviceQuestion = VexloComponents::deviceQuestionModel(
+        *this, [this] { return m_askingDeviceNotConnected; }, main);
     m_greeting = QString::fromStdString(m_viewModel->greeting());
     showFeaturedClass(m_viewModel->featuredClass.get());
     m_edge.follow<std::shared_ptr<VexloContainer::MediaItem>>(
