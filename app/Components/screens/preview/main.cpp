@@ -7,19 +7,17 @@
 #include <memory>
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "AlertsPreview.h"
 #include "ComponentsStringTable.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "PreviewPicture.h"
 
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
@@ -61,14 +59,12 @@ int main(int argc, char* argv[])
     }
     view.resize(size);
     view.show();
-    if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QTimer::singleShot(1000, &view, [&view, file] {
-            const bool saved = view.grabWindow().save(file);
-            std::printf("%s %s\n", saved ? "saved" : "not saved", qPrintable(file));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+    if (!parser.isSet(screenshot)) {
+        return QGuiApplication::exec();
     }
-    return QGuiApplication::exec();
+    const QString file = parser.value(screenshot);
+    VexloComponents::savePictureAndQuit(view, file);
+    const int status = QGuiApplication::exec();
+    std::printf("%s %s\n", status == 0 ? "saved" : "not saved", qPrintable(file));
+    return status;
 }
