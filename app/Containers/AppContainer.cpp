@@ -14,6 +14,7 @@
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/ActivityApiPagination.h"
 #include "Domain/AuthenticationAdapter.h"
 #include "Domain/CalendarProtocol.h"
 #include "Domain/DownloadImage.h"
@@ -21,6 +22,7 @@
 #include "Domain/EndPoints.h"
 #include "Domain/GetProfileService.h"
 #include "Domain/InstructorService.h"
+#include "Domain/PaginationService.h"
 #include "Domain/ThridPartiesService.h"
 #include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
@@ -156,6 +158,21 @@ std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
         m_mediaItemContainer = std::make_shared<MediaItemContainerImpl>(*this);
     }
     return m_mediaItemContainer;
+}
+
+std::shared_ptr<VexloDomain::PaginationService> AppContainer::getHistoryPagination()
+{
+    if (!m_historyPagination && !m_reset) {
+        auto& main = Dispatch::DispatchQueue::main();
+        // Tokens are read at each request: the adapter stands for the session, not a copy of it.
+        m_historyPagination = std::make_shared<VexloDomain::PaginationService>(
+            std::make_shared<VexloDomain::ActivityApiPagination>(
+                VexloDomain::ActivityApiPagination::Rider{m_user->uuid(), m_user->username()},
+                std::make_shared<const VexloDezedozApi::DezedozClient>(client()),
+                std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication), main),
+            main);
+    }
+    return m_historyPagination;
 }
 
 // --- Connections: kept -------------------------------------------------------------------------
@@ -331,6 +348,9 @@ void AppContainer::resetContainers()
     }
     if (m_listOfClassContainer) {
         m_listOfClassContainer->stop();
+    }
+    if (auto paging = std::exchange(m_historyPagination, nullptr)) {
+        paging->cancel();
     }
     if (auto service = std::exchange(m_thridPartiesService, nullptr)) {
         service->tearDown();

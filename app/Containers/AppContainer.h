@@ -48,6 +48,7 @@ class DownloadImage;
 class DownloadPhoto;
 class GetProfileService;
 class InstructorService;
+class PaginationService;
 class ThridPartiesService;
 class UserService;
 } // namespace VexloDomain
@@ -116,6 +117,10 @@ public:
     /// The class services (class detail, dashboard): built at the first request, then kept until
     /// reset.
     [[nodiscard]] std::shared_ptr<MediaItemContainer> getMediaItemContainer();
+    /// The history's paging of the rider's activities from the training service (50 a page,
+    /// stored where it is started): built at the first request, then kept, so every history
+    /// screen of the session goes on from the pages already stored; none after reset.
+    [[nodiscard]] std::shared_ptr<VexloDomain::PaginationService> getHistoryPagination();
 
     // --- Connections: kept ------------------------------------------------------------------
     /// The rider's links to outside training networks: built at the first request while the
@@ -182,6 +187,7 @@ private:
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
     std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
     std::shared_ptr<MediaItemContainer> m_mediaItemContainer;
+    std::shared_ptr<VexloDomain::PaginationService> m_historyPagination;
     std::shared_ptr<RunningWorkout> m_inGameContainer;
     std::shared_ptr<DeviceContainer> m_deviceContainer;
     /// Unbuilt (none) or built (a service, or none for good after reset).

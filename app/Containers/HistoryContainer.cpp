@@ -9,6 +9,7 @@
 #include "Containers/MediaItemUseCasesContainer.h"
 #include "DetailActivityScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/DownloadPhoto.h"
 #include "History/DetailActivityViewModel.h"
 #include "History/HistoryViewModel.h"
 #include "HistoryScreenModel.h"
@@ -41,7 +42,7 @@ std::shared_ptr<VexloHistory::HistoryViewModel> HistoryContainer::getHistoryView
                                                  .managerStates = &container.managerStates(),
                                                  .useCases = activityUseCases(container),
                                                  .activityService = container.getActivityService(),
-                                                 .paginationService = nullptr,
+                                                 .paginationService = container.getHistoryPagination(),
                                                  .weekMinutesService = container.weekMinutesService(),
                                                  .weekGoalMinutes = VexloDomain::WeekMinutesService::goalMinutes(
                                                      container.user() ? container.user()->hoursTraining() : 0),
@@ -97,8 +98,16 @@ HistoryContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndA
 std::unique_ptr<VexloHistory::DetailActivityScreenModel>
 HistoryContainer::getDetailActivityScreen(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics)
 {
-    return std::make_unique<VexloHistory::DetailActivityScreenModel>(getDetailActivityViewModel(activityAndAnalytics),
-                                                                     Dispatch::DispatchQueue::main());
+    auto& container = *m_appContainer;
+    VexloHistory::DetailActivityScreenModel::ClassPictureSource pictures{
+        .makeLoader = [weak = container.weak_from_this()](
+                          const VexloContainer::Uuid& uuid) -> std::shared_ptr<VexloDomain::DownloadPhoto> {
+            const auto alive = weak.lock();
+            return alive ? alive->getDownloadPhoto(uuid) : nullptr;
+        },
+        .backgroundContext = container.backgroundContext()};
+    return std::make_unique<VexloHistory::DetailActivityScreenModel>(
+        getDetailActivityViewModel(activityAndAnalytics), Dispatch::DispatchQueue::main(), std::move(pictures));
 }
 
 } // namespace VexloContainers

@@ -17,9 +17,10 @@ namespace VexloContainers {
 class AppContainer;
 
 /// The history's and the activity detail's models for the signed-in rider, for the program and
-/// the tests alike: the history over the rider's stored activities, the weekly minutes and the
-/// activity use cases; the detail over the rider's activity use cases, the class-document use case,
-/// the state registry, analytics, the program's list of deleted activities and its lasting
+/// the tests alike: the history over the rider's stored activities, the session's paging of their
+/// history from the training service (stored in the background context, shown through the live
+/// list), the weekly minutes and the activity use cases; the detail over the rider's activity use cases, the
+/// class-document use case, the state registry, analytics, the program's list of deleted activities and its lasting
 /// subscriptions, with the class to ride again handed to the application context.
 /// Thread contract: the main thread; the application container outlives it and what it makes.
 class HistoryContainer {

@@ -14,6 +14,7 @@
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
+#include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloHistory {
@@ -25,11 +26,18 @@ HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foun
 {
     const auto points = activity.percentAchieved() > 0 ? activity.percentAchieved()
                                                        : activity.intensityPoints() + activity.cadencePoints();
+    auto routeLine = activity.polyline();
+    if (!routeLine) {
+        if (const auto mediaItem = activity.mediaItem()) {
+            routeLine = mediaItem->polyLineGrpah();
+        }
+    }
     return {.title = activity.nameClass(),
             .dateText = VexloDomain::DateTexts::dayMonthTimeString(activity.startTime1970(), locale, timeZone),
             .durationText = ActivitySummary::formatDuration(activity.activityDuration()),
             .pointsText = std::to_string(points),
-            .isUploaded = activity.activityUrl().has_value()};
+            .isUploaded = activity.activityUrl().has_value(),
+            .routeLine = std::move(routeLine)};
 }
 
 std::shared_ptr<HistoryViewModel> HistoryViewModel::make(Dependencies dependencies, Dispatch::Scheduler& main)

@@ -41,7 +41,8 @@ class ManagerStates;
 namespace VexloHistory {
 
 /// One history cell's texts: the class, when and how long it was ridden, the points (the
-/// percent achieved alone when above 0), and whether it still waits for its upload.
+/// percent achieved alone when above 0), whether it still waits for its upload, and its route
+/// line.
 struct HistoryCell {
     std::string title;
     std::string dateText;
@@ -49,6 +50,9 @@ struct HistoryCell {
     std::string durationText;
     std::string pointsText;
     bool isUploaded = false;
+    /// The encoded route line: the activity's own whenever it has one (an empty one too), else its
+    /// class's; none without either (the cell then has no route line at all).
+    std::optional<std::string> routeLine;
 
     friend bool operator==(const HistoryCell&, const HistoryCell&) = default;
     /// Thread contract: on the activity's context queue.

@@ -2,17 +2,55 @@
 
 #include <utility>
 
+#include <QByteArray>
+#include <QPointer>
+
+#include "Components/VEXLODezedozAlerts.h"
+#include "Domain/DownloadPhoto.h"
 #include "History/DetailActivityViewModel.h"
 #include "VexloContainer/Activity.h"
+#include "VexloContainer/MediaItem.h"
 
 namespace VexloHistory {
 
-DetailActivityScreenModel::DetailActivityScreenModel(std::shared_ptr<DetailActivityViewModel> viewModel,
-                                                     Dispatch::Scheduler& main, QObject* parent)
-    : QObject(parent), m_viewModel(std::move(viewModel)), m_summaryTiles(new SummaryTileList({}, this)),
-      m_averageTiles(new SummaryTileList({}, this)), m_pointsTiles(new SummaryTileList({}, this)),
-      m_sharing(new VexloComponents::SharingsPickerModel({}, {}, this)), m_edge(main)
+namespace {
+
+/// The confirmation's shown flag is the view model's; a tap that lands after the screen has gone
+/// changes nothing.
+VexloComponents::Binding<bool> alertFlag(const std::shared_ptr<DetailActivityViewModel>& viewModel)
 {
+    const std::weak_ptr<DetailActivityViewModel> weak = viewModel;
+    return {[weak] {
+                const auto alive = weak.lock();
+                return alive && alive->alertShown.get();
+            },
+            [weak](const bool& shown) {
+                if (const auto alive = weak.lock()) {
+                    alive->alertShown = shown;
+                }
+            }};
+}
+
+} // namespace
+
+DetailActivityScreenModel::DetailActivityScreenModel(std::shared_ptr<DetailActivityViewModel> viewModel,
+                                                     Dispatch::Scheduler& main, ClassPictureSource pictureSource,
+                                                     QObject* parent)
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_pictureSource(std::move(pictureSource)),
+      m_summaryTiles(new SummaryTileList({}, this)), m_averageTiles(new SummaryTileList({}, this)),
+      m_pointsTiles(new SummaryTileList({}, this)), m_sharing(new VexloComponents::SharingsPickerModel({}, {}, this)),
+      m_deleteAlert(nullptr), m_edge(main)
+{
+    // Delete closes the screen and deletes; cancel only closes the alert (the tap clears the flag).
+    m_deleteAlert = new VexloComponents::CustomAlertModel(VexloComponents::VEXLODezedozAlerts::removeActivity(
+                                                              [self = QPointer<DetailActivityScreenModel>(this)] {
+                                                                  if (self) {
+                                                                      self->deleteConfirmed();
+                                                                  }
+                                                              },
+                                                              {})
+                                                              .alertModel(),
+                                                          alertFlag(m_viewModel), main, this);
     refresh();
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
 }
@@ -34,8 +72,10 @@ void DetailActivityScreenModel::refresh()
             different = true;
         }
     };
-    set(m_hasClass, m_viewModel->mediaItem() != nullptr);
+    const auto mediaItem = m_viewModel->mediaItem();
+    set(m_hasClass, mediaItem != nullptr);
     set(m_title, QString::fromStdString(summary.title));
+    set(m_classPolyline, mediaItem ? QString::fromStdString(mediaItem->polyLineGrpah()) : QString());
     set(m_startText, QString::fromStdString(summary.startText));
     set(m_durationText, QString::fromStdString(summary.durationText));
     set(m_showsUpload, notUploaded);
@@ -56,6 +96,30 @@ void DetailActivityScreenModel::refresh()
     if (different) {
         emit changed();
     }
+    if (mediaItem) {
+        loadPicture(mediaItem->uuid());
+    }
+}
+
+void DetailActivityScreenModel::loadPicture(const VexloContainer::Uuid& uuid)
+{
+    if (m_photo || !m_pictureSource.makeLoader || !m_pictureSource.backgroundContext) {
+        return;
+    }
+    m_photo = m_pictureSource.makeLoader(uuid);
+    if (!m_photo) {
+        return;
+    }
+    m_edge.follow(m_photo->image.publisher(), [this](const std::optional<VexloDomain::DownloadImage::Bytes>& bytes) {
+        if (bytes) {
+            // The view decodes whatever format the bytes hold.
+            DispatchQt::QtEdge::assign(m_classPicture,
+                                       QStringLiteral("data:image/png;base64,") +
+                                           QString::fromLatin1(QByteArray::fromStdString(*bytes).toBase64()),
+                                       this, &DetailActivityScreenModel::classPictureChanged);
+        }
+    });
+    m_photo->fetch(uuid, m_pictureSource.backgroundContext, VexloDomain::DownloadPhoto::SizeImage::big);
 }
 
 void DetailActivityScreenModel::appear()

@@ -1,36 +1,50 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "SharingsPickerModel.h"
 #include "SummaryTileList.h"
+#include "VexloContainer/Uuid.h"
 
 namespace Dispatch {
 class Scheduler;
+}
+namespace VexloContainer {
+class ObjectContext;
+}
+namespace VexloDomain {
+class DownloadPhoto;
 }
 
 namespace VexloHistory {
 
 class DetailActivityViewModel;
 
-/// The activity detail, display-ready: the class's title, when the ride started and for how
+/// The activity detail, display-ready: the class's picture and route line for the photo header,
+/// the class's title, when the ride started and for how
 /// long, the three actions (upload while not uploaded, ride again while the class is stored,
-/// delete) with their states, the three rows of tiles, the removal confirmation and what went
-/// wrong. An activity whose class is not stored shows a closable notice instead (or that it is
-/// loading, while its class is downloaded). The actions that end the screen raise
-/// `closeRequested`; the screen's going ends the view model's work.
-/// Thread contract: main thread.
+/// delete) with their states, the three rows of tiles, the removal confirmation (the program's own
+/// alert: delete, or cancel) and what went wrong. An activity whose class is not stored shows a closable notice instead
+/// (or that it is loading, while its class is downloaded). The actions that end the screen raise `closeRequested`; the
+/// screen's going ends the view model's work. Thread contract: main thread.
 class DetailActivityScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the history's container")
     Q_PROPERTY(bool hasClass READ hasClass NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    /// The class's route line (encoded polyline); empty without a class.
+    Q_PROPERTY(QString classPolyline READ classPolyline NOTIFY changed)
+    /// The class's picture as an address the view loads (a data address of its bytes); empty
+    /// until it has arrived, and for good when it cannot be had.
+    Q_PROPERTY(QString classPicture READ classPicture NOTIFY classPictureChanged)
     Q_PROPERTY(QString startText READ startText NOTIFY changed)
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY changed)
@@ -40,6 +54,8 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
     Q_PROPERTY(bool alertShown READ alertShown NOTIFY changed)
+    /// The removal confirmation, for the shared alert layer while `alertShown`.
+    Q_PROPERTY(VexloComponents::CustomAlertModel* deleteAlert READ deleteAlert CONSTANT)
     /// A string-table key saying what failed; empty when nothing did.
     Q_PROPERTY(QString failureKey READ failureKey NOTIFY changed)
     Q_PROPERTY(VexloHistory::SummaryTileList* summaryTiles READ summaryTiles CONSTANT)
@@ -49,13 +65,23 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(VexloComponents::SharingsPickerModel* sharing READ sharing CONSTANT)
 
 public:
+    /// Where the class's picture comes from: a new loader for a class (the application
+    /// container's) and the context the class is looked up in. Without one the photo header
+    /// keeps its placeholder.
+    struct ClassPictureSource {
+        std::function<std::shared_ptr<VexloDomain::DownloadPhoto>(const VexloContainer::Uuid&)> makeLoader;
+        std::shared_ptr<VexloContainer::ObjectContext> backgroundContext;
+    };
+
     /// `main` is the main queue's scheduler; it outlives the model.
     DetailActivityScreenModel(std::shared_ptr<DetailActivityViewModel> viewModel, Dispatch::Scheduler& main,
-                              QObject* parent = nullptr);
+                              ClassPictureSource pictureSource = {}, QObject* parent = nullptr);
     ~DetailActivityScreenModel() override;
 
     [[nodiscard]] bool hasClass() const { return m_hasClass; }
     [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString classPolyline() const { return m_classPolyline; }
+    [[nodiscard]] QString classPicture() const { return m_classPicture; }
     [[nodiscard]] QString startText() const { return m_startText; }
     [[nodiscard]] QString durationText() const { return m_durationText; }
     [[nodiscard]] bool showsDuration() const { return !m_durationText.isEmpty(); }
@@ -69,6 +95,7 @@ public:
     [[nodiscard]] SummaryTileList* averageTiles() const { return m_averageTiles; }
     [[nodiscard]] SummaryTileList* pointsTiles() const { return m_pointsTiles; }
     [[nodiscard]] VexloComponents::SharingsPickerModel* sharing() const { return m_sharing; }
+    [[nodiscard]] VexloComponents::CustomAlertModel* deleteAlert() const { return m_deleteAlert; }
 
     /// The view is shown: uploads, downloads the class and sends the screen event as needed.
     Q_INVOKABLE void appear();
@@ -84,14 +111,21 @@ public:
 
 signals:
     void changed();
+    void classPictureChanged();
     void closeRequested();
 
 private:
     void refresh();
+    /// Starts loading the big picture of the class `uuid`, once.
+    void loadPicture(const VexloContainer::Uuid& uuid);
 
     std::shared_ptr<DetailActivityViewModel> m_viewModel;
     bool m_hasClass = false;
     QString m_title;
+    QString m_classPolyline;
+    QString m_classPicture;
+    ClassPictureSource m_pictureSource;
+    std::shared_ptr<VexloDomain::DownloadPhoto> m_photo;
     QString m_startText;
     QString m_durationText;
     bool m_showsUpload = false;
@@ -104,6 +138,7 @@ private:
     SummaryTileList* m_averageTiles;
     SummaryTileList* m_pointsTiles;
     VexloComponents::SharingsPickerModel* m_sharing;
+    VexloComponents::CustomAlertModel* m_deleteAlert;
     DispatchQt::QtEdge m_edge; // last
 };
 

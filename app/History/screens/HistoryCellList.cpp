@@ -30,6 +30,10 @@ QVariant HistoryCellList::data(const QModelIndex& index, int role) const
         return row.cell.isUploaded;
     case SelectedRole:
         return row.selected;
+    case RouteLineRole:
+        return QString::fromStdString(row.cell.routeLine.value_or(std::string()));
+    case HasRouteLineRole:
+        return row.cell.routeLine.has_value();
     default:
         return {};
     }
@@ -37,8 +41,9 @@ QVariant HistoryCellList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> HistoryCellList::roleNames() const
 {
-    return {{TitleRole, "title"},           {DateTextRole, "dateText"}, {DurationTextRole, "durationText"},
-            {PointsTextRole, "pointsText"}, {UploadedRole, "uploaded"}, {SelectedRole, "selected"}};
+    return {{TitleRole, "title"},           {DateTextRole, "dateText"},        {DurationTextRole, "durationText"},
+            {PointsTextRole, "pointsText"}, {UploadedRole, "uploaded"},        {SelectedRole, "selected"},
+            {RouteLineRole, "routeLine"},   {HasRouteLineRole, "hasRouteLine"}};
 }
 
 void HistoryCellList::setRows(std::vector<Row> rows)

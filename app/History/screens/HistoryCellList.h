@@ -9,7 +9,8 @@
 
 namespace VexloHistory {
 
-/// The history's cells in list order, each with its texts and whether it is ticked for removal.
+/// The history's cells in list order, each with its texts, its route line and whether it is ticked
+/// for removal.
 /// Thread contract: main thread.
 class HistoryCellList : public QAbstractListModel {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
         PointsTextRole,
         UploadedRole,
         SelectedRole,
+        /// The encoded route line; empty without one.
+        RouteLineRole,
+        HasRouteLineRole,
     };
 
     struct Row {

@@ -5,7 +5,7 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, connections, dashboard, devices, profile, ride, signin, start
+from . import catalogue, cold_start, connections, dashboard, devices, history, profile, ride, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -19,6 +19,7 @@ WALKS = {
     "cold-start": cold_start.walk,
     "dashboard": dashboard.walk,
     "connections": connections.walk,
+    "history": history.walk,
 }
 
 

@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import VexloDezedozUI
 import VexloHistory
+import VexloComponents
 
-// One stored activity: the class header with its Close button, the class title with the start
+// One stored activity: the class's photo header with its Close button, the class title with the start
 // and the duration, the actions (upload, ride again, delete) and the summary, averages and
 // points. An activity whose class is not stored shows a notice with its Close button. The
 // screen asks its host to close it (`closeRequested`).
@@ -71,7 +72,8 @@ Rectangle {
 
             DetailActivityClassHeader {
                 Layout.fillWidth: true
-                title: root.model.title
+                picture: root.model.classPicture
+                polyline: root.model.classPolyline
                 onCloseTriggered: root.model.close()
             }
 
@@ -131,8 +133,11 @@ Rectangle {
         }
     }
 
-    DeleteActivityAlert {
-        anchors.centerIn: parent
-        model: root.model
+    // The removal confirmation on the program's own alert; a click beside it cancels.
+    CustomAlertLayer {
+        objectName: "deleteActivityAlert"
+        alert: root.model.deleteAlert
+        shown: root.model.alertShown
+        onDismissed: root.model.clearAlert()
     }
 }

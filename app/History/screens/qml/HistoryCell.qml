@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
 import VexloDezedozUI
+import VexloComponents
 
-// One past activity: the class, when it was ridden, how long and the points; a tick in edit
-// mode, an upload button while it is not uploaded. A click activates it (opens, or ticks).
+// One past activity: the class, when it was ridden, how long and the points, and its route line
+// (20 high) when it has one; a tick in edit mode, an upload button while it is not uploaded. A
+// click activates it (opens, or ticks).
 Rectangle {
     id: root
 
@@ -14,6 +16,8 @@ Rectangle {
     property bool isUploaded: true
     property bool isSelected: false
     property bool isEdit: false
+    property string cellRouteLine: ""
+    property bool showsRouteLine: false
     signal activated()
     signal uploadRequested()
 
@@ -67,6 +71,16 @@ Rectangle {
                 colorIcon: Theme.opacity(Theme.white, 0.6)
             }
             Label13 { imageName: "icon-vexlo-points"; text: root.cellPoints; iconSize: 16; colorIcon: Theme.primaryVexlo }
+        }
+        Item { Layout.fillHeight: true; visible: routeLine.visible }
+        ZoneLineGraph {
+            id: routeLine
+            objectName: "historyCellRouteLine"
+            visible: root.showsRouteLine
+            Layout.fillWidth: true
+            Layout.preferredHeight: 20
+            lineWidth: 4
+            polyline: root.cellRouteLine
         }
         VexloButton {
             objectName: "historyCellUpload"

@@ -109,7 +109,7 @@ Rectangle {
             clip: true
             readonly property int columns: root.model.modeList ? 1 : 2
             cellWidth: width / columns
-            cellHeight: 148
+            cellHeight: 172
             model: root.model.cells
             delegate: HistoryCell {
                 required property int index
@@ -119,6 +119,8 @@ Rectangle {
                 required property string pointsText
                 required property bool uploaded
                 required property bool selected
+                required property string routeLine
+                required property bool hasRouteLine
                 width: grid.cellWidth - 16
                 height: grid.cellHeight - 16
                 cellTitle: title
@@ -127,6 +129,8 @@ Rectangle {
                 cellPoints: pointsText
                 isUploaded: uploaded
                 isSelected: selected
+                cellRouteLine: routeLine
+                showsRouteLine: hasRouteLine
                 isEdit: root.model.isEdit
                 onActivated: root.model.activate(index)
                 onUploadRequested: root.model.upload(index)

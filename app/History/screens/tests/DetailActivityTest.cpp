@@ -217,10 +217,22 @@ TEST_F(DetailActivityTest, TheDeletionRunsAfterTheScreenHasGone)
         const auto viewModel = model(activity);
         DetailActivityScreenModel screen(viewModel, m_store.scheduler);
         QSignalSpy closing(&screen, &DetailActivityScreenModel::closeRequested);
+        // The confirmation's buttons, top to bottom: delete, then cancel.
+        ASSERT_EQ(screen.deleteAlert()->buttons().size(), 2);
         screen.confirmDelete();
         m_store.runMainLoop();
         EXPECT_TRUE(screen.alertShown());
-        screen.deleteConfirmed();
+        screen.deleteAlert()->tap(1);
+        m_store.runMainLoop();
+        EXPECT_FALSE(screen.alertShown()) << "cancel closes the confirmation";
+        EXPECT_EQ(closing.count(), 0);
+        EXPECT_EQ(m_deleteEvents, 0);
+
+        screen.confirmDelete();
+        m_store.runMainLoop();
+        screen.deleteAlert()->tap(0);
+        m_store.runMainLoop();
+        EXPECT_FALSE(screen.alertShown());
         EXPECT_EQ(closing.count(), 1);
         EXPECT_EQ(m_deleteEvents, 1);
         EXPECT_TRUE(m_deleted.empty()) << "the deletion waits 0.3 s";

@@ -10,6 +10,7 @@
 
 #include "History/HistoryViewModel.h"
 #include "HistoryScreenModel.h"
+#include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
 
 namespace {
@@ -122,6 +123,39 @@ TEST_F(HistoryTest, ShowsTheRidersActivitiesNewestFirstAndFollowsTheStore)
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].selected->startTime1970(), VexloContainer::Date(1'766'200'000s));
     EXPECT_EQ(opened[0].analytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue("HISTORY"));
+}
+
+TEST_F(HistoryTest, ACellsRouteLineIsTheActivitysOwnElseItsClasss)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> own;
+        std::optional<std::string> classLine;
+        std::optional<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"its own line", "_p~iF~ps|U", "_ulLnnqC", "_p~iF~ps|U"},
+        {"its own empty line wins over the class's", "", "_ulLnnqC", ""},
+        {"the class's line when it has none of its own", std::nullopt, "_ulLnnqC", "_ulLnnqC"},
+        {"no route line without either", std::nullopt, std::nullopt, std::nullopt},
+    };
+    std::int64_t start = 1'766'000'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto activity = ride(start += 3600);
+        const auto context = m_store.main;
+        context->performAndWait([&] {
+            activity->setPolyline(c.own);
+            if (c.classLine) {
+                auto mediaItem = VexloContainer::MediaItem::create(context);
+                mediaItem->setUuid(VexloContainer::Uuid(Foundation::Uuid::random().bytes()));
+                mediaItem->setPolyLineGrpah(*c.classLine);
+                activity->setMediaItem(mediaItem);
+            }
+            EXPECT_TRUE(context->save());
+            EXPECT_EQ(VexloHistory::HistoryCell::of(*activity).routeLine, c.shown);
+        });
+    }
 }
 
 TEST_F(HistoryTest, TickedActivitiesLeaveAtOnceAndAFailedDeletionShowsThemAgain)

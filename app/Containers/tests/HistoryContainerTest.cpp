@@ -1,0 +1,294 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+
+#include "Containers/AppContext.h"
+#include "Containers/HistoryContainer.h"
+#include "Containers/UseCaseLayer.h"
+#include "Domain/PaginationService.h"
+#include "Foundation/Uuid.h"
+#include "History/HistoryViewModel.h"
+#include "TestSupport/LocalService.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/Sample.h"
+#include "VexloContainer/User.h"
+#include "support/ContextFixture.h"
+
+namespace VexloContainers {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ContextFixture;
+using VexloContainer::Activity;
+using VexloContainer::Date;
+
+constexpr const char* kRiderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
+constexpr const char* kOtherRiderUuid = "fe34e8f2-cfab-59fa-b3eb-4c42b1657003";
+constexpr const char* kClassUuid = "03f59550-c8b4-5335-8602-7c670cfd80a2";
+
+VexloContainer::Uuid storeUuid(const std::string& text)
+{
+    return VexloContainer::Uuid(Foundation::Uuid::parse(text)->bytes());
+}
+
+/// The history as the rider's container makes it for the program: over a store in an SQLite file,
+/// the program's use-case layer and the local service's training service, signed in as one of its
+/// riders.
+class HistoryContainerTest : public ::testing::Test {
+protected:
+    static TestSupport::LocalService& service() { return TestSupport::LocalService::shared(); }
+
+    ContextFixture::Options options()
+    {
+        ContextFixture::Options options;
+        options.storeDirectory = m_folder.path() / "store";
+        options.inMemoryStore = false;
+        options.useCases = std::make_shared<UseCaseLayer>();
+        return options;
+    }
+
+    /// Signs in as `username`, whose identifier at the service is `uuid`.
+    void signIn(const std::string& username, const std::string& password, const std::string& uuid)
+    {
+        service().clearFaults();
+        (void)fixture.defaults->set("k_BASE_URL", service().baseUrl());
+        const auto tokens = service().tokenAnswer(username, password);
+        m_accessToken = tokens.at("access_token").get<std::string>();
+        fixture.signIn(m_accessToken, tokens.at("refresh_token").get<std::string>());
+        auto rider = fixture.rider(username);
+        rider->setUuid(storeUuid(uuid));
+        ASSERT_TRUE(fixture.context->mainObjectContext()->save().has_value());
+        container = fixture.context->createAppContainerIfNeeded(rider);
+        ASSERT_NE(container, nullptr);
+    }
+
+    /// A ten-second ride of `rider` saved in the store; uploaded when `url` is given.
+    std::shared_ptr<Activity> storedRide(const std::string& rider, std::int64_t startSecond,
+                                         std::optional<std::string> url = std::nullopt)
+    {
+        const auto context = fixture.context->mainObjectContext();
+        auto activity = Activity::create(context);
+        activity->setUserUUID(storeUuid(rider));
+        activity->setActivityUuid(VexloContainer::Uuid(Foundation::Uuid::random().bytes()));
+        activity->setClassUUID(storeUuid(kClassUuid));
+        activity->setNameClass("Local Ride");
+        activity->setClassMode("POWER");
+        activity->setClassType("NORMAL");
+        activity->setClassDurationMiliseconds(1'200'000);
+        activity->setStartTime1970(Date(std::chrono::seconds(startSecond)));
+        activity->setEndTime1970(Date(std::chrono::seconds(startSecond + 10)));
+        activity->setActivityDuration(10'000);
+        activity->setSampleTimeMiliseconds(1000);
+        activity->setActivityUrl(std::move(url));
+        for (std::int64_t second = 0; second < 10; ++second) {
+            auto sample = VexloContainer::Sample::create(context);
+            sample->setTimeMiliseconds(second * 1000);
+            sample->setPower(150);
+            activity->addToSamples(sample);
+        }
+        EXPECT_TRUE(context->save().has_value());
+        return activity;
+    }
+
+    /// "/users/<name>", the name as one path segment.
+    static std::string usersPath(std::string username)
+    {
+        if (const auto at = username.find('@'); at != std::string::npos) {
+            username.replace(at, 1, "%40");
+        }
+        return "/users/" + username;
+    }
+
+    /// Puts `count` short activities of the signed-in rider at the service, an hour apart from
+    /// `firstSecond` backwards.
+    void uploadToService(const std::string& username, const std::string& rider, int count, std::int64_t firstSecond)
+    {
+        httplib::Client client(service().baseUrl());
+        const httplib::Headers headers{{"Authorization", "Bearer " + m_accessToken}};
+        for (int i = 0; i < count; ++i) {
+            const auto start = (firstSecond - std::int64_t{i} * 3600) * 1000;
+            const nlohmann::json document{
+                {"userUuid", rider},        {"classUuid", kClassUuid},
+                {"classDuration", 1200000}, {"uploadTime", start + 1'300'000},
+                {"startTime", start},       {"className", "Service Ride " + std::to_string(i)}};
+            const httplib::MultipartFormDataItems parts{
+                {"activity", document.dump(), "activity.json", "application/json"}};
+            const auto reply = client.Post(usersPath(username) + "/activities", headers, parts);
+            ASSERT_TRUE(reply);
+            ASSERT_EQ(reply->status, 201) << reply->body;
+        }
+    }
+
+    /// The history list's page requests the service recorded, as their "page" values.
+    static std::vector<std::string> pagesAsked()
+    {
+        std::vector<std::string> pages;
+        for (const auto& request : service().recorded()) {
+            if (request["method"] != "GET" || !request["path"].get<std::string>().ends_with("/activities")) {
+                continue;
+            }
+            for (const auto& item : request["query"]) {
+                if (item["name"] == "page") {
+                    pages.push_back(item["value"].get<std::string>());
+                }
+            }
+        }
+        return pages;
+    }
+
+    static std::size_t requests(const std::string& method, const std::string& pathEnd)
+    {
+        std::size_t count = 0;
+        for (const auto& request : service().recorded()) {
+            if (request["method"] == method && request["path"].get<std::string>().ends_with(pathEnd)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    static std::vector<std::string> names(const VexloHistory::HistoryViewModel& viewModel)
+    {
+        std::vector<std::string> out;
+        for (const auto& activity : viewModel.activities.get()) {
+            out.push_back(activity->nameClass());
+        }
+        return out;
+    }
+
+    int m_argc = 1;
+    char m_name[24] = "HistoryContainerTest";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_application{m_argc, m_argv};
+    TestSupport::TemporaryFolder m_folder{"vexlo-history-container"};
+    ContextFixture fixture{options()};
+    std::string m_accessToken;
+    std::shared_ptr<AppContainer> container;
+};
+
+/// Opening the history asks the training service for its first page, and the rider's activities
+/// it holds are stored and listed with the rider's own stored rides, newest first; another
+/// rider's rides are not listed. The session keeps its paging for the next history screen until
+/// its reset.
+TEST_F(HistoryContainerTest, OpeningPagesTheServicesActivitiesInBesideTheStoredRides)
+{
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const auto atService =
+        service().getJson(usersPath(TestSupport::kRider) + "/activities?page=1&pageSize=50", m_accessToken);
+    const auto serviceCount = atService["activities"].size();
+    ASSERT_GT(serviceCount, 0U);
+    // Newer than anything the service holds, and not uploaded.
+    storedRide(kRiderUuid, 1'900'000'000);
+    storedRide(kOtherRiderUuid, 1'900'000'100);
+    service().clearRecorded();
+
+    const auto viewModel = HistoryContainer(*container).getHistoryViewModel();
+    viewModel->onAppear();
+    ASSERT_TRUE(fixture.runUntil([&] { return viewModel->activities.get().size() == serviceCount + 1; }))
+        << viewModel->activities.get().size() << " listed";
+
+    const auto listed = names(*viewModel);
+    EXPECT_EQ(listed.front(), "Local Ride") << "the stored ride is the newest";
+    EXPECT_EQ(listed[1], atService["activities"][0]["className"].get<std::string>())
+        << "then the service's, newest first";
+    EXPECT_TRUE(std::ranges::is_sorted(viewModel->activities.get(), std::ranges::greater{},
+                                       [](const auto& activity) { return activity->startTime1970(); }));
+    ASSERT_FALSE(pagesAsked().empty());
+    EXPECT_EQ(pagesAsked().front(), "1");
+    EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "store")) << "the store is a file on disk";
+
+    const auto paging = container->getHistoryPagination();
+    ASSERT_NE(paging, nullptr);
+    EXPECT_EQ(container->getHistoryPagination(), paging) << "one paging for the session";
+    viewModel->onDisappear();
+
+    container->resetContainers();
+    EXPECT_EQ(container->getHistoryPagination(), nullptr) << "none after the session's reset";
+}
+
+/// A row far enough down the list asks for the next page, which the service answers with the
+/// older activities; the list then holds them all.
+TEST_F(HistoryContainerTest, ARowFarDownTheListBringsTheNextPage)
+{
+    signIn(TestSupport::kOtherRider, TestSupport::kOtherRiderPassword, kOtherRiderUuid);
+    const auto before =
+        service().getJson(usersPath(TestSupport::kOtherRider) + "/activities", m_accessToken)["total"].get<int>();
+    uploadToService(TestSupport::kOtherRider, kOtherRiderUuid, 60 - before, 1'800'000'000);
+    service().clearRecorded();
+
+    const auto viewModel = HistoryContainer(*container).getHistoryViewModel();
+    viewModel->onAppear();
+    ASSERT_TRUE(fixture.runUntil([&] { return viewModel->activities.get().size() == 50; }))
+        << viewModel->activities.get().size() << " listed after the first page";
+
+    struct Case {
+        const char* name;
+        std::size_t row;
+        std::size_t listed;
+        std::vector<std::string> pages;
+    };
+    const std::vector<Case> cases{
+        {"a row within the first page asks for nothing", 44, 50, {"1"}},
+        {"the first row past 45 asks for page 2", 46, 60, {"1", "2"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        viewModel->loadMoreIfNeeded(row.row);
+        EXPECT_TRUE(fixture.runUntil([&] { return viewModel->activities.get().size() == row.listed; }))
+            << viewModel->activities.get().size() << " listed";
+        auto pages = pagesAsked();
+        pages.erase(std::ranges::unique(pages).begin(), pages.end());
+        EXPECT_EQ(pages, row.pages);
+    }
+    EXPECT_EQ(viewModel->page(), 2);
+    viewModel->onDisappear();
+}
+
+/// The container's history uploads and deletes through the session's use cases: the service
+/// records both, the uploaded ride gets its address, and a deleted ride's start joins the
+/// program's list of deleted activities.
+TEST_F(HistoryContainerTest, UploadAndDeletionReachTheService)
+{
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const auto ride = storedRide(kRiderUuid, 1'900'100'000);
+    const auto viewModel = HistoryContainer(*container).getHistoryViewModel();
+    viewModel->onAppear();
+    ASSERT_TRUE(fixture.runUntil([&] { return !viewModel->activities.get().empty(); }));
+    service().clearRecorded();
+
+    const auto notUploaded = [this] {
+        return fixture.context->mainObjectContext()
+            ->count(Activity::activitiesNotUploaded(storeUuid(kRiderUuid)))
+            .value_or(99);
+    };
+    ASSERT_EQ(notUploaded(), 1U);
+    viewModel->upload(ride);
+    ASSERT_TRUE(fixture.runUntil([&] { return notUploaded() == 0U; })) << "the upload gives the ride its address";
+    EXPECT_EQ(requests("POST", "/activities"), 1U);
+
+    viewModel->setEdit(true);
+    viewModel->toggleSelection(ride);
+    viewModel->deleteSelected();
+    EXPECT_FALSE(viewModel->isEdit.get());
+    EXPECT_TRUE(std::ranges::none_of(viewModel->activities.get(), [&](const auto& shown) { return shown == ride; }))
+        << "the deleted ride leaves the list at once";
+    EXPECT_NE(std::ranges::find(fixture.context->deletedActivities, ride->startTime1970()),
+              fixture.context->deletedActivities.end());
+    EXPECT_TRUE(fixture.runUntil([&] { return requests("POST", "/bulk-delete") == 1; }));
+    viewModel->onDisappear();
+}
+
+} // namespace
+} // namespace VexloContainers

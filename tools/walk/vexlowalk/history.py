@@ -1,0 +1,111 @@
+"""The history as the fixture rider sees it after several weeks of riding: the rides paged in from
+the local service, newest first, as a grid and as a list; one ride's detail opened from it, with
+its photo header, header, actions and sections; its removal confirmation asked for and cancelled;
+the detail closed back to the history. The local service then holds the history's page requests."""
+
+import copy
+import datetime
+import json
+import os
+import re
+import shutil
+import uuid
+
+from . import tree
+from .screens import Screens
+from .wait import WalkFailure, held, until
+
+# Rides added to the fixture rider's history: three a week over the last four weeks.
+WEEKS = 4
+RIDES_A_WEEK = 3
+
+
+def several_weeks(source, work):
+    """The fixtures with the rider's history grown by rides over the last weeks, copies of the
+    fixture's own rides at other times; returns the fixture folder."""
+    folder = os.path.join(work, "history-fixtures")
+    shutil.copytree(os.path.join(source, "tools/local-service/fixtures"), folder)
+    path = os.path.join(folder, "history.json")
+    with open(path, encoding="utf-8") as file:
+        history = json.load(file)
+    templates = list(history["activities"])
+    now = datetime.datetime.now(datetime.timezone.utc).replace(hour=7, minute=30, second=0, microsecond=0)
+    for index in range(WEEKS * RIDES_A_WEEK):
+        ride = copy.deepcopy(templates[index % len(templates)])
+        # Every second or third day back from today, at a varied morning or evening hour.
+        start = now - datetime.timedelta(days=1 + index * 7 // RIDES_A_WEEK, hours=-(index % 2) * 11)
+        start_ms = int(start.timestamp() * 1000)
+        length = ride["endTime"] - ride["startTime"]
+        ride["activityUuid"] = str(uuid.uuid4())
+        ride["startTime"] = start_ms
+        ride["endTime"] = start_ms + length
+        ride["uploadTime"] = start_ms + length + 60000
+        ride["percentAchieved"] = 60 + (index * 7) % 40
+        history["activities"].append(ride)
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump(history, file)
+    return folder, len(history["activities"])
+
+
+def history_pages(service):
+    return [request for request in service.requests()
+            if request["method"] == "GET" and re.fullmatch(r"/users/[^/]+/activities", request["path"])]
+
+
+def walk(session):
+    screens = Screens(session)
+    text = screens.text
+    fixtures, rides = several_weeks(session.source, session.work)
+
+    print(f"-- a sign-in as the fixture rider, {rides} rides at the service", flush=True)
+    service = session.start_service(arguments=["--fixtures", fixtures])
+    program = session.launch("history")
+    screens.sign_in(program, "history")
+    window = screens.main_bar(program)
+
+    print("-- the history: the rides paged in, newest first, as a grid", flush=True)
+    tree.press(screens.sidebar_row(program, "history"))
+
+    def cells():
+        found = tree.find_all(window, tree.BUTTON, contains=" points")
+        return found if len(found) >= 6 else None
+
+    held(cells, "the history with several weeks of rides", hold=2.0)
+    if not history_pages(service):
+        raise WalkFailure("the history asked the service for no page")
+    session.pictures.take("history-grid")
+    screens.expect_named(program, "the history")
+
+    print("-- the history as a list", flush=True)
+    tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_list_button")))
+    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_grid_button")) and cells(),
+         "the history as a list", hold=1.5)
+    session.pictures.take("history-list")
+    tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_grid_button")))
+    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_list_button")) and cells(),
+         "the history as a grid again")
+
+    print("-- a ride's detail opened from the history", flush=True)
+    tree.press(cells()[0])
+    delete = text("components", "activity_alert_delete_title")
+    close = held(lambda: tree.find(window, tree.BUTTON, delete) and tree.find(window, tree.BUTTON, "Close"),
+                 "the ride's detail", hold=2.0)
+    session.pictures.take("detail")
+    screens.expect_named(program, "the activity detail")
+
+    print("-- its removal confirmation, cancelled", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, delete))
+    cancel = held(lambda: tree.find(window, tree.BUTTON, text("components", "activity_alert_delete_second_action")),
+                  "the removal confirmation")
+    tree.wait_for(window, tree.BUTTON, text("components", "activity_alert_delete_first_action"))
+    session.pictures.take("delete-confirmation")
+    tree.press(cancel)
+    until(lambda: not tree.find(window, tree.BUTTON, text("components", "activity_alert_delete_second_action")),
+          "the confirmation closed")
+    held(lambda: tree.find(window, tree.BUTTON, "Close"), "the detail after the cancel")
+
+    print("-- the detail closed, back to the history", flush=True)
+    tree.press(tree.find(window, tree.BUTTON, "Close"))
+    held(lambda: not tree.find(window, tree.BUTTON, delete) and cells(), "the history again")
+    program.quit()
+    print(f"walk history: {len(history_pages(service))} history page request(s)", flush=True)
