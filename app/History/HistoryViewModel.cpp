@@ -24,8 +24,10 @@ using VexloUseCases::VexloDezedozStates;
 HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foundation::Locale& locale,
                             const Foundation::TimeZone& timeZone)
 {
-    const auto points = activity.percentAchieved() > 0 ? activity.percentAchieved()
-                                                       : activity.intensityPoints() + activity.cadencePoints();
+    // The percent achieved when above 0 ("85%"), else the points earned.
+    const auto points = activity.percentAchieved() > 0
+                            ? std::to_string(activity.percentAchieved()) + "%"
+                            : std::to_string(std::int64_t{activity.intensityPoints()} + activity.cadencePoints());
     auto routeLine = activity.polyline();
     if (!routeLine) {
         if (const auto mediaItem = activity.mediaItem()) {
@@ -35,7 +37,7 @@ HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foun
     return {.title = activity.nameClass(),
             .dateText = VexloDomain::DateTexts::dayMonthTimeString(activity.startTime1970(), locale, timeZone),
             .durationText = ActivitySummary::formatDuration(activity.activityDuration()),
-            .pointsText = std::to_string(points),
+            .pointsText = points,
             .isUploaded = activity.activityUrl().has_value(),
             .routeLine = std::move(routeLine)};
 }

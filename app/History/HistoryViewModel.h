@@ -41,7 +41,7 @@ class ManagerStates;
 namespace VexloHistory {
 
 /// One history cell's texts: the class, when and how long it was ridden, the points (the
-/// percent achieved alone when above 0), whether it still waits for its upload, and its route
+/// percent achieved alone when above 0, "85%"), whether it still waits for its upload, and its route
 /// line.
 struct HistoryCell {
     std::string title;

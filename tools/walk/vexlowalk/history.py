@@ -64,7 +64,7 @@ def walk(session):
     window = screens.main_bar(program)
 
     print("-- the history: the rides paged in, newest first, as a grid", flush=True)
-    tree.press(screens.sidebar_row(program, "history"))
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
 
     def cells():
         found = tree.find_all(window, tree.BUTTON, contains=" points")

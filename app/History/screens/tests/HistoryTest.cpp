@@ -125,6 +125,30 @@ TEST_F(HistoryTest, ShowsTheRidersActivitiesNewestFirstAndFollowsTheStore)
     EXPECT_EQ(opened[0].analytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue("HISTORY"));
 }
 
+TEST_F(HistoryTest, ACellsFigureIsThePercentAchievedElseThePoints)
+{
+    struct Case {
+        const char* name;
+        std::int16_t percent;
+        const char* shown;
+    };
+    // Every ride earns 120 intensity and 80 cadence points.
+    const std::vector<Case> cases{
+        {"a positive percentage alone, with its sign", 40, "40%"},
+        {"no percentage: the points", 0, "200"},
+        {"a negative percentage: the points", -5, "200"},
+    };
+    std::int64_t start = 1'766'000'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto activity = ride(start += 3600);
+        m_store.main->performAndWait([&] {
+            activity->setPercentAchieved(c.percent);
+            EXPECT_EQ(VexloHistory::HistoryCell::of(*activity).pointsText, c.shown);
+        });
+    }
+}
+
 TEST_F(HistoryTest, ACellsRouteLineIsTheActivitysOwnElseItsClasss)
 {
     struct Case {
