@@ -92,62 +92,76 @@ Rectangle {
 
     Component {
         id: classList
-        GridView {
-            id: grid
-            objectName: "classGrid"
-            Accessible.role: Accessible.List
-            Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
+        Item {
             clip: true
-            // Cells are made, and ask for pages, only as they come into view.
-            cacheBuffer: 0
-            cellWidth: width / root.model.columnsFor(width)
-            cellHeight: cellWidth * 3 / 4
-            model: root.model.classes
-            header: Loader {
+            // The active filters head the classes and scroll with them, but stand outside the
+            // grid's list, which holds the classes alone; the grid's header keeps their room.
+            Loader {
+                id: activeRow
+                objectName: "activeFiltersHeader"
+                z: 1
                 width: grid.width
+                y: grid.headerItem ? grid.headerItem.y - grid.contentY : 0
                 sourceComponent: listHeader
             }
-            // While a page loads, a row of placeholders stands where its classes will come.
-            footer: Flow {
-                objectName: "loadingPlaceholders"
-                width: grid.width
-                visible: root.model.loading
-                height: visible ? grid.cellHeight : 0
-                Repeater {
-                    model: root.model.loading ? root.model.columnsFor(grid.width) : 0
-                    delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
-                        CellMediaItemSkeleton { anchors.fill: parent; anchors.margins: 8 }
+            GridView {
+                id: grid
+                objectName: "classGrid"
+                anchors.fill: parent
+                Accessible.role: Accessible.List
+                Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
+                clip: true
+                // Cells are made, and ask for pages, only as they come into view.
+                cacheBuffer: 0
+                cellWidth: width / root.model.columnsFor(width)
+                cellHeight: cellWidth * 3 / 4
+                model: root.model.classes
+                header: Item {
+                    width: grid.width
+                    height: activeRow.height
+                }
+                // While a page loads, a row of placeholders stands where its classes will come.
+                footer: Flow {
+                    objectName: "loadingPlaceholders"
+                    width: grid.width
+                    visible: root.model.loading
+                    height: visible ? grid.cellHeight : 0
+                    Repeater {
+                        model: root.model.loading ? root.model.columnsFor(grid.width) : 0
+                        delegate: Item {
+                            width: grid.cellWidth
+                            height: grid.cellHeight
+                            CellMediaItemSkeleton { anchors.fill: parent; anchors.margins: 8 }
+                        }
                     }
                 }
-            }
-            delegate: Item {
-                id: slot
-                required property int index
-                required property string uuid
-                required property string title
-                required property string durationText
-                required property string levelKey
-                required property string language
-                required property string polyline
-                width: grid.cellWidth
-                height: grid.cellHeight
-                Component.onCompleted: root.model.cellAppeared(slot.index)
-                ClassCell {
-                    anchors.fill: parent
-                    anchors.margins: 8
-                    uuid: slot.uuid
-                    pictures: root.model.pictures
-                    title: slot.title
-                    durationText: slot.durationText
-                    levelKey: slot.levelKey
-                    language: slot.language
-                    polyline: slot.polyline
-                    onClicked: root.model.select(slot.index)
+                delegate: Item {
+                    id: slot
+                    required property int index
+                    required property string uuid
+                    required property string title
+                    required property string durationText
+                    required property string levelKey
+                    required property string language
+                    required property string polyline
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    Component.onCompleted: root.model.cellAppeared(slot.index)
+                    ClassCell {
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        uuid: slot.uuid
+                        pictures: root.model.pictures
+                        title: slot.title
+                        durationText: slot.durationText
+                        levelKey: slot.levelKey
+                        language: slot.language
+                        polyline: slot.polyline
+                        onClicked: root.model.select(slot.index)
+                    }
                 }
+                C.ScrollBar.vertical: C.ScrollBar {}
             }
-            C.ScrollBar.vertical: C.ScrollBar {}
         }
     }
 
