@@ -75,9 +75,12 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        // The grid is built afresh each time the filters open or close.
+        // The grid is built afresh each time the filters open or close, and, at its head, each
+        // time the active filters' row comes or goes (the list starts again at page 1 then).
         readonly property bool filtersShown: root.model.filterSheetOpen
+        readonly property bool activeFiltersShown: root.model.showsActiveFilters
         onFiltersShownChanged: { active = false; active = true }
+        onActiveFiltersShownChanged: { active = false; active = true }
         sourceComponent: root.model.showNoResult ? noResult : classList
     }
 
@@ -116,9 +119,11 @@ Rectangle {
                 cellWidth: width / root.model.columnsFor(width)
                 cellHeight: cellWidth * 3 / 4
                 model: root.model.classes
+                // The row's room, known as the grid is made (its own column is laid out a
+                // moment later), so the grid starts at its head: 24 and 8 above the 40 high row.
                 header: Item {
                     width: grid.width
-                    height: activeRow.height
+                    height: 24 + 8 + (root.model.showsActiveFilters ? 40 : 0)
                 }
                 // While a page loads, a row of placeholders stands where its classes will come.
                 footer: Flow {
