@@ -25,7 +25,7 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         height: 72
-        HeadingL { anchors.verticalCenter: parent.verticalCenter; key: "list_of_classes_title"; color: Theme.white }
+        HeadingL { anchors.verticalCenter: parent.verticalCenter; key: "TABBAR.TITLE.CLASSES"; color: Theme.white }
         Row {
             objectName: "catalogueToolbar"
             anchors.right: parent.right
@@ -116,8 +116,9 @@ Rectangle {
                 clip: true
                 // Cells are made, and ask for pages, only as they come into view.
                 cacheBuffer: 0
+                // Slots 16 apart, rows 8 apart, each card 4:3.
                 cellWidth: width / root.model.columnsFor(width)
-                cellHeight: cellWidth * 3 / 4
+                cellHeight: (cellWidth - 16) * 3 / 4 + 8
                 model: root.model.classes
                 // The row's room, known as the grid is made (its own column is laid out a
                 // moment later), so the grid starts at its head: 24 and 8 above the 40 high row.
@@ -136,7 +137,12 @@ Rectangle {
                         delegate: Item {
                             width: grid.cellWidth
                             height: grid.cellHeight
-                            CellMediaItemSkeleton { anchors.fill: parent; anchors.margins: 8 }
+                            CellMediaItemSkeleton {
+                                anchors.fill: parent
+                                anchors.leftMargin: 8
+                                anchors.rightMargin: 8
+                                anchors.bottomMargin: 8
+                            }
                         }
                     }
                 }
@@ -154,7 +160,9 @@ Rectangle {
                     Component.onCompleted: root.model.cellAppeared(slot.index)
                     ClassCell {
                         anchors.fill: parent
-                        anchors.margins: 8
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        anchors.bottomMargin: 8
                         uuid: slot.uuid
                         pictures: root.model.pictures
                         title: slot.title
