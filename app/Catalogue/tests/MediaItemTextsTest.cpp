@@ -27,21 +27,23 @@ TEST(MediaItemTexts, DurationsReadAsWholeMinutesAndSecondsWithMarks)
     }
 }
 
-TEST(MediaItemTexts, LevelWordsAreCapitalisedAndLanguageCodesUpperCased)
+TEST(MediaItemTexts, LevelWordsAreCapitalisedAndLevelsAndLanguageCodesUpperCased)
 {
     const struct {
         QString given;
         QString capitalized;
-        QString languageKey;
+        QString upperCased;
     } cases[] = {
         {"very HARD", "Very Hard", "VERY HARD"},
         {"es", "Es", "ES"},
+        {"Medium", "Medium", "MEDIUM"},
         {"", "", ""},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(MediaItemTexts::capitalizedWords(testCase.given), testCase.capitalized)
             << testCase.given.toStdString();
-        EXPECT_EQ(MediaItemTexts::languageKey(testCase.given), testCase.languageKey) << testCase.given.toStdString();
+        EXPECT_EQ(MediaItemTexts::upperCased(testCase.given), testCase.upperCased) << testCase.given.toStdString();
+        EXPECT_EQ(MediaItemTexts::languageKey(testCase.given), testCase.upperCased) << testCase.given.toStdString();
     }
 }
 
