@@ -77,6 +77,9 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
                          m_languages->refresh();
                          m_durations->refresh();
                          m_instructors->refresh();
+                         if (m_filterSheetOpen) {
+                             layOutFiltersSheet(false);
+                         }
                      });
     m_edge.follow(filters.filterInstructorService().instructors.publisher(),
                   [this](const FilterInstructorService::Instructors& found) { buildInstructorOptions(found); });
@@ -158,9 +161,24 @@ void CatalogueScreenModel::setFilterSheetOpen(bool open)
     }
     m_filterSheetOpen = open;
     if (open) {
-        m_viewModel.services().filtersService->filterInstructorService().loadInstructors();
+        layOutFiltersSheet(true);
     }
     emit filterSheetOpenChanged();
+}
+
+void CatalogueScreenModel::layOutFiltersSheet(bool opening)
+{
+    auto& service = m_viewModel.services().filtersService->filterInstructorService();
+    const bool rebuilt = service.params.get() != m_instructorSectionParams;
+    if (rebuilt) {
+        m_instructorSectionParams = service.params.get();
+        ++m_instructorSectionIdentity;
+        emit instructorSectionIdentityChanged();
+    }
+    // The section loads the list each time it comes on screen: with the sheet, or built afresh.
+    if (opening || rebuilt) {
+        service.loadInstructors();
+    }
 }
 
 void CatalogueScreenModel::toggleSortMenu()

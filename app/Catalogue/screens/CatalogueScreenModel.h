@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <QObject>
 #include <QPointer>
@@ -28,9 +29,9 @@ namespace VexloCatalogue {
 /// fields, `SelectorSortBy`), the four filters' chips in the sheet's order (durations, levels,
 /// languages, instructors with their avatars), the active-filters row, the loading and no-result
 /// states, and the paging of a cell coming into view. The instructors are loaded again each time
-/// the filters sheet opens, so instructors stored since appear. The rules live in `ListOfClassViewModel` and the filter
-/// services. A picked class leaves as `classRequested`; the shell presents the class detail for it. Thread contract:
-/// main thread.
+/// the filters sheet opens, and each time its instructor section is built afresh, so instructors
+/// stored since appear. The rules live in `ListOfClassViewModel` and the filter services. A picked class leaves as
+/// `classRequested`; the shell presents the class detail for it. Thread contract: main thread.
 class CatalogueScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +48,9 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY loadingChanged)
     Q_PROPERTY(bool filterSheetOpen READ filterSheetOpen WRITE setFilterSheetOpen NOTIFY filterSheetOpenChanged)
+    /// The filters sheet's instructor section is keyed on the chosen instructors: a new value
+    /// builds the section afresh.
+    Q_PROPERTY(int instructorSectionIdentity READ instructorSectionIdentity NOTIFY instructorSectionIdentityChanged)
     Q_PROPERTY(bool sortMenuOpen READ sortMenuOpen NOTIFY sortChanged)
     Q_PROPERTY(bool hasSort READ hasSort NOTIFY sortChanged)
     /// The chips' row shows while a filter or a sort is in force.
@@ -79,6 +83,9 @@ public:
     [[nodiscard]] bool filterSheetOpen() const { return m_filterSheetOpen; }
     /// Opening the sheet loads the stored instructors again.
     void setFilterSheetOpen(bool open);
+    /// Changes each time the open sheet is laid out with another set of chosen instructors than
+    /// the time before; the section built afresh loads the stored instructors again.
+    [[nodiscard]] int instructorSectionIdentity() const { return m_instructorSectionIdentity; }
     [[nodiscard]] bool sortMenuOpen() const { return m_sortSelector.showMenu(); }
     [[nodiscard]] bool hasSort() const { return m_viewModel.sortBy.get().has_value(); }
     [[nodiscard]] bool showsActiveFilters() const { return m_someFilterApplied || hasSort(); }
@@ -123,6 +130,7 @@ signals:
     void showNoResultChanged();
     void loadingChanged();
     void filterSheetOpenChanged();
+    void instructorSectionIdentityChanged();
     void sortChanged();
     void showsActiveFiltersChanged();
     void currentPageChanged();
@@ -136,6 +144,8 @@ private:
     void showResults();
     void buildFilterOptions();
     void buildInstructorOptions(const FilterInstructorService::Instructors& instructors);
+    /// The open sheet laid out (opened, or a filter changed while it is open).
+    void layOutFiltersSheet(bool opening);
     void showSort();
     [[nodiscard]] std::optional<ActiveFiltersModel::SortChip> sortChip() const;
 
@@ -158,6 +168,9 @@ private:
     bool m_loading = false;
     QString m_failure;
     bool m_filterSheetOpen = false;
+    int m_instructorSectionIdentity = 0;
+    /// The chosen instructors when the sheet was last laid out.
+    std::set<VexloContainer::Uuid> m_instructorSectionParams;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_live;
     /// Follows the live list shown; started again for each new request.
     DispatchQt::QtEdge m_liveEdge;

@@ -99,13 +99,10 @@ QString DetailScreenModel::polyline() const
     return item ? QString::fromStdString(item->polyLineGrpah()) : QString();
 }
 
-QString DetailScreenModel::durationText() const
+qint64 DetailScreenModel::duration() const
 {
     const auto& item = m_dependencies.viewModel->mediaItem();
-    const qint64 seconds = item ? item->duration() / 1000 : 0;
-    return QStringLiteral("%1'%2''")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return item ? item->duration() : 0;
 }
 
 QString DetailScreenModel::levelKey() const

@@ -47,7 +47,8 @@ class DetailScreenModel : public QObject {
     QML_UNCREATABLE("made by the class detail's container")
     Q_PROPERTY(QString uuid READ uuid NOTIFY classChanged)
     Q_PROPERTY(QString title READ title NOTIFY classChanged)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY classChanged)
+    /// The class's length in milliseconds, for the header's duration label.
+    Q_PROPERTY(qint64 duration READ duration NOTIFY classChanged)
     /// The class's encoded zone graph, drawn across the bottom of the header's picture.
     Q_PROPERTY(QString polyline READ polyline NOTIFY classChanged)
     Q_PROPERTY(QString levelKey READ levelKey NOTIFY classChanged)
@@ -92,8 +93,7 @@ public:
 
     [[nodiscard]] QString uuid() const;
     [[nodiscard]] QString title() const;
-    /// Minutes and seconds with marks; the hours count in the minutes (75'00'').
-    [[nodiscard]] QString durationText() const;
+    [[nodiscard]] qint64 duration() const;
     [[nodiscard]] QString polyline() const;
     [[nodiscard]] QString levelKey() const;
     /// The language's name in the current locale, first letter upper-cased; "Unknown" when the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QLocale>
 #include <QStringList>
 
 namespace VexloCatalogue {
@@ -27,6 +28,11 @@ QString MediaItemTexts::capitalizedWords(const QString& text)
         }
     }
     return result;
+}
+
+QString MediaItemTexts::upperCased(const QString& text)
+{
+    return QLocale().toUpper(text);
 }
 
 QString MediaItemTexts::languageKey(const QString& code)

@@ -23,6 +23,8 @@ public:
     /// Every word with an upper-case first letter and the rest lower case ("very HARD" reads
     /// "Very Hard").
     Q_INVOKABLE [[nodiscard]] static QString capitalizedWords(const QString& text);
+    /// A text in capitals, by the current locale's rules ("Medium" reads "MEDIUM").
+    Q_INVOKABLE [[nodiscard]] static QString upperCased(const QString& text);
     /// A language code as its key: upper-cased ("es" reads "ES").
     Q_INVOKABLE [[nodiscard]] static QString languageKey(const QString& code);
     /// The grid's column count: the landscape count when one is given, else `columns`; never

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,54 @@ TEST_F(CatalogueScreenModelTest, InstructorsStoredAfterTheCatalogueWasBuiltAppea
     ASSERT_TRUE(pumpUntil(store, [&] { return screen->instructors()->rowCount() == 4; }));
     EXPECT_EQ(labels(*screen->instructors()), (QStringList{"Aaron", "Ana", "Bruno", "Carla"}));
     EXPECT_TRUE(filters->filterInstructorService().isSelected(uuidFrom(1)));
+}
+
+TEST_F(CatalogueScreenModelTest, TheOpenSheetBuildsItsInstructorSectionAfreshWhenTheChosenInstructorsChange)
+{
+    storeInstructor(3, "Carla");
+    screen->setFilterSheetOpen(true);
+    ASSERT_TRUE(pumpUntil(store, [&] { return screen->instructors()->rowCount() == 3; }));
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool rebuilt;
+    };
+    const std::vector<Case> cases{
+        {"a level chosen", [&] { screen->levels()->toggle(0); }, false},
+        {"an instructor chosen", [&] { screen->instructors()->toggle(0); }, true},
+        {"a language chosen, the instructors as they were", [&] { screen->languages()->toggle(0); }, false},
+        {"the instructor dropped", [&] { screen->instructors()->toggle(0); }, true},
+        {"the filters cleared, no instructor among them", [&] { filters->reset(); }, false},
+    };
+    std::uint8_t seed = 10;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.change);
+        // An instructor stored meanwhile shows only when the section is built afresh (it loads
+        // the list as it comes on screen).
+        const auto name = "Instructor " + std::to_string(seed);
+        storeInstructor(seed++, name.c_str());
+        const int identity = screen->instructorSectionIdentity();
+        testCase.make();
+        store.runMainLoop();
+        EXPECT_EQ(screen->instructorSectionIdentity() != identity, testCase.rebuilt);
+        if (testCase.rebuilt) {
+            EXPECT_TRUE(pumpUntil(store, [&] { return labels(*screen->instructors()).contains(name.c_str()); }));
+        } else {
+            store.runMainLoop();
+            EXPECT_FALSE(labels(*screen->instructors()).contains(name.c_str()));
+        }
+    }
+
+    // A choice dropped from the active row while the sheet is closed: the sheet opens on
+    // another set, and builds the section afresh.
+    screen->instructors()->toggle(1);
+    store.runMainLoop();
+    screen->setFilterSheetOpen(false);
+    screen->activeFilters()->remove(0);
+    store.runMainLoop();
+    const int identity = screen->instructorSectionIdentity();
+    screen->setFilterSheetOpen(true);
+    EXPECT_NE(screen->instructorSectionIdentity(), identity);
 }
 
 TEST_F(CatalogueScreenModelTest, TheFiltersSheetListsEachFilterUnderItsKeyInTheOptionsOrder)

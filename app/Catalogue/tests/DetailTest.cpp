@@ -22,6 +22,7 @@
 #include "Domain/MediaApiPagination.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
+#include "MediaItemTexts.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "UseCases/GetDetailMediaItem.h"
@@ -432,7 +433,7 @@ TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
     store.runMainLoop();
     EXPECT_EQ(screen.title().toStdString(), "Bare class");
     // The hours count in the minutes; a level outside 0 to 3 reads as easy; no language is unknown.
-    EXPECT_EQ(screen.durationText().toStdString(), "90'00''");
+    EXPECT_EQ(MediaItemTexts::durationMarks(screen.duration()).toStdString(), "90'00''");
     EXPECT_EQ(screen.levelKey().toStdString(), "LEVEL.EASY");
     EXPECT_EQ(screen.languageName().toStdString(), "Unknown");
     EXPECT_FALSE(screen.hasInstructor());

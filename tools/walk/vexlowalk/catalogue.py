@@ -1,8 +1,10 @@
 """The catalogue from the main bar against a 1,000-class catalogue: its placeholders while the
 first page is slow, scrolled with the keyboard to its third page, the sort list and a sort chosen,
-the filters sheet, a filter chosen and active beside the clear-all button, a class's detail with
-its description, and its device list in the shell's sheet, closed and asked for again. The local
-service's own request records then hold the third page and the filtered query."""
+the filters sheet, a filter chosen and active beside the clear-all button (outside the grid's list
+of classes), a class's detail with its description, its device list in the shell's sheet, closed
+and asked for again, then the class started without a device: the loading screen with the
+instructor's chip while the video is slow, quit from there. The local service's own request
+records then hold the third page and the filtered query."""
 
 from . import tree
 from .screens import Screens
@@ -30,6 +32,15 @@ def class_list_queries(service):
                        if key in query}
             queries.append((query.get("page", ""), filters))
     return queries
+
+
+def class_shown(service):
+    """The uuid of the class whose document the program asked for last (the detail shown)."""
+    documents = [request["path"] for request in service.requests()
+                 if request["method"] == "GET" and request["path"].startswith("/files/classes/")]
+    if not documents:
+        raise WalkFailure("no class document was asked for")
+    return documents[-1][len("/files/classes/"):-len(".json")]
 
 
 def walk(session):
@@ -72,7 +83,7 @@ def walk(session):
     held(lambda: tree.find(window, tree.BUTTON, TITLE_SORT), "the sort list at rest")
     session.pictures.take("sort-menu")
     tree.press(tree.find(window, tree.BUTTON, TITLE_SORT))
-    # The list closed (the sort's chip stands at the head of the grid, scrolled away here).
+    # The list closed (the sort's chip stands above the classes, scrolled away here).
     until(lambda: tree.find(window, tree.BUTTON, CLEAR_ALL) or not tree.find(window, tree.BUTTON, TITLE_SORT),
           "the sort list closed")
 
@@ -90,10 +101,13 @@ def walk(session):
          "the filtered classes")
     session.pictures.take("filter-active")
 
+    # The active filters stand outside the grid's list, which holds the classes alone.
+    chips = {CLEAR_ALL, TITLE_SORT, LEVEL_CHIP} & {tree.name_of(cell) for cell in screens.class_cells(window)}
+    if chips:
+        raise WalkFailure(f"the active filters {sorted(chips)} are listed among the classes")
+
     print("-- a class's detail and its device list", flush=True)
-    # The active filters head the grid: its first class follows their chips.
-    chips = (CLEAR_ALL, TITLE_SORT, LEVEL_CHIP)
-    tree.press([cell for cell in screens.class_cells(window) if tree.name_of(cell) not in chips][0])
+    tree.press(screens.class_cells(window)[0])
     held(lambda: tree.find(window, tree.BUTTON, START) and tree.find(window, tree.BUTTON, READINESS),
          "the class detail")
     session.pictures.take("detail")
@@ -110,6 +124,19 @@ def walk(session):
     until(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, START),
           "the class detail again")
     screens.expect_named(program, "the class detail")
+
+    print("-- the class started without a device: the loading screen with its instructor chip", flush=True)
+    more_with = screens.text("app", "DETAIL.MORE.ABOUT.INSTRUCTOR").split("%@")[0]
+    heading = tree.wait_for(window, tree.LABEL, contains=more_with)
+    instructor = tree.name_of(heading)[len(more_with):].strip()
+    # The class video is slow to come, so the loading screen stays while it is pictured.
+    shown = class_shown(service)
+    service.add_fault(path=f"/media/classes/{shown}/video.mp4", delayMs=60000, times=5)
+    tree.press(tree.find(window, tree.BUTTON, START))
+    tree.press(tree.wait_for(window, tree.BUTTON, screens.text("app", "detail_video_connection_device_alert_continue")))
+    held(lambda: not screens.main_bar_shown(program) and tree.find(window, tree.HEADING, "Vexlo")
+         and tree.find(window, tree.LABEL, instructor), "the loading screen with the instructor's chip", hold=1.5)
+    session.pictures.take("loading")
 
     program.quit()
 

@@ -25,7 +25,7 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         height: 72
-        HeadingL { anchors.verticalCenter: parent.verticalCenter; key: "list_of_classes_title"; color: Theme.white }
+        HeadingL { anchors.verticalCenter: parent.verticalCenter; key: "TABBAR.TITLE.CLASSES"; color: Theme.white }
         Row {
             objectName: "catalogueToolbar"
             anchors.right: parent.right
@@ -75,9 +75,12 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        // The grid is built afresh each time the filters open or close.
+        // The grid is built afresh each time the filters open or close, and, at its head, each
+        // time the active filters' row comes or goes (the list starts again at page 1 then).
         readonly property bool filtersShown: root.model.filterSheetOpen
+        readonly property bool activeFiltersShown: root.model.showsActiveFilters
         onFiltersShownChanged: { active = false; active = true }
+        onActiveFiltersShownChanged: { active = false; active = true }
         sourceComponent: root.model.showNoResult ? noResult : classList
     }
 
@@ -92,62 +95,86 @@ Rectangle {
 
     Component {
         id: classList
-        GridView {
-            id: grid
-            objectName: "classGrid"
-            Accessible.role: Accessible.List
-            Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
+        Item {
             clip: true
-            // Cells are made, and ask for pages, only as they come into view.
-            cacheBuffer: 0
-            cellWidth: width / root.model.columnsFor(width)
-            cellHeight: cellWidth * 3 / 4
-            model: root.model.classes
-            header: Loader {
+            // The active filters head the classes and scroll with them, but stand outside the
+            // grid's list, which holds the classes alone; the grid's header keeps their room.
+            Loader {
+                id: activeRow
+                objectName: "activeFiltersHeader"
+                z: 1
                 width: grid.width
+                y: grid.headerItem ? grid.headerItem.y - grid.contentY : 0
                 sourceComponent: listHeader
             }
-            // While a page loads, a row of placeholders stands where its classes will come.
-            footer: Flow {
-                objectName: "loadingPlaceholders"
-                width: grid.width
-                visible: root.model.loading
-                height: visible ? grid.cellHeight : 0
-                Repeater {
-                    model: root.model.loading ? root.model.columnsFor(grid.width) : 0
-                    delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
-                        CellMediaItemSkeleton { anchors.fill: parent; anchors.margins: 8 }
+            GridView {
+                id: grid
+                objectName: "classGrid"
+                anchors.fill: parent
+                Accessible.role: Accessible.List
+                Accessible.name: Localization.localized("list_of_classes_title_section", Localization.revision)
+                clip: true
+                // Cells are made, and ask for pages, only as they come into view.
+                cacheBuffer: 0
+                // Slots 16 apart, rows 8 apart, each card 4:3.
+                cellWidth: width / root.model.columnsFor(width)
+                cellHeight: (cellWidth - 16) * 3 / 4 + 8
+                model: root.model.classes
+                // The row's room, known as the grid is made (its own column is laid out a
+                // moment later), so the grid starts at its head: 24 and 8 above the 40 high row.
+                header: Item {
+                    width: grid.width
+                    height: 24 + 8 + (root.model.showsActiveFilters ? 40 : 0)
+                }
+                // While a page loads, a row of placeholders stands where its classes will come.
+                footer: Flow {
+                    objectName: "loadingPlaceholders"
+                    width: grid.width
+                    visible: root.model.loading
+                    height: visible ? grid.cellHeight : 0
+                    Repeater {
+                        model: root.model.loading ? root.model.columnsFor(grid.width) : 0
+                        delegate: Item {
+                            width: grid.cellWidth
+                            height: grid.cellHeight
+                            CellMediaItemSkeleton {
+                                anchors.fill: parent
+                                anchors.leftMargin: 8
+                                anchors.rightMargin: 8
+                                anchors.bottomMargin: 8
+                            }
+                        }
                     }
                 }
-            }
-            delegate: Item {
-                id: slot
-                required property int index
-                required property string uuid
-                required property string title
-                required property string durationText
-                required property string levelKey
-                required property string language
-                required property string polyline
-                width: grid.cellWidth
-                height: grid.cellHeight
-                Component.onCompleted: root.model.cellAppeared(slot.index)
-                ClassCell {
-                    anchors.fill: parent
-                    anchors.margins: 8
-                    uuid: slot.uuid
-                    pictures: root.model.pictures
-                    title: slot.title
-                    durationText: slot.durationText
-                    levelKey: slot.levelKey
-                    language: slot.language
-                    polyline: slot.polyline
-                    onClicked: root.model.select(slot.index)
+                delegate: Item {
+                    id: slot
+                    required property int index
+                    required property string uuid
+                    required property string title
+                    required property string durationText
+                    required property string levelKey
+                    required property string language
+                    required property string polyline
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    Component.onCompleted: root.model.cellAppeared(slot.index)
+                    ClassCell {
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        anchors.bottomMargin: 8
+                        uuid: slot.uuid
+                        pictures: root.model.pictures
+                        title: slot.title
+                        durationText: slot.durationText
+                        levelKey: slot.levelKey
+                        language: slot.language
+                        polyline: slot.polyline
+                        onClicked: root.model.select(slot.index)
+                    }
                 }
+                C.ScrollBar.vertical: C.ScrollBar {}
             }
-            C.ScrollBar.vertical: C.ScrollBar {}
         }
     }
 

@@ -4,7 +4,7 @@ import VexloComponents
 import VexloCatalogue
 
 // One class wherever classes are listed as pictures: its small picture under a dark scrim (a
-// gradient until the picture is there), level and language along the top, its zone graph,
+// gradient until the picture is there), level (in capitals) and language along the top, its zone graph,
 // length and title along the bottom. The texts come display-ready from the class list model. The scrim is painted
 // into the picture: a grid of cells is redrawn whole on every frame of a scroll.
 Rectangle {
@@ -44,7 +44,12 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
-        Heading3XS { key: root.levelKey; color: Theme.white; opacity: 0.5; width: parent.width - lang.width }
+        Heading3XS {
+            text: MediaItemTexts.upperCased(Localization.localized(root.levelKey, Localization.revision))
+            color: Theme.white
+            opacity: 0.5
+            width: parent.width - lang.width
+        }
         Heading3XS { id: lang; text: root.language; color: Theme.white; opacity: 0.5 }
     }
     // The class's zone graph, across the whole picture above its length and title.

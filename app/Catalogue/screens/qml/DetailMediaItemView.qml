@@ -70,52 +70,26 @@ Rectangle {
                     Accessible.name: "close"
                     onActionTriggered: root.model.close()
                 }
+                // The length over the basic information (300 wide), 32 apart, 88 above the
+                // picture's lower edge.
                 Column {
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     anchors.leftMargin: 16
                     anchors.bottomMargin: 88
                     spacing: 32
-                    VerticalFieldValueLabel13 {
+                    DurationMediaItem {
                         objectName: "detailDuration"
-                        value: root.model.durationText
-                        valueFont: Fonts.bodyM
-                        field: "DETAIL.CLASS.DURATION"
-                        fieldFont: Fonts.headingXS
-                        fieldColor: Qt.rgba(1, 1, 1, 0.6)
-                        iconName: "icon-time"
+                        duration: root.model.duration
                     }
-                    Column {
-                        objectName: "basicInformation"
+                    BasicInformationOfMedia {
                         width: 300
-                        spacing: 16
-                        Repeater {
-                            model: [root.model.levelKey, root.model.languageName]
-                            delegate: Rectangle {
-                                required property string modelData
-                                width: 300
-                                height: 40
-                                radius: 8
-                                color: "transparent"
-                                border.color: Theme.zone1
-                                BodyS { anchors.verticalCenter: parent.verticalCenter; x: 16; key: parent.modelData; color: Theme.zone1 }
-                            }
-                        }
-                        Rectangle {
-                            width: 300
-                            height: 40
-                            radius: 8
-                            color: "transparent"
-                            border.color: Theme.zone1
-                            InstructorChip {
-                                anchors.verticalCenter: parent.verticalCenter
-                                x: 16
-                                name: root.model.instructorName
-                                known: root.model.hasInstructor
-                                pictures: root.model.pictures
-                                avatarKey: root.model.avatarKey
-                            }
-                        }
+                        levelKey: root.model.levelKey
+                        languageName: root.model.languageName
+                        instructorName: root.model.instructorName
+                        instructorKnown: root.model.hasInstructor
+                        avatarKey: root.model.avatarKey
+                        pictures: root.model.pictures
                     }
                 }
                 CadenceZonesView {

@@ -3,7 +3,7 @@ import VexloDezedozUI
 import VexloCatalogue
 
 // A duration (milliseconds) as "mm'ss''" with the "icon-alarm" clock over its caption
-// ("DETAIL.CLASS.DURATION" unless given), 56 high, the caption white at 60 %. `lineColor` and
+// ("DETAIL.CLASS.DURATION" unless given), 56 high, 8 from its line, the caption white at 60 %. `lineColor` and
 // `style` are kept but do not change the drawing.
 VerticalFieldValueLabel13 {
     enum Style { App, ShareCard }
@@ -19,4 +19,6 @@ VerticalFieldValueLabel13 {
     fieldFont: Fonts.headingXS
     fieldColor: Qt.rgba(1, 1, 1, 0.6)
     iconName: CatalogueIcons.named("icon-alarm")
+    heightComponent: 56
+    spaceBetweenLineAndContent: 8
 }

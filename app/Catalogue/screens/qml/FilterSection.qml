@@ -3,7 +3,7 @@ import VexloDezedozUI
 import VexloCatalogue
 
 // A titled row of chips (durations, levels or languages): the title in body M, then the chips on
-// one line, 16 apart; a row wider than the sheet scrolls sideways. A click flips the option.
+// one line, 16 apart, each in its `FilterWrapper`; a row wider than the sheet scrolls sideways.
 Column {
     id: root
 
@@ -24,21 +24,7 @@ Column {
             spacing: 16
             Repeater {
                 model: root.options
-                delegate: ButtonFilters {
-                    id: chip
-                    required property int index
-                    required property string label
-                    required property bool selected
-                    objectName: "filterChip"
-                    title: chip.label
-                    colorUnSelected: Qt.rgba(1, 1, 1, 0.5)
-                    colorSelected: Theme.primaryVexlo
-                    Accessible.name: Localization.localized(chip.label, Localization.revision)
-                    Accessible.checkable: true
-                    Accessible.checked: chip.selected
-                    Binding { target: chip; property: "isSelected"; value: chip.selected }
-                    onToggled: root.options.toggle(chip.index)
-                }
+                delegate: FilterWrapper { options: root.options }
             }
         }
     }

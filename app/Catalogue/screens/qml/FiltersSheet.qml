@@ -44,11 +44,17 @@ C.Popup {
                 FilterSection { width: parent.width; options: root.model.durations }
                 FilterSection { width: parent.width; options: root.model.levels }
                 FilterSection { width: parent.width; options: root.model.languages }
-                SectionInstructorService {
+                // Keyed on the chosen instructors: another set builds the section afresh.
+                Loader {
+                    objectName: "instructorSectionSlot"
                     width: parent.width
-                    bottomPadding: 32
-                    options: root.model.instructors
-                    pictures: root.model.pictures
+                    readonly property int identity: root.model.instructorSectionIdentity
+                    onIdentityChanged: { active = false; active = true }
+                    sourceComponent: SectionInstructorService {
+                        bottomPadding: 32
+                        options: root.model.instructors
+                        pictures: root.model.pictures
+                    }
                 }
             }
         }

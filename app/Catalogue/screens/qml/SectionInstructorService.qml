@@ -23,18 +23,25 @@ Column {
         readonly property real cellWidth: Math.max(64, (root.width - 16) / 2)
         Repeater {
             model: root.options
-            delegate: ButtonInstructorFilters {
-                id: chip
+            // The row's values under names of their own: the chip's `selected` and
+            // `pictureKey` are bound to them, not redeclared on it.
+            delegate: Item {
+                id: cell
                 required property int index
                 required property string label
                 required property bool selected
                 required property string pictureKey
                 width: grid.cellWidth
-                name: chip.label
-                selected: chip.selected
-                pictureKey: chip.pictureKey
-                pictures: root.pictures
-                onToggle: root.options.toggle(chip.index)
+                height: chip.implicitHeight
+                ButtonInstructorFilters {
+                    id: chip
+                    anchors.fill: parent
+                    name: cell.label
+                    selected: cell.selected
+                    pictureKey: cell.pictureKey
+                    pictures: root.pictures
+                    onToggle: root.options.toggle(cell.index)
+                }
             }
         }
     }
