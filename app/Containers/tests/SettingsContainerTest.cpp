@@ -21,8 +21,9 @@ protected:
     std::unique_ptr<VexloSettings::ConfigurationScreenModel> settings()
     {
         container->user()->setLogged(true);
-        return SettingsContainer(*container).getConfigurationScreen(
-            [](std::string_view key) { return std::string(key); }, "0.1.0 (1)", {}, [this] { ++signedOut; });
+        return SettingsContainer(*container)
+            .getConfigurationScreen([](std::string_view key) { return std::string(key); }, "0.1.0 (1)", {},
+                                    [this] { ++signedOut; });
     }
 
     int signedOut = 0;
