@@ -7,10 +7,12 @@
 #include "ClassListModel.h"
 #include "ClassPictures.h"
 #include "Components/StartGateOver.h"
+#include "ConnectSectionModel.h"
 #include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/CatalogueContainer.h"
+#include "Containers/ConnectionsContainer.h"
 #include "Containers/MediaItemContainer.h"
 #include "Containers/MediaItemUseCasesContainer.h"
 #include "Containers/UseCasesContainer.h"
@@ -100,7 +102,8 @@ std::unique_ptr<VexloDashboard::DashboardScreenModel> DashboardContainer::getDas
             },
         .pictures = std::make_unique<VexloCatalogue::ClassPictures>(
             [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
-            container.backgroundContext(), picturesKept)};
+            container.backgroundContext(), picturesKept),
+        .connectSection = ConnectionsContainer(container).getConnectSection()};
     pieces.suggestions = std::move(suggestions);
     pieces.lastActivities = std::move(lastActivities);
     const auto hours = container.user() ? container.user()->hoursTraining() : 0;

@@ -18,7 +18,8 @@ class AppContainer;
 /// The dashboard's models for the signed-in rider, for the program and the tests alike: the view
 /// model over the rider's class and activity use cases, the state registry, analytics and a start
 /// gate of its own (the class to play goes to the application context); the screen model with the
-/// catalogue's class list and pictures and the history's cells for its lists.
+/// catalogue's class list and pictures and the history's cells for its lists, and the
+/// connections' synchronisation banner (none without a connection service).
 /// Thread contract: the main thread; the application container outlives it and what it makes.
 class DashboardContainer {
 public:

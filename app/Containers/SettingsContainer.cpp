@@ -8,7 +8,9 @@
 #include "ConfigurationScreenModel.h"
 #include "Containers/AppContainer.h"
 #include "Containers/DevicesScreenContainer.h"
+#include "Containers/ProfileContainer.h"
 #include "ListDevicesScreenModel.h"
+#include "ProfileScreenModel.h"
 #include "VexloContainer/User.h"
 
 namespace VexloContainers {
@@ -17,11 +19,15 @@ SettingsContainer::SettingsContainer(AppContainer& appContainer) : m_appContaine
 
 std::unique_ptr<VexloSettings::ConfigurationScreenModel>
 SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localized, const std::string& versionText,
-                                          std::function<void(const QUrl&)> openInBrowser)
+                                          std::function<void(const QUrl&)> openInBrowser,
+                                          std::function<void()> setNotLogged)
 {
     auto& container = *m_appContainer;
     VexloSettings::ConfigurationScreenModel::Destinations destinations{
-        .profile = {},
+        .profile = {QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")),
+                    [&container, setNotLogged = std::move(setNotLogged)]() -> std::unique_ptr<QObject> {
+                        return ProfileContainer(container).getProfileScreen(setNotLogged);
+                    }},
         .devices = {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
                     [&container]() -> std::unique_ptr<QObject> {
                         return DevicesScreenContainer::getListDevicesScreen(container, false, false);

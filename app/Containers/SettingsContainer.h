@@ -18,18 +18,19 @@ class AppContainer;
 
 /// The settings screen's model for the signed-in rider, for the program and the tests alike: the
 /// rows over the rider's record, the web links' addresses from the string tables and the
-/// program's version; its devices row opens the devices screen (not modal, no close button) in
-/// the detail column. The profile, which fills that column, joins when its screen exists.
+/// program's version; the detail column shows the rider's profile (a new one at each showing, as
+/// the profile row opens it too), and the devices row opens the devices screen there (not modal,
+/// no close button).
 /// Thread contract: the main thread; the application container outlives it and what it makes.
 class SettingsContainer {
 public:
     explicit SettingsContainer(AppContainer& appContainer);
 
     /// `localized` reads the web links' addresses; `versionText` is shown as it is; addresses open
-    /// through `openInBrowser`.
+    /// through `openInBrowser`; the profile's sign-out calls `setNotLogged` (the shell's state).
     [[nodiscard]] std::unique_ptr<VexloSettings::ConfigurationScreenModel>
     getConfigurationScreen(const VexloDomain::Localizer& localized, const std::string& versionText,
-                           std::function<void(const QUrl&)> openInBrowser);
+                           std::function<void(const QUrl&)> openInBrowser, std::function<void()> setNotLogged);
 
 private:
     AppContainer* m_appContainer;

@@ -11,6 +11,8 @@
 #include "Domain/UserMapping.h"
 #include "Domain/UserService.h"
 #include "Profile/WholeNumber.h"
+#include "Reactive/Empty.h"
+#include "VexloContainer/LiveFetchResults.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
 
@@ -55,6 +57,18 @@ ProfileView::ProfileView(Dependencies dependencies, Dispatch::Scheduler& main)
     : m_dependencies(std::move(dependencies)), m_main(main)
 {
     birthday = std::chrono::system_clock::now();
+    if (m_dependencies.context) {
+        m_storedUsers = m_dependencies.context->liveFetch(User::fetchRequest());
+    }
+}
+
+Reactive::AnyPublisher<Reactive::Void, Reactive::Never> ProfileView::storedChanges() const
+{
+    if (!m_storedUsers) {
+        return Reactive::Empty<Reactive::Void, Reactive::Never>().eraseToAnyPublisher();
+    }
+    // The list's current value is no change: only the re-runs count.
+    return m_storedUsers->publisher().dropFirst().map([](const auto&) { return Reactive::Void{}; });
 }
 
 std::shared_ptr<User> ProfileView::user() const

@@ -13,8 +13,11 @@
 #include "Profile/DeleteAccountAlert.h"
 #include "Profile/FTPField.h"
 #include "Profile/ProfileSheets.h"
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Never.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
+#include "Reactive/Void.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -25,6 +28,8 @@ class EventAnalytics;
 namespace VexloContainer {
 class ObjectContext;
 class User;
+template <class Entity>
+class LiveFetchResults;
 } // namespace VexloContainer
 namespace VexloDomain {
 class UserServiceType;
@@ -91,6 +96,10 @@ public:
 
     /// The stored record the screen edits a copy of.
     [[nodiscard]] std::shared_ptr<VexloContainer::User> user() const;
+    /// Announces each save of the stored rider records in the screen's context (the background
+    /// reload of `onAppearLoad` ending, a save): what reads the stored record (the header) reads
+    /// it again. The fields are not reloaded. Never announces without a context.
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, Reactive::Never> storedChanges() const;
 
     /// Copies the stored record into the screen's fields (names capitalised word by word).
     void loadFields(const VexloContainer::User& user);
@@ -135,6 +144,8 @@ private:
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
+    /// The rider records of the screen's context, re-read after each save that touches them.
+    std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::User>> m_storedUsers;
 };
 
 } // namespace VexloProfile

@@ -37,6 +37,8 @@ QVariant CalendarCellList::data(const QModelIndex& index, int role) const
         return cell.selected;
     case BlankRole:
         return cell.blank;
+    case AccessibleNameRole:
+        return cell.accessibleName;
     default:
         return {};
     }
@@ -44,7 +46,8 @@ QVariant CalendarCellList::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CalendarCellList::roleNames() const
 {
-    return {{TextRole, "text"}, {SelectedRole, "selected"}, {BlankRole, "blank"}};
+    return {
+        {TextRole, "text"}, {SelectedRole, "selected"}, {BlankRole, "blank"}, {AccessibleNameRole, "accessibleName"}};
 }
 
 } // namespace VexloCalendar

@@ -8,10 +8,9 @@
 
 namespace VexloCalendar {
 
-/// The cells of one of the picker's grids (days, months or years), display-ready: the text, and
-/// whether the cell is the picked one or a blank leading day. A new set of the same length
-/// changes the rows in place; another length replaces them.
-/// Thread contract: main thread.
+/// The cells of one of the picker's grids (days, months or years), display-ready: the text, the
+/// name a screen reader reads, and whether the cell is the picked one or a blank leading day. A new set of the same
+/// length changes the rows in place; another length replaces them. Thread contract: main thread.
 class CalendarCellList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -23,11 +22,13 @@ public:
         bool selected = false;
         /// A leading day of the previous month: a cell with no number.
         bool blank = false;
+        /// What a screen reader reads: the text, or for a blank cell the day it picks ("February 28").
+        QString accessibleName;
 
         friend bool operator==(const Cell&, const Cell&) = default;
     };
 
-    enum Role { TextRole = Qt::UserRole + 1, SelectedRole, BlankRole };
+    enum Role { TextRole = Qt::UserRole + 1, SelectedRole, BlankRole, AccessibleNameRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -36,21 +36,30 @@ void CustomCalendarModel::refresh()
     }
 
     m_dayCells = picker.dayGrid().days();
+    const auto& calendar = picker.calendar();
+    const auto monthNames = calendar.monthSymbols();
     std::vector<CalendarCellList::Cell> days;
     for (const auto& cell : m_dayCells) {
-        days.push_back({text(cell.text), cell.isSelected, !cell.isInShownMonth});
+        auto name = text(cell.text);
+        if (!cell.isInShownMonth) {
+            // A blank cell still picks its own day: a screen reader names it.
+            const auto components = calendar.components(cell.day);
+            name = text(calendar.capitalized(monthNames.at(static_cast<std::size_t>(components.month - 1)))) +
+                   QLatin1Char(' ') + QString::number(components.day);
+        }
+        days.push_back({text(cell.text), cell.isSelected, !cell.isInShownMonth, name});
     }
     m_monthCells = picker.monthYearEditor().monthSelector();
     std::vector<CalendarCellList::Cell> months;
     for (const auto& cell : m_monthCells) {
-        months.push_back({text(cell.text), cell.isSelected, false});
+        months.push_back({text(cell.text), cell.isSelected, false, text(cell.text)});
     }
     m_yearCells = picker.monthYearEditor().yearsSelector();
     std::vector<CalendarCellList::Cell> years;
     m_yearScrollIndex = -1;
     for (std::size_t index = 0; index < m_yearCells.size(); ++index) {
         const auto& cell = m_yearCells[index];
-        years.push_back({text(cell.text), cell.isSelected, false});
+        years.push_back({text(cell.text), cell.isSelected, false, text(cell.text)});
         if (cell.isSelected) {
             m_yearScrollIndex = static_cast<int>(index);
         }

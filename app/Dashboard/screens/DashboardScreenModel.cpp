@@ -36,8 +36,9 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
       m_weekGoalMinutes(weekGoalMinutes), m_pieces(std::move(pieces)), m_openClass(std::move(openClass)),
       m_openActivity(std::move(openActivity)), m_gate(m_viewModel->gate()), m_edge(main)
 {
-    for (QObject* owned : {static_cast<QObject*>(m_pieces.suggestions.get()),
-                           static_cast<QObject*>(m_pieces.lastActivities.get()), m_pieces.pictures.get()}) {
+    for (QObject* owned :
+         {static_cast<QObject*>(m_pieces.suggestions.get()), static_cast<QObject*>(m_pieces.lastActivities.get()),
+          m_pieces.pictures.get(), m_pieces.connectSection.get()}) {
         if (owned) {
             QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
         }

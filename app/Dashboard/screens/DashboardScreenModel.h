@@ -22,11 +22,12 @@ class WeekMinutesService;
 namespace VexloDashboard {
 
 /// The dashboard's Qt edge over `DashboardViewModel`: the greeting (the screen's title), the
-/// minutes trained this week, the featured class with its start and the gate's question, the
-/// suggested classes with their reload, the latest activities, and the screen the start gate asks
-/// for instead of starting ("listDevices" or "parq", for the shell's sheet). The lists' models
-/// and the class pictures are the catalogue's and the history's, handed in by the container with
-/// the way to fill them. Picks go out as `openClass` and `openActivity`.
+/// minutes trained this week, the synchronisation banner, the featured class with its start and
+/// the gate's question, the suggested classes with their reload, the latest activities, and the
+/// screen the start gate asks for instead of starting ("listDevices" or "parq", for the shell's
+/// sheet). The lists' models and the class pictures are the catalogue's and the history's, the
+/// banner the connections', handed in by the container with the way to fill them. Picks go out as
+/// `openClass` and `openActivity`.
 /// Thread contract: main thread.
 class DashboardScreenModel : public QObject {
     Q_OBJECT
@@ -47,6 +48,8 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(bool hasLastActivities READ hasLastActivities NOTIFY lastActivitiesChanged)
     /// The class pictures' loader (the catalogue's), for the cards; may be null.
     Q_PROPERTY(QObject* pictures READ pictures CONSTANT)
+    /// The synchronisation banner's model (the connections'); null without a connection service.
+    Q_PROPERTY(QObject* connectSection READ connectSection CONSTANT)
     /// True while the gate asks whether to start without a connected device.
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
     /// The start gate's question, as the shared alert view draws it.
@@ -62,6 +65,8 @@ public:
         std::unique_ptr<QAbstractItemModel> lastActivities;
         std::function<void(const std::vector<std::shared_ptr<VexloContainer::Activity>>&)> showLastActivities;
         std::unique_ptr<QObject> pictures;
+        /// None while the rider's container has no connection service (no access token).
+        std::unique_ptr<QObject> connectSection;
     };
     using OpenClass = std::function<void(const VexloComponents::MediaItemAndAnalytics&)>;
     using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
@@ -86,6 +91,7 @@ public:
     [[nodiscard]] QAbstractItemModel* lastActivities() const { return m_pieces.lastActivities.get(); }
     [[nodiscard]] bool hasLastActivities() const { return m_hasLastActivities; }
     [[nodiscard]] QObject* pictures() const { return m_pieces.pictures.get(); }
+    [[nodiscard]] QObject* connectSection() const { return m_pieces.connectSection.get(); }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
     [[nodiscard]] QString shownScreen() const { return m_shownScreen; }

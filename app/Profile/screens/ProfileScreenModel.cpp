@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "BirthdayParts.h"
 #include "Domain/DateTexts.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/UserMapping.h"
@@ -48,9 +47,13 @@ ProfileScreenModel::Sheet toSheet(const std::optional<ProfileSheets>& sheet)
 ProfileScreenModel::ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, GetDownloadImage getDownloadImage,
                                        Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_getDownloadImage(std::move(getDownloadImage)), m_main(main),
+      m_birthdayCalendar(VexloComponents::Binding<Foundation::Date>::to(m_viewModel->birthday),
+                         m_viewModel->objectWillChange, main),
       m_edge(main)
 {
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
+    // The header reads the stored record: a background reload that ends shows there.
+    m_edge.refreshOn(m_viewModel->storedChanges(), [this] { emit storedChanged(); });
     refresh();
 }
 
@@ -135,16 +138,6 @@ int ProfileScreenModel::hoursTraining() const
 void ProfileScreenModel::setHoursTraining(int index)
 {
     m_viewModel->hoursTraining = index;
-}
-
-QDateTime ProfileScreenModel::birthday() const
-{
-    return BirthdayParts::fromDate(m_viewModel->birthday.get());
-}
-
-void ProfileScreenModel::setBirthday(const QDateTime& date)
-{
-    m_viewModel->birthday = BirthdayParts::toDate(date);
 }
 
 QString ProfileScreenModel::birthdayText() const
@@ -351,6 +344,12 @@ void ProfileScreenModel::setFtpWholeWatts(int watts)
 void ProfileScreenModel::setFcMaxWhole(int beatsPerMinute)
 {
     m_viewModel->fcMax = FCMaxView::measurement(beatsPerMinute);
+}
+
+void ProfileScreenModel::openBirthdayCalendar()
+{
+    m_birthdayCalendar.open();
+    emit birthdayCalendarChanged();
 }
 
 } // namespace VexloProfile

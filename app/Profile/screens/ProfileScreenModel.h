@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "BirthdayCalendar.h"
 #include "DispatchQt/QtEdge.h"
 #include "Profile/FTPField.h"
 #include "WeightSelectorModel.h"
@@ -44,8 +44,10 @@ class ProfileScreenModel : public QObject {
     Q_PROPERTY(QString surname READ surname WRITE setSurname NOTIFY fieldsChanged)
     Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY fieldsChanged)
     Q_PROPERTY(int hoursTraining READ hoursTraining WRITE setHoursTraining NOTIFY fieldsChanged)
-    Q_PROPERTY(QDateTime birthday READ birthday WRITE setBirthday NOTIFY fieldsChanged)
     Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY fieldsChanged)
+    /// The birth date's calendar picker; a new one at each `openBirthdayCalendar`.
+    Q_PROPERTY(
+        VexloCalendar::CustomCalendarModel* birthdayCalendar READ birthdayCalendar NOTIFY birthdayCalendarChanged)
     /// The training band's key; empty outside the list.
     Q_PROPERTY(QString hoursKey READ hoursKey NOTIFY fieldsChanged)
     /// The rows' texts with their units ("70 kg", "250.0 W", "185.0 PPM").
@@ -93,9 +95,8 @@ public:
     void setGender(int gender);
     [[nodiscard]] int hoursTraining() const;
     void setHoursTraining(int index);
-    [[nodiscard]] QDateTime birthday() const;
-    void setBirthday(const QDateTime& date);
     [[nodiscard]] QString birthdayText() const;
+    [[nodiscard]] VexloCalendar::CustomCalendarModel* birthdayCalendar() const { return m_birthdayCalendar.model(); }
     [[nodiscard]] QString hoursKey() const;
     [[nodiscard]] QString weightRowText() const;
     [[nodiscard]] QString ftpRowText() const;
@@ -132,6 +133,8 @@ public:
     Q_INVOKABLE void ftpAppeared();
     Q_INVOKABLE void setFtpWholeWatts(int watts);
     Q_INVOKABLE void setFcMaxWhole(int beatsPerMinute);
+    /// The birth-date field opened: a new picker, on the day grid.
+    Q_INVOKABLE void openBirthdayCalendar();
 
     [[nodiscard]] const std::shared_ptr<ProfileView>& viewModel() const { return m_viewModel; }
 
@@ -143,6 +146,7 @@ signals:
     void fieldsChanged();
     void storedChanged();
     void avatarSourceChanged();
+    void birthdayCalendarChanged();
 
 private:
     void refresh();
@@ -160,6 +164,8 @@ private:
     QPointer<WeightSelectorModel> m_weightSelector;
     /// The FTP sheet's editor while it is up.
     std::optional<FTPField> m_ftpField;
+    /// After the view model, so it goes first: it binds the view model's birth date.
+    BirthdayCalendar m_birthdayCalendar;
     DispatchQt::QtEdge m_edge; // last
 };
 

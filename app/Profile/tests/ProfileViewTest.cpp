@@ -84,6 +84,17 @@ TEST_F(ProfileViewTest, TheFirstShowingCopiesTheRecordCapitalisedAndKeepsEditsOn
     EXPECT_EQ(view->firstname.get(), "Changed") << "not reloaded while the first name is filled";
 }
 
+TEST_F(ProfileViewTest, TheReloadEndingIsAnnouncedForTheHeaderAndLeavesTheFields)
+{
+    int announced = 0;
+    auto subscription = view->storedChanges().sink([&announced](const auto&) { ++announced; });
+    rider->setFirstName(std::string("Local"));
+    appear();
+    EXPECT_GT(announced, 0) << "the header reads the stored record again";
+    EXPECT_NE(rider->firstName(), std::optional<std::string>("Local")) << "the download rewrote the record";
+    EXPECT_EQ(view->firstname.get(), "Local") << "the fields are not reloaded";
+}
+
 TEST_F(ProfileViewTest, SavingWritesTheCopyCutIntoTheRecordsFieldsAndSendsIt)
 {
     appear();

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "BirthdayParts.h"
 #include "Domain/DateTexts.h"
 #include "Profile/FCMaxView.h"
 #include "Profile/ProfileTexts.h"
@@ -34,7 +33,10 @@ PARQScreenModel::Sheet toSheet(const std::optional<ProfileSheets>& sheet)
 } // namespace
 
 PARQScreenModel::PARQScreenModel(std::shared_ptr<PARQ> viewModel, Dispatch::Scheduler& main, QObject* parent)
-    : QObject(parent), m_viewModel(std::move(viewModel)), m_main(main), m_edge(main)
+    : QObject(parent), m_viewModel(std::move(viewModel)), m_main(main),
+      m_birthdayCalendar(VexloComponents::Binding<Foundation::Date>::to(m_viewModel->birthday),
+                         m_viewModel->objectWillChange, main),
+      m_edge(main)
 {
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
     refresh();
@@ -115,16 +117,6 @@ bool PARQScreenModel::isConfirmed() const
 void PARQScreenModel::setConfirmed(bool confirmed)
 {
     m_viewModel->isConfirmed = confirmed;
-}
-
-QDateTime PARQScreenModel::birthday() const
-{
-    return VexloProfile::BirthdayParts::fromDate(m_viewModel->birthday.get());
-}
-
-void PARQScreenModel::setBirthday(const QDateTime& date)
-{
-    m_viewModel->birthday = VexloProfile::BirthdayParts::toDate(date);
 }
 
 QString PARQScreenModel::birthdayText() const
@@ -248,6 +240,12 @@ void PARQScreenModel::save()
 void PARQScreenModel::close()
 {
     m_viewModel->dismissQuestionnaire();
+}
+
+void PARQScreenModel::openBirthdayCalendar()
+{
+    m_birthdayCalendar.open();
+    emit birthdayCalendarChanged();
 }
 
 } // namespace VexloQuestionnaire

@@ -3,13 +3,13 @@
 #include <memory>
 #include <optional>
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "BirthdayCalendar.h"
 #include "DispatchQt/QtEdge.h"
 #include "Profile/FTPField.h"
 #include "WeightSelectorModel.h"
@@ -36,8 +36,10 @@ class PARQScreenModel : public QObject {
     Q_PROPERTY(bool showClose READ showClose CONSTANT)
     Q_PROPERTY(bool showVideo READ showVideo CONSTANT)
     Q_PROPERTY(bool isConfirmed READ isConfirmed WRITE setConfirmed NOTIFY answersChanged)
-    Q_PROPERTY(QDateTime birthday READ birthday WRITE setBirthday NOTIFY answersChanged)
     Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY answersChanged)
+    /// The birth date's calendar picker; a new one at each `openBirthdayCalendar`.
+    Q_PROPERTY(
+        VexloCalendar::CustomCalendarModel* birthdayCalendar READ birthdayCalendar NOTIFY birthdayCalendarChanged)
     Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY answersChanged)
     Q_PROPERTY(int trainingHours READ trainingHours WRITE setTrainingHours NOTIFY answersChanged)
     /// The weight field: whole kilograms or pounds, then the unit ("70 kg").
@@ -66,9 +68,8 @@ public:
     [[nodiscard]] bool showVideo() const;
     [[nodiscard]] bool isConfirmed() const;
     void setConfirmed(bool confirmed);
-    [[nodiscard]] QDateTime birthday() const;
-    void setBirthday(const QDateTime& date);
     [[nodiscard]] QString birthdayText() const;
+    [[nodiscard]] VexloCalendar::CustomCalendarModel* birthdayCalendar() const { return m_birthdayCalendar.model(); }
     [[nodiscard]] int gender() const;
     void setGender(int gender);
     [[nodiscard]] int trainingHours() const;
@@ -94,6 +95,8 @@ public:
     Q_INVOKABLE void ftpAppeared();
     Q_INVOKABLE void setFtpWholeWatts(int watts);
     Q_INVOKABLE void setFcMaxWhole(int beatsPerMinute);
+    /// The birth-date field opened: a new picker, on the day grid.
+    Q_INVOKABLE void openBirthdayCalendar();
     Q_INVOKABLE void save();
     Q_INVOKABLE void close();
 
@@ -104,6 +107,7 @@ signals:
     void answersChanged();
     void presentModalChanged();
     void sheetChanged();
+    void birthdayCalendarChanged();
     /// The questionnaire dismissed itself: its sheet closes.
     void closeRequested();
 
@@ -118,6 +122,8 @@ private:
     bool m_dismissed = false;
     QPointer<VexloProfile::WeightSelectorModel> m_weightSelector;
     std::optional<VexloProfile::FTPField> m_ftpField;
+    /// After the view model, so it goes first: it binds the view model's birth date.
+    VexloProfile::BirthdayCalendar m_birthdayCalendar;
     DispatchQt::QtEdge m_edge; // last
 };
 

@@ -38,6 +38,12 @@ namespace VexloShell {
 
 namespace {
 
+/// A sign-out from the profile (a sidebar row, or the settings' detail column).
+void setNotLogged()
+{
+    AppStateAction::shared().changeState(AppState::notLogged);
+}
+
 /// The dashboard: a picked class or activity opens in the shell's sheet, and so does the device
 /// list (or questionnaire) its start gate asks for.
 std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
@@ -62,14 +68,14 @@ std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
 }
 
 /// The settings: the web links' addresses are the shell's string-table entries; they open in the
-/// browser.
+/// browser. The profile in its detail column signs out as the profile row does.
 std::unique_ptr<QObject> makeSettings(const MainBarRowContext& context)
 {
     const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloShell/strings/en.json"));
     return VexloContainers::SettingsContainer(context.container)
         .getConfigurationScreen([strings](std::string_view key) { return strings.localized(key); },
                                 VexloSettings::SettingsRows::appVersionText(VEXLO_VERSION, VEXLO_BUILD_NUMBER),
-                                [](const QUrl& url) { QDesktopServices::openUrl(url); });
+                                [](const QUrl& url) { QDesktopServices::openUrl(url); }, setNotLogged);
 }
 
 /// The class catalogue; the device list (or questionnaire) a class detail asks for opens in the
@@ -106,9 +112,7 @@ std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
 /// The rider's profile; its sign-out marks the program signed out.
 std::unique_ptr<QObject> makeProfile(const MainBarRowContext& context)
 {
-    return VexloContainers::ProfileContainer(context.container).getProfileScreen([] {
-        AppStateAction::shared().changeState(AppState::notLogged);
-    });
+    return VexloContainers::ProfileContainer(context.container).getProfileScreen(setNotLogged);
 }
 
 /// The rider's links to outside training networks; an empty row while the container has no

@@ -113,6 +113,13 @@ void addMediaRoutes(Router& router, ServiceState& state)
                                         kInstructorColours[std::size_t(*position) % kInstructorColours.size()]));
                });
 
+    router.get(R"(/media/riders/([^/]+)/avatar\.png)", [&state](const httplib::Request& req, httplib::Response& res) {
+        const auto rider = state.users.find(std::string(req.matches[1]));
+        if (!rider || !isUuid(std::string(req.matches[1])))
+            return sendError(res, state, 404, "Rider not found");
+        sendPng(res, makePng(128, 128, 0x2b2f38, 0x15171c, kInstructorColours.front()));
+    });
+
     router.get(R"(/media/avatars/([A-Za-z0-9-]+\.(png|jpg)))",
                [&state](const httplib::Request& req, httplib::Response& res) {
                    const auto picture = state.catalogue.avatar(req.matches[1]);

@@ -82,7 +82,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     service->m_state = std::make_unique<ServiceState>(config, baseUrl, *service->m_stop);
     auto& state = *service->m_state;
 
-    if (auto loaded = state.users.load(config.fixturesDir / "users.json"); !loaded)
+    if (auto loaded = state.users.load(config.fixturesDir / "users.json", baseUrl); !loaded)
         return std::unexpected(loaded.error());
     if (auto loaded = state.catalogue.load(config.fixturesDir); !loaded)
         return std::unexpected(loaded.error());

@@ -80,7 +80,7 @@ UserDirectory::Account UserDirectory::makeAccount(UserRecord record, std::string
     return account;
 }
 
-std::expected<void, std::string> UserDirectory::load(const std::filesystem::path& usersFile)
+std::expected<void, std::string> UserDirectory::load(const std::filesystem::path& usersFile, const std::string& baseUrl)
 {
     std::ifstream in(usersFile);
     if (!in)
@@ -100,6 +100,11 @@ std::expected<void, std::string> UserDirectory::load(const std::filesystem::path
         record.email = user.value("email", record.username);
         record.roles = user.value("roles", std::vector<std::string>{"user"});
         record.profile = user.value("profile", nlohmann::json::object());
+        if (!record.profile.is_object())
+            return std::unexpected(usersFile.string() + ": a profile is not an object");
+        if (const auto avatar = record.profile.find("avatarUrl");
+            avatar != record.profile.end() && avatar->is_string() && avatar->get<std::string>().starts_with("/"))
+            *avatar = baseUrl + avatar->get<std::string>();
         for (const auto& network : user.value("thirdParties", std::vector<std::string>{}))
             record.thirdParties.push_back(upperCase(network));
         m_accounts.push_back(makeAccount(std::move(record), user["password"].get<std::string>()));

@@ -32,7 +32,8 @@ struct UserError {
 /// SHA-256 digests. Thread-safe: every operation takes the directory's lock.
 class UserDirectory {
 public:
-    std::expected<void, std::string> load(const std::filesystem::path& usersFile);
+    /// A fixture's "avatarUrl" written as a path ("/media/...") becomes an address under `baseUrl`.
+    std::expected<void, std::string> load(const std::filesystem::path& usersFile, const std::string& baseUrl = "");
     void addServiceAccount(const std::string& username, const std::string& password);
 
     std::optional<UserRecord> authenticate(std::string_view username, std::string_view password) const;

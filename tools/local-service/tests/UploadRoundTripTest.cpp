@@ -139,6 +139,20 @@ TEST_F(UploadRoundTripTest, BadUploadsAreRefusedAndKeepNothing)
     EXPECT_EQ(badDelete->status, 400);
 }
 
+TEST_F(UploadRoundTripTest, TheFixtureRidersAvatarIsAFullAddressTheServiceServes)
+{
+    auto client = service.client();
+    const auto profile = nlohmann::json::parse(client.Get("/users/rider%40vexlo.test", service.bearer(token))->body);
+    const std::string url = profile.value("avatarUrl", "");
+    ASSERT_TRUE(url.starts_with(service.baseUrl() + "/media/riders/" + rider.uuid + "/")) << url;
+    const auto picture = client.Get(url.substr(service.baseUrl().size()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_TRUE(picture->body.starts_with("\x89PNG"));
+    EXPECT_EQ(client.Get("/media/riders/00000000-0000-0000-0000-000000000000/avatar.png")->status, 404);
+    EXPECT_EQ(client.Get("/media/riders/rider%40vexlo.test/avatar.png")->status, 404) << "by identifier only";
+}
+
 TEST_F(UploadRoundTripTest, AvatarUploadAnswersItsUrlAndTheProfileKeepsIt)
 {
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, '\x01');

@@ -1,7 +1,8 @@
 """The dashboard and the settings: the update screen while a newer version is published; the
 launch animation's logo frames; the greeting with the rider's first name while the signed-in
-start-up runs; the dashboard first after the sign-in, with its featured class and suggestions;
-the settings row with its rows, links and version, and its devices row."""
+start-up runs; the dashboard first after the sign-in, with its synchronisation banner, featured
+class and suggestions; the settings row with its rows, links and version, the profile in its
+detail column (the fixture rider's avatar in its header), its profile row and its devices row."""
 
 import pyatspi
 
@@ -47,6 +48,8 @@ def walk(session):
     tree.wait_for(program.window(), tree.HEADING, hello)
     held(lambda: tree.find(program.window(), tree.LABEL, text("app", "dashboard_title_featured_class_section")),
          "the dashboard's featured class at rest")
+    # The fixture rider has not linked Strava: the synchronisation banner stands above the class.
+    tree.wait_for(program.window(), None, text("connections", "banner_tutorial_no_show_more"))
     session.pictures.take("dashboard/dashboard")
     screens.expect_named(program, "the dashboard")
 
@@ -70,9 +73,16 @@ def walk(session):
     settings = screens.sidebar_row(program, "configuration")
     tree.press(settings)
     until(lambda: tree.has_state(settings, pyatspi.STATE_SELECTED), "the settings row selected")
-    held(lambda: tree.find(program.window(), tree.LABEL, "0.1.0 (1)"), "settings at rest")
+    sign_out = text("profile", "configuration_close_session")
+    held(lambda: tree.find(program.window(), tree.LABEL, "0.1.0 (1)")
+         and tree.find(program.window(), tree.BUTTON, sign_out), "settings at rest, the profile beside them")
     session.pictures.take("settings/configuration")
     screens.expect_named(program, "the settings")
+    profile = tree.wait_for(program.window(), tree.BUTTON, text("profile", "profile_top_title_label_text"))
+    tree.press(profile)
+    until(lambda: tree.has_state(profile, pyatspi.STATE_SELECTED), "the profile row open")
+    held(lambda: tree.find(program.window(), tree.BUTTON, sign_out), "the profile row's profile at rest")
+    session.pictures.take("settings/profile")
     devices = tree.wait_for(program.window(), tree.BUTTON, text("components", "TABBAR.TITLE.LISTDEVICE"))
     tree.press(devices)
     until(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices row open")

@@ -1,8 +1,9 @@
 """The profile and the readiness questionnaire, as the local service's new rider (an incomplete
-profile): the questionnaire the start-up brings up, closed; the profile read-only, in edit mode,
-a first name typed and saved (the save seen in the service's request records); the delete-account
-confirmation, cancelled; then a class detail's start bringing the questionnaire up, its five
-pages answered and saved (risks accepted at the service)."""
+profile): the questionnaire the start-up brings up, closed; the profile read-only, in edit mode
+(the birth date's calendar picker opened, with its month and year editor), a first name typed and
+saved (the save seen in the service's request records); the delete-account confirmation,
+cancelled; then a class detail's start bringing the questionnaire up, its five pages answered (a
+birth date picked on the calendar) and saved (risks accepted at the service)."""
 
 import json
 
@@ -58,6 +59,20 @@ def walk(session):
     held(lambda: tree.find(window, tree.BUTTON, save), "the edit form")
     session.pictures.take("profile-editing")
     screens.expect_named(program, "the profile's edit form")
+
+    print("-- the birth date's calendar picker, its month and year editor, closed", flush=True)
+    birth = text("profile", "profile_birthday_title_label_text")
+    tree.press(tree.find(window, tree.BUTTON, birth))
+    # The new rider has no birth date: the picker opens on January 1970.
+    header = tree.wait_for(window, tree.BUTTON, contains="1970")
+    held(lambda: tree.find(window, tree.BUTTON, "31"), "the day grid")
+    session.pictures.take("profile-birthday-picker")
+    tree.press(header)
+    month_segment = text("calendar", "month")
+    held(lambda: tree.find(window, tree.BUTTON, month_segment), "the month and year editor")
+    session.pictures.take("profile-birthday-editor")
+    tree.press(tree.find(window, tree.BUTTON, text("app", "Done")))
+    until(lambda: not tree.find(window, tree.BUTTON, contains="1970"), "the picker closed")
     service.forget_requests()
     tree.type_text(first_name, "Walk")
     until(lambda: "Walk" in tree.text_of(first_name), "the first name typed", 30)
@@ -86,16 +101,13 @@ def walk(session):
     session.pictures.take("parq-page0")
     tree.press(tree.find(window, tree.BUTTON, begin))
 
-    print("-- page 1: a birth date picked, the weight and gender left", flush=True)
-    birth = text("profile", "profile_birthday_title_label_text")
+    print("-- page 1: a birth date picked on the calendar, the weight and gender left", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, birth))
-    day = tree.wait_for(window, pyatspi.ROLE_COMBO_BOX, text("profile", "profile_birthday_day"))
-    tree.focus(day, confirmed=False)
-    tree.press_key("Down")
-    held(lambda: tree.find(window, pyatspi.ROLE_COMBO_BOX, text("profile", "profile_birthday_year")),
-         "the birth date's pickers")
+    tree.press(tree.wait_for(window, tree.BUTTON, "15"))
+    held(lambda: tree.find(window, tree.BUTTON, contains="1970"), "the birth date's picker")
     session.pictures.take("parq-page1")
     tree.press(tree.find(window, tree.BUTTON, text("app", "Done")))
+    until(lambda: "15" in tree.description_of(tree.find(window, tree.BUTTON, birth)), "the picked day in the field")
     next_page = text("components", "page_next")
     tree.press(tree.wait_for(window, tree.BUTTON, next_page))
 

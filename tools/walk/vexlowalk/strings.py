@@ -15,6 +15,7 @@ TABLES = {
     "dashboard": "app/Dashboard/screens/strings/en.json",
     "settings": "app/Settings/screens/strings/en.json",
     "connections": "app/Connections/screens/strings/en.json",
+    "calendar": "app/Calendar/screens/strings/en.json",
     "app": "resources/strings/en.json",
 }
 

@@ -109,6 +109,7 @@ ColumnLayout {
                     required property string text
                     required property bool selected
                     required property bool blank
+                    required property string accessibleName
                     Layout.fillWidth: true
                     Layout.preferredWidth: 10
                     implicitHeight: 40
@@ -121,7 +122,7 @@ ColumnLayout {
                         height: width
                         text: dayCell.blank ? "" : dayCell.text
                         Accessible.role: Accessible.Button
-                        Accessible.name: text
+                        Accessible.name: dayCell.accessibleName
                         Accessible.selectable: true
                         Accessible.selected: dayCell.selected
                         Accessible.onPressAction: root.model.pressDay(dayCell.index)

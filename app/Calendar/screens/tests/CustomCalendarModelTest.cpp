@@ -31,6 +31,8 @@ TEST_F(CustomCalendarModelTest, ShowsTheDayGridOfTheDate)
     // 1 March 1990 is a Thursday: four blank cells, then the 31 days.
     ASSERT_EQ(model.days()->rowCount(), 35);
     EXPECT_TRUE(model.days()->cells().at(3).blank);
+    EXPECT_EQ(model.days()->cells().at(3).accessibleName, "February 28") << "a blank cell is named by the day it picks";
+    EXPECT_EQ(model.days()->cells().at(4).accessibleName, "1");
     EXPECT_EQ(model.days()->cells().at(4).text, "1");
     EXPECT_TRUE(model.days()->cells().at(3 + 15).selected);
     EXPECT_EQ(model.months()->rowCount(), 12);

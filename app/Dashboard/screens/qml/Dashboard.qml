@@ -6,11 +6,12 @@ import VexloCatalogue
 import VexloHistory
 import VexloDashboard
 import VexloComponents
+import VexloConnections
 
-// The rider's home: the greeting as its title, the minutes trained this week, the featured class
-// with its play button, the suggested classes with their reload button, and the latest
-// activities, in one column that scrolls. The featured card and the carousel are the
-// catalogue's, the activity cells the history's.
+// The rider's home: the greeting as its title, the minutes trained this week, the synchronisation
+// banner, the featured class with its play button, the suggested classes with their reload
+// button, and the latest activities, in one column that scrolls. The featured card and the
+// carousel are the catalogue's, the activity cells the history's, the banner the connections'.
 Rectangle {
     id: root
 
@@ -79,6 +80,15 @@ Rectangle {
                     Layout.fillWidth: true
                     value: root.model.weekProgress
                 }
+            }
+            // The synchronisation banner: no place at all without a connection service, once
+            // dismissed or while Strava is linked.
+            Loader {
+                objectName: "connectBanner"
+                active: root.model.connectSection !== null
+                visible: active && root.model.connectSection.shown
+                Layout.fillWidth: true
+                sourceComponent: ConnectSection { model: root.model.connectSection }
             }
             FeaturedClass {
                 objectName: "featuredClass"

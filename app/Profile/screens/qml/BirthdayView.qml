@@ -1,21 +1,21 @@
 import QtQuick
 import QtQuick.Layouts
 import VexloDezedozUI
+import VexloCalendar
 import VexloProfile
 
 // The birth-date field: read mode shows `dateText` in a titled field that opens the editor; edit
-// mode shows the title, "Done" and the date picker on white. Every pick is handed on at once
-// (`picked`); "Done" only closes. `picker` is any component with a `current` date in and a
-// `picked(date)` signal out (the calendar picker, or the plain day, month and year pickers).
+// mode shows the title, "Done" and the calendar picker on white. The picker writes every pick
+// into the date at once; "Done" only closes. Opening asks for a new picker (`opened`), which the
+// owner hands back as `calendar`.
 Item {
     id: root
 
-    property date birthday
+    required property CustomCalendarModel calendar
     property string dateText: ""
     property real maxWidthOfTextField: Infinity
-    property Component picker: BirthdayPlainPicker {}
     property bool isEditing: false
-    signal picked(date value)
+    signal opened()
 
     objectName: "birthdayView"
     implicitWidth: isEditing ? editor.implicitWidth : Math.max(120, Math.min(280, maxWidthOfTextField))
@@ -27,7 +27,10 @@ Item {
         width: Math.max(120, Math.min(root.width, root.maxWidthOfTextField))
         title: "profile_birthday_title_label_text"
         value: root.dateText
-        onTapped: root.isEditing = true
+        onTapped: {
+            root.opened()
+            root.isEditing = true
+        }
     }
 
     Rectangle {
@@ -67,25 +70,10 @@ Item {
                     onClicked: root.isEditing = false
                 }
             }
-            Rectangle {
+            CustomCalendar {
                 Layout.fillWidth: true
-                implicitHeight: pickerLoader.implicitHeight + 16
-                radius: 8
-                color: Theme.secondaryVexlo
-                Loader {
-                    id: pickerLoader
-                    x: 8
-                    y: 8
-                    width: parent.width - 16
-                    active: root.isEditing
-                    sourceComponent: root.picker
-                    onLoaded: item.current = Qt.binding(() => root.birthday)
-                    Connections {
-                        target: pickerLoader.item
-                        ignoreUnknownSignals: true
-                        function onPicked(value) { root.picked(value) }
-                    }
-                }
+                Layout.maximumWidth: 384
+                model: root.calendar
             }
         }
     }

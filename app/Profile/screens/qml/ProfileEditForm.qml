@@ -12,8 +12,6 @@ ColumnLayout {
     id: root
 
     required property ProfileScreenModel model
-    /// The birth date's picker (any component with `current` in and `picked(date)` out).
-    property Component birthdayPicker: BirthdayPlainPicker {}
 
     objectName: "profileEditForm"
     spacing: 44
@@ -62,10 +60,9 @@ ColumnLayout {
                 }
                 BirthdayView {
                     width: parent.width
-                    birthday: root.model.birthday
                     dateText: root.model.birthdayText
-                    picker: root.birthdayPicker
-                    onPicked: (value) => root.model.birthday = value
+                    calendar: root.model.birthdayCalendar
+                    onOpened: root.model.openBirthdayCalendar()
                 }
                 // 64 above the gender, with the column's spacing.
                 Item { width: 1; height: 48 }

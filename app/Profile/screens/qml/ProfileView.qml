@@ -13,8 +13,6 @@ Rectangle {
     id: root
 
     required property ProfileScreenModel model
-    /// The birth date's picker (any component with `current` in and `picked(date)` out).
-    property Component birthdayPicker: BirthdayPlainPicker {}
 
     objectName: "profileView"
     color: Theme.secondaryVexlo
@@ -99,7 +97,6 @@ Rectangle {
         id: editForm
         ProfileEditForm {
             model: root.model
-            birthdayPicker: root.birthdayPicker
         }
     }
 

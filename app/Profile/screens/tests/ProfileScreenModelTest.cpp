@@ -5,7 +5,7 @@
 
 #include <QSignalSpy>
 
-#include "BirthdayParts.h"
+#include "Calendar/Calendar.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Profile/ProfileView.h"
 #include "ProfileScreenModel.h"
@@ -81,19 +81,52 @@ TEST_F(ProfileScreenModelTest, TheNumericSheetsWriteWholeNumbersUpToTheirLastRow
     EXPECT_EQ(view->fcMax.get().unit, Foundation::Units::framesPerSecond());
 }
 
-TEST(BirthdayPartsTest, ThePlainPickersChangeOnePartAndStayInTheMonth)
+/// The row of the day grid that shows `day` of the shown month.
+int dayRow(VexloCalendar::CustomCalendarModel& picker, int day)
 {
-    BirthdayParts parts;
-    // 2019-01-31 at noon UTC: the same day in every time zone within 11 hours of it.
-    parts.setDate(QDateTime::fromSecsSinceEpoch(1'548'936'000));
-    EXPECT_EQ(parts.month(), 1);
-    EXPECT_EQ(parts.day(), 31);
-    BirthdayParts february;
-    february.setDate(parts.withMonth(2));
-    EXPECT_EQ(february.month(), 2);
-    EXPECT_EQ(february.day(), 28);
-    EXPECT_EQ(february.daysInMonth(), 28);
-    EXPECT_EQ(parts.lastYear() - parts.firstYear(), 86) << "ages 14 to 100";
+    const auto& cells = picker.days()->cells();
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        if (!cells[row].blank && cells[row].text == QString::number(day)) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+TEST_F(ProfileScreenModelTest, TheBirthDatePickerWritesTheCopyAndEachOpeningStartsOnTheDayGrid)
+{
+    // The picker works in the rider's calendar; the dates are read back in the same one.
+    const auto calendar = VexloCalendar::Calendar::current();
+    const auto components = [&] {
+        return calendar.components(std::chrono::floor<std::chrono::milliseconds>(view->birthday.get()));
+    };
+    view->birthday = Foundation::Date{calendar.date(1992, 1, 31).value()};
+    main.runUntilIdle();
+    auto* first = screen.birthdayCalendar();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->headerYear(), "1992");
+
+    first->toggleMonthYearEditor();
+    first->pickMonth(1);
+    main.runUntilIdle();
+    EXPECT_EQ(components(), (VexloCalendar::DateComponents{1992, 2, 29, 7}))
+        << "31 January to February stays in February";
+    EXPECT_TRUE(first->showMonthYearEditor());
+
+    QSignalSpy pickers(&screen, &ProfileScreenModel::birthdayCalendarChanged);
+    screen.openBirthdayCalendar();
+    auto* second = screen.birthdayCalendar();
+    EXPECT_EQ(pickers.count(), 1);
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(second->showMonthYearEditor()) << "a new picker opens on the day grid";
+    second->pressDay(dayRow(*second, 15));
+    main.runUntilIdle();
+    EXPECT_EQ(components(), (VexloCalendar::DateComponents{1992, 2, 15, 7}));
+    EXPECT_FALSE(screen.isEditing()) << "a pick only writes the date";
+
+    view->birthday = Foundation::Date{calendar.date(1985, 7, 4).value()};
+    main.runUntilIdle();
+    EXPECT_EQ(second->headerYear(), "1985") << "a date changed elsewhere shows";
 }
 
 } // namespace

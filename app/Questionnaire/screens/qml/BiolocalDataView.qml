@@ -10,7 +10,6 @@ CustomSection {
     id: root
 
     required property PARQScreenModel model
-    property Component birthdayPicker: BirthdayPlainPicker {}
 
     objectName: "biolocalDataView"
     title: "biological_data_title"
@@ -23,10 +22,9 @@ CustomSection {
         BirthdayView {
             width: Math.min(parent.width, 384)
             maxWidthOfTextField: 384
-            birthday: root.model.birthday
             dateText: root.model.birthdayText
-            picker: root.birthdayPicker
-            onPicked: (value) => root.model.birthday = value
+            calendar: root.model.birthdayCalendar
+            onOpened: root.model.openBirthdayCalendar()
         }
         FieldTextfield {
             objectName: "parqWeightField"

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import VexloDezedozUI
 import VexloComponents
-import VexloProfile
 import VexloQuestionnaire
 
 // The readiness questionnaire: on the desktop the intro video (or, without one, the wordmark) on
@@ -14,7 +13,6 @@ Rectangle {
     required property PARQScreenModel model
     /// The intro video's view, when the program hands one over.
     property Component introVideo: null
-    property Component birthdayPicker: BirthdayPlainPicker {}
     signal closeRequested()
 
     objectName: "parqView"
@@ -102,7 +100,7 @@ Rectangle {
     }
 
     Component { id: ftpInfo; FtpInfoPage { onNext: root.model.nextPage() } }
-    Component { id: biological; BiolocalDataView { model: root.model; birthdayPicker: root.birthdayPicker } }
+    Component { id: biological; BiolocalDataView { model: root.model } }
     Component { id: weekly; WeeklyHoursPage { model: root.model } }
     Component { id: ftpAndHeartRate; UPFAndFCMaxEditorView { model: root.model } }
     Component { id: confirmation; ConfirmationPage { model: root.model } }

@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
+#include "Calendar/Calendar.h"
 #include "PARQScreenModel.h"
 #include "Questionnaire/PARQ.h"
 #include "VexloContainer/User.h"
@@ -87,6 +90,36 @@ TEST_F(PARQScreenModelTest, TheCloseButtonAsksToCloseAndStoresNothing)
     EXPECT_EQ(close.count(), 1);
     EXPECT_FALSE(rider->risksAccepted());
     EXPECT_EQ(rider->weight(), 0);
+}
+
+TEST_F(PARQScreenModelTest, ABirthDatePickedOnTheCalendarIsTheAnswerSaved)
+{
+    rider->setBirthDate(0); // unset
+    screen.appear();
+    screen.setConfirmed(true);
+    screen.setTrainingHours(2);
+    screen.save();
+    store.runMainLoop();
+    ASSERT_EQ(screen.missingAnswer(), "parq_missing_birthday");
+
+    screen.openBirthdayCalendar();
+    auto* picker = screen.birthdayCalendar();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->showMonthYearEditor());
+    const auto& cells = picker->days()->cells();
+    const auto second = std::ranges::find_if(cells, [](const auto& cell) { return !cell.blank && cell.text == "2"; });
+    ASSERT_NE(second, cells.end());
+    picker->pressDay(static_cast<int>(second - cells.begin()));
+    store.runMainLoop();
+    const auto picked = VexloCalendar::Calendar::current().components(
+        std::chrono::floor<std::chrono::milliseconds>(parq->birthday.get()));
+    EXPECT_EQ(picked.day, 2);
+    EXPECT_NE(screen.birthdayText(), "");
+
+    screen.save();
+    store.runMainLoop();
+    EXPECT_EQ(screen.missingAnswer(), "") << "the picked date answers the question";
+    EXPECT_TRUE(rider->risksAccepted());
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include "ConfigurationScreenModel.h"
+#include "Containers/SettingsContainer.h"
+#include "ProfileScreenModel.h"
+#include "VexloContainer/User.h"
+#include "support/SignedInContext.h"
+
+namespace VexloContainers::testing {
+namespace {
+
+class SettingsContainerTest : public SignedInContext {
+protected:
+    std::unique_ptr<VexloSettings::ConfigurationScreenModel> settings()
+    {
+        container->user()->setLogged(true);
+        return SettingsContainer(*container)
+            .getConfigurationScreen([](std::string_view key) { return std::string(key); }, "0.1.0 (1)", {},
+                                    [this] { ++signedOut; });
+    }
+
+    int signedOut = 0;
+};
+
+TEST_F(SettingsContainerTest, TheDetailColumnShowsTheProfileAndTheProfileRowOpensANewOne)
+{
+    const auto screen = settings();
+    ASSERT_TRUE(screen->logged());
+    const QUrl profileView(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml"));
+    EXPECT_EQ(screen->detailView(), profileView);
+    const auto* shown = qobject_cast<VexloProfile::ProfileScreenModel*>(screen->detailScreen());
+    ASSERT_NE(shown, nullptr) << "the profile fills the detail column";
+    EXPECT_FALSE(screen->profileIsActived());
+
+    screen->openNavigationRow(0);
+    auto* opened = qobject_cast<VexloProfile::ProfileScreenModel*>(screen->detailScreen());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, shown) << "built anew at each showing";
+    EXPECT_TRUE(screen->profileIsActived());
+    EXPECT_EQ(screen->detailView(), profileView);
+    EXPECT_EQ(opened->storedUsername().toStdString(), TestSupport::kRider);
+
+    opened->signOut();
+    EXPECT_EQ(signedOut, 1) << "the profile's sign-out signs the program out";
+
+    screen->openNavigationRow(1);
+    EXPECT_TRUE(screen->deviceListIsActived());
+    EXPECT_FALSE(screen->profileIsActived());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace VexloContainers::testing
