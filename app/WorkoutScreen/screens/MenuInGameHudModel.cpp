@@ -1,5 +1,6 @@
 #include "MenuInGameHudModel.h"
 
+#include <array>
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
@@ -17,6 +18,15 @@ QList<MenuMetricItem> items(const std::vector<MenuInGameHud::Metric>& row)
                       QString::fromStdString(metric.value), metric.heightComponent});
     }
     return cells;
+}
+
+QList<ContextMenuEntry> items(const std::array<TvOSInGameMenu::Entry, 4>& entries)
+{
+    QList<ContextMenuEntry> list;
+    for (const auto& entry : entries) {
+        list.append({QString::fromStdString(entry.key), QString::fromStdString(entry.iconName), entry.choosable});
+    }
+    return list;
 }
 
 } // namespace
@@ -68,6 +78,11 @@ void MenuInGameHudModel::setAUTOActivated(bool activated)
     m_deviceController->setAUTOActivated(activated);
 }
 
+void MenuInGameHudModel::toggleAUTOActivated()
+{
+    m_deviceController->setAUTOActivated(!m_deviceController->isAUTOActivated.get());
+}
+
 void MenuInGameHudModel::refresh()
 {
     const auto& ride = *m_viewModel;
@@ -99,6 +114,12 @@ void MenuInGameHudModel::refresh()
                             .erg = MenuInGameHud::ergSelector(device.supportsResistance(), device.supportsERG(),
                                                               device.isControllable(), device.isAUTOActivated.get())};
     DispatchQt::QtEdge::assign(m_controls, controls, this, &MenuInGameHudModel::controlsChanged);
+    DispatchQt::QtEdge::assign(m_contextMenu,
+                               items(TvOSInGameMenu::entries({.isPlaying = ride.isPlaying.get(),
+                                                              .supportsResistance = device.supportsResistance(),
+                                                              .supportsERG = device.supportsERG(),
+                                                              .isAUTOActivated = device.isAUTOActivated.get()})),
+                               this, &MenuInGameHudModel::contextMenuChanged);
 }
 
 } // namespace VexloWorkoutScreen

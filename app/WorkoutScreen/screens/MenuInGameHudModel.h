@@ -9,6 +9,7 @@
 
 #include "DispatchQt/QtEdge.h"
 #include "WorkoutScreen/MenuInGameHud.h"
+#include "WorkoutScreen/TvOSInGameMenu.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -38,6 +39,23 @@ public:
     friend bool operator==(const MenuMetricItem&, const MenuMetricItem&) = default;
 };
 
+/// One entry of the ride's context menu, display-ready. Thread contract: a value.
+class ContextMenuEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(contextMenuEntry)
+    /// A string-table key.
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    /// Empty: no icon.
+    Q_PROPERTY(QString iconName MEMBER iconName CONSTANT)
+    Q_PROPERTY(bool choosable MEMBER choosable CONSTANT)
+
+public:
+    QString key;
+    QString iconName;
+    bool choosable = true;
+    friend bool operator==(const ContextMenuEntry&, const ContextMenuEntry&) = default;
+};
+
 /// The in-game menu's model: the class's title, the metrics grid (`MenuInGameHud::metricsGrid`
 /// over the ride's figures), the gear buttons (shown while manual gears are enabled; a shift
 /// changes the ride's gear, which the trainer follows) and the ERG selector (AUTO or MANUAL on
@@ -59,6 +77,8 @@ class MenuInGameHudModel : public QObject {
     Q_PROPERTY(bool ergEnabled READ ergEnabled NOTIFY controlsChanged)
     Q_PROPERTY(bool ergFullOpacity READ ergFullOpacity NOTIFY controlsChanged)
     Q_PROPERTY(ErgBelow ergBelow READ ergBelow NOTIFY controlsChanged)
+    /// Play or pause, the device list, the end of the ride, the ERG switch; in that order.
+    Q_PROPERTY(QList<VexloWorkoutScreen::ContextMenuEntry> contextMenu READ contextMenu NOTIFY contextMenuChanged)
 
 public:
     /// What stands below the ERG selector's buttons.
@@ -80,6 +100,7 @@ public:
     [[nodiscard]] bool ergEnabled() const { return m_controls.erg.enabled; }
     [[nodiscard]] bool ergFullOpacity() const { return m_controls.erg.fullOpacity; }
     [[nodiscard]] ErgBelow ergBelow() const;
+    [[nodiscard]] QList<ContextMenuEntry> contextMenu() const { return m_contextMenu; }
 
     /// The plus button or the key "m": one gear up, none past 20.
     Q_INVOKABLE void shiftUp();
@@ -87,10 +108,13 @@ public:
     Q_INVOKABLE void shiftDown();
     /// AUTO (true) or MANUAL (false); always written, also when it already holds.
     Q_INVOKABLE void setAUTOActivated(bool activated);
+    /// The context menu's ERG entry: AUTO off when on, on when off.
+    Q_INVOKABLE void toggleAUTOActivated();
 
 signals:
     void metricsChanged();
     void controlsChanged();
+    void contextMenuChanged();
 
 private:
     struct Controls {
@@ -107,6 +131,7 @@ private:
     QString m_classTitle;
     QList<MenuMetricItem> m_rows[3];
     Controls m_controls;
+    QList<ContextMenuEntry> m_contextMenu;
     DispatchQt::QtEdge m_edge; // last
 };
 

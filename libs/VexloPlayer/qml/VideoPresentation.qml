@@ -3,7 +3,8 @@ import QtMultimedia
 import VexloPlayer
 
 // The looping, silent intro video behind the sign-in screens: edge to edge under a black veil
-// at 40 % opacity. It starts when it comes on screen and lets go of its player when it leaves.
+// at 40 % opacity. It starts once the window has drawn it, is made again when it fails or shows
+// nothing, and lets go of its player when it leaves.
 Item {
     id: root
 
@@ -27,6 +28,7 @@ Item {
         id: bridge
         controller: root.controller
         videoSink: output.videoSink
+        view: root
     }
 
     Component.onCompleted: bridge.appear()

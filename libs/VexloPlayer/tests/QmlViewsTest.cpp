@@ -213,12 +213,46 @@ TEST_F(QmlViewFixture, ViewsShowTheStateOfABackendThatDrawsNoPictures)
     auto controller = PlayerControllerWrapped::make(platform, "https://media.example/intro.mp4", mainLoop);
     PlayerControllerHandle controllerHandle(controller);
     show(QStringLiteral("VideoPresentation"), "controller", &controllerHandle);
-    ASSERT_NE(platform->lastDrawingLayer(), nullptr);
+    // The intro's layer comes once its window has drawn.
+    ASSERT_TRUE(waitUntil([&] {
+        return platform->lastDrawingLayer() && platform->lastDrawingLayer()->player() == controller->player();
+    }));
     EXPECT_FALSE(readyForDisplay());
     platform->lastDrawingLayer()->setReadyForDisplay(true);
     EXPECT_TRUE(readyForDisplay());
     platform->lastDrawingLayer()->setReadyForDisplay(false);
     EXPECT_FALSE(readyForDisplay());
+    view.reset(); // before its main loop goes
+}
+
+TEST_F(QmlViewFixture, IntroVideoStartsOnceDrawnAndIsMadeAgainWhenItFails)
+{
+    DispatchQt::QtMainLoopScheduler mainLoop;
+    auto platform = FakeMediaPlatform::make();
+    auto controller = PlayerControllerWrapped::make(platform, "https://media.example/intro.mp4", mainLoop);
+    PlayerControllerHandle handle(controller);
+    const std::weak_ptr<FakePlayer> first = platform->lastPlayer();
+
+    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    // Nothing plays while the screen is still being made; after its first frame it does.
+    EXPECT_EQ(first.lock()->playCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return first.lock()->playCount() > 0 && platform->lastDrawingLayer(); }));
+
+    // A player that fails is replaced by a new one on the same address, which plays and is shown.
+    first.lock()->reportError(PlatformError{.domain = "test", .code = 1, .userInfo = {}, .localizedDescription = "x"});
+    ASSERT_TRUE(waitUntil([&] { return first.expired() && platform->lastPlayer()->playCount() > 0; }));
+    EXPECT_EQ(controller->player(), platform->lastPlayer());
+    EXPECT_EQ(platform->lastItem()->url(), "https://media.example/intro.mp4");
+    EXPECT_EQ(platform->lastDrawingLayer()->player(), platform->lastPlayer());
+    platform->lastDrawingLayer()->setReadyForDisplay(true);
+    EXPECT_TRUE(readyForDisplay());
+
+    // Shown again after it left, it plays a new player (the old one was let go of).
+    view.reset();
+    EXPECT_EQ(controller->player(), nullptr);
+    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    ASSERT_TRUE(waitUntil([&] { return controller->player() && platform->lastPlayer()->playCount() > 0; }));
+    view.reset(); // before its main loop goes
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 """A class ridden from the main bar: the simulated trainer and strap connected from the devices
-screen, a class, its start, the loading screen, the countdown, a pause from the in-game menu
-(the debug overlay, the menu's device list in the shell's sheet, its gear buttons in MANUAL, then
+screen, a class, its start, the loading screen, the countdown, a pause from the ride's context
+menu (opened with the menu key), the in-game menu sliding in (the debug overlay, the menu's device list in the shell's sheet, its gear buttons in MANUAL, then
 AUTO again), the end question answered with continue, a block change, the end, and the saved ride
 in its activity detail over the main bar. The ride is then in the program's store and at the local
 service's upload route. Every class is cut to a 60 s clip of two blocks, so the ride changes block
@@ -124,11 +124,21 @@ def walk(session):
     # the walk's steps below do not eat into the class's few seconds.
     session.pictures.take("ride")
 
-    print("-- a pause from the in-game menu", flush=True)
+    print("-- a pause from the ride's context menu, opened with the menu key", flush=True)
+    tree.press_key("Menu")
+    pause = tree.wait_for(program.app, tree.MENU_ITEM, text("workout", "Pause"))
+    # The trainer takes a target power and the ride starts in AUTO.
+    for key in ("PLAYER.BTN.CONNECTIONS.TEXT", "PLAYER.BTN.CLOSE.TEXT", "ERG Activated"):
+        tree.wait_for(program.app, tree.MENU_ITEM, text("workout", key))
+    held(lambda: tree.find(program.app, tree.MENU_ITEM, text("workout", "Pause")), "the context menu at rest")
+    session.pictures.take("context-menu")
+    tree.press(pause)
+    held(lambda: not tree.find(program.app, tree.MENU_ITEM, text("workout", "Pause")), "the context menu closed")
+
+    print("-- the in-game menu slides in, the ride paused", flush=True)
     tree.press(tree.find(window, tree.BUTTON, open_menu))
     # The menu's button names the menu open once it shows; its buttons are read after that.
     tree.wait_for(window, tree.BUTTON, close_menu)
-    tree.press(tree.wait_for(window, tree.BUTTON, text("workout", "workout_pause_button")))
     held(lambda: tree.find(window, tree.BUTTON, text("workout", "workout_play_button")), "the pause")
     session.pictures.take("paused")
 

@@ -1,18 +1,30 @@
 """The sign-in screens in the program: the intro video playing behind the entry screen, the
 password reminder answered by the local service, the identity server's registration page opened
-in the program's browser window with a random `state`, and a sign-in whose log file holds no
-token or password. The program writes nothing on standard output."""
+in the program's browser window with a random `state`, filled in and sent with the keyboard (the
+service creates the account; the program shows the login form), and a sign-in whose log file
+holds no token or password. The program writes nothing on standard output."""
 
+import json
 import os
 import re
 import subprocess
+import urllib.error
+import urllib.parse
+import urllib.request
 
+import pyatspi
 
 from . import tree
 from .screens import RIDER, RIDER_PASSWORD, Screens
 from .wait import WalkFailure, held, until
 
 REGISTRATION_PATH = "/auth/realms/vexlo/protocol/openid-connect/registrations"
+NEW_RIDER = "new.rider@vexlo.test"
+NEW_PASSWORD = "pedal-42-power"
+# The registration page's fields, by the names the page gives them, and what the walk types.
+REGISTRATION_FORM = (("First name", "rita"), ("Surname", "walker"), ("E-mail", NEW_RIDER),
+                     ("Password", NEW_PASSWORD), ("Confirm password", NEW_PASSWORD))
+TERMS = "I accept the terms"
 # A JSON Web Token: two base64url segments that each begin with an encoded "{".
 TOKEN = re.compile(r"eyJ[A-Za-z0-9_-]{8,}\.eyJ[A-Za-z0-9_-]{8,}")
 
@@ -49,9 +61,22 @@ def walk(session):
     service.forget_requests()
     tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "main_register_button_text")))
     page = until(lambda: _browser_window(program), "the registration page's window")
-    until(lambda: _registration_state(service), "the registration page's request with its state")
+    state = until(lambda: _registration_state(service), "the registration page's request with its state")
     held(lambda: tree.find(page, None, "E-mail"), "registration page at rest")
     session.pictures.take("registration/page")
+
+    print("-- the registration form filled in and sent with the keyboard: the login form follows", flush=True)
+    _fill_registration(page)
+    session.pictures.take("registration/filled")
+    tree.press_key("Return")
+    until(lambda: _browser_window(program) is None, "the registration window closed by its callback")
+    sent = until(lambda: _registration_sent(service), "the registration sent to the service")
+    if sent.get("state") != state:
+        raise WalkFailure(f"the registration was sent without its request's state: {sent.get('state')!r}")
+    held(lambda: tree.find(window, tree.TEXT_FIELD, text("auth", "login_username_field_text")),
+         "the login form after registration")
+    session.pictures.take("registration/login")
+    _expect_account(service)
     program.quit()
     _expect_no_standard_output(program)
 
@@ -70,17 +95,38 @@ def _expect_no_standard_output(program):
 
 
 def _expect_video_playing(session):
-    """Pictures of the entry screen a moment apart differ: the video's frames move."""
-    first = session.pictures.take("entry/video-first")
+    """Two pictures of the entry screen a moment apart both show a video frame and differ: the
+    video plays. A frame is told by its texture: the screen without its video (and the launch
+    screen before it) is flat colour where the video shows, left of the logo and the buttons."""
+    names = ("entry/video-first", "entry/video")
+    taken = {"count": 0, "last": None}
 
     def moved():
-        later = session.pictures.take("entry/video")
-        compared = subprocess.run(["compare", "-metric", "AE", first, later, "null:"], capture_output=True,
+        picture = session.pictures.take(names[taken["count"] % 2])
+        taken["count"] += 1
+        if _texture(picture) < 0.04:
+            taken["last"] = None
+            return False
+        last, taken["last"] = taken["last"], picture
+        if last is None:
+            return False
+        compared = subprocess.run(["compare", "-metric", "AE", last, picture, "null:"], capture_output=True,
                                   text=True, timeout=60)
         changed = compared.stderr.strip().split(" ")[0]
         return float(changed) > 1000 if changed else False
 
-    until(moved, "the intro video's frames changing", 60)
+    until(moved, "the intro video's frames on the entry screen", 90)
+
+
+def _texture(picture):
+    """The grey-level standard deviation (0 to 1) of a band of the window left of its centre."""
+    measured = subprocess.run(["convert", picture, "-crop", "600x300+100+350", "+repage", "-colorspace", "Gray",
+                               "-format", "%[fx:standard_deviation]", "info:"], capture_output=True, text=True,
+                              timeout=60)
+    try:
+        return float(measured.stdout.strip())
+    except ValueError:
+        return 0.0
 
 
 def _browser_window(program):
@@ -98,6 +144,71 @@ def _registration_state(service):
                 raise WalkFailure(f"the registration request carries no random state: {query}")
             return query["state"]
     return None
+
+
+def _focused(page):
+    """The innermost shown node of the page that has the keyboard focus, or None."""
+    found = []
+    tree.walk(page, lambda node: tree.has_state(node, pyatspi.STATE_FOCUSED) and found.append(node))
+    return found[-1] if found else None
+
+
+def _focused_name(page):
+    node = _focused(page)
+    return tree.name_of(node).strip() if node is not None else None
+
+
+def _tab_to(page, name):
+    """Moves the page's focus with Tab, as a keyboard user does, to the control whose name is
+    `name` (or, for the terms, starts with it); returns that control."""
+    for _ in range(16):
+        current = _focused_name(page)
+        if current is not None and (current == name or (name == TERMS and current.startswith(TERMS))):
+            return _focused(page)
+        tree.press_key("Tab")
+        try:
+            until(lambda: _focused_name(page) not in (None, current), "the page's focus moving", 5)
+        except WalkFailure:
+            continue
+    raise WalkFailure(f"the registration page's {name!r} never took the focus (at {_focused_name(page)!r})")
+
+
+def _fill_registration(page):
+    """Types each field, ticks the terms and leaves the focus on the page's Register button.
+    Keys reach the page through the focus it gives its controls; no control is pressed."""
+    for name, value in REGISTRATION_FORM:
+        field = _tab_to(page, name)
+        for character in value:
+            tree.press_character(character)
+        if "assword" not in name:
+            until(lambda: tree.text_of(field) == value, f"{value!r} in the page's {name!r}", 30)
+    terms = _tab_to(page, TERMS)
+    tree.press_character(" ")
+    until(lambda: tree.has_state(terms, pyatspi.STATE_CHECKED), "the terms ticked", 30)
+    _tab_to(page, "Register")
+
+
+def _registration_sent(service):
+    """The form the service received on its registration page, as name to value, or None."""
+    for request in service.requests():
+        if request["method"] == "POST" and request["path"] == REGISTRATION_PATH:
+            return dict(urllib.parse.parse_qsl(request.get("body", "")))
+    return None
+
+
+def _expect_account(service):
+    """The service holds the new account: its own password grant signs the new rider in."""
+    form = urllib.parse.urlencode({"grant_type": "password", "client_id": "vexlo-fitness", "username": NEW_RIDER,
+                                   "password": NEW_PASSWORD}).encode()
+    request = urllib.request.Request(
+        f"http://127.0.0.1:{service.port}/auth/realms/vexlo/protocol/openid-connect/token", data=form)
+    try:
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            if "access_token" not in json.loads(answer.read()):
+                raise WalkFailure("the service gave the new rider no token")
+    except urllib.error.HTTPError as refused:
+        raise WalkFailure(f"the service does not know the new rider ({refused.code})") from refused
+    print(f"registration: {NEW_RIDER} created at the service, sent with its request's state", flush=True)
 
 
 def _expect_clean_log(path):

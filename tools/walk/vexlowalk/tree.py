@@ -182,17 +182,23 @@ def type_text(node, text):
     keyboard (the X server's test extension), as a person types."""
     focus(node)
     for character in text:
-        pyatspi.Registry.generateKeyboardEvent(_keysym(character), None, pyatspi.KEY_SYM)
+        press_character(character)
 
 
 # X keysyms of the keys walks press.
 KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Home": 0xFF50, "Up": 0xFF52, "Down": 0xFF54,
-        "Page_Up": 0xFF55, "Page_Down": 0xFF56, "End": 0xFF57, "F12": 0xFFC9}
+        "Page_Up": 0xFF55, "Page_Down": 0xFF56, "End": 0xFF57, "Menu": 0xFF67, "F12": 0xFFC9}
 
 
 def press_key(name):
     """One press and release of the key `name` (a KEYS entry) on the focused control."""
     pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
+
+
+def press_character(character):
+    """One character typed on the focused control (where a control cannot be focused through its
+    component, as a web page's fields)."""
+    pyatspi.Registry.generateKeyboardEvent(_keysym(character), None, pyatspi.KEY_SYM)
 
 
 def _keysym(character):

@@ -68,27 +68,36 @@ Item {
                 }
             }
 
-            Row {
+            // The head-up row: the in-game menu 24 points in from the leading edge while it is
+            // open, the head-up display 32 points after it. Opening and closing slide the menu in
+            // from the edge and turn the toggle's chevron, together, easing in and out.
+            Item {
                 id: hudRow
                 anchors.fill: parent
-                spacing: 32
-                leftPadding: root.model.isPresentedSubHud ? 24 : 0
 
                 // The in-game menu, 44 points from the top and the bottom.
                 MenuInGameHud {
-                    visible: root.model.isPresentedSubHud
+                    id: menuPanel
+                    // Closed: just off the leading edge, so the head-up display starts at it.
+                    x: -452
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.topMargin: 44
+                    anchors.bottomMargin: 44
+                    visible: root.model.isPresentedSubHud || menuMotion.running
                     menu: root.model.menu
                     session: root.model.session
-                    height: parent.height - 88
-                    anchors.verticalCenter: parent.verticalCenter
                     onDevicesRequested: root.model.requestListDevices()
                 }
 
                 Item {
                     id: mainHud
                     objectName: "mainHud"
-                    width: hudRow.width - (root.model.isPresentedSubHud ? 420 + 32 + 24 : 0)
-                    height: hudRow.height
+                    anchors.left: menuPanel.right
+                    anchors.leftMargin: 32
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
 
                     HudTopInfoView {
                         hud: root.model.hud
@@ -129,13 +138,12 @@ Item {
                             color: Theme.opacity(Theme.white, 0.8)
                         }
                         VexloImage {
+                            id: chevron
                             anchors.centerIn: parent
                             name: "icon-chevron-right"
                             foregroundColor: Theme.secondaryVexlo
                             width: 44
                             height: 44
-                            rotation: root.model.isPresentedSubHud ? 180 : 0
-                            Behavior on rotation { NumberAnimation { duration: 350; easing.type: Easing.InOutQuad } }
                         }
                         TapHandler { onTapped: root.model.toggleSubHud() }
                         Shortcut {
@@ -143,6 +151,17 @@ Item {
                             onActivated: root.model.toggleSubHud()
                         }
                     }
+                }
+
+                states: State {
+                    name: "menuOpen"
+                    when: root.model.isPresentedSubHud
+                    PropertyChanges { target: menuPanel; x: 24 }
+                    PropertyChanges { target: chevron; rotation: 180 }
+                }
+                transitions: Transition {
+                    id: menuMotion
+                    NumberAnimation { properties: "x,rotation"; duration: 350; easing.type: Easing.InOutQuad }
                 }
             }
 
@@ -184,6 +203,23 @@ Item {
                 onActivated: root.model.toggleDebugHud()
             }
 
+            // The workout's commands as a context menu: a right click on the ride, or the menu key.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: contextMenu.popup()
+            }
+            Shortcut {
+                sequences: ["Menu", "Shift+F10"]
+                enabled: !root.model.session.showAlertClose && root.model.shownScreen.length === 0
+                onActivated: contextMenu.popup()
+            }
+            TvOSInGameMenu {
+                id: contextMenu
+                menu: root.model.menu
+                session: root.model.session
+                onDevicesRequested: root.model.requestListDevices()
+            }
+
             LoadingPanel {
                 objectName: "synchronisingNotice"
                 visible: root.model.seeking
@@ -208,6 +244,8 @@ Item {
 
     Component.onCompleted: {
         ImageAssets.addAssetDirectory("qrc:/VexloWorkoutScreen/icons")
+        // The device icon of the context menu.
+        ImageAssets.addAssetDirectory("qrc:/VexloComponents/icons")
         assetsReady = true
     }
     Component.onDestruction: model.screenDisappeared()

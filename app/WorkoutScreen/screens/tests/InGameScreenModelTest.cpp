@@ -259,6 +259,35 @@ TEST_F(InGameScreenModelTest, TheMenusDeviceListIsAskedForWhileTheRideGoesOn)
     EXPECT_EQ(model->shownScreen(), "listDevices") << "asked for again";
 }
 
+TEST_F(InGameScreenModelTest, TheContextMenuFollowsThePlayStateAndSwitchesTheTrainersErg)
+{
+    make();
+    startRiding();
+    auto* menu = model->menu();
+    const auto first = [&] { return menu->contextMenu().at(0); };
+    const auto fourth = [&] { return menu->contextMenu().at(3); };
+    ASSERT_EQ(menu->contextMenu().size(), 4);
+    EXPECT_EQ(first().key, "Pause");
+    EXPECT_EQ(first().iconName, "icon-pause");
+    EXPECT_EQ(fourth().key, "ERG Activated") << "the simulated trainer takes a target power, in AUTO";
+    EXPECT_TRUE(fourth().choosable);
+
+    session->togglePlay();
+    main.runUntilIdle();
+    EXPECT_EQ(first().key, "Play");
+    EXPECT_EQ(first().iconName, "icon-play");
+
+    // The ERG entry switches AUTO on the ride's device controller, and reads so afterwards.
+    menu->toggleAUTOActivated();
+    main.runUntilIdle();
+    EXPECT_FALSE(ride->deviceController()->isAUTOActivated.get());
+    EXPECT_EQ(fourth().key, "ERG Desactivated");
+    menu->toggleAUTOActivated();
+    main.runUntilIdle();
+    EXPECT_TRUE(ride->deviceController()->isAUTOActivated.get());
+    EXPECT_EQ(fourth().key, "ERG Activated");
+}
+
 TEST_F(InGameScreenModelTest, LeavingTheScreenClearsTimedEventsUnlessASheetCoversIt)
 {
     make();

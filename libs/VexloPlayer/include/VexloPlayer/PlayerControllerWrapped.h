@@ -49,6 +49,8 @@ public:
     [[nodiscard]] const std::string& id() const noexcept { return m_id; }
     void setId(std::string id) { m_id = std::move(id); }
     [[nodiscard]] const std::shared_ptr<MediaPlatform>& platform() const noexcept { return m_platform; }
+    /// Where the handlers run.
+    [[nodiscard]] Dispatch::Scheduler& mainLoop() const noexcept { return m_mainLoop; }
 
     /// (Re)starts the four observations, each with its current value first.
     void binding();
