@@ -100,11 +100,13 @@ Rectangle {
                         backgroundColor: Theme.opacity(Theme.white, 0.25)
                         accentColor: Theme.white
                     }
+                    // The style's semibold face stands for bold (setting one font field here
+                    // would drop the style's size).
                     Row {
                         spacing: 2
-                        HeadingXS { text: root.model.weekMinutesText; color: Theme.primaryVexlo; font.bold: true }
-                        HeadingXS { text: "/"; color: "gray"; font.bold: true }
-                        HeadingXS { text: root.model.weekGoalText; color: "gray"; font.bold: true }
+                        HeadingXS { text: root.model.weekMinutesText; color: Theme.primaryVexlo }
+                        HeadingXS { text: "/"; color: "gray" }
+                        HeadingXS { text: root.model.weekGoalText; color: "gray" }
                     }
                 }
             }
