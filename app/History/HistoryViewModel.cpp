@@ -24,10 +24,11 @@ using VexloUseCases::VexloDezedozStates;
 HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foundation::Locale& locale,
                             const Foundation::TimeZone& timeZone)
 {
-    // The percent achieved when above 0 ("85%"), else the points earned.
-    const auto points = activity.percentAchieved() > 0
-                            ? std::to_string(activity.percentAchieved()) + "%"
-                            : std::to_string(std::int64_t{activity.intensityPoints()} + activity.cadencePoints());
+    // The percent achieved when above 0 ("85%"), else the points earned when above 0, else no figure.
+    const auto earned = std::int64_t{activity.intensityPoints()} + activity.cadencePoints();
+    const auto points = activity.percentAchieved() > 0 ? std::to_string(activity.percentAchieved()) + "%"
+                        : earned > 0                   ? std::to_string(earned)
+                                                       : std::string();
     auto routeLine = activity.polyline();
     if (!routeLine) {
         if (const auto mediaItem = activity.mediaItem()) {
@@ -35,7 +36,7 @@ HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foun
         }
     }
     return {.title = activity.nameClass(),
-            .dateText = VexloDomain::DateTexts::dayMonthTimeString(activity.startTime1970(), locale, timeZone),
+            .dateText = VexloDomain::DateTexts::mediumDateTimeString(activity.startTime1970(), locale, timeZone),
             .durationText = ActivitySummary::formatDuration(activity.activityDuration()),
             .pointsText = points,
             .isUploaded = activity.activityUrl().has_value(),
@@ -272,12 +273,22 @@ void HistoryViewModel::showVisible()
     }
 }
 
+WeekFigures WeekFigures::of(double minutes, double goal)
+{
+    // A value beyond the 64-bit range or not finite has no whole number to show.
+    const auto whole = [](double value) {
+        constexpr double limit = 9.2e18;
+        return std::isfinite(value) && std::abs(value) < limit ? static_cast<std::int64_t>(value) : std::int64_t{0};
+    };
+    const bool measurable = std::isfinite(minutes) && std::isfinite(goal) && goal > 0;
+    return {.minutesText = std::to_string(whole(std::round(minutes))),
+            .goalText = std::to_string(whole(goal)),
+            .progress = measurable ? std::clamp(std::min(minutes, goal) / goal, 0.0, 1.0) : 0.0};
+}
+
 void HistoryViewModel::showWeekMinutes(double minutes)
 {
-    const auto goal = m_dependencies.weekGoalMinutes;
-    weekMinutesText =
-        std::to_string(static_cast<std::int64_t>(minutes)) + "/" + std::to_string(static_cast<std::int64_t>(goal));
-    weekProgress = goal > 0 ? std::clamp(minutes / goal, 0.0, 1.0) : 0.0;
+    weekMinutes = WeekFigures::of(minutes, m_dependencies.weekGoalMinutes);
 }
 
 } // namespace VexloHistory

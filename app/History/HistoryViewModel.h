@@ -40,11 +40,13 @@ class ManagerStates;
 
 namespace VexloHistory {
 
-/// One history cell's texts: the class, when and how long it was ridden, the points (the
-/// percent achieved alone when above 0, "85%"), whether it still waits for its upload, and its route
-/// line.
+/// One history cell's texts: the class, when and how long it was ridden, the figure (the
+/// percent achieved alone when above 0, "85%"; else the points when above 0; else none), whether it still waits for its
+/// upload, and its route line.
 struct HistoryCell {
     std::string title;
+    /// The start in the locale's medium date with its short time, in the given time zone
+    /// ("Dec 17, 2026, 7:30 AM").
     std::string dateText;
     /// Total minutes and seconds ("75'00''"); empty without a duration.
     std::string durationText;
@@ -59,6 +61,20 @@ struct HistoryCell {
     [[nodiscard]] static HistoryCell of(const VexloContainer::Activity& activity,
                                         const Foundation::Locale& locale = Foundation::Locale::current(),
                                         const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
+};
+
+/// The minutes trained this week against the weekly goal, as the history's header shows them.
+struct WeekFigures {
+    /// The minutes rounded half away from zero ("45" for 44.5).
+    std::string minutesText;
+    /// The goal truncated toward zero ("390" for 390.9).
+    std::string goalText;
+    /// How full the track is, 0 to 1: the minutes beyond the goal never overfill it.
+    double progress = 0.0;
+
+    friend bool operator==(const WeekFigures&, const WeekFigures&) = default;
+    /// Values that are not finite show 0.
+    [[nodiscard]] static WeekFigures of(double minutes, double goal);
 };
 
 /// The training history: the rider's stored activities newest first, as the store's live list
@@ -114,10 +130,8 @@ public:
     Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> selectedToRemove{objectWillChange, {}};
     /// One column (true) or the grid.
     Reactive::Published<bool> modeList{objectWillChange, false};
-    /// "minutes/goal" this week; empty without a weekly-minutes service.
-    Reactive::Published<std::string> weekMinutesText{objectWillChange, {}};
-    /// Minutes over the goal, 0 to 1.
-    Reactive::Published<double> weekProgress{objectWillChange, 0.0};
+    /// The minutes trained this week; none without a weekly-minutes service.
+    Reactive::Published<std::optional<WeekFigures>> weekMinutes{objectWillChange, std::nullopt};
 
     /// Sends the screen event, then starts: the registry, the live list, page 1.
     void onAppear();

@@ -36,18 +36,23 @@ void HistoryScreenModel::refresh()
     DispatchQt::QtEdge::assign(m_modeList, m_viewModel->modeList.get(), this, &HistoryScreenModel::modeListChanged);
     DispatchQt::QtEdge::assign(m_hasSelection, !m_viewModel->selectedToRemove.get().empty(), this,
                                &HistoryScreenModel::hasSelectionChanged);
-    const auto minutes = QString::fromStdString(m_viewModel->weekMinutesText.get());
-    const auto progress = m_viewModel->weekProgress.get();
-    if (minutes != m_weekMinutesText || progress != m_weekProgress) {
-        m_weekMinutesText = minutes;
-        m_weekProgress = progress;
-        emit weekMinutesChanged();
-    }
+    DispatchQt::QtEdge::assign(m_weekMinutes, m_viewModel->weekMinutes.get(), this,
+                               &HistoryScreenModel::weekMinutesChanged);
     const auto& state = m_viewModel->state.get();
     const bool failed =
         state.id == HistoryViewModel::screen && state.kind == VexloUseCases::VexloDezedozStates::Kind::failure;
     DispatchQt::QtEdge::assign(m_failureKey, failed ? QStringLiteral("history_failure") : QString(), this,
                                &HistoryScreenModel::failureKeyChanged);
+}
+
+QString HistoryScreenModel::weekMinutesText() const
+{
+    return m_weekMinutes ? QString::fromStdString(m_weekMinutes->minutesText) : QString();
+}
+
+QString HistoryScreenModel::weekGoalText() const
+{
+    return m_weekMinutes ? QString::fromStdString(m_weekMinutes->goalText) : QString();
 }
 
 std::shared_ptr<VexloContainer::Activity> HistoryScreenModel::at(int row) const

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -33,7 +34,11 @@ class HistoryScreenModel : public QObject {
     Q_PROPERTY(bool modeList READ modeList NOTIFY modeListChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY hasSelectionChanged)
     Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes NOTIFY weekMinutesChanged)
+    /// The minutes trained this week, whole.
     Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesChanged)
+    /// The weekly goal in whole minutes.
+    Q_PROPERTY(QString weekGoalText READ weekGoalText NOTIFY weekMinutesChanged)
+    /// How full the weekly track is, 0 to 1.
     Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekMinutesChanged)
     /// A string-table key saying what failed; empty when nothing did.
     Q_PROPERTY(QString failureKey READ failureKey NOTIFY failureKeyChanged)
@@ -50,9 +55,10 @@ public:
     [[nodiscard]] bool isEdit() const { return m_isEdit; }
     [[nodiscard]] bool modeList() const { return m_modeList; }
     [[nodiscard]] bool hasSelection() const { return m_hasSelection; }
-    [[nodiscard]] bool showsWeekMinutes() const { return !m_weekMinutesText.isEmpty(); }
-    [[nodiscard]] QString weekMinutesText() const { return m_weekMinutesText; }
-    [[nodiscard]] double weekProgress() const { return m_weekProgress; }
+    [[nodiscard]] bool showsWeekMinutes() const { return m_weekMinutes.has_value(); }
+    [[nodiscard]] QString weekMinutesText() const;
+    [[nodiscard]] QString weekGoalText() const;
+    [[nodiscard]] double weekProgress() const { return m_weekMinutes ? m_weekMinutes->progress : 0.0; }
     [[nodiscard]] QString failureKey() const { return m_failureKey; }
 
     Q_INVOKABLE void appear();
@@ -84,8 +90,7 @@ private:
     bool m_isEdit = false;
     bool m_modeList = false;
     bool m_hasSelection = false;
-    QString m_weekMinutesText;
-    double m_weekProgress = 0;
+    std::optional<WeekFigures> m_weekMinutes;
     QString m_failureKey;
     DispatchQt::QtEdge m_edge; // last
 };

@@ -1,5 +1,5 @@
 """The history as the fixture rider sees it after several weeks of riding: the rides paged in from
-the local service, newest first, as a grid and as a list; one ride's detail opened from it, with
+the local service, newest first, as a grid and as a list (in edit mode too); one ride's detail opened from it, with
 its photo header, header, actions and sections; its removal confirmation asked for and cancelled;
 the detail closed back to the history. The local service then holds the history's page requests."""
 
@@ -81,6 +81,13 @@ def walk(session):
     held(lambda: tree.find(window, tree.BUTTON, text("history", "history_grid_button")) and cells(),
          "the history as a list", hold=1.5)
     session.pictures.take("history-list")
+    tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_edit_button")))
+    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_done_button")), "the list in edit mode",
+         hold=1.0)
+    session.pictures.take("history-list-edit")
+    tree.press(tree.find(window, tree.BUTTON, text("history", "history_done_button")))
+    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_edit_button")) and cells(),
+         "the list out of edit mode")
     tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_grid_button")))
     held(lambda: tree.find(window, tree.BUTTON, text("history", "history_list_button")) and cells(),
          "the history as a grid again")

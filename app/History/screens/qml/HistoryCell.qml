@@ -3,9 +3,11 @@ import QtQuick.Layouts
 import VexloDezedozUI
 import VexloComponents
 
-// One past activity: the class, when it was ridden, how long and the points, and its route line
-// (20 high) when it has one; a tick in edit mode, an upload button while it is not uploaded. A
-// click activates it (opens, or ticks).
+// One past activity: a tick in edit mode, the activity, and an upload button while it is not
+// uploaded, side by side. The activity is a one-line row in list mode (the class 220 wide, a
+// divider, the route line, the figure 80 wide between two spacers, a divider, the start 220
+// wide) and a card in the grid (the class, the start, the points, the route line). A click
+// activates it (opens, or ticks).
 Rectangle {
     id: root
 
@@ -16,6 +18,7 @@ Rectangle {
     property bool isUploaded: true
     property bool isSelected: false
     property bool isEdit: false
+    property bool modeList: false
     property string cellRouteLine: ""
     property bool showsRouteLine: false
     signal activated()
@@ -40,56 +43,144 @@ Rectangle {
         onClicked: root.activated()
     }
 
-    ColumnLayout {
+    RowLayout {
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 8
-        RowLayout {
+        anchors.margins: 8
+        spacing: 16
+
+        VexloImage {
+            visible: root.isEdit
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            name: root.isSelected ? "checkmark.square.fill" : "square"
+            foregroundColor: Theme.white
+        }
+
+        Item {
             Layout.fillWidth: true
-            HeadingXS {
-                Layout.fillWidth: true
-                text: root.cellTitle
-                color: Theme.white
-                elide: Text.ElideRight
+            Layout.fillHeight: true
+
+            // The grid card.
+            ColumnLayout {
+                objectName: "historyCellCard"
+                visible: !root.modeList
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 8
+                HeadingXS {
+                    Layout.fillWidth: true
+                    text: root.cellTitle
+                    color: Theme.white
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                RowLayout {
+                    spacing: 24
+                    Label13 { imageName: "icon-calendar"; text: root.cellDate; iconSize: 16; colorIcon: Theme.opacity(Theme.white, 0.6) }
+                    Label13 {
+                        visible: root.cellDuration.length > 0
+                        imageName: "icon-alarm"
+                        text: root.cellDuration
+                        iconSize: 16
+                        colorIcon: Theme.opacity(Theme.white, 0.6)
+                    }
+                    Label13 {
+                        visible: root.cellPoints.length > 0
+                        imageName: "icon-vexlo-points"
+                        text: root.cellPoints
+                        iconSize: 16
+                        colorIcon: Theme.primaryVexlo
+                    }
+                }
+                Item { Layout.fillHeight: true; visible: cardRouteLine.visible }
+                ZoneLineGraph {
+                    id: cardRouteLine
+                    objectName: "historyCellRouteLine"
+                    visible: root.showsRouteLine
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 20
+                    lineWidth: 4
+                    polyline: root.cellRouteLine
+                }
             }
+
+            // The list row.
+            RowLayout {
+                objectName: "historyCellRow"
+                visible: root.modeList
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 16
+                Heading3XS {
+                    Layout.preferredWidth: 220
+                    Layout.maximumWidth: 220
+                    text: root.cellTitle
+                    color: Theme.white
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    // Shrinks to 0.6 of its size before it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: font.pointSize * 0.6
+                    minimumPixelSize: font.pixelSize * 0.6
+                }
+                CustomDivider { Layout.fillHeight: true; lineColor: Theme.opacity(Theme.white, 0.25) }
+                ZoneLineGraph {
+                    visible: root.showsRouteLine
+                    Layout.minimumWidth: 0
+                    Layout.preferredWidth: 384
+                    Layout.maximumWidth: 384
+                    Layout.preferredHeight: 20
+                    Layout.alignment: Qt.AlignVCenter
+                    lineWidth: 4
+                    polyline: root.cellRouteLine
+                }
+                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.preferredWidth: 80
+                    Layout.maximumWidth: 80
+                    implicitHeight: rowFigure.implicitHeight
+                    Label13 {
+                        id: rowFigure
+                        visible: root.cellPoints.length > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        imageName: "icon-vexlo-points"
+                        text: root.cellPoints
+                        iconSize: 24
+                        space: 8
+                        font: Fonts.bodyM
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                CustomDivider { Layout.fillHeight: true; lineColor: Theme.opacity(Theme.white, 0.25) }
+                BodyM {
+                    Layout.preferredWidth: 220
+                    Layout.maximumWidth: 220
+                    text: root.cellDate
+                    color: Theme.white
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
+        // The upload button, 24 square, while the activity waits for its upload.
+        Item {
+            visible: !root.isUploaded
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
             VexloImage {
-                visible: root.isEdit
-                width: 24
-                height: 24
-                name: root.isSelected ? "checkmark.square.fill" : "square"
-                foregroundColor: Theme.primaryVexlo
+                anchors.fill: parent
+                name: "icloud.and.arrow.up"
+                foregroundColor: Theme.zone4
             }
-        }
-        RowLayout {
-            spacing: 24
-            Label13 { imageName: "icon-calendar"; text: root.cellDate; iconSize: 16; colorIcon: Theme.opacity(Theme.white, 0.6) }
-            Label13 {
-                visible: root.cellDuration.length > 0
-                imageName: "icon-alarm"
-                text: root.cellDuration
-                iconSize: 16
-                colorIcon: Theme.opacity(Theme.white, 0.6)
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.uploadRequested()
             }
-            Label13 { imageName: "icon-vexlo-points"; text: root.cellPoints; iconSize: 16; colorIcon: Theme.primaryVexlo }
-        }
-        Item { Layout.fillHeight: true; visible: routeLine.visible }
-        ZoneLineGraph {
-            id: routeLine
-            objectName: "historyCellRouteLine"
-            visible: root.showsRouteLine
-            Layout.fillWidth: true
-            Layout.preferredHeight: 20
-            lineWidth: 4
-            polyline: root.cellRouteLine
-        }
-        VexloButton {
             objectName: "historyCellUpload"
-            visible: !root.isUploaded && !root.isEdit
-            maxWidth: undefined
-            fixedHeight: 32
-            look: ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.bodyM)
-            key: "activity_upload_button"
-            onClicked: root.uploadRequested()
+            Accessible.role: Accessible.Button
+            Accessible.name: Localization.localized("activity_upload_button", Localization.revision)
+            Accessible.onPressAction: root.uploadRequested()
         }
     }
 }

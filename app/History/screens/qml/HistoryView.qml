@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import VexloDezedozUI
 import VexloHistory
 
-// The training history: the title with the list/grid, edit and trash controls, the minutes
-// trained this week, then the rider's activities newest first, two columns (one in list mode).
+// The training history: the title with the layout, trash and edit controls, the minutes trained
+// this week, then the rider's activities newest first, two columns of cards or a list of rows.
 // In edit mode a click ticks a cell; otherwise it opens the activity's detail.
 Rectangle {
     id: root
@@ -34,6 +34,23 @@ Rectangle {
                 key: "history_title"
                 color: Theme.white
             }
+            // The layout selector: the symbol of the layout a click switches to, 32 square.
+            VexloButton {
+                objectName: "historyLayout"
+                maxWidth: 32
+                fixedHeight: 32
+                leftPadding: 4
+                rightPadding: 4
+                topPadding: 4
+                bottomPadding: 4
+                look: ButtonLooks.outlineWhite
+                key: root.model.modeList ? "history_grid_button" : "history_list_button"
+                contentItem: VexloImage {
+                    name: root.model.modeList ? "square.grid.2x2" : "rectangle.grid.1x2"
+                    foregroundColor: Theme.white
+                }
+                onClicked: root.model.toggleModeList()
+            }
             VexloButton {
                 objectName: "historyTrash"
                 visible: root.model.isEdit
@@ -45,14 +62,6 @@ Rectangle {
                 onClicked: root.model.deleteSelected()
             }
             VexloButton {
-                objectName: "historyLayout"
-                maxWidth: undefined
-                fixedHeight: 40
-                look: ButtonLooks.outlineWhite
-                key: root.model.modeList ? "history_grid_button" : "history_list_button"
-                onClicked: root.model.toggleModeList()
-            }
-            VexloButton {
                 objectName: "historyEdit"
                 maxWidth: undefined
                 fixedHeight: 40
@@ -62,29 +71,44 @@ Rectangle {
             }
         }
 
-        RowLayout {
+        // The minutes trained this week: the title, then a black bar 44 high with the track
+        // filling toward the goal and the figures beside it.
+        ColumnLayout {
             objectName: "historyWeekMinutes"
             visible: root.model.showsWeekMinutes
             Layout.fillWidth: true
-            spacing: 16
-            BodyL { key: "history_week_minutes_title"; color: Theme.white }
+            spacing: 8
+            Heading2XS { key: "title_minutes_this_week"; color: Theme.opacity(Theme.white, 0.6) }
             Rectangle {
                 Layout.fillWidth: true
-                implicitHeight: 8
-                radius: 4
-                color: Theme.opacity(Theme.white, 0.2)
-                Rectangle {
-                    width: parent.width * root.model.weekProgress
-                    height: parent.height
-                    radius: 4
-                    color: Theme.primaryVexlo
-                }
-            }
-            BodyL {
-                color: Theme.white
-                text: root.model.weekMinutesText
+                Layout.topMargin: 24
+                implicitHeight: 44
+                radius: 3
+                color: Theme.black
+                Accessible.role: Accessible.ProgressBar
                 Accessible.name: Localization.localizedWith("history_week_minutes_accessible",
-                    [root.model.weekMinutesText], Localization.revision)
+                    [root.model.weekMinutesText, root.model.weekGoalText], Localization.revision)
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 8
+                    VXCustomProgressBar {
+                        Layout.fillWidth: true
+                        value: root.model.weekProgress
+                        total: 1
+                        backgroundColor: Theme.opacity(Theme.white, 0.25)
+                        accentColor: Theme.white
+                    }
+                    // The style's semibold face stands for bold (setting one font field here
+                    // would drop the style's size).
+                    Row {
+                        spacing: 2
+                        HeadingXS { text: root.model.weekMinutesText; color: Theme.primaryVexlo }
+                        HeadingXS { text: "/"; color: "gray" }
+                        HeadingXS { text: root.model.weekGoalText; color: "gray" }
+                    }
+                }
             }
         }
 
@@ -109,7 +133,8 @@ Rectangle {
             clip: true
             readonly property int columns: root.model.modeList ? 1 : 2
             cellWidth: width / columns
-            cellHeight: 172
+            // A list row is one line high; a grid card stacks its pieces.
+            cellHeight: root.model.modeList ? 88 : 172
             model: root.model.cells
             delegate: HistoryCell {
                 required property int index
@@ -132,6 +157,7 @@ Rectangle {
                 cellRouteLine: routeLine
                 showsRouteLine: hasRouteLine
                 isEdit: root.model.isEdit
+                modeList: root.model.modeList
                 onActivated: root.model.activate(index)
                 onUploadRequested: root.model.upload(index)
                 Component.onCompleted: root.model.rowShown(index)

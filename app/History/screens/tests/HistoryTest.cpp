@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,34 @@ TEST(HistoryPagingTest, ARowFarEnoughDownAsksForTheNextPage)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "position " << c.position.value_or(999) << " page " << c.page);
         EXPECT_EQ(HistoryViewModel::nextPageIfNeeded(c.position, c.page, c.size), c.written);
+    }
+}
+
+TEST(HistoryWeekFiguresTest, MinutesRoundAndTheGoalTruncatesAndTheTrackNeverOverfills)
+{
+    struct Case {
+        const char* name;
+        double minutes;
+        double goal;
+        VexloHistory::WeekFigures shown;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases{
+        {"nothing yet: an empty track", 0, 120, {"0", "120", 0.0}},
+        {"a half rounds up", 44.5, 120, {"45", "120", 44.5 / 120}},
+        {"below a half rounds down", 44.4, 120, {"44", "120", 44.4 / 120}},
+        {"the goal is truncated, never rounded", 0, 390.9, {"0", "390", 0.0}},
+        {"the goal reached fills the track", 120, 120, {"120", "120", 1.0}},
+        {"twice the goal still fills it once, the real minutes shown", 240, 120, {"240", "120", 1.0}},
+        {"no goal: an empty track", 30, 0, {"30", "0", 0.0}},
+        {"minutes that are not finite show 0", infinity, 120, {"0", "120", 0.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figures = VexloHistory::WeekFigures::of(c.minutes, c.goal);
+        EXPECT_EQ(figures.minutesText, c.shown.minutesText);
+        EXPECT_EQ(figures.goalText, c.shown.goalText);
+        EXPECT_DOUBLE_EQ(figures.progress, c.shown.progress);
     }
 }
 
@@ -130,13 +159,17 @@ TEST_F(HistoryTest, ACellsFigureIsThePercentAchievedElseThePoints)
     struct Case {
         const char* name;
         std::int16_t percent;
+        std::int32_t intensity;
+        std::int32_t cadence;
         const char* shown;
     };
-    // Every ride earns 120 intensity and 80 cadence points.
     const std::vector<Case> cases{
-        {"a positive percentage alone, with its sign", 40, "40%"},
-        {"no percentage: the points", 0, "200"},
-        {"a negative percentage: the points", -5, "200"},
+        {"a positive percentage alone, with its sign", 40, 120, 80, "40%"},
+        {"no percentage: the points", 0, 120, 80, "200"},
+        {"a negative percentage: the points", -5, 120, 80, "200"},
+        {"neither: no figure", 0, 0, 0, ""},
+        {"a percentage with no points", 85, 0, 0, "85%"},
+        {"points that sum beyond 32 bits", 0, 2'147'483'647, 1, "2147483648"},
     };
     std::int64_t start = 1'766'000'000;
     for (const auto& c : cases) {
@@ -144,7 +177,38 @@ TEST_F(HistoryTest, ACellsFigureIsThePercentAchievedElseThePoints)
         const auto activity = ride(start += 3600);
         m_store.main->performAndWait([&] {
             activity->setPercentAchieved(c.percent);
+            activity->setIntensityPoints(c.intensity);
+            activity->setCadencePoints(c.cadence);
             EXPECT_EQ(VexloHistory::HistoryCell::of(*activity).pointsText, c.shown);
+        });
+    }
+}
+
+TEST_F(HistoryTest, ACellsStartIsTheMediumDateWithTheTimeInTheRidersLocaleAndZone)
+{
+    struct Case {
+        const char* locale;
+        const char* zone;
+        const char* date;
+        const char* time;
+    };
+    // 17 December 2026, 07:30 UTC.
+    const std::vector<Case> cases{
+        {"en_US", "UTC", "Dec 17, 2026", "7:30"},
+        {"es_ES", "UTC", "17 dic 2026", "7:30"},
+        {"en_US", "America/New_York", "Dec 17, 2026", "2:30"},
+        {"en_US", "Pacific/Auckland", "Dec 17, 2026", "8:30"},
+    };
+    const auto activity = ride(1'797'492'600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " in " << c.zone);
+        const auto zone = Foundation::TimeZone::named(c.zone);
+        ASSERT_TRUE(zone.has_value());
+        m_store.main->performAndWait([&] {
+            const auto text = VexloHistory::HistoryCell::of(*activity, Foundation::Locale(c.locale), *zone).dateText;
+            EXPECT_NE(text.find(c.date), std::string::npos) << text << ": the medium date";
+            EXPECT_NE(text.find(c.time), std::string::npos) << text << ": the short time";
+            EXPECT_EQ(text.find('/'), std::string::npos) << text << ": no numeric day and month";
         });
     }
 }
