@@ -23,8 +23,7 @@ struct ActivityInGameController::Recording {
     std::shared_ptr<VexloContainer::ObjectContext> context;
     std::shared_ptr<ActivityInGameUseCases> useCases;
     std::shared_ptr<VexloContainer::Activity> activity;
-    /// The samples' speeds in order, so the distance needs no fetch of the samples.
-    std::vector<double> speeds;
+    /// Fed each sample's speed in order, so the distance needs no fetch of the samples.
     SpeedController speedController;
 
     std::expected<void, Error> save() const
@@ -135,8 +134,7 @@ void ActivityInGameController::addSample(std::int32_t power, std::int32_t cadenc
         sample->setHeartRate(heartRate);
         sample->setTimeMiliseconds(timeMiliseconds);
         sample->setActivity(recording.activity);
-        recording.speeds.push_back(speed);
-        recording.speedController.update(timeMiliseconds, recording.speeds);
+        recording.speedController.add(timeMiliseconds, speed);
         const double distance = recording.speedController.distance().value_or(0.0);
         recording.activity->setDistance(distance);
         recording.activity->setIntensityPoints(toInt32(intensityPoints));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,11 +15,20 @@ public:
     /// `elapsedMilliseconds` since the start; `speeds` of every sample so far, metres a second.
     void update(std::int64_t elapsedMilliseconds, std::span<const double> speeds);
 
+    /// The same distance as `update` with every speed passed to `add` so far, in order, without
+    /// going over them again: the single-precision sum is kept as `update` builds it, so a ride
+    /// of hours costs the same each second as its first minute. Not mixed with `update`.
+    void add(std::int64_t elapsedMilliseconds, double speed);
+
     /// Metres; absent until the first update.
     [[nodiscard]] std::optional<double> distance() const { return m_distance; }
 
 private:
+    void replace(std::int64_t elapsedMilliseconds, float sum, std::size_t count);
+
     std::optional<double> m_distance;
+    float m_sum = 0;
+    std::size_t m_count = 0;
 };
 
 } // namespace VexloWorkout

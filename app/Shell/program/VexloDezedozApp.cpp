@@ -204,8 +204,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
     if (auto video = VexloDomain::EndPointsValues::introVideoURL(environment, deployment)) {
-        m_introController = std::make_unique<VexloPlayer::PlayerControllerHandle>(
-            VexloPlayer::PlayerControllerWrapped::make(VexloPlayer::makeQtMediaPlatform(), *video, main));
+        m_introVideoURL = std::move(*video);
     }
     m_appVersionModel = std::make_unique<VexloSettings::AppVersionModel>(
         QString::fromStdString(environmentValue(environment, deployment, "appStoreLink").value_or("")),
@@ -243,11 +242,24 @@ bool VexloDezedozApp::load()
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
         {QStringLiteral("appVersionModel"), QVariant::fromValue(m_appVersionModel.get())},
-        {QStringLiteral("introController"), QVariant::fromValue(static_cast<QObject*>(m_introController.get()))},
     });
     m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
     if (m_engine->rootObjects().isEmpty()) {
         return false;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
+    if (window != nullptr && m_introVideoURL) {
+        // The render thread reports the frame; the player is made on the main thread after it.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this, window] {
+                m_introController =
+                    std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
+                        VexloPlayer::makeQtMediaPlatform(), *m_introVideoURL, m_main));
+                window->setProperty("introController",
+                                    QVariant::fromValue(static_cast<QObject*>(m_introController.get())));
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QQmlApplicationEngine>
@@ -69,7 +70,10 @@ private:
     std::unique_ptr<LinksMenuModel> m_linksModel;
     /// The update-required screen's store link.
     std::unique_ptr<VexloSettings::AppVersionModel> m_appVersionModel;
-    /// The sign-in screens' intro video; none when the deployment names none.
+    /// The sign-in screens' intro video; none when the deployment names none. Made after the
+    /// window's first frame: the media framework's start (a scan of its plugins on a fresh cache
+    /// folder) would otherwise come before anything is on screen.
+    std::optional<std::string> m_introVideoURL;
     std::unique_ptr<VexloPlayer::PlayerControllerHandle> m_introController;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,29 @@ TEST(SpeedControllerTest, EachUpdateReplacesTheDistance)
     controller.update(3000, speeds);
     controller.update(3000, speeds);
     EXPECT_DOUBLE_EQ(*controller.distance(), 18.0);
+}
+
+TEST(SpeedControllerTest, AddingSpeedsOneByOneGivesUpdatesDistanceToTheLastBit)
+{
+    // Speeds whose single-precision sum differs from the exact one: a kept sum in double, or one
+    // started over in another order, shows here.
+    const std::vector<std::vector<double>> rides = {
+        {5, 6, 7},
+        {16'777'216.0, 1.0, 1.0, 1.0},
+        {0.1, 0.2, 0.3, 1e-9, 123.456, 7.77},
+        std::vector<double>(10'800, 8.3),
+    };
+    for (const auto& speeds : rides) {
+        SCOPED_TRACE(speeds.size());
+        SpeedController added;
+        SpeedController updated;
+        for (std::size_t index = 0; index < speeds.size(); ++index) {
+            const auto milliseconds = static_cast<std::int64_t>(index + 1) * 1000;
+            added.add(milliseconds, speeds[index]);
+            updated.update(milliseconds, std::span(speeds).first(index + 1));
+            ASSERT_EQ(*added.distance(), *updated.distance()) << "after sample " << index;
+        }
+    }
 }
 
 } // namespace
