@@ -47,14 +47,14 @@ Item {
                 anchors.fill: parent
                 color: Theme.secondaryVexlo
             }
-            // The animated logo (the kit's default mark), 150 by 150 in the middle. The kit draws
-            // it white whatever colour it is given; it pulses, so a picture may catch it grey.
+            // The animated logo, 150 by 150 in the middle. The kit draws it white whatever colour
+            // it is given; it pulses, so a picture may catch it grey or not at all.
             LogoLoading {
                 objectName: "loadingLogo"
                 anchors.centerIn: parent
                 width: 150
                 height: 150
-                name: "dezedoz"
+                name: "logo"
                 color: Theme.primaryVexlo
                 Accessible.role: Accessible.Heading
                 Accessible.name: "Vexlo"
