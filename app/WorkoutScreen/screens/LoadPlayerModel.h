@@ -64,7 +64,8 @@ class LoadPlayerModel : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     /// The class's instructor; empty until the program has found them.
     Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
-    /// The instructor's picture as a data address; empty: the program's mark stands in.
+    /// The instructor's picture cut round, as a data address; empty (none, or bytes that are no
+    /// picture): the program's mark stands in.
     Q_PROPERTY(QUrl instructorAvatar READ instructorAvatar NOTIFY instructorNameChanged)
     /// The class picture as a data address; empty while there is none.
     Q_PROPERTY(QUrl picture READ picture NOTIFY pictureChanged)

@@ -47,7 +47,8 @@ Item {
                 anchors.fill: parent
                 color: Theme.secondaryVexlo
             }
-            // The animated logo, 150 by 150 in the middle.
+            // The animated logo, 150 by 150 in the middle. The kit draws it white whatever colour
+            // it is given; it pulses, so a picture may catch it grey or not at all.
             LogoLoading {
                 objectName: "loadingLogo"
                 anchors.centerIn: parent
@@ -106,32 +107,37 @@ Item {
                             height: 2
                             color: Theme.white
                         }
-                        // The instructor chip: the round picture (the mark until it is there)
-                        // and the name; "Loading..." while the instructor is not known.
+                        // The instructor chip: the round picture (the mark on a round ground until
+                        // it is there) and the name; "Loading..." while the instructor is not known.
+                        // The picture comes cut round: a clipping item would cut it square.
                         Row {
                             objectName: "loadingInstructor"
                             height: 24
                             spacing: 16
-                            Rectangle {
+                            Item {
                                 visible: root.model.instructorName.length > 0
                                 width: 24
                                 height: 24
-                                radius: 12
-                                color: Theme.secondary60
-                                clip: true
-                                VexloImage {
+                                Rectangle {
                                     anchors.fill: parent
-                                    anchors.margins: 3
                                     visible: root.model.instructorAvatar.toString().length === 0
-                                    name: "logo"
-                                    foregroundColor: Theme.white
+                                    radius: 12
+                                    color: Theme.secondary60
+                                    VexloImage {
+                                        anchors.fill: parent
+                                        anchors.margins: 3
+                                        name: "logo"
+                                        foregroundColor: Theme.white
+                                    }
                                 }
                                 Image {
                                     objectName: "instructorAvatar"
                                     anchors.fill: parent
                                     visible: root.model.instructorAvatar.toString().length > 0
                                     source: root.model.instructorAvatar
-                                    fillMode: Image.Stretch
+                                    fillMode: Image.PreserveAspectFit
+                                    smooth: true
+                                    mipmap: true
                                 }
                             }
                             BodyS {

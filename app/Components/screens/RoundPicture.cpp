@@ -1,0 +1,29 @@
+#include "RoundPicture.h"
+
+#include <algorithm>
+
+#include <QBrush>
+#include <QPainter>
+
+namespace VexloComponents {
+
+QImage roundPicture(const QImage& picture)
+{
+    if (picture.isNull()) {
+        return {};
+    }
+    const int side = std::min(picture.width(), picture.height());
+    const QRect square((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+    QImage round(side, side, QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The picture as the fill of an ellipse: its edge is smoothed, which a clip path's is not.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(picture.copy(square)));
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    painter.end();
+    return round;
+}
+
+} // namespace VexloComponents
