@@ -23,6 +23,13 @@ SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localize
                                           std::function<void()> setNotLogged)
 {
     auto& container = *m_appContainer;
+    VexloSettings::ConfigurationScreenModel::Destination header;
+    if (container.user() && container.user()->avatarURL()) {
+        header = {QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileHeaderView.qml")),
+                  [&container, setNotLogged]() -> std::unique_ptr<QObject> {
+                      return ProfileContainer(container).getProfileScreen(setNotLogged);
+                  }};
+    }
     VexloSettings::ConfigurationScreenModel::Destinations destinations{
         .profile = {QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")),
                     [&container, setNotLogged = std::move(setNotLogged)]() -> std::unique_ptr<QObject> {
@@ -31,7 +38,8 @@ SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localize
         .devices = {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
                     [&container]() -> std::unique_ptr<QObject> {
                         return DevicesScreenContainer::getListDevicesScreen(container, false, false);
-                    }}};
+                    }},
+        .header = std::move(header)};
     return std::make_unique<VexloSettings::ConfigurationScreenModel>(container.user() && container.user()->logged(),
                                                                      localized, QString::fromStdString(versionText),
                                                                      std::move(destinations), std::move(openInBrowser));

@@ -6,6 +6,7 @@
 #include <ranges>
 
 #include "Analytics/TrainingStressScore.h"
+#include "Components/TotalPointsField.h"
 #include "Components/UnitAdapters.h"
 #include "Domain/CollectionHelpers.h"
 #include "Domain/DateTexts.h"
@@ -29,17 +30,22 @@ SummaryTiles::MetricLabel pointsLabel(std::int64_t points, std::string iconName,
     return {.value = std::to_string(points), .iconName = std::move(iconName), .captionKey = std::move(captionKey)};
 }
 
+SummaryTiles::MetricLabel totalTile(std::int64_t total)
+{
+    const auto field = VexloComponents::TotalPointsField::of(total);
+    return {.value = field.value, .iconName = std::string(field.iconName), .captionKey = std::string(field.captionKey)};
+}
+
 std::vector<SummaryTiles::MetricLabel> pointsTiles(const ActivityFigures& figures)
 {
     // A class scored by percent shows that figure alone, on the total tile.
     if (figures.percentAchieved > 0) {
-        return {pointsLabel(figures.percentAchieved, "icon-vexlo-points", "activity_section_points_total")};
+        return {totalTile(figures.percentAchieved)};
     }
     const bool heartRateClass = VexloContainer::getClassMode(figures.classMode) == VexloContainer::ClassMode::hrClass;
     const auto cadence = std::clamp<std::int64_t>(figures.cadencePoints, std::numeric_limits<std::int32_t>::min(),
                                                   std::numeric_limits<std::int32_t>::max());
-    return {pointsLabel(figures.intensityPoints + figures.cadencePoints, "icon-vexlo-points",
-                        "activity_section_points_total"),
+    return {totalTile(figures.intensityPoints + figures.cadencePoints),
             pointsLabel(figures.intensityPoints, heartRateClass ? "icon-heartrate" : "icon-power",
                         "activity_section_points_intensity"),
             SummaryTiles::cadencePoints(static_cast<std::int32_t>(cadence))};

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QBrush>
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
 
 namespace VexloComponents {
@@ -24,6 +26,19 @@ QImage roundPicture(const QImage& picture)
     painter.drawEllipse(QRectF(0, 0, side, side));
     painter.end();
     return round;
+}
+
+QUrl roundPictureAddress(std::string_view bytes)
+{
+    const QImage round = roundPicture(QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    if (round.isNull()) {
+        return {};
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    round.save(&buffer, "PNG");
+    return QUrl(QStringLiteral("data:image/png;base64,%1").arg(QString::fromLatin1(png.toBase64())));
 }
 
 } // namespace VexloComponents

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include <QImage>
+#include <QUrl>
 
 namespace VexloComponents {
 
@@ -10,5 +13,9 @@ namespace VexloComponents {
 /// made here, where the picture reaches the view. A null picture gives a null image.
 /// Thread contract: any thread (a plain function of its argument).
 [[nodiscard]] QImage roundPicture(const QImage& picture);
+
+/// A downloaded avatar's bytes cut round (as `roundPicture`), as a PNG data address an image view
+/// shows; empty when the bytes are no picture.
+[[nodiscard]] QUrl roundPictureAddress(std::string_view bytes);
 
 } // namespace VexloComponents

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,31 @@ TEST_F(SettingsContainerTest, TheDetailColumnShowsTheProfileAndTheProfileRowOpen
     screen->openNavigationRow(1);
     EXPECT_TRUE(screen->deviceListIsActived());
     EXPECT_FALSE(screen->profileIsActived());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(SettingsContainerTest, TheProfileHeaderIsOverTheColumnOnlyForARiderWithAnAvatar)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> avatar;
+    };
+    for (const auto& c : {Case{"no avatar address", std::nullopt},
+                          Case{"an avatar address", "http://127.0.0.1:1/media/riders/a/avatar.png"}}) {
+        SCOPED_TRACE(c.name);
+        container->user()->setAvatarURL(c.avatar);
+        const auto screen = settings();
+        const auto* header = qobject_cast<VexloProfile::ProfileScreenModel*>(screen->headerScreen());
+        if (!c.avatar) {
+            EXPECT_EQ(header, nullptr);
+            EXPECT_TRUE(screen->headerView().isEmpty());
+            continue;
+        }
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(screen->headerView(), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileHeaderView.qml")));
+        EXPECT_EQ(header->storedUsername().toStdString(), TestSupport::kRider);
+        EXPECT_NE(header, screen->detailScreen()) << "the header and the detail column each have their own";
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

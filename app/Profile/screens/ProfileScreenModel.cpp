@@ -8,6 +8,7 @@
 #include "Profile/FCMaxView.h"
 #include "Profile/ProfileTexts.h"
 #include "Profile/ProfileView.h"
+#include "RoundPicture.h"
 #include "VexloContainer/User.h"
 
 namespace VexloProfile {
@@ -236,11 +237,8 @@ void ProfileScreenModel::loadAvatar()
     m_edge.follow<std::optional<VexloDomain::Picture>>(
         m_avatar->image.publisher(), [this](const std::optional<VexloDomain::Picture>& picture) {
             const auto* bytes = picture ? picture->data() : nullptr;
-            QString source;
-            if (bytes && !bytes->empty()) {
-                source = QStringLiteral("data:image;base64,") +
-                         QString::fromLatin1(QByteArray::fromStdString(*bytes).toBase64());
-            }
+            // Cut round here: the header's circle cannot clip its picture round.
+            const QString source = bytes ? VexloComponents::roundPictureAddress(*bytes).toString() : QString();
             DispatchQt::QtEdge::assign(m_avatarSource, source, this, &ProfileScreenModel::avatarSourceChanged);
         });
     m_avatar->load(*user->avatarURL());
@@ -249,6 +247,11 @@ void ProfileScreenModel::loadAvatar()
 void ProfileScreenModel::appear()
 {
     m_viewModel->onAppearLoad();
+    showHeader();
+}
+
+void ProfileScreenModel::showHeader()
+{
     if (!m_avatar) {
         loadAvatar();
     }

@@ -115,6 +115,9 @@ public:
     [[nodiscard]] WeightSelectorModel* weightSelector() const { return m_weightSelector; }
 
     Q_INVOKABLE void appear();
+    /// Starts the avatar's download alone (once): the header shown without the screen (the
+    /// settings column) reloads nothing else.
+    Q_INVOKABLE void showHeader();
     /// The toolbar's edit button.
     Q_INVOKABLE void edit();
     Q_INVOKABLE void save();

@@ -18,6 +18,10 @@ ConfigurationScreenModel::ConfigurationScreenModel(bool logged, const VexloDomai
     QQmlEngine::setObjectOwnership(m_linkRows.get(), QQmlEngine::CppOwnership);
     if (m_logged) {
         show(Shown::profile);
+        if (m_destinations.header.make) {
+            m_headerScreen = m_destinations.header.make();
+            QQmlEngine::setObjectOwnership(m_headerScreen.get(), QQmlEngine::CppOwnership);
+        }
     }
 }
 

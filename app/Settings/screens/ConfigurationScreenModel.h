@@ -32,6 +32,10 @@ class ConfigurationScreenModel : public QObject {
     Q_PROPERTY(QObject* detailScreen READ detailScreen NOTIFY detailChanged)
     Q_PROPERTY(bool profileIsActived READ profileIsActived NOTIFY detailChanged)
     Q_PROPERTY(bool deviceListIsActived READ deviceListIsActived NOTIFY detailChanged)
+    /// The profile header over the settings column (only for a rider with an avatar address):
+    /// its view and model; empty and null without one.
+    Q_PROPERTY(QUrl headerView READ headerView CONSTANT)
+    Q_PROPERTY(QObject* headerScreen READ headerScreen CONSTANT)
 
 public:
     /// A screen the detail column shows: its QML view and the factory of its model.
@@ -42,6 +46,8 @@ public:
     struct Destinations {
         Destination profile;
         Destination devices;
+        /// Made once, with the screen; none when `make` is empty.
+        Destination header;
     };
     using OpenInBrowser = std::function<void(const QUrl&)>;
 
@@ -57,6 +63,8 @@ public:
     [[nodiscard]] QObject* detailScreen() const { return m_detailScreen.get(); }
     [[nodiscard]] bool profileIsActived() const { return m_shown == Shown::profileRow; }
     [[nodiscard]] bool deviceListIsActived() const { return m_shown == Shown::devices; }
+    [[nodiscard]] QUrl headerView() const { return m_headerScreen ? m_destinations.header.view : QUrl(); }
+    [[nodiscard]] QObject* headerScreen() const { return m_headerScreen.get(); }
 
     /// Opens the screen of navigation row `row` (0 the profile, 1 the devices) in the detail column.
     Q_INVOKABLE void openNavigationRow(int row);
@@ -80,6 +88,7 @@ private:
     OpenInBrowser m_openInBrowser;
     Shown m_shown = Shown::profile;
     std::unique_ptr<QObject> m_detailScreen;
+    std::unique_ptr<QObject> m_headerScreen;
 };
 
 } // namespace VexloSettings

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QImage>
 #include <QMimeDatabase>
 
 #include "Dispatch/Scheduler.h"
@@ -25,20 +23,6 @@ QUrl dataAddress(const VexloDomain::DownloadImage::Bytes& bytes)
     const auto data = QByteArray::fromStdString(bytes);
     const auto type = QMimeDatabase().mimeTypeForData(data);
     return QUrl(QStringLiteral("data:%1;base64,%2").arg(type.name(), QString::fromLatin1(data.toBase64())));
-}
-
-/// An avatar's bytes cut round, as a PNG data address; empty when they are no picture.
-QUrl roundAddress(const VexloDomain::DownloadImage::Bytes& bytes)
-{
-    const QImage round = VexloComponents::roundPicture(QImage::fromData(QByteArray::fromStdString(bytes)));
-    if (round.isNull()) {
-        return {};
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    round.save(&buffer, "PNG");
-    return QUrl(QStringLiteral("data:image/png;base64,%1").arg(QString::fromLatin1(png.toBase64())));
 }
 
 } // namespace
@@ -82,7 +66,7 @@ void LoadPlayerModel::setInstructorName(const QString& name)
 
 void LoadPlayerModel::setInstructorAvatar(const VexloDomain::Picture& picture)
 {
-    const auto address = picture.data() ? roundAddress(*picture.data()) : QUrl();
+    const auto address = picture.data() ? VexloComponents::roundPictureAddress(*picture.data()) : QUrl();
     if (address == m_instructorAvatar) {
         return;
     }

@@ -215,8 +215,10 @@ std::optional<std::string> checkProfileValue(const std::string& key, const nlohm
     if (key == "birthDate" || key == "ftpDate")
         return value.is_null() || value.is_number_integer() ? std::nullopt
                                                             : std::optional<std::string>("milliseconds or null");
+    // Grams, as the program stores a rider's weight.
     if (key == "weight")
-        return integerIn(0, 1000) ? std::nullopt : std::optional<std::string>("a whole number from 0 to 1000");
+        return integerIn(0, 1000000) ? std::nullopt
+                                     : std::optional<std::string>("a whole number of grams from 0 to 1000000");
     if (key == "hrMax")
         return integerIn(0, 32767) ? std::nullopt : std::optional<std::string>("a whole number from 0 to 32767");
     if (key == "ftp" || key == "virtualFtp")

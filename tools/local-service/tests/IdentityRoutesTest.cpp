@@ -333,7 +333,7 @@ TEST_F(IdentityRoutesTest, ProfileUpdatesStickAndBadValuesAreRefused)
     const nlohmann::json changes = {{"username", kNewRider},
                                     {"gender", "MALE"},
                                     {"birthDate", 631152000000},
-                                    {"weight", 75},
+                                    {"weight", 75000},
                                     {"hrMax", 190},
                                     {"ftp", 240.0},
                                     {"virtualFtp", 0.0},
@@ -345,19 +345,20 @@ TEST_F(IdentityRoutesTest, ProfileUpdatesStickAndBadValuesAreRefused)
         client.Put("/users/new%40vexlo.test", service.bearer(token), changes.dump(), "application/json; charset=UTF-8");
     ASSERT_EQ(updated->status, 200) << updated->body;
     const auto read = nlohmann::json::parse(client.Get("/users/new%40vexlo.test", service.bearer(token))->body);
-    EXPECT_EQ(read["weight"], 75);
+    EXPECT_EQ(read["weight"], 75000);
     EXPECT_EQ(read["weeklyTrainingLevel"], "LEVEL3");
     EXPECT_EQ(read["birthDate"], 631152000000);
 
     for (const auto& bad :
-         {nlohmann::json{{"weight", "heavy"}}, nlohmann::json{{"hrMax", 40000}}, nlohmann::json{{"ftpType", 3}},
-          nlohmann::json{{"weeklyTrainingLevel", "LEVEL9"}}, nlohmann::json::array()}) {
+         {nlohmann::json{{"weight", "heavy"}}, nlohmann::json{{"weight", 1000001}}, nlohmann::json{{"hrMax", 40000}},
+          nlohmann::json{{"ftpType", 3}}, nlohmann::json{{"weeklyTrainingLevel", "LEVEL9"}}, nlohmann::json::array()}) {
         const auto res = client.Put("/users/new%40vexlo.test", service.bearer(token), bad.dump(), "application/json");
         EXPECT_EQ(res->status, 400) << bad.dump();
     }
     EXPECT_EQ(client.Put("/users/new%40vexlo.test", service.bearer(token), "{not json", "application/json")->status,
               400);
-    EXPECT_EQ(nlohmann::json::parse(client.Get("/users/new%40vexlo.test", service.bearer(token))->body)["weight"], 75)
+    EXPECT_EQ(nlohmann::json::parse(client.Get("/users/new%40vexlo.test", service.bearer(token))->body)["weight"],
+              75000)
         << "a refused update changes nothing";
 }
 

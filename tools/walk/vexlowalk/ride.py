@@ -117,23 +117,36 @@ def walk(session):
     close_menu = text("workout", "workout_menu_close")
     # Pictured past its first figure, as a rider sees it (the first one fades in); it lasts a few
     # seconds, so the walk takes what it finds from the second figure on.
-    until(lambda: _countdown(window) in ("2", "1", "Go"), "the countdown past its first figure")
-    session.pictures.take("countdown")
+    # On a loaded machine one look through the whole tree can take longer than the countdown
+    # lasts: a walk that first finds the ride already going says so and goes on without the
+    # countdown's picture.
+    seen = until(lambda: ("countdown" if _countdown(window) in ("2", "1", "Go")
+                          else "ride" if tree.find(window, tree.BUTTON, open_menu) else None),
+                 "the countdown past its first figure, or the ride", RIDE_SECONDS)
+    if seen == "countdown":
+        session.pictures.take("countdown")
+    else:
+        print("   (the countdown was over before the walk saw it)", flush=True)
     tree.wait_for(window, tree.BUTTON, open_menu, seconds=RIDE_SECONDS)
     # The head-up display with its top bar and the menu's toggle; the ride is paused at once, so
     # the walk's steps below do not eat into the class's few seconds.
     session.pictures.take("ride")
 
     print("-- a pause from the ride's context menu, opened with the menu key", flush=True)
+    # Pause is chosen as soon as it is found (the class runs until then); the menu is then opened
+    # again on the paused ride and looked at.
     tree.press_key("Menu")
-    pause = tree.wait_for(program.app, tree.MENU_ITEM, text("workout", "Pause"))
+    tree.press(tree.wait_for(program.app, tree.MENU_ITEM, text("workout", "Pause")))
+    until(lambda: not tree.find(program.app, tree.MENU_ITEM, text("workout", "Pause")), "the context menu closed")
+    tree.press_key("Menu")
+    tree.wait_for(program.app, tree.MENU_ITEM, text("workout", "Play"))
     # The trainer takes a target power and the ride starts in AUTO.
     for key in ("PLAYER.BTN.CONNECTIONS.TEXT", "PLAYER.BTN.CLOSE.TEXT", "ERG Activated"):
         tree.wait_for(program.app, tree.MENU_ITEM, text("workout", key))
-    held(lambda: tree.find(program.app, tree.MENU_ITEM, text("workout", "Pause")), "the context menu at rest")
+    held(lambda: tree.find(program.app, tree.MENU_ITEM, text("workout", "Play")), "the context menu at rest")
     session.pictures.take("context-menu")
-    tree.press(pause)
-    held(lambda: not tree.find(program.app, tree.MENU_ITEM, text("workout", "Pause")), "the context menu closed")
+    tree.press_key("Escape")
+    held(lambda: not tree.find(program.app, tree.MENU_ITEM, text("workout", "Play")), "the context menu closed")
 
     print("-- the in-game menu slides in, the ride paused", flush=True)
     tree.press(tree.find(window, tree.BUTTON, open_menu))
@@ -184,11 +197,18 @@ def walk(session):
     # Under five minutes ridden the question offers to close without saving.
     held(lambda: button("player_continue_inGame") and button("player_close_without_saving"), "the end question")
     session.pictures.take("end-question")
-    tree.press(button("player_continue_inGame"))
-    held(lambda: not button("player_continue_inGame") and tree.find(window, tree.BUTTON, open_menu),
-         "the ride again, its menu closed")
+    # From here the class runs: the walk looks only at the nodes it already holds (one call a
+    # look), so a loaded machine does not let the class run out under a look through the tree.
+    keep_riding = button("player_continue_inGame")
+    toggle = tree.find(window, tree.BUTTON, close_menu)
+    if toggle is None:
+        raise WalkFailure("no menu button beside the end question")
+    tree.press(keep_riding)
+    until(lambda: not tree.shown(keep_riding) and tree.current_name_of(toggle) == open_menu,
+          "the ride again, its menu closed")
 
     print("-- a block change", flush=True)
+    # The next block is announced for the first block's last ten seconds.
     next_block = text("workout", "workout_next_block_accessible").split("%")[0]
     until(lambda: tree.find(window, tree.LABEL, contains=next_block), "the next block's announcement",
           RIDE_SECONDS)

@@ -70,6 +70,13 @@ def name_of(node):
     return _safe(lambda: node.name, "") or ""
 
 
+def current_name_of(node):
+    """The name the program gives `node` now: the client keeps a node's name once read, and the
+    program does not report every change of a name bound to a changing figure."""
+    _safe(lambda: node.clear_cache())
+    return name_of(node)
+
+
 def parent_of(node):
     return _safe(lambda: node.parent)
 

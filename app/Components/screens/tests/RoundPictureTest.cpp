@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -58,6 +59,29 @@ TEST(RoundPicture, CutsTheCentredSquareToItsCircle)
 TEST(RoundPicture, NoPictureGivesNone)
 {
     EXPECT_TRUE(roundPicture(QImage()).isNull());
+}
+
+TEST(RoundPicture, DownloadedBytesBecomeARoundPngAddressAndGarbageNone)
+{
+    QImage square(30, 30, QImage::Format_RGB32);
+    square.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(square.save(&buffer, "PNG"));
+
+    const QUrl address = roundPictureAddress(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    ASSERT_TRUE(address.toString().startsWith(prefix));
+    const QImage shown = QImage::fromData(QByteArray::fromBase64(address.toString().mid(prefix.size()).toLatin1()));
+    ASSERT_EQ(shown.size(), QSize(30, 30));
+    EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(shown.pixelColor(15, 15).alpha(), 255);
+
+    for (const std::string_view garbage :
+         {std::string_view(), std::string_view("not a picture"), std::string_view("\x89PNG\r\n\x1a\n", 8)}) {
+        EXPECT_TRUE(roundPictureAddress(garbage).isEmpty());
+    }
 }
 
 } // namespace

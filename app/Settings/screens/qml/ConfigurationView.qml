@@ -38,6 +38,19 @@ Item {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
+                // The profile header, for a rider with an avatar address only (no room kept
+                // otherwise).
+                Loader {
+                    objectName: "settingsHeader"
+                    active: root.model.headerScreen !== null
+                    visible: active
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    // 48 under the title, with the column's spacing of 32.
+                    Layout.topMargin: 16
+                    Component.onCompleted: if (active) setSource(root.model.headerView, { model: root.model.headerScreen })
+                }
                 C.ScrollView {
                     Layout.fillWidth: true
                     Layout.fillHeight: true

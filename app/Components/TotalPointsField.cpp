@@ -1,10 +1,10 @@
-#include "Dashboard/TotalPointsField.h"
+#include "Components/TotalPointsField.h"
 
-namespace VexloDashboard {
+namespace VexloComponents {
 
 TotalPointsField TotalPointsField::of(std::int64_t totalPoints)
 {
     return TotalPointsField{std::to_string(totalPoints)};
 }
 
-} // namespace VexloDashboard
+} // namespace VexloComponents

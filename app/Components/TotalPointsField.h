@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace VexloDashboard {
+namespace VexloComponents {
 
 /// The small tile of one activity's total points, as the metric-label builder draws it: the
 /// figure, the points icon and its caption, 56 high with 16 between its line and its content.
@@ -20,4 +20,4 @@ struct TotalPointsField {
     [[nodiscard]] static TotalPointsField of(std::int64_t totalPoints);
 };
 
-} // namespace VexloDashboard
+} // namespace VexloComponents
