@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
     const QString file = parser.value(screenshot);
     VexloComponents::savePictureAndQuit(view, file);
     const int status = QGuiApplication::exec();
-    std::printf("%s %s\n", status == 0 ? "saved" : "not saved", qPrintable(file));
+    // The report of this command-line tool; a failure goes to standard error.
+    std::fprintf(status == 0 ? stdout : stderr, "%s %s\n", status == 0 ? "saved" : "not saved", qPrintable(file));
     return status;
 }
