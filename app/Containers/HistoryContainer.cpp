@@ -44,8 +44,7 @@ std::shared_ptr<VexloHistory::HistoryViewModel> HistoryContainer::getHistoryView
                                                  .activityService = container.getActivityService(),
                                                  .paginationService = container.getHistoryPagination(),
                                                  .weekMinutesService = container.weekMinutesService(),
-                                                 .weekGoalMinutes = VexloDomain::WeekMinutesService::goalMinutes(
-                                                     container.user() ? container.user()->hoursTraining() : 0),
+                                                 .user = container.user(),
                                                  .managerAnalyticsService = &container.managerAnalyticsService(),
                                                  .deletedActivities = &container.deletedActivities(),
                                                  .sendDeleteEvent =

@@ -16,6 +16,7 @@
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
 
 namespace VexloHistory {
 
@@ -63,6 +64,8 @@ void HistoryViewModel::onAppear()
         m_dependencies.managerAnalyticsService->showActivityHistory();
     }
     cancel();
+    // Read anew on every showing: a band answered meanwhile in the profile counts from now on.
+    m_weekGoal = weekGoal(m_dependencies.user.get());
     std::weak_ptr<HistoryViewModel> weak = weak_from_this();
     if (m_dependencies.managerStates) {
         m_subscribers.push_back(m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(
@@ -169,7 +172,10 @@ void HistoryViewModel::loadMoreIfNeeded(std::size_t index)
 void HistoryViewModel::setEdit(bool edit)
 {
     isEdit = edit;
-    if (!edit && !selectedToRemove.get().empty()) {
+    if (!modeList.get()) {
+        modeList = true;
+    }
+    if (!selectedToRemove.get().empty()) {
         selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
     }
 }
@@ -286,9 +292,18 @@ WeekFigures WeekFigures::of(double minutes, double goal)
             .progress = measurable ? std::clamp(std::min(minutes, goal) / goal, 0.0, 1.0) : 0.0};
 }
 
+double HistoryViewModel::weekGoal(const VexloContainer::User* rider)
+{
+    if (!rider) {
+        return defaultWeekGoal;
+    }
+    // The band is a 16-bit signed value: the unanswered 65535 reads as -1, no band.
+    return VexloDomain::WeekMinutesService::goalMinutes(static_cast<std::int16_t>(rider->hoursTraining()));
+}
+
 void HistoryViewModel::showWeekMinutes(double minutes)
 {
-    weekMinutes = WeekFigures::of(minutes, m_dependencies.weekGoalMinutes);
+    weekMinutes = WeekFigures::of(minutes, m_weekGoal);
 }
 
 } // namespace VexloHistory

@@ -27,6 +27,7 @@ class ManagerAnalyticsService;
 namespace VexloContainer {
 class Activity;
 class ObjectContext;
+class User;
 } // namespace VexloContainer
 namespace VexloDomain {
 class ActivityServiceType;
@@ -89,6 +90,8 @@ public:
     static constexpr auto screen = VexloUseCases::RegisterReferences::history;
     /// A row this far into a page asks for the next one.
     static constexpr float pageSize = 45.0F;
+    /// The weekly goal in minutes until the rider's band is read, and for a rider without one.
+    static constexpr double defaultWeekGoal = 120.0;
 
     struct Dependencies {
         VexloContainer::Uuid rider;
@@ -106,8 +109,9 @@ public:
         std::shared_ptr<VexloDomain::PaginationService> paginationService;
         /// None: no minutes header.
         std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutesService;
-        /// The weekly goal in minutes.
-        double weekGoalMinutes = 120.0;
+        /// The signed-in rider (main queue's context): its weekly training band sets the weekly
+        /// goal each time the history appears. None: the default goal.
+        std::shared_ptr<VexloContainer::User> user;
         /// Not owned; outlives the view model. None: no screen event.
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
         /// The program's list of start times deleted in this run; outlives the view model.
@@ -133,7 +137,8 @@ public:
     /// The minutes trained this week; none without a weekly-minutes service.
     Reactive::Published<std::optional<WeekFigures>> weekMinutes{objectWillChange, std::nullopt};
 
-    /// Sends the screen event, then starts: the registry, the live list, page 1.
+    /// Sends the screen event, reads the weekly goal from the rider's training band, then starts:
+    /// the registry, the live list, the week's minutes, page 1.
     void onAppear();
     void onDisappear();
     void cancel();
@@ -147,6 +152,8 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> nextPageIfNeeded(std::optional<std::size_t> position,
                                                                       std::int64_t page, float size = pageSize);
 
+    /// Enters or leaves edit mode. Editing happens in the list: either way a grid switches to the
+    /// list (leaving does not switch back), and the ticks are cleared.
     void setEdit(bool edit);
     void toggleSelection(const std::shared_ptr<VexloContainer::Activity>& activity);
     [[nodiscard]] bool isSelected(const std::shared_ptr<VexloContainer::Activity>& activity) const;
@@ -158,6 +165,10 @@ public:
     /// The detail closed.
     void detailClosed();
     [[nodiscard]] bool isDeleted(const VexloContainer::Activity& activity) const;
+    /// The weekly goal in minutes for `rider`'s weekly training band (120, 120, 240, 390, 540 for
+    /// bands 0 to 4); a band not answered or out of range, or no rider, gives the default goal.
+    /// Thread contract: on the rider's context queue.
+    [[nodiscard]] static double weekGoal(const VexloContainer::User* rider);
 
 private:
     HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
@@ -166,6 +177,7 @@ private:
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
+    double m_weekGoal = defaultWeekGoal;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Activity>> m_results;
     std::vector<std::shared_ptr<VexloContainer::Activity>> m_fetched;
     /// Start times of the deletion under way, shown again when it fails.

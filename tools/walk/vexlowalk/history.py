@@ -1,7 +1,9 @@
 """The history as the fixture rider sees it after several weeks of riding: the rides paged in from
-the local service, newest first, as a grid and as a list (in edit mode too); one ride's detail opened from it, with
-its photo header, header, actions and sections; its removal confirmation asked for and cancelled;
-the detail closed back to the history. The local service then holds the history's page requests."""
+the local service, newest first, as a grid and as a list; edit mode entered from the grid (it switches to the list) with a ride
+ticked and the trash button shown, then cancelled; one ride's detail opened from it, with its photo
+header, header, actions and sections; its removal confirmation asked for and cancelled; the detail
+closed back to the history; one ride ticked and deleted with the trash button. The local service
+then holds the history's page requests and the deletion."""
 
 import copy
 import datetime
@@ -10,6 +12,8 @@ import os
 import re
 import shutil
 import uuid
+
+import pyatspi
 
 from . import tree
 from .screens import Screens
@@ -52,6 +56,17 @@ def history_pages(service):
             if request["method"] == "GET" and re.fullmatch(r"/users/[^/]+/activities", request["path"])]
 
 
+def deletions(service):
+    return [request for request in service.requests()
+            if request["method"] == "POST" and request["path"].endswith("/bulk-delete")]
+
+
+def tickable(window):
+    """The rides' cells in edit mode: check boxes named after their ride."""
+    found = tree.find_all(window, pyatspi.ROLE_CHECK_BOX, contains=" points")
+    return found if len(found) >= 6 else None
+
+
 def walk(session):
     screens = Screens(session)
     text = screens.text
@@ -76,25 +91,29 @@ def walk(session):
     session.pictures.take("history-grid")
     screens.expect_named(program, "the history")
 
-    print("-- the history as a list", flush=True)
-    tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_list_button")))
-    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_grid_button")) and cells(),
-         "the history as a list", hold=1.5)
-    session.pictures.take("history-list")
-    tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_edit_button")))
-    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_done_button")), "the list in edit mode",
-         hold=1.0)
+    print("-- edit mode from the grid: the list, one ride ticked, the trash button", flush=True)
+    edit, cancel = text("components", "edit"), text("components", "cancel")
+    list_button, grid_button = text("history", "history_list_button"), text("history", "history_grid_button")
+    delete = text("components", "activity_alert_delete_title")
+    tree.press(tree.wait_for(window, tree.BUTTON, edit))
+    ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and tree.find(window, tree.BUTTON, grid_button)
+                 and not tree.find(window, tree.BUTTON, delete) and tickable(window),
+                 "edit mode, switched to the list, nothing ticked", hold=1.0)
+    tree.press(ticks[0])
+    held(lambda: tree.find(window, tree.BUTTON, delete) and any(tree.has_state(tick, pyatspi.STATE_CHECKED)
+                                                                 for tick in tickable(window) or []),
+         "a ride ticked and the trash button", hold=1.0)
     session.pictures.take("history-list-edit")
-    tree.press(tree.find(window, tree.BUTTON, text("history", "history_done_button")))
-    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_edit_button")) and cells(),
-         "the list out of edit mode")
-    tree.press(tree.wait_for(window, tree.BUTTON, text("history", "history_grid_button")))
-    held(lambda: tree.find(window, tree.BUTTON, text("history", "history_list_button")) and cells(),
-         "the history as a grid again")
+    screens.expect_named(program, "the history in edit mode")
+    tree.press(tree.find(window, tree.BUTTON, cancel))
+    held(lambda: tree.find(window, tree.BUTTON, edit) and tree.find(window, tree.BUTTON, grid_button)
+         and not tree.find(window, tree.BUTTON, delete) and cells(), "the list out of edit mode", hold=1.5)
+    session.pictures.take("history-list")
+    tree.press(tree.wait_for(window, tree.BUTTON, grid_button))
+    held(lambda: tree.find(window, tree.BUTTON, list_button) and cells(), "the history as a grid again")
 
     print("-- a ride's detail opened from the history", flush=True)
     tree.press(cells()[0])
-    delete = text("components", "activity_alert_delete_title")
     close = held(lambda: tree.find(window, tree.BUTTON, delete) and tree.find(window, tree.BUTTON, "Close"),
                  "the ride's detail", hold=2.0)
     session.pictures.take("detail")
@@ -102,11 +121,11 @@ def walk(session):
 
     print("-- its removal confirmation, cancelled", flush=True)
     tree.press(tree.find(window, tree.BUTTON, delete))
-    cancel = held(lambda: tree.find(window, tree.BUTTON, text("components", "activity_alert_delete_second_action")),
-                  "the removal confirmation")
+    keep = held(lambda: tree.find(window, tree.BUTTON, text("components", "activity_alert_delete_second_action")),
+                "the removal confirmation")
     tree.wait_for(window, tree.BUTTON, text("components", "activity_alert_delete_first_action"))
     session.pictures.take("delete-confirmation")
-    tree.press(cancel)
+    tree.press(keep)
     until(lambda: not tree.find(window, tree.BUTTON, text("components", "activity_alert_delete_second_action")),
           "the confirmation closed")
     held(lambda: tree.find(window, tree.BUTTON, "Close"), "the detail after the cancel")
@@ -114,5 +133,17 @@ def walk(session):
     print("-- the detail closed, back to the history", flush=True)
     tree.press(tree.find(window, tree.BUTTON, "Close"))
     held(lambda: not tree.find(window, tree.BUTTON, delete) and cells(), "the history again")
+
+    print("-- one ride deleted with the trash button: it leaves at once, the service deletes it", flush=True)
+    tree.press(tree.wait_for(window, tree.BUTTON, edit))
+    ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and tickable(window), "edit mode")
+    gone = tree.name_of(ticks[0])
+    tree.press(ticks[0])
+    tree.press(held(lambda: tree.find(window, tree.BUTTON, delete), "the trash button"))
+    held(lambda: tree.find(window, tree.BUTTON, edit) and not tree.find(window, name=gone) and cells(),
+         "the ride gone, out of edit mode")
+    until(lambda: deletions(service), "the deletion at the service")
+    session.pictures.take("history-after-delete")
     program.quit()
-    print(f"walk history: {len(history_pages(service))} history page request(s)", flush=True)
+    print(f"walk history: {len(history_pages(service))} history page request(s), "
+          f"{len(deletions(service))} deletion(s)", flush=True)

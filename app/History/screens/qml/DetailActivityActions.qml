@@ -74,12 +74,10 @@ ColumnLayout {
             model: root.model.sharing
         }
     }
-    VexloButton {
+    TrashButton {
         objectName: "detailActivityDelete"
         Layout.fillWidth: true
-        fixedHeight: 52
-        look: ButtonLooks.outlineRed
-        key: "activity_alert_delete_title"
+        isIcon: false
         enabled: root.model.deleteEnabled
         opacity: enabled ? 1.0 : 0.5
         onClicked: root.model.confirmDelete()

@@ -3,12 +3,13 @@ import QtQuick.Layouts
 import VexloDezedozUI
 import VexloComponents
 
-// One past activity: a tick in edit mode, the activity, and an upload button while it is not
-// uploaded, side by side. The activity is a one-line row in list mode (the class 220 wide, a
-// divider, the route line, the figure 80 wide between two spacers, a divider, the start 220
-// wide) and a card in the grid (the class, the start, the points, the route line). A click
-// activates it (opens, or ticks).
-Rectangle {
+// One past activity, one button outlined in white: a tick in edit mode, the activity, and an upload
+// button while it is not uploaded, 16 apart and padded 8. The activity is a one-line row in list
+// mode (the class 220 wide, a divider, the route line, the figure 80 wide between two spacers, a
+// divider, the start 220 wide) and a card in the grid (the class with the figure at the row's end,
+// the start below, the route line at the bottom, 16 apart and padded 16). A click activates it
+// (ticks it in edit mode, else opens it); the upload button takes its own clicks.
+CustomFocusButton {
     id: root
 
     property string cellTitle: ""
@@ -25,76 +26,72 @@ Rectangle {
     signal uploadRequested()
 
     objectName: "historyCell"
-    radius: 8
-    color: Theme.opacity(Theme.white, 0.06)
-    border.width: isSelected ? 2 : 0
-    border.color: Theme.primaryVexlo
+    colorLineNotFocused: Theme.white
+    cornerRadius: 8
 
     Accessible.role: isEdit ? Accessible.CheckBox : Accessible.Button
     Accessible.name: Localization.localizedWith("history_cell_accessible",
         [cellTitle, cellDate, cellDuration, cellPoints], Localization.revision)
     Accessible.checkable: isEdit
     Accessible.checked: isSelected
-    Accessible.onPressAction: root.activated()
     Accessible.onToggleAction: root.activated()
+    onClicked: root.activated()
 
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.activated()
-    }
+    contentItem: Rectangle {
+        implicitWidth: frame.implicitWidth + 16
+        implicitHeight: frame.implicitHeight + 16
+        color: Theme.secondaryVexlo
+        scale: root.contentScale
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.margins: 8
-        spacing: 16
+        RowLayout {
+            id: frame
+            anchors.fill: parent
+            anchors.margins: 8
+            spacing: 16
 
-        VexloImage {
-            visible: root.isEdit
-            Layout.preferredWidth: 24
-            Layout.preferredHeight: 24
-            name: root.isSelected ? "checkmark.square.fill" : "square"
-            foregroundColor: Theme.white
-        }
-
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            VexloImage {
+                objectName: "historyCellCheckBox"
+                visible: root.isEdit
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                name: root.isSelected ? "checkmark.square.fill" : "square"
+                foregroundColor: Theme.white
+            }
 
             // The grid card.
             ColumnLayout {
                 objectName: "historyCellCard"
                 visible: !root.modeList
-                anchors.fill: parent
-                anchors.margins: 8
-                spacing: 8
-                HeadingXS {
-                    Layout.fillWidth: true
-                    text: root.cellTitle
-                    color: Theme.white
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                Layout.margins: 16
+                spacing: 16
                 RowLayout {
-                    spacing: 24
-                    Label13 { imageName: "icon-calendar"; text: root.cellDate; iconSize: 16; colorIcon: Theme.opacity(Theme.white, 0.6) }
-                    Label13 {
-                        visible: root.cellDuration.length > 0
-                        imageName: "icon-alarm"
-                        text: root.cellDuration
-                        iconSize: 16
-                        colorIcon: Theme.opacity(Theme.white, 0.6)
+                    Layout.fillWidth: true
+                    spacing: 4
+                    HeadingXS {
+                        Layout.fillWidth: true
+                        text: root.cellTitle
+                        color: Theme.white
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        wrapMode: Text.NoWrap
                     }
                     Label13 {
                         visible: root.cellPoints.length > 0
                         imageName: "icon-vexlo-points"
                         text: root.cellPoints
-                        iconSize: 16
-                        colorIcon: Theme.primaryVexlo
+                        iconSize: 24
+                        space: 8
+                        font: Fonts.bodyM
                     }
                 }
-                Item { Layout.fillHeight: true; visible: cardRouteLine.visible }
+                BodyM {
+                    text: root.cellDate
+                    color: Theme.white
+                    maximumLineCount: 1
+                }
                 ZoneLineGraph {
-                    id: cardRouteLine
                     objectName: "historyCellRouteLine"
                     visible: root.showsRouteLine
                     Layout.fillWidth: true
@@ -108,8 +105,8 @@ Rectangle {
             RowLayout {
                 objectName: "historyCellRow"
                 visible: root.modeList
-                anchors.fill: parent
-                anchors.margins: 16
+                Layout.fillWidth: true
+                Layout.margins: 16
                 spacing: 16
                 Heading3XS {
                     Layout.preferredWidth: 220
@@ -161,26 +158,28 @@ Rectangle {
                     elide: Text.ElideRight
                 }
             }
-        }
 
-        // The upload button, 24 square, while the activity waits for its upload.
-        Item {
-            visible: !root.isUploaded
-            Layout.preferredWidth: 24
-            Layout.preferredHeight: 24
-            VexloImage {
-                anchors.fill: parent
-                name: "icloud.and.arrow.up"
-                foregroundColor: Theme.zone4
+            // The upload button, 24 square, while the activity waits for its upload.
+            Item {
+                objectName: "historyCellUpload"
+                visible: !root.isUploaded
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                VexloImage {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    name: "icloud.and.arrow.up"
+                    foregroundColor: Theme.zone4
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.uploadRequested()
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: Localization.localized("activity_upload_button", Localization.revision)
+                Accessible.onPressAction: root.uploadRequested()
             }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.uploadRequested()
-            }
-            objectName: "historyCellUpload"
-            Accessible.role: Accessible.Button
-            Accessible.name: Localization.localized("activity_upload_button", Localization.revision)
-            Accessible.onPressAction: root.uploadRequested()
         }
     }
 }

@@ -2,15 +2,20 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import VexloDezedozUI
+import VexloComponents
 import VexloHistory
 
-// The training history: the title with the layout, trash and edit controls, the minutes trained
-// this week, then the rider's activities newest first, two columns of cards or a list of rows.
-// In edit mode a click ticks a cell; otherwise it opens the activity's detail.
+// The training history: the title with the layout selector, the trash button (edit mode with a
+// tick) and the edit button, 8 apart; below, one scrolling content padded 24: the minutes trained
+// this week, then the rider's activities newest first, two columns of cards or a list of rows,
+// 16 apart. In edit mode a click ticks a cell; otherwise it opens the activity's detail.
 Rectangle {
     id: root
 
     required property HistoryScreenModel model
+
+    readonly property real itemSpacing: 16
+    readonly property real contentPadding: 24
 
     objectName: "history"
     color: Theme.secondaryVexlo
@@ -21,120 +26,144 @@ Rectangle {
     }
     Component.onDestruction: root.model.disappear()
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 24
-        spacing: 16
+    Item {
+        id: toolbar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: root.contentPadding
+        implicitHeight: Math.max(title.implicitHeight, controls.implicitHeight)
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 16
-            HeadingM {
-                Layout.fillWidth: true
-                key: "history_title"
-                color: Theme.white
-            }
+        HeadingM {
+            id: title
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            key: "TABBAR.TITLE.HISTORY"
+            color: Theme.white
+        }
+
+        Row {
+            id: controls
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
             // The layout selector: the symbol of the layout a click switches to, 32 square.
             VexloButton {
                 objectName: "historyLayout"
+                anchors.verticalCenter: parent.verticalCenter
                 maxWidth: 32
                 fixedHeight: 32
-                leftPadding: 4
-                rightPadding: 4
-                topPadding: 4
-                bottomPadding: 4
+                leftPadding: 0
+                rightPadding: 0
                 look: ButtonLooks.outlineWhite
                 key: root.model.modeList ? "history_grid_button" : "history_list_button"
-                contentItem: VexloImage {
-                    name: root.model.modeList ? "square.grid.2x2" : "rectangle.grid.1x2"
-                    foregroundColor: Theme.white
+                contentItem: Item {
+                    VexloImage {
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        name: root.model.modeList ? "square.grid.2x2" : "rectangle.grid.1x2"
+                        foregroundColor: Theme.white
+                    }
                 }
                 onClicked: root.model.toggleModeList()
             }
-            VexloButton {
+            TrashButton {
                 objectName: "historyTrash"
-                visible: root.model.isEdit
-                enabled: root.model.hasSelection
-                maxWidth: undefined
-                fixedHeight: 40
-                look: ButtonLooks.outlineRed
-                key: "activity_alert_delete_title"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.model.isEdit && root.model.hasSelection
+                isIcon: true
+                maxWidth: 32
                 onClicked: root.model.deleteSelected()
             }
-            VexloButton {
+            EditButton {
+                id: editButton
                 objectName: "historyEdit"
-                maxWidth: undefined
-                fixedHeight: 40
-                look: ButtonLooks.outlinePrimary
-                key: root.model.isEdit ? "history_done_button" : "history_edit_button"
-                onClicked: root.model.toggleEdit()
-            }
-        }
-
-        // The minutes trained this week: the title, then a black bar 44 high with the track
-        // filling toward the goal and the figures beside it.
-        ColumnLayout {
-            objectName: "historyWeekMinutes"
-            visible: root.model.showsWeekMinutes
-            Layout.fillWidth: true
-            spacing: 8
-            Heading2XS { key: "title_minutes_this_week"; color: Theme.opacity(Theme.white, 0.6) }
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                implicitHeight: 44
-                radius: 3
-                color: Theme.black
-                Accessible.role: Accessible.ProgressBar
-                Accessible.name: Localization.localizedWith("history_week_minutes_accessible",
-                    [root.model.weekMinutesText, root.model.weekGoalText], Localization.revision)
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    spacing: 8
-                    VXCustomProgressBar {
-                        Layout.fillWidth: true
-                        value: root.model.weekProgress
-                        total: 1
-                        backgroundColor: Theme.opacity(Theme.white, 0.25)
-                        accentColor: Theme.white
-                    }
-                    // The style's semibold face stands for bold (setting one font field here
-                    // would drop the style's size).
-                    Row {
-                        spacing: 2
-                        HeadingXS { text: root.model.weekMinutesText; color: Theme.primaryVexlo }
-                        HeadingXS { text: "/"; color: "gray" }
-                        HeadingXS { text: root.model.weekGoalText; color: "gray" }
-                    }
+                anchors.verticalCenter: parent.verticalCenter
+                isEditing: root.model.isEdit
+                secondText: "cancel"
+                onActionTriggered: {
+                    root.model.toggleEdit()
+                    // The button flipped its own flag; the history's flag leads again.
+                    editButton.isEditing = Qt.binding(function() { return root.model.isEdit })
                 }
             }
         }
+    }
 
-        BodyM {
-            objectName: "historyFailure"
-            visible: root.model.failureKey.length > 0
-            key: root.model.failureKey
-            color: Theme.zone5
-        }
-        BodyL {
-            objectName: "historyEmpty"
-            visible: root.model.count === 0
-            key: "history_empty"
-            color: Theme.opacity(Theme.white, 0.6)
-        }
+    // Measures a cell of the current layout: every cell of the grid takes its height.
+    HistoryCell {
+        id: measure
+        visible: false
+        modeList: root.model.modeList
+        isEdit: root.model.isEdit
+        showsRouteLine: true
+        cellTitle: "M"
+        cellDate: "M"
+        cellPoints: "M"
+    }
+
+    // The trailing column spacing of each row lies beyond the right padding, so that the last
+    // column ends at the padding.
+    Item {
+        anchors.top: toolbar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: root.contentPadding
+        anchors.rightMargin: root.contentPadding - root.itemSpacing
 
         GridView {
             id: grid
             objectName: "historyGrid"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.fill: parent
             clip: true
             readonly property int columns: root.model.modeList ? 1 : 2
             cellWidth: width / columns
-            // A list row is one line high; a grid card stacks its pieces.
-            cellHeight: root.model.modeList ? 88 : 172
+            cellHeight: measure.implicitHeight + root.itemSpacing
+            bottomMargin: root.contentPadding - root.itemSpacing
+            C.ScrollBar.vertical: C.ScrollBar { }
+
+            // The minutes trained this week, scrolling with the activities: the title, then the
+            // bar 24 below it and 16 above the first activity. A failed deletion is said here too.
+            header: Item {
+                width: grid.width - root.itemSpacing
+                implicitHeight: root.contentPadding + weekHeader.implicitHeight
+
+                ColumnLayout {
+                    id: weekHeader
+                    y: root.contentPadding
+                    width: parent.width
+                    spacing: 8
+
+                    Heading2XS {
+                        visible: root.model.showsWeekMinutes
+                        key: "title_minutes_this_week"
+                        color: Theme.opacity(Theme.white, 0.6)
+                    }
+                    WeekMinutes {
+                        objectName: "historyWeekMinutes"
+                        visible: root.model.showsWeekMinutes
+                        Layout.fillWidth: true
+                        Layout.topMargin: 24
+                        Layout.bottomMargin: root.itemSpacing
+                        minutesText: root.model.weekMinutesText
+                        goalText: root.model.weekGoalText
+                        progress: root.model.weekProgress
+                    }
+                    BodyM {
+                        objectName: "historyFailure"
+                        visible: root.model.failureKey.length > 0
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: root.itemSpacing
+                        key: root.model.failureKey
+                        color: Theme.zone5
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+
             model: root.model.cells
             delegate: HistoryCell {
                 required property int index
@@ -146,8 +175,8 @@ Rectangle {
                 required property bool selected
                 required property string routeLine
                 required property bool hasRouteLine
-                width: grid.cellWidth - 16
-                height: grid.cellHeight - 16
+                width: grid.cellWidth - root.itemSpacing
+                height: grid.cellHeight - root.itemSpacing
                 cellTitle: title
                 cellDate: dateText
                 cellDuration: durationText

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -9,9 +10,13 @@
 
 #include <QSignalSpy>
 
+#include "Domain/CalendarProtocol.h"
+#include "Domain/WeekMinutesService.h"
+#include "Foundation/UserDefaults.h"
 #include "History/HistoryViewModel.h"
 #include "HistoryScreenModel.h"
 #include "VexloContainer/MediaItem.h"
+#include "VexloContainer/User.h"
 #include "support/ActivityServiceFixture.h"
 
 namespace {
@@ -103,7 +108,8 @@ protected:
         });
     }
 
-    std::shared_ptr<HistoryViewModel> model()
+    std::shared_ptr<HistoryViewModel> model(std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes = nullptr,
+                                            std::shared_ptr<VexloContainer::User> user = nullptr)
     {
         return HistoryViewModel::make({.rider = VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid),
                                        .mainContext = m_store.main,
@@ -112,8 +118,8 @@ protected:
                                        .useCases = m_container,
                                        .activityService = nullptr,
                                        .paginationService = nullptr,
-                                       .weekMinutesService = nullptr,
-                                       .weekGoalMinutes = 120,
+                                       .weekMinutesService = std::move(weekMinutes),
+                                       .user = std::move(user),
                                        .managerAnalyticsService = nullptr,
                                        .deletedActivities = &m_deleted,
                                        .sendDeleteEvent = [this](const auto&) { ++m_deleteEvents; }},
@@ -244,6 +250,96 @@ TEST_F(HistoryTest, ACellsRouteLineIsTheActivitysOwnElseItsClasss)
             EXPECT_EQ(VexloHistory::HistoryCell::of(*activity).routeLine, c.shown);
         });
     }
+}
+
+TEST_F(HistoryTest, EditingHappensInTheListAndEnteringOrLeavingClearsTheTicks)
+{
+    ride(1'766'000'000);
+    ride(1'766'100'000);
+    const auto viewModel = model();
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    ASSERT_EQ(screen.count(), 2);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool isEdit;
+        bool modeList;
+        bool hasSelection;
+    };
+    const std::vector<Step> steps{
+        {"a new history shows the grid", [] {}, false, false, false},
+        {"entering edit mode switches the grid to the list", [&] { screen.toggleEdit(); }, true, true, false},
+        {"a click in edit mode ticks", [&] { screen.activate(0); }, true, true, true},
+        {"cancel keeps the list and clears the ticks", [&] { screen.toggleEdit(); }, false, true, false},
+        {"the grid again", [&] { screen.toggleModeList(); }, false, false, false},
+        {"editing from the grid", [&] { screen.toggleEdit(); }, true, true, false},
+        {"the grid chosen while editing", [&] { screen.toggleModeList(); }, true, false, false},
+        {"a tick in the grid", [&] { screen.activate(1); }, true, false, true},
+        {"cancel from the grid: the list, no ticks", [&] { screen.toggleEdit(); }, false, true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        m_store.runMainLoop();
+        EXPECT_EQ(screen.isEdit(), step.isEdit);
+        EXPECT_EQ(screen.modeList(), step.modeList);
+        EXPECT_EQ(screen.hasSelection(), step.hasSelection);
+    }
+}
+
+struct ThisWeek final : VexloDomain::CalendarProtocol {
+    [[nodiscard]] VexloDomain::IsoWeek currentWeekOfYear() const override { return {2026, 51}; }
+};
+
+TEST_F(HistoryTest, TheWeeklyGoalFollowsTheRidersTrainingBandEachTimeTheHistoryAppears)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> band; // none: no rider record
+        const char* goal;
+    };
+    const std::vector<Case> cases{
+        {"nothing", 0, "120"},
+        {"less than 3 hours", 1, "120"},
+        {"3 to 5 hours", 2, "240"},
+        {"5 to 8 hours", 3, "390"},
+        {"more than 8 hours", 4, "540"},
+        {"not answered (all 16 bits set)", 65535, "120"},
+        {"not answered, read signed", -1, "120"},
+        {"no such band", 7, "120"},
+        {"no rider record", std::nullopt, "120"},
+    };
+    auto minutes = std::make_shared<VexloDomain::WeekMinutesService>(
+        m_rider->uuid(), std::make_unique<ThisWeek>(), Foundation::UserDefaults::makeInMemory(), m_store.scheduler);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.band) {
+            m_store.main->performAndWait([&] { m_rider->setHoursTraining(*c.band); });
+        }
+        const auto viewModel = model(minutes, c.band ? m_rider : nullptr);
+        HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+        screen.appear();
+        m_store.runMainLoop();
+        ASSERT_TRUE(screen.showsWeekMinutes());
+        EXPECT_EQ(screen.weekGoalText(), QString::fromUtf8(c.goal));
+        EXPECT_EQ(screen.weekMinutesText(), QStringLiteral("0"));
+    }
+
+    // The profile answered while the history is away: the next showing takes the new band.
+    m_store.main->performAndWait([&] { m_rider->setHoursTraining(1); });
+    const auto viewModel = model(minutes, m_rider);
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    EXPECT_EQ(screen.weekGoalText(), QStringLiteral("120"));
+    screen.disappear();
+    m_store.main->performAndWait([&] { m_rider->setHoursTraining(3); });
+    screen.appear();
+    m_store.runMainLoop();
+    EXPECT_EQ(screen.weekGoalText(), QStringLiteral("390"));
 }
 
 TEST_F(HistoryTest, TickedActivitiesLeaveAtOnceAndAFailedDeletionShowsThemAgain)

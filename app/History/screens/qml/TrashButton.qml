@@ -1,0 +1,46 @@
+import QtQuick
+import VexloDezedozUI
+
+// The delete button: the trash symbol alone (`isIcon`, 32 high: the history's edit mode) or the
+// symbol before "Delete activity" (52 high: the activity detail), both in zone 5 inside the red
+// outline, 384 wide unless the owner frames it. A click runs the owner's action at once; the button
+// asks nothing itself. The icon look keeps the title as its accessible name.
+VexloButton {
+    id: root
+
+    property bool isIcon: false
+
+    objectName: "trashButton"
+    look: ButtonLooks.outlineRed
+    key: "activity_alert_delete_title"
+    fixedHeight: isIcon ? 32 : 52
+    leftPadding: isIcon ? 0 : 8
+    rightPadding: isIcon ? 0 : 8
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 8
+            VexloImage {
+                anchors.verticalCenter: parent.verticalCenter
+                // The symbol takes the size of its text: the icon look's own small font, else the
+                // style's.
+                width: root.isIcon ? Fonts.bodyXS.pixelSize : root.font.pixelSize
+                height: width
+                name: "trash"
+                foregroundColor: Theme.zone5
+            }
+            Text {
+                visible: !root.isIcon
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                font: root.font
+                color: Theme.zone5
+            }
+        }
+    }
+}
