@@ -61,12 +61,6 @@ def deletions(service):
             if request["method"] == "POST" and request["path"].endswith("/bulk-delete")]
 
 
-def tickable(window):
-    """The rides' cells in edit mode: check boxes named after their ride."""
-    found = tree.find_all(window, pyatspi.ROLE_CHECK_BOX, contains=" points")
-    return found if len(found) >= 6 else None
-
-
 def walk(session):
     screens = Screens(session)
     text = screens.text
@@ -97,11 +91,10 @@ def walk(session):
     delete = text("components", "activity_alert_delete_title")
     tree.press(tree.wait_for(window, tree.BUTTON, edit))
     ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and tree.find(window, tree.BUTTON, grid_button)
-                 and not tree.find(window, tree.BUTTON, delete) and tickable(window),
+                 and not tree.find(window, tree.BUTTON, delete) and cells(),
                  "edit mode, switched to the list, nothing ticked", hold=1.0)
     tree.press(ticks[0])
-    held(lambda: tree.find(window, tree.BUTTON, delete) and any(tree.has_state(tick, pyatspi.STATE_CHECKED)
-                                                                 for tick in tickable(window) or []),
+    held(lambda: tree.find(window, tree.BUTTON, delete) and tree.has_state(ticks[0], pyatspi.STATE_CHECKED),
          "a ride ticked and the trash button", hold=1.0)
     session.pictures.take("history-list-edit")
     screens.expect_named(program, "the history in edit mode")
@@ -136,7 +129,7 @@ def walk(session):
 
     print("-- one ride deleted with the trash button: it leaves at once, the service deletes it", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, edit))
-    ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and tickable(window), "edit mode")
+    ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and cells(), "edit mode")
     gone = tree.name_of(ticks[0])
     tree.press(ticks[0])
     tree.press(held(lambda: tree.find(window, tree.BUTTON, delete), "the trash button"))

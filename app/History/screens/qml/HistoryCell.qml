@@ -29,7 +29,8 @@ CustomFocusButton {
     colorLineNotFocused: Theme.white
     cornerRadius: 8
 
-    Accessible.role: isEdit ? Accessible.CheckBox : Accessible.Button
+    // A button in both modes (assistive clients keep a control's first role); in edit mode it is
+    // checkable and says whether it is ticked.
     Accessible.name: Localization.localizedWith("history_cell_accessible",
         [cellTitle, cellDate, cellDuration, cellPoints], Localization.revision)
     Accessible.checkable: isEdit

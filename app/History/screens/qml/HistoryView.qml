@@ -92,12 +92,21 @@ Rectangle {
         }
     }
 
-    // Measures a cell of the current layout: every cell of the grid takes its height.
+    // A card and a row as measures: every cell of the grid takes the height of its layout's. Each
+    // keeps its layout, so that its hidden measure never has to be laid out again.
     HistoryCell {
-        id: measure
+        id: cardMeasure
         visible: false
-        modeList: root.model.modeList
-        isEdit: root.model.isEdit
+        modeList: false
+        showsRouteLine: true
+        cellTitle: "M"
+        cellDate: "M"
+        cellPoints: "M"
+    }
+    HistoryCell {
+        id: rowMeasure
+        visible: false
+        modeList: true
         showsRouteLine: true
         cellTitle: "M"
         cellDate: "M"
@@ -121,7 +130,7 @@ Rectangle {
             clip: true
             readonly property int columns: root.model.modeList ? 1 : 2
             cellWidth: width / columns
-            cellHeight: measure.implicitHeight + root.itemSpacing
+            cellHeight: (root.model.modeList ? rowMeasure : cardMeasure).implicitHeight + root.itemSpacing
             bottomMargin: root.contentPadding - root.itemSpacing
             C.ScrollBar.vertical: C.ScrollBar { }
 
