@@ -102,7 +102,18 @@ def walk(session):
     window = program.window()
     tree.focus(tree.wait_for(window, pyatspi.ROLE_PANEL, hello), confirmed=False)
     title = text("history", "dashboard_title_last_sessions_section")
-    tree.wait_for(window, tree.HEADING, title)
+
+    # The section is at the bottom of the dashboard: the page keys take it into view, and the
+    # rest of the way down to show every card.
+    def section_shown():
+        if tree.find(window, None, title) is None:
+            tree.press_key("Page_Down")
+            return None
+        return True
+
+    until(section_shown, "the last activities scrolled into view", 60, every=0.5)
+    for _ in range(12):
+        tree.press_key("Page_Down")
 
     def cards():
         found = tree.find_all(window, tree.BUTTON, contains=" points")
@@ -116,10 +127,6 @@ def walk(session):
     downloads = [request for request in service.requests()
                  if request["method"] == "GET" and request["path"].startswith("/files/activities/")]
     print(f"   {len(downloads)} activity document(s) downloaded for cards whose class was not stored", flush=True)
-    # The section is at the bottom of the dashboard: the page keys take it into view.
-    for _ in range(12):
-        tree.press_key("Page_Down")
-    shown = held(cards, "the last activities at rest", hold=1.5)
     session.pictures.take("dashboard/last-activities")
 
     print("-- a card opens its ride's detail, closed back to the dashboard", flush=True)

@@ -13,11 +13,7 @@ ColumnLayout {
     objectName: "lastActivities"
     spacing: 24
 
-    Component.onCompleted: {
-        // The cards draw the history's icons.
-        ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
-        root.model.appear()
-    }
+    Component.onCompleted: root.model.appear()
     Component.onDestruction: root.model.disappear()
 
     Heading2XS {
@@ -82,7 +78,7 @@ ColumnLayout {
                 Layout.preferredWidth: 72
                 Layout.preferredHeight: 72
                 Layout.bottomMargin: 32
-                name: "roller"
+                name: HistoryIcons.named("roller")
                 foregroundColor: Qt.rgba(1, 1, 1, 0.6)
                 fillMode: Image.PreserveAspectFit
             }

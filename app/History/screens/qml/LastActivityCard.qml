@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import VexloDezedozUI
 import VexloComponents
+import VexloHistory
 
 // One of the dashboard's last activities: a card with a white outline whose whole area is one
 // button. Inside, 16 from every edge and 16 apart: the class name (one line, shrinking to 0.9 of
@@ -65,7 +66,7 @@ CustomFocusButton {
                     objectName: "lastActivityPoints"
                     visible: root.hasPoints
                     text: root.pointsText
-                    imageName: "icon-vexlo-points"
+                    imageName: HistoryIcons.named("icon-vexlo-points")
                     colorText: Theme.white
                     colorIcon: Theme.white
                     iconSize: 20
@@ -86,7 +87,7 @@ CustomFocusButton {
                         anchors.centerIn: parent
                         value: root.startText
                         field: "activity_startDate_label"
-                        iconName: "icon-calendar"
+                        iconName: HistoryIcons.named("icon-calendar")
                         spaceBetweenLineAndContent: 8
                     }
                 }
@@ -95,7 +96,7 @@ CustomFocusButton {
                     visible: root.hasDuration
                     value: root.durationText
                     field: "activity_time_label"
-                    iconName: "icon-alarm"
+                    iconName: HistoryIcons.named("icon-alarm")
                     spaceBetweenLineAndContent: 8
                 }
                 Item { Layout.fillWidth: true }
