@@ -17,6 +17,19 @@ from .wait import WalkFailure, held, until
 FIRST_NAME = "Rita"
 
 
+def page_down_until(found, what):
+    """Pages down the focused dashboard until `found()` finds what it looks for (only what is in
+    view is in the tree)."""
+
+    def shown():
+        if found() is None:
+            tree.press_key("Page_Down")
+            return None
+        return True
+
+    until(shown, what, 60, every=0.5)
+
+
 def walk(session):
     screens = Screens(session)
     text = screens.text
@@ -62,13 +75,8 @@ def walk(session):
     reload_button = text("dashboard", "dashboard_button_reload_random")
     tree.focus(tree.wait_for(program.window(), pyatspi.ROLE_PANEL, hello), confirmed=False)
 
-    def suggestions_shown():
-        if tree.find(program.window(), tree.BUTTON, reload_button) is None:
-            tree.press_key("Page_Down")
-            return None
-        return True
-
-    until(suggestions_shown, "the suggested classes scrolled into view", 60, every=0.5)
+    page_down_until(lambda: tree.find(program.window(), tree.BUTTON, reload_button),
+                    "the suggested classes scrolled into view")
     for _ in range(3):
         tree.press_key("Page_Down")
     held(lambda: tree.find(program.window(), tree.BUTTON, reload_button), "the suggestions at rest")
@@ -105,13 +113,7 @@ def walk(session):
 
     # The section is at the bottom of the dashboard: the page keys take it into view, and the
     # rest of the way down to show every card.
-    def section_shown():
-        if tree.find(window, None, title) is None:
-            tree.press_key("Page_Down")
-            return None
-        return True
-
-    until(section_shown, "the last activities scrolled into view", 60, every=0.5)
+    page_down_until(lambda: tree.find(window, None, title), "the last activities scrolled into view")
     for _ in range(12):
         tree.press_key("Page_Down")
 
