@@ -20,8 +20,8 @@
 #include "DashboardScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/WeekMinutesService.h"
-#include "History/HistoryViewModel.h"
-#include "HistoryCellList.h"
+#include "History/LastActivitiesViewModel.h"
+#include "LastActivitiesScreenModel.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "VexloContainer/User.h"
 #include "VexloDezedozUI/LocalizationTables.h"
@@ -36,6 +36,13 @@ constexpr int picturesKept = 60;
 std::shared_ptr<MediaItemUseCasesContainer> mediaItemUseCases(AppContainer& container)
 {
     return container.getMediaItemContainer()->getMediaItemUseCasesContainer(container);
+}
+
+std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> activityUseCases(AppContainer& container)
+{
+    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
+        container.getUseCasesContainer()->getActivityUseCasesContainer());
+    return adapter ? adapter->container() : nullptr;
 }
 
 } // namespace
@@ -66,9 +73,7 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
              return useCases ? useCases->getGetRandomClassUseCase() : nullptr;
          },
          .getLastActivities = [&container]() -> std::shared_ptr<VexloUseCases::GetLastActivities> {
-             const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
-                 container.getUseCasesContainer()->getActivityUseCasesContainer());
-             const auto useCases = adapter ? adapter->container() : nullptr;
+             const auto useCases = activityUseCases(container);
              return useCases ? useCases->getGetLastActivitiesUseCase() : nullptr;
          },
          .gate = std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
@@ -79,33 +84,39 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
         Dispatch::DispatchQueue::main());
 }
 
-std::unique_ptr<VexloDashboard::DashboardScreenModel> DashboardContainer::getDashboardScreen(OpenClass openClass,
-                                                                                             OpenActivity openActivity)
+std::unique_ptr<VexloDashboard::DashboardScreenModel>
+DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openActivity,
+                                       std::function<void()> goToListOfClass)
 {
     auto& container = *m_appContainer;
     auto suggestions = std::make_unique<VexloCatalogue::ClassListModel>();
-    auto lastActivities = std::make_unique<VexloHistory::HistoryCellList>();
     VexloDashboard::DashboardScreenModel::Pieces pieces{
         .suggestions = nullptr,
         .showSuggestions =
             [list = suggestions.get()](const std::vector<std::shared_ptr<VexloContainer::MediaItem>>& items) {
                 list->setResults(items, std::nullopt);
             },
-        .lastActivities = nullptr,
-        .showLastActivities =
-            [list = lastActivities.get()](const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities) {
-                std::vector<VexloHistory::HistoryCellList::Row> rows;
-                for (const auto& activity : activities) {
-                    rows.push_back({VexloHistory::HistoryCell::of(*activity), false});
-                }
-                list->setRows(std::move(rows));
+        .makeLastActivities =
+            [&container, goToListOfClass = std::move(goToListOfClass)](OpenActivity select) {
+                return std::make_unique<VexloHistory::LastActivitiesScreenModel>(
+                    VexloHistory::LastActivitiesViewModel::make(
+                        {.userId = container.id(),
+                         .mainContext = container.getMainObjectContext(),
+                         .backgroundContext = container.backgroundContext(),
+                         .getActivityUseCases = [weak = container.weak_from_this()]()
+                             -> std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> {
+                             const auto alive = weak.lock();
+                             return alive ? activityUseCases(*alive) : nullptr;
+                         },
+                         .deletedActivities = &container.deletedActivities()},
+                        Dispatch::DispatchQueue::main()),
+                    std::move(select), goToListOfClass, Dispatch::DispatchQueue::main());
             },
         .pictures = std::make_unique<VexloCatalogue::ClassPictures>(
             [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
             container.backgroundContext(), picturesKept),
         .connectSection = ConnectionsContainer(container).getConnectSection()};
     pieces.suggestions = std::move(suggestions);
-    pieces.lastActivities = std::move(lastActivities);
     const auto hours = container.user() ? container.user()->hoursTraining() : 0;
     return std::make_unique<VexloDashboard::DashboardScreenModel>(
         getDashboardViewModel(), container.weekMinutesService(), VexloDomain::WeekMinutesService::goalMinutes(hours),

@@ -36,9 +36,12 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
       m_weekGoalMinutes(weekGoalMinutes), m_pieces(std::move(pieces)), m_openClass(std::move(openClass)),
       m_openActivity(std::move(openActivity)), m_gate(m_viewModel->gate()), m_edge(main)
 {
-    for (QObject* owned :
-         {static_cast<QObject*>(m_pieces.suggestions.get()), static_cast<QObject*>(m_pieces.lastActivities.get()),
-          m_pieces.pictures.get(), m_pieces.connectSection.get()}) {
+    if (m_pieces.makeLastActivities) {
+        m_lastActivitiesSection = m_pieces.makeLastActivities(
+            [this](const VexloComponents::ActivityAndAnalytics& pick) { presentActivity(pick); });
+    }
+    for (QObject* owned : {static_cast<QObject*>(m_pieces.suggestions.get()), m_lastActivitiesSection.get(),
+                           m_pieces.pictures.get(), m_pieces.connectSection.get()}) {
         if (owned) {
             QQmlEngine::setObjectOwnership(owned, QQmlEngine::CppOwnership);
         }
@@ -57,14 +60,6 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
             }
             DispatchQt::QtEdge::assign(m_hasSuggestions, !items.empty(), this,
                                        &DashboardScreenModel::suggestionsChanged);
-        });
-    m_edge.follow<std::vector<std::shared_ptr<VexloContainer::Activity>>>(
-        m_viewModel->lastActivities.publisher(), [this](const auto& activities) {
-            if (m_pieces.showLastActivities) {
-                m_pieces.showLastActivities(activities);
-            }
-            DispatchQt::QtEdge::assign(m_hasLastActivities, !activities.empty(), this,
-                                       &DashboardScreenModel::lastActivitiesChanged);
         });
     if (m_weekMinutes) {
         refreshWeekMinutes();
@@ -149,15 +144,8 @@ void DashboardScreenModel::pickSuggestion(int row)
     }
 }
 
-void DashboardScreenModel::pickActivity(int row)
+void DashboardScreenModel::presentActivity(const VexloComponents::ActivityAndAnalytics& pick)
 {
-    const auto& activities = m_viewModel->lastActivities.get();
-    if (row < 0 || static_cast<std::size_t>(row) >= activities.size()) {
-        return;
-    }
-    VexloComponents::ActivityAndAnalytics pick{
-        activities.at(static_cast<std::size_t>(row)),
-        {{Constants::ActivityDetails::context, Constants::ActivityDetails::dashboardLastActivities}}};
     m_viewModel->presentActivity = pick;
     if (m_openActivity) {
         m_openActivity(pick);

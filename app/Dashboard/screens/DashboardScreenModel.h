@@ -25,8 +25,8 @@ namespace VexloDashboard {
 /// minutes trained this week, the synchronisation banner, the featured class with its start and
 /// the gate's question, the suggested classes with their reload, the latest activities, and the
 /// screen the start gate asks for instead of starting ("listDevices" or "parq", for the shell's
-/// sheet). The lists' models and the class pictures are the catalogue's and the history's, the
-/// banner the connections', handed in by the container with the way to fill them. Picks go out as
+/// sheet). The suggestions' model and the class pictures are the catalogue's, the last activities'
+/// section the history's, the banner the connections', handed in by the container. Picks go out as
 /// `openClass` and `openActivity`.
 /// Thread contract: main thread.
 class DashboardScreenModel : public QObject {
@@ -44,8 +44,8 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(QString featuredTitle READ featuredTitle NOTIFY featuredClassChanged)
     Q_PROPERTY(bool hasSuggestions READ hasSuggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(QAbstractItemModel* suggestions READ suggestions CONSTANT)
-    Q_PROPERTY(QAbstractItemModel* lastActivities READ lastActivities CONSTANT)
-    Q_PROPERTY(bool hasLastActivities READ hasLastActivities NOTIFY lastActivitiesChanged)
+    /// The last activities' section (the history's); may be null.
+    Q_PROPERTY(QObject* lastActivitiesSection READ lastActivitiesSection CONSTANT)
     /// The class pictures' loader (the catalogue's), for the cards; may be null.
     Q_PROPERTY(QObject* pictures READ pictures CONSTANT)
     /// The synchronisation banner's model (the connections'); null without a connection service.
@@ -58,18 +58,19 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
 public:
-    /// The lists the dashboard shows, made by the features that own them, and how each is filled.
+    using OpenClass = std::function<void(const VexloComponents::MediaItemAndAnalytics&)>;
+    using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
+
+    /// The pieces the dashboard shows, made by the features that own them, and how each is filled.
     struct Pieces {
         std::unique_ptr<QAbstractItemModel> suggestions;
         std::function<void(const std::vector<std::shared_ptr<VexloContainer::MediaItem>>&)> showSuggestions;
-        std::unique_ptr<QAbstractItemModel> lastActivities;
-        std::function<void(const std::vector<std::shared_ptr<VexloContainer::Activity>>&)> showLastActivities;
+        /// Makes the last activities' section, which hands a clicked activity to the given function.
+        std::function<std::unique_ptr<QObject>(OpenActivity select)> makeLastActivities;
         std::unique_ptr<QObject> pictures;
         /// None while the rider's container has no connection service (no access token).
         std::unique_ptr<QObject> connectSection;
     };
-    using OpenClass = std::function<void(const VexloComponents::MediaItemAndAnalytics&)>;
-    using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
 
     /// `weekMinutes` none: no weekly block. `main` must outlive the model.
     DashboardScreenModel(std::shared_ptr<DashboardViewModel> viewModel,
@@ -88,8 +89,7 @@ public:
     [[nodiscard]] QString featuredTitle() const { return m_featuredTitle; }
     [[nodiscard]] bool hasSuggestions() const { return m_hasSuggestions; }
     [[nodiscard]] QAbstractItemModel* suggestions() const { return m_pieces.suggestions.get(); }
-    [[nodiscard]] QAbstractItemModel* lastActivities() const { return m_pieces.lastActivities.get(); }
-    [[nodiscard]] bool hasLastActivities() const { return m_hasLastActivities; }
+    [[nodiscard]] QObject* lastActivitiesSection() const { return m_lastActivitiesSection.get(); }
     [[nodiscard]] QObject* pictures() const { return m_pieces.pictures.get(); }
     [[nodiscard]] QObject* connectSection() const { return m_pieces.connectSection.get(); }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
@@ -113,8 +113,8 @@ public:
     Q_INVOKABLE void reloadRandomClasses();
     /// The suggested class at `row`, opened with "DASHBOARD_SUGG_DAY".
     Q_INVOKABLE void pickSuggestion(int row);
-    /// The latest activity at `row`, opened with "DASHBOARD_LAST_ACTIVITIES".
-    Q_INVOKABLE void pickActivity(int row);
+    /// An activity picked in the last activities' section: the dashboard presents it.
+    void presentActivity(const VexloComponents::ActivityAndAnalytics& pick);
     /// The screen the gate asked for has closed.
     Q_INVOKABLE void sheetClosed();
 
@@ -123,7 +123,6 @@ signals:
     void weekMinutesChanged();
     void featuredClassChanged();
     void suggestionsChanged();
-    void lastActivitiesChanged();
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
 
@@ -144,10 +143,11 @@ private:
     QString m_featuredUuid;
     QString m_featuredTitle;
     bool m_hasSuggestions = false;
-    bool m_hasLastActivities = false;
     bool m_askingDeviceNotConnected = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     QString m_shownScreen;
+    /// Calls back into this model: it goes before the members it reads.
+    std::unique_ptr<QObject> m_lastActivitiesSection;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

@@ -45,7 +45,8 @@ void setNotLogged()
 }
 
 /// The dashboard: a picked class or activity opens in the shell's sheet, and so does the device
-/// list (or questionnaire) its start gate asks for.
+/// list (or questionnaire) its start gate asks for; its invitation to ride a class opens the class
+/// list as a program link does.
 std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
 {
     const QPointer<FullScreenPresenter> sheets(context.sheets);
@@ -59,6 +60,11 @@ std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
                           [sheets](const VexloComponents::ActivityAndAnalytics& pick) {
                               if (sheets) {
                                   sheets->present(VexloScreens::DetailActivity{pick});
+                              }
+                          },
+                          [open = context.open] {
+                              if (open) {
+                                  open({std::nullopt, VexloContainers::Host::listOfClass});
                               }
                           });
     if (sheets) {

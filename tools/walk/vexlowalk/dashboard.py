@@ -2,16 +2,32 @@
 launch animation's logo frames; the greeting with the rider's first name while the signed-in
 start-up runs; the dashboard first after the sign-in, with its synchronisation banner, featured
 class and suggestions; the settings row with its rows, links and version, the profile in its
-detail column (the fixture rider's avatar in its header), its profile row and its devices row."""
+detail column (the fixture rider's avatar in its header), its profile row and its devices row;
+back on the dashboard, the last activities: six cards of the rider's uploaded rides (the history
+at the service grown by several weeks of rides), one of them opened in its detail and closed."""
 
 import pyatspi
 
 from . import tree
+from .history import several_weeks
 from .screens import Screens
-from .wait import held, until
+from .wait import WalkFailure, held, until
 
 # The fixture rider's first name.
 FIRST_NAME = "Rita"
+
+
+def page_down_until(found, what):
+    """Pages down the focused dashboard until `found()` finds what it looks for (only what is in
+    view is in the tree)."""
+
+    def shown():
+        if found() is None:
+            tree.press_key("Page_Down")
+            return None
+        return True
+
+    until(shown, what, 60, every=0.5)
 
 
 def walk(session):
@@ -19,7 +35,9 @@ def walk(session):
     text = screens.text
 
     print("-- a newer version published: the update screen replaces the window's content", flush=True)
-    service = session.start_service()
+    # The rider's history at the service grown by several weeks of uploaded rides.
+    fixtures, rides = several_weeks(session.source, session.work)
+    service = session.start_service(arguments=["--fixtures", fixtures])
     service.set_version("9.0")
     program = session.launch("update")
     update = text("settings", "update_app_update_button_text")
@@ -57,13 +75,8 @@ def walk(session):
     reload_button = text("dashboard", "dashboard_button_reload_random")
     tree.focus(tree.wait_for(program.window(), pyatspi.ROLE_PANEL, hello), confirmed=False)
 
-    def suggestions_shown():
-        if tree.find(program.window(), tree.BUTTON, reload_button) is None:
-            tree.press_key("Page_Down")
-            return None
-        return True
-
-    until(suggestions_shown, "the suggested classes scrolled into view", 60, every=0.5)
+    page_down_until(lambda: tree.find(program.window(), tree.BUTTON, reload_button),
+                    "the suggested classes scrolled into view")
     for _ in range(3):
         tree.press_key("Page_Down")
     held(lambda: tree.find(program.window(), tree.BUTTON, reload_button), "the suggestions at rest")
@@ -92,4 +105,38 @@ def walk(session):
     print("-- back on the dashboard", flush=True)
     tree.press(dashboard)
     held(lambda: tree.find(program.window(), tree.HEADING, hello), "the dashboard again")
+
+    print(f"-- the last activities: six of the rider's {rides} uploaded rides, newest first", flush=True)
+    window = program.window()
+    tree.focus(tree.wait_for(window, pyatspi.ROLE_PANEL, hello), confirmed=False)
+    title = text("history", "dashboard_title_last_sessions_section")
+
+    # The section is at the bottom of the dashboard: the page keys take it into view, and the
+    # rest of the way down to show every card.
+    page_down_until(lambda: tree.find(window, None, title), "the last activities scrolled into view")
+    for _ in range(12):
+        tree.press_key("Page_Down")
+
+    def cards():
+        found = tree.find_all(window, tree.BUTTON, contains=" points")
+        return found if len(found) >= 6 else None
+
+    shown = held(cards, "the last activities' cards", hold=2.0)
+    if len(shown) != 6:
+        raise WalkFailure(f"{len(shown)} last-activity cards, not six")
+    for card in shown:
+        print(f"   card: {tree.name_of(card)}", flush=True)
+    downloads = [request for request in service.requests()
+                 if request["method"] == "GET" and request["path"].startswith("/files/activities/")]
+    print(f"   {len(downloads)} activity document(s) downloaded for cards whose class was not stored", flush=True)
+    session.pictures.take("dashboard/last-activities")
+
+    print("-- a card opens its ride's detail, closed back to the dashboard", flush=True)
+    tree.press(shown[0])
+    delete = text("components", "activity_alert_delete_title")
+    held(lambda: tree.find(window, tree.BUTTON, delete) and tree.find(window, tree.BUTTON, "Close"),
+         "the ride's detail from the dashboard", hold=2.0)
+    session.pictures.take("dashboard/last-activity-detail")
+    tree.press(tree.find(window, tree.BUTTON, "Close"))
+    held(lambda: not tree.find(window, tree.BUTTON, delete) and cards(), "the dashboard after the detail")
     program.quit()

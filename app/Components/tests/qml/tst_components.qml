@@ -30,6 +30,11 @@ Item {
     }
 
     Component {
+        id: pointsComponent
+        PointsView { points: 0; color: Theme.primaryVexlo; font: Fonts.bodyM }
+    }
+
+    Component {
         id: zonesComponent
         Rectangle { objectName: "zoneTable"; width: 200; height: 40; color: "gray" }
     }
@@ -164,6 +169,21 @@ Item {
                     return inContent
             }
             return null
+        }
+
+        function test_pointsReadAsAGainWithEveryDigit_data() {
+            return [
+                { tag: "0 keeps its plus sign", points: 0, shown: "+0" },
+                { tag: "the flourish's 50", points: 50, shown: "+50" },
+                { tag: "no grouping separators", points: 12000, shown: "+12000" },
+                { tag: "beyond 32 bits", points: 5000000000, shown: "+5000000000" },
+            ]
+        }
+
+        function test_pointsReadAsAGainWithEveryDigit(data) {
+            const label = createTemporaryObject(pointsComponent, scene, { points: data.points })
+            compare(label.text, data.shown)
+            compare(label.Accessible.name, data.shown)
         }
 
         function test_sectionTitleIsCutAtThreeLinesAndInsetAlone() {

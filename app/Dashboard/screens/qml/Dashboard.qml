@@ -11,7 +11,7 @@ import VexloConnections
 // The rider's home: the greeting as its title, the minutes trained this week, the synchronisation
 // banner, the featured class with its play button, the suggested classes with their reload
 // button, and the latest activities, in one column that scrolls. The featured card and the
-// carousel are the catalogue's, the activity cells the history's, the banner the connections'.
+// carousel are the catalogue's, the last activities the history's, the banner the connections'.
 Rectangle {
     id: root
 
@@ -33,11 +33,7 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: {
-        // The history's cells draw the history's icons.
-        ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
-        root.model.appear()
-    }
+    Component.onCompleted: root.model.appear()
     Component.onDestruction: root.model.disappear()
 
     C.ScrollView {
@@ -156,42 +152,15 @@ Rectangle {
                     onPicked: (row) => root.model.pickSuggestion(row)
                 }
             }
-            // The latest activities.
-            ColumnLayout {
-                objectName: "lastActivities"
-                visible: root.model.hasLastActivities
+            // The last activities (the history's section): the whole width less 16 on either side.
+            Loader {
+                objectName: "lastActivitiesSection"
+                active: root.model.lastActivitiesSection !== null
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.fillWidth: true
-                spacing: 16
-                Heading2XS { key: "dashboard_title_last_activities"; color: Qt.rgba(1, 1, 1, 0.6) }
-                GridLayout {
-                    Layout.fillWidth: true
-                    columns: 3
-                    columnSpacing: 16
-                    rowSpacing: 16
-                    Repeater {
-                        model: root.model.lastActivities
-                        delegate: HistoryCell {
-                            required property int index
-                            required property string title
-                            required property string dateText
-                            required property string durationText
-                            required property string pointsText
-                            required property bool uploaded
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 120
-                            cellTitle: title
-                            cellDate: dateText
-                            cellDuration: durationText
-                            cellPoints: pointsText
-                            isUploaded: uploaded
-                            onActivated: root.model.pickActivity(index)
-                        }
-                    }
-                }
+                sourceComponent: LastActivities { model: root.model.lastActivitiesSection }
             }
-            Item { Layout.preferredHeight: 16 }
         }
     }
 

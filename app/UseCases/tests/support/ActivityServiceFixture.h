@@ -72,6 +72,12 @@ struct FixedAuthentication final : VexloDomain::AuthenticationType {
 /// main queue runs on virtual time; loopback replies arrive on real threads.
 class ActivityServiceFixture : public VexloDezedozApi::testing::ServiceTest {
 protected:
+    /// `kind`: the store in memory, or in a file of a temporary folder.
+    explicit ActivityServiceFixture(
+        VexloContainer::testing::StoreKind kind = VexloContainer::testing::StoreKind::memory)
+        : m_store(kind)
+    {}
+
     void SetUp() override
     {
         ServiceTest::SetUp();

@@ -1,5 +1,6 @@
 import QtQuick
 import VexloDezedozUI
+import VexloComponents
 import VexloWorkoutScreen
 
 // The top bar: calories, heart rate and distance on the leading side; the remaining time and the
@@ -86,7 +87,7 @@ Item {
                 font: root.tileFont
                 accessibleKey: "workout_hud_points_accessible"
             }
-            Text {
+            PointsView {
                 id: flourish
                 objectName: "pointsFlourish"
                 anchors.right: parent.right
@@ -95,10 +96,11 @@ Item {
                 // Waits below its place, enters from the bottom while fading in, leaves towards
                 // the top while fading out.
                 anchors.verticalCenterOffset: 48
-                text: Localization.localizedWith("workout_hud_points_flourish", [50], Localization.revision)
+                points: 50
                 font: root.tileFont
                 color: Theme.primaryVexlo
                 opacity: 0
+                Accessible.ignored: !root.hud.showPoints
                 states: State {
                     name: "shown"
                     when: root.hud.showPoints

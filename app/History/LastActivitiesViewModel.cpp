@@ -1,0 +1,111 @@
+#include "History/LastActivitiesViewModel.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "Analytics/ManagerAnalyticsService.h"
+#include "Dispatch/Scheduler.h"
+#include "Domain/ActivityQueries.h"
+#include "Foundation/Url.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
+#include "UseCases/ActivityUseCasesContainer.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/ObjectContext.h"
+
+namespace VexloHistory {
+
+using ActivityList = std::vector<std::shared_ptr<VexloContainer::Activity>>;
+
+std::shared_ptr<LastActivitiesViewModel> LastActivitiesViewModel::make(Dependencies dependencies,
+                                                                       Dispatch::Scheduler& main)
+{
+    return std::shared_ptr<LastActivitiesViewModel>(new LastActivitiesViewModel(std::move(dependencies), main));
+}
+
+LastActivitiesViewModel::LastActivitiesViewModel(Dependencies dependencies, Dispatch::Scheduler& main)
+    : m_dependencies(std::move(dependencies)), m_main(main)
+{}
+
+LastActivitiesViewModel::~LastActivitiesViewModel()
+{
+    LogCentral::Logger::debug("Deinit LastActivitiesViewModel", __FILE__, __func__, LogCentral::GenericLogIdentifier);
+}
+
+VexloContainer::FetchRequest<VexloContainer::Activity> LastActivitiesViewModel::lastActivitiesRequest() const
+{
+    static const std::vector<VexloContainer::Date> none;
+    const auto& excluded = m_dependencies.deletedActivities ? *m_dependencies.deletedActivities : none;
+    return VexloDomain::ActivityQueries::lastUploadedFetchRequest(m_dependencies.userId, fetchLimit, excluded);
+}
+
+void LastActivitiesViewModel::onAppear()
+{
+    m_onScreen = true;
+    m_gridShown = false;
+    m_list.cancel();
+    if (!m_dependencies.mainContext) {
+        return;
+    }
+    m_results = m_dependencies.mainContext->liveFetch(lastActivitiesRequest());
+    std::weak_ptr<LastActivitiesViewModel> weak = weak_from_this();
+    m_list = m_results->publisher().receiveOn(m_main).sink([weak](const ActivityList& fetched) {
+        if (const auto self = weak.lock()) {
+            self->show(fetched);
+        }
+    });
+}
+
+void LastActivitiesViewModel::onDisappear()
+{
+    m_onScreen = false;
+    m_gridShown = false;
+    m_list.cancel();
+    m_results.reset();
+}
+
+void LastActivitiesViewModel::show(const ActivityList& fetched)
+{
+    ActivityList shown(fetched.begin(),
+                       fetched.begin() + static_cast<std::ptrdiff_t>(std::min(fetched.size(), shownLimit)));
+    activities = shown;
+    // The grid comes on screen with its first activity; the empty state starts no download, nor
+    // does a change of the list while the grid stays.
+    if (shown.empty()) {
+        m_gridShown = false;
+    } else if (m_onScreen && !m_gridShown) {
+        m_gridShown = true;
+        downloadIncompleteActivities(shown);
+    }
+}
+
+void LastActivitiesViewModel::downloadIncompleteActivities(const ActivityList& list)
+{
+    if (!m_dependencies.backgroundContext) {
+        return;
+    }
+    for (const auto& activity : list) {
+        const auto url = activity ? activity->activityUrl() : std::nullopt;
+        if (!url || activity->mediaItem()) {
+            continue;
+        }
+        const auto useCases = m_dependencies.getActivityUseCases ? m_dependencies.getActivityUseCases() : nullptr;
+        const auto parsed = Foundation::Url::parse(*url);
+        const auto useCase = useCases && parsed ? useCases->getGetActivityUseCase(*parsed) : nullptr;
+        if (!useCase) {
+            continue;
+        }
+        m_useCases.push_back(useCase);
+        m_subscribers.insert(useCase->execute(m_dependencies.backgroundContext, screen));
+    }
+}
+
+VexloComponents::ActivityAndAnalytics
+LastActivitiesViewModel::select(const std::shared_ptr<VexloContainer::Activity>& activity)
+{
+    using Constants = VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails;
+    return {activity, {{Constants::context, Constants::dashboardLastActivities}}};
+}
+
+} // namespace VexloHistory
