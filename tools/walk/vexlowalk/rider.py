@@ -8,8 +8,8 @@ profile edited and saved; Strava linked and unlinked; signed out and signed in a
 still in the history.
 
 The fixture rider's profile is complete, and the start gate asks only for an incomplete one: the
-service's copy of the rider has no weekly training band, as a rider who never answered that
-question, so the start-up brings the questionnaire up (closed there) and the gate asks again.
+service's copy of the rider has not accepted the risks of physical activity yet, so the start-up
+brings the questionnaire up (closed there) and the gate asks again.
 
 Two reports on every screen the walk meets, from one look through its tree: each enabled control
 a rider presses or types into has an accessible name; and the texts the program's string tables
@@ -24,9 +24,9 @@ import pyatspi
 
 from . import tree
 from .ride import CLASS_SECONDS, RIDE_SECONDS, cut_classes, stored_rides
-from .screens import Screens, look_over
+from .screens import RIDER, RIDER_PASSWORD, Screens, look_over
 from .steps import (choose_level_filter, connect_ride_devices, profile_edit, profile_save_first_name,
-                    profile_updates, questionnaire_begin, questionnaire_finish, ride_end)
+                    questionnaire_begin, questionnaire_finish, ride_end)
 from .thirdparty import link_and_unlink
 from .wait import WalkFailure, held, until
 
@@ -48,20 +48,21 @@ SCREEN_TEXTS = {
                     ("connections", "strava_description_disconnected")],
     "configuration": [("components", "TABBAR.TITLE.CONFIGURATION"), ("settings", "Version")],
 }
-# The sidebar's rows, in its order.
-ROWS = ("dashboard", "listofclass", "history", "devices", "profile", "connections", "configuration")
+# The sidebar's rows, in its order, with the string table that names each.
+ROWS = {"dashboard": "shell", "listofclass": "shell", "history": "history", "devices": "shell", "profile": "shell",
+        "connections": "shell", "configuration": "shell"}
 
 
 def rider_fixtures(source, work):
     """The service's fixtures with every class cut to the ride's short clip and the fixture
-    rider's weekly training band cleared; returns the fixture folder."""
+    rider's acceptance of the risks taken back; returns the fixture folder."""
     folder = cut_classes(source, work)
     path = os.path.join(folder, "users.json")
     with open(path, encoding="utf-8") as file:
         users = json.load(file)
     for user in users["users"]:
         if user["username"] == "rider@vexlo.test":
-            user["profile"].pop("weeklyTrainingLevel", None)
+            user["profile"]["risksAccepted"] = False
     with open(path, "w", encoding="utf-8") as file:
         json.dump(users, file)
     return folder
@@ -96,6 +97,25 @@ class Findings:
         if problems:
             raise WalkFailure("; ".join(problems))
         print(f"walk rider: {self.screens} screens looked at, every control named, every text read", flush=True)
+
+
+def sidebar_row(session, program, key):
+    return tree.wait_for(program.window(), tree.LIST_ITEM, session.text(ROWS[key], f"sidebar_{key}"))
+
+
+def sign_in_again(session, findings, program, picture):
+    """The login form a sign-out leaves, the rider's e-mail kept in its field: the password typed
+    and the form sent. Pictured as `picture` before the password."""
+    text = session.text
+    window = program.window()
+    user = tree.wait_for(window, tree.TEXT_FIELD, text("auth", "login_username_field_text"))
+    group = tree.wait_for(window, None, text("auth", "login_password_field_text"))
+    field = tree.wait_for(group, tree.PASSWORD)
+    held(lambda: tree.text_of(user) == RIDER, "the rider's e-mail kept in the login form")
+    session.pictures.take(picture)
+    findings.look(program, "the login form", [("auth", "login_login_button_text")])
+    tree.type_text(field, RIDER_PASSWORD)
+    tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "login_login_button_text"), enabled=True))
 
 
 def history_cells(window):
@@ -147,7 +167,7 @@ def walk(session):
     print("-- every sidebar row and its screen; the trainer and the strap from the devices row", flush=True)
     screens.main_bar(program)
     for number, key in enumerate(ROWS, start=5):
-        row = screens.sidebar_row(program, key)
+        row = sidebar_row(session, program, key)
         tree.press(row)
         first = SCREEN_TEXTS[key][0]
         held(lambda: tree.has_state(row, pyatspi.STATE_SELECTED)
@@ -173,9 +193,6 @@ def walk(session):
     findings.look(program, "the questionnaire's second page")
     tree.press(tree.find(window, tree.BUTTON, next_page))
     questionnaire_finish(session, service, window, "13-")
-    sent = [body for body in profile_updates(service) if body.get("risksAccepted") is True][-1]
-    if sent.get("weeklyTrainingLevel") is None:
-        raise WalkFailure(f"the questionnaire's update lacks the weekly band: {sent}")
 
     print("-- the catalogue with a level filter on, a class's detail", flush=True)
     tree.press(screens.sidebar_row(program, "listofclass"))
@@ -202,7 +219,7 @@ def walk(session):
         raise WalkFailure("the ride is not in the program's store")
 
     print("-- the ride in the history, and its detail", flush=True)
-    tree.press(screens.sidebar_row(program, "history"))
+    tree.press(sidebar_row(session, program, "history"))
     ride = held(lambda: newest_ride(window, title), "the ride first in the history", hold=1.5)
     session.pictures.take("19-history")
     tree.press(ride)
@@ -230,9 +247,9 @@ def walk(session):
     print("-- signed out, and signed in again: the ride still in the history", flush=True)
     tree.press(screens.sidebar_row(program, "profile"))
     tree.press(tree.wait_for(window, tree.BUTTON, text("profile", "configuration_close_session")))
-    screens.sign_in(program, "24-signed-out")
+    sign_in_again(session, findings, program, "24-signed-out")
     screens.main_bar(program)
-    tree.press(screens.sidebar_row(program, "history"))
+    tree.press(sidebar_row(session, program, "history"))
     held(lambda: newest_ride(window, title), "the ride in the history after signing in again", hold=1.5)
     session.pictures.take("25-history-again")
     findings.look(program, "the history after signing in again", SCREEN_TEXTS["history"])

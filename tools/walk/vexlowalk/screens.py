@@ -121,7 +121,9 @@ def look_over(root):
         name = tree.name_of(node)
         read.add(name)
         read.add(tree.description_of(node))
-        if not name and tree.has_state(node, pyatspi.STATE_ENABLED) and _is_pressable(node):
+        # Qt drops a masked input's own name: its field is named by the group around it.
+        named = name or (tree.role_of(node) == tree.PASSWORD and tree.name_of(tree.parent_of(node)))
+        if not named and tree.has_state(node, pyatspi.STATE_ENABLED) and _is_pressable(node):
             unnamed.append(tree.describe(node))
         return False
 
