@@ -19,6 +19,7 @@ past a finding and fails at its end with all of them."""
 
 import json
 import os
+import time
 
 import pyatspi
 
@@ -31,17 +32,19 @@ from .thirdparty import link_and_unlink
 from .wait import WalkFailure, held, until
 
 START = "start class"
+# How long a screen's text may take to reach the tree after the screen is at rest.
+TEXT_SECONDS = 10
 # The fixture rider's first name, and what the walk adds to it in the profile.
 FIRST_NAME = "Rita"
 TYPED = "Walk"
 
-# The texts each screen shows whatever its data, by string table and key.
+# The texts each row's screen shows whatever the rider's data (its title and fixed headings), by
+# string table and key.
 SCREEN_TEXTS = {
-    "dashboard": [("app", "dashboard_title_featured_class_section"),
-                  ("dashboard", "dashboard_title_random_section")],
+    "dashboard": [("app", "dashboard_title_featured_class_section"), ("dashboard", "title_minutes_this_week")],
     "listofclass": [("components", "TABBAR.TITLE.CLASSES")],
     "history": [("history", "history_title")],
-    "devices": [("devices", "DEVICE.LIST.TITLE"), ("devices", "DEVICE.LIST.LINK.SUPPORT")],
+    "devices": [("devices", "DEVICE.LIST.TITLE"), ("devices", "DEVICE.LIST.OTHERDEVICES.DEVICES")],
     "profile": [("profile", "profile_top_title_label_text"), ("profile", "configuration_close_session"),
                 ("profile", "profile_delete_account_button")],
     "connections": [("connections", "configuration_connections"),
@@ -79,14 +82,19 @@ class Findings:
 
     def look(self, program, where, texts=()):
         """One look through the window: its unnamed controls, and which of `texts` ((table, key)
-        pairs) it does not read."""
-        read, unnamed = look_over(program.window())
+        pairs) it does not read. A text still missing is looked for again for a few seconds (a
+        screen may add its last labels just after the one the walk waited for)."""
+        wanted = [(self.text(table, key).split("%")[0].strip(), f"{table} {key}") for table, key in texts]
+        deadline = time.monotonic() + TEXT_SECONDS
+        while True:
+            read, unnamed = look_over(program.window())
+            missing = [(shown, key) for shown, key in wanted if not any(shown in name for name in read)]
+            if not missing or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
         self.screens += 1
         self.unnamed += [f"{where}: {control}" for control in unnamed]
-        for table, key in texts:
-            wanted = self.text(table, key).split("%")[0].strip()
-            if not any(wanted in name for name in read):
-                self.missing.append(f"{where}: {wanted!r} ({table} {key})")
+        self.missing += [f"{where}: {shown!r} ({key})" for shown, key in missing]
 
     def check(self):
         problems = []
@@ -176,7 +184,9 @@ def walk(session):
         findings.look(program, f"the {key} row", SCREEN_TEXTS[key])
         if key == "devices":
             connect_ride_devices(session, screens, program, window, f"{number:02}-")
-            findings.look(program, "the devices row, connected")
+            findings.look(program, "the devices row, connected",
+                          [("devices", "DEVICE.LIST.MYDEVICES.DEVICES"), ("devices", "DEVICE.LIST.LINK.FORGET"),
+                           ("devices", "DEVICE.LIST.LINK.SUPPORT")])
 
     print("-- the dashboard's featured class: the start gate asks for the questionnaire", flush=True)
     tree.press(screens.sidebar_row(program, "dashboard"))
