@@ -8,14 +8,12 @@ records then hold the third page and the filtered query."""
 
 from . import tree
 from .screens import Screens
+from .steps import LEVEL_CHIP, choose_level_filter
 from .wait import WalkFailure, held, until
 
-FILTERS = "filters"
 SORT = "sort by"
 CLEAR_ALL = "clear all filters"
 LOADING_CELL = "loading class"
-DURATION_CHIP = "20 MIN"
-LEVEL_CHIP = "Hard"
 TITLE_SORT = "Title"
 START = "start class"
 READINESS = "device readiness"
@@ -88,18 +86,7 @@ def walk(session):
           "the sort list closed")
 
     print("-- the filters sheet, a filter chosen", flush=True)
-    tree.press(tree.wait_for(window, tree.BUTTON, FILTERS))
-    tree.wait_for(window, tree.BUTTON, DURATION_CHIP)
-    held(lambda: tree.find(window, tree.BUTTON, DURATION_CHIP), "the filters sheet at rest")
-    session.pictures.take("filters")
-    tree.press(tree.find(window, tree.BUTTON, LEVEL_CHIP))
-    held(lambda: tree.find(window, tree.BUTTON, DURATION_CHIP), "the chosen filter shown")
-    session.pictures.take("filters-chosen")
-    tree.press(tree.find(window, tree.BUTTON, FILTERS))
-    until(lambda: not tree.find(window, tree.BUTTON, DURATION_CHIP), "the filters sheet closed")
-    held(lambda: screens.class_cells(window)[:1] and tree.find(window, tree.BUTTON, LEVEL_CHIP),
-         "the filtered classes")
-    session.pictures.take("filter-active")
+    choose_level_filter(session, screens, window)
 
     # The active filters stand outside the grid's list, which holds the classes alone.
     chips = {CLEAR_ALL, TITLE_SORT, LEVEL_CHIP} & {tree.name_of(cell) for cell in screens.class_cells(window)}

@@ -5,26 +5,14 @@ saved (the save seen in the service's request records); the delete-account confi
 cancelled; then a class detail's start bringing the questionnaire up, its five pages answered (a
 birth date picked on the calendar) and saved (risks accepted at the service)."""
 
-import json
-
-import pyatspi
-
 from . import tree
 from .screens import Screens
+from .steps import profile_edit, profile_save_first_name, profile_updates, questionnaire_begin, questionnaire_finish
 from .wait import WalkFailure, held, until
 
 NEW_RIDER = "new@vexlo.test"
 NEW_RIDER_PASSWORD = "new-password"
 START = "start class"
-
-
-def profile_updates(service):
-    """The bodies of the profile updates the service received, oldest first."""
-    bodies = []
-    for request in service.requests():
-        if request["method"] == "PUT" and request["path"].startswith("/users/"):
-            bodies.append(json.loads(request.get("body") or "{}"))
-    return bodies
 
 
 def walk(session):
@@ -53,11 +41,7 @@ def walk(session):
     screens.expect_named(program, "the profile")
 
     print("-- edit mode, a first name typed and saved", flush=True)
-    tree.press(tree.find(window, tree.BUTTON, text("components", "edit")))
-    first_name = tree.wait_for(window, tree.TEXT_FIELD, text("profile", "register_name_field_text"))
-    save = text("profile", "profile_view_save_button")
-    held(lambda: tree.find(window, tree.BUTTON, save), "the edit form")
-    session.pictures.take("profile-editing")
+    first_name = profile_edit(session, window)
     screens.expect_named(program, "the profile's edit form")
 
     print("-- the birth date's calendar picker, its month and year editor, closed", flush=True)
@@ -73,14 +57,7 @@ def walk(session):
     session.pictures.take("profile-birthday-editor")
     tree.press(tree.find(window, tree.BUTTON, text("app", "Done")))
     until(lambda: not tree.find(window, tree.BUTTON, contains="1970"), "the picker closed")
-    service.forget_requests()
-    tree.type_text(first_name, "Walk")
-    until(lambda: "Walk" in tree.text_of(first_name), "the first name typed", 30)
-    tree.press(tree.find(window, tree.BUTTON, save))
-    until(lambda: any("Walk" in (body.get("firstName") or "") for body in profile_updates(service)),
-          "the profile update at the service", 60)
-    held(lambda: tree.find(window, tree.BUTTON, sign_out), "the profile read-only after the save")
-    session.pictures.take("profile-saved")
+    profile_save_first_name(session, service, window, first_name, "Walk")
 
     print("-- the delete-account confirmation, cancelled", flush=True)
     tree.press(tree.find(window, tree.BUTTON, delete))
@@ -96,10 +73,7 @@ def walk(session):
     first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
     tree.press(first)
     tree.press(tree.wait_for(window, tree.BUTTON, START, seconds=60))
-    tree.wait_for(window, tree.BUTTON, begin, seconds=60)
-    held(lambda: tree.find(window, tree.BUTTON, begin), "the questionnaire's first page")
-    session.pictures.take("parq-page0")
-    tree.press(tree.find(window, tree.BUTTON, begin))
+    questionnaire_begin(session, window)
 
     print("-- page 1: a birth date picked on the calendar, the weight and gender left", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, birth))
@@ -111,35 +85,7 @@ def walk(session):
     next_page = text("components", "page_next")
     tree.press(tree.wait_for(window, tree.BUTTON, next_page))
 
-    print("-- page 2: a weekly band chosen", flush=True)
-    band = text("app", "from3to5Hours")
-    tree.press(tree.wait_for(window, pyatspi.ROLE_RADIO_BUTTON, band))
-    until(lambda: tree.has_state(tree.find(window, pyatspi.ROLE_RADIO_BUTTON, band), pyatspi.STATE_CHECKED),
-          "the band chosen")
-    session.pictures.take("parq-page2")
-    tree.press(tree.find(window, tree.BUTTON, next_page))
-
-    print("-- page 3: FTP and maximum heart rate", flush=True)
-    held(lambda: tree.find(window, tree.BUTTON, text("profile", "profile_FTP")), "the FTP page")
-    session.pictures.take("parq-page3")
-    tree.press(tree.find(window, tree.BUTTON, next_page))
-
-    print("-- page 4: confirmed and saved", flush=True)
-    confirm_condition = text("questionnaire", "ftp_phisical_condition_confirm_text_label")
-    save_answers = text("questionnaire", "save_and_continue_tittle_button")
-    switch = tree.wait_for(window, None, confirm_condition)
-    held(lambda: tree.find(window, tree.BUTTON, save_answers), "the last page")
-    session.pictures.take("parq-page4")
-    service.forget_requests()
-    tree.press(switch)
-    until(lambda: tree.has_state(tree.find(window, None, confirm_condition), pyatspi.STATE_CHECKED),
-          "the confirmation on")
-    session.pictures.take("parq-page4-confirmed")
-    tree.press(tree.find(window, tree.BUTTON, save_answers))
-    until(lambda: any(body.get("risksAccepted") is True for body in profile_updates(service)),
-          "the answers at the service", 60)
-    until(lambda: not tree.find(window, tree.BUTTON, save_answers), "the questionnaire closed")
-    session.pictures.take("parq-saved")
+    questionnaire_finish(session, service, window)
 
     program.quit()
     sent = [body for body in profile_updates(service) if body.get("risksAccepted") is True][-1]

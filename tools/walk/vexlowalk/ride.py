@@ -9,13 +9,13 @@ before the video's end saves it."""
 import glob
 import json
 import os
-import re
 import shutil
 import sqlite3
 import pyatspi
 
 from . import tree
 from .screens import Screens
+from .steps import connect_ride_devices, ride_end, ride_rows, summary_close, uploads
 from .wait import WalkFailure, held, until
 
 CLASS_SECONDS = 60
@@ -53,20 +53,9 @@ def stored_rides():
         return store.execute('SELECT count(*) FROM "Activity"').fetchone()[0]
 
 
-def uploads(service):
-    return sum(1 for request in service.requests()
-               if request["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", request["path"]))
-
-
-def is_ride_device(name):
-    """The simulated radio's trainer and heart-rate strap, as their rows name them."""
-    return "FTMS" in name or name == "HR"
-
-
 def walk(session):
     screens = Screens(session)
     text = screens.text
-    connected = text("devices", "DEVICE.LIST.ROW.CONNECTED")
     print("-- a sign-in as the fixture rider, with the class video served", flush=True)
     service = session.start_service(media=True, arguments=[
         "--fixtures", cut_classes(session.source, session.work), "--video-seconds", str(CLASS_SECONDS)])
@@ -76,27 +65,7 @@ def walk(session):
     before = stored_rides()
 
     print("-- the trainer and the strap connected from their rows", flush=True)
-    tree.press(screens.sidebar_row(program, "devices"))
-
-    def ride_rows():
-        rows = [row for row in tree.find_all(window, tree.BUTTON) if is_ride_device(tree.name_of(row))]
-        return rows if len(rows) >= 2 else None
-
-    held(ride_rows, "the trainer's and the strap's rows")
-    session.pictures.take("devices")
-
-    def linked(name):
-        row = tree.find(window, tree.BUTTON, name)
-        return row is not None and tree.description_of(row) == connected
-
-    # One after the other, as a rider taps them: a connected device's row moves to the rider's
-    # own devices, so the next row is found afresh.
-    for name in sorted({tree.name_of(row) for row in ride_rows()}):
-        tree.press(tree.wait_for(window, tree.BUTTON, name))
-        until(lambda: linked(name), f"{name} connected")
-    held(lambda: all(linked(tree.name_of(row)) for row in ride_rows() or []), "the trainer and the strap connected",
-         hold=1.5)
-    session.pictures.take("devices-connected")
+    connect_ride_devices(session, screens, program, window)
 
     print("-- a class, its start", flush=True)
     tree.press(screens.sidebar_row(program, "listofclass"))
@@ -166,7 +135,8 @@ def walk(session):
     print("-- the device list from the in-game menu, in the shell's sheet, and closed", flush=True)
     tree.press(tree.find(window, tree.BUTTON, text("workout", "TABBAR.TITLE.LISTDEVICE")))
     # The sheet lists the connected trainer and strap, with the readiness light in its toolbar.
-    held(lambda: tree.find(window, tree.BUTTON, "Close") and ride_rows(), "the device list over the ride", hold=1.5)
+    held(lambda: tree.find(window, tree.BUTTON, "Close") and ride_rows(window), "the device list over the ride",
+         hold=1.5)
     session.pictures.take("menu-devices")
     tree.press(tree.find(window, tree.BUTTON, "Close"))
     held(lambda: not tree.find(window, tree.BUTTON, "Close") and tree.find(window, tree.BUTTON, close_menu),
@@ -218,32 +188,15 @@ def walk(session):
     session.pictures.take("block-change")
 
     print("-- the end, the saved ride in its activity detail", flush=True)
-    saving = text("workout", "player_uploading_activity_text")
-    until(lambda: tree.find(window, tree.LABEL, saving) or screens.main_bar_shown(program), "the ride's end",
-          RIDE_SECONDS)
-    if tree.find(window, tree.LABEL, saving):
-        session.pictures.take("saving")
-    until(lambda: screens.main_bar_shown(program), "the main bar after the ride", RIDE_SECONDS)
-    session.pictures.take("ended")
+    ride_end(session, screens, program, window, service, RIDE_SECONDS)
     repeat = text("history", "activity_repeat_class_button")
-    close = held(lambda: tree.find(window, tree.BUTTON, repeat) and _summary_close(window), "the ride's detail",
-                 hold=2.0)
-    session.pictures.take("detail-after-ride")
-    # The detail uploads the saved ride when it opens; the upload button goes once it is done.
-    upload = text("history", "activity_upload_button")
-    until(lambda: uploads(service) >= 1, "the ride's upload at the local service")
-    held(lambda: not tree.find(window, tree.BUTTON, upload), "the upload button gone after the upload")
-    session.pictures.take("detail")
-    tree.press(close)
-    held(lambda: not _summary_close(window) and screens.main_bar_shown(program), "the detail closed")
-    session.pictures.take("detail-closed")
 
     print("-- the history, and the ride's detail opened from it", flush=True)
     tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
     cell = held(lambda: tree.find(window, tree.BUTTON, contains=" points"), "the history with the ride", hold=1.5)
     session.pictures.take("history")
     tree.press(cell)
-    close = held(lambda: tree.find(window, tree.BUTTON, repeat) and _summary_close(window),
+    close = held(lambda: tree.find(window, tree.BUTTON, repeat) and summary_close(window),
                  "the ride's detail from the history", hold=2.0)
     session.pictures.take("detail-from-history")
 
@@ -276,6 +229,3 @@ def _countdown(window):
             return tree.name_of(label)
     return None
 
-
-def _summary_close(window):
-    return tree.find(window, tree.BUTTON, "Close")

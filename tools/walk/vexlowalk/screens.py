@@ -93,3 +93,40 @@ class Screens:
                    if _is_control(node) and tree.has_state(node, pyatspi.STATE_ENABLED) and not tree.name_of(node)]
         if unnamed:
             raise WalkFailure(f"controls without an accessible name at {where}: {unnamed}")
+
+
+# Pressable whatever else they offer: the roles of controls a person presses, toggles or sets.
+PRESSABLE_ROLES = CONTROLS + (pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_COMBO_BOX,
+                              pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SPIN_BUTTON,
+                              pyatspi.ROLE_SLIDER)
+
+
+def _is_pressable(node):
+    """A control by its role, or any node that offers a press or toggle action."""
+    if not _is_control(node) and tree.role_of(node) == tree.TEXT_FIELD:
+        return False
+    if tree.role_of(node) in PRESSABLE_ROLES:
+        return True
+    return bool({"press", "toggle"} & set(tree.action_names(node)))
+
+
+def look_over(root):
+    """One look through what is shown under `root`: the names and descriptions a screen reader
+    reads there (a set), and the enabled pressable nodes among them that have no name
+    (described)."""
+    read = set()
+    unnamed = []
+
+    def visit(node):
+        name = tree.name_of(node)
+        read.add(name)
+        read.add(tree.description_of(node))
+        # Qt drops a masked input's own name: its field is named by the group around it.
+        named = name or (tree.role_of(node) == tree.PASSWORD and tree.name_of(tree.parent_of(node)))
+        if not named and tree.has_state(node, pyatspi.STATE_ENABLED) and _is_pressable(node):
+            unnamed.append(tree.describe(node))
+        return False
+
+    tree.walk(root, visit)
+    read.discard("")
+    return read, unnamed

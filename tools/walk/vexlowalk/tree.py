@@ -253,3 +253,14 @@ def dump(root, limit=400):
 
     visit_at(root, 0)
     return "\n".join(lines)
+
+
+def action_names(node):
+    """The names of the actions `node` offers (none when it offers no action interface)."""
+    if "Action" not in (_safe(lambda: node.get_interfaces(), []) or []):
+        return []
+    action = _safe(lambda: node.queryAction())
+    if action is None:
+        return []
+    count = _safe(lambda: action.nActions, 0)
+    return [(_safe(lambda: action.getName(index), "") or "").lower() for index in range(count)]
