@@ -45,14 +45,15 @@ void PlaybackRetry::frameShown()
     }
 }
 
-void PlaybackRetry::failed()
+bool PlaybackRetry::failed()
 {
     if (!m_playing) {
-        return;
+        return false;
     }
     cancelPending();
     // On a later turn: the player that reports the error may be inside its own callback.
     m_pending = m_scheduler.schedule([this] { restartNow("the player reported an error"); });
+    return m_restarts < m_rules.maxRestarts;
 }
 
 void PlaybackRetry::armDeadline()

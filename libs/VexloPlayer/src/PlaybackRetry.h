@@ -9,13 +9,13 @@
 
 namespace VexloPlayer::detail {
 
-/// When a looping background video is started again. A video that should be playing but reports
-/// an error, or shows no first picture within `firstFrameDeadline` of being asked to play, is
-/// restarted; after a restart the deadline runs again from the restart, twice as long each time
-/// (a machine too slow for the first deadline gets more time, not only more restarts). At most
-/// `maxRestarts` restarts follow one start(), so a video that cannot play is not retried for
-/// ever; each restart and the giving up are logged at debug level. A video that has shown a
-/// picture is left alone unless it reports an error.
+/// When a video is started again. A video that should be playing but reports an error, or shows
+/// no first picture within `firstFrameDeadline` of being asked to play, is restarted; after a
+/// restart the deadline runs again from the restart, twice as long each time (a machine too slow
+/// for the first deadline gets more time, not only more restarts). At most `maxRestarts`
+/// restarts follow one start(), so a video that cannot play is not retried for ever; each
+/// restart and the giving up are logged at debug level. A video that has shown a picture is left
+/// alone unless it reports an error.
 /// Thread contract: the scheduler's thread; `restart` runs there, on a later turn, never inside a
 /// call to this object.
 class VEXLOPLAYER_EXPORT PlaybackRetry {
@@ -40,8 +40,9 @@ public:
     void stop();
     /// The video showed its first picture.
     void frameShown();
-    /// The player reported an error.
-    void failed();
+    /// The player reported an error. True when a restart follows (on a later turn); false when
+    /// none will: not started, stopped, or the restarts are spent.
+    bool failed();
 
     [[nodiscard]] int restarts() const noexcept { return m_restarts; }
 

@@ -12,6 +12,7 @@
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 #include "qt/MediaUrlPolicy.h"
+#include "qt/QtMediaPlatform.h"
 #include "support/EventWait.h"
 #include "support/LoopbackMediaServer.h"
 
@@ -155,6 +156,45 @@ TEST_F(QtPlaybackTest, PausedSeekLandsAndStaysPaused)
     ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 1; })) << describe();
     EXPECT_FALSE(layer->isPlaying());
     EXPECT_NEAR(layer->currentTime(), 1.5, 0.5);
+}
+
+// What a recovery does to a pipeline that failed or showed nothing: made again, it goes on from the
+// same place, playing or paused as before, with no error and the same item.
+TEST_F(QtPlaybackTest, APlaybackMadeAgainKeepsItsPlaceAndWhetherItPlays)
+{
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        subscriptions.removeAll();
+        statuses.clear();
+        readyForDisplay = false;
+        auto layer = makeLayer(server.url(longVideo));
+        if (playing) {
+            layer->play();
+        }
+        ASSERT_TRUE(waitUntil([&] { return readyForDisplay && itemStatus == PlayerItemStatus::readyToPlay; }))
+            << describe();
+        layer->seekTime(20.0);
+        ASSERT_TRUE(waitUntil([&] { return count(Kind::sought) == 1 && layer->isPlaying() == playing; })) << describe();
+        auto* player = dynamic_cast<detail::QtPlayer*>(layer->player().get());
+        ASSERT_NE(player, nullptr);
+        const double place = layer->currentTime();
+        ASSERT_GE(place, 19.0);
+
+        player->restartPlayback();
+        // Not ready until the new pipeline's first picture; its place is the one kept meanwhile.
+        EXPECT_FALSE(readyForDisplay);
+        EXPECT_NEAR(layer->currentTime(), place, 0.01);
+        ASSERT_TRUE(waitUntil([&] { return readyForDisplay; })) << describe();
+        if (!playing) {
+            EXPECT_FALSE(layer->isPlaying());
+            layer->play();
+        }
+        // From the place kept, not from the start.
+        ASSERT_TRUE(waitUntil([&] { return layer->isPlaying() && layer->currentTime() > place + 0.5; })) << describe();
+        EXPECT_LT(layer->currentTime(), place + 15.0);
+        EXPECT_EQ(count(Kind::error), 0) << describe();
+        EXPECT_EQ(itemStatus, PlayerItemStatus::readyToPlay);
+    }
 }
 
 TEST_F(QtPlaybackTest, MissingFileIsAnError)

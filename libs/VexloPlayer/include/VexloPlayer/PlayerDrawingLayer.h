@@ -16,7 +16,8 @@ namespace VexloPlayer {
 
 /// Where a player's picture is drawn: a rectangle and a gravity. It becomes ready for display
 /// once the first frame of the current item can be shown, and not ready again when the player
-/// gets a new item. Thread contract: the thread of its MediaPlatform.
+/// gets a new item or makes its playback again (reported then even if it was not ready, so a
+/// wait for the first picture starts again). Thread contract: the thread of its MediaPlatform.
 class VEXLOPLAYER_EXPORT PlayerDrawingLayer {
 public:
     virtual ~PlayerDrawingLayer() = default;

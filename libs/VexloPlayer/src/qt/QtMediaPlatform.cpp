@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "DispatchQt/QtMainLoopScheduler.h"
 #include "MediaUrlPolicy.h"
 
 namespace VexloPlayer {
@@ -48,18 +50,34 @@ double bitRate(const QMediaMetaData& metaData, QMediaMetaData::Key key)
 } // namespace
 
 QtPlayer::QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<PlayerItem> item)
-    : m_platform(std::move(platform)), m_player(std::make_unique<QMediaPlayer>()),
-      m_audio(std::make_unique<QAudioOutput>()), m_sink(std::make_unique<QVideoSink>()),
+    : m_platform(std::move(platform)), m_scheduler(std::make_unique<DispatchQt::QtMainLoopScheduler>()),
+      m_recovery(std::make_unique<PlaybackRecovery>(*m_scheduler, [this] { restartPlayback(); })),
       m_seekGuard(std::make_unique<QTimer>())
 {
-    m_player->setAudioOutput(m_audio.get());
-    m_player->setVideoSink(m_sink.get());
-    reportVolume(m_audio->volume());
     m_seekGuard->setSingleShot(true);
     m_seekGuard->setInterval(seekGuardMilliseconds);
+    QObject::connect(m_seekGuard.get(), &QTimer::timeout, m_seekGuard.get(), [this] { landSeek(false); });
+    makePipeline();
+    reportVolume(m_audio->volume());
+    load(item, false);
+}
+
+QtPlayer::~QtPlayer()
+{
+    QObject::disconnect(m_seekGuard.get(), nullptr, nullptr, nullptr);
+    dropPipeline();
+    landSeek(false);
+}
+
+void QtPlayer::makePipeline()
+{
+    m_player = std::make_unique<QMediaPlayer>();
+    m_audio = std::make_unique<QAudioOutput>();
+    m_sink = std::make_unique<QVideoSink>();
+    m_player->setAudioOutput(m_audio.get());
+    m_player->setVideoSink(m_sink.get());
 
     QMediaPlayer* player = m_player.get();
-    QObject::connect(m_seekGuard.get(), &QTimer::timeout, player, [this] { landSeek(false); });
     QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
         update();
         if (status == QMediaPlayer::EndOfMedia) {
@@ -75,41 +93,96 @@ QtPlayer::QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<Pl
         }
     });
     QObject::connect(player, &QMediaPlayer::positionChanged, player, [this](qint64 position) { onPosition(position); });
+    QObject::connect(player, &QMediaPlayer::hasVideoChanged, player, [this](bool available) {
+        if (available && !m_failed) {
+            m_recovery->videoFound();
+        }
+    });
     QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                     [this](QMediaPlayer::Error error, const QString& text) {
-                         if (error == QMediaPlayer::NoError) {
-                             return;
-                         }
-                         landSeek(false);
-                         // A failed item is final, as its first error says why; backends tend to add follow-up
-                         // errors (and some keep their clock running), so the player stops here.
-                         if (m_failed) {
-                             return;
-                         }
-                         m_failed = true;
-                         m_player->stop();
-                         if (auto* current = qtItem()) {
-                             current->reportError(toPlatformError(error, text));
-                             current->reportStatus(PlayerItemStatus::failed);
-                         } else {
-                             reportError(toPlatformError(error, text));
-                         }
-                         update();
-                     });
+                     [this](QMediaPlayer::Error error, const QString& text) { onError(error, text); });
     QObject::connect(m_sink.get(), &QVideoSink::videoFrameChanged, player,
                      [this](const QVideoFrame& frame) { onFrame(frame); });
-
-    load(item);
 }
 
-QtPlayer::~QtPlayer()
+void QtPlayer::dropPipeline()
 {
-    // Nothing QMediaPlayer says while it shuts down may reach this half-destroyed player.
+    if (!m_player) {
+        return;
+    }
+    // Nothing QMediaPlayer says while it shuts down may reach this player.
     QObject::disconnect(m_player.get(), nullptr, nullptr, nullptr);
     QObject::disconnect(m_sink.get(), nullptr, nullptr, nullptr);
-    QObject::disconnect(m_seekGuard.get(), nullptr, nullptr, nullptr);
     m_player->stop();
+    m_player.reset();
+    m_sink.reset();
+    m_audio.reset();
+}
+
+void QtPlayer::renewPipeline()
+{
+    const float volume = this->volume();
+    dropPipeline();
+    makePipeline();
+    m_audio->setVolume(volume);
+    m_restartPending = false;
+}
+
+void QtPlayer::keepPlace()
+{
+    // A place kept earlier stands: the pipeline since made again never got there.
+    if (!m_resume) {
+        m_resume = Resume{.position = m_player->position(),
+                          .playing = m_player->playbackState() == QMediaPlayer::PlayingState};
+    }
+}
+
+void QtPlayer::onError(QMediaPlayer::Error error, const QString& text)
+{
+    if (error == QMediaPlayer::NoError || m_restartPending) {
+        return;
+    }
+    if (!m_failed && m_recovery->failed(m_player->hasVideo())) {
+        // The media was reached: the playback failed, not the address. The pipeline goes now (its
+        // follow-up reports would fail the item) and is made again on a later turn.
+        keepPlace();
+        m_restartPending = true;
+        m_prerolled = false;
+        m_itemReady = false;
+        QObject::disconnect(m_player.get(), nullptr, nullptr, nullptr);
+        QObject::disconnect(m_sink.get(), nullptr, nullptr, nullptr);
+        m_player->stop();
+        update();
+        return;
+    }
     landSeek(false);
+    // A failed item is final, as its first error says why; backends tend to add follow-up
+    // errors (and some keep their clock running), so the player stops here.
+    if (m_failed) {
+        return;
+    }
+    m_failed = true;
+    m_player->stop();
+    if (auto* current = qtItem()) {
+        current->reportError(toPlatformError(error, text));
+        current->reportStatus(PlayerItemStatus::failed);
+    } else {
+        reportError(toPlatformError(error, text));
+    }
+    update();
+}
+
+void QtPlayer::restartPlayback()
+{
+    const auto item = currentItem();
+    if (!item || m_failed) {
+        return;
+    }
+    keepPlace();
+    renewPipeline();
+    // A seek in flight waits for the new pipeline to take a position.
+    m_seekDeferred = m_seekTarget.has_value();
+    load(item, true);
+    update();
 }
 
 QtPlayerItem* QtPlayer::qtItem() const
@@ -117,8 +190,11 @@ QtPlayerItem* QtPlayer::qtItem() const
     return static_cast<QtPlayerItem*>(currentItem().get());
 }
 
-void QtPlayer::load(const std::shared_ptr<PlayerItem>& item)
+void QtPlayer::load(const std::shared_ptr<PlayerItem>& item, bool restarting)
 {
+    if (!restarting) {
+        m_recovery->itemChanged();
+    }
     m_itemReady = false;
     m_loadedSeen = false;
     m_prerolled = false;
@@ -129,7 +205,11 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item)
     reportCurrentItem(item);
     for (const auto& weakLayer : m_layers) {
         if (auto layer = weakLayer.lock()) {
-            layer->onItemChanged();
+            if (restarting) {
+                layer->onRestart();
+            } else {
+                layer->onItemChanged();
+            }
         }
     }
     if (!item) {
@@ -159,7 +239,12 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item)
 void QtPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
 {
     landSeek(false);
-    load(item);
+    m_resume.reset();
+    if (m_restartPending) {
+        // The failed pipeline was let go of: the new item gets a fresh one.
+        renewPipeline();
+    }
+    load(item, false);
     update();
 }
 
@@ -169,17 +254,34 @@ void QtPlayer::play()
         return;
     }
     reportRate(m_player->playbackRate());
+    if (m_resume) {
+        // A pipeline made again plays once it is back in its place, not from its start.
+        m_resume->playing = true;
+        update();
+        return;
+    }
     m_player->play();
 }
 
 void QtPlayer::pause()
 {
     reportRate(0.0);
+    if (m_resume) {
+        m_resume->playing = false;
+        update();
+        if (m_restartPending) {
+            return;
+        }
+    }
     m_player->pause();
 }
 
 MediaTime QtPlayer::currentTime() const
 {
+    // A pipeline made again starts at 0: until it is back in its place, the place is the one kept.
+    if (m_resume) {
+        return MediaTime::fromMilliseconds(m_resume->position);
+    }
     return MediaTime::fromMilliseconds(m_player->position());
 }
 
@@ -199,8 +301,9 @@ void QtPlayer::addDrawingLayer(const std::shared_ptr<QtDrawingLayer>& layer)
 void QtPlayer::startSeek(MediaTime time)
 {
     if (!time.isNumeric() || !currentItem()) {
-        // Nothing to move: the seek ends at once, as cut short, on a later turn.
-        QTimer::singleShot(0, m_player.get(), [this] { landSeek(false); });
+        // Nothing to move: the seek ends at once, as cut short, on a later turn (timed on the
+        // guard, which outlives a pipeline made again).
+        QTimer::singleShot(0, m_seekGuard.get(), [this] { landSeek(false); });
         return;
     }
     m_seekTarget = std::max<qint64>(0, time.milliseconds());
@@ -244,6 +347,7 @@ void QtPlayer::onFrame(const QVideoFrame& frame)
             landSeek(true);
         }
     }
+    m_recovery->frameShown();
     for (const auto& weakLayer : m_layers) {
         if (auto layer = weakLayer.lock()) {
             layer->onFrame(frame);
@@ -285,8 +389,18 @@ void QtPlayer::update()
         m_seekDeferred = false;
         m_player->setPosition(*m_seekTarget);
     }
+    if (m_resume && m_prerolled && !m_restartPending) {
+        const Resume resume = *std::exchange(m_resume, std::nullopt);
+        if (!m_seekTarget && resume.position > 0) {
+            m_player->setPosition(resume.position);
+        }
+        if (resume.playing) {
+            m_player->play();
+        }
+    }
 
-    if (current) {
+    // While a failed pipeline waits to be made again, what it says is no news of the item.
+    if (current && !m_restartPending) {
         if (const qint64 duration = m_player->duration();
             duration > 0 && current->duration() != MediaTime::fromMilliseconds(duration)) {
             current->reportDuration(MediaTime::fromMilliseconds(duration));
@@ -310,7 +424,10 @@ void QtPlayer::update()
                 // elsewhere; a stopped QMediaPlayer shows nothing and may ignore seeks.
                 m_player->pause();
             }
-            current->reportStatus(PlayerItemStatus::readyToPlay);
+            // A pipeline made again is no news to the item's observers.
+            if (current->status() != PlayerItemStatus::readyToPlay) {
+                current->reportStatus(PlayerItemStatus::readyToPlay);
+            }
         }
         if (m_itemReady && !m_accessLogged) {
             // QtMultimedia keeps no access log; the one entry made here says what it does know.
@@ -353,9 +470,10 @@ void QtPlayer::update()
     }
 
     TimeControlStatus control = TimeControlStatus::paused;
-    const bool playing = state == QMediaPlayer::PlayingState && !m_failed;
+    const bool resumingToPlay = m_resume && m_resume->playing;
+    const bool playing = (state == QMediaPlayer::PlayingState || resumingToPlay) && !m_failed;
     if (playing) {
-        const bool waiting = !m_itemReady || status == QMediaPlayer::LoadingMedia ||
+        const bool waiting = resumingToPlay || !m_itemReady || status == QMediaPlayer::LoadingMedia ||
                              status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia;
         control = waiting ? TimeControlStatus::waitingToPlayAtSpecifiedRate : TimeControlStatus::playing;
     }
@@ -404,6 +522,12 @@ void QtDrawingLayer::onItemChanged()
     if (isReadyForDisplay()) {
         reportReadyForDisplay(false);
     }
+}
+
+void QtDrawingLayer::onRestart()
+{
+    m_lastFrame = QVideoFrame();
+    reportReadyForDisplay(false);
 }
 
 std::shared_ptr<PlayerItem> QtMediaPlatform::makeItem(const std::string& url)

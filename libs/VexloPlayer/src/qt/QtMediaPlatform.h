@@ -1,17 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include "PlaybackRecovery.h"
 #include "VexloPlayer/MediaPlatform.h"
 
 class QAudioOutput;
-class QMediaPlayer;
 class QTimer;
+
+namespace DispatchQt {
+class QtMainLoopScheduler;
+}
 
 namespace VexloPlayer::detail {
 
@@ -36,7 +42,10 @@ public:
 /// QMediaPlayer behind the Player interface. QMediaPlayer seeks asynchronously and reports no
 /// completion, so a seek counts as landed at the first picture (or, without video, position)
 /// near its target; a guard ends it as cut short if nothing lands in time.
-class QtPlayer final : public Player {
+/// Its pipeline (the QMediaPlayer and its sinks) is made again as PlaybackRecovery says: on a
+/// busy machine the video stack gives up on a video surface that the main thread did not start
+/// in time, and that pipeline never shows a picture. Exported for the backend's own tests.
+class VEXLOPLAYER_EXPORT QtPlayer final : public Player {
 public:
     QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<PlayerItem> item);
     ~QtPlayer() override;
@@ -50,11 +59,30 @@ public:
     /// Drawing layers that show this player's frames.
     void addDrawingLayer(const std::shared_ptr<QtDrawingLayer>& layer);
 
+    /// Makes the pipeline again for the current item, on the same place in it and playing or
+    /// paused as it was (or as asked meanwhile); a seek in flight lands on the new pipeline. The
+    /// drawing layers report not ready until its first picture. What a recovery does.
+    void restartPlayback();
+
 protected:
     void startSeek(MediaTime time) override;
 
 private:
-    void load(const std::shared_ptr<PlayerItem>& item);
+    /// Where a pipeline made again resumes, kept until it can take a position.
+    struct Resume {
+        qint64 position = 0;
+        bool playing = false;
+    };
+
+    void makePipeline();
+    /// Disconnects, stops and deletes the pipeline (nothing it says reaches this player any more).
+    void dropPipeline();
+    /// A new pipeline in place of the current one, at the same volume.
+    void renewPipeline();
+    /// Keeps where the current pipeline is and whether it plays, for the one made next.
+    void keepPlace();
+    void load(const std::shared_ptr<PlayerItem>& item, bool restarting);
+    void onError(QMediaPlayer::Error error, const QString& text);
     void update();
     void onFrame(const QVideoFrame& frame);
     void onPosition(qint64 position);
@@ -64,12 +92,18 @@ private:
     [[nodiscard]] QtPlayerItem* qtItem() const;
 
     std::shared_ptr<QtMediaPlatform> m_platform;
+    /// The recovery's timers; declared first, so they outlive it.
+    std::unique_ptr<DispatchQt::QtMainLoopScheduler> m_scheduler;
+    std::unique_ptr<PlaybackRecovery> m_recovery;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QTimer> m_seekGuard;
     std::vector<std::weak_ptr<QtDrawingLayer>> m_layers;
     std::optional<qint64> m_seekTarget;
+    std::optional<Resume> m_resume;
+    /// The pipeline failed and was let go of; a restart is on its way.
+    bool m_restartPending = false;
     bool m_itemReady = false;
     bool m_failed = false;
     bool m_loadedSeen = false;
@@ -95,6 +129,9 @@ public:
 
     void onFrame(const QVideoFrame& frame);
     void onItemChanged();
+    /// The player's pipeline was made again: not ready (reported anew, so a wait for the first
+    /// picture starts again) until its first frame.
+    void onRestart();
 
 private:
     std::vector<QPointer<QVideoSink>> m_displays;
