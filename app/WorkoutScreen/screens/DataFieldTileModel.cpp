@@ -24,7 +24,7 @@ DataFieldTileModel::Tint tintOf(TileRules::ValueTint tint)
 
 DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
                                        StyleIngameComponents style, QObject* parent)
-    : QObject(parent), m_field(std::move(field)), m_style(style), m_edge(main)
+    : QObject(parent), m_main(main), m_field(std::move(field)), m_style(style), m_edge(main)
 {
     const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get());
     m_isCadence = cadence != nullptr;
@@ -33,7 +33,16 @@ DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, std::shared_pt
     refresh();
 }
 
-DataFieldTileModel::~DataFieldTileModel() = default;
+DataFieldTileModel::~DataFieldTileModel()
+{
+    // The ticks call back into this model: none may come after it.
+    if (m_glideTicks) {
+        m_glideTicks->cancel();
+    }
+    if (m_swingTicks) {
+        m_swingTicks->cancel();
+    }
+}
 
 double DataFieldTileModel::gaugeSide() const
 {
@@ -98,11 +107,55 @@ void DataFieldTileModel::refresh()
     if (different) {
         emit changed();
     }
+    glideTo(m_markerCentreFromTop - markerSize() / 2);
     if (const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get())) {
-        if (cadence->rpm.get() != m_swapSeconds) {
-            m_swapSeconds = cadence->rpm.get();
+        if (m_swing.setSwapSeconds(cadence->rpm.get())) {
             emit swapSecondsChanged();
+            restartSwing();
         }
+    }
+}
+
+void DataFieldTileModel::glideTo(double markerTop)
+{
+    if (!m_glide) {
+        // The first place is taken at once.
+        m_glide.emplace(markerTop);
+        m_markerTop = m_glide->drawnAt(m_main.now());
+        return;
+    }
+    if (!m_glide->moveTo(markerTop, m_main.now()) || m_glideTicks) {
+        return;
+    }
+    m_glideTicks = m_main.scheduleRepeating(GaugeGlide::frameInterval, [this] { glideStep(); });
+}
+
+void DataFieldTileModel::glideStep()
+{
+    const auto now = m_main.now();
+    const double drawn = m_glide->drawnAt(now);
+    if (drawn != m_markerTop) {
+        m_markerTop = drawn;
+        emit markerTopChanged();
+    }
+    if (!m_glide->isGliding(now)) {
+        m_glideTicks->cancel();
+        m_glideTicks.reset();
+    }
+}
+
+void DataFieldTileModel::restartSwing()
+{
+    if (m_swingTicks) {
+        m_swingTicks->cancel();
+        m_swingTicks.reset();
+    }
+    emit dotsChanged();
+    if (m_swing.isSwinging()) {
+        m_swingTicks = m_main.scheduleRepeating(m_swing.stepInterval(), [this] {
+            m_swing.step();
+            emit dotsChanged();
+        });
     }
 }
 

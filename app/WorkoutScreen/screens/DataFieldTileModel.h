@@ -7,8 +7,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "Dispatch/CancellationToken.h"
 #include "DispatchQt/QtEdge.h"
 #include "Workout/DataField.h"
+#include "WorkoutScreen/CadenceDotsSwing.h"
+#include "WorkoutScreen/GaugeGlide.h"
 #include "WorkoutScreen/StyleIngameComponents.h"
 
 namespace Dispatch {
@@ -20,6 +23,9 @@ namespace VexloWorkoutScreen {
 /// One large live-metric tile (power, heart rate or cadence) with its gauge, display-ready: the
 /// texts, tint, gauge geometry and the pedalling tempo of the cadence field. Follows the field's
 /// changes on the main queue's next turn, so a second's values arrive together.
+/// The gauge marker's glide and the pedalling dots' swing are stepped here, on the main queue, and
+/// reach the view only when the marker or a dot visibly moves: the view runs no animation or timer
+/// of its own that would have the window prepare a frame at the display's rate all ride long.
 /// Thread contract: main thread.
 class DataFieldTileModel : public QObject {
     Q_OBJECT
@@ -38,6 +44,8 @@ class DataFieldTileModel : public QObject {
     /// The gauge square's side and the marker's centre below its top edge, points.
     Q_PROPERTY(double gaugeSide READ gaugeSide CONSTANT)
     Q_PROPERTY(double markerCentreFromTop READ markerCentreFromTop NOTIFY changed)
+    /// The marker's top edge below the square's top as drawn now: gliding, on whole points.
+    Q_PROPERTY(double markerTop READ markerTop NOTIFY markerTopChanged)
     Q_PROPERTY(double markerSize READ markerSize CONSTANT)
     Q_PROPERTY(double trackWidth READ trackWidth CONSTANT)
     Q_PROPERTY(double centreLineLength READ centreLineLength CONSTANT)
@@ -48,6 +56,10 @@ class DataFieldTileModel : public QObject {
     /// Seconds of one dot swap of the pedalling animation (half a revolution at the block's
     /// target cadence); 0 at rest.
     Q_PROPERTY(double swapSeconds READ swapSeconds NOTIFY swapSecondsChanged)
+    /// The pedalling dots' diameters as drawn now, and the larger one at rest (the row's height).
+    Q_PROPERTY(double firstDotSize READ firstDotSize NOTIFY dotsChanged)
+    Q_PROPERTY(double secondDotSize READ secondDotSize NOTIFY dotsChanged)
+    Q_PROPERTY(double bigDotSize READ bigDotSize CONSTANT)
 
 public:
     /// The value's colour: in the block's range, out of it, or no range to hold.
@@ -77,7 +89,11 @@ public:
     [[nodiscard]] double tileHeight() const;
     [[nodiscard]] int valueFontSize() const;
     [[nodiscard]] double iconHeight() const;
-    [[nodiscard]] double swapSeconds() const { return m_swapSeconds; }
+    [[nodiscard]] double swapSeconds() const { return m_swing.swapSeconds(); }
+    [[nodiscard]] double markerTop() const { return m_markerTop; }
+    [[nodiscard]] double firstDotSize() const { return m_swing.sizes().first; }
+    [[nodiscard]] double secondDotSize() const { return m_swing.sizes().second; }
+    [[nodiscard]] double bigDotSize() const { return m_swing.big(); }
 
     /// Reads the field again now (the screen model calls it once a second with the rest).
     void refresh();
@@ -85,8 +101,15 @@ public:
 signals:
     void changed();
     void swapSecondsChanged();
+    void markerTopChanged();
+    void dotsChanged();
 
 private:
+    void glideTo(double markerTop);
+    void glideStep();
+    void restartSwing();
+
+    Dispatch::Scheduler& m_main;
     std::shared_ptr<VexloWorkout::DataField> m_field;
     StyleIngameComponents m_style;
     bool m_isCadence = false;
@@ -100,7 +123,11 @@ private:
     QString m_maxText;
     QString m_minText;
     double m_markerCentreFromTop = 0;
-    double m_swapSeconds = 0;
+    std::optional<GaugeGlide> m_glide;
+    double m_markerTop = 0;
+    std::optional<Dispatch::CancellationToken> m_glideTicks;
+    CadenceDotsSwing m_swing{CadenceDotsSwing::desktopBig, CadenceDotsSwing::desktopSmall};
+    std::optional<Dispatch::CancellationToken> m_swingTicks;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

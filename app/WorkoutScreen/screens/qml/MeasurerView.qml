@@ -47,11 +47,8 @@ Column {
             color: "white"
             border.color: "black"
             border.width: 0.5
-            // The marker glides to each new value; it is placed on whole points so that the
-            // window is redrawn only when it has visibly moved.
-            property real glide: root.tile.markerCentreFromTop - height / 2
-            Behavior on glide { NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
-            y: Math.round(glide)
+            // The model glides it to each new value on whole points.
+            y: root.tile.markerTop
         }
     }
     Text {

@@ -1,0 +1,97 @@
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DataFieldTileModel.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "Workout/CadenceDataField.h"
+#include "Workout/PowerDataField.h"
+
+namespace VexloWorkoutScreen {
+namespace {
+
+using namespace std::chrono_literals;
+
+VexloWorkout::InfoBlockValue block(float cadenceMin, float cadenceMax)
+{
+    return VexloWorkout::InfoBlockValue({.startSeconds = 0,
+                                         .endSeconds = 60,
+                                         .powerMin = 70,
+                                         .powerMax = 80,
+                                         .cadenceMin = cadenceMin,
+                                         .cadenceMax = cadenceMax});
+}
+
+class DataFieldTileModelTest : public testing::Test {
+protected:
+    Dispatch::VirtualTimeScheduler main;
+};
+
+TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheGlide)
+{
+    auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
+    power->setConnected(true);
+    power->currentValue = 70; // the minimum: the marker at the bottom of the big style's 60
+    DataFieldTileModel tile(main, power, StyleIngameComponents::big);
+    EXPECT_EQ(tile.markerTop(), 48) << "centre 53.5 less half the 12-point marker, rounded";
+    std::vector<double> drawn;
+    QObject::connect(&tile, &DataFieldTileModel::markerTopChanged, [&] { drawn.push_back(tile.markerTop()); });
+
+    power->currentValue = 80; // the maximum: centre 7
+    main.runUntilIdle();
+    EXPECT_TRUE(drawn.empty()) << "the glide starts where the marker is";
+    main.advance(250ms);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_NEAR(drawn.back(), 24.25, 4) << "about half way at half time";
+    main.advance(300ms);
+    EXPECT_EQ(tile.markerTop(), 1);
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_LT(drawn[i], drawn[i - 1]) << "a change only when the marker has moved a whole point";
+        EXPECT_EQ(drawn[i], static_cast<int>(drawn[i]));
+    }
+    EXPECT_FALSE(main.nextDeadline().has_value()) << "nothing ticks once the marker has arrived";
+
+    const auto changes = drawn.size();
+    tile.refresh();
+    power->currentValue = 80;
+    main.runUntilIdle();
+    EXPECT_FALSE(main.nextDeadline().has_value()) << "an unchanged value starts no glide";
+    EXPECT_EQ(drawn.size(), changes);
+}
+
+TEST_F(DataFieldTileModelTest, TheDotsStepAtTheTargetCadenceAndANewTargetRestartsThem)
+{
+    auto cadence = std::make_shared<VexloWorkout::CadenceDataField>(main, block(80, 100)); // 90 rpm
+    auto tile = std::make_unique<DataFieldTileModel>(main, cadence, StyleIngameComponents::big);
+    int steps = 0;
+    QObject::connect(tile.get(), &DataFieldTileModel::dotsChanged, [&] { ++steps; });
+    EXPECT_EQ(tile->bigDotSize(), 20);
+    EXPECT_EQ(tile->firstDotSize(), 20);
+    EXPECT_EQ(tile->secondDotSize(), 10);
+
+    main.advance(1s);
+    EXPECT_EQ(steps, 30) << "ten one-point steps every third of a second";
+    EXPECT_EQ(tile->firstDotSize(), 10) << "three swaps: there, back and there again";
+    EXPECT_EQ(tile->secondDotSize(), 20);
+
+    steps = 0;
+    cadence->newBlock(block(90, 90)); // the same tempo: the swing goes on
+    main.runUntilIdle();
+    main.advance(100ms);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(tile->firstDotSize(), 13) << "on its way back";
+
+    cadence->newBlock(block(60, 60)); // 60 rpm: half a second a swap
+    main.runUntilIdle();
+    EXPECT_EQ(tile->firstDotSize(), 20) << "a new tempo starts from rest";
+    main.advance(100ms);
+    EXPECT_EQ(tile->firstDotSize(), 18) << "a step every 50 ms";
+
+    tile.reset();
+    main.advance(1s); // no tick reaches the model once it is gone (the sanitizers watch)
+}
+
+} // namespace
+} // namespace VexloWorkoutScreen
