@@ -6,6 +6,7 @@ import sys
 import traceback
 
 from . import catalogue, cold_start, connections, dashboard, devices, history, profile, ride, signin, start
+from . import faults
 from .session import Session
 from .wait import WalkFailure
 
@@ -20,6 +21,7 @@ WALKS = {
     "dashboard": dashboard.walk,
     "connections": connections.walk,
     "history": history.walk,
+    "faults": faults.walk,
 }
 
 
