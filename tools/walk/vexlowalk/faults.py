@@ -185,7 +185,6 @@ def walk(session):
     session.pictures.take("09-before-kill")
     ridden = ride.CLASS_SECONDS - _seconds_of(tree.current_name_of(left))
     program.kill()
-    uploads_before_restart = upload_count(service)
     address, length, samples = newest_ride()
     last = expect_whole(samples, "the killed ride")
     if address is not None or ridden * 1000 - last > MOST_SECONDS_LOST * 1000 or length != last:
@@ -229,12 +228,11 @@ def walk(session):
     tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
     cells = held(lambda: tree.find_all(window, tree.BUTTON, contains=" points"), "the history", hold=1.5)
     session.pictures.take("13-history")
-    # Newest first: the killed ride. Its upload may have begun before its detail opens it.
+    # Newest first: the killed ride, uploaded once its detail shows (the service's records keep
+    # only the latest requests, so the store's address of the upload is what is read).
     tree.press(cells[0])
-    held(lambda: not tree.find(window, tree.BUTTON, upload) and upload_count(service) == uploads_before_restart + 1
-         and ride._summary_close(window), "the killed ride's detail, uploaded", hold=1.5)
-    if newest_ride()[0] is None:
-        raise WalkFailure("the killed ride has no address after its upload")
+    held(lambda: not tree.find(window, tree.BUTTON, upload) and ride._summary_close(window)
+         and newest_ride()[0] is not None, "the killed ride's detail, uploaded", hold=1.5)
     session.pictures.take("14-killed-ride-uploaded")
     program.quit()
 
