@@ -52,6 +52,17 @@ AppContext::AppContext(Dependencies dependencies)
                                                              std::move(dependencies.keychainStorage))
             : std::make_unique<VexloKeychain::SecureManager>(VexloKeychain::SecureEnclaveHelper::accessControl(),
                                                              std::move(queryBuilder));
+    // The keychain's first read runs on its own worker and may wait for the keyring's unlock
+    // prompt; its end is told on the main queue.
+    Dispatch::Scheduler& main =
+        dependencies.appManager.main ? *dependencies.appManager.main : Dispatch::DispatchQueue::main();
+    m_secureManager->store().storage()->whenReady([&main, alive = std::weak_ptr<bool>(m_alive), this] {
+        main.schedule([alive, this] {
+            if (alive.lock()) {
+                keychainIsReady = true;
+            }
+        });
+    });
     // 5. The authentication container over the identity client.
     m_userClient = std::make_shared<const VexloApiUser::UserClient>(m_client, std::move(dependencies.serviceAccount));
     m_webAuthenticationSessions = dependencies.webAuthenticationSessions;
@@ -92,6 +103,12 @@ std::shared_ptr<VexloContainer::ObjectContext> AppContext::backgroundContext()
 std::shared_ptr<VexloContainer::ObjectContext> AppContext::mainObjectContext() const
 {
     return m_managerContainer->mainObjectContext();
+}
+
+bool AppContext::keychainIsLocked() const
+{
+    const auto& storage = m_secureManager->store().storage();
+    return storage && storage->isLocked();
 }
 
 std::shared_ptr<VexloKeychain::KeychainController> AppContext::keychainController()

@@ -113,6 +113,10 @@ public:
     Reactive::Published<bool> checkingVersion{objectWillChange, true};
     Reactive::Published<bool> needUpdate{objectWillChange, false};
     Reactive::Published<bool> errorNotReachibility{objectWillChange, false};
+    /// True once the keychain has read what it keeps, which may wait for the rider to answer the
+    /// keyring's unlock prompt: until then the window shows the logo, so the UI thread never waits
+    /// on a secret.
+    Reactive::Published<bool> keychainIsReady{objectWillChange, false};
     /// Why the local store could not be loaded, for the shell to show; none otherwise.
     Reactive::Published<std::optional<std::string>> persistentStoreError{objectWillChange, std::nullopt};
     /// The signed-in rider's container. Assign through setAppContainer, which empties the state
@@ -148,6 +152,9 @@ public:
     [[nodiscard]] const std::shared_ptr<const VexloHttpFetcher::Client>& client() const { return m_client; }
     [[nodiscard]] VexloAuth::AuthContainer& authContainer() const { return *m_authContainer; }
     [[nodiscard]] VexloAuth::Authentication& authentication() const { return *m_authentication; }
+    /// True when the keyring stayed locked at the start (its unlock prompt refused): the stored
+    /// session cannot be read in this run, and is kept for the next one.
+    [[nodiscard]] bool keychainIsLocked() const;
     [[nodiscard]] VexloGameController* gameController() const { return m_gameController.get(); }
     [[nodiscard]] AppManager& appManager() const { return *m_appManager; }
     [[nodiscard]] AppManagerImpl& appManagerImpl() const { return *m_appManager; }
@@ -212,6 +219,8 @@ private:
     std::shared_ptr<UseCaseFactories> m_useCases;
     VexloAnalytics::AnalyticsInstance* m_analytics = nullptr;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    /// Gone with the context: what the keychain's worker hands to the main queue checks it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     /// The instructors' downloads.
     Reactive::CancellableSet m_subscribers;
 };

@@ -111,7 +111,11 @@ void LoadAppContentViewModel::handleStateChange(AppState state)
         break;
     case AppState::notLogged:
         user = nullptr;
-        m_appContext.resetSession();
+        // A keyring left locked (its prompt refused) hides the stored session from this run only:
+        // the session is kept for the next start instead of reset. A sign-out resets it itself.
+        if (!m_appContext.keychainIsLocked()) {
+            m_appContext.resetSession();
+        }
         break;
     case AppState::profileFilled: {
         const auto current = user.get();

@@ -39,7 +39,9 @@ void MainViewModel::refresh()
     if (const auto& failure = m_appContext.persistentStoreError.get()) {
         next = Content::storeFailed;
         error = *failure;
-    } else if (!m_appContext.persistentStoreIsReady.get() || m_appContext.checkingVersion.get()) {
+    } else if (!m_appContext.persistentStoreIsReady.get() || m_appContext.checkingVersion.get() ||
+               !m_appContext.keychainIsReady.get()) {
+        // The keychain too: the rider may be answering the keyring's unlock prompt.
         next = Content::loading;
     } else if (m_appContext.needUpdate.get()) {
         next = Content::update;

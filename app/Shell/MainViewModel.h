@@ -35,8 +35,9 @@ public:
     ~MainViewModel();
 
     Reactive::ObservableObjectPublisher objectWillChange;
-    /// A store that cannot be opened wins over everything; then the logo while the store opens
-    /// or the version is checked; then the update screen when one is required.
+    /// A store that cannot be opened wins over everything; then the logo while the store opens,
+    /// the version is checked or the keychain is read; then the update screen when one is
+    /// required.
     Reactive::Published<Content> content{objectWillChange, Content::loading};
     /// Why the store could not be opened; empty otherwise.
     Reactive::Published<std::string> storeError{objectWillChange};

@@ -140,9 +140,11 @@ void ActivityInGameController::addSample(std::int32_t power, std::int32_t cadenc
         recording.activity->setIntensityPoints(toInt32(intensityPoints));
         recording.activity->setCadencePoints(toInt32(cadencePoints));
         recording.activity->setCalories(totalCalories);
-        // The duration so far goes with the 10 s saves, so a ride found after a crash has it.
+        // The duration so far goes with the 10 s saves, so a ride found after a crash has it: its
+        // end for the upload, its length for the history and the detail.
         recording.activity->setEndTime1970(recording.activity->startTime1970() +
                                            std::chrono::milliseconds(timeMiliseconds));
+        recording.activity->setActivityDuration(timeMiliseconds);
         main->schedule([weak, distance] {
             if (auto self = weak.lock()) {
                 self->m_distance = distance;

@@ -1,3 +1,5 @@
+#include <expected>
+#include <future>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "Devices/SemaphoreService.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
+#include "VexloKeychain/KeychainBackend.h"
+#include "VexloKeychain/KeychainStorage.h"
 #include "support/ContextFixture.h"
 
 namespace VexloContainers {
@@ -149,6 +153,41 @@ TEST(AppContainerTest, TheDeviceContainerAndTheReadinessLight)
     fixture.run();
     EXPECT_NE(light->semaphoreState.get(), VexloDevices::SemaphoreService::States::notBluetooth)
         << "a stopped light follows nothing";
+}
+
+/// A keyring whose first read lasts until the rider answers its unlock prompt.
+class PromptingKeyring final : public VexloKeychain::KeychainBackend {
+public:
+    explicit PromptingKeyring(std::shared_future<void> answered) : m_answered(std::move(answered)) {}
+    std::expected<std::vector<VexloKeychain::KeychainItem>, VexloKeychain::BackendError> loadAll() override
+    {
+        m_answered.wait();
+        return std::vector<VexloKeychain::KeychainItem>{};
+    }
+    std::expected<void, VexloKeychain::BackendError> store(const VexloKeychain::KeychainItem&) override { return {}; }
+    std::expected<void, VexloKeychain::BackendError> remove(VexloKeychain::ItemClass,
+                                                            const VexloKeychain::Attributes&) override
+    {
+        return {};
+    }
+
+private:
+    std::shared_future<void> m_answered;
+};
+
+TEST(AppContextTest, TheKeychainIsReadyOnceTheKeyringsPromptIsAnsweredWhileTheMainQueueRunsOn)
+{
+    std::promise<void> answer;
+    ContextFixture::Options options;
+    options.keychainStorage =
+        VexloKeychain::KeychainStorage::make(std::make_unique<PromptingKeyring>(answer.get_future().share()));
+    ContextFixture fixture(std::move(options));
+    auto& context = *fixture.context;
+    // No ASSERT before the answer: the context's end waits for the keychain's worker.
+    EXPECT_TRUE(fixture.runUntil([&] { return context.persistentStoreIsReady.get(); }));
+    EXPECT_FALSE(context.keychainIsReady.get()) << "told ready while the prompt is still up";
+    answer.set_value();
+    EXPECT_TRUE(fixture.runUntil([&] { return context.keychainIsReady.get(); }));
 }
 
 TEST(AppContextTest, ResetSessionEndsTheSession)

@@ -1,4 +1,6 @@
+#include <expected>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@
 #include "Reactive/PassthroughSubject.h"
 #include "Shell/AppState.h"
 #include "Shell/LoadAppContentViewModel.h"
+#include "VexloKeychain/KeychainBackend.h"
+#include "VexloKeychain/KeychainStorage.h"
 #include "support/ContextFixture.h"
 
 namespace VexloShell {
@@ -144,6 +148,64 @@ TEST(LoadAppContentViewModelTest, ADuplicateStateIsHandledOnce)
     gate.appState.changeState(AppState::notLogged);
     gate.fixture.run();
     EXPECT_TRUE(gate.fixture.context->accessToken().has_value());
+}
+
+/// A keyring the rider would not unlock, or one the session does not offer at all.
+class UnreadableKeyring final : public VexloKeychain::KeychainBackend {
+public:
+    explicit UnreadableKeyring(VexloKeychain::KeychainStatus status) : m_status(status) {}
+    std::expected<std::vector<VexloKeychain::KeychainItem>, VexloKeychain::BackendError> loadAll() override
+    {
+        return std::unexpected(VexloKeychain::BackendError{m_status, "unreadable"});
+    }
+    std::expected<void, VexloKeychain::BackendError> store(const VexloKeychain::KeychainItem&) override
+    {
+        ADD_FAILURE() << "nothing is written to a keyring that could not be read";
+        return {};
+    }
+    std::expected<void, VexloKeychain::BackendError> remove(VexloKeychain::ItemClass,
+                                                            const VexloKeychain::Attributes&) override
+    {
+        ADD_FAILURE() << "nothing is removed from a keyring that could not be read";
+        return {};
+    }
+
+private:
+    VexloKeychain::KeychainStatus m_status;
+};
+
+TEST(LoadAppContentViewModelTest, AKeyringLeftLockedShowsTheSignInAndKeepsTheStoredSessionForTheNextStart)
+{
+    struct Case {
+        const char* name;
+        VexloKeychain::KeychainStatus status;
+        bool sessionKept;
+    };
+    const Case cases[] = {
+        {"its prompt refused", VexloKeychain::KeychainStatus::interactionNotAllowed, true},
+        {"its prompt cancelled", VexloKeychain::KeychainStatus::authFailed, true},
+        {"no keyring at all: a session without tokens is over", VexloKeychain::KeychainStatus::notAvailable, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContextFixture::Options options;
+        options.keychainStorage = VexloKeychain::KeychainStorage::make(std::make_unique<UnreadableKeyring>(c.status));
+        ContextFixture fixture(std::move(options));
+        (void)fixture.rider("rider@vexlo.test");
+        fixture.context->authentication().setUsername("rider@vexlo.test");
+        // Without its tokens the profile download cannot be made.
+        fixture.useCases.profile = nullptr;
+        AppStateAction appState;
+        LoadAppContentViewModel model(*fixture.context, appState, fixture.scheduler);
+        model.start();
+        model.launchShown();
+        fixture.run();
+        model.launchFinished();
+        fixture.scheduler.advance(LoadAppContentViewModel::launchFallback);
+        fixture.run();
+        EXPECT_EQ(model.content.get(), Content::signIn);
+        EXPECT_EQ(fixture.context->username().has_value(), c.sessionKept);
+    }
 }
 
 TEST(LoadAppContentViewModelTest, TheShellWaitsForAFullLaunchAnimation)

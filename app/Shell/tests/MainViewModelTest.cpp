@@ -31,25 +31,29 @@ TEST(MainViewModel, WhatFillsTheWindowFollowsTheContextOnALaterTurn)
         const char* name;
         std::optional<std::string> storeError;
         bool storeReady;
+        bool keychainReady;
         bool checkingVersion;
         bool needUpdate;
         Content content;
     };
     const Case cases[] = {
-        {"the store's error wins over the rest", "disk full", false, true, true, Content::storeFailed},
-        {"the logo while the store opens", std::nullopt, false, false, false, Content::loading},
-        {"the logo while the version is checked", std::nullopt, true, true, true, Content::loading},
-        {"the update screen when one is required", std::nullopt, true, false, true, Content::update},
-        {"else the root content", std::nullopt, true, false, false, Content::content},
+        {"the store's error wins over the rest", "disk full", false, false, true, true, Content::storeFailed},
+        {"the logo while the store opens", std::nullopt, false, true, false, false, Content::loading},
+        {"the logo while the keyring waits to be unlocked", std::nullopt, true, false, false, false, Content::loading},
+        {"the logo while the version is checked", std::nullopt, true, true, true, true, Content::loading},
+        {"the update screen when one is required", std::nullopt, true, true, false, true, Content::update},
+        {"else the root content", std::nullopt, true, true, false, false, Content::content},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Window window;
         auto& context = *window.fixture.context;
         // The store opens first, so nothing it does later overwrites the flags set here.
-        ASSERT_TRUE(window.fixture.runUntil([&] { return context.persistentStoreIsReady.get(); }));
+        ASSERT_TRUE(window.fixture.runUntil(
+            [&] { return context.persistentStoreIsReady.get() && context.keychainIsReady.get(); }));
         context.persistentStoreError = c.storeError;
         context.persistentStoreIsReady = c.storeReady;
+        context.keychainIsReady = c.keychainReady;
         context.checkingVersion = c.checkingVersion;
         context.needUpdate = c.needUpdate;
         window.fixture.run();

@@ -109,6 +109,7 @@ TEST_F(ActivityInGameControllerTest, SavesEveryTenSecondsSoAtMostTenAreLost)
     EXPECT_EQ(activity->intensityPoints(), 29);
     EXPECT_EQ(activity->cadencePoints(), 14);
     EXPECT_EQ(activity->endTime1970(), rideStart + 29s);
+    EXPECT_EQ(activity->activityDuration(), 29'000) << "the history shows a ride cut short with its length";
     controller->stopTimer();
     ride(*controller, 31, 45);
     settle();
@@ -255,6 +256,7 @@ TEST_F(ActivityInGameControllerTest, AStoreReopenedAfterTheRecorderIsGoneFindsTh
         ASSERT_EQ(activities.size(), 1u);
         EXPECT_EQ(activities.front()->samples().size(), 19u);
         EXPECT_EQ(activities.front()->endTime1970(), rideStart + 19s);
+        EXPECT_EQ(activities.front()->activityDuration(), 19'000);
     });
 }
 

@@ -57,6 +57,7 @@ struct KeychainStorage::State {
     mutable std::condition_variable loadedChanged;
     bool loaded = false;
     bool persistent = false;
+    bool locked = false;
     std::vector<KeychainItem> items;
 };
 
@@ -76,11 +77,14 @@ KeychainStorage::KeychainStorage(std::unique_ptr<KeychainBackend> backend)
     m_state->worker.async([state = m_state] {
         std::vector<KeychainItem> loaded;
         bool persistent = false;
+        bool locked = false;
         if (state->backend) {
             if (auto items = state->backend->loadAll()) {
                 loaded = std::move(*items);
                 persistent = true;
             } else {
+                locked = items.error().status == KeychainStatus::interactionNotAllowed ||
+                         items.error().status == KeychainStatus::authFailed;
                 state->logFailure("Secret Service unavailable, secrets are kept for this run only", items.error());
                 state->backend.reset();
             }
@@ -88,6 +92,7 @@ KeychainStorage::KeychainStorage(std::unique_ptr<KeychainBackend> backend)
         {
             std::lock_guard lock(state->mutex);
             state->persistent = persistent;
+            state->locked = locked;
             // Anything stored before the fill ended is newer than what the backend held.
             for (auto& item : loaded) {
                 const bool replaced = std::ranges::any_of(state->items, [&](const KeychainItem& held) {
@@ -113,6 +118,13 @@ bool KeychainStorage::isPersistent() const
     std::unique_lock lock(m_state->mutex);
     m_state->waitLoaded(lock);
     return m_state->persistent;
+}
+
+bool KeychainStorage::isLocked() const
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->waitLoaded(lock);
+    return m_state->locked;
 }
 
 std::optional<std::string> KeychainStorage::takeVolatileStorageNotice()

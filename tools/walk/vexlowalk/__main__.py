@@ -5,7 +5,7 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, connections, dashboard, devices, history, profile, ride, rider, signin, start
+from . import catalogue, cold_start, connections, dashboard, devices, faults, history, profile, ride, rider, signin, start
 from .session import Session
 from .wait import WalkFailure
 
@@ -21,6 +21,7 @@ WALKS = {
     "connections": connections.walk,
     "history": history.walk,
     "rider": rider.walk,
+    "faults": faults.walk,
 }
 
 

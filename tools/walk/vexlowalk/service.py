@@ -70,3 +70,9 @@ class Service:
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(60)
+
+    def clear_faults(self):
+        """The service behaves again: every fault added so far is removed."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/faults", method="DELETE")
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.read()

@@ -154,6 +154,8 @@ public:
         std::shared_ptr<VexloGameController> gameController;
         /// The use-case layer in place of the fake one below.
         std::shared_ptr<UseCaseFactories> useCases;
+        /// The keychain in place of one in memory.
+        std::shared_ptr<VexloKeychain::KeychainStorage> keychainStorage;
     };
 
     ContextFixture() : ContextFixture(Options{}) {}
@@ -178,7 +180,8 @@ public:
         dependencies.client =
             std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
         dependencies.deviceManager = deviceManager;
-        dependencies.keychainStorage = VexloKeychain::KeychainStorage::make(nullptr);
+        dependencies.keychainStorage = options.keychainStorage ? std::move(options.keychainStorage)
+                                                               : VexloKeychain::KeychainStorage::make(nullptr);
         dependencies.introVideoURL = Foundation::Url::parse("http://127.0.0.1:8080/intro.mp4").value();
         dependencies.identityHost = "127.0.0.1";
         dependencies.gameController = std::move(options.gameController);

@@ -41,6 +41,9 @@ public:
 
     /// True when secrets outlive the run (a backend answered the first fill).
     bool isPersistent() const;
+    /// True when the first fill found the keyring locked and it stayed locked (its unlock prompt
+    /// refused): this run keeps secrets in memory, and what the keyring holds is left as it is.
+    bool isLocked() const;
     /// The notice to show the rider when secrets cannot be kept between runs: given once per
     /// process, none afterwards and when the storage is persistent.
     std::optional<std::string> takeVolatileStorageNotice();
