@@ -24,6 +24,7 @@ from . import ride, tree
 from .bluez import MockBluez
 from .keyring import PASSWORD, Keyring
 from .screens import Screens
+from .steps import summary_close
 from .wait import WalkFailure, held, until
 
 TRAINER = "Trainer FTMS"
@@ -198,10 +199,12 @@ def walk(session):
     keyring.lock()
     program = session.launch("locked", environment=devices)
     prompt = keyring.prompt()
+    # Pictured before the program's window maps: with no window manager, it maps over the prompt.
+    session.pictures.take("10-keyring-asks")
     # The program's window answers while the prompt is up: its UI thread does not wait on it.
     held(lambda: tree.find(program.window(), (tree.BUTTON, tree.MENU_BUTTON), text("shell", "menu_file")),
          "the program's window behind the prompt")
-    session.pictures.take("10-keyring-asks")
+    session.pictures.take("10-program-behind-the-prompt")
     prompt.refuse()
     log_in = text("auth", "main_login_button_text")
     held(lambda: tree.find(program.window(), tree.BUTTON, log_in), "the sign-in screen after the refusal")
@@ -231,7 +234,7 @@ def walk(session):
     # Newest first: the killed ride, uploaded once its detail shows (the service's records keep
     # only the latest requests, so the store's address of the upload is what is read).
     tree.press(cells[0])
-    held(lambda: not tree.find(window, tree.BUTTON, upload) and ride._summary_close(window)
+    held(lambda: not tree.find(window, tree.BUTTON, upload) and summary_close(window)
          and newest_ride()[0] is not None, "the killed ride's detail, uploaded", hold=1.5)
     session.pictures.take("14-killed-ride-uploaded")
     program.quit()

@@ -50,20 +50,39 @@ class Keyring:
         unlocked, locked = self.service.SearchItems({"xdg:schema": SCHEMA})
         return len(unlocked) + len(locked)
 
+    def _prompter_pid(self):
+        try:
+            return int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").GetConnectionUnixProcessID(
+                PROMPTER, dbus_interface="org.freedesktop.DBus"))
+        except dbus.DBusException:
+            return None
+
     def prompt(self, seconds=120):
-        """The keyring's unlock prompt once it shows: a dialog with a password field."""
-        until(lambda: self.bus.name_has_owner(PROMPTER), "the keyring's prompter started", seconds)
-        pid = int(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").GetConnectionUnixProcessID(
-            PROMPTER, dbus_interface="org.freedesktop.DBus"))
-        return Prompt(tree.application(pid, seconds), seconds)
+        """The keyring's unlock prompt once it shows: a dialog with a password field. The prompter
+        of an earlier prompt may still be on the bus while it quits, and a new one starts after it:
+        the process is looked up again until its dialog shows."""
+
+        def shown():
+            pid = self._prompter_pid()
+            if pid is None:
+                return None
+            try:
+                app = tree.application(pid, 2)
+            except WalkFailure:
+                return None
+            field = tree.find(app, tree.PASSWORD)
+            return (app, field) if field is not None else None
+
+        app, field = until(shown, "the keyring's prompt with its password field", seconds)
+        return Prompt(app, field)
 
 
 class Prompt:
     """The prompter's dialog. GTK names its buttons' action "click", not "press"."""
 
-    def __init__(self, app, seconds):
+    def __init__(self, app, field):
         self.app = app
-        self.field = tree.wait_for(app, tree.PASSWORD, seconds=seconds)
+        self.field = field
 
     def button(self, name):
         return tree.wait_for(self.app, tree.BUTTON, name)

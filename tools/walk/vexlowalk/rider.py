@@ -43,7 +43,7 @@ TYPED = "Walk"
 SCREEN_TEXTS = {
     "dashboard": [("app", "dashboard_title_featured_class_section"), ("dashboard", "title_minutes_this_week")],
     "listofclass": [("components", "TABBAR.TITLE.CLASSES")],
-    "history": [("history", "history_title")],
+    "history": [("components", "TABBAR.TITLE.HISTORY"), ("history", "title_minutes_this_week")],
     "devices": [("devices", "DEVICE.LIST.TITLE"), ("devices", "DEVICE.LIST.OTHERDEVICES.DEVICES")],
     "profile": [("profile", "profile_top_title_label_text"), ("profile", "configuration_close_session"),
                 ("profile", "profile_delete_account_button")],
