@@ -116,10 +116,13 @@ def sign_in_again(session, findings, program, picture):
     and the form sent. Pictured as `picture` before the password."""
     text = session.text
     window = program.window()
-    user = tree.wait_for(window, tree.TEXT_FIELD, text("auth", "login_username_field_text"))
+    # The field is looked up again each time: on a slow machine the first form found can be one
+    # the sign-out replaces, whose node never gets the e-mail.
+    user = text("auth", "login_username_field_text")
+    held(lambda: tree.text_of(tree.find(window, tree.TEXT_FIELD, user)) == RIDER,
+         "the rider's e-mail kept in the login form")
     group = tree.wait_for(window, None, text("auth", "login_password_field_text"))
     field = tree.wait_for(group, tree.PASSWORD)
-    held(lambda: tree.text_of(user) == RIDER, "the rider's e-mail kept in the login form")
     session.pictures.take(picture)
     findings.look(program, "the login form", [("auth", "login_login_button_text")])
     tree.type_text(field, RIDER_PASSWORD)
