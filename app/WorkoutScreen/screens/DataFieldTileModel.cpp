@@ -22,25 +22,24 @@ DataFieldTileModel::Tint tintOf(TileRules::ValueTint tint)
 
 } // namespace
 
-DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
-                                       StyleIngameComponents style, QObject* parent)
-    : QObject(parent), m_main(main), m_field(std::move(field)), m_style(style), m_edge(main)
+DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, HudMotionClock& motion,
+                                       std::shared_ptr<VexloWorkout::DataField> field, StyleIngameComponents style,
+                                       QObject* parent)
+    : QObject(parent), m_main(main), m_motion(motion), m_field(std::move(field)), m_style(style), m_edge(main)
 {
     const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get());
     m_isCadence = cadence != nullptr;
     // A field announces before it stores: read it on a later turn, once for a burst of changes.
     m_edge.refreshOn(m_field->objectWillChange, [this] { refresh(); });
+    m_listening = m_motion.listen([this] { return motionTick(); });
     refresh();
 }
 
 DataFieldTileModel::~DataFieldTileModel()
 {
-    // The ticks call back into this model: none may come after it.
-    if (m_glideTicks) {
-        m_glideTicks->cancel();
-    }
-    if (m_swingTicks) {
-        m_swingTicks->cancel();
+    if (m_swing.isSwinging()) {
+        // The dots were the clock's tempo.
+        m_motion.setTempo(Dispatch::Duration::zero());
     }
 }
 
@@ -124,39 +123,34 @@ void DataFieldTileModel::glideTo(double markerTop)
         m_markerTop = m_glide->drawnAt(m_main.now());
         return;
     }
-    if (!m_glide->moveTo(markerTop, m_main.now()) || m_glideTicks) {
-        return;
+    if (m_glide->moveTo(markerTop, m_main.now())) {
+        m_motion.wake();
     }
-    m_glideTicks = m_main.scheduleRepeating(GaugeGlide::frameInterval, [this] { glideStep(); });
 }
 
-void DataFieldTileModel::glideStep()
+bool DataFieldTileModel::motionTick()
 {
+    if (m_swing.isSwinging()) {
+        m_swing.step();
+        emit dotsChanged();
+    }
+    if (!m_glide) {
+        return false;
+    }
     const auto now = m_main.now();
     const double drawn = m_glide->drawnAt(now);
     if (drawn != m_markerTop) {
         m_markerTop = drawn;
         emit markerTopChanged();
     }
-    if (!m_glide->isGliding(now)) {
-        m_glideTicks->cancel();
-        m_glideTicks.reset();
-    }
+    return m_glide->isGliding(now);
 }
 
 void DataFieldTileModel::restartSwing()
 {
-    if (m_swingTicks) {
-        m_swingTicks->cancel();
-        m_swingTicks.reset();
-    }
     emit dotsChanged();
-    if (m_swing.isSwinging()) {
-        m_swingTicks = m_main.scheduleRepeating(m_swing.stepInterval(), [this] {
-            m_swing.step();
-            emit dotsChanged();
-        });
-    }
+    // A new tempo starts the clock's ticks anew, so the swing starts from rest on its first step.
+    m_motion.setTempo(m_swing.stepInterval());
 }
 
 } // namespace VexloWorkoutScreen

@@ -7,11 +7,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Dispatch/CancellationToken.h"
 #include "DispatchQt/QtEdge.h"
 #include "Workout/DataField.h"
 #include "WorkoutScreen/CadenceDotsSwing.h"
 #include "WorkoutScreen/GaugeGlide.h"
+#include "WorkoutScreen/HudMotionClock.h"
 #include "WorkoutScreen/StyleIngameComponents.h"
 
 namespace Dispatch {
@@ -23,9 +23,11 @@ namespace VexloWorkoutScreen {
 /// One large live-metric tile (power, heart rate or cadence) with its gauge, display-ready: the
 /// texts, tint, gauge geometry and the pedalling tempo of the cadence field. Follows the field's
 /// changes on the main queue's next turn, so a second's values arrive together.
-/// The gauge marker's glide and the pedalling dots' swing are stepped here, on the main queue, and
-/// reach the view only when the marker or a dot visibly moves: the view runs no animation or timer
-/// of its own that would have the window prepare a frame at the display's rate all ride long.
+/// The gauge marker's glide and the pedalling dots' swing are stepped here on the ticks of the
+/// head-up display's motion clock (the dots set its tempo, so every tile's marker moves on the
+/// dots' steps), and reach the view only when the marker or a dot visibly moves: the view runs no
+/// animation or timer of its own that would have the window prepare a frame at the display's rate
+/// all ride long.
 /// Thread contract: main thread.
 class DataFieldTileModel : public QObject {
     Q_OBJECT
@@ -66,8 +68,10 @@ public:
     enum Tint { White, Success, Error };
     Q_ENUM(Tint)
 
-    DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
-                       StyleIngameComponents style, QObject* parent = nullptr);
+    /// `motion` outlives the tile.
+    DataFieldTileModel(Dispatch::Scheduler& main, HudMotionClock& motion,
+                       std::shared_ptr<VexloWorkout::DataField> field, StyleIngameComponents style,
+                       QObject* parent = nullptr);
     ~DataFieldTileModel() override;
 
     [[nodiscard]] QString valueText() const { return m_valueText; }
@@ -106,10 +110,12 @@ signals:
 
 private:
     void glideTo(double markerTop);
-    void glideStep();
+    /// One tick of the motion clock: a dot step, the marker's place; whether the marker glides on.
+    bool motionTick();
     void restartSwing();
 
     Dispatch::Scheduler& m_main;
+    HudMotionClock& m_motion;
     std::shared_ptr<VexloWorkout::DataField> m_field;
     StyleIngameComponents m_style;
     bool m_isCadence = false;
@@ -125,10 +131,9 @@ private:
     double m_markerCentreFromTop = 0;
     std::optional<GaugeGlide> m_glide;
     double m_markerTop = 0;
-    std::optional<Dispatch::CancellationToken> m_glideTicks;
     CadenceDotsSwing m_swing{CadenceDotsSwing::desktopBig, CadenceDotsSwing::desktopSmall};
-    std::optional<Dispatch::CancellationToken> m_swingTicks;
-    DispatchQt::QtEdge m_edge; // last: see QtEdge
+    HudMotionClock::Listening m_listening; // after what its ticks touch
+    DispatchQt::QtEdge m_edge;             // last: see QtEdge
 };
 
 } // namespace VexloWorkoutScreen

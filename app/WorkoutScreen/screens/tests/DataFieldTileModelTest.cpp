@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@ VexloWorkout::InfoBlockValue block(float cadenceMin, float cadenceMax)
 class DataFieldTileModelTest : public testing::Test {
 protected:
     Dispatch::VirtualTimeScheduler main;
+    HudMotionClock motion{main, GaugeGlide::frameInterval};
 };
 
 TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheGlide)
@@ -34,7 +36,7 @@ TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheG
     auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
     power->setConnected(true);
     power->currentValue = 70; // the minimum: the marker at the bottom of the big style's 60
-    DataFieldTileModel tile(main, power, StyleIngameComponents::big);
+    DataFieldTileModel tile(main, motion, power, StyleIngameComponents::big);
     EXPECT_EQ(tile.markerTop(), 48) << "centre 53.5 less half the 12-point marker, rounded";
     std::vector<double> drawn;
     QObject::connect(&tile, &DataFieldTileModel::markerTopChanged, [&] { drawn.push_back(tile.markerTop()); });
@@ -64,7 +66,7 @@ TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheG
 TEST_F(DataFieldTileModelTest, TheDotsStepAtTheTargetCadenceAndANewTargetRestartsThem)
 {
     auto cadence = std::make_shared<VexloWorkout::CadenceDataField>(main, block(80, 100)); // 90 rpm
-    auto tile = std::make_unique<DataFieldTileModel>(main, cadence, StyleIngameComponents::big);
+    auto tile = std::make_unique<DataFieldTileModel>(main, motion, cadence, StyleIngameComponents::big);
     int steps = 0;
     QObject::connect(tile.get(), &DataFieldTileModel::dotsChanged, [&] { ++steps; });
     EXPECT_EQ(tile->bigDotSize(), 20);
@@ -91,6 +93,37 @@ TEST_F(DataFieldTileModelTest, TheDotsStepAtTheTargetCadenceAndANewTargetRestart
 
     tile.reset();
     main.advance(1s); // no tick reaches the model once it is gone (the sanitizers watch)
+    EXPECT_FALSE(main.nextDeadline().has_value()) << "the dots' tempo went with them";
+}
+
+TEST_F(DataFieldTileModelTest, TheMarkersMoveOnTheDotsStepsSoOneFrameCarriesBoth)
+{
+    auto cadence = std::make_shared<VexloWorkout::CadenceDataField>(main, block(80, 100)); // 90 rpm
+    cadence->setConnected(true);
+    auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
+    power->setConnected(true);
+    power->currentValue = 70;
+    DataFieldTileModel cadenceTile(main, motion, cadence, StyleIngameComponents::big);
+    DataFieldTileModel powerTile(main, motion, power, StyleIngameComponents::big);
+    std::vector<Dispatch::TimePoint> steps;
+    std::vector<Dispatch::TimePoint> moves;
+    QObject::connect(&cadenceTile, &DataFieldTileModel::dotsChanged, [&] { steps.push_back(main.now()); });
+    for (auto* tile : {&cadenceTile, &powerTile}) {
+        QObject::connect(tile, &DataFieldTileModel::markerTopChanged, [&] { moves.push_back(main.now()); });
+    }
+    main.advance(10ms); // between two of the dots' steps
+    const auto changedAt = main.now();
+    power->currentValue = 80;
+    cadence->currentValue = 100;
+    main.advance(1s);
+
+    EXPECT_EQ(steps.size(), 30U) << "the glides take nothing from the dots' tempo";
+    ASSERT_FALSE(moves.empty());
+    for (const auto& move : moves) {
+        EXPECT_TRUE(std::ranges::find(steps, move) != steps.end()) << "a marker moved between two dots' steps";
+    }
+    EXPECT_EQ(powerTile.markerTop(), 1) << "the glide still arrives";
+    EXPECT_LE(moves.back(), changedAt + GaugeGlide::duration + 34ms) << "within a step of its half second";
 }
 
 } // namespace
