@@ -1,6 +1,9 @@
 #include "DataFieldTileModel.h"
 
+#include <cmath>
+
 #include "Dispatch/Scheduler.h"
+#include "VexloDezedozUI/ColorTheme.h"
 #include "Workout/CadenceDataField.h"
 #include "WorkoutScreen/TileRules.h"
 
@@ -18,6 +21,24 @@ DataFieldTileModel::Tint tintOf(TileRules::ValueTint tint)
         break;
     }
     return DataFieldTileModel::White;
+}
+
+/// The steps between the track's two colours: one per level of an 8-bit channel.
+constexpr double trackLevels = 255;
+
+/// The track's colour `level` steps of `trackLevels` from the success colour to the error colour,
+/// each channel mixed linearly, as a colour animation does.
+QColor trackColorAt(double level)
+{
+    const auto& theme = VexloDezedozUI::ColorCatalogue::darkTheme();
+    const auto from = theme.color(VexloDezedozUI::Palette::success);
+    const auto to = theme.color(VexloDezedozUI::Palette::error);
+    const double share = level / trackLevels;
+    const auto mix = [share](std::uint8_t a, std::uint8_t b) {
+        return static_cast<int>(std::lround(a + (b - a) * share));
+    };
+    return QColor::fromRgb(mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue),
+                           mix(from.alpha, to.alpha));
 }
 
 } // namespace
@@ -106,7 +127,8 @@ void DataFieldTileModel::refresh()
     if (different) {
         emit changed();
     }
-    glideTo(m_markerCentreFromTop - markerSize() / 2);
+    // The track shows the error colour also when there is no range to hold.
+    glideTo(m_markerCentreFromTop - markerSize() / 2, m_tint == Success ? 0 : trackLevels);
     if (const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get())) {
         if (m_swing.setSwapSeconds(cadence->rpm.get())) {
             emit swapSecondsChanged();
@@ -115,15 +137,21 @@ void DataFieldTileModel::refresh()
     }
 }
 
-void DataFieldTileModel::glideTo(double markerTop)
+void DataFieldTileModel::glideTo(double markerTop, double trackLevel)
 {
     if (!m_glide) {
-        // The first place is taken at once.
+        // The first place and colour are taken at once.
         m_glide.emplace(markerTop);
         m_markerTop = m_glide->drawnAt(m_main.now());
+        m_trackGlide.emplace(trackLevel);
+        m_trackColor = trackColorAt(trackLevel);
         return;
     }
-    if (m_glide->moveTo(markerTop, m_main.now())) {
+    const auto now = m_main.now();
+    // Both glides start together, so they move on the same ticks.
+    const bool markerMoves = m_glide->moveTo(markerTop, now);
+    const bool trackMoves = m_trackGlide->moveTo(trackLevel, now);
+    if (markerMoves || trackMoves) {
         m_motion.wake();
     }
 }
@@ -143,7 +171,12 @@ bool DataFieldTileModel::motionTick()
         m_markerTop = drawn;
         emit markerTopChanged();
     }
-    return m_glide->isGliding(now);
+    const auto colour = trackColorAt(m_trackGlide->drawnAt(now));
+    if (colour != m_trackColor) {
+        m_trackColor = colour;
+        emit trackColorChanged();
+    }
+    return m_glide->isGliding(now) || m_trackGlide->isGliding(now);
 }
 
 void DataFieldTileModel::restartSwing()

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -46,6 +47,9 @@ class DataFieldTileModel : public QObject {
     /// The gauge square's side and the marker's centre below its top edge, points.
     Q_PROPERTY(double gaugeSide READ gaugeSide CONSTANT)
     Q_PROPERTY(double markerCentreFromTop READ markerCentreFromTop NOTIFY changed)
+    /// The track's colour as drawn now: the success colour while the value holds the block's range,
+    /// else the error colour, gliding from one to the other with the marker.
+    Q_PROPERTY(QColor trackColor READ trackColor NOTIFY trackColorChanged)
     /// The marker's top edge below the square's top as drawn now: gliding, on whole points.
     Q_PROPERTY(double markerTop READ markerTop NOTIFY markerTopChanged)
     Q_PROPERTY(double markerSize READ markerSize CONSTANT)
@@ -95,6 +99,7 @@ public:
     [[nodiscard]] double iconHeight() const;
     [[nodiscard]] double swapSeconds() const { return m_swing.swapSeconds(); }
     [[nodiscard]] double markerTop() const { return m_markerTop; }
+    [[nodiscard]] QColor trackColor() const { return m_trackColor; }
     [[nodiscard]] double firstDotSize() const { return m_swing.sizes().first; }
     [[nodiscard]] double secondDotSize() const { return m_swing.sizes().second; }
     [[nodiscard]] double bigDotSize() const { return m_swing.big(); }
@@ -106,10 +111,11 @@ signals:
     void changed();
     void swapSecondsChanged();
     void markerTopChanged();
+    void trackColorChanged();
     void dotsChanged();
 
 private:
-    void glideTo(double markerTop);
+    void glideTo(double markerTop, double trackLevel);
     /// One tick of the motion clock: a dot step, the marker's place; whether the marker glides on.
     bool motionTick();
     void restartSwing();
@@ -131,6 +137,10 @@ private:
     double m_markerCentreFromTop = 0;
     std::optional<GaugeGlide> m_glide;
     double m_markerTop = 0;
+    /// The track's way from the success colour (0) to the error colour (`trackLevels`), drawn on
+    /// whole levels.
+    std::optional<GaugeGlide> m_trackGlide;
+    QColor m_trackColor;
     CadenceDotsSwing m_swing{CadenceDotsSwing::desktopBig, CadenceDotsSwing::desktopSmall};
     HudMotionClock::Listening m_listening; // after what its ticks touch
     DispatchQt::QtEdge m_edge;             // last: see QtEdge

@@ -7,6 +7,7 @@
 
 #include "DataFieldTileModel.h"
 #include "Dispatch/VirtualTimeScheduler.h"
+#include "VexloDezedozUI/ColorTheme.h"
 #include "Workout/CadenceDataField.h"
 #include "Workout/PowerDataField.h"
 
@@ -124,6 +125,54 @@ TEST_F(DataFieldTileModelTest, TheMarkersMoveOnTheDotsStepsSoOneFrameCarriesBoth
     }
     EXPECT_EQ(powerTile.markerTop(), 1) << "the glide still arrives";
     EXPECT_LE(moves.back(), changedAt + GaugeGlide::duration + 34ms) << "within a step of its half second";
+}
+
+TEST_F(DataFieldTileModelTest, TheTrackGlidesBetweenItsColoursWithTheMarker)
+{
+    const auto& theme = VexloDezedozUI::ColorCatalogue::darkTheme();
+    const auto qColor = [](VexloDezedozUI::Rgba rgba) {
+        return QColor::fromRgb(rgba.red, rgba.green, rgba.blue, rgba.alpha);
+    };
+    const QColor success = qColor(theme.color(VexloDezedozUI::Palette::success));
+    const QColor error = qColor(theme.color(VexloDezedozUI::Palette::error));
+    const auto between = [](const QColor& colour, const QColor& a, const QColor& b) {
+        const auto inside = [](int value, int one, int other) {
+            return value >= std::min(one, other) && value <= std::max(one, other);
+        };
+        return inside(colour.red(), a.red(), b.red()) && inside(colour.green(), a.green(), b.green()) &&
+               inside(colour.blue(), a.blue(), b.blue()) && colour != a && colour != b;
+    };
+    auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
+    power->setConnected(true);
+    power->currentValue = 75;
+    DataFieldTileModel tile(main, motion, power, StyleIngameComponents::big);
+    EXPECT_EQ(tile.trackColor(), success) << "the first colour is taken at once";
+    int changes = 0;
+    QObject::connect(&tile, &DataFieldTileModel::trackColorChanged, [&] { ++changes; });
+
+    struct Case {
+        const char* name;
+        double value;
+        QColor to;
+        QColor from;
+    };
+    const std::vector<Case> cases{{"out of range", 90, error, success},
+                                  {"back in range", 80, success, error},
+                                  {"still in range", 70, success, success}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes = 0;
+        power->currentValue = c.value;
+        main.runUntilIdle();
+        main.advance(250ms);
+        if (c.from != c.to) {
+            EXPECT_TRUE(between(tile.trackColor(), c.from, c.to)) << "half way at half time, not a jump";
+        }
+        main.advance(300ms);
+        EXPECT_EQ(tile.trackColor(), c.to);
+        EXPECT_EQ(changes > 0, c.from != c.to);
+        EXPECT_FALSE(main.nextDeadline().has_value()) << "nothing ticks once the colour has arrived";
+    }
 }
 
 } // namespace
