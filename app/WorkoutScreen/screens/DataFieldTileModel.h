@@ -66,6 +66,9 @@ class DataFieldTileModel : public QObject {
     Q_PROPERTY(double firstDotSize READ firstDotSize NOTIFY dotsChanged)
     Q_PROPERTY(double secondDotSize READ secondDotSize NOTIFY dotsChanged)
     Q_PROPERTY(double bigDotSize READ bigDotSize CONSTANT)
+    /// The dots' row: its width (the same at every step) and the gap between the dots.
+    Q_PROPERTY(double dotsRowWidth READ dotsRowWidth CONSTANT)
+    Q_PROPERTY(double dotSpacing READ dotSpacing CONSTANT)
 
 public:
     /// The value's colour: in the block's range, out of it, or no range to hold.
@@ -103,6 +106,8 @@ public:
     [[nodiscard]] double firstDotSize() const { return m_swing.sizes().first; }
     [[nodiscard]] double secondDotSize() const { return m_swing.sizes().second; }
     [[nodiscard]] double bigDotSize() const { return m_swing.big(); }
+    [[nodiscard]] double dotsRowWidth() const { return m_swing.rowWidth(); }
+    [[nodiscard]] static double dotSpacing() { return CadenceDotsSwing::spacing; }
 
     /// Reads the field again now (the screen model calls it once a second with the rest).
     void refresh();
