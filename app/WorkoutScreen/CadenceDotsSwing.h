@@ -14,6 +14,8 @@ public:
     /// The dots' diameters on the desktop.
     static constexpr double desktopBig = 20;
     static constexpr double desktopSmall = 10;
+    /// The gap between the two dots of the row.
+    static constexpr double spacing = 2;
     /// No step is shorter than this, however high the target cadence.
     static constexpr Dispatch::Duration shortestStep = std::chrono::milliseconds(1);
 
@@ -37,6 +39,8 @@ public:
     void step();
     [[nodiscard]] Sizes sizes() const;
     [[nodiscard]] double big() const { return m_big; }
+    /// The row's width, the same at every step: both dots and the gap between them.
+    [[nodiscard]] double rowWidth() const { return m_big + m_small + spacing; }
     /// Steps in one swap: the size difference in whole points, at least one.
     [[nodiscard]] int steps() const { return m_steps; }
 

@@ -14,7 +14,8 @@ namespace VexloWorkoutScreen {
 class GaugeGlide {
 public:
     static constexpr Dispatch::Duration duration = std::chrono::milliseconds(500);
-    /// How often a glide under way is looked at: the display's frame rate.
+    /// How often a glide under way is looked at while the pedalling dots keep no tempo (they set
+    /// the head-up display's pace when they swing): the display's frame rate.
     static constexpr Dispatch::Duration frameInterval = std::chrono::microseconds(16'667);
 
     /// At rest at `place`.

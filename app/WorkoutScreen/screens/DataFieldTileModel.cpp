@@ -1,6 +1,9 @@
 #include "DataFieldTileModel.h"
 
+#include <cmath>
+
 #include "Dispatch/Scheduler.h"
+#include "VexloDezedozUI/ColorTheme.h"
 #include "Workout/CadenceDataField.h"
 #include "WorkoutScreen/TileRules.h"
 
@@ -20,27 +23,44 @@ DataFieldTileModel::Tint tintOf(TileRules::ValueTint tint)
     return DataFieldTileModel::White;
 }
 
+/// The steps between the track's two colours: one per level of an 8-bit channel.
+constexpr double trackLevels = 255;
+
+/// The track's colour `level` steps of `trackLevels` from the success colour to the error colour,
+/// each channel mixed linearly, as a colour animation does.
+QColor trackColorAt(double level)
+{
+    const auto& theme = VexloDezedozUI::ColorCatalogue::darkTheme();
+    const auto from = theme.color(VexloDezedozUI::Palette::success);
+    const auto to = theme.color(VexloDezedozUI::Palette::error);
+    const double share = level / trackLevels;
+    const auto mix = [share](std::uint8_t a, std::uint8_t b) {
+        return static_cast<int>(std::lround(a + (b - a) * share));
+    };
+    return QColor::fromRgb(mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue),
+                           mix(from.alpha, to.alpha));
+}
+
 } // namespace
 
-DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
-                                       StyleIngameComponents style, QObject* parent)
-    : QObject(parent), m_main(main), m_field(std::move(field)), m_style(style), m_edge(main)
+DataFieldTileModel::DataFieldTileModel(Dispatch::Scheduler& main, HudMotionClock& motion,
+                                       std::shared_ptr<VexloWorkout::DataField> field, StyleIngameComponents style,
+                                       QObject* parent)
+    : QObject(parent), m_main(main), m_motion(motion), m_field(std::move(field)), m_style(style), m_edge(main)
 {
     const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get());
     m_isCadence = cadence != nullptr;
     // A field announces before it stores: read it on a later turn, once for a burst of changes.
     m_edge.refreshOn(m_field->objectWillChange, [this] { refresh(); });
+    m_listening = m_motion.listen([this] { return motionTick(); });
     refresh();
 }
 
 DataFieldTileModel::~DataFieldTileModel()
 {
-    // The ticks call back into this model: none may come after it.
-    if (m_glideTicks) {
-        m_glideTicks->cancel();
-    }
-    if (m_swingTicks) {
-        m_swingTicks->cancel();
+    if (m_swing.isSwinging()) {
+        // The dots were the clock's tempo.
+        m_motion.setTempo(Dispatch::Duration::zero());
     }
 }
 
@@ -107,7 +127,8 @@ void DataFieldTileModel::refresh()
     if (different) {
         emit changed();
     }
-    glideTo(m_markerCentreFromTop - markerSize() / 2);
+    // The track shows the error colour also when there is no range to hold.
+    glideTo(m_markerCentreFromTop - markerSize() / 2, m_tint == Success ? 0 : trackLevels);
     if (const auto* cadence = dynamic_cast<const VexloWorkout::CadenceDataField*>(m_field.get())) {
         if (m_swing.setSwapSeconds(cadence->rpm.get())) {
             emit swapSecondsChanged();
@@ -116,47 +137,53 @@ void DataFieldTileModel::refresh()
     }
 }
 
-void DataFieldTileModel::glideTo(double markerTop)
+void DataFieldTileModel::glideTo(double markerTop, double trackLevel)
 {
     if (!m_glide) {
-        // The first place is taken at once.
+        // The first place and colour are taken at once.
         m_glide.emplace(markerTop);
         m_markerTop = m_glide->drawnAt(m_main.now());
+        m_trackGlide.emplace(trackLevel);
+        m_trackColor = trackColorAt(trackLevel);
         return;
     }
-    if (!m_glide->moveTo(markerTop, m_main.now()) || m_glideTicks) {
-        return;
+    const auto now = m_main.now();
+    // Both glides start together, so they move on the same ticks.
+    const bool markerMoves = m_glide->moveTo(markerTop, now);
+    const bool trackMoves = m_trackGlide->moveTo(trackLevel, now);
+    if (markerMoves || trackMoves) {
+        m_motion.wake();
     }
-    m_glideTicks = m_main.scheduleRepeating(GaugeGlide::frameInterval, [this] { glideStep(); });
 }
 
-void DataFieldTileModel::glideStep()
+bool DataFieldTileModel::motionTick()
 {
+    if (m_swing.isSwinging()) {
+        m_swing.step();
+        emit dotsChanged();
+    }
+    if (!m_glide) {
+        return false;
+    }
     const auto now = m_main.now();
     const double drawn = m_glide->drawnAt(now);
     if (drawn != m_markerTop) {
         m_markerTop = drawn;
         emit markerTopChanged();
     }
-    if (!m_glide->isGliding(now)) {
-        m_glideTicks->cancel();
-        m_glideTicks.reset();
+    const auto colour = trackColorAt(m_trackGlide->drawnAt(now));
+    if (colour != m_trackColor) {
+        m_trackColor = colour;
+        emit trackColorChanged();
     }
+    return m_glide->isGliding(now) || m_trackGlide->isGliding(now);
 }
 
 void DataFieldTileModel::restartSwing()
 {
-    if (m_swingTicks) {
-        m_swingTicks->cancel();
-        m_swingTicks.reset();
-    }
     emit dotsChanged();
-    if (m_swing.isSwinging()) {
-        m_swingTicks = m_main.scheduleRepeating(m_swing.stepInterval(), [this] {
-            m_swing.step();
-            emit dotsChanged();
-        });
-    }
+    // A new tempo starts the clock's ticks anew, so the swing starts from rest on its first step.
+    m_motion.setTempo(m_swing.stepInterval());
 }
 
 } // namespace VexloWorkoutScreen

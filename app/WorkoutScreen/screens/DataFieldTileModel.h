@@ -3,15 +3,16 @@
 #include <memory>
 #include <optional>
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Dispatch/CancellationToken.h"
 #include "DispatchQt/QtEdge.h"
 #include "Workout/DataField.h"
 #include "WorkoutScreen/CadenceDotsSwing.h"
 #include "WorkoutScreen/GaugeGlide.h"
+#include "WorkoutScreen/HudMotionClock.h"
 #include "WorkoutScreen/StyleIngameComponents.h"
 
 namespace Dispatch {
@@ -23,9 +24,11 @@ namespace VexloWorkoutScreen {
 /// One large live-metric tile (power, heart rate or cadence) with its gauge, display-ready: the
 /// texts, tint, gauge geometry and the pedalling tempo of the cadence field. Follows the field's
 /// changes on the main queue's next turn, so a second's values arrive together.
-/// The gauge marker's glide and the pedalling dots' swing are stepped here, on the main queue, and
-/// reach the view only when the marker or a dot visibly moves: the view runs no animation or timer
-/// of its own that would have the window prepare a frame at the display's rate all ride long.
+/// The gauge marker's glide and the pedalling dots' swing are stepped here on the ticks of the
+/// head-up display's motion clock (the dots set its tempo, so every tile's marker moves on the
+/// dots' steps), and reach the view only when the marker or a dot visibly moves: the view runs no
+/// animation or timer of its own that would have the window prepare a frame at the display's rate
+/// all ride long.
 /// Thread contract: main thread.
 class DataFieldTileModel : public QObject {
     Q_OBJECT
@@ -44,6 +47,9 @@ class DataFieldTileModel : public QObject {
     /// The gauge square's side and the marker's centre below its top edge, points.
     Q_PROPERTY(double gaugeSide READ gaugeSide CONSTANT)
     Q_PROPERTY(double markerCentreFromTop READ markerCentreFromTop NOTIFY changed)
+    /// The track's colour as drawn now: the success colour while the value holds the block's range,
+    /// else the error colour, gliding from one to the other with the marker.
+    Q_PROPERTY(QColor trackColor READ trackColor NOTIFY trackColorChanged)
     /// The marker's top edge below the square's top as drawn now: gliding, on whole points.
     Q_PROPERTY(double markerTop READ markerTop NOTIFY markerTopChanged)
     Q_PROPERTY(double markerSize READ markerSize CONSTANT)
@@ -60,14 +66,19 @@ class DataFieldTileModel : public QObject {
     Q_PROPERTY(double firstDotSize READ firstDotSize NOTIFY dotsChanged)
     Q_PROPERTY(double secondDotSize READ secondDotSize NOTIFY dotsChanged)
     Q_PROPERTY(double bigDotSize READ bigDotSize CONSTANT)
+    /// The dots' row: its width (the same at every step) and the gap between the dots.
+    Q_PROPERTY(double dotsRowWidth READ dotsRowWidth CONSTANT)
+    Q_PROPERTY(double dotSpacing READ dotSpacing CONSTANT)
 
 public:
     /// The value's colour: in the block's range, out of it, or no range to hold.
     enum Tint { White, Success, Error };
     Q_ENUM(Tint)
 
-    DataFieldTileModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::DataField> field,
-                       StyleIngameComponents style, QObject* parent = nullptr);
+    /// `motion` outlives the tile.
+    DataFieldTileModel(Dispatch::Scheduler& main, HudMotionClock& motion,
+                       std::shared_ptr<VexloWorkout::DataField> field, StyleIngameComponents style,
+                       QObject* parent = nullptr);
     ~DataFieldTileModel() override;
 
     [[nodiscard]] QString valueText() const { return m_valueText; }
@@ -91,9 +102,12 @@ public:
     [[nodiscard]] double iconHeight() const;
     [[nodiscard]] double swapSeconds() const { return m_swing.swapSeconds(); }
     [[nodiscard]] double markerTop() const { return m_markerTop; }
+    [[nodiscard]] QColor trackColor() const { return m_trackColor; }
     [[nodiscard]] double firstDotSize() const { return m_swing.sizes().first; }
     [[nodiscard]] double secondDotSize() const { return m_swing.sizes().second; }
     [[nodiscard]] double bigDotSize() const { return m_swing.big(); }
+    [[nodiscard]] double dotsRowWidth() const { return m_swing.rowWidth(); }
+    [[nodiscard]] static double dotSpacing() { return CadenceDotsSwing::spacing; }
 
     /// Reads the field again now (the screen model calls it once a second with the rest).
     void refresh();
@@ -102,14 +116,17 @@ signals:
     void changed();
     void swapSecondsChanged();
     void markerTopChanged();
+    void trackColorChanged();
     void dotsChanged();
 
 private:
-    void glideTo(double markerTop);
-    void glideStep();
+    void glideTo(double markerTop, double trackLevel);
+    /// One tick of the motion clock: a dot step, the marker's place; whether the marker glides on.
+    bool motionTick();
     void restartSwing();
 
     Dispatch::Scheduler& m_main;
+    HudMotionClock& m_motion;
     std::shared_ptr<VexloWorkout::DataField> m_field;
     StyleIngameComponents m_style;
     bool m_isCadence = false;
@@ -125,10 +142,13 @@ private:
     double m_markerCentreFromTop = 0;
     std::optional<GaugeGlide> m_glide;
     double m_markerTop = 0;
-    std::optional<Dispatch::CancellationToken> m_glideTicks;
+    /// The track's way from the success colour (0) to the error colour (`trackLevels`), drawn on
+    /// whole levels.
+    std::optional<GaugeGlide> m_trackGlide;
+    QColor m_trackColor;
     CadenceDotsSwing m_swing{CadenceDotsSwing::desktopBig, CadenceDotsSwing::desktopSmall};
-    std::optional<Dispatch::CancellationToken> m_swingTicks;
-    DispatchQt::QtEdge m_edge; // last: see QtEdge
+    HudMotionClock::Listening m_listening; // after what its ticks touch
+    DispatchQt::QtEdge m_edge;             // last: see QtEdge
 };
 
 } // namespace VexloWorkoutScreen

@@ -46,9 +46,10 @@ InGameHudModel::InGameHudModel(Dispatch::Scheduler& main, std::shared_ptr<VexloW
                                StyleIngameComponents style, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_blocks(std::move(blocks)), m_style(style),
       m_metrics(HudMetrics::of(style)), m_polyline(text(polyline)), m_isPowerTraining(m_viewModel->isPowerTraining()),
-      m_duration(static_cast<int>(m_viewModel->classDuration())),
-      m_intensityTile(std::make_unique<DataFieldTileModel>(main, m_viewModel->intensityDataField(), style)),
-      m_cadenceTile(std::make_unique<DataFieldTileModel>(main, m_viewModel->cadenceDataField(), style)), m_edge(main)
+      m_duration(static_cast<int>(m_viewModel->classDuration())), m_motion(main, GaugeGlide::frameInterval),
+      m_intensityTile(std::make_unique<DataFieldTileModel>(main, m_motion, m_viewModel->intensityDataField(), style)),
+      m_cadenceTile(std::make_unique<DataFieldTileModel>(main, m_motion, m_viewModel->cadenceDataField(), style)),
+      m_edge(main)
 {
     m_edge.bind(m_viewModel->presentationPointsAnimation, m_showPoints, this, &InGameHudModel::showPointsChanged);
     const auto read = [this] { refresh(); };

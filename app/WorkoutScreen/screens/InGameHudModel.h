@@ -11,6 +11,7 @@
 #include "DataFieldTileModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "HudMetrics.h"
+#include "WorkoutScreen/HudMotionClock.h"
 #include "WorkoutScreen/StyleIngameComponents.h"
 
 namespace Dispatch {
@@ -167,6 +168,8 @@ private:
     bool m_showPoints = false;
     HudValues m_hud;
     NextBlockValues m_next;
+    /// The tiles' motion on one clock: before the tiles, which listen to it.
+    HudMotionClock m_motion;
     std::unique_ptr<DataFieldTileModel> m_intensityTile;
     std::unique_ptr<DataFieldTileModel> m_cadenceTile;
     DispatchQt::QtEdge m_edge;

@@ -3,15 +3,19 @@ import VexloWorkoutScreen
 
 // Two white dots that swap sizes once every half pedal revolution at the block's target
 // cadence; at rest (no tempo yet) a large dot then a small one. The model steps the swing.
-Row {
+// The second dot hangs on the first by anchors rather than sitting in a Row: a Row places its
+// items in a layout pass of the frame, and a dot it moves there asks for one more frame.
+Item {
     id: root
 
     required property DataFieldTileModel tile
 
-    spacing: 2
-    height: tile.bigDotSize
+    implicitWidth: tile.dotsRowWidth
+    implicitHeight: tile.bigDotSize
 
     Rectangle {
+        id: firstDot
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         width: root.tile.firstDotSize
         height: width
@@ -19,6 +23,8 @@ Row {
         color: "white"
     }
     Rectangle {
+        anchors.left: firstDot.right
+        anchors.leftMargin: root.tile.dotSpacing
         anchors.verticalCenter: parent.verticalCenter
         width: root.tile.secondDotSize
         height: width

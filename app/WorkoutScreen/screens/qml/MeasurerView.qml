@@ -27,10 +27,10 @@ Column {
             width: root.tile.trackWidth
             height: parent.height
             radius: width / 2
-            color: root.tile.tint === DataFieldTileModel.Success ? Theme.success : Theme.error
+            // The model glides it from one colour to the other with the marker.
+            color: root.tile.trackColor
             border.color: "black"
             border.width: 1
-            Behavior on color { ColorAnimation { duration: 500; easing.type: Easing.InOutQuad } }
         }
         Rectangle {
             anchors.centerIn: parent

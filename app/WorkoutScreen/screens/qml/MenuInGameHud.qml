@@ -22,19 +22,22 @@ Rectangle {
         property list<menuMetricItem> cells
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 8
+        // By count, so the cells are made once and follow their figures: a Repeater over the
+        // list itself would make every cell anew each second.
         Repeater {
-            model: row.cells
+            model: row.cells.length
             delegate: VerticalFieldValueLabel13 {
-                required property menuMetricItem modelData
+                required property int index
+                readonly property menuMetricItem cell: row.cells[index]
                 width: 170
-                value: modelData.value
-                field: modelData.field
-                iconName: modelData.iconName
-                heightComponent: modelData.heightComponent
+                value: cell.value
+                field: cell.field
+                iconName: cell.iconName
+                heightComponent: cell.heightComponent
                 fieldColor: Theme.opacity(Theme.white, 0.5)
                 spaceBetweenLineAndContent: 16
                 Accessible.role: Accessible.StaticText
-                Accessible.name: Localization.localizedWith("workout_menu_metric_accessible", [Localization.localized(modelData.field, Localization.revision), modelData.value], Localization.revision)
+                Accessible.name: Localization.localizedWith("workout_menu_metric_accessible", [Localization.localized(cell.field, Localization.revision), cell.value], Localization.revision)
             }
         }
     }

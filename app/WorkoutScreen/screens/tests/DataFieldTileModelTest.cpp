@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "DataFieldTileModel.h"
 #include "Dispatch/VirtualTimeScheduler.h"
+#include "VexloDezedozUI/ColorTheme.h"
 #include "Workout/CadenceDataField.h"
 #include "Workout/PowerDataField.h"
 
@@ -27,6 +29,7 @@ VexloWorkout::InfoBlockValue block(float cadenceMin, float cadenceMax)
 class DataFieldTileModelTest : public testing::Test {
 protected:
     Dispatch::VirtualTimeScheduler main;
+    HudMotionClock motion{main, GaugeGlide::frameInterval};
 };
 
 TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheGlide)
@@ -34,7 +37,7 @@ TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheG
     auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
     power->setConnected(true);
     power->currentValue = 70; // the minimum: the marker at the bottom of the big style's 60
-    DataFieldTileModel tile(main, power, StyleIngameComponents::big);
+    DataFieldTileModel tile(main, motion, power, StyleIngameComponents::big);
     EXPECT_EQ(tile.markerTop(), 48) << "centre 53.5 less half the 12-point marker, rounded";
     std::vector<double> drawn;
     QObject::connect(&tile, &DataFieldTileModel::markerTopChanged, [&] { drawn.push_back(tile.markerTop()); });
@@ -64,7 +67,7 @@ TEST_F(DataFieldTileModelTest, TheMarkerGlidesOnWholePointsAndNoTickOutlivesTheG
 TEST_F(DataFieldTileModelTest, TheDotsStepAtTheTargetCadenceAndANewTargetRestartsThem)
 {
     auto cadence = std::make_shared<VexloWorkout::CadenceDataField>(main, block(80, 100)); // 90 rpm
-    auto tile = std::make_unique<DataFieldTileModel>(main, cadence, StyleIngameComponents::big);
+    auto tile = std::make_unique<DataFieldTileModel>(main, motion, cadence, StyleIngameComponents::big);
     int steps = 0;
     QObject::connect(tile.get(), &DataFieldTileModel::dotsChanged, [&] { ++steps; });
     EXPECT_EQ(tile->bigDotSize(), 20);
@@ -91,6 +94,85 @@ TEST_F(DataFieldTileModelTest, TheDotsStepAtTheTargetCadenceAndANewTargetRestart
 
     tile.reset();
     main.advance(1s); // no tick reaches the model once it is gone (the sanitizers watch)
+    EXPECT_FALSE(main.nextDeadline().has_value()) << "the dots' tempo went with them";
+}
+
+TEST_F(DataFieldTileModelTest, TheMarkersMoveOnTheDotsStepsSoOneFrameCarriesBoth)
+{
+    auto cadence = std::make_shared<VexloWorkout::CadenceDataField>(main, block(80, 100)); // 90 rpm
+    cadence->setConnected(true);
+    auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
+    power->setConnected(true);
+    power->currentValue = 70;
+    DataFieldTileModel cadenceTile(main, motion, cadence, StyleIngameComponents::big);
+    DataFieldTileModel powerTile(main, motion, power, StyleIngameComponents::big);
+    std::vector<Dispatch::TimePoint> steps;
+    std::vector<Dispatch::TimePoint> moves;
+    QObject::connect(&cadenceTile, &DataFieldTileModel::dotsChanged, [&] { steps.push_back(main.now()); });
+    for (auto* tile : {&cadenceTile, &powerTile}) {
+        QObject::connect(tile, &DataFieldTileModel::markerTopChanged, [&] { moves.push_back(main.now()); });
+    }
+    main.advance(10ms); // between two of the dots' steps
+    const auto changedAt = main.now();
+    power->currentValue = 80;
+    cadence->currentValue = 100;
+    main.advance(1s);
+
+    EXPECT_EQ(steps.size(), 30U) << "the glides take nothing from the dots' tempo";
+    ASSERT_FALSE(moves.empty());
+    for (const auto& move : moves) {
+        EXPECT_TRUE(std::ranges::find(steps, move) != steps.end()) << "a marker moved between two dots' steps";
+    }
+    EXPECT_EQ(powerTile.markerTop(), 1) << "the glide still arrives";
+    EXPECT_LE(moves.back(), changedAt + GaugeGlide::duration + 34ms) << "within a step of its half second";
+}
+
+TEST_F(DataFieldTileModelTest, TheTrackGlidesBetweenItsColoursWithTheMarker)
+{
+    const auto& theme = VexloDezedozUI::ColorCatalogue::darkTheme();
+    const auto qColor = [](VexloDezedozUI::Rgba rgba) {
+        return QColor::fromRgb(rgba.red, rgba.green, rgba.blue, rgba.alpha);
+    };
+    const QColor success = qColor(theme.color(VexloDezedozUI::Palette::success));
+    const QColor error = qColor(theme.color(VexloDezedozUI::Palette::error));
+    const auto between = [](const QColor& colour, const QColor& a, const QColor& b) {
+        const auto inside = [](int value, int one, int other) {
+            return value >= std::min(one, other) && value <= std::max(one, other);
+        };
+        return inside(colour.red(), a.red(), b.red()) && inside(colour.green(), a.green(), b.green()) &&
+               inside(colour.blue(), a.blue(), b.blue()) && colour != a && colour != b;
+    };
+    auto power = std::make_shared<VexloWorkout::PowerDataField>(main, block(80, 100), 200);
+    power->setConnected(true);
+    power->currentValue = 75;
+    DataFieldTileModel tile(main, motion, power, StyleIngameComponents::big);
+    EXPECT_EQ(tile.trackColor(), success) << "the first colour is taken at once";
+    int changes = 0;
+    QObject::connect(&tile, &DataFieldTileModel::trackColorChanged, [&] { ++changes; });
+
+    struct Case {
+        const char* name;
+        double value;
+        QColor to;
+        QColor from;
+    };
+    const std::vector<Case> cases{{"out of range", 90, error, success},
+                                  {"back in range", 80, success, error},
+                                  {"still in range", 70, success, success}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes = 0;
+        power->currentValue = c.value;
+        main.runUntilIdle();
+        main.advance(250ms);
+        if (c.from != c.to) {
+            EXPECT_TRUE(between(tile.trackColor(), c.from, c.to)) << "half way at half time, not a jump";
+        }
+        main.advance(300ms);
+        EXPECT_EQ(tile.trackColor(), c.to);
+        EXPECT_EQ(changes > 0, c.from != c.to);
+        EXPECT_FALSE(main.nextDeadline().has_value()) << "nothing ticks once the colour has arrived";
+    }
 }
 
 } // namespace
