@@ -14,7 +14,6 @@
 
 import glob
 import os
-import re
 import sqlite3
 import threading
 
@@ -95,7 +94,7 @@ def _riding_and_stored(left):
     """The ride shows its time left, and a save has stored the ride (not yet uploaded, unlike the
     earlier ride) with more than KILL_AFTER_SAMPLES samples."""
     address, _, samples = newest_ride()
-    return address is None and len(samples) > KILL_AFTER_SAMPLES and _seconds_of(tree.current_name_of(left)) > 0
+    return address is None and len(samples) > KILL_AFTER_SAMPLES and ride.seconds_of(tree.current_name_of(left)) > 0
 
 
 def expect_whole(samples, what):
@@ -199,7 +198,7 @@ def walk(session):
     until(lambda: _riding_and_stored(left), f"the ride saved with more than {KILL_AFTER_SAMPLES} samples",
           ride.RIDE_SECONDS, every=0.25)
     session.pictures.take("09-before-kill")
-    ridden = ride.CLASS_SECONDS - _seconds_of(tree.current_name_of(left))
+    ridden = ride.CLASS_SECONDS - ride.seconds_of(tree.current_name_of(left))
     program.kill()
     address, length, samples = newest_ride()
     last = expect_whole(samples, "the killed ride")
@@ -299,9 +298,3 @@ def _start_class(session, screens, program):
         return tree.find(window, tree.BUTTON, open_menu)
 
     until(riding, "the ride", ride.RIDE_SECONDS)
-
-
-def _seconds_of(name):
-    """The seconds a "mm:ss" in `name` stands for; -1 without one."""
-    found = re.search(r"(\d+):(\d\d)\s*$", name)
-    return int(found.group(1)) * 60 + int(found.group(2)) if found else -1
