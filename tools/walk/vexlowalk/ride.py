@@ -273,10 +273,12 @@ def _block_change(session, nodes):
     until(lambda: nodes.announced() or not look("the next block's announcement"), "the next block's announcement",
           RIDE_SECONDS)
     announced_at = nodes.seconds_left()
-    # Only the announcement's picture may be late: the change below is read on the held node,
-    # so it is seen however long the picture takes.
-    if nodes.announced():
+    # Pictured once it has slid in (0.7 s), while it still shows. Only the picture may be late:
+    # the change below is read on the held node, so it is seen however long the picture takes.
+    if _holds(nodes.announced, 1.0):
         session.pictures.take("next-block")
+    else:
+        print("   (the block changed before the announcement's picture)", flush=True)
     until(lambda: not nodes.announced() and look("the block change"), "the block change", RIDE_SECONDS)
     changed_at = nodes.seconds_left()
     print(f"   announced with {announced_at} s left, the block changed with {changed_at} s left", flush=True)
@@ -286,6 +288,16 @@ def _block_change(session, nodes):
         print(f"   (the class ended before the new block's picture: {ended})", flush=True)
         return
     session.pictures.take("block-change")
+
+
+def _holds(condition, seconds, every=0.1):
+    """Whether `condition()` holds unbroken for `seconds` (False as soon as it breaks)."""
+    since = time.monotonic()
+    while time.monotonic() - since < seconds:
+        if not condition():
+            return False
+        time.sleep(every)
+    return bool(condition())
 
 
 def seconds_of(name):
