@@ -6,6 +6,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "VexloApiUser/UserClient.h"
+#include "VexloPlayer/LogIdentifier.h"
 
 namespace VexloDomain {
 
@@ -23,9 +24,13 @@ void LogManager::enableAllBundleIdentifiers()
 {
     Dispatch::DispatchQueue::global().async([] {
         // The libraries that log under an identifier of their own, the program, the generic one.
-        const std::array<std::string, 6> identifiers{deviceBundleIdentifier,  VexloApiUser::UserClient::logIdentifier,
-                                                     "com.vexlo.VexloAuth",   "VexloKeychain",
-                                                     programBundleIdentifier, LogCentral::GenericLogIdentifier.get()};
+        const std::array<std::string, 7> identifiers{deviceBundleIdentifier,
+                                                     VexloApiUser::UserClient::logIdentifier,
+                                                     "com.vexlo.VexloAuth",
+                                                     "VexloKeychain",
+                                                     std::string(VexloPlayer::logIdentifier),
+                                                     programBundleIdentifier,
+                                                     LogCentral::GenericLogIdentifier.get()};
         for (const auto& identifier : identifiers) {
             LogCentral::Logger::enableBundleIdentifier(identifier);
         }

@@ -25,6 +25,16 @@ struct ActivityInGameController::Recording {
     std::shared_ptr<VexloContainer::Activity> activity;
     /// Fed each sample's speed in order, so the distance needs no fetch of the samples.
     SpeedController speedController;
+    /// The samples recorded so far, so the training figures need no fetch of them either.
+    std::vector<std::shared_ptr<VexloContainer::Sample>> samples;
+
+    /// The intensity factor of the samples so far, written before each save: a ride found after a
+    /// crash carries the figure (and the training stress worked out from it) as of its last save.
+    void updateIntensityFactor() const
+    {
+        activity->setIntensityFactor(
+            VexloUseCases::HelperIntensityFactor::intensityFactor(samples, activity->userUpf()));
+    }
 
     std::expected<void, Error> save() const
     {
@@ -107,7 +117,12 @@ void ActivityInGameController::start()
     std::weak_ptr<ActivityInGameController> weak = weak_from_this();
     m_timer = m_main.scheduleRepeating(savePeriod, [weak] {
         if (auto self = weak.lock()) {
-            self->onQueue([](Recording& recording) { (void)recording.save(); });
+            self->onQueue([](Recording& recording) {
+                if (recording.activity) {
+                    recording.updateIntensityFactor();
+                }
+                (void)recording.save();
+            });
         }
     });
 }
@@ -134,6 +149,7 @@ void ActivityInGameController::addSample(std::int32_t power, std::int32_t cadenc
         sample->setHeartRate(heartRate);
         sample->setTimeMiliseconds(timeMiliseconds);
         sample->setActivity(recording.activity);
+        recording.samples.push_back(sample);
         recording.speedController.add(timeMiliseconds, speed);
         const double distance = recording.speedController.distance().value_or(0.0);
         recording.activity->setDistance(distance);
@@ -184,8 +200,7 @@ void ActivityInGameController::finish(std::int64_t intensityPoints, std::int64_t
         activity.setEndTime1970(activity.startTime1970() + std::chrono::seconds(elapsedSeconds));
         // The workout clock's seconds, in milliseconds: what the summary and the history show.
         activity.setActivityDuration(elapsedSeconds * 1000);
-        activity.setIntensityFactor(
-            VexloUseCases::HelperIntensityFactor::intensityFactor(activity.samples(), activity.userUpf()));
+        recording.updateIntensityFactor();
         recording.useCases->sendFinishEvent(recording.activity, elapsedSeconds, power);
         auto saved = recording.save();
         if (!saved) {

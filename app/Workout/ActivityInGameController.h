@@ -22,10 +22,11 @@ namespace VexloWorkout {
 /// Records one ride into the store. The activity lives in the store's background context and
 /// everything that touches it runs on that context's queue, in call order: its creation and first
 /// save, one sample a second, a save every 10 s (so a killed process loses at most the last
-/// 10 s), the end. Callers stay on the main thread and never wait: results come back to the main
-/// queue. The ride ends once: a second `finish` or `discard` is ignored, so a saved ride is never
-/// uploaded twice nor deleted. A failed save is logged; at the end it is reported to the caller
-/// and the ride is neither uploaded nor shown as saved.
+/// 10 s; each of these saves carries the intensity factor so far), the end. Callers stay on the
+/// main thread and never wait: results come back to the main queue. The ride ends once: a second
+/// `finish` or `discard` is ignored, so a saved ride is never uploaded twice nor deleted. A failed
+/// save is logged; at the end it is reported to the caller and the ride is neither uploaded nor
+/// shown as saved.
 /// Thread contract: main thread only; the completion and `distance` updates arrive on `main`.
 class ActivityInGameController final : public ActivityInGame,
                                        public std::enable_shared_from_this<ActivityInGameController> {

@@ -13,6 +13,7 @@
 #include "Domain/Monitor.h"
 #include "LogCentral/LogMessage.h"
 #include "LogCentral/Logger.h"
+#include "VexloPlayer/LogIdentifier.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDomain {
@@ -125,6 +126,11 @@ TEST(LogManagerTest, DeviceLinesAreForwardedAtTheirLevelOnceEnabled)
     }
     ASSERT_EQ(sink->count(), before + 1);
     EXPECT_EQ(sink->lines.back(), "VExlo.VexloConnDevice - error: func onLogReceived(level:text:) - motor stalled");
+
+    // The player logs its playback rebuilds under an identifier of its own, turned on with the rest.
+    LogCentral::Logger::debug("rebuilt", __FILE__, "test", VexloPlayer::logIdentifier);
+    ASSERT_EQ(sink->count(), before + 2) << "the player's lines are written";
+    EXPECT_EQ(sink->lines.back(), "VexloPlayer - debug: func test - rebuilt");
 }
 
 struct ScriptedPath final : NetworkPathSource {

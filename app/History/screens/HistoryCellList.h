@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include "History/HistoryViewModel.h"
+#include "RowListModel.h"
 
 namespace VexloHistory {
 
 /// The history's cells in list order, each with its texts, its route line and whether it is ticked
 /// for removal.
 /// Thread contract: main thread.
-class HistoryCellList : public QAbstractListModel {
+class HistoryCellList : public VexloHistory::RowListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the history's screen model")

@@ -1,5 +1,7 @@
 #include "LastActivityCardList.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -7,48 +9,52 @@ namespace VexloHistory {
 
 namespace {
 
-QString text(const std::optional<std::string>& value)
-{
-    return QString::fromStdString(value.value_or(std::string()));
-}
+/// A card's optional texts: each answers one role with its text (empty without one) and another
+/// with whether it has one.
+struct OptionalText {
+    int textRole;
+    int hasRole;
+    std::optional<std::string> LastActivityCard::*field;
+};
+
+constexpr std::array optionalTexts{
+    OptionalText{LastActivityCardList::PointsTextRole, LastActivityCardList::HasPointsRole,
+                 &LastActivityCard::pointsText},
+    OptionalText{LastActivityCardList::StartTextRole, LastActivityCardList::HasStartRole, &LastActivityCard::startText},
+    OptionalText{LastActivityCardList::DurationTextRole, LastActivityCardList::HasDurationRole,
+                 &LastActivityCard::durationText},
+    OptionalText{LastActivityCardList::RouteLineRole, LastActivityCardList::HasRouteLineRole,
+                 &LastActivityCard::routeLine},
+};
 
 } // namespace
 
-LastActivityCardList::LastActivityCardList(QObject* parent) : QAbstractListModel(parent) {}
+LastActivityCardList::LastActivityCardList(QObject* parent) : RowListModel(parent) {}
 
 int LastActivityCardList::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_cards.size());
+    return countOf(m_cards, parent);
 }
 
 QVariant LastActivityCardList::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    const auto* card = rowAt(m_cards, index);
+    if (card == nullptr) {
         return {};
     }
-    const auto& card = m_cards[static_cast<std::size_t>(index.row())];
-    switch (role) {
-    case NameClassRole:
-        return QString::fromStdString(card.nameClass);
-    case PointsTextRole:
-        return text(card.pointsText);
-    case HasPointsRole:
-        return card.pointsText.has_value();
-    case StartTextRole:
-        return text(card.startText);
-    case HasStartRole:
-        return card.startText.has_value();
-    case DurationTextRole:
-        return text(card.durationText);
-    case HasDurationRole:
-        return card.durationText.has_value();
-    case RouteLineRole:
-        return text(card.routeLine);
-    case HasRouteLineRole:
-        return card.routeLine.has_value();
-    default:
-        return {};
+    if (role == NameClassRole) {
+        return QString::fromStdString(card->nameClass);
     }
+    for (const auto& optional : optionalTexts) {
+        const auto& value = card->*optional.field;
+        if (role == optional.textRole) {
+            return QString::fromStdString(value.value_or(std::string()));
+        }
+        if (role == optional.hasRole) {
+            return value.has_value();
+        }
+    }
+    return {};
 }
 
 QHash<int, QByteArray> LastActivityCardList::roleNames() const
@@ -60,19 +66,7 @@ QHash<int, QByteArray> LastActivityCardList::roleNames() const
 
 void LastActivityCardList::setCards(std::vector<LastActivityCard> cards)
 {
-    if (cards.size() != m_cards.size()) {
-        beginResetModel();
-        m_cards = std::move(cards);
-        endResetModel();
-        return;
-    }
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (cards[i] != m_cards[i]) {
-            m_cards[i] = std::move(cards[i]);
-            const auto at = index(static_cast<int>(i));
-            emit dataChanged(at, at);
-        }
-    }
+    replaceRows(m_cards, std::move(cards));
 }
 
 } // namespace VexloHistory

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include "History/LastActivityCard.h"
+#include "RowListModel.h"
 
 namespace VexloHistory {
 
 /// The dashboard's last-activity cards in the section's order, each with its texts and route line.
 /// Thread contract: main thread.
-class LastActivityCardList : public QAbstractListModel {
+class LastActivityCardList : public VexloHistory::RowListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the last activities' screen model")

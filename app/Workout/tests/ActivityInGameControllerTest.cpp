@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "Analytics/TrainingStressScore.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Sample.h"
 #include "Workout/ActivityInGameController.h"
@@ -258,6 +259,44 @@ TEST_F(ActivityInGameControllerTest, AStoreReopenedAfterTheRecorderIsGoneFindsTh
         EXPECT_EQ(activities.front()->endTime1970(), rideStart + 19s);
         EXPECT_EQ(activities.front()->activityDuration(), 19'000);
     });
+}
+
+TEST_F(ActivityInGameControllerTest, ARideFoundAfterACrashHasItsTrainingFiguresAsOfItsLastSave)
+{
+    struct Row {
+        const char* name;
+        std::int64_t riddenTo;
+        std::size_t stored;
+        float intensityFactor, tss;
+    };
+    // Steady 200 W against the rider's 250 W: 0.8 once there are more than 30 samples.
+    const Row rows[] = {
+        {"30 samples or fewer have none", 35, 29, 0, 0},
+        {"saved at 40 s with 39 samples", 45, 39, 0.8f, 0.69f},
+        {"saved at 60 s with 59 samples", 65, 59, 0.8f, 1.05f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto controller = make();
+        ride(*controller, 1, row.riddenTo);
+        settle();
+        controller.reset(); // gone without an end: only the 10 s saves reached the file
+        context.reset();
+        VexloContainer::ManagerContainer reopened("vexlo3");
+        auto prepared = VexloContainer::testing::collect(reopened.prepare(store.folder.path(), false));
+        ASSERT_FALSE(prepared.error);
+        auto reader = reopened.newBackgroundContext();
+        reader->performAndWait([&] {
+            auto activities = reader->fetch(Activity::defaultFetchRequest(user)).value();
+            ASSERT_EQ(activities.size(), 1u);
+            const auto& activity = *activities.front();
+            const auto samples = activity.samples();
+            EXPECT_EQ(samples.size(), row.stored);
+            EXPECT_FLOAT_EQ(activity.intensityFactor(), row.intensityFactor);
+            EXPECT_FLOAT_EQ(VexloAnalytics::trainingStressScore(samples, activity.intensityFactor()), row.tss);
+        });
+        deleteStoredActivities();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "LogCentral/Logger.h"
+#include "VexloPlayer/LogIdentifier.h"
 
 namespace VexloPlayer::detail {
 

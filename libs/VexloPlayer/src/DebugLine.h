@@ -5,11 +5,8 @@
 
 namespace VexloPlayer::detail {
 
-/// The module identifier of the player's log lines.
-inline constexpr std::string_view logIdentifier = "VexloPlayer";
-
-/// Writes a diagnostic line through the logger at debug level: `text` in double quotes (with
-/// escapes), then `tail` unquoted when given.
+/// Writes a diagnostic line through the logger at debug level under the player's identifier:
+/// `text` in double quotes (with escapes), then `tail` unquoted when given.
 void debugLine(std::string_view text, std::string_view tail = {});
 /// Writes `text` as it is.
 void debugLineRaw(std::string_view text);

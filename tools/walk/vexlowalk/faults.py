@@ -6,7 +6,7 @@
    sample every second, no gap) and stays local, its detail offers the upload, which then goes
    through;
 2. a class ridden and the program killed (SIGKILL) mid-ride: the store holds the ride up to at
-   most the last 10 s, with its length;
+   most the last 10 s, with its length and its intensity factor;
 3. the keyring's collection locked: the start asks through the keyring's own prompt; refused,
    the program shows the sign-in screen, and the keyring's items and the killed ride are kept;
 4. the keyring still locked, its prompt answered: the stored session opens the main bar, the
@@ -14,7 +14,6 @@
 
 import glob
 import os
-import re
 import sqlite3
 import threading
 
@@ -33,8 +32,9 @@ STRAP = "HR"
 INDOOR_BIKE_DATA = "00002ad2-0000-1000-8000-00805f9b34fb"
 FIGURES = [0x44, 0x00, 0xC4, 0x09, 0xB4, 0x00, 0xC8, 0x00]
 WATTS = 200
-# The killed ride is stopped with this much of its class left.
-KILL_WITH_SECONDS_LEFT = 38
+# The killed ride is stopped once a save has stored more samples than this: from there on it has
+# an intensity factor of its own (30 samples or fewer have none).
+KILL_AFTER_SAMPLES = 30
 # The recorder saves every 10 s; the second being recorded at the kill may be lost as well.
 MOST_SECONDS_LOST = 11
 
@@ -81,6 +81,20 @@ def newest_ride():
         samples = store.execute('SELECT timeMiliseconds, power FROM "Sample" WHERE activity = ? '
                                 'ORDER BY timeMiliseconds', (row[0],)).fetchall()
     return row[1] or None, row[2], samples
+
+
+def newest_ride_intensity_factor():
+    """The intensity factor the store holds for the newest ride."""
+    with _store() as store:
+        row = store.execute('SELECT intensityFactor FROM "Activity" ORDER BY startTime1970 DESC LIMIT 1').fetchone()
+    return row[0] if row else None
+
+
+def _riding_and_stored(left):
+    """The ride shows its time left, and a save has stored the ride (not yet uploaded, unlike the
+    earlier ride) with more than KILL_AFTER_SAMPLES samples."""
+    address, _, samples = newest_ride()
+    return address is None and len(samples) > KILL_AFTER_SAMPLES and ride.seconds_of(tree.current_name_of(left)) > 0
 
 
 def expect_whole(samples, what):
@@ -181,17 +195,23 @@ def walk(session):
     window = screens.main_bar(program)
     _start_class(session, screens, program)
     left = tree.wait_for(window, None, contains=text("workout", "workout_hud_remaining_accessible").split("%")[0])
-    until(lambda: 0 < _seconds_of(tree.current_name_of(left)) <= KILL_WITH_SECONDS_LEFT,
-          "the ride past its first saves", ride.RIDE_SECONDS)
+    until(lambda: _riding_and_stored(left), f"the ride saved with more than {KILL_AFTER_SAMPLES} samples",
+          ride.RIDE_SECONDS, every=0.25)
     session.pictures.take("09-before-kill")
-    ridden = ride.CLASS_SECONDS - _seconds_of(tree.current_name_of(left))
+    ridden = ride.CLASS_SECONDS - ride.seconds_of(tree.current_name_of(left))
     program.kill()
     address, length, samples = newest_ride()
     last = expect_whole(samples, "the killed ride")
     if address is not None or ridden * 1000 - last > MOST_SECONDS_LOST * 1000 or length != last:
         raise WalkFailure(f"killed at {ridden} s: the store holds {last} ms of samples, a length of {length} ms "
                           f"and the address {address}")
-    print(f"   killed at {ridden} s ridden; the store holds the ride to {last} ms", flush=True)
+    # The saves keep the ride's training figures too: its detail shows an intensity factor and a
+    # training stress from them, uploaded or not.
+    factor = newest_ride_intensity_factor()
+    if not factor or factor <= 0:
+        raise WalkFailure(f"the killed ride's {len(samples)} stored samples have no intensity factor ({factor})")
+    print(f"   killed at {ridden} s ridden; the store holds the ride to {last} ms, intensity factor {factor:.2f}",
+          flush=True)
 
     print("-- the keyring locked: the start asks, the rider refuses", flush=True)
     keyring = Keyring()
@@ -278,9 +298,3 @@ def _start_class(session, screens, program):
         return tree.find(window, tree.BUTTON, open_menu)
 
     until(riding, "the ride", ride.RIDE_SECONDS)
-
-
-def _seconds_of(name):
-    """The seconds a "mm:ss" in `name` stands for; -1 without one."""
-    found = re.search(r"(\d+):(\d\d)\s*$", name)
-    return int(found.group(1)) * 60 + int(found.group(2)) if found else -1

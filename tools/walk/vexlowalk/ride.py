@@ -9,8 +9,11 @@ before the video's end saves it."""
 import glob
 import json
 import os
+import re
 import shutil
 import sqlite3
+import time
+
 import pyatspi
 
 from . import tree
@@ -75,38 +78,49 @@ def walk(session):
     start = held(lambda: tree.find(window, tree.BUTTON, "start class") if _enabled(window, "start class") else None,
                  "the class detail", hold=2.0)
     session.pictures.take("detail")
+    # Held from here: the sidebar's row shows while the main bar does, one call a look.
+    classes_row = screens.sidebar_row(program, "listofclass")
     tree.press(start)
 
     print("-- loading, countdown, the ride", flush=True)
-    # The workout's loading screen over the main bar: its logo, and no sidebar.
-    held(lambda: not screens.main_bar_shown(program) and tree.find(window, tree.HEADING, "Vexlo"),
-         "the loading screen", hold=1.0)
-    session.pictures.take("loading")
     open_menu = text("workout", "workout_menu_open")
     close_menu = text("workout", "workout_menu_close")
-    # Pictured past its first figure, as a rider sees it (the first one fades in); it lasts a few
-    # seconds, so the walk takes what it finds from the second figure on.
-    # On a loaded machine one look through the whole tree can take longer than the countdown
-    # lasts: a walk that first finds the ride already going says so and goes on without the
-    # countdown's picture.
-    seen = until(lambda: ("countdown" if _countdown(window) in ("2", "1", "Go")
-                          else "ride" if tree.find(window, tree.BUTTON, open_menu) else None),
-                 "the countdown past its first figure, or the ride", RIDE_SECONDS)
-    if seen == "countdown":
+    # The workout runs on its own from here, whatever the walk does: each look is one pass through
+    # the tree that names the stage it shows (the loading screen over the main bar: its logo and
+    # no sidebar; the countdown; the ride, with its menu's toggle). The countdown is pictured past
+    # its first figure, as a rider sees it (the first one fades in). On a loaded machine a look
+    # can take longer than the loading screen or the countdown lasts: the walk says which it did
+    # not see and goes on; the class itself starts only after them.
+    stage, node = until(lambda: _workout_stage(window, classes_row, open_menu), "the workout's loading screen",
+                        RIDE_SECONDS)
+    if stage == "loading":
+        session.pictures.take("loading")
+        stage, node = until(lambda: _workout_stage(window, classes_row, open_menu, past="loading"),
+                            "the countdown past its first figure, or the ride", RIDE_SECONDS)
+    else:
+        print("   (the loading screen was over before the walk saw it)", flush=True)
+    if stage == "countdown":
         session.pictures.take("countdown")
+        stage, node = until(lambda: _workout_stage(window, classes_row, open_menu, past="countdown"), "the ride",
+                            RIDE_SECONDS)
     else:
         print("   (the countdown was over before the walk saw it)", flush=True)
-    tree.wait_for(window, tree.BUTTON, open_menu, seconds=RIDE_SECONDS)
-    # The head-up display with its top bar and the menu's toggle; the ride is paused at once, so
-    # the walk's steps below do not eat into the class's few seconds.
-    session.pictures.take("ride")
+    toggle = node
 
     print("-- a pause from the ride's context menu, opened with the menu key", flush=True)
-    # Pause is chosen as soon as it is found (the class runs until then); the menu is then opened
-    # again on the paused ride and looked at.
-    tree.press_key("Menu")
-    tree.press(tree.wait_for(program.app, tree.MENU_ITEM, text("workout", "Pause")))
-    until(lambda: not tree.find(program.app, tree.MENU_ITEM, text("workout", "Pause")), "the context menu closed")
+    # The ride is paused at once, so the walk's steps below do not eat into the class's few
+    # seconds: Pause is chosen as soon as it is found in the menu (the class runs until then),
+    # and the ride is pictured after it; the menu is then opened again on the paused ride and
+    # looked at.
+    menu, pause = until(_menu_key_until(lambda: _context_menu_item(program, window, text("workout", "Pause"))
+                                        or _ended(toggle)), "the context menu's Pause")
+    tree.press(pause)
+    held(lambda: not tree.shown(pause) and not tree.shown(menu), "the context menu closed")
+    # The head-up display with its top bar and the menu's toggle; the time left is held for the
+    # class's later steps (the top bar hides while the in-game menu is open).
+    session.pictures.take("ride")
+    left = tree.wait_for(window, None, contains=text("workout", "workout_hud_remaining_accessible").split("%")[0])
+    print(f"   paused with {seconds_of(tree.current_name_of(left))} s of the class left", flush=True)
     tree.press_key("Menu")
     tree.wait_for(program.app, tree.MENU_ITEM, text("workout", "Play"))
     # The trainer takes a target power and the ride starts in AUTO.
@@ -173,19 +187,13 @@ def walk(session):
     toggle = tree.find(window, tree.BUTTON, close_menu)
     if toggle is None:
         raise WalkFailure("no menu button beside the end question")
+    ride_nodes = RideNodes(toggle, left, open_menu, text("workout", "workout_next_block_accessible").split("%")[0])
     tree.press(keep_riding)
     until(lambda: not tree.shown(keep_riding) and tree.current_name_of(toggle) == open_menu,
           "the ride again, its menu closed")
 
     print("-- a block change", flush=True)
-    # The next block is announced for the first block's last ten seconds.
-    next_block = text("workout", "workout_next_block_accessible").split("%")[0]
-    until(lambda: tree.find(window, tree.LABEL, contains=next_block), "the next block's announcement",
-          RIDE_SECONDS)
-    session.pictures.take("next-block")
-    until(lambda: not tree.find(window, tree.LABEL, contains=next_block), "the block change", RIDE_SECONDS)
-    held(lambda: tree.find(window, tree.BUTTON, open_menu), "the new block's figures", hold=1.5)
-    session.pictures.take("block-change")
+    _block_change(session, ride_nodes)
 
     print("-- the end, the saved ride in its activity detail", flush=True)
     ride_end(session, screens, program, window, service, RIDE_SECONDS)
@@ -217,15 +225,152 @@ def walk(session):
     print(f"walk ride: {after} ride(s) stored, {uploads(service)} upload(s)", flush=True)
 
 
+class RideNodes:
+    """What the walk reads while the class runs, each a node it holds: the menu's toggle (the ride
+    shows while it is shown and names the menu closed), the time left, and the next block's
+    announcement, found among the toggle's neighbours in the tree (the head-up display's items)."""
+
+    def __init__(self, toggle, left, open_menu, next_block):
+        self.toggle = toggle
+        self.left = left
+        self.open_menu = open_menu
+        self.next_block = next_block
+        self.hud = tree.parent_of(toggle)
+        # Held from the start where the tree lists the hidden announcement, else found once shown.
+        self._announcement = self._find_announcement(shown_only=False)
+
+    def riding(self):
+        return tree.shown(self.toggle) and tree.current_name_of(self.toggle) == self.open_menu
+
+    def seconds_left(self):
+        """The class's time left as the ride shows it; -1 once it shows none."""
+        return seconds_of(tree.current_name_of(self.left)) if tree.shown(self.left) else -1
+
+    def announced(self):
+        if self._announcement is None:
+            self._announcement = self._find_announcement(shown_only=True)
+        return self._announcement is not None and tree.shown(self._announcement)
+
+    def _find_announcement(self, shown_only):
+        for node in tree.children(self.hud) if self.hud is not None else []:
+            if (tree.role_of(node) == tree.LABEL and self.next_block in tree.name_of(node)
+                    and (not shown_only or tree.shown(node))):
+                return node
+        return None
+
+
+def _block_change(session, nodes):
+    """The next block announced (for the first block's last ten seconds) and the block change,
+    checked in the order the class shows them on the nodes the walk holds; the pictures are taken
+    after the checks, each only while what it shows is still there. The class may end before the
+    walk has pictured all (a loaded machine): the walk says so and goes on, once the block change
+    was seen while the ride still showed; it fails when the ride ended before that."""
+    def look(what):
+        if not nodes.riding():
+            raise WalkFailure(f"the ride ended before {what} (time left {nodes.seconds_left()} s)")
+        return what
+
+    until(lambda: nodes.announced() or not look("the next block's announcement"), "the next block's announcement",
+          RIDE_SECONDS)
+    announced_at = nodes.seconds_left()
+    # Pictured once it has slid in (0.7 s), while it still shows. Only the picture may be late:
+    # the change below is read on the held node, so it is seen however long the picture takes.
+    if _holds(nodes.announced, 1.0):
+        session.pictures.take("next-block")
+    else:
+        print("   (the block changed before the announcement's picture)", flush=True)
+    until(lambda: not nodes.announced() and look("the block change"), "the block change", RIDE_SECONDS)
+    changed_at = nodes.seconds_left()
+    print(f"   announced with {announced_at} s left, the block changed with {changed_at} s left", flush=True)
+    try:
+        held(lambda: nodes.riding() or not look("the new block's figures"), "the new block's figures", hold=1.5)
+    except WalkFailure as ended:
+        print(f"   (the class ended before the new block's picture: {ended})", flush=True)
+        return
+    session.pictures.take("block-change")
+
+
+def _holds(condition, seconds, every=0.1):
+    """Whether `condition()` holds unbroken for `seconds` (False as soon as it breaks)."""
+    since = time.monotonic()
+    while time.monotonic() - since < seconds:
+        if not condition():
+            return False
+        time.sleep(every)
+    return bool(condition())
+
+
+def seconds_of(name):
+    """The seconds a "mm:ss" at the end of `name` stands for; -1 without one."""
+    found = re.search(r"(\d+):(\d\d)\s*$", name)
+    return int(found.group(1)) * 60 + int(found.group(2)) if found else -1
+
+
+def _workout_stage(window, classes_row, open_menu, past=None):
+    """The workout's stage as one pass through the tree finds it, with its node: ("ride", the
+    menu's toggle), ("countdown", its figure, from the second one on) or ("loading", its logo);
+    None while the main bar shows or nothing later than `past` shows yet."""
+    if tree.shown(classes_row):
+        return None
+    found = {}
+
+    def visit(node):
+        role = tree.role_of(node)
+        name = tree.name_of(node) if role in (tree.BUTTON, tree.LABEL, tree.HEADING) else ""
+        if role == tree.BUTTON and name == open_menu:
+            found["ride"] = node
+            return True
+        if role == tree.LABEL and name in ("2", "1", "Go"):
+            found.setdefault("countdown", node)
+        elif role == tree.HEADING and name == "Vexlo":
+            found.setdefault("loading", node)
+        return False
+
+    tree.walk(window, visit)
+    order = ("loading", "countdown", "ride")
+    later = order[order.index(past) + 1:] if past else order
+    for stage in reversed(later):
+        if stage in found:
+            return stage, found[stage]
+    return None
+
+
+def _menu_key_until(found, every=3.0):
+    """A look for `until` that presses the menu key first and again every `every` seconds while
+    `found()` finds nothing (a key pressed as the ride's screen comes up may reach no window; the
+    key on an open menu leaves it open)."""
+    pressed = [None]
+
+    def look():
+        if pressed[0] is None or time.monotonic() - pressed[0] >= every:
+            tree.press_key("Menu")
+            pressed[0] = time.monotonic()
+        return found()
+
+    return look
+
+
+def _ended(toggle):
+    """False while the ride shows; raises WalkFailure once it has ended (the walk could not pause
+    it in time)."""
+    if not tree.shown(toggle):
+        raise WalkFailure("the class ended before the walk could pause it")
+    return False
+
+
+def _context_menu_item(program, window, name):
+    """(the open context menu, its item named `name`), or None: looked for among the window's own
+    nodes first (a popup menu sits right under it), else through the whole application."""
+    for node in tree.children(window):
+        if tree.role_of(node) in (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU) and tree.shown(node):
+            item = tree.find(node, tree.MENU_ITEM, name)
+            if item is not None:
+                return node, item
+    item = tree.find(program.app, tree.MENU_ITEM, name)
+    return (tree.parent_of(item), item) if item is not None else None
+
+
 def _enabled(window, name):
     node = tree.find(window, tree.BUTTON, name)
     return node is not None and tree.has_state(node, pyatspi.STATE_ENABLED)
-
-
-def _countdown(window):
-    """The countdown's figure ("3", "2", "1", "Go") while it shows, else None."""
-    for label in tree.find_all(window, tree.LABEL):
-        if tree.name_of(label) in ("3", "2", "1", "Go"):
-            return tree.name_of(label)
-    return None
 

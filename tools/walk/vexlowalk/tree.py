@@ -66,6 +66,13 @@ def walk(root, visit, depth=0):
     return False
 
 
+def children(node):
+    """The nodes right under `node`, hidden ones too (a hidden item keeps its place in the tree):
+    a look at a node the walk holds costs one call a child, whatever lies deeper."""
+    found = (_safe(lambda: node.getChildAtIndex(index)) for index in range(_safe(lambda: node.childCount, 0)))
+    return [child for child in found if child is not None]
+
+
 def name_of(node):
     return _safe(lambda: node.name, "") or ""
 
