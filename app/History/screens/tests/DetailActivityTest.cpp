@@ -209,6 +209,32 @@ TEST_F(DetailActivityTest, TheStateFollowsOnlyTheDetailsEntryOfTheRegistry)
     EXPECT_EQ(viewModel->state.get().kind, Kind::empty);
 }
 
+// At a ride's end its own upload starts before the detail opens; the detail then leaves the
+// upload to it and must show the outcome when it ends.
+TEST_F(DetailActivityTest, TheRidesOwnUploadEndingTakesAwayTheUploadButton)
+{
+    const auto activity = ride({.uploadTime = VexloContainer::Date(1'766'000'100s)});
+    const auto viewModel = model(activity);
+    DetailActivityScreenModel screen(viewModel, m_store.scheduler);
+    viewModel->onAppear();
+    m_store.runMainLoop();
+    ASSERT_TRUE(screen.showsUpload());
+    EXPECT_EQ(uploads(), 0U) << "the detail does not upload a ride whose upload has started";
+
+    const auto own = Foundation::Uuid(activity->activityUuid()->bytes());
+    m_states.update(VexloDezedozStates::withElement(Kind::uploading, RegisterReferences::inGame, own));
+    m_store.runMainLoop();
+    // What the ride's upload does when the service answers: the address saved, then its state.
+    m_store.main->performAndWait([&] {
+        activity->setActivityUrl("https://api.vexlo.test/a.json");
+        EXPECT_TRUE(m_store.main->save());
+    });
+    m_states.update(VexloDezedozStates::withElement(Kind::uploaded, RegisterReferences::inGame, own));
+    m_store.runMainLoop();
+    EXPECT_FALSE(screen.showsUpload());
+    EXPECT_EQ(viewModel->state.get().kind, Kind::empty) << "the detail's own entry is untouched";
+}
+
 TEST_F(DetailActivityTest, TheDeletionRunsAfterTheScreenHasGone)
 {
     const auto activity = ride({.url = "https://api.vexlo.test/a.json"});
