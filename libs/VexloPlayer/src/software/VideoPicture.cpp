@@ -49,27 +49,38 @@ struct YuvToRgb {
         return table;
     }
 
-    [[nodiscard]] std::uint32_t rgb(int y, int u, int v) const
+    /// One chroma sample's share of each channel, for the pixels that share it.
+    struct Chroma {
+        std::int32_t red = 0;
+        std::int32_t green = 0;
+        std::int32_t blue = 0;
+    };
+
+    [[nodiscard]] Chroma chroma(int u, int v) const
     {
-        const std::int32_t base = (y - lumaOffset) * luma + 32768;
         const int cu = u - 128;
         const int cv = v - 128;
+        return {redFromV * cv, -greenFromU * cu - greenFromV * cv, blueFromU * cu};
+    }
+
+    [[nodiscard]] std::uint32_t rgb(int y, Chroma shares) const
+    {
+        const std::int32_t base = (y - lumaOffset) * luma + 32768;
         const auto channel = [](std::int32_t value) {
             return static_cast<std::uint32_t>(std::clamp(value >> 16, 0, 255));
         };
-        return 0xFF000000U | (channel(base + redFromV * cv) << 16) |
-               (channel(base - greenFromU * cu - greenFromV * cv) << 8) | channel(base + blueFromU * cu);
+        return 0xFF000000U | (channel(base + shares.red) << 16) | (channel(base + shares.green) << 8) |
+               channel(base + shares.blue);
     }
+
+    [[nodiscard]] std::uint32_t rgb(int y, int u, int v) const { return rgb(y, chroma(u, v)); }
 };
 
-/// Where one row's samples are: luma every `lumaStep` bytes, chroma every `chromaStep` bytes,
-/// one chroma sample for two pixels across.
+/// Where one row's samples start; how far apart they are depends on the format.
 struct RowLayout {
     const unsigned char* luma = nullptr;
-    int lumaStep = 1;
     const unsigned char* u = nullptr;
     const unsigned char* v = nullptr;
-    int chromaStep = 1;
 };
 
 /// Whether `plane` holds `rows` rows of `rowBytes` each at its stride.
@@ -166,6 +177,21 @@ QImage fromGrey(const VideoPicture& picture)
     });
 }
 
+/// One row of a YUV picture with chroma halved across: luma every `lumaStep` bytes, chroma every
+/// `chromaStep` bytes, each chroma sample serving two pixels.
+template <int lumaStep, int chromaStep>
+void convertRow(const RowLayout& samples, const YuvToRgb& table, int width, std::uint32_t* target)
+{
+    for (int x = 0; x < width; x += 2) {
+        const int at = (x / 2) * chromaStep;
+        const YuvToRgb::Chroma shares = table.chroma(samples.u[at], samples.v[at]);
+        target[x] = table.rgb(samples.luma[x * lumaStep], shares);
+        if (x + 1 < width) {
+            target[x + 1] = table.rgb(samples.luma[(x + 1) * lumaStep], shares);
+        }
+    }
+}
+
 /// The YUV formats with chroma halved across: checks the planes and converts row by row.
 QImage fromYuv(const VideoPicture& picture)
 {
@@ -186,14 +212,14 @@ QImage fromYuv(const VideoPicture& picture)
             const bool swapped = p.format == QVideoFrameFormat::Format_YV12;
             const auto* first = row(p.planes[1], y / 2);
             const auto* second = row(p.planes[2], y / 2);
-            return RowLayout{row(p.planes[0], y), 1, swapped ? second : first, swapped ? first : second, 1};
+            return RowLayout{row(p.planes[0], y), swapped ? second : first, swapped ? first : second};
         };
         break;
     case QVideoFrameFormat::Format_YUV422P:
         fits = holds(planes[0], width, height) && holds(planes[1], chromaWidth, height) &&
                holds(planes[2], chromaWidth, height);
         layout = [](const VideoPicture& p, int y) {
-            return RowLayout{row(p.planes[0], y), 1, row(p.planes[1], y), row(p.planes[2], y), 1};
+            return RowLayout{row(p.planes[0], y), row(p.planes[1], y), row(p.planes[2], y)};
         };
         break;
     case QVideoFrameFormat::Format_NV12:
@@ -202,21 +228,21 @@ QImage fromYuv(const VideoPicture& picture)
         layout = [](const VideoPicture& p, int y) {
             const auto* chroma = row(p.planes[1], y / 2);
             const bool swapped = p.format == QVideoFrameFormat::Format_NV21;
-            return RowLayout{row(p.planes[0], y), 1, swapped ? chroma + 1 : chroma, swapped ? chroma : chroma + 1, 2};
+            return RowLayout{row(p.planes[0], y), swapped ? chroma + 1 : chroma, swapped ? chroma : chroma + 1};
         };
         break;
     case QVideoFrameFormat::Format_YUYV:
         fits = holds(planes[0], chromaWidth * 4, height);
         layout = [](const VideoPicture& p, int y) {
             const auto* line = row(p.planes[0], y);
-            return RowLayout{line, 2, line + 1, line + 3, 4};
+            return RowLayout{line, line + 1, line + 3};
         };
         break;
     case QVideoFrameFormat::Format_UYVY:
         fits = holds(planes[0], chromaWidth * 4, height);
         layout = [](const VideoPicture& p, int y) {
             const auto* line = row(p.planes[0], y);
-            return RowLayout{line + 1, 2, line, line + 2, 4};
+            return RowLayout{line + 1, line, line + 2};
         };
         break;
     default:
@@ -226,13 +252,19 @@ QImage fromYuv(const VideoPicture& picture)
         return {};
     }
     const YuvToRgb table = YuvToRgb::make(picture);
-    return eachRow(picture, [&](int y, std::uint32_t* target) {
-        const RowLayout samples = layout(picture, y);
-        for (int x = 0; x < width; ++x) {
-            const int chroma = (x / 2) * samples.chromaStep;
-            target[x] = table.rgb(samples.luma[x * samples.lumaStep], samples.u[chroma], samples.v[chroma]);
-        }
-    });
+    const auto rows = [&]<int lumaStep, int chromaStep>() {
+        return eachRow(picture, [&](int y, std::uint32_t* target) {
+            convertRow<lumaStep, chromaStep>(layout(picture, y), table, width, target);
+        });
+    };
+    // The steps as constants, so each layout's loop is compiled for its own.
+    if (picture.format == QVideoFrameFormat::Format_YUYV || picture.format == QVideoFrameFormat::Format_UYVY) {
+        return rows.operator()<2, 4>();
+    }
+    if (picture.format == QVideoFrameFormat::Format_NV12 || picture.format == QVideoFrameFormat::Format_NV21) {
+        return rows.operator()<1, 2>();
+    }
+    return rows.operator()<1, 1>();
 }
 
 } // namespace
