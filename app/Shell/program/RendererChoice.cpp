@@ -1,6 +1,7 @@
 #include "RendererChoice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
