@@ -13,6 +13,7 @@
 #include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "RendererChoice.h"
 #include "Shell/ApplicationLifecycle.h"
 #include "Shell/SingleInstance.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
 {
     // The registration page's browser catches the callback scheme; its engine needs both first.
     VexloWebAuthSession::prepareBeforeApplication({"vexlofitness"});
+    VexloShell::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));

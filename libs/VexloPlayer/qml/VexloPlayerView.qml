@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import VexloPlayer
 
 // A class video filling the view (aspect-fill, cropped at the edges), without playback controls:
@@ -12,10 +11,9 @@ Item {
     required property QtObject player
     readonly property bool readyForDisplay: bridge.readyForDisplay
 
-    VideoOutput {
+    VideoSurface {
         id: output
         anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
         // Nothing is drawn before the first picture.
         visible: bridge.readyForDisplay
     }

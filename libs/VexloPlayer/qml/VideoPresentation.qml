@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import VexloPlayer
 
 // The looping, silent intro video behind the sign-in screens: edge to edge under a black veil
@@ -12,10 +11,9 @@ Item {
     required property QtObject controller
     readonly property bool readyForDisplay: bridge.readyForDisplay
 
-    VideoOutput {
+    VideoSurface {
         id: output
         anchors.fill: parent
-        fillMode: VideoOutput.PreserveAspectCrop
     }
 
     Rectangle {

@@ -1,16 +1,9 @@
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include "DispatchQt/QtMainLoopScheduler.h"
@@ -23,78 +16,20 @@
 #include "VexloPlayer/VexloPlayerLayerHandle.h"
 #include "support/EventWait.h"
 #include "support/LoopbackMediaServer.h"
+#include "support/QmlViewFixture.h"
 
 namespace VexloPlayer {
 namespace {
 
 using testing::waitUntil;
 
-const std::filesystem::path videoFile = VEXLO_PLAYER_TEST_VIDEO;
-/// A clip long enough to be seen playing however late the test's thread looks.
-const std::filesystem::path longVideoFile = VEXLO_PLAYER_LONG_TEST_VIDEO;
-const std::filesystem::path screenshotFolder = VEXLO_PLAYER_SCREENSHOTS;
+using testing::longVideoFile;
+using testing::videoFile;
 
-/// The window's own colour, which the test pattern never shows: where it shows, the view left
-/// the window unfilled.
-const QColor windowColour(0x12, 0x34, 0x56);
-
-/// A QML view in its own 480x270 window.
-class QmlViewFixture : public ::testing::Test {
+/// The views under OpenGL, which VideoOutput draws with.
+class QmlViewFixture : public testing::QmlViewFixture {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(videoFile)) {
-            FAIL() << "no test video at " << videoFile
-                   << " (ffmpeg was not found when building: scripts/setup installs it)";
-        }
-        engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
-        std::filesystem::create_directories(screenshotFolder);
-    }
-
-    void TearDown() override
-    {
-        view.reset();
-        window.reset();
-    }
-
-    /// Makes `qml` (a component of the VexloPlayer module) with `handle` as its `property`.
-    void show(const QString& qml, const char* property, QObject* handle)
-    {
-        window = std::make_unique<QQuickWindow>();
-        window->resize(480, 270);
-        window->setColor(windowColour);
-        QQmlComponent component(&engine);
-        component.setData(("import VexloPlayer\n" + qml + " { anchors.fill: parent }").toUtf8(), QUrl());
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        auto* object =
-            component.createWithInitialProperties({{QString::fromLatin1(property), QVariant::fromValue(handle)}});
-        ASSERT_NE(object, nullptr) << component.errorString().toStdString();
-        view.reset(qobject_cast<QQuickItem*>(object));
-        ASSERT_NE(view, nullptr);
-        view->setParentItem(window->contentItem());
-        window->show();
-    }
-
-    [[nodiscard]] bool readyForDisplay() const { return view && view->property("readyForDisplay").toBool(); }
-
-    [[nodiscard]] bool drawsVideo() const
-    {
-        return window && window->rendererInterface() &&
-               window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
-    }
-
-    /// Grabs the window into the build folder and returns the picture.
-    QImage screenshot(const std::string& name)
-    {
-        QImage image = window->grabWindow();
-        const auto path = screenshotFolder / name;
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string()))) << path;
-        return image;
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    std::unique_ptr<QQuickItem> view;
+    [[nodiscard]] bool drawsVideo() const { return graphicsApi() == QSGRendererInterface::OpenGL; }
 };
 
 TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
@@ -123,17 +58,7 @@ TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
         << "no OpenGL here (run under xvfb-run): Qt Quick's software renderer draws no video; see player-view.png";
     // Aspect-fill: the 4:3 picture covers the whole 16:9 window, so the window's colour shows
     // nowhere, edges included.
-    int uncovered = 0;
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            const QColor colour = image.pixelColor(x, y);
-            const bool isWindow = std::abs(colour.red() - windowColour.red()) < 6 &&
-                                  std::abs(colour.green() - windowColour.green()) < 6 &&
-                                  std::abs(colour.blue() - windowColour.blue()) < 6;
-            uncovered += isWindow ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(uncovered, 0);
+    EXPECT_EQ(uncovered(image), 0);
 
     // The view goes away: the player pauses and the layer reports nothing more.
     layer->play();

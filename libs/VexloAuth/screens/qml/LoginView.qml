@@ -12,6 +12,7 @@ Rectangle {
     id: root
 
     required property LoginFormModel model
+    readonly property bool softwareDrawn: GraphicsInfo.api === GraphicsInfo.Software
 
     objectName: "loginView"
     color: Theme.secondaryVexlo
@@ -19,6 +20,12 @@ Rectangle {
     Connections {
         target: root.model
         function onPasswordCleared() { passwordField.value = "" }
+    }
+
+    // The column's blur where a graphics API draws the window.
+    Component {
+        id: blur
+        GaussianBlur { radius: 3; samples: 7; transparentBorder: true }
     }
 
     C.ScrollView {
@@ -30,9 +37,13 @@ Rectangle {
         width: Math.min(parent.width, 420)
         contentWidth: availableWidth
         C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOff
-        // Blurred by 3 while the forgot-password dialog is open; the blur is not opaque.
+        // Blurred by 3 while the forgot-password dialog is open; the blur is not opaque. Qt Quick's
+        // software renderer draws no shader effect (the column would vanish): there the column is
+        // drawn at half its size and scaled back smoothly, which softens it alike.
         layer.enabled: root.model.forgotPasswordPresented
-        layer.effect: GaussianBlur { radius: 3; samples: 7; transparentBorder: true }
+        layer.effect: root.softwareDrawn ? null : blur
+        layer.textureSize: root.softwareDrawn ? Qt.size(width / 2, height / 2) : Qt.size(0, 0)
+        layer.smooth: root.softwareDrawn
 
         ColumnLayout {
             width: scroll.availableWidth

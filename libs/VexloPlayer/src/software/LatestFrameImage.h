@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <QImage>
+#include <QVideoFrame>
+
+namespace VexloPlayer::detail {
+
+/// The latest frame of a video as an image, converted on Qt's thread pool so a large picture
+/// costs the thread that receives it nothing. A frame that arrives while another converts
+/// replaces any frame still waiting: a slow conversion drops pictures instead of falling behind.
+/// An invalid frame (the video stopped) clears the image.
+/// Thread contract: every member from any thread; `converted` runs on a pool thread under this
+/// object's lock (so it must not call back into it), and never after stop() has returned.
+class LatestFrameImage final : public std::enable_shared_from_this<LatestFrameImage> {
+public:
+    struct Picture {
+        QImage image;
+        /// Counts the conversions: a new number is a new picture.
+        std::uint64_t number = 0;
+    };
+
+    [[nodiscard]] static std::shared_ptr<LatestFrameImage> make(std::function<void()> converted);
+
+    void offer(const QVideoFrame& frame);
+    [[nodiscard]] Picture latest() const;
+    /// No `converted` call starts after this returns; one under way has ended.
+    void stop();
+
+private:
+    explicit LatestFrameImage(std::function<void()> converted);
+    void convertWaiting();
+
+    mutable std::mutex m_mutex;
+    std::function<void()> m_converted;
+    std::optional<QVideoFrame> m_waiting;
+    bool m_converting = false;
+    Picture m_latest;
+};
+
+} // namespace VexloPlayer::detail

@@ -1,0 +1,309 @@
+#include "VideoPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace VexloPlayer::detail {
+
+namespace {
+
+/// Luma and chroma to RGB in 16.16 fixed point, for one colour space and range.
+struct YuvToRgb {
+    int lumaOffset = 16;
+    std::int32_t luma = 0;
+    std::int32_t redFromV = 0;
+    std::int32_t greenFromU = 0;
+    std::int32_t greenFromV = 0;
+    std::int32_t blueFromU = 0;
+
+    static YuvToRgb make(const VideoPicture& picture)
+    {
+        auto space = picture.colorSpace;
+        if (space == QVideoFrameFormat::ColorSpace_Undefined) {
+            space = picture.height > 576 ? QVideoFrameFormat::ColorSpace_BT709 : QVideoFrameFormat::ColorSpace_BT601;
+        }
+        // The luma weights of red and blue.
+        double kr = 0.299;
+        double kb = 0.114;
+        if (space == QVideoFrameFormat::ColorSpace_BT709) {
+            kr = 0.2126;
+            kb = 0.0722;
+        } else if (space == QVideoFrameFormat::ColorSpace_BT2020) {
+            kr = 0.2627;
+            kb = 0.0593;
+        }
+        const double kg = 1.0 - kr - kb;
+        const bool full = picture.colorRange == QVideoFrameFormat::ColorRange_Full;
+        // Video range: luma 16-235, chroma 16-240 around 128.
+        const double lumaScale = full ? 1.0 : 255.0 / 219.0;
+        const double chromaScale = full ? 1.0 : 255.0 / 224.0;
+        const auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536.0)); };
+        YuvToRgb table;
+        table.lumaOffset = full ? 0 : 16;
+        table.luma = fixed(lumaScale);
+        table.redFromV = fixed(chromaScale * 2.0 * (1.0 - kr));
+        table.blueFromU = fixed(chromaScale * 2.0 * (1.0 - kb));
+        table.greenFromU = fixed(chromaScale * 2.0 * (1.0 - kb) * kb / kg);
+        table.greenFromV = fixed(chromaScale * 2.0 * (1.0 - kr) * kr / kg);
+        return table;
+    }
+
+    /// One chroma sample's share of each channel, for the pixels that share it.
+    struct Chroma {
+        std::int32_t red = 0;
+        std::int32_t green = 0;
+        std::int32_t blue = 0;
+    };
+
+    [[nodiscard]] Chroma chroma(int u, int v) const
+    {
+        const int cu = u - 128;
+        const int cv = v - 128;
+        return {redFromV * cv, -greenFromU * cu - greenFromV * cv, blueFromU * cu};
+    }
+
+    [[nodiscard]] std::uint32_t rgb(int y, Chroma shares) const
+    {
+        const std::int32_t base = (y - lumaOffset) * luma + 32768;
+        const auto channel = [](std::int32_t value) {
+            return static_cast<std::uint32_t>(std::clamp(value >> 16, 0, 255));
+        };
+        return 0xFF000000U | (channel(base + shares.red) << 16) | (channel(base + shares.green) << 8) |
+               channel(base + shares.blue);
+    }
+
+    [[nodiscard]] std::uint32_t rgb(int y, int u, int v) const { return rgb(y, chroma(u, v)); }
+};
+
+/// Where one row's samples start; how far apart they are depends on the format.
+struct RowLayout {
+    const unsigned char* luma = nullptr;
+    const unsigned char* u = nullptr;
+    const unsigned char* v = nullptr;
+};
+
+/// Whether `plane` holds `rows` rows of `rowBytes` each at its stride.
+bool holds(const VideoPicture::Plane& plane, int rowBytes, int rows)
+{
+    if (!plane.data || plane.stride < rowBytes || rows <= 0) {
+        return false;
+    }
+    const auto needed = static_cast<std::size_t>(plane.stride) * static_cast<std::size_t>(rows - 1) +
+                        static_cast<std::size_t>(rowBytes);
+    return needed <= plane.size;
+}
+
+const unsigned char* row(const VideoPicture::Plane& plane, int index)
+{
+    return plane.data + static_cast<std::ptrdiff_t>(plane.stride) * index;
+}
+
+/// Byte offsets of red, green and blue in one 32-bit pixel, in memory order.
+struct RgbOrder {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+bool rgbOrder(QVideoFrameFormat::PixelFormat format, RgbOrder& order)
+{
+    switch (format) {
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888:
+        order = {1, 2, 3};
+        return true;
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888:
+        order = {2, 1, 0};
+        return true;
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888:
+        order = {3, 2, 1};
+        return true;
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+        order = {0, 1, 2};
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// An RGB32 image of the picture's size, each row written by `fill(y, row)`; null when the image
+/// cannot be made.
+template <class Fill>
+QImage eachRow(const VideoPicture& picture, Fill fill)
+{
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    for (int y = 0; y < picture.height; ++y) {
+        fill(y, reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+QImage fromRgb(const VideoPicture& picture, RgbOrder order)
+{
+    const auto& plane = picture.planes[0];
+    if (!holds(plane, picture.width * 4, picture.height)) {
+        return {};
+    }
+    return eachRow(picture, [&](int y, std::uint32_t* target) {
+        const unsigned char* source = row(plane, y);
+        for (int x = 0; x < picture.width; ++x, source += 4) {
+            target[x] = 0xFF000000U | (std::uint32_t{source[order.red]} << 16) |
+                        (std::uint32_t{source[order.green]} << 8) | std::uint32_t{source[order.blue]};
+        }
+    });
+}
+
+QImage fromGrey(const VideoPicture& picture)
+{
+    const auto& plane = picture.planes[0];
+    if (!holds(plane, picture.width, picture.height)) {
+        return {};
+    }
+    const YuvToRgb table = YuvToRgb::make(picture);
+    return eachRow(picture, [&](int y, std::uint32_t* target) {
+        const unsigned char* source = row(plane, y);
+        for (int x = 0; x < picture.width; ++x) {
+            target[x] = table.rgb(source[x], 128, 128);
+        }
+    });
+}
+
+/// One row of a YUV picture with chroma halved across: luma every `lumaStep` bytes, chroma every
+/// `chromaStep` bytes, each chroma sample serving two pixels.
+template <int lumaStep, int chromaStep>
+void convertRow(const RowLayout& samples, const YuvToRgb& table, int width, std::uint32_t* target)
+{
+    for (int x = 0; x < width; x += 2) {
+        const int at = (x / 2) * chromaStep;
+        const YuvToRgb::Chroma shares = table.chroma(samples.u[at], samples.v[at]);
+        target[x] = table.rgb(samples.luma[x * lumaStep], shares);
+        if (x + 1 < width) {
+            target[x + 1] = table.rgb(samples.luma[(x + 1) * lumaStep], shares);
+        }
+    }
+}
+
+/// The YUV formats with chroma halved across: checks the planes and converts row by row.
+QImage fromYuv(const VideoPicture& picture)
+{
+    const int width = picture.width;
+    const int height = picture.height;
+    const int chromaWidth = (width + 1) / 2;
+    const int chromaHeight = (height + 1) / 2;
+    const auto& planes = picture.planes;
+    // Per format: whether the planes hold it, and where row y's samples are.
+    bool fits = false;
+    RowLayout (*layout)(const VideoPicture&, int) = nullptr;
+    switch (picture.format) {
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YV12:
+        fits = holds(planes[0], width, height) && holds(planes[1], chromaWidth, chromaHeight) &&
+               holds(planes[2], chromaWidth, chromaHeight);
+        layout = [](const VideoPicture& p, int y) {
+            const bool swapped = p.format == QVideoFrameFormat::Format_YV12;
+            const auto* first = row(p.planes[1], y / 2);
+            const auto* second = row(p.planes[2], y / 2);
+            return RowLayout{row(p.planes[0], y), swapped ? second : first, swapped ? first : second};
+        };
+        break;
+    case QVideoFrameFormat::Format_YUV422P:
+        fits = holds(planes[0], width, height) && holds(planes[1], chromaWidth, height) &&
+               holds(planes[2], chromaWidth, height);
+        layout = [](const VideoPicture& p, int y) {
+            return RowLayout{row(p.planes[0], y), row(p.planes[1], y), row(p.planes[2], y)};
+        };
+        break;
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21:
+        fits = holds(planes[0], width, height) && holds(planes[1], chromaWidth * 2, chromaHeight);
+        layout = [](const VideoPicture& p, int y) {
+            const auto* chroma = row(p.planes[1], y / 2);
+            const bool swapped = p.format == QVideoFrameFormat::Format_NV21;
+            return RowLayout{row(p.planes[0], y), swapped ? chroma + 1 : chroma, swapped ? chroma : chroma + 1};
+        };
+        break;
+    case QVideoFrameFormat::Format_YUYV:
+        fits = holds(planes[0], chromaWidth * 4, height);
+        layout = [](const VideoPicture& p, int y) {
+            const auto* line = row(p.planes[0], y);
+            return RowLayout{line, line + 1, line + 3};
+        };
+        break;
+    case QVideoFrameFormat::Format_UYVY:
+        fits = holds(planes[0], chromaWidth * 4, height);
+        layout = [](const VideoPicture& p, int y) {
+            const auto* line = row(p.planes[0], y);
+            return RowLayout{line + 1, line, line + 2};
+        };
+        break;
+    default:
+        return {};
+    }
+    if (!fits) {
+        return {};
+    }
+    const YuvToRgb table = YuvToRgb::make(picture);
+    const auto rows = [&]<int lumaStep, int chromaStep>() {
+        return eachRow(picture, [&](int y, std::uint32_t* target) {
+            convertRow<lumaStep, chromaStep>(layout(picture, y), table, width, target);
+        });
+    };
+    // The steps as constants, so each layout's loop is compiled for its own.
+    if (picture.format == QVideoFrameFormat::Format_YUYV || picture.format == QVideoFrameFormat::Format_UYVY) {
+        return rows.operator()<2, 4>();
+    }
+    if (picture.format == QVideoFrameFormat::Format_NV12 || picture.format == QVideoFrameFormat::Format_NV21) {
+        return rows.operator()<1, 2>();
+    }
+    return rows.operator()<1, 1>();
+}
+
+} // namespace
+
+QImage toImage(const VideoPicture& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0) {
+        return {};
+    }
+    if (RgbOrder order; rgbOrder(picture.format, order)) {
+        return fromRgb(picture, order);
+    }
+    if (picture.format == QVideoFrameFormat::Format_Y8) {
+        return fromGrey(picture);
+    }
+    return fromYuv(picture);
+}
+
+QImage toImage(const QVideoFrame& frame)
+{
+    QVideoFrame mapped = frame;
+    if (!mapped.isValid() || !mapped.map(QVideoFrame::ReadOnly)) {
+        return {};
+    }
+    VideoPicture picture;
+    picture.format = mapped.pixelFormat();
+    picture.width = mapped.width();
+    picture.height = mapped.height();
+    picture.colorSpace = mapped.surfaceFormat().colorSpace();
+    picture.colorRange = mapped.surfaceFormat().colorRange();
+    const int planes = std::min(mapped.planeCount(), static_cast<int>(picture.planes.size()));
+    for (int index = 0; index < planes; ++index) {
+        picture.planes[static_cast<std::size_t>(index)] = {
+            mapped.bits(index), mapped.bytesPerLine(index),
+            static_cast<std::size_t>(std::max(0, mapped.mappedBytes(index)))};
+    }
+    QImage image = toImage(picture);
+    mapped.unmap();
+    return image;
+}
+
+} // namespace VexloPlayer::detail
