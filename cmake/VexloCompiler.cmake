@@ -1,4 +1,4 @@
-# Compiler settings shared by every target: warnings, sanitizers and ccache.
+# Compiler settings shared by every target: warnings, sanitizers, ccache and the linker.
 
 option(VEXLO_WERROR "Treat warnings as errors" OFF)
 set(VEXLO_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, 'address;undefined' or 'thread'")
@@ -17,6 +17,13 @@ endif()
 # clone could reuse its objects: custom commands run through a launcher that makes it write the
 # same (cmake/tools/qt-generator).
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${PROJECT_SOURCE_DIR}/cmake/tools/qt-generator")
+
+# With the objects from the cache, linking is most of a build, and LLVM's linker links these
+# debug-heavy programs several times faster than the default one.
+find_program(VEXLO_LLD ld.lld)
+if(VEXLO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 add_library(vexlo_warnings INTERFACE)
 target_compile_options(vexlo_warnings INTERFACE -Wall -Wextra -Wpedantic)
