@@ -17,7 +17,6 @@
 #include "Shell/SingleInstance.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloDezedozApp.h"
-#include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
 
 // The shell's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
@@ -43,8 +42,6 @@ std::string launchLink(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    // The registration page's browser catches the callback scheme; its engine needs both first.
-    VexloWebAuthSession::prepareBeforeApplication({"vexlofitness"});
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
