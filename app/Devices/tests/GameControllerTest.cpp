@@ -1,5 +1,5 @@
 // Game controllers through SDL2 with SDL's virtual joysticks, pumped on virtual time: hot-plug,
-// the four flags and the gear buttons reaching a ride's gears.
+// the four flags, the gear buttons reaching a ride's gears, and controllers opened late.
 
 #include <chrono>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "Devices/GameControllerGears.h"
 #include "Devices/GearShiftTarget.h"
+#include "Devices/LateGameControllerPlatform.h"
 #include "Devices/PublishedGearShift.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
@@ -180,6 +181,35 @@ TEST_F(GameControllerTest, WithTwoPadsTheFirstListedIsUsed)
     first.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
     pump();
     EXPECT_TRUE(controller->rightTrigger.get());
+}
+
+// The program hands the controllers in after its first frame: until then the watcher sees none,
+// and a pad plugged in before then is the watcher's, buttons and all, once they arrive.
+TEST(LateGameControllerTest, APadPluggedInBeforeTheControllersArriveIsConnectedWhenTheyDo)
+{
+    Dispatch::VirtualTimeScheduler main;
+    auto late = std::make_shared<LateGameControllerPlatform>();
+    auto controller = std::make_shared<VexloGameController>(late);
+    controller->start();
+    auto sdl = SdlGameControllerPlatform::create(main);
+    ASSERT_TRUE(sdl);
+
+    VirtualPad pad;
+    main.advance(100ms);
+    EXPECT_FALSE(controller->controller().has_value()) << "no controllers before they are handed in";
+
+    late->attach(sdl);
+    main.advance(100ms);
+    ASSERT_TRUE(controller->controller().has_value()) << "the pad plugged in earlier";
+    EXPECT_EQ(sdl->playerIndex(*controller->controller()), 0);
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+    main.advance(100ms);
+    EXPECT_TRUE(controller->rightTrigger.get());
+
+    pad.unplug();
+    main.advance(100ms);
+    EXPECT_FALSE(controller->controller().has_value()) << "its removal reaches the watcher too";
+    controller.reset();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "Containers/VersionCheck.h"
 #include "DashboardStringTable.h"
 #include "Destinations.h"
+#include "Devices/LateGameControllerPlatform.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
 #include "DevicesStringTable.h"
@@ -33,6 +34,7 @@
 #include "Domain/Monitor.h"
 #include "Foundation/Url.h"
 #include "Foundation/UserDefaults.h"
+#include "FreedMemory.h"
 #include "HistoryStringTable.h"
 #include "LinksMenuModel.h"
 #include "LoadAppContentScreenModel.h"
@@ -170,9 +172,8 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     dependencies.client = m_client;
     dependencies.deviceManager = m_deviceManager;
     dependencies.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
-    if (auto pads = VexloDevices::SdlGameControllerPlatform::create(main)) {
-        dependencies.gameController = std::make_shared<VexloDevices::VexloGameController>(std::move(pads));
-    }
+    m_gamepads = std::make_shared<VexloDevices::LateGameControllerPlatform>();
+    dependencies.gameController = std::make_shared<VexloDevices::VexloGameController>(m_gamepads);
     const auto environment = VexloDomain::EndPointsValues::current();
     const auto& deployment = VexloDomain::Deployment::standard();
     if (auto identity = VexloDomain::EndPointsValues::identityBaseURL(environment, deployment)) {
@@ -248,20 +249,43 @@ bool VexloDezedozApp::load()
         return false;
     }
     auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
-    if (window != nullptr && m_introVideoURL) {
-        // The render thread reports the frame; the player is made on the main thread after it.
+    if (window != nullptr) {
+        // The render thread reports the frame; the player and the controllers are made on the main
+        // thread after it.
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this, window] {
-                m_introController =
-                    std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
-                        VexloPlayer::makeQtMediaPlatform(), *m_introVideoURL, m_main));
-                window->setProperty("introController",
-                                    QVariant::fromValue(static_cast<QObject*>(m_introController.get())));
+                m_gamepads->attach(VexloDevices::SdlGameControllerPlatform::create(m_main));
+                if (!m_introVideoURL) {
+                    return;
+                }
+                QObject::connect(m_loadAppContentScreenModel.get(), &LoadAppContentScreenModel::contentChanged, window,
+                                 [this, window] { followIntroVideo(*window); });
+                followIntroVideo(*window);
             },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     return true;
+}
+
+void VexloDezedozApp::followIntroVideo(QQuickWindow& window)
+{
+    // Until the signed-in shell shows (the launch may still lead to the sign-in screens); its
+    // player holds the media framework's pipeline and decoded pictures, which the shell never shows.
+    const bool wanted = m_loadAppContentScreenModel->content() != LoadAppContentScreenModel::Shell;
+    if (wanted == (m_introController != nullptr)) {
+        return;
+    }
+    if (wanted) {
+        m_introController = std::make_unique<VexloPlayer::PlayerControllerHandle>(
+            VexloPlayer::PlayerControllerWrapped::make(VexloPlayer::makeQtMediaPlatform(), *m_introVideoURL, m_main));
+        window.setProperty("introController", QVariant::fromValue(static_cast<QObject*>(m_introController.get())));
+    } else {
+        // The views let go of it first.
+        window.setProperty("introController", QVariant::fromValue(static_cast<QObject*>(nullptr)));
+        m_introController.reset();
+        giveBackFreedMemorySoon(window);
+    }
 }
 
 void VexloDezedozApp::openLink(const std::string& link)

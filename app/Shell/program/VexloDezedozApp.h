@@ -8,6 +8,8 @@
 
 #include "Containers/Deeplinker.h"
 
+class QQuickWindow;
+
 namespace Dispatch {
 class Scheduler;
 }
@@ -16,6 +18,9 @@ class AppContext;
 }
 namespace VexloConnDevice {
 class DeviceManager;
+}
+namespace VexloDevices {
+class LateGameControllerPlatform;
 }
 namespace VexloAuth {
 class AuthScreenModel;
@@ -59,6 +64,9 @@ public:
     void openLink(const std::string& link);
 
 private:
+    /// The intro video's player made or released as the window's content changes.
+    void followIntroVideo(QQuickWindow& window);
+
     Dispatch::Scheduler& m_main;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
     std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
@@ -72,9 +80,13 @@ private:
     std::unique_ptr<VexloSettings::AppVersionModel> m_appVersionModel;
     /// The sign-in screens' intro video; none when the deployment names none. Made after the
     /// window's first frame: the media framework's start (a scan of its plugins on a fresh cache
-    /// folder) would otherwise come before anything is on screen.
+    /// folder) would otherwise come before anything is on screen. Released while the signed-in
+    /// shell shows, and made again when the sign-in screens come back.
     std::optional<std::string> m_introVideoURL;
     std::unique_ptr<VexloPlayer::PlayerControllerHandle> m_introController;
+    /// The game controllers, opened after the window's first frame too: SDL's start scans the
+    /// machine's input devices.
+    std::shared_ptr<VexloDevices::LateGameControllerPlatform> m_gamepads;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

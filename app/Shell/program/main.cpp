@@ -18,7 +18,6 @@
 #include "Shell/SingleInstance.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloDezedozApp.h"
-#include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
 
 // The shell's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
@@ -44,8 +43,6 @@ std::string launchLink(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    // The registration page's browser catches the callback scheme; its engine needs both first.
-    VexloWebAuthSession::prepareBeforeApplication({"vexlofitness"});
     VexloShell::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));

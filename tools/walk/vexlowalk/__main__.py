@@ -5,7 +5,8 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import catalogue, cold_start, connections, dashboard, devices, faults, history, profile, ride, rider, signin, start
+from . import (catalogue, cold_start, connections, dashboard, devices, faults, history, memory, profile, ride, rider,
+               signin, start)
 from .session import Session
 from .wait import WalkFailure
 
@@ -17,6 +18,7 @@ WALKS = {
     "profile": profile.walk,
     "signin": signin.walk,
     "cold-start": cold_start.walk,
+    "memory": memory.walk,
     "dashboard": dashboard.walk,
     "connections": connections.walk,
     "history": history.walk,

@@ -102,8 +102,6 @@ TEST_F(ConnectionsWebSessionTest, ClosingTheBrowserLinksNothingAndTheButtonWorks
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // As the program does: the scheme and the engine before the application object.
-    VexloWebAuthSession::prepareBeforeApplication({"vexlofitness"});
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -34,8 +34,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The registration's callback scheme and the web engine, before the application object.
-    VexloWebAuthSession::prepareBeforeApplication({"vexlofitness"});
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("signin-preview"));
     QCommandLineParser parser;

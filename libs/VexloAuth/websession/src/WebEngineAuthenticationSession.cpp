@@ -2,45 +2,29 @@
 
 #include <utility>
 
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickWebEngineProfile>
 #include <QQuickWindow>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include "CallbackCatcher.h"
 #include "Dispatch/DispatchQueue.h"
+#include "SharedOpenGLContext.h"
 
 namespace VexloWebAuthSession {
 
 namespace {
 
-// Catches the page's redirect to the callback scheme; the request itself is answered with
-// nothing, so the window shows no error page before it closes.
-class CallbackSchemeHandler final : public QWebEngineUrlSchemeHandler {
-public:
-    explicit CallbackSchemeHandler(std::function<void(const QUrl&)> onCallback) : m_onCallback(std::move(onCallback)) {}
-    void requestStarted(QWebEngineUrlRequestJob* job) override
-    {
-        const QUrl url = job->requestUrl();
-        job->fail(QWebEngineUrlRequestJob::RequestAborted);
-        m_onCallback(url);
-    }
-
-private:
-    std::function<void(const QUrl&)> m_onCallback;
-};
-
+// The engine comes in with this window's import, when the first one is made. Its profile has
+// no storage name: off the record, nothing of the page outlives it. The identity server's
+// redirect to the callback carries no gesture of the rider's: the scheme policy lets it reach
+// the navigation request, where the catcher refuses it.
 constexpr const char* kWindowQml = R"(
 import QtQuick
 import QtQuick.Window
 import QtWebEngine
 Window {
     id: window
-    property alias profile: view.profile
+    required property QtObject catcher
     property alias url: view.url
     objectName: "webAuthenticationSession"
     width: 960; height: 720
@@ -50,22 +34,14 @@ Window {
         objectName: "webAuthenticationView"
         anchors.fill: parent
         Accessible.name: view.title
+        profile: WebEngineProfile { offTheRecord: true }
+        settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
+        onNavigationRequested: (request) => window.catcher.navigationRequested(request)
     }
 }
 )";
 
 } // namespace
-
-void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes)
-{
-    for (const auto& name : callbackSchemes) {
-        QWebEngineUrlScheme scheme(QByteArray::fromStdString(name));
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        scheme.setFlags(QWebEngineUrlScheme::LocalAccessAllowed);
-        QWebEngineUrlScheme::registerScheme(scheme);
-    }
-    QtWebEngineQuick::initialize();
-}
 
 struct WebEngineAuthenticationSession::Impl : std::enable_shared_from_this<Impl> {
     explicit Impl(Foundation::Url page) : url(std::move(page)) {}
@@ -74,9 +50,8 @@ struct WebEngineAuthenticationSession::Impl : std::enable_shared_from_this<Impl>
     CompletionHandler completion;
     bool ephemeral = true;
     bool ended = false;
+    std::unique_ptr<CallbackCatcher> catcher;
     std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWebEngineProfile> profile;
-    std::unique_ptr<CallbackSchemeHandler> handler;
     std::unique_ptr<QObject> window;
 
     // Reports once, on a later turn of the main queue, and closes the window.
@@ -103,8 +78,7 @@ struct WebEngineAuthenticationSession::Impl : std::enable_shared_from_this<Impl>
     {
         window.reset();
         engine.reset();
-        profile.reset();
-        handler.reset();
+        catcher.reset();
     }
 };
 
@@ -148,9 +122,7 @@ bool WebEngineAuthenticationSession::start()
                                       VexloApiUser::WebAuthenticationSessionError::Code::failed, why});
         return false;
     };
-    // A profile without a storage name is off the record: nothing of the page outlives it.
-    impl.profile = std::make_unique<QQuickWebEngineProfile>();
-    impl.handler = std::make_unique<CallbackSchemeHandler>([weak](const QUrl& callback) {
+    impl.catcher = std::make_unique<CallbackCatcher>(QString::fromStdString(impl.scheme), [weak](const QUrl& callback) {
         auto self = weak.lock();
         if (!self) {
             return;
@@ -164,13 +136,13 @@ bool WebEngineAuthenticationSession::start()
         }
         self->finish(std::move(*parsed), std::nullopt);
     });
-    impl.profile->installUrlSchemeHandler(QByteArray::fromStdString(impl.scheme), impl.handler.get());
 
+    ensureSharedOpenGLContext();
     impl.engine = std::make_unique<QQmlEngine>();
     QQmlComponent component(impl.engine.get());
     component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/VexloWebAuthSession/Window.qml")));
     impl.window.reset(component.createWithInitialProperties(
-        {{QStringLiteral("profile"), QVariant::fromValue(impl.profile.get())},
+        {{QStringLiteral("catcher"), QVariant::fromValue(static_cast<QObject*>(impl.catcher.get()))},
          {QStringLiteral("url"), QUrl(QString::fromStdString(impl.url.absoluteString()))}}));
     auto* window = qobject_cast<QQuickWindow*>(impl.window.get());
     if (!window) {

@@ -66,8 +66,8 @@ protected:
 } // namespace
 
 // The identity server's registration page, filled in and sent inside the session: its 302 to the
-// callback scheme reaches the scheme handler. (A page opened from a file could not show this:
-// the web engine refuses a file page's navigation to any scheme other than file.)
+// callback scheme is caught as the outcome. (A page opened from a file could not show this: the
+// web engine refuses a file page's navigation to any scheme other than file.)
 TEST_F(WebSessionTest, ARegistrationOnTheServicePageEndsWithTheCallback)
 {
     auto& service = TestSupport::LocalService::shared();
@@ -129,8 +129,6 @@ TEST_F(WebSessionTest, CancelReportsOnceAndALaterCancelNothing)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // As the program does: the scheme and the engine before the application object.
-    prepareBeforeApplication({"vexlofitness"});
     // The web engine draws into a real window: the test run's xvfb display when there is one.
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
     QGuiApplication app(argc, argv);

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Foundation/Url.h"
 #include "VexloApiUser/WebAuthenticationSession.h"
@@ -10,15 +9,13 @@
 
 namespace VexloWebAuthSession {
 
-/// Registers the callback schemes with the web engine and prepares it. Call once, before the
-/// application object exists (the engine reads both at start-up).
-VEXLOWEBAUTHSESSION_EXPORT void prepareBeforeApplication(const std::vector<std::string>& callbackSchemes);
-
 /// The web authentication session of this platform: a browser window on a private
-/// (off-the-record) profile that opens the page and ends when the page redirects to the callback
-/// scheme, which a scheme handler on that profile catches. Closing the window is a cancellation.
+/// (off-the-record) profile that opens the page and ends when the page navigates to the callback
+/// scheme: that navigation is refused and its address is the session's outcome. Closing the
+/// window is a cancellation. The web engine is loaded with the first window, not before: nothing
+/// needs preparing before the application object.
 /// The page comes over http(s), as the identity server's do: the engine refuses a navigation from
-/// a `file:` page to the callback scheme (it never reaches the handler).
+/// a `file:` page to the callback scheme.
 /// Thread contract: main thread (the Qt GUI thread); the completion runs on the main queue.
 class VEXLOWEBAUTHSESSION_EXPORT WebEngineAuthenticationSession final : public VexloApiUser::WebAuthenticationSession {
 public:
