@@ -53,16 +53,6 @@ void DetailActivityViewModel::observeStates()
             if (!self) {
                 return;
             }
-            // The ride's own upload at its end may still run when the detail opens (it then
-            // holds back the detail's): once it ends, its address is merged into this activity,
-            // and the screen must read it again, since the detail's own entry did not change.
-            const auto own = self->activity() ? self->activity()->activityUuid() : std::nullopt;
-            for (const auto& event : states) {
-                if (event.id != screen && event.kind == VexloDezedozStates::Kind::uploaded && own &&
-                    event.element == Foundation::Uuid(own->bytes())) {
-                    self->objectWillChange.send(Reactive::Void{});
-                }
-            }
             for (const auto& event : states) {
                 if (event.id == screen) {
                     self->state = event;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QMetaObject>
+#include <QStringList>
 #include <QVariant>
 
 namespace VexloWebAuthSession {
@@ -17,12 +18,20 @@ void CallbackCatcher::navigationRequested(QObject* request)
         return;
     }
     const QUrl url = request->property("url").toUrl();
-    if (url.scheme().compare(m_scheme, Qt::CaseInsensitive) != 0) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == m_scheme.toLower()) {
+        // Refused before the engine looks for a handler of the scheme: the desktop never sees it.
+        QMetaObject::invokeMethod(request, "reject");
+        m_onCallback(url);
         return;
     }
-    // Refused before the engine looks for a handler of the scheme: the desktop never sees it.
-    QMetaObject::invokeMethod(request, "reject");
-    m_onCallback(url);
+    static const QStringList webSchemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("about"),
+                                        QStringLiteral("data"), QStringLiteral("blob")};
+    // The view hands unknown schemes to the desktop (the callback has to reach this catcher
+    // without a click); another one goes there only from a link the rider clicked.
+    if (!webSchemes.contains(scheme) && request->property("navigationType").toInt() != linkClickedNavigation) {
+        QMetaObject::invokeMethod(request, "reject");
+    }
 }
 
 } // namespace VexloWebAuthSession
