@@ -123,8 +123,10 @@ std::array<EntityDescription, entityKindCount> makeDescriptions()
 
 const EntityDescription& describe(EntityKind kind)
 {
-    static const auto descriptions = makeDescriptions();
-    return descriptions.at(static_cast<std::size_t>(kind));
+    // Never destroyed: the shared pool's threads, which may still be saving while the program's
+    // statics go at exit, are joined only after this table would have been.
+    static const auto* const descriptions = new const auto(makeDescriptions());
+    return descriptions->at(static_cast<std::size_t>(kind));
 }
 
 std::string quotedIdentifier(std::string_view name)
