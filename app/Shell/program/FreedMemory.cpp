@@ -6,12 +6,15 @@
 
 #include <QTimer>
 
+#include "Dispatch/DispatchQueue.h"
+
 namespace VexloShell {
 
 void giveBackFreedMemorySoon(QObject& context)
 {
     using namespace std::chrono_literals;
-    QTimer::singleShot(2s, &context, [] { malloc_trim(0); });
+    // The trim walks every arena, tens of megabytes: off the UI thread.
+    QTimer::singleShot(2s, &context, [] { Dispatch::DispatchQueue::global().async([] { malloc_trim(0); }); });
 }
 
 } // namespace VexloShell
