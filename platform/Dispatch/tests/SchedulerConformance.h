@@ -103,6 +103,10 @@ using namespace std::chrono_literals;
 
 TEST_P(SchedulerConformance, WorkRunsInALaterTurnInTheOrderItWasScheduled)
 {
+    // A threaded scheduler starts on its first item at once, so "1" could schedule "3" before this
+    // thread has scheduled "2": the first item holds the scheduler until every item is in.
+    std::promise<void> allScheduled;
+    scheduler().schedule([scheduled = allScheduled.get_future()] { scheduled.wait(); });
     scheduler().schedule([this] {
         journal.add("1");
         scheduler().schedule([this] { journal.add("3"); });
@@ -111,6 +115,7 @@ TEST_P(SchedulerConformance, WorkRunsInALaterTurnInTheOrderItWasScheduled)
     scheduler().schedule(Duration::zero(), [this] { journal.add("zero delay"); });
     scheduler().schedule(-5ms, [this] { journal.add("negative delay"); });
     scheduler().schedule(scheduler().now() - 1s, [this] { journal.add("past deadline"); });
+    allScheduled.set_value();
     // Nothing inline: before the test drives the scheduler, a single-threaded one has run nothing
     // and a threaded one runs on its own thread.
     ASSERT_TRUE(runUntil([](const Journal::Entries& entries) { return entries.size() == 6; }));

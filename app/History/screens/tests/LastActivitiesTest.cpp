@@ -232,7 +232,12 @@ TEST_F(LastActivitiesTest, TheGridComingOnScreenDownloadsTheShownActivitiesWhose
     // document is downloaded under the dashboard's screen id and stored over the activity, whose
     // card then draws the class's route line.
     ride({.startSecond = 1'765'000'000, .document = kFirstDocument});
-    ASSERT_TRUE(pumpUntil([&] { return hasClass(0) || kind(RegisterReferences::dashboard) == Kind::failure; }));
+    // The stored class reaches the main context from the save, the loaded state a moment later
+    // from the download's own hop to the main queue: both are awaited.
+    ASSERT_TRUE(pumpUntil([&] {
+        return (hasClass(0) && kind(RegisterReferences::dashboard) == Kind::loadedModel) ||
+               kind(RegisterReferences::dashboard) == Kind::failure;
+    }));
     EXPECT_EQ(kind(RegisterReferences::dashboard), Kind::loadedModel);
     EXPECT_EQ(documentRequests(), std::vector<std::string>{document(kFirstDocument)});
     EXPECT_EQ(screen.count(), 1) << "the download updates the stored activity";
