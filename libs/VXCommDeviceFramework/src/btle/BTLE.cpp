@@ -64,6 +64,7 @@ void BTLE::init()
     if (isEnabled() && isAvailable()) {
         // The central may have reported its power before this stack listened; the registry must
         // still learn that the radio is usable.
+        m_radioUsable.store(true);
         m_deviceManager.setProtocolStatus(PROTOCOL_BTLE, true);
         notify(PROTOCOL_EVENT_ENABLED);
     }
@@ -113,7 +114,13 @@ void BTLE::eventCb(BtleEvent event)
 {
     switch (event) {
     case BTLE_ADAPTER_CONNECTED:
-        m_deviceManager.setProtocolStatus(PROTOCOL_BTLE, true);
+        // Only a radio that comes back gets fresh peripheral objects. The central's first state
+        // report usually repeats what init() found: refreshing then would drop every link that
+        // is coming up, and a report already queued from a dropped object would be taken for
+        // the new one's.
+        if (!m_radioUsable.exchange(true)) {
+            m_deviceManager.setProtocolStatus(PROTOCOL_BTLE, true);
+        }
         notify(PROTOCOL_EVENT_ENABLED);
         logInfo("BTLE adapter connected");
         if (m_scanning.load()) {
@@ -121,6 +128,7 @@ void BTLE::eventCb(BtleEvent event)
         }
         return;
     case BTLE_ADAPTER_DISCONNECTED:
+        m_radioUsable.store(false);
         m_deviceManager.setProtocolStatus(PROTOCOL_BTLE, false);
         notify(PROTOCOL_EVENT_DISABLED);
         logInfo("BTLE adapter disconnected");

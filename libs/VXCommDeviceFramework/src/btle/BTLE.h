@@ -70,6 +70,8 @@ private:
     std::atomic<bool> m_enabled{true};
     std::atomic<bool> m_scanning{false};
     std::atomic<bool> m_scanForDevices{false};
+    /// What the registry was last told of the radio: a report that repeats it changes nothing.
+    std::atomic<bool> m_radioUsable{false};
     std::atomic<CommsScanErrorCodes> m_scanErrorCode{SCAN_ERROR_NONE};
 };
 

@@ -136,6 +136,67 @@ TEST_F(BTLERegistryTest, PowerReportsReachTheRegistry)
     EXPECT_FALSE(registry.helper().protocolStatus(PROTOCOL_BTLE));
 }
 
+/// Where a device's link is when the central reports again that the radio is on.
+struct RepeatedPowerOn {
+    const char* label;
+    bool linkUp;
+};
+
+void PrintTo(const RepeatedPowerOn& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+class RepeatedPowerOnTest : public BTLERegistryTest, public ::testing::WithParamInterface<RepeatedPowerOn> {};
+
+// The central's first state report usually comes after the stack has found the radio on. It
+// must not swap the peripheral objects: the link coming up (or up) would be dropped, and its
+// connection report, already on its way, would be taken for the new object's, which never
+// connects; every retry would then wait for that link forever.
+TEST_P(RepeatedPowerOnTest, LeavesTheLinkAndItsPeripheralObjectAlone)
+{
+    auto fake = std::make_unique<test::FakeBTLEAdapter>();
+    auto* central = fake.get();
+    const std::string identifier = "0A1B2C3D-0000-4000-8000-00000000180D";
+    auto fresh = std::make_shared<std::atomic<int>>(0);
+    central->known[lowercaseIdentifier(identifier)] = [fresh] {
+        ++*fresh;
+        return std::make_unique<test::ScriptedNativeDevice>();
+    };
+    addStack(std::move(fake));
+    stack->startScan();
+    auto peripheral = std::make_unique<test::ScriptedNativeDevice>();
+    auto* native = peripheral.get();
+    native->autoConnect = GetParam().linkUp;
+    native->characteristics = {{kHeartRateService, kHeartRateMeasure, 0x10}};
+    ASSERT_TRUE(central->advertise(identifier, "HRM-Dual", -57, {kHeartRateService}, {}, std::move(peripheral)));
+    Device* device = registry.findDeviceId(identifier);
+    ASSERT_NE(device, nullptr);
+    device->activate(true);
+    settleRegistry();
+    ASSERT_EQ(native->attaches.load(), 1);
+
+    events.clear();
+    central->power(true);
+    settleRegistry();
+    EXPECT_EQ(*fresh, 0) << "no new peripheral object";
+    EXPECT_EQ(native->detaches.load(), 0);
+    EXPECT_FALSE(contains(events.events(), "device 4 ")) << "no loss";
+    EXPECT_FALSE(contains(events.events(), "device 3 ")) << "no failed connection";
+
+    if (!GetParam().linkUp) {
+        // The attempt in flight answers, and the device gets ready on it.
+        device->deviceEvent(NATIVE_EVENT_CONNECTED, -1);
+        settleRegistry();
+    }
+    EXPECT_EQ(device->btleStatus(), BTLE_STATUS_READY);
+    EXPECT_EQ(native->discoveries.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, RepeatedPowerOnTest,
+                         ::testing::Values(RepeatedPowerOn{"ComingUp", false}, RepeatedPowerOn{"Up", true}),
+                         [](const ::testing::TestParamInfo<RepeatedPowerOn>& info) { return info.param.label; });
+
 /// The stack over the simulated central, on the virtual clock.
 class SimulatedStackTest : public BTLERegistryTest {
 protected:
