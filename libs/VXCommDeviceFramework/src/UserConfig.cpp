@@ -116,6 +116,12 @@ std::vector<UserConfig::Item> UserConfig::modeItemsLocked() const
     return setItemsLocked({2, 4, 3, 6, 5});
 }
 
+std::vector<UserConfig::Item> UserConfig::modeSettings() const
+{
+    std::lock_guard guard(m_mutex);
+    return modeItemsLocked();
+}
+
 void UserConfig::subscribeConfigUpdates(IDevice* device)
 {
     if (device == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <VXCommDeviceFramework/CommsTypes.h>
@@ -17,6 +18,8 @@ class IDevice;
 /// released while a subscriber's `updatedConfig` runs (it may read the store).
 class UserConfig {
 public:
+    using Item = std::pair<CommsConfigType, float>;
+
     UserConfig() = default;
     UserConfig(const UserConfig&) = delete;
     UserConfig& operator=(const UserConfig&) = delete;
@@ -38,10 +41,12 @@ public:
     void unsubscribeConfigUpdates(IDevice* device);
     /// Sends every subscriber the items its mode needs.
     void updateValues();
+    /// The items of the control mode in force, in the order they are sent (what a trainer that
+    /// has just become able to take them needs).
+    [[nodiscard]] std::vector<Item> modeSettings() const;
     [[nodiscard]] static std::optional<std::string> configTypeName(CommsConfigType type);
 
 private:
-    using Item = std::pair<CommsConfigType, float>;
     [[nodiscard]] std::vector<Item> setItemsLocked(std::initializer_list<int> order) const;
     /// The items of the control mode in force, in the order they are sent (lock held).
     [[nodiscard]] std::vector<Item> modeItemsLocked() const;

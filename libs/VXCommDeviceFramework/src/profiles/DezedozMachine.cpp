@@ -15,11 +15,13 @@
 
 namespace VXCommDeviceFramework {
 
-/// What a pending retry needs; the profile marks it dead before it goes away, so a retry that
-/// is already running never touches a destroyed profile (the device outlives the profile).
-struct DezedozMachine::RetryState {
+/// What work on the library clock (a retry, the mode in force) needs; the profile marks it dead
+/// before it goes away, so work that is already running never touches a destroyed profile (the
+/// device outlives the profile).
+struct DezedozMachine::Scheduled {
     std::mutex mutex;
     ANTDevice* device = nullptr;
+    DezedozMachine* profile = nullptr;
 };
 
 namespace {
@@ -49,16 +51,18 @@ void sendRequestControl(ANTDevice& device)
 
 } // namespace
 
-DezedozMachine::DezedozMachine(ANTDevice* device) : device(device), m_retry(std::make_shared<RetryState>())
+DezedozMachine::DezedozMachine(ANTDevice* device) : device(device), m_scheduled(std::make_shared<Scheduled>())
 {
-    m_retry->device = device;
+    m_scheduled->device = device;
+    m_scheduled->profile = this;
 }
 
 DezedozMachine::~DezedozMachine()
 {
     resetControlRetry();
-    std::lock_guard guard(m_retry->mutex);
-    m_retry->device = nullptr;
+    std::lock_guard guard(m_scheduled->mutex);
+    m_scheduled->device = nullptr;
+    m_scheduled->profile = nullptr;
 }
 
 std::string DezedozMachine::statusName(int result)
@@ -76,6 +80,7 @@ void DezedozMachine::send(int opCode, int a, int b, int c, int d)
 void DezedozMachine::requestControl()
 {
     resetControlRetry();
+    m_controlGranted.store(false);
     send(BTLEMsgFM::kRequestControl);
 }
 
@@ -107,7 +112,7 @@ void DezedozMachine::controlRefused()
     }
     const int doublings = std::min(m_refusals - 1, 4);
     const auto delay = std::min(kFirstRetryDelay * (1 << doublings), kLongestRetryDelay);
-    std::weak_ptr<RetryState> state = m_retry;
+    std::weak_ptr<Scheduled> state = m_scheduled;
     m_retryTimer = device->addTimer(delay, [state] {
         if (auto retry = state.lock()) {
             std::lock_guard retryGuard(retry->mutex);
@@ -116,6 +121,48 @@ void DezedozMachine::controlRefused()
             }
         }
     });
+}
+
+void DezedozMachine::commandsPossible()
+{
+    if (!m_featuresKnown.load() || !m_controlGranted.load()) {
+        return;
+    }
+    // On the timer thread, where the configuration's own commands are made: a target the rider
+    // changes meanwhile is read after this one, never overwritten by it.
+    std::weak_ptr<Scheduled> state = m_scheduled;
+    device->addTimer(std::chrono::milliseconds{0}, [state] {
+        if (auto scheduled = state.lock()) {
+            std::lock_guard guard(scheduled->mutex);
+            if (scheduled->profile != nullptr) {
+                scheduled->profile->applyModeInForce();
+            }
+        }
+    });
+}
+
+void DezedozMachine::applyModeInForce()
+{
+    UserConfig* config = device->getConfig();
+    if (config == nullptr) {
+        return;
+    }
+    bool simulation = false;
+    for (const auto& [type, value] : config->modeSettings()) {
+        if (!canBtleControlConfig(type)) {
+            continue;
+        }
+        if (type == CONFIG_TARGET_POWER) {
+            setTargetPower(config);
+        } else if (type == CONFIG_BASIC_RESISTANCE) {
+            setBasicResistance(config);
+        } else {
+            simulation = true; // one command carries every simulation item
+        }
+    }
+    if (simulation) {
+        setSlope(config);
+    }
 }
 
 void DezedozMachine::init()
@@ -127,16 +174,16 @@ void DezedozMachine::init()
 void DezedozMachine::setTargetPower(UserConfig* config)
 {
     send(BTLEMsgFM::kSetTargetPower,
-         PayloadHelper::clampRound(config->getConfigValue(CONFIG_TARGET_POWER), static_cast<float>(minPower),
-                                   static_cast<float>(maxPower)));
+         PayloadHelper::clampRound(config->getConfigValue(CONFIG_TARGET_POWER), static_cast<float>(minPower.load()),
+                                   static_cast<float>(maxPower.load())));
 }
 
 void DezedozMachine::setBasicResistance(UserConfig* config)
 {
     send(BTLEMsgFM::kSetTargetResistance,
          PayloadHelper::clampRound(config->getConfigValue(CONFIG_BASIC_RESISTANCE) * 10.0F,
-                                   static_cast<float>(minResistance) * 10.0F,
-                                   static_cast<float>(maxResistance) * 10.0F));
+                                   static_cast<float>(minResistance.load()) * 10.0F,
+                                   static_cast<float>(maxResistance.load()) * 10.0F));
 }
 
 void DezedozMachine::setSimulationParameter(UserConfig* config)
@@ -156,9 +203,9 @@ void DezedozMachine::setSlope(UserConfig* config)
 {
     setSimulationParameter(config);
     if (inclinationTargetSupported) {
-        send(BTLEMsgFM::kSetTargetInclination,
-             PayloadHelper::clampRound(config->getConfigValue(CONFIG_SLOPE) * 10.0F, static_cast<float>(minInclination),
-                                       static_cast<float>(maxInclination)));
+        send(BTLEMsgFM::kSetTargetInclination, PayloadHelper::clampRound(config->getConfigValue(CONFIG_SLOPE) * 10.0F,
+                                                                         static_cast<float>(minInclination.load()),
+                                                                         static_cast<float>(maxInclination.load())));
     }
 }
 
@@ -226,20 +273,20 @@ void DezedozMachine::incomingBtleMsg(const BTLEMsg& msg)
             return;
         }
         const auto type = msg.characteristicType();
-        std::int32_t& min = type == CHAR_INCLINATION_RANGE  ? minInclination
-                            : type == CHAR_RESISTANCE_RANGE ? minResistance
-                                                            : minPower;
-        std::int32_t& max = type == CHAR_INCLINATION_RANGE  ? maxInclination
-                            : type == CHAR_RESISTANCE_RANGE ? maxResistance
-                                                            : maxPower;
+        std::atomic<std::int32_t>& min = type == CHAR_INCLINATION_RANGE  ? minInclination
+                                         : type == CHAR_RESISTANCE_RANGE ? minResistance
+                                                                         : minPower;
+        std::atomic<std::int32_t>& max = type == CHAR_INCLINATION_RANGE  ? maxInclination
+                                         : type == CHAR_RESISTANCE_RANGE ? maxResistance
+                                                                         : maxPower;
         const char* what = type == CHAR_INCLINATION_RANGE  ? "inclination"
                            : type == CHAR_RESISTANCE_RANGE ? "resistance"
                                                            : "power";
-        min = *low;
+        min.store(*low);
         if (*high > 0) {
-            max = *high;
+            max.store(*high);
         }
-        logDebug("FTMS min {} increment {}, max {} {}", what, min, what, max);
+        logDebug("FTMS min {} increment {}, max {} {}", what, min.load(), what, max.load());
         break;
     }
     case CHAR_DEZEDOZ_MACHINE_CONTROL_POINT:
@@ -319,6 +366,7 @@ void DezedozMachine::incomingFeature(const BTLEMsg& msg)
     }
     inclinationTargetSupported = bit(*targets, 1);
     applySpecificCapabilities();
+    m_featuresKnown.store(true);
     device->updateCapabilities(CONFIG_BASIC_RESISTANCE, resistanceTargetSupported);
     device->updateCapabilities(CONFIG_TARGET_POWER, powerTargetSupported);
     device->updateCapabilities(CONFIG_TRACK_RESISTANCE, simulationSupported);
@@ -328,8 +376,9 @@ void DezedozMachine::incomingFeature(const BTLEMsg& msg)
     device->updateCapabilities(CONFIG_WHEEL_DIAMETER, wheelCircumferenceSupported);
     logInfo("FM features: simulation({}) target resistance({}) target power({}) cadence({}) speed({}) power({}) "
             "inclination({}) wheel size({})",
-            simulationSupported, resistanceTargetSupported, powerTargetSupported, bit(*features, 1), bit(*features, 0),
-            bit(*features, 14), bit(*targets, 1), bit(*targets, 14));
+            simulationSupported.load(), resistanceTargetSupported.load(), powerTargetSupported.load(),
+            bit(*features, 1), bit(*features, 0), bit(*features, 14), bit(*targets, 1), bit(*targets, 14));
+    commandsPossible();
 }
 
 void DezedozMachine::incomingControlPoint(const BTLEMsg& msg)
@@ -350,12 +399,14 @@ void DezedozMachine::incomingControlPoint(const BTLEMsg& msg)
         logDebug("Device {:04x} Request-Control {}", device->deviceId(), statusName(result));
         if (result == kSuccess) {
             resetControlRetry();
+            m_controlGranted.store(true);
             UserConfig* config = device->getConfig();
-            if (wheelCircumferenceSupported && config != nullptr) {
+            if (wheelCircumferenceSupported.load() && config != nullptr) {
                 setWheelDiameter(config);
             } else {
                 send(BTLEMsgFM::kStartOrResume);
             }
+            commandsPossible();
         } else {
             controlRefused();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -19,10 +20,15 @@ class ANTDevice;
 /// features, ranges and Indoor Bike Data, takes control through the control point and turns
 /// configuration into control-point commands (ERG power, resistance, simulation, inclination,
 /// wheel circumference). A refused request for control is retried on the library clock with a
-/// doubling delay (0.5 s up to 8 s, at most 10 times in a row).
+/// doubling delay (0.5 s up to 8 s, at most 10 times in a row). Once the trainer can take
+/// commands (control granted and its features known, in either order) it gets the items of the
+/// control mode in force: a target chosen while it was being set up was dropped as unsupported
+/// (features not read yet) or refused by the trainer (control not granted yet), and a trainer
+/// that asked for control again after a reset has forgotten it.
 /// Thread contract: incomingBtleMsg on the Bluetooth thread, init and setters on the device timer
-/// thread, the retry on the device timer thread; the retry bookkeeping is shared between them under
-/// its own lock, and the retry is cancelled before the profile goes away.
+/// thread, the retry and the settings of the mode in force on the device timer thread; the retry
+/// bookkeeping is shared between them under its own lock, the features, ranges and handshake
+/// state are atomics, and scheduled work finds a profile that went away gone.
 class DezedozMachine final : public IBTLEProfile, public IDevProfileControllable {
 public:
     static constexpr int kMaxControlRetries = 10;
@@ -57,7 +63,7 @@ public:
     void setSimulationParameter(UserConfig* config);
 
 private:
-    struct RetryState;
+    struct Scheduled;
 
     void send(int opCode, int a = 0, int b = 0, int c = 0, int d = 0);
     /// Starts the handshake again: clears the refusal count and any pending retry, then asks.
@@ -67,28 +73,35 @@ private:
     /// Clears the refusal count and any pending retry (control was granted or is asked anew).
     void resetControlRetry();
     void cancelControlRetryLocked();
+    /// On the Bluetooth thread, once control is granted or the features are known: when both
+    /// hold, the mode in force is applied on the device timer thread.
+    void commandsPossible();
+    /// Sends the items of the control mode in force that the trainer supports (timer thread).
+    void applyModeInForce();
     void incomingIndoorBikeData(const BTLEMsg& msg);
     void incomingFeature(const BTLEMsg& msg);
     void incomingControlPoint(const BTLEMsg& msg);
     void incomingStatus(const BTLEMsg& msg);
 
     ANTDevice* device;
-    std::int32_t minPower = 0;
-    std::int32_t maxPower = 5000;
-    std::int32_t minResistance = 0;
-    std::int32_t maxResistance = 100;
-    std::int32_t minInclination = -10000;
-    std::int32_t maxInclination = 10000;
-    bool inclinationTargetSupported = false;
-    bool resistanceTargetSupported = false;
-    bool powerTargetSupported = false;
-    bool simulationSupported = false;
-    bool wheelCircumferenceSupported = false;
+    std::atomic<std::int32_t> minPower = 0;
+    std::atomic<std::int32_t> maxPower = 5000;
+    std::atomic<std::int32_t> minResistance = 0;
+    std::atomic<std::int32_t> maxResistance = 100;
+    std::atomic<std::int32_t> minInclination = -10000;
+    std::atomic<std::int32_t> maxInclination = 10000;
+    std::atomic<bool> inclinationTargetSupported = false;
+    std::atomic<bool> resistanceTargetSupported = false;
+    std::atomic<bool> powerTargetSupported = false;
+    std::atomic<bool> simulationSupported = false;
+    std::atomic<bool> wheelCircumferenceSupported = false;
+    std::atomic<bool> m_featuresKnown = false;
+    std::atomic<bool> m_controlGranted = false; ///< since the last request for control
 
     std::mutex m_controlMutex; // guards the two members below
     int m_refusals = 0;
     std::optional<TimerId> m_retryTimer;
-    std::shared_ptr<RetryState> m_retry;
+    std::shared_ptr<Scheduled> m_scheduled;
 };
 
 } // namespace VXCommDeviceFramework

@@ -177,30 +177,47 @@ TEST_F(BluezFacadeTest, HeartRateNotificationsReachTheDelegate)
     EXPECT_EQ(events->lastValue(SENSOR_HR, *handle), 140.0F);
 }
 
-TEST_F(BluezFacadeTest, AnErgTargetReachesTheTrainersControlPoint)
+/// When the rider chooses the target: while the trainer is still being set up (its features
+/// unread and control not granted yet, however slowly the machine gets there), or once it measures.
+enum class TargetChosen { whileSettingUp, onceItMeasures };
+
+class BluezErgTargetTest : public BluezFacadeTest, public ::testing::WithParamInterface<TargetChosen> {};
+
+TEST_P(BluezErgTargetTest, AnErgTargetReachesTheTrainersControlPoint)
 {
     const auto trainer = mock.addPeripheral("hci0", "C0:FF:EE:00:18:26", "Trainer FTMS", "fitness-machine");
     const auto handle = find(trainer, "Trainer FTMS");
     ASSERT_TRUE(handle.has_value());
     comms->deviceActivate(*handle);
-    ASSERT_TRUE(repeatUntil([] {}, [&] { return comms->deviceSupportsConfig(*handle, CONFIG_TARGET_POWER); }))
-        << "from the feature characteristic";
-    // The trainer is ready for settings once it measures: indoor bike data (speed, cadence, power).
-    ASSERT_TRUE(repeatUntil(
-        [&] {
-            mock.notify(trainer, "00002ad2-0000-1000-8000-00805f9b34fb",
-                        {0x44, 0x00, 0xE8, 0x03, 0xB4, 0x00, 0x64, 0x00});
-        },
-        [&] { return events->lastValue(SENSOR_POWER, *handle).has_value(); }));
+    if (GetParam() == TargetChosen::whileSettingUp) {
+        comms->setConfigValue(CONFIG_TARGET_POWER, 250.0F);
+    } else {
+        // Indoor bike data (speed, cadence, power).
+        ASSERT_TRUE(repeatUntil(
+            [&] {
+                try {
+                    mock.notify(trainer, "00002ad2-0000-1000-8000-00805f9b34fb",
+                                {0x44, 0x00, 0xE8, 0x03, 0xB4, 0x00, 0x64, 0x00});
+                } catch (const sdbus::Error&) {
+                    // not linked yet
+                }
+            },
+            [&] { return events->lastValue(SENSOR_POWER, *handle).has_value(); }));
+        comms->setConfigValue(CONFIG_TARGET_POWER, 250.0F);
+    }
 
-    comms->setConfigValue(CONFIG_TARGET_POWER, 250.0F);
-    const auto controlPoint = mock.characteristicPath(trainer, "00002ad9-0000-1000-8000-00805f9b34fb");
     std::vector<Bytes> writes;
     const Bytes target{0x05, 0xFA, 0x00};
+    // The control point exists once the trainer is linked; then its writes are read back.
     ASSERT_TRUE(mock.waitUntil([&] {
         writes.clear();
-        for (const auto& call : mock.calls(controlPoint, "WriteValue")) {
-            writes.push_back(call.front().get<Bytes>());
+        try {
+            const auto controlPoint = mock.characteristicPath(trainer, "00002ad9-0000-1000-8000-00805f9b34fb");
+            for (const auto& call : mock.calls(controlPoint, "WriteValue")) {
+                writes.push_back(call.front().get<Bytes>());
+            }
+        } catch (const sdbus::Error&) {
+            return false; // not linked yet
         }
         return std::ranges::find(writes, target) != writes.end() &&
                std::ranges::find(writes, Bytes{0x07}) != writes.end();
@@ -209,6 +226,12 @@ TEST_F(BluezFacadeTest, AnErgTargetReachesTheTrainersControlPoint)
     // the trainer's answers allow).
     EXPECT_EQ(writes.front(), Bytes{0x00}) << ::testing::PrintToString(writes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rider, BluezErgTargetTest,
+                         ::testing::Values(TargetChosen::whileSettingUp, TargetChosen::onceItMeasures),
+                         [](const ::testing::TestParamInfo<TargetChosen>& info) {
+                             return info.param == TargetChosen::whileSettingUp ? "WhileSettingUp" : "OnceItMeasures";
+                         });
 
 } // namespace
 } // namespace VXCommDeviceFramework

@@ -155,8 +155,10 @@ TEST_F(SimulatedFacadeTest, LostControlIsRequestedAgain)
         c.happen(*trainer);
         advance(500ms);
         const auto writes = controlPointWrites(*trainer);
+        // Control again, start, and the mode in force (here the default road), which the trainer
+        // forgot or another client changed.
         EXPECT_EQ(std::vector<Bytes>(writes.begin() + static_cast<std::ptrdiff_t>(before), writes.end()),
-                  (std::vector<Bytes>{{0x00}, {0x07}}));
+                  (std::vector<Bytes>{{0x00}, {0x07}, {0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1E}}));
         EXPECT_TRUE(trainer->hasControl());
     }
 }

@@ -136,6 +136,58 @@ TEST_F(DezedozMachineTest, RangesBoundCommands)
     EXPECT_EQ(slope[1], "03 38 FF");
 }
 
+TEST_F(DezedozMachineTest, TheModeInForceFollowsControlAndFeaturesInEitherOrderAndAfterAReset)
+{
+    // A target chosen while the trainer is set up found its features unknown (so it was not sent)
+    // or its control not granted (so it was refused): it follows once both hold, in either order,
+    // and again whenever control is granted anew.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<CommsConfigType, float>> values;
+        std::uint32_t targets;
+        bool featuresFirst;
+        std::vector<std::string> expected; // after the request for control
+    };
+    const Case cases[] = {
+        {"ERG, features first", {{CONFIG_TARGET_POWER, 250}}, 1U << 3, true, {"07", "05 FA 00"}},
+        {"ERG, control first", {{CONFIG_TARGET_POWER, 250}}, 1U << 3, false, {"07", "05 FA 00"}},
+        {"resistance", {{CONFIG_BASIC_RESISTANCE, 50}}, 1U << 2, false, {"07", "04 F4 01"}},
+        {"simulation",
+         {{CONFIG_WIND_SPEED, 0},
+          {CONFIG_TRACK_RESISTANCE, 0.004F},
+          {CONFIG_WIND_COEFFICIENT, 0.3F},
+          {CONFIG_SLOPE, 2.5F}},
+         1U << 13,
+         true,
+         {"07", "11 00 00 FA 00 28 1E"}},
+        {"a target the trainer lacks is not sent", {{CONFIG_TARGET_POWER, 250}}, 1U << 13, true, {"07"}},
+    };
+    for (const auto& c : cases) {
+        DezedozMachine profile(facade());
+        for (const auto& [type, value] : c.values) {
+            config.setConfigValue(type, value);
+        }
+        if (c.featuresFirst) {
+            features(profile, 0, c.targets);
+        }
+        profile.init();
+        EXPECT_EQ(sent(), (std::vector<std::string>{"00"})) << c.what;
+        answer(profile, {0x80, 0x00, 0x01});
+        auto lines = sent();
+        if (!c.featuresFirst) {
+            features(profile, 0, c.targets);
+            const auto later = sent();
+            lines.insert(lines.end(), later.begin(), later.end());
+        }
+        EXPECT_EQ(lines, c.expected) << c.what;
+        // A trainer that was reset has forgotten it: it follows the next grant.
+        profile.incomingBtleMsg(btle(CHAR_DEZEDOZ_MACHINE_STATUS, {0x01}));
+        EXPECT_EQ(sent(), (std::vector<std::string>{"00"})) << c.what;
+        answer(profile, {0x80, 0x00, 0x01});
+        EXPECT_EQ(sent(), c.expected) << c.what;
+    }
+}
+
 TEST_F(DezedozMachineTest, IndoorBikeData)
 {
     DezedozMachine profile(facade());
