@@ -12,7 +12,6 @@
 
 #include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
-#include "Dispatch/SharedPool.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "RendererChoice.h"
 #include "Shell/ApplicationLifecycle.h"
@@ -56,9 +55,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "VexloDezedoz: cannot bind the main queue\n");
         return 1;
     }
-    // Ends the shared pool on every return, after the program's objects below are gone and while
-    // the main queue is still bound: no pool work runs while the process's statics are destroyed.
-    const Dispatch::SharedPoolShutdownGuard sharedPoolShutdown;
 
     // Links handed over arrive on the main queue, so not before the loop runs: by then the
     // program exists.

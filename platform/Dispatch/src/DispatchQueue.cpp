@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "Dispatch/SharedPool.h"
 #include "Dispatch/ThreadPoolScheduler.h"
 
 namespace Dispatch {
@@ -86,52 +85,15 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
 
     void enqueue(Item item)
     {
-        {
-            std::lock_guard lock(mutex);
-            if (!alive) {
-                return;
-            }
-            items.push_back(std::move(item));
-            if (draining) {
-                return;
-            }
-            draining = true;
-        }
-        scheduleDrain();
-    }
-
-    /// A drain handed to the target. When the target destroys it unrun (a pool that has shut down,
-    /// or a scheduler that goes away), the items it would have run are dropped with it, rather than
-    /// kept for a drain that never comes.
-    class DrainTicket {
-    public:
-        explicit DrainTicket(std::shared_ptr<State> state) : m_state(std::move(state)) {}
-        DrainTicket(DrainTicket&&) noexcept = default;
-        DrainTicket& operator=(DrainTicket&&) = delete;
-        ~DrainTicket()
-        {
-            if (m_state) {
-                m_state->abandonDrain();
-            }
-        }
-        void run() { std::exchange(m_state, nullptr)->drain(); }
-
-    private:
-        std::shared_ptr<State> m_state;
-    };
-
-    /// Called without the mutex: a target that refuses the drain destroys it at once.
-    void scheduleDrain()
-    {
-        target->schedule([ticket = DrainTicket(shared_from_this())]() mutable { ticket.run(); });
-    }
-
-    void abandonDrain() noexcept
-    {
-        std::deque<Item> dropped; // destroyed after the lock is released
         std::lock_guard lock(mutex);
-        dropped.swap(items);
-        draining = false;
+        if (!alive) {
+            return;
+        }
+        items.push_back(std::move(item));
+        if (!draining) {
+            draining = true;
+            target->schedule([self = shared_from_this()] { self->drain(); });
+        }
     }
 
     /// Runs what was queued when the drain began; later items get a new drain, so a long queue
@@ -158,14 +120,12 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
                 item.action();
             }
         }
-        {
-            std::lock_guard lock(mutex);
-            if (!alive || items.empty()) {
-                draining = false;
-                return;
-            }
+        std::lock_guard lock(mutex);
+        if (alive && !items.empty()) {
+            target->schedule([self = shared_from_this()] { self->drain(); });
+        } else {
+            draining = false;
         }
-        scheduleDrain();
     }
 
     CancellationToken scheduleAfter(Duration delay, Action action)
@@ -338,78 +298,31 @@ void DispatchQueue::asyncAfter(TimePoint deadline, Action action)
     m_state->scheduleAfter(deadline - now(), std::move(action));
 }
 
-namespace {
-
-/// What a sync() caller waits for.
-struct SyncCompletion {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool dropped = false;
-    std::exception_ptr error;
-};
-
-/// Travels with a sync() call's work: tells the caller when the queue destroys the work unrun.
-class DropNotice {
-public:
-    explicit DropNotice(SyncCompletion* completion) : m_completion(completion) {}
-    DropNotice(DropNotice&& other) noexcept : m_completion(std::exchange(other.m_completion, nullptr)) {}
-    DropNotice& operator=(DropNotice&&) = delete;
-    ~DropNotice()
-    {
-        if (m_completion != nullptr) {
-            std::lock_guard lock(m_completion->mutex);
-            m_completion->dropped = true;
-            m_completion->done.notify_one();
-        }
-    }
-    /// The work runs: the caller hears from it, not from this notice.
-    void disarm() noexcept { m_completion = nullptr; }
-
-private:
-    SyncCompletion* m_completion;
-};
-
-} // namespace
-
 void DispatchQueue::syncImpl(std::move_only_function<void()> work)
 {
     if (isCurrent()) {
         work();
         return;
     }
-    SyncCompletion completion;
-    async([&completion, &work, notice = DropNotice(&completion)]() mutable {
-        notice.disarm();
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr error;
+    async([&] {
         try {
             work();
         } catch (...) {
-            completion.error = std::current_exception();
+            error = std::current_exception();
         }
-        std::lock_guard lock(completion.mutex);
-        completion.finished = true;
-        completion.done.notify_one();
+        std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_one();
     });
-    // A queue drops work only when the scheduler under it takes no more (the shared pool after its
-    // shutdown), so nothing else runs this queue's work now: the caller runs it itself rather than
-    // wait for ever. The main queue's work stays on the main thread.
-    const bool runHere = m_state->kind != State::Kind::main;
-    {
-        std::unique_lock lock(completion.mutex);
-        completion.done.wait(lock, [&] { return completion.finished || (runHere && completion.dropped); });
-        if (completion.finished) {
-            if (completion.error) {
-                std::rethrow_exception(completion.error);
-            }
-            return;
-        }
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return finished; });
+    if (error) {
+        std::rethrow_exception(error);
     }
-    work();
-}
-
-bool shutDownSharedPool() noexcept
-{
-    return sharedPool().shutDown();
 }
 
 TimePoint DispatchQueue::now() const

@@ -23,10 +23,8 @@ struct ThreadPoolScheduler::State {
     std::mutex mutex;
     std::condition_variable wake;
     detail::TimerQueue queue;
-    bool stopping = false; // set once: the pool takes no more work
+    bool stopping = false;
     std::vector<std::jthread> workers;
-    // Serialises the joins of callers outside the pool (two threads may not join one thread).
-    std::mutex joinMutex;
 
     static thread_local const State* current;
 
@@ -34,14 +32,9 @@ struct ThreadPoolScheduler::State {
     {
         {
             std::lock_guard lock(mutex);
-            if (!stopping) {
-                queue.push(std::move(item));
-                wake.notify_one();
-                return;
-            }
+            queue.push(std::move(item));
         }
-        // Refused: the caller sees a cancelled token, and the captures go outside the lock.
-        item.token.cancel();
+        wake.notify_one();
     }
 
     void work()
@@ -93,30 +86,17 @@ ThreadPoolScheduler::ThreadPoolScheduler(std::size_t threadCount) : m_state(std:
 
 ThreadPoolScheduler::~ThreadPoolScheduler()
 {
-    shutDown();
-}
-
-bool ThreadPoolScheduler::shutDown() noexcept
-{
-    detail::TimerQueue dropped;
     {
         std::lock_guard lock(m_state->mutex);
         m_state->stopping = true;
-        std::swap(dropped, m_state->queue);
     }
     m_state->wake.notify_all();
-    // The captures of dropped work may schedule more; the closed pool refuses it.
-    dropped.clear();
-    if (isWorkerThread()) {
-        return false;
+    m_state->workers.clear(); // joins
+    detail::TimerQueue dropped;
+    {
+        std::lock_guard lock(m_state->mutex);
+        std::swap(dropped, m_state->queue);
     }
-    std::lock_guard joining(m_state->joinMutex);
-    for (auto& worker : m_state->workers) {
-        if (worker.joinable()) {
-            worker.join();
-        }
-    }
-    return true;
 }
 
 TimePoint ThreadPoolScheduler::now() const

@@ -1,6 +1,5 @@
 #include <atomic>
 #include <future>
-#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "Dispatch/DispatchQueue.h"
-#include "Dispatch/ThreadPoolScheduler.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 
 using namespace std::chrono_literals;
@@ -201,34 +199,4 @@ TEST(MainQueue, WorkSentBeforeTheBindingIsHeldAndHandedOverInOrder)
     timer.cancel();
     loop.advance(2s);
     EXPECT_EQ(order.size(), 4u);
-}
-
-TEST(DispatchQueue, SerialWorkAfterItsPoolShutsDownIsDroppedAndSyncRunsOnTheCaller)
-{
-    Dispatch::ThreadPoolScheduler pool(1);
-    DispatchQueue queue("store.background", pool);
-    // The one worker stays busy until the pool closes, so the queue's drain is still waiting in
-    // the pool when shutDown() drops it.
-    std::atomic<bool> started{false};
-    pool.schedule([&] {
-        started = true;
-        started.notify_all();
-        while (!pool.schedule([] {}).isCancelled()) {
-            std::this_thread::yield();
-        }
-    });
-    started.wait(false);
-    std::atomic<int> ran{0};
-    auto waiting = std::make_shared<int>(0);
-    std::weak_ptr<int> waitingLife = waiting;
-    queue.async([&ran, waiting = std::move(waiting)] { ++ran; });
-
-    ASSERT_TRUE(pool.shutDown());
-    EXPECT_TRUE(waitingLife.expired()) << "the queue still holds work its pool will never run";
-    queue.async([&ran] { ++ran; });
-    queue.asyncAfter(1ms, [&ran] { ++ran; });
-    const auto caller = std::this_thread::get_id();
-    EXPECT_EQ(queue.sync([&] { return std::this_thread::get_id(); }), caller);
-    EXPECT_THROW(queue.sync([]() -> int { throw std::runtime_error("store failed"); }), std::runtime_error);
-    EXPECT_EQ(ran.load(), 0);
 }

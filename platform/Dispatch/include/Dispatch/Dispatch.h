@@ -6,7 +6,6 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/MainQueueBinding.h"
 #include "Dispatch/Scheduler.h"
-#include "Dispatch/SharedPool.h"
 #include "Dispatch/ThreadPoolScheduler.h"
 #include "Dispatch/Time.h"
 #include "Dispatch/VirtualTimeScheduler.h"
