@@ -2,6 +2,7 @@
 the way a rider ends it (File, Quit), its output kept for a failure's report."""
 
 import os
+import shutil
 import subprocess
 
 from . import tree
@@ -52,10 +53,20 @@ class Program:
         try:
             returned = self.process.wait(EXIT_SECONDS)
         except subprocess.TimeoutExpired:
+            self.print_threads()
             self.kill()
             raise WalkFailure(f"{self.name}: the program did not end") from None
         if returned != status:
             raise WalkFailure(f"{self.name}: the program ended with status {returned}, not {status}")
+
+    def print_threads(self):
+        """Where each of the program's threads stands (a hang's report), when gdb is installed."""
+        if not self.running() or shutil.which("gdb") is None:
+            return
+        dump = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex", "thread apply all bt 25"],
+                              capture_output=True, text=True, errors="replace", timeout=120, check=False)
+        print(f"-- the threads of {self.name}, which did not end")
+        print("\n".join(line for line in dump.stdout.splitlines() if line.startswith(("#", "Thread"))))
 
     def kill(self):
         if self.running():
