@@ -194,6 +194,16 @@ std::expected<void, Error> UserDefaults::writePendingLocked()
 
 std::expected<void, Error> UserDefaults::changeLocked(std::string_view key, std::optional<DefaultsValue> value)
 {
+    // Settings are often saved again with the value they hold (at every start): such a save
+    // costs no write and no flush, unless an earlier failed write still waits. Compared with the
+    // file as it is now, so a value another writer changed since is written back.
+    if (m_file && m_pending.empty()) {
+        refreshLocked();
+        const auto stored = m_values.find(std::string(key));
+        if (value ? stored != m_values.end() && stored->second == *value : stored == m_values.end()) {
+            return {};
+        }
+    }
     if (value) {
         m_values.insert_or_assign(std::string(key), *value);
     } else {

@@ -1,10 +1,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,61 @@ TEST(UserDefaultsTest, FailedWriteKeepsTheValueAndWritesItLater)
     std::filesystem::remove_all(blocker);
     ASSERT_TRUE(defaults->synchronize().has_value());
     EXPECT_EQ(UserDefaults::open("standard", folder.path()).value()->string("key"), "value");
+}
+
+TEST(UserDefaultsTest, OnlyARealChangeRewritesTheFile)
+{
+    // The file is replaced by a new one on every write, so its inode tells whether one happened.
+    const auto inode = [](const std::filesystem::path& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    struct Case {
+        const char* name;
+        std::function<std::expected<void, Error>(UserDefaults&)> change;
+        const char* key;
+        bool written;
+        std::optional<DefaultsValue> after; ///< what the next start reads under `key`
+    };
+    const std::vector<Case> cases{
+        {"equal value", [](UserDefaults& d) { return d.set("k_BASE_URL", "https://api.example.com/"); }, "k_BASE_URL",
+         false, DefaultsValue("https://api.example.com/")},
+        {"changed value", [](UserDefaults& d) { return d.set("k_BASE_URL", "https://lab.example.com/"); }, "k_BASE_URL",
+         true, DefaultsValue("https://lab.example.com/")},
+        {"same number, other kind", [](UserDefaults& d) { return d.set("crashed", 1); }, "crashed", true,
+         DefaultsValue(1)},
+        {"new key", [](UserDefaults& d) { return d.set("showConnect", false); }, "showConnect", true,
+         DefaultsValue(false)},
+        {"removed key", [](UserDefaults& d) { return d.removeObject("k_BASE_URL"); }, "k_BASE_URL", true, std::nullopt},
+        {"absent key removed", [](UserDefaults& d) { return d.removeObject("never"); }, "never", false, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        const TemporaryFolder folder;
+        const auto file = folder.path() / "standard.json";
+        {
+            const auto setUp = UserDefaults::open("standard", folder.path()).value();
+            ASSERT_TRUE(setUp->set("k_BASE_URL", "https://api.example.com/").has_value());
+            ASSERT_TRUE(setUp->set("crashed", true).has_value());
+        }
+        const auto before = inode(file);
+        const auto defaults = UserDefaults::open("standard", folder.path()).value();
+        ASSERT_TRUE(test.change(*defaults).has_value()) << test.name;
+        EXPECT_EQ(inode(file) != before, test.written) << test.name;
+        EXPECT_EQ(defaults->object(test.key), test.after) << test.name;
+        EXPECT_EQ(UserDefaults::open("standard", folder.path()).value()->object(test.key), test.after) << test.name;
+    }
+}
+
+TEST(UserDefaultsTest, AValueAnotherWriterChangedIsWrittenBack)
+{
+    const TemporaryFolder folder;
+    const auto mine = UserDefaults::open("standard", folder.path()).value();
+    const auto other = UserDefaults::open("standard", folder.path()).value();
+    ASSERT_TRUE(mine->set("k_BASE_URL", "https://api.example.com/").has_value());
+    ASSERT_TRUE(other->set("k_BASE_URL", "https://lab.example.com/").has_value());
+    // Equal to what this instance last stored, not to what the file holds now.
+    ASSERT_TRUE(mine->set("k_BASE_URL", "https://api.example.com/").has_value());
+    EXPECT_EQ(UserDefaults::open("standard", folder.path()).value()->string("k_BASE_URL"), "https://api.example.com/");
 }
 
 TEST(UserDefaultsTest, SuiteNamesCannotLeaveTheFolder)

@@ -1,22 +1,23 @@
 import QtQuick
 import QtQuick.Window
-import VexloAuth
 import VexloDezedozUI
-import VexloPlayer
-import VexloSettings
 import VexloShell
 
 // The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
 // allows, with its menu row (File, View, Help). Its content is the main view; the sign-in screens
-// and the signed-in shell come from the program's models.
+// and the signed-in shell come from the program's models. Its first frame shows the loading logo:
+// the screens after it are loaded from their files (RootContent.qml, the update screen's) in the
+// background when the main view first shows them, so their modules are not read before it.
 Window {
     id: window
 
     required property MainScreenModel mainModel
     required property LoadAppContentScreenModel gateModel
-    required property AuthScreenModel signInModel
+    // An AuthScreenModel.
+    required property QtObject signInModel
     required property LinksMenuModel linksModel
-    required property AppVersionModel appVersionModel
+    // An AppVersionModel.
+    required property QtObject appVersionModel
     // The sign-in screens' intro video (a PlayerControllerHandle); none: the plain background.
     property QtObject introController: null
 
@@ -37,31 +38,23 @@ Window {
         links: window.linksModel
     }
 
-    Component {
-        id: introVideoView
-        VideoPresentation { controller: window.introController }
-    }
-
     MainView {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: menuRow.bottom
         anchors.bottom: parent.bottom
         model: window.mainModel
-        updateView: Component { AppVersionView { model: window.appVersionModel } }
+        updateView: Component {
+            Loader {
+                asynchronous: true
+                Component.onCompleted: setSource("qrc:/VexloSettings/qml/AppVersionView.qml",
+                                                 { model: window.appVersionModel })
+            }
+        }
         rootContent: Component {
-            LoadAppContentView {
-                model: window.gateModel
-                signInView: Component {
-                    AuthView {
-                        objectName: "authView"
-                        model: window.signInModel
-                        introVideo: window.introController ? introVideoView : null
-                    }
-                }
-                shellView: Component {
-                    DezedozView { model: window.gateModel.shell }
-                }
+            Loader {
+                asynchronous: true
+                Component.onCompleted: setSource(Qt.resolvedUrl("RootContent.qml"), { host: window })
             }
         }
     }

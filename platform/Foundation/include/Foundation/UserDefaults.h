@@ -33,9 +33,10 @@ struct FOUNDATION_EXPORT CorruptFileReport {
 /// Small typed settings that outlive the process, one suite per JSON file ("<suite>.json") in
 /// the program's configuration folder ($XDG_CONFIG_HOME/vexlo, else ~/.config/vexlo).
 ///
-/// Every change is written at once (temporary file, then rename), under an advisory lock so two
-/// instances or processes on one file never lose each other's keys; every read first picks up
-/// what another writer has stored since. A file that cannot be read is moved aside and reported
+/// Every change is written at once (temporary file, flushed, then rename), under an advisory lock
+/// so two instances or processes on one file never lose each other's keys; storing the value a
+/// key already holds (of the same kind), or removing an absent key, writes nothing. Every read
+/// first picks up what another writer has stored since. A file that cannot be read is moved aside and reported
 /// (`corruptFileReport`), never fatal. An in-memory suite serves tests.
 ///
 /// Thread contract: every member may be called from any thread.
@@ -79,8 +80,9 @@ public:
     std::expected<DefaultsValue::Array, DefaultsReadError> array(std::string_view key) const;
     std::expected<DefaultsValue::Dictionary, DefaultsReadError> dictionary(std::string_view key) const;
 
-    /// Stores the value and writes the file. When the write fails the value is still kept in this
-    /// instance and written again with the next change or `synchronize`; the error tells why.
+    /// Stores the value and writes the file (nothing when the suite holds that value already).
+    /// When the write fails the value is still kept in this instance and written again with the
+    /// next change or `synchronize`; the error tells why.
     std::expected<void, Error> set(std::string_view key, DefaultsValue value);
     /// Removes the key (no error when it was absent).
     std::expected<void, Error> removeObject(std::string_view key);
