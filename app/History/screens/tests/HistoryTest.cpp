@@ -363,12 +363,18 @@ TEST_F(HistoryTest, TickedActivitiesLeaveAtOnceAndAFailedDeletionShowsThemAgain)
     EXPECT_EQ(viewModel->selectedToRemove.get().size(), 2U);
 
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
+    // On a loaded machine the refused deletion may be answered within the next turn of the main
+    // queue, and the ticked activities are back: what the deletion did at once is read before
+    // that, and the screen's counts as they came.
+    std::vector<int> counts;
+    QObject::connect(&screen, &HistoryScreenModel::countChanged, [&] { counts.push_back(screen.count()); });
     screen.deleteSelected();
-    m_store.runMainLoop();
     EXPECT_EQ(m_deleteEvents, 2);
-    EXPECT_FALSE(screen.isEdit());
-    EXPECT_EQ(screen.count(), 1) << "the ticked activities leave the list at once";
     EXPECT_EQ(m_deleted.size(), 2U);
+    m_store.runMainLoop();
+    EXPECT_FALSE(screen.isEdit());
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 1) << "the ticked activities leave the list at once";
 
     ASSERT_TRUE(pumpUntil([&] { return viewModel->state.get().kind == Kind::failure; }));
     m_store.runMainLoop();
