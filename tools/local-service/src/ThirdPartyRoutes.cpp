@@ -63,15 +63,20 @@ void addThirdPartyRoutes(Router& router, ServiceState& state)
                             "with an application scheme.</p>");
         const auto decision = formValue(items, "decision");
         if (!decision) {
-            std::string again = req.target + "&decision=";
+            // A form of real buttons, so a screen reader can press them; the request's own items go
+            // back with the rider's decision.
+            std::string carried;
+            for (const auto& [name, value] : items)
+                carried +=
+                    "<input type=\"hidden\" name=\"" + htmlEscape(name) + "\" value=\"" + htmlEscape(value) + "\">";
             return sendHtml(res, 200, "Connect your network account",
                             "<p>The application asks for: " + htmlEscape(formValue(items, "scope").value_or("")) +
                                 "</p>"
-                                "<p><a href=\"" +
-                                htmlEscape(again + "authorize") +
-                                "\"><button>Authorize</button></a>"
-                                "<a href=\"" +
-                                htmlEscape(again + "deny") + "\"><button>Cancel</button></a></p>");
+                                "<form method=\"get\" action=\"authorize\"><p>" +
+                                carried +
+                                "<button type=\"submit\" name=\"decision\" value=\"authorize\">Authorize</button>"
+                                "<button type=\"submit\" name=\"decision\" value=\"deny\">Cancel</button>"
+                                "</p></form>");
         }
         const std::string separator = redirectUri.find('?') == std::string::npos ? "?" : "&";
         // The client's state comes back unchanged so it can tell its own callback from a forged one.

@@ -1,3 +1,7 @@
+#include <regex>
+#include <string_view>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "support/RunningService.h"
@@ -214,6 +218,51 @@ TEST_F(UploadRoundTripTest, ThirdPartyLinksFollowConnectAndDisconnect)
         // The client library hands the Location header over percent-decoded.
         EXPECT_TRUE(withState->get_header_value("Location").ends_with("&state=a+b c"))
             << withState->get_header_value("Location");
+    }
+}
+
+// The consent page's buttons submit a form that carries the request's own items back, as a browser
+// sends it: each pressed button reaches the callback with its decision and the client's state.
+TEST_F(UploadRoundTripTest, TheConsentPagesButtonsSubmitTheRequestBack)
+{
+    auto client = service.client();
+    const auto page = client.Get("/oauth/mobile/authorize?response_type=code&client_id=1234"
+                                 "&redirect_uri=vexlofitness://www.vexlo.test&scope=read_all"
+                                 "&state=%22%3E%3Cb%3Ea%2Bb%20c");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<form method=\"get\" action=\"authorize\">"), std::string::npos) << page->body;
+    // Outside text stays text inside the page.
+    EXPECT_EQ(page->body.find("\"><b>"), std::string::npos) << page->body;
+
+    std::string query;
+    const std::regex hidden(R"re(<input type="hidden" name="([^"]*)" value="([^"]*)">)re");
+    for (auto it = std::sregex_iterator(page->body.begin(), page->body.end(), hidden); it != std::sregex_iterator();
+         ++it) {
+        const auto unescaped = [](std::string text) {
+            for (const auto& [entity, character] :
+                 {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}, {"&amp;", "&"}}) {
+                for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+                    text.replace(at, std::string_view(entity).size(), character);
+            }
+            return text;
+        };
+        query += httplib::detail::encode_query_param(unescaped((*it)[1])) + "=" +
+                 httplib::detail::encode_query_param(unescaped((*it)[2])) + "&";
+    }
+
+    struct Case {
+        std::string decision;
+        std::string callbackStart;
+    };
+    for (const auto& [decision, callbackStart] :
+         {Case{"authorize", "vexlofitness://www.vexlo.test?code="}, {"deny", "vexlofitness://www.vexlo.test?error="}}) {
+        const auto submitted = client.Get("/oauth/mobile/authorize?" + query + "decision=" + decision);
+        ASSERT_TRUE(submitted) << decision;
+        EXPECT_EQ(submitted->status, 302) << decision;
+        const auto location = submitted->get_header_value("Location");
+        EXPECT_TRUE(location.starts_with(callbackStart)) << location;
+        EXPECT_TRUE(location.ends_with("&state=\"><b>a+b c")) << location;
     }
 }
 

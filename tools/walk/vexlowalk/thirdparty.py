@@ -16,24 +16,23 @@ CONSENT_PATH = "/oauth/mobile/authorize"
 
 
 def authorize(page):
-    """The page's Authorize button pressed; where the page's button offers no press action, its
-    link reached as a keyboard user reaches it: focused, then Return."""
+    """The page's Authorize button pressed; where the browser's accessible button offers no press
+    action, it is reached as a keyboard user reaches it: focused, then Return."""
     button = held(lambda: tree.find(page, tree.BUTTON, "Authorize"), "the consent page at rest")
     try:
         tree.press(button)
     except WalkFailure as refused:
-        print(f"   ({refused}: the link by the keyboard)", flush=True)
-        link = tree.find(page, tree.LINK, "Authorize")
+        print(f"   ({refused}: the button by the keyboard)", flush=True)
         for _ in range(6):
-            if tree.has_state(link, pyatspi.STATE_FOCUSED):
+            if tree.has_state(button, pyatspi.STATE_FOCUSED):
                 break
             tree.press_key("Tab")
             try:
-                until(lambda: tree.has_state(link, pyatspi.STATE_FOCUSED), "the Authorize link focused", 3)
+                until(lambda: tree.has_state(button, pyatspi.STATE_FOCUSED), "the Authorize button focused", 3)
             except WalkFailure:
                 continue
-        if not tree.has_state(link, pyatspi.STATE_FOCUSED):
-            raise WalkFailure("the consent page's Authorize link never took the focus")
+        if not tree.has_state(button, pyatspi.STATE_FOCUSED):
+            raise WalkFailure("the consent page's Authorize button never took the focus")
         tree.press_key("Return")
 
 
