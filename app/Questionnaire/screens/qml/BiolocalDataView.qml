@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import VexloDezedozUI
 import VexloComponents
 import VexloProfile
@@ -42,7 +42,7 @@ CustomSection {
     }
 
     WeightSelectorView {
-        parent: C.Overlay.overlay
+        parent: T.Overlay.overlay
         visible: root.model.presentModal
         selector: root.model.weightSelector
         onFinished: root.model.weightSelectorClosed()

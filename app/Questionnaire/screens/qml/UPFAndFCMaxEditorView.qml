@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import VexloDezedozUI
 import VexloComponents
 import VexloProfile
@@ -41,7 +41,7 @@ CustomSection {
     }
 
     FTPField {
-        parent: C.Overlay.overlay
+        parent: T.Overlay.overlay
         visible: root.model.sheet === PARQScreenModel.Ftp
         watts: root.model.ftpWholeWatts
         onAppeared: root.model.ftpAppeared()
@@ -49,7 +49,7 @@ CustomSection {
         onClosed: root.model.sheetClosed()
     }
     FCMaxView {
-        parent: C.Overlay.overlay
+        parent: T.Overlay.overlay
         visible: root.model.sheet === PARQScreenModel.FcMax
         beats: root.model.fcMaxWhole
         onEdited: (beats) => root.model.setFcMaxWhole(beats)
