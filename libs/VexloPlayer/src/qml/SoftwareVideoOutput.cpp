@@ -115,7 +115,6 @@ void SoftwareVideoOutput::watch(QQuickWindow* window)
     QObject::disconnect(m_invalidated);
     // The window the node was in lets go of it.
     m_node = nullptr;
-    m_window = window;
     if (!window) {
         return;
     }
@@ -158,7 +157,7 @@ void SoftwareVideoOutput::synchronising()
     m_asked = false;
     // A frame drawn for something else carries the waiting picture; the node is changed here, in
     // the synchronisation, rather than by update(), which would ask for a frame of its own.
-    if (!m_node || !m_window) {
+    if (!m_node || !window()) {
         return;
     }
     const LatestFrameImage::Picture picture = m_images->latest();
@@ -167,12 +166,12 @@ void SoftwareVideoOutput::synchronising()
     }
     show(*m_node, picture.image);
     m_shown = picture.number;
-    m_node->place(VideoPlacement::make(size(), picture.image.size(), static_cast<VideoPlacement::Fill>(m_fillMode)));
 }
 
 void SoftwareVideoOutput::show(PictureNode& node, const QImage& image)
 {
-    node.show(std::unique_ptr<QSGTexture>(m_window->createTextureFromImage(image)));
+    node.show(std::unique_ptr<QSGTexture>(window()->createTextureFromImage(image)));
+    node.place(VideoPlacement::make(size(), image.size(), static_cast<VideoPlacement::Fill>(m_fillMode)));
 }
 
 QSGNode* SoftwareVideoOutput::updatePaintNode(QSGNode* node, UpdatePaintNodeData* /*data*/)
@@ -194,9 +193,11 @@ QSGNode* SoftwareVideoOutput::updatePaintNode(QSGNode* node, UpdatePaintNodeData
     if (picture.number != m_shown) {
         show(*pictureNode, picture.image);
         m_shown = picture.number;
+    } else {
+        // A new size or fill mode.
+        pictureNode->place(
+            VideoPlacement::make(size(), picture.image.size(), static_cast<VideoPlacement::Fill>(m_fillMode)));
     }
-    pictureNode->place(
-        VideoPlacement::make(size(), picture.image.size(), static_cast<VideoPlacement::Fill>(m_fillMode)));
     return pictureNode;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
 #include <QVideoSink>
@@ -73,7 +72,6 @@ private:
     bool m_asked = false;
     /// The scene graph's node of this item while it has one (the scene graph owns it).
     PictureNode* m_node = nullptr;
-    QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_synchronising;
     QMetaObject::Connection m_invalidated;
 };
