@@ -173,6 +173,28 @@ std::vector<Case> cases()
               {{1, 719, red}},
               QVideoFrameFormat::ColorSpace_Undefined};
     all.push_back(std::move(tall));
+    // Rows that share a chroma row, and the next pair with another: red above, blue below.
+    all.push_back({"I420 each chroma row serves its own two rows",
+                   Format::Format_YUV420P,
+                   2,
+                   4,
+                   {{2, {{81, 81}, {81, 81}, {41, 41}, {41, 41}}}, {1, {{90}, {240}}}, {1, {{240}, {110}}}},
+                   {{0, 0, red}, {1, 1, red}, {0, 2, blue}, {1, 3, blue}}});
+    // Rows long enough for the vector loops, of an odd width: 18 red pixels then 17 blue.
+    std::vector<unsigned char> wideLuma(18, 81);
+    wideLuma.resize(35, 41);
+    std::vector<unsigned char> wideChroma;
+    for (int sample = 0; sample < 18; ++sample) {
+        const bool left = sample < 9;
+        wideChroma.push_back(left ? 90 : 240);
+        wideChroma.push_back(left ? 240 : 110);
+    }
+    all.push_back({"NV12 rows wider than a vector, odd width",
+                   Format::Format_NV12,
+                   35,
+                   2,
+                   {{40, {wideLuma, wideLuma}}, {40, {wideChroma}}},
+                   {{0, 0, red}, {8, 1, red}, {17, 1, red}, {18, 0, blue}, {25, 0, blue}, {34, 1, blue}}});
     return all;
 }
 

@@ -52,13 +52,16 @@ void LatestFrameImage::convertWaiting()
             frame = std::exchange(m_waiting, std::nullopt);
         }
         QImage image = toImage(*frame);
+        const auto duration = frame->startTime() >= 0 && frame->endTime() > frame->startTime()
+                                  ? std::chrono::microseconds(frame->endTime() - frame->startTime())
+                                  : std::chrono::microseconds(0);
         // The frame's buffer goes back to the decoder before the lock is taken.
         frame.reset();
         std::scoped_lock lock(m_mutex);
         if (!m_converted) {
             continue;
         }
-        m_latest = Picture{std::move(image), m_latest.number + 1};
+        m_latest = Picture{std::move(image), m_latest.number + 1, duration};
         // Called under the lock, so stop() waits for a call under way.
         m_converted();
     }

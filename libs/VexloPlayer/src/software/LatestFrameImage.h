@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ public:
         QImage image;
         /// Counts the conversions: a new number is a new picture.
         std::uint64_t number = 0;
+        /// How long the frame is shown, as the decoder tells (end time less start time); zero
+        /// when it does not.
+        std::chrono::microseconds duration{0};
     };
 
     [[nodiscard]] static std::shared_ptr<LatestFrameImage> make(std::function<void()> converted);

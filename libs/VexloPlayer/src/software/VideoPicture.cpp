@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace VexloPlayer::detail {
 
@@ -177,19 +178,80 @@ QImage fromGrey(const VideoPicture& picture)
     });
 }
 
+/// Each chroma sample's share of red, green and blue, written twice: once for each of the two
+/// pixels it serves, so the pixel loop reads all three at the pixel's own index. Rows that share
+/// their chroma (4:2:0) work it out once.
+struct RowShares {
+    std::vector<std::int32_t> red;
+    std::vector<std::int32_t> green;
+    std::vector<std::int32_t> blue;
+    /// Where the chroma these shares came from starts.
+    const unsigned char* from = nullptr;
+
+    explicit RowShares(int width)
+        : red(static_cast<std::size_t>(width) + 1), green(static_cast<std::size_t>(width) + 1),
+          blue(static_cast<std::size_t>(width) + 1)
+    {}
+};
+
+/// The shares of `count` chroma samples, `step` bytes apart, each written for two pixels (an odd
+/// width's last sample writes one past the row's end, which the shares have room for). Built as
+/// `pixelsOfRow` is.
+template <int step>
+[[gnu::target_clones("avx2", "default")]] void
+sharesOfRow(const unsigned char* __restrict u, const unsigned char* __restrict v, std::int32_t redFromV,
+            std::int32_t greenFromU, std::int32_t greenFromV, std::int32_t blueFromU, int count,
+            std::int32_t* __restrict red, std::int32_t* __restrict green, std::int32_t* __restrict blue)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t cu = u[i * step] - 128;
+        const std::int32_t cv = v[i * step] - 128;
+        const std::int32_t r = redFromV * cv;
+        const std::int32_t g = -greenFromU * cu - greenFromV * cv;
+        const std::int32_t b = blueFromU * cu;
+        red[2 * i] = r;
+        red[2 * i + 1] = r;
+        green[2 * i] = g;
+        green[2 * i + 1] = g;
+        blue[2 * i] = b;
+        blue[2 * i + 1] = b;
+    }
+}
+
+/// The row's pixels from its luma and the shares, one independent pixel per step: the compiler
+/// vectorises the loop, and builds it twice (AVX2 and the baseline), the processor choosing at
+/// load time. The table's figures are taken by value so nothing aliases the rows.
+template <int lumaStep>
+[[gnu::target_clones("avx2", "default")]] void
+pixelsOfRow(const unsigned char* __restrict luma, const std::int32_t* __restrict red,
+            const std::int32_t* __restrict green, const std::int32_t* __restrict blue, int lumaOffset,
+            std::int32_t lumaScale, int width, std::uint32_t* __restrict target)
+{
+    const auto channel = [](std::int32_t value) {
+        value >>= 16;
+        value = value < 0 ? 0 : value;
+        return static_cast<std::uint32_t>(value > 255 ? 255 : value);
+    };
+    for (int x = 0; x < width; ++x) {
+        const std::int32_t base = (luma[x * lumaStep] - lumaOffset) * lumaScale + 32768;
+        target[x] =
+            0xFF000000U | (channel(base + red[x]) << 16) | (channel(base + green[x]) << 8) | channel(base + blue[x]);
+    }
+}
+
 /// One row of a YUV picture with chroma halved across: luma every `lumaStep` bytes, chroma every
 /// `chromaStep` bytes, each chroma sample serving two pixels.
 template <int lumaStep, int chromaStep>
-void convertRow(const RowLayout& samples, const YuvToRgb& table, int width, std::uint32_t* target)
+void convertRow(const RowLayout& samples, const YuvToRgb& table, int width, RowShares& shares, std::uint32_t* target)
 {
-    for (int x = 0; x < width; x += 2) {
-        const int at = (x / 2) * chromaStep;
-        const YuvToRgb::Chroma shares = table.chroma(samples.u[at], samples.v[at]);
-        target[x] = table.rgb(samples.luma[x * lumaStep], shares);
-        if (x + 1 < width) {
-            target[x + 1] = table.rgb(samples.luma[(x + 1) * lumaStep], shares);
-        }
+    if (samples.u != shares.from) {
+        sharesOfRow<chromaStep>(samples.u, samples.v, table.redFromV, table.greenFromU, table.greenFromV,
+                                table.blueFromU, (width + 1) / 2, shares.red.data(), shares.green.data(),
+                                shares.blue.data());
+        shares.from = samples.u;
     }
+    pixelsOfRow<lumaStep>(samples.luma, shares.red.data(), shares.green.data(), shares.blue.data(), table.lumaOffset,
+                          table.luma, width, target);
 }
 
 /// The YUV formats with chroma halved across: checks the planes and converts row by row.
@@ -252,9 +314,10 @@ QImage fromYuv(const VideoPicture& picture)
         return {};
     }
     const YuvToRgb table = YuvToRgb::make(picture);
+    RowShares shares(width);
     const auto rows = [&]<int lumaStep, int chromaStep>() {
         return eachRow(picture, [&](int y, std::uint32_t* target) {
-            convertRow<lumaStep, chromaStep>(layout(picture, y), table, width, target);
+            convertRow<lumaStep, chromaStep>(layout(picture, y), table, width, shares, target);
         });
     };
     // The steps as constants, so each layout's loop is compiled for its own.
