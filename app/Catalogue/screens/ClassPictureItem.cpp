@@ -1,16 +1,19 @@
 #include "ClassPictureItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 namespace VexloCatalogue {
 
-ClassPictureItem::ClassPictureItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+ClassPictureItem::ClassPictureItem(QQuickItem* parent) : QQuickItem(parent)
 {
-    setOpaquePainting(false);
+    setFlag(ItemHasContents);
 }
 
 void ClassPictureItem::setPictures(ClassPictures* pictures)
@@ -111,7 +114,39 @@ void ClassPictureItem::updateOpaque()
 {
     // Every pixel is covered by an opaque picture or placeholder unless the item is cut round.
     const bool covered = m_image.isNull() ? m_start.alpha() == 255 && m_end.alpha() == 255 : !m_image.hasAlphaChannel();
-    setOpaquePainting(!m_circular && covered);
+    m_opaque = !m_circular && covered;
+}
+
+QSGNode* ClassPictureItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData* /*data*/)
+{
+    // Called after `update()` and after each resize of an item with contents.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    // Whole pixels: the last row and column may lie partly outside the item, as a painted item's.
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (!window() || pixels.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    // An opaque texture says so by its format: the renderer then draws nothing beneath it.
+    QImage drawn(pixels, m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    if (!m_opaque) {
+        drawn.fill(Qt::transparent);
+    }
+    {
+        QPainter painter(&drawn);
+        paint(&painter);
+    }
+    auto* image = static_cast<QSGImageNode*>(node);
+    if (image == nullptr) {
+        image = window()->createImageNode();
+        image->setOwnsTexture(true);
+    }
+    // The texture takes the drawing over; the one it replaces goes with the node's old texture.
+    image->setTexture(window()->createTextureFromImage(drawn));
+    image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
+    image->setRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+    return image;
 }
 
 QString ClassPictureItem::currentKey() const

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include "ClassPictures.h"
@@ -16,8 +16,10 @@ namespace VexloCatalogue {
 /// diagonal gradient placeholder while it is not there, under an optional `scrim`; loads a
 /// class's thumbnail when it gets its uuid and the picture is not kept yet (its loader lives as
 /// long as the item). Painted opaque when nothing shows through, so what lies behind is not drawn.
-/// Thread contract: main thread (painting on the scene graph's).
-class ClassPictureItem : public QQuickPaintedItem {
+/// Drawn once per change into one texture of its size: a painted item keeps two such buffers
+/// under the software renderer, which a featured picture across the main bar makes megabytes.
+/// Thread contract: main thread (the node is made on the scene graph's, the main thread waiting).
+class ClassPictureItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ClassPicture)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
@@ -55,7 +57,13 @@ public:
     void setScrim(const QColor& color);
     [[nodiscard]] bool loaded() const { return !m_image.isNull(); }
 
-    void paint(QPainter* painter) override;
+    /// Whether the texture covers every pixel it is drawn on: nothing behind it is drawn then.
+    [[nodiscard]] bool opaquePainting() const { return m_opaque; }
+    /// Draws the picture or its placeholder over the item's bounds.
+    void paint(QPainter* painter);
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
 
 signals:
     void picturesChanged();
@@ -83,6 +91,7 @@ private:
     QColor m_end{255, 255, 255, 77};
     QColor m_scrim{Qt::transparent};
     QImage m_image;
+    bool m_opaque = false;
     std::optional<ClassPictures::Loading> m_loading;
 };
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSizeF>
 
 #include "ClassPictureItem.h"
@@ -80,6 +83,54 @@ TEST(ClassPictureItemTest, PaintsOpaqueOnlyWhenNothingShowsThroughAndDarkensUnde
         } else {
             EXPECT_EQ(withScrim, without);
         }
+    }
+}
+
+// In a window the item shows its own drawing (its texture), drawn anew at each size: a texture
+// kept from before a resize would leave the grown part of the item empty.
+TEST(ClassPictureItemTest, AWindowShowsItsDrawingAtEachSize)
+{
+    int argc = 1;
+    char name[] = "CatalogueDetailTests";
+    char* argv[] = {name, nullptr};
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const QGuiApplication application(argc, argv);
+    const QColor behind(0x12, 0x34, 0x56);
+    const QColor opaque(0x3a, 0x3f, 0x4b);
+    struct Case {
+        std::string name;
+        QColor end;
+        QColor scrim;
+    };
+    // Opaque and translucent drawings take different textures; a veil shows the drawing is the
+    // item's own and not the window's.
+    const Case cases[] = {
+        {"opaque", opaque, Qt::transparent},
+        {"translucent", QColor(0x3a, 0x3f, 0x4b, 128), Qt::transparent},
+        {"under a scrim", opaque, QColor(0, 0, 0, 128)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickWindow window;
+        window.setColor(behind);
+        window.resize(200, 100);
+        ClassPictureItem item(window.contentItem());
+        item.setPlaceholderStart(opaque);
+        item.setPlaceholderEnd(c.end);
+        item.setScrim(c.scrim);
+        item.setSize(QSizeF(50.5, 40.5));
+        const QImage small = window.grabWindow();
+        const QColor drawn = QColor::fromRgb(small.pixel(2, 2));
+        EXPECT_NE(drawn, behind);
+        if (c.scrim.alpha() > 0) {
+            EXPECT_LT(drawn.lightness(), opaque.lightness());
+        }
+        EXPECT_EQ(QColor::fromRgb(small.pixel(150, 80)), behind);
+
+        item.setSize(QSizeF(200, 100));
+        const QImage large = window.grabWindow();
+        EXPECT_NE(QColor::fromRgb(large.pixel(2, 2)), behind);
+        EXPECT_NE(QColor::fromRgb(large.pixel(150, 80)), behind);
     }
 }
 
