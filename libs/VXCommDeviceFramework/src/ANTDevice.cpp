@@ -96,6 +96,10 @@ void ANTDevice::sendInfo(CommsConfigType config)
 {
     m_device->updatedConfig(config, 0.0F);
 }
+void ANTDevice::sendModeInForce(IDevProfileControllable& profile)
+{
+    m_device->sendModeInForce(profile);
+}
 void ANTDevice::incomingAntMsg(ANTMsg& msg)
 {
     m_device->incomingMsg(msg);

@@ -17,6 +17,7 @@ class ANTMsg;
 class BTLEMsg;
 class Device;
 class IANTProfile;
+class IDevProfileControllable;
 class UserConfig;
 
 /// The door every profile gets to its device: it reports decoded values and learned identity,
@@ -55,6 +56,9 @@ public:
     void sendBTLEMsg(BTLEMsg& msg);
     /// Sends the item's current configuration value to the device's controllable profiles again.
     void sendInfo(CommsConfigType config);
+    /// Sends `profile` the items of the control mode in force that it can carry, each through the
+    /// device's path for a changed item (the same setter, the same side effects).
+    void sendModeInForce(IDevProfileControllable& profile);
     void incomingAntMsg(ANTMsg& msg);
     /// Installs `profile` for the message's device type and hands it the same message; the
     /// caller (the old profile) stays alive until its handling has returned. Takes ownership.

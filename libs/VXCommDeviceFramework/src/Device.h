@@ -243,7 +243,13 @@ public:
     [[nodiscard]] bool hasGears() const;
     [[nodiscard]] bool isRequisiteReady(DeviceRequisites requisite) const;
     bool subscribeToConfig(bool subscribe);
+    /// Sends `profile` the item's current value through its setter, and restarts the power
+    /// average when it is a target power.
     void sendConfig(IDevProfileControllable& profile, CommsConfigType config);
+    /// Sends a Bluetooth LE profile the items of the control mode in force that it can carry, in
+    /// the store's order, each as `sendConfig` sends a changed item: what a trainer that has just
+    /// become able to take commands needs. Device timer thread, where changed items are sent too.
+    void sendModeInForce(IDevProfileControllable& profile);
     [[nodiscard]] bool isProbingComplete() const;
     void setFirmwareVersion(std::string version);
     void setSerialNumber(std::string serial);

@@ -220,6 +220,21 @@ void Device::sendConfig(IDevProfileControllable& profile, CommsConfigType config
     }
 }
 
+void Device::sendModeInForce(IDevProfileControllable& profile)
+{
+    const UserConfig* store = m_helper.userConfig();
+    if (store == nullptr) {
+        return;
+    }
+    // The filter of a changed item on its way to a Bluetooth LE profile; each value is read when
+    // its command is made, so a target changed meanwhile is the one sent.
+    for (const auto& [type, value] : store->modeSettings()) {
+        if (profile.canBtleControlConfig(type)) {
+            sendConfig(profile, type);
+        }
+    }
+}
+
 bool Device::isProbingComplete() const
 {
     if (!isControllable()) {

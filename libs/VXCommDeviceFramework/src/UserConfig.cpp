@@ -44,16 +44,18 @@ void UserConfig::setConfigValue(CommsConfigType type, float value)
         std::lock_guard guard(m_mutex);
         m_values[static_cast<std::size_t>(type)] = value;
         m_isSet[static_cast<std::size_t>(type)] = true;
+        // The item's mode is in force before a subscriber sends the item: a trainer that resends
+        // the mode in force after it (granted control meanwhile) sends this mode, never the one
+        // the item ends.
+        if (type <= CONFIG_TRACK_RESISTANCE) {
+            m_mode = type == CONFIG_TARGET_POWER       ? CONTROL_MODE_ERG
+                     : type == CONFIG_BASIC_RESISTANCE ? CONTROL_MODE_RESISTANCE
+                                                       : CONTROL_MODE_SIMULATION;
+        }
         subscribers = m_subscribers;
     }
     for (auto* device : subscribers) {
         device->updatedConfig(type, value);
-    }
-    if (type <= CONFIG_TRACK_RESISTANCE) {
-        std::lock_guard guard(m_mutex);
-        m_mode = type == CONFIG_TARGET_POWER       ? CONTROL_MODE_ERG
-                 : type == CONFIG_BASIC_RESISTANCE ? CONTROL_MODE_RESISTANCE
-                                                   : CONTROL_MODE_SIMULATION;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,16 +26,22 @@ public:
     void incomingMsg(const BTLEMsg&) override {}
     void updatedConfig(CommsConfigType type, float value) override
     {
+        std::optional<ControlMode> mode;
         if (m_readBack != nullptr) {
             (void)m_readBack->getConfigValue(type); // a subscriber may read the store from inside
+            mode = m_readBack->mode();
         }
         std::lock_guard guard(m_mutex);
         received.emplace_back(type, value);
+        if (mode) {
+            modes.push_back(*mode);
+        }
     }
     int manufacturer() const override { return 0; }
     int modelNumber() const override { return 0; }
 
     std::vector<std::pair<CommsConfigType, float>> received;
+    std::vector<ControlMode> modes; ///< the mode in force as each item arrived (with a store to read)
 
 private:
     UserConfig* m_readBack;
@@ -76,6 +83,27 @@ TEST(UserConfigTest, ItemsChooseTheModeAndOthersLeaveIt)
     for (const auto& [type, mode] : steps) {
         config.setConfigValue(type, 2.0F);
         EXPECT_EQ(config.mode(), mode) << type;
+    }
+}
+
+TEST(UserConfigTest, TheModeAnItemChoosesIsInForceBeforeASubscriberSendsIt)
+{
+    // A trainer granted control while an item is being sent resends the mode in force after that
+    // item's command; finding the mode the item ends, it would take the trainer back to it.
+    const std::pair<CommsConfigType, ControlMode> steps[] = {
+        {CONFIG_SLOPE, CONTROL_MODE_SIMULATION},
+        {CONFIG_BASIC_RESISTANCE, CONTROL_MODE_RESISTANCE},
+        {CONFIG_USER_WEIGHT, CONTROL_MODE_RESISTANCE},
+        {CONFIG_TARGET_POWER, CONTROL_MODE_ERG},
+    };
+    UserConfig config;
+    config.init();
+    ConfigRecorder device(&config);
+    config.subscribeConfigUpdates(&device);
+    for (const auto& [type, mode] : steps) {
+        device.modes.clear();
+        config.setConfigValue(type, 2.0F);
+        EXPECT_EQ(device.modes, (std::vector<ControlMode>{mode})) << type;
     }
 }
 

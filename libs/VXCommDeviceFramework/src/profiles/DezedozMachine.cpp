@@ -128,41 +128,18 @@ void DezedozMachine::commandsPossible()
     if (!m_featuresKnown.load() || !m_controlGranted.load()) {
         return;
     }
-    // On the timer thread, where the configuration's own commands are made: a target the rider
-    // changes meanwhile is read after this one, never overwritten by it.
+    // Through the device's path for a changed item, so the trainer gets what a change would send
+    // it (and the power average restarts with a target), on the timer thread where those changes
+    // are sent: a target the rider changes meanwhile is read after this one, never overwritten by it.
     std::weak_ptr<Scheduled> state = m_scheduled;
     device->addTimer(std::chrono::milliseconds{0}, [state] {
         if (auto scheduled = state.lock()) {
             std::lock_guard guard(scheduled->mutex);
             if (scheduled->profile != nullptr) {
-                scheduled->profile->applyModeInForce();
+                scheduled->device->sendModeInForce(*scheduled->profile);
             }
         }
     });
-}
-
-void DezedozMachine::applyModeInForce()
-{
-    UserConfig* config = device->getConfig();
-    if (config == nullptr) {
-        return;
-    }
-    bool simulation = false;
-    for (const auto& [type, value] : config->modeSettings()) {
-        if (!canBtleControlConfig(type)) {
-            continue;
-        }
-        if (type == CONFIG_TARGET_POWER) {
-            setTargetPower(config);
-        } else if (type == CONFIG_BASIC_RESISTANCE) {
-            setBasicResistance(config);
-        } else {
-            simulation = true; // one command carries every simulation item
-        }
-    }
-    if (simulation) {
-        setSlope(config);
-    }
 }
 
 void DezedozMachine::init()

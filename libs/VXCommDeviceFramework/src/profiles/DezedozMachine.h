@@ -21,10 +21,11 @@ class ANTDevice;
 /// configuration into control-point commands (ERG power, resistance, simulation, inclination,
 /// wheel circumference). A refused request for control is retried on the library clock with a
 /// doubling delay (0.5 s up to 8 s, at most 10 times in a row). Once the trainer can take
-/// commands (control granted and its features known, in either order) it gets the items of the
-/// control mode in force: a target chosen while it was being set up was dropped as unsupported
-/// (features not read yet) or refused by the trainer (control not granted yet), and a trainer
-/// that asked for control again after a reset has forgotten it.
+/// commands (control granted and its features known, in either order) the device sends it the
+/// items of the control mode in force as it sends changed items: a target chosen while it was
+/// being set up was dropped as unsupported (features not read yet) or refused by the trainer
+/// (control not granted yet), and a trainer that asked for control again after a reset has
+/// forgotten it.
 /// Thread contract: incomingBtleMsg on the Bluetooth thread, init and setters on the device timer
 /// thread, the retry and the settings of the mode in force on the device timer thread; the retry
 /// bookkeeping is shared between them under its own lock, the features, ranges and handshake
@@ -74,10 +75,9 @@ private:
     void resetControlRetry();
     void cancelControlRetryLocked();
     /// On the Bluetooth thread, once control is granted or the features are known: when both
-    /// hold, the mode in force is applied on the device timer thread.
+    /// hold, the device sends the items of the mode in force the trainer supports, on its timer
+    /// thread.
     void commandsPossible();
-    /// Sends the items of the control mode in force that the trainer supports (timer thread).
-    void applyModeInForce();
     void incomingIndoorBikeData(const BTLEMsg& msg);
     void incomingFeature(const BTLEMsg& msg);
     void incomingControlPoint(const BTLEMsg& msg);

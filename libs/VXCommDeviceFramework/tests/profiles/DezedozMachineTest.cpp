@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include <fmt/format.h>
@@ -152,6 +153,8 @@ TEST_F(DezedozMachineTest, TheModeInForceFollowsControlAndFeaturesInEitherOrderA
         {"ERG, features first", {{CONFIG_TARGET_POWER, 250}}, 1U << 3, true, {"07", "05 FA 00"}},
         {"ERG, control first", {{CONFIG_TARGET_POWER, 250}}, 1U << 3, false, {"07", "05 FA 00"}},
         {"resistance", {{CONFIG_BASIC_RESISTANCE, 50}}, 1U << 2, false, {"07", "04 F4 01"}},
+        // Each simulation item makes its command, as a change of it does; they wait behind the
+        // start command and coalesce into one write.
         {"simulation",
          {{CONFIG_WIND_SPEED, 0},
           {CONFIG_TRACK_RESISTANCE, 0.004F},
@@ -172,7 +175,10 @@ TEST_F(DezedozMachineTest, TheModeInForceFollowsControlAndFeaturesInEitherOrderA
         }
         profile.init();
         EXPECT_EQ(sent(), (std::vector<std::string>{"00"})) << c.what;
+        // The timer thread takes up what the grant sets off before the clock moves on, as it does
+        // long before a trainer's answer could free the control point.
         answer(profile, {0x80, 0x00, 0x01});
+        settle();
         auto lines = sent();
         if (!c.featuresFirst) {
             features(profile, 0, c.targets);
@@ -184,7 +190,40 @@ TEST_F(DezedozMachineTest, TheModeInForceFollowsControlAndFeaturesInEitherOrderA
         profile.incomingBtleMsg(btle(CHAR_DEZEDOZ_MACHINE_STATUS, {0x01}));
         EXPECT_EQ(sent(), (std::vector<std::string>{"00"})) << c.what;
         answer(profile, {0x80, 0x00, 0x01});
+        settle();
         EXPECT_EQ(sent(), c.expected) << c.what;
+    }
+}
+
+TEST_F(DezedozMachineTest, ANewTargetRestartsThePowerAverageWhetherChosenOrResentAfterAGrant)
+{
+    // The trainer holds a new target at once: the power shown is not averaged with the watts of the
+    // old one, whether the rider chose the target or the trainer got it again after a reset.
+    const auto power = [this](DezedozMachine& profile, std::uint8_t watts) {
+        profile.incomingBtleMsg(btle(CHAR_INDOOR_BIKE_DATA, {0x41, 0x00, watts, 0x00}));
+    };
+    for (const bool resent : {false, true}) {
+        const char* what = resent ? "resent after a reset" : "chosen";
+        DezedozMachine profile(facade());
+        features(profile, 0, 1U << 3);
+        config.setConfigValue(CONFIG_TARGET_POWER, 200);
+        profile.init();
+        answer(profile, {0x80, 0x00, 0x01});
+        sent();
+        forgetAverages();
+        power(profile, 200);
+        config.setConfigValue(CONFIG_TARGET_POWER, 100);
+        if (resent) {
+            profile.incomingBtleMsg(btle(CHAR_DEZEDOZ_MACHINE_STATUS, {0x01}));
+            answer(profile, {0x80, 0x00, 0x01});
+        } else {
+            device->sendConfig(profile, CONFIG_TARGET_POWER);
+        }
+        settle();
+        power(profile, 100);
+        EXPECT_EQ(takeValues(), (Values{{SENSOR_POWER, 200}, {SENSOR_POWER, 100}})) << what;
+        const auto lines = sent();
+        EXPECT_NE(std::ranges::find(lines, "05 64 00"), lines.end()) << what;
     }
 }
 
