@@ -22,6 +22,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "Catalogue/FiltersService.h"
@@ -77,45 +78,94 @@ void settle(int milliseconds)
     }
 }
 
-/// Scrolls the grid down at a steady pace (the paging loads pages as it goes) and prints the
-/// scene graph's time per frame, from the start of its synchronisation to the frame's swap.
-int scrollAndMeasure(QQuickWindow& window, QQuickItem& grid, VexloCatalogue::CatalogueScreenModel& model, int seconds)
+/// The catalogue's room in the program's window at its usual 1920 by 1080: the window less the
+/// menu row (32), the sidebar (300) and the sidebar's toggle (40).
+constexpr int kProgramCatalogueWidth = 1620;
+constexpr int kProgramCatalogueHeight = 1008;
+
+double milliseconds(const QElapsedTimer& timer)
 {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void printPercentiles(const char* name, std::vector<double> times)
+{
+    std::ranges::sort(times);
+    const auto at = [&](double share) {
+        return times[std::min(times.size() - 1, std::size_t(share * double(times.size())))];
+    };
+    std::printf("%s ms: p50 %.2f p95 %.2f p99 %.2f max %.2f\n", name, at(0.50), at(0.95), at(0.99), times.back());
+}
+
+/// Scrolls the grid down 24 pixels a frame (the paging loads pages as it goes) through all
+/// `classes` classes, to the end of the list or until `seconds` pass, and prints the scene graph's
+/// time per frame, from the start of its synchronisation to the frame's swap (the flush to the
+/// window under the software renderer), and, apart, the time of each step's move (where the grid
+/// makes the cells that come into view). Only frames that moved the grid count: the ones
+/// waiting at the end of the loaded classes for the next page show nothing new.
+int scrollAndMeasure(QQuickWindow& window, QQuickItem& grid, VexloCatalogue::CatalogueScreenModel& model, int classes,
+                     int seconds)
+{
+    window.resize(kProgramCatalogueWidth, kProgramCatalogueHeight);
     if (!waitFor([&] { return model.classes()->rowCount() > 0; })) {
         std::fprintf(stderr, "no class arrived\n");
         return 1;
     }
     std::vector<double> frames;
+    std::vector<double> moves;
     QElapsedTimer frame;
+    bool swapped = false;
     QObject::connect(
         &window, &QQuickWindow::beforeSynchronizing, &window, [&] { frame.start(); }, Qt::DirectConnection);
     QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [&] {
-            if (frame.isValid()) {
-                frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-            }
-        },
-        Qt::DirectConnection);
+        &window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; }, Qt::DirectConnection);
+    const auto bottom = [&] {
+        return grid.property("originY").toDouble() + grid.property("contentHeight").toDouble() - grid.height();
+    };
+    const auto atEnd = [&] {
+        return model.classes()->rowCount() >= classes && !model.loading() &&
+               grid.property("contentY").toDouble() >= bottom();
+    };
+    // The first frame at the new size.
+    swapped = false;
+    window.update();
+    waitFor([&] { return swapped; });
     QElapsedTimer run;
     run.start();
-    while (run.elapsed() < seconds * 1000) {
-        grid.setProperty("contentY", grid.property("contentY").toDouble() + 24.0);
+    while (!atEnd() && run.elapsed() < seconds * 1000) {
+        const double from = grid.property("contentY").toDouble();
+        const double to = std::max(from, std::min(from + 24.0, bottom()));
+        QElapsedTimer move;
+        move.start();
+        grid.setProperty("contentY", to);
+        const double moved = milliseconds(move);
+        swapped = false;
+        frame.invalidate();
         window.update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+        if (!waitFor([&] { return swapped; })) {
+            std::fprintf(stderr, "no frame was rendered\n");
+            return 1;
+        }
+        if (to > from && frame.isValid()) {
+            frames.push_back(milliseconds(frame));
+            moves.push_back(moved);
+        }
     }
     QObject::disconnect(&window, nullptr, &window, nullptr);
     if (frames.empty()) {
         std::fprintf(stderr, "no frame was rendered\n");
         return 1;
     }
-    std::ranges::sort(frames);
-    const auto at = [&](double share) {
-        return frames[std::min(frames.size() - 1, std::size_t(share * double(frames.size())))];
-    };
+    const auto api = window.rendererInterface()->graphicsApi();
+    std::printf("renderer %s, window %dx%d, %s the end in %.1f s\n",
+                api == QSGRendererInterface::Software ? "software"
+                : api == QSGRendererInterface::OpenGL ? "opengl"
+                                                      : "other",
+                window.width(), window.height(), atEnd() ? "reached" : "did not reach", double(run.elapsed()) / 1e3);
     std::printf("frames %zu, classes shown %d, page %d\n", frames.size(), model.classes()->rowCount(),
                 model.currentPage());
-    std::printf("frame time ms: p50 %.2f p95 %.2f p99 %.2f max %.2f\n", at(0.50), at(0.95), at(0.99), frames.back());
+    printPercentiles("frame time", frames);
+    printPercentiles("move time", moves);
     return 0;
 }
 
@@ -258,7 +308,8 @@ Window {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     auto* grid = window->findChild<QQuickItem*>(QStringLiteral("classGrid"));
     if (parser.isSet(scrollOption)) {
-        return scrollAndMeasure(*window, *grid, *model, parser.value(scrollOption).toInt());
+        return scrollAndMeasure(*window, *grid, *model, parser.value(classesOption).toInt(),
+                                parser.value(scrollOption).toInt());
     }
     if (!parser.isSet(screenshotsOption)) {
         return QGuiApplication::exec();

@@ -30,55 +30,71 @@ Rectangle {
     Accessible.name: root.title
     Accessible.onPressAction: root.clicked()
 
-    ClassPicture {
-        anchors.fill: parent
-        anchors.margins: 1
-        pictures: root.pictures
-        uuid: root.pictures ? root.uuid : ""
-        placeholderStart: Theme.secondary80
-        placeholderEnd: Theme.secondaryVexlo
-        scrim: Qt.rgba(0, 0, 0, 0.5)
-    }
-    Row {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 16
-        Heading3XS {
-            text: MediaItemTexts.upperCased(Localization.localized(root.levelKey, Localization.revision))
-            color: Theme.white
-            opacity: 0.5
-            width: parent.width - lang.width
+    // Everything inside the cell's rim: the picture covers it, so under the software renderer it
+    // is kept as one opaque image once the picture is there, and a frame of a scroll copies it.
+    // Without it each frame drew every glyph anew and weighed each item against the others for
+    // what it hides, which took most of the frame. The image is made only when the picture has
+    // arrived: one that arrives into a kept image is not drawn into it (Qt 6.4).
+    Item {
+        objectName: "classCellFace"
+        // Whole pixels: a layer of a fractional size is stretched onto it pixel by pixel, a
+        // whole one copied.
+        x: 1
+        y: 1
+        width: Math.floor(root.width - 2)
+        height: Math.floor(root.height - 2)
+        layer.enabled: GraphicsInfo.api === GraphicsInfo.Software && picture.loaded
+
+        ClassPicture {
+            id: picture
+            anchors.fill: parent
+            pictures: root.pictures
+            uuid: root.pictures ? root.uuid : ""
+            placeholderStart: Theme.secondary80
+            placeholderEnd: Theme.secondaryVexlo
+            scrim: Qt.rgba(0, 0, 0, 0.5)
         }
-        Heading3XS { id: lang; text: root.language; color: Theme.white; opacity: 0.5 }
-    }
-    // The class's zone graph, across the whole picture above its length and title.
-    ZoneLineGraph {
-        objectName: "classCellGraph"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: texts.top
-        anchors.margins: 1
-        anchors.bottomMargin: 8
-        lineWidth: 4
-        polyline: root.polyline
-    }
-    Column {
-        id: texts
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        spacing: 8
-        VerticalFieldValueAndText {
-            value: root.durationText
-            field: "CELL.MEDIA.TIME"
+        // 16 from the cell's edge.
+        Row {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 15
+            Heading3XS {
+                text: MediaItemTexts.upperCased(Localization.localized(root.levelKey, Localization.revision))
+                color: Theme.white
+                opacity: 0.5
+                width: parent.width - lang.width
+            }
+            Heading3XS { id: lang; text: root.language; color: Theme.white; opacity: 0.5 }
         }
-        HeadingXS {
-            width: parent.width
-            text: root.title
-            color: Theme.white
-            elide: Text.ElideRight
+        // The class's zone graph, across the whole picture above its length and title.
+        ZoneLineGraph {
+            objectName: "classCellGraph"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: texts.top
+            anchors.bottomMargin: 8
+            lineWidth: 4
+            polyline: root.polyline
+        }
+        Column {
+            id: texts
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 15
+            spacing: 8
+            VerticalFieldValueAndText {
+                value: root.durationText
+                field: "CELL.MEDIA.TIME"
+            }
+            HeadingXS {
+                width: parent.width
+                text: root.title
+                color: Theme.white
+                elide: Text.ElideRight
+            }
         }
     }
     HoverHandler { id: hover }
