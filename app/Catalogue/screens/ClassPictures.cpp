@@ -4,9 +4,23 @@
 
 #include <QPointer>
 
+#include "Dispatch/DispatchQueue.h"
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloCatalogue {
+
+namespace {
+
+QImage decoded(const VexloDomain::Picture& picture)
+{
+    QImage image;
+    if (const auto* data = picture.data()) {
+        (void)image.loadFromData(reinterpret_cast<const uchar*>(data->data()), int(data->size()));
+    }
+    return image;
+}
+
+} // namespace
 
 ClassPictures::ClassPictures(MakeLoader makeLoader, std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
                              int keep, QObject* parent)
@@ -46,7 +60,7 @@ std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, b
     loading.watch = loading.loader->image.publisher().sink(
         [self = QPointer(this), name = key(uuid, big)](const std::optional<VexloDomain::Picture::Bytes>& bytes) {
             if (bytes && self) {
-                self->store(name, VexloDomain::Picture::fromData(*bytes));
+                self->decodeAndKeep(name, VexloDomain::Picture::fromData(*bytes));
             }
         });
     loading.loader->fetch(*parsed, m_backgroundContext,
@@ -57,15 +71,26 @@ std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, b
 
 void ClassPictures::store(const QString& key, const VexloDomain::Picture& picture)
 {
-    const auto* data = picture.data();
-    if (!data) {
-        return;
+    if (QImage image = decoded(picture); !image.isNull()) {
+        keep(key, std::move(image));
     }
-    QImage decoded;
-    if (!decoded.loadFromData(reinterpret_cast<const uchar*>(data->data()), int(data->size()))) {
-        return;
-    }
-    keep(key, std::move(decoded));
+}
+
+void ClassPictures::decodeAndKeep(const QString& key, VexloDomain::Picture picture)
+{
+    // Decoding a thumbnail takes milliseconds: on the shared pool, so a scroll that brings many
+    // cells on screen at once never waits for it.
+    Dispatch::DispatchQueue::global().async([self = QPointer(this), key, picture = std::move(picture)] {
+        QImage image = decoded(picture);
+        if (image.isNull()) {
+            return;
+        }
+        Dispatch::DispatchQueue::main().async([self, key, image = std::move(image)]() mutable {
+            if (self) {
+                self->keep(key, std::move(image));
+            }
+        });
+    });
 }
 
 void ClassPictures::keep(const QString& key, QImage image)

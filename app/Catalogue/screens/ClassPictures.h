@@ -26,8 +26,8 @@ namespace VexloCatalogue {
 /// ("<uuid>-small", "<uuid>-big") loaded through the domain's `DownloadPhoto` (picture cache,
 /// else download), and any picture handed in (an instructor's avatar). Each view that lacks its
 /// picture holds its own loader while it lives, so a picture that failed is asked for again
-/// when a view comes on screen anew. Only the most recently used pictures are kept decoded.
-/// Thread contract: main thread.
+/// when a view comes on screen anew; a downloaded picture is decoded off the main thread. Only the
+/// most recently used pictures are kept decoded. Thread contract: main thread.
 class ClassPictures : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -60,6 +60,8 @@ signals:
     void pictureChanged(const QString& key);
 
 private:
+    /// As `store`, the decoding on the shared pool and the keeping on the main queue.
+    void decodeAndKeep(const QString& key, VexloDomain::Picture picture);
     void keep(const QString& key, QImage image);
 
     MakeLoader m_makeLoader;
