@@ -10,6 +10,19 @@
 
 namespace VexloShell {
 
+namespace {
+
+/// glibc's own starting size for blocks of their own.
+constexpr int largeBlockBytes = 128 * 1024;
+
+} // namespace
+
+void giveBackLargeBlocksAtOnce()
+{
+    // Setting the size keeps glibc from moving it.
+    mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+}
+
 void giveBackFreedMemorySoon(QObject& context)
 {
     using namespace std::chrono_literals;

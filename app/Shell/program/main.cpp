@@ -13,6 +13,7 @@
 #include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "FreedMemory.h"
 #include "RendererChoice.h"
 #include "Shell/ApplicationLifecycle.h"
 #include "Shell/SingleInstance.h"
@@ -43,6 +44,7 @@ std::string launchLink(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    VexloShell::giveBackLargeBlocksAtOnce();
     VexloShell::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));

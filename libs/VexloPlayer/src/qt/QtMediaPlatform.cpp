@@ -13,6 +13,7 @@
 
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "MediaUrlPolicy.h"
+#include "PipelineLimits.h"
 
 namespace VexloPlayer {
 
@@ -71,6 +72,7 @@ QtPlayer::~QtPlayer()
 
 void QtPlayer::makePipeline()
 {
+    limitDecodedVideo();
     m_player = std::make_unique<QMediaPlayer>();
     m_audio = std::make_unique<QAudioOutput>();
     m_sink = std::make_unique<QVideoSink>();
