@@ -270,9 +270,9 @@ bool VexloDezedozApp::load()
 
 void VexloDezedozApp::followIntroVideo(QQuickWindow& window)
 {
-    // Until the signed-in shell shows (the launch may still lead to the sign-in screens); its
-    // player holds the media framework's pipeline and decoded pictures, which the shell never shows.
-    const bool wanted = m_loadAppContentScreenModel->content() != LoadAppContentScreenModel::Shell;
+    // Only while the sign-in screens show, as the entry screen plays it: its player holds the media
+    // framework's pipeline and decoded pictures, so a start with a stored session never makes one.
+    const bool wanted = m_loadAppContentScreenModel->content() == LoadAppContentScreenModel::SignIn;
     if (wanted == (m_introController != nullptr)) {
         return;
     }
