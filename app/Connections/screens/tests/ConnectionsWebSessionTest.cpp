@@ -73,8 +73,9 @@ TEST_F(ConnectionsWebSessionTest, TheRiderAuthorisesOnTheNetworksPageThenUnlinks
     screen->toggleConnection();
     ASSERT_TRUE(waitUntil([] { return loadedPage() != nullptr; }));
     // The rider presses the page's Authorize button.
-    ASSERT_TRUE(QMetaObject::invokeMethod(loadedPage(), "runJavaScript",
-                                          Q_ARG(QString, QStringLiteral("document.querySelector('a').click()"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        loadedPage(), "runJavaScript",
+        Q_ARG(QString, QStringLiteral("document.querySelector('button[value=authorize]').click()"))));
     ASSERT_TRUE(waitUntil([this] { return screen->isConnected() && !screen->isLoading(); }));
     EXPECT_TRUE(waitUntil([] { return sessionWindow() == nullptr; }));
     EXPECT_TRUE(screen->alertMessage().isEmpty());
