@@ -118,12 +118,25 @@ Rectangle {
             Layout.fillHeight: true
             spacing: 0
 
-            ToolButton {
+            // The window's sidebar toggle: the leading-sidebar symbol, plain, 32 by 32.
+            AbstractButton {
                 objectName: "sidebarToggle"
-                text: "\u2630"
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                Accessible.role: Accessible.Button
                 Accessible.name: Localization.localized("sidebar_toggle", Localization.revision)
                 Accessible.onPressAction: clicked()
                 onClicked: root.model.toggleSidebar()
+                contentItem: Item {
+                    VexloImage {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        name: "sidebar.leading"
+                        foregroundColor: Theme.white
+                    }
+                }
+                background: Item {}
             }
             // The selected row's view, made afresh on each showing with the row's kept screen
             // model as its required `model`; nothing before the main bar is shown.
