@@ -22,6 +22,8 @@ from .steps import connect_ride_devices, ride_end, ride_rows, summary_close, upl
 from .wait import WalkFailure, held, until
 
 CLASS_SECONDS = 60
+# The class detail's start button, named by its label (the key of the program's string table).
+START = ("app", "DETAIL.CLASS.STARTBTN.TITLE")
 # A ride lasts its class; the walk allows for a loaded machine on top.
 RIDE_SECONDS = 300
 
@@ -75,7 +77,8 @@ def walk(session):
     cells = held(lambda: screens.class_cells(window), "the catalogue", hold=2.0)
     session.pictures.take("catalogue")
     tree.press(cells[0])
-    start = held(lambda: tree.find(window, tree.BUTTON, "start class") if _enabled(window, "start class") else None,
+    start_class = text(*START)
+    start = held(lambda: tree.find(window, tree.BUTTON, start_class) if _enabled(window, start_class) else None,
                  "the class detail", hold=2.0)
     session.pictures.take("detail")
     # Held from here: the sidebar's row shows while the main bar does, one call a look.
