@@ -256,6 +256,8 @@ def walk(session):
     tree.press(cells[0])
     held(lambda: not tree.find(window, tree.BUTTON, upload) and summary_close(window)
          and newest_ride()[0] is not None, "the killed ride's detail, uploaded", hold=1.5)
+    # The killed ride's class is read back from the store for its upload, pictures and all.
+    ride.expect_class_pictures(ride.uploaded_documents(service)[-1:])
     session.pictures.take("14-killed-ride-uploaded")
     program.quit()
 

@@ -225,7 +225,34 @@ def walk(session):
     after = stored_rides()
     if after <= before:
         raise WalkFailure(f"no ride in the store ({before} before, {after} after)")
+    expect_class_pictures(uploaded_documents(service))
     print(f"walk ride: {after} ride(s) stored, {uploads(service)} upload(s)", flush=True)
+
+
+def expect_class_pictures(documents):
+    """Each uploaded ride went up with the class it rode, its pictures' addresses with it (the
+    large one may be null); at least one ride went up."""
+    if not documents:
+        raise WalkFailure("no ride went up to the service")
+    for document in documents:
+        ridden = document.get("dezedozClass") or {}
+        if not ridden.get("smallThumbnailUrl") or "bigThumbnailUrl" not in ridden:
+            raise WalkFailure(f"a ride went up without its class's thumbnails: class members {sorted(ridden)}")
+
+
+def uploaded_documents(service):
+    """The activity documents the service received at its upload route (the multipart body's
+    activity.json), oldest first."""
+    documents = []
+    for request in service.requests():
+        if request["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", request["path"]):
+            body = request.get("body") or ""
+            start = body.find("\r\n\r\n", body.find('filename="activity.json"'))
+            end = body.rfind("\r\n--")
+            if start < 0 or end <= start:
+                raise WalkFailure("an upload without its activity.json file")
+            documents.append(json.loads(body[start + 4:end]))
+    return documents
 
 
 class RideNodes:
