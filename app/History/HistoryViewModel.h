@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Components/ActivityAndAnalytics.h"
+#include "Components/WeekFigures.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
 #include "Reactive/AnyCancellable.h"
@@ -65,18 +66,7 @@ struct HistoryCell {
 };
 
 /// The minutes trained this week against the weekly goal, as the history's header shows them.
-struct WeekFigures {
-    /// The minutes rounded half away from zero ("45" for 44.5).
-    std::string minutesText;
-    /// The goal truncated toward zero ("390" for 390.9).
-    std::string goalText;
-    /// How full the track is, 0 to 1: the minutes beyond the goal never overfill it.
-    double progress = 0.0;
-
-    friend bool operator==(const WeekFigures&, const WeekFigures&) = default;
-    /// Values that are not finite show 0.
-    [[nodiscard]] static WeekFigures of(double minutes, double goal);
-};
+using WeekFigures = VexloComponents::WeekFigures;
 
 /// The training history: the rider's stored activities newest first, as the store's live list
 /// holds them less the ones deleted in this run (a failed deletion shows again), older ones paged

@@ -1,7 +1,6 @@
 #include "DashboardScreenModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include <QQmlEngine>
@@ -173,16 +172,9 @@ void DashboardScreenModel::showFeaturedClass(const std::shared_ptr<VexloContaine
 
 void DashboardScreenModel::refreshWeekMinutes()
 {
-    const auto minutes = m_weekMinutes->goalValue.get();
-    const auto text =
-        QStringLiteral("%1/%2").arg(static_cast<qint64>(minutes)).arg(static_cast<qint64>(m_weekGoalMinutes));
-    const auto progress = m_weekGoalMinutes > 0 ? std::clamp(minutes / m_weekGoalMinutes, 0.0, 1.0) : 0.0;
-    if (text == m_weekMinutesText && progress == m_weekProgress) {
-        return;
-    }
-    m_weekMinutesText = text;
-    m_weekProgress = progress;
-    emit weekMinutesChanged();
+    DispatchQt::QtEdge::assign(m_week,
+                               VexloComponents::WeekFigures::of(m_weekMinutes->goalValue.get(), m_weekGoalMinutes),
+                               this, &DashboardScreenModel::weekMinutesChanged);
 }
 
 } // namespace VexloDashboard

@@ -11,6 +11,7 @@
 
 #include "Components/ActivityAndAnalytics.h"
 #include "Components/MediaItemAndAnalytics.h"
+#include "Components/WeekFigures.h"
 #include "CustomAlertModel.h"
 #include "Dashboard/DashboardViewModel.h"
 #include "DispatchQt/QtEdge.h"
@@ -35,9 +36,11 @@ class DashboardScreenModel : public QObject {
     QML_UNCREATABLE("made by the dashboard's container")
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes CONSTANT)
-    /// "minutes/goal" this week.
+    /// The whole minutes trained this week.
     Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesChanged)
-    /// The minutes over the goal, 0 to 1.
+    /// The weekly goal in whole minutes.
+    Q_PROPERTY(QString weekGoalText READ weekGoalText NOTIFY weekMinutesChanged)
+    /// How full the weekly track is, 0 to 1.
     Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekMinutesChanged)
     Q_PROPERTY(bool hasFeaturedClass READ hasFeaturedClass NOTIFY featuredClassChanged)
     Q_PROPERTY(QString featuredUuid READ featuredUuid NOTIFY featuredClassChanged)
@@ -82,8 +85,9 @@ public:
     [[nodiscard]] DashboardViewModel& viewModel() const { return *m_viewModel; }
     [[nodiscard]] QString greeting() const { return m_greeting; }
     [[nodiscard]] bool showsWeekMinutes() const { return m_weekMinutes != nullptr; }
-    [[nodiscard]] QString weekMinutesText() const { return m_weekMinutesText; }
-    [[nodiscard]] double weekProgress() const { return m_weekProgress; }
+    [[nodiscard]] QString weekMinutesText() const { return QString::fromStdString(m_week.minutesText); }
+    [[nodiscard]] QString weekGoalText() const { return QString::fromStdString(m_week.goalText); }
+    [[nodiscard]] double weekProgress() const { return m_week.progress; }
     [[nodiscard]] bool hasFeaturedClass() const { return !m_featuredUuid.isEmpty(); }
     [[nodiscard]] QString featuredUuid() const { return m_featuredUuid; }
     [[nodiscard]] QString featuredTitle() const { return m_featuredTitle; }
@@ -138,8 +142,7 @@ private:
     OpenActivity m_openActivity;
     std::shared_ptr<VexloComponents::ClassStartGate> m_gate;
     QString m_greeting;
-    QString m_weekMinutesText;
-    double m_weekProgress = 0;
+    VexloComponents::WeekFigures m_week;
     QString m_featuredUuid;
     QString m_featuredTitle;
     bool m_hasSuggestions = false;

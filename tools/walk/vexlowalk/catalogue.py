@@ -6,7 +6,10 @@ and asked for again, then the class started without a device: the loading screen
 instructor's chip while the video is slow, quit from there. The local service's own request
 records then hold the third page and the filtered query."""
 
+import pyatspi
+
 from . import tree
+from .ride import START
 from .screens import Screens
 from .steps import LEVEL_CHIP, choose_level_filter
 from .wait import WalkFailure, held, until
@@ -15,7 +18,6 @@ SORT = "sort by"
 CLEAR_ALL = "clear all filters"
 LOADING_CELL = "loading class"
 TITLE_SORT = "Title"
-START = "start class"
 READINESS = "device readiness"
 CLOSE = "Close"
 
@@ -30,6 +32,16 @@ def class_list_queries(service):
                        if key in query}
             queries.append((query.get("page", ""), filters))
     return queries
+
+
+def sheet_close(window):
+    """The Close button of the shell's sheet (a dialog over the window, as the device list shows
+    in), or None; the class detail's own Close lies outside any dialog."""
+    for sheet in tree.find_all(window, pyatspi.ROLE_DIALOG):
+        close = tree.find(sheet, tree.BUTTON, CLOSE)
+        if close is not None:
+            return close
+    return None
 
 
 def class_shown(service):
@@ -94,22 +106,21 @@ def walk(session):
         raise WalkFailure(f"the active filters {sorted(chips)} are listed among the classes")
 
     print("-- a class's detail and its device list", flush=True)
+    start = screens.text(*START)
     tree.press(screens.class_cells(window)[0])
-    held(lambda: tree.find(window, tree.BUTTON, START) and tree.find(window, tree.BUTTON, READINESS),
-         "the class detail")
+    held(lambda: tree.find(window, tree.BUTTON, start) and tree.find(window, tree.BUTTON, READINESS)
+         and tree.find(window, tree.BUTTON, CLOSE) and not sheet_close(window), "the class detail with its Close")
     session.pictures.take("detail")
     tree.press(tree.find(window, tree.BUTTON, READINESS))
-    held(lambda: tree.find(window, tree.BUTTON, CLOSE), "the device list")
+    held(lambda: sheet_close(window), "the device list")
     session.pictures.take("detail-devices")
-    tree.press(tree.find(window, tree.BUTTON, CLOSE))
+    tree.press(sheet_close(window))
     # The sheet went and the request with it: the button asks for the list again.
-    held(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, READINESS),
-         "the device list closed")
+    held(lambda: not sheet_close(window) and tree.find(window, tree.BUTTON, READINESS), "the device list closed")
     session.pictures.take("detail-devices-closed")
     tree.press(tree.find(window, tree.BUTTON, READINESS))
-    tree.press(tree.wait_for(window, tree.BUTTON, CLOSE))
-    until(lambda: not tree.find(window, tree.BUTTON, CLOSE) and tree.find(window, tree.BUTTON, START),
-          "the class detail again")
+    tree.press(until(lambda: sheet_close(window), "the device list again"))
+    until(lambda: not sheet_close(window) and tree.find(window, tree.BUTTON, start), "the class detail again")
     screens.expect_named(program, "the class detail")
 
     print("-- the class started without a device: the loading screen with its instructor chip", flush=True)
@@ -119,7 +130,7 @@ def walk(session):
     # The class video is slow to come, so the loading screen stays while it is pictured.
     shown = class_shown(service)
     service.add_fault(path=f"/media/classes/{shown}/video.mp4", delayMs=60000, times=5)
-    tree.press(tree.find(window, tree.BUTTON, START))
+    tree.press(tree.find(window, tree.BUTTON, start))
     tree.press(tree.wait_for(window, tree.BUTTON, screens.text("app", "detail_video_connection_device_alert_continue")))
     held(lambda: not screens.main_bar_shown(program) and tree.find(window, tree.HEADING, "Vexlo")
          and tree.find(window, tree.LABEL, instructor), "the loading screen with the instructor's chip", hold=1.5)

@@ -256,6 +256,8 @@ def walk(session):
     tree.press(cells[0])
     held(lambda: not tree.find(window, tree.BUTTON, upload) and summary_close(window)
          and newest_ride()[0] is not None, "the killed ride's detail, uploaded", hold=1.5)
+    # The killed ride's class is read back from the store for its upload, pictures and all.
+    ride.expect_class_pictures(ride.uploaded_documents(service)[-1:])
     session.pictures.take("14-killed-ride-uploaded")
     program.quit()
 
@@ -284,7 +286,8 @@ def _start_class(session, screens, program):
     tree.press(screens.sidebar_row(program, "listofclass"))
     cells = held(lambda: screens.class_cells(window), "the catalogue", hold=1.0)
     tree.press(cells[0])
-    start = held(lambda: tree.find(window, tree.BUTTON, "start class") if ride._enabled(window, "start class")
+    start_class = text(*ride.START)
+    start = held(lambda: tree.find(window, tree.BUTTON, start_class) if ride._enabled(window, start_class)
                  else None, "the class detail", hold=1.0)
     tree.press(start)
     anyway = text("app", "detail_video_connection_device_alert_continue")

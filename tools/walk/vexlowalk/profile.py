@@ -6,13 +6,13 @@ cancelled; then a class detail's start bringing the questionnaire up, its five p
 birth date picked on the calendar) and saved (risks accepted at the service)."""
 
 from . import tree
+from .ride import START
 from .screens import Screens
 from .steps import profile_edit, profile_save_first_name, profile_updates, questionnaire_begin, questionnaire_finish
 from .wait import WalkFailure, held, until
 
 NEW_RIDER = "new@vexlo.test"
 NEW_RIDER_PASSWORD = "new-password"
-START = "start class"
 
 
 def walk(session):
@@ -72,7 +72,7 @@ def walk(session):
     tree.press(screens.sidebar_row(program, "listofclass"))
     first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
     tree.press(first)
-    tree.press(tree.wait_for(window, tree.BUTTON, START, seconds=60))
+    tree.press(tree.wait_for(window, tree.BUTTON, text(*START), seconds=60))
     questionnaire_begin(session, window)
 
     print("-- page 1: a birth date picked on the calendar, the weight and gender left", flush=True)

@@ -22,6 +22,8 @@ from .steps import connect_ride_devices, ride_end, ride_rows, summary_close, upl
 from .wait import WalkFailure, held, until
 
 CLASS_SECONDS = 60
+# The class detail's start button, named by its label (the key of the program's string table).
+START = ("app", "DETAIL.CLASS.STARTBTN.TITLE")
 # A ride lasts its class; the walk allows for a loaded machine on top.
 RIDE_SECONDS = 300
 
@@ -75,7 +77,8 @@ def walk(session):
     cells = held(lambda: screens.class_cells(window), "the catalogue", hold=2.0)
     session.pictures.take("catalogue")
     tree.press(cells[0])
-    start = held(lambda: tree.find(window, tree.BUTTON, "start class") if _enabled(window, "start class") else None,
+    start_class = text(*START)
+    start = held(lambda: tree.find(window, tree.BUTTON, start_class) if _enabled(window, start_class) else None,
                  "the class detail", hold=2.0)
     session.pictures.take("detail")
     # Held from here: the sidebar's row shows while the main bar does, one call a look.
@@ -222,7 +225,34 @@ def walk(session):
     after = stored_rides()
     if after <= before:
         raise WalkFailure(f"no ride in the store ({before} before, {after} after)")
+    expect_class_pictures(uploaded_documents(service))
     print(f"walk ride: {after} ride(s) stored, {uploads(service)} upload(s)", flush=True)
+
+
+def expect_class_pictures(documents):
+    """Each uploaded ride went up with the class it rode, its pictures' addresses with it (the
+    large one may be null); at least one ride went up."""
+    if not documents:
+        raise WalkFailure("no ride went up to the service")
+    for document in documents:
+        ridden = document.get("dezedozClass") or {}
+        if not ridden.get("smallThumbnailUrl") or "bigThumbnailUrl" not in ridden:
+            raise WalkFailure(f"a ride went up without its class's thumbnails: class members {sorted(ridden)}")
+
+
+def uploaded_documents(service):
+    """The activity documents the service received at its upload route (the multipart body's
+    activity.json), oldest first."""
+    documents = []
+    for request in service.requests():
+        if request["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", request["path"]):
+            body = request.get("body") or ""
+            start = body.find("\r\n\r\n", body.find('filename="activity.json"'))
+            end = body.rfind("\r\n--")
+            if start < 0 or end <= start:
+                raise WalkFailure("an upload without its activity.json file")
+            documents.append(json.loads(body[start + 4:end]))
+    return documents
 
 
 class RideNodes:

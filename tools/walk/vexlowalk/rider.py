@@ -24,14 +24,13 @@ import time
 import pyatspi
 
 from . import tree
-from .ride import CLASS_SECONDS, RIDE_SECONDS, cut_classes, stored_rides
+from .ride import CLASS_SECONDS, RIDE_SECONDS, START, cut_classes, stored_rides
 from .screens import RIDER, RIDER_PASSWORD, Screens, look_over
 from .steps import (choose_level_filter, connect_ride_devices, profile_edit, profile_save_first_name,
                     questionnaire_begin, questionnaire_finish, ride_end)
 from .thirdparty import link_and_unlink
 from .wait import WalkFailure, held, until
 
-START = "start class"
 # How long a screen's text may take to reach the tree after the screen is at rest.
 TEXT_SECONDS = 10
 # The fixture rider's first name, and what the walk adds to it in the profile.
@@ -213,7 +212,8 @@ def walk(session):
     cell = screens.class_cells(window)[0]
     title = tree.name_of(cell)
     tree.press(cell)
-    start = held(lambda: tree.find(window, tree.BUTTON, START) if _enabled(window, START) else None,
+    start_class = text(*START)
+    start = held(lambda: tree.find(window, tree.BUTTON, start_class) if _enabled(window, start_class) else None,
                  "the class detail", hold=2.0)
     session.pictures.take("15-class-detail")
     findings.look(program, "the class detail", [("app", "DETAIL.MORE.ABOUT.INSTRUCTOR")])

@@ -67,7 +67,7 @@ Rectangle {
                     anchors.top: parent.top
                     anchors.leftMargin: 32
                     anchors.topMargin: 16
-                    Accessible.name: "close"
+                    Accessible.name: text
                     onActionTriggered: root.model.close()
                 }
                 // The length over the basic information (300 wide), 32 apart, 88 above the
@@ -118,7 +118,6 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 384
                         key: "DETAIL.CLASS.STARTBTN.TITLE"
-                        Accessible.name: "start class"
                         onClicked: root.model.startClass()
                     }
                     Loader {

@@ -58,23 +58,19 @@ Rectangle {
             }
             // The header block: the minutes trained this week.
             ColumnLayout {
-                objectName: "weekMinutes"
+                objectName: "weekMinutesBlock"
                 visible: root.model.showsWeekMinutes
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.fillWidth: true
                 spacing: 8
                 Heading2XS { key: "title_minutes_this_week"; color: Qt.rgba(1, 1, 1, 0.6) }
-                BodyL {
-                    text: root.model.weekMinutesText
-                    color: Theme.white
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: Localization.localizedWith("dashboard_week_minutes_accessible",
-                                                                [root.model.weekMinutesText], Localization.revision)
-                }
-                VXCustomProgressBar {
+                WeekMinutes {
+                    objectName: "dashboardWeekMinutes"
                     Layout.fillWidth: true
-                    value: root.model.weekProgress
+                    minutesText: root.model.weekMinutesText
+                    goalText: root.model.weekGoalText
+                    progress: root.model.weekProgress
                 }
             }
             // The synchronisation banner: no place at all without a connection service, once

@@ -51,7 +51,8 @@ void LatestFrameImage::convertWaiting()
             }
             frame = std::exchange(m_waiting, std::nullopt);
         }
-        QImage image = toImage(*frame);
+        QImage image = toImage(*frame, m_buffers.take(frame->size()));
+        m_buffers.keep(image);
         const auto duration = frame->startTime() >= 0 && frame->endTime() > frame->startTime()
                                   ? std::chrono::microseconds(frame->endTime() - frame->startTime())
                                   : std::chrono::microseconds(0);

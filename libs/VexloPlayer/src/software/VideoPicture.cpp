@@ -1,8 +1,10 @@
 #include "VideoPicture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace VexloPlayer::detail {
@@ -133,12 +135,19 @@ bool rgbOrder(QVideoFrameFormat::PixelFormat format, RgbOrder& order)
     }
 }
 
-/// An RGB32 image of the picture's size, each row written by `fill(y, row)`; null when the image
+/// An RGB32 image of the picture's size, each row written by `fill(y, row)`: `target` when it is
+/// one that nothing else holds (written without a copy), else a new one; null when the image
 /// cannot be made.
 template <class Fill>
-QImage eachRow(const VideoPicture& picture, Fill fill)
+QImage eachRow(const VideoPicture& picture, QImage target, Fill fill)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    const bool reusable = target.size() == QSize(picture.width, picture.height) &&
+                          target.format() == QImage::Format_RGB32 && target.isDetached();
+    if (reusable) {
+        // Its last other holder's release comes before these writes.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    QImage image = reusable ? std::move(target) : QImage(picture.width, picture.height, QImage::Format_RGB32);
     if (image.isNull()) {
         return {};
     }
@@ -148,32 +157,32 @@ QImage eachRow(const VideoPicture& picture, Fill fill)
     return image;
 }
 
-QImage fromRgb(const VideoPicture& picture, RgbOrder order)
+QImage fromRgb(const VideoPicture& picture, RgbOrder order, QImage target)
 {
     const auto& plane = picture.planes[0];
     if (!holds(plane, picture.width * 4, picture.height)) {
         return {};
     }
-    return eachRow(picture, [&](int y, std::uint32_t* target) {
+    return eachRow(picture, std::move(target), [&](int y, std::uint32_t* pixels) {
         const unsigned char* source = row(plane, y);
         for (int x = 0; x < picture.width; ++x, source += 4) {
-            target[x] = 0xFF000000U | (std::uint32_t{source[order.red]} << 16) |
+            pixels[x] = 0xFF000000U | (std::uint32_t{source[order.red]} << 16) |
                         (std::uint32_t{source[order.green]} << 8) | std::uint32_t{source[order.blue]};
         }
     });
 }
 
-QImage fromGrey(const VideoPicture& picture)
+QImage fromGrey(const VideoPicture& picture, QImage target)
 {
     const auto& plane = picture.planes[0];
     if (!holds(plane, picture.width, picture.height)) {
         return {};
     }
     const YuvToRgb table = YuvToRgb::make(picture);
-    return eachRow(picture, [&](int y, std::uint32_t* target) {
+    return eachRow(picture, std::move(target), [&](int y, std::uint32_t* pixels) {
         const unsigned char* source = row(plane, y);
         for (int x = 0; x < picture.width; ++x) {
-            target[x] = table.rgb(source[x], 128, 128);
+            pixels[x] = table.rgb(source[x], 128, 128);
         }
     });
 }
@@ -255,7 +264,7 @@ void convertRow(const RowLayout& samples, const YuvToRgb& table, int width, RowS
 }
 
 /// The YUV formats with chroma halved across: checks the planes and converts row by row.
-QImage fromYuv(const VideoPicture& picture)
+QImage fromYuv(const VideoPicture& picture, QImage target)
 {
     const int width = picture.width;
     const int height = picture.height;
@@ -316,8 +325,8 @@ QImage fromYuv(const VideoPicture& picture)
     const YuvToRgb table = YuvToRgb::make(picture);
     RowShares shares(width);
     const auto rows = [&]<int lumaStep, int chromaStep>() {
-        return eachRow(picture, [&](int y, std::uint32_t* target) {
-            convertRow<lumaStep, chromaStep>(layout(picture, y), table, width, shares, target);
+        return eachRow(picture, std::move(target), [&](int y, std::uint32_t* pixels) {
+            convertRow<lumaStep, chromaStep>(layout(picture, y), table, width, shares, pixels);
         });
     };
     // The steps as constants, so each layout's loop is compiled for its own.
@@ -332,21 +341,21 @@ QImage fromYuv(const VideoPicture& picture)
 
 } // namespace
 
-QImage toImage(const VideoPicture& picture)
+QImage toImage(const VideoPicture& picture, QImage target)
 {
     if (picture.width <= 0 || picture.height <= 0) {
         return {};
     }
     if (RgbOrder order; rgbOrder(picture.format, order)) {
-        return fromRgb(picture, order);
+        return fromRgb(picture, order, std::move(target));
     }
     if (picture.format == QVideoFrameFormat::Format_Y8) {
-        return fromGrey(picture);
+        return fromGrey(picture, std::move(target));
     }
-    return fromYuv(picture);
+    return fromYuv(picture, std::move(target));
 }
 
-QImage toImage(const QVideoFrame& frame)
+QImage toImage(const QVideoFrame& frame, QImage target)
 {
     QVideoFrame mapped = frame;
     if (!mapped.isValid() || !mapped.map(QVideoFrame::ReadOnly)) {
@@ -364,7 +373,7 @@ QImage toImage(const QVideoFrame& frame)
             mapped.bits(index), mapped.bytesPerLine(index),
             static_cast<std::size_t>(std::max(0, mapped.mappedBytes(index)))};
     }
-    QImage image = toImage(picture);
+    QImage image = toImage(picture, std::move(target));
     mapped.unmap();
     return image;
 }

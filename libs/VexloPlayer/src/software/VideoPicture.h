@@ -35,14 +35,17 @@ struct VideoPicture {
 /// The picture as opaque RGB (QImage::Format_RGB32), converted on the CPU: planar and
 /// semi-planar 4:2:0 (YUV420P, YV12, NV12, NV21), planar 4:2:2, packed 4:2:2 (YUYV, UYVY), grey
 /// (Y8) and the 32-bit RGB orders. A null image for any other format, or for planes too small for
-/// the size and strides they claim. Chroma is taken from the nearest sample.
+/// the size and strides they claim. Chroma is taken from the nearest sample. The picture is written
+/// into `target` when it is an RGB32 image of the picture's size that nothing else holds (see
+/// PictureBuffers), else into a new image.
 /// Thread contract: any thread.
-[[nodiscard]] VEXLOPLAYER_EXPORT QImage toImage(const VideoPicture& picture);
+[[nodiscard]] VEXLOPLAYER_EXPORT QImage toImage(const VideoPicture& picture, QImage target = {});
 
 /// The frame's picture as opaque RGB, read from its mapped memory: no graphics context is made
 /// (Qt's own QVideoFrame::toImage() makes one to convert on the GPU). A null image when the frame
-/// is invalid, cannot be mapped, or has a format toImage(VideoPicture) does not read.
+/// is invalid, cannot be mapped, or has a format toImage(VideoPicture) does not read. `target` as
+/// there.
 /// Thread contract: any thread.
-[[nodiscard]] VEXLOPLAYER_EXPORT QImage toImage(const QVideoFrame& frame);
+[[nodiscard]] VEXLOPLAYER_EXPORT QImage toImage(const QVideoFrame& frame, QImage target = {});
 
 } // namespace VexloPlayer::detail
