@@ -15,6 +15,8 @@ from .wait import WalkFailure, held, until
 
 # The fixture rider's first name.
 FIRST_NAME = "Rita"
+# The levels a class card shows along its top (in capitals); the featured class shows none.
+LEVELS = ("LEVEL.EASY", "LEVEL.MEDIUM", "LEVEL.HARD", "LEVEL.VERYHARD")
 
 
 def page_down_until(found, what):
@@ -28,6 +30,13 @@ def page_down_until(found, what):
         return True
 
     until(shown, what, 60, every=0.5)
+
+
+def class_cards(window, text):
+    """The class cards in view: buttons with a level along their top."""
+    levels = {text("app", level).upper() for level in LEVELS}
+    return [button for button in tree.find_all(window, tree.BUTTON)
+            if any(tree.find(button, tree.LABEL, level) is not None for level in levels)]
 
 
 def walk(session):
@@ -80,6 +89,8 @@ def walk(session):
     for _ in range(3):
         tree.press_key("Page_Down")
     held(lambda: tree.find(program.window(), tree.BUTTON, reload_button), "the suggestions at rest")
+    # The cards are made once the strip comes into view: three of the four fill the row's width.
+    until(lambda: len(class_cards(program.window(), text)) >= 3, "the suggested classes' cards in view")
     session.pictures.take("dashboard/suggestions")
 
     print("-- the settings: rows, links and version; its devices row", flush=True)

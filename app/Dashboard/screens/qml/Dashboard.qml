@@ -16,6 +16,14 @@ Rectangle {
     id: root
 
     required property DashboardScreenModel model
+    // The suggested classes' cards are made once their strip first comes into view: below the
+    // featured class the main bar shows none of them, and each card keeps its picture (under the
+    // software renderer twice, as a layer) in memory. Before the column is laid out the strip
+    // stands at 0 and counts as not reached.
+    property bool suggestionsReached: false
+    readonly property bool suggestionsInView: suggestions.y > 0
+                                              && scroll.contentItem.contentY + scroll.height > suggestions.y
+    onSuggestionsInViewChanged: if (suggestionsInView) suggestionsReached = true
 
     objectName: "dashboard"
     color: Theme.secondaryVexlo
@@ -94,6 +102,7 @@ Rectangle {
             }
             // The suggested classes: nothing at all without one.
             ColumnLayout {
+                id: suggestions
                 objectName: "suggestedClasses"
                 visible: root.model.hasSuggestions
                 Layout.fillWidth: true
@@ -143,7 +152,7 @@ Rectangle {
                     rightMargin: 16
                     spacing: 16
                     cardWidth: root.model.cardWidth(scroll.availableWidth)
-                    model: root.model.suggestions
+                    model: root.suggestionsReached ? root.model.suggestions : null
                     pictures: root.model.pictures
                     onPicked: (row) => root.model.pickSuggestion(row)
                 }

@@ -44,6 +44,9 @@ Rectangle {
             height: 320
             sourceSize: Qt.size(640, 640)
             fillMode: Image.PreserveAspectFit
+            // A frame is drawn once per turn of the logo: kept in the image cache, the frames
+            // would stay in memory long after the launch.
+            cache: false
             source: root.model.frameSource
             // What a screen reader says while the program starts.
             Accessible.role: Accessible.StaticText

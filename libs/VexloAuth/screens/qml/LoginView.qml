@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import VexloDezedozUI
 import VexloAuth
 
@@ -22,11 +21,9 @@ Rectangle {
         function onPasswordCleared() { passwordField.value = "" }
     }
 
-    // The column's blur where a graphics API draws the window.
-    Component {
-        id: blur
-        GaussianBlur { radius: 3; samples: 7; transparentBorder: true }
-    }
+    // The column's blur where a graphics API draws the window; none is read under the software
+    // renderer, which draws no shader effect.
+    readonly property Component blur: softwareDrawn ? null : Qt.createComponent("LoginBlur.qml")
 
     C.ScrollView {
         id: scroll
@@ -41,7 +38,7 @@ Rectangle {
         // software renderer draws no shader effect (the column would vanish): there the column is
         // drawn at half its size and scaled back smoothly, which softens it alike.
         layer.enabled: root.model.forgotPasswordPresented
-        layer.effect: root.softwareDrawn ? null : blur
+        layer.effect: root.blur
         layer.textureSize: root.softwareDrawn ? Qt.size(width / 2, height / 2) : Qt.size(0, 0)
         layer.smooth: root.softwareDrawn
 
