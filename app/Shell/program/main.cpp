@@ -14,11 +14,11 @@
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "FreedMemory.h"
-#include "RendererChoice.h"
 #include "Shell/ApplicationLifecycle.h"
 #include "Shell/SingleInstance.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloDezedozApp.h"
+#include "VexloDezedozUI/RendererChoice.h"
 
 // The shell's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
@@ -45,7 +45,7 @@ std::string launchLink(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     VexloShell::giveBackLargeBlocksAtOnce();
-    VexloShell::applyRendererChoice();
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));

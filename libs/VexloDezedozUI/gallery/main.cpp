@@ -12,9 +12,10 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTimer>
 #include <QUrl>
+
+#include "VexloDezedozUI/RendererChoice.h"
 
 namespace {
 
@@ -66,17 +67,8 @@ bool screenshot(QQmlEngine& engine, const QString& page, const QDir& folder)
 
 int main(int argc, char* argv[])
 {
-    const bool screenshots = [&] {
-        for (int i = 1; i < argc; ++i) {
-            if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--screenshots")) {
-                return true;
-            }
-        }
-        return false;
-    }();
-    if (screenshots) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
+    // The renderer the program picks on this machine, so the pages show the kit as it draws it.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ui-gallery"));
 

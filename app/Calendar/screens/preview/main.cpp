@@ -17,11 +17,14 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "PreviewPicture.h"
 #include "Reactive/Published.h"
+#include "VexloDezedozUI/RendererChoice.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
 
 int main(int argc, char* argv[])
 {
+    // The renderer the program picks on this machine, so what the preview draws is what it draws.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save a picture and quit."),

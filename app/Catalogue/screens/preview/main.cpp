@@ -48,6 +48,7 @@
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
+#include "VexloDezedozUI/RendererChoice.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "VexloKeychain/KeychainController.h"
@@ -173,6 +174,8 @@ int scrollAndMeasure(QQuickWindow& window, QQuickItem& grid, VexloCatalogue::Cat
 
 int main(int argc, char* argv[])
 {
+    // The renderer the program picks on this machine, so what the preview draws is what it draws.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("catalogue-preview"));
     QCommandLineParser parser;

@@ -20,6 +20,7 @@
 #include "Foundation/UserDefaults.h"
 #include "PreviewPicture.h"
 #include "RouteShareLib/ThirdPartiesNetworksManagerProtocol.h"
+#include "VexloDezedozUI/RendererChoice.h"
 
 Q_IMPORT_QML_PLUGIN(VexloConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
@@ -59,6 +60,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // The renderer the program picks on this machine, so what the preview draws is what it draws.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Save a picture and quit."),

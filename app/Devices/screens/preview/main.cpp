@@ -37,6 +37,7 @@
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/ManagerContainer.h"
+#include "VexloDezedozUI/RendererChoice.h"
 
 Q_IMPORT_QML_PLUGIN(VexloDevicesPlugin)
 
@@ -97,6 +98,8 @@ void addCrowd(VXCommDeviceFramework::SimulatedBluetooth& radios)
 
 int main(int argc, char** argv)
 {
+    // The renderer the program picks on this machine, so what the preview draws is what it draws.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

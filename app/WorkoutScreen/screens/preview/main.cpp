@@ -30,6 +30,7 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "InGameScreenModel.h"
 #include "SimulatedRide.h"
+#include "VexloDezedozUI/RendererChoice.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 #include "WorkoutScreenStringTable.h"
@@ -131,6 +132,8 @@ Window {
 
 int main(int argc, char* argv[])
 {
+    // The renderer the program picks on this machine, so what the preview draws is what it draws.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

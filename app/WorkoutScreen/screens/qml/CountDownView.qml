@@ -21,14 +21,17 @@ Item {
         color: root.model.countDownPrimaryBackground ? Theme.primaryVexlo : Theme.secondaryVexlo
     }
 
+    // Sized, not scaled: the software renderer draws a circle as a picture of its own size and
+    // scales that without smoothing, which leaves a grown circle's edge in steps. Past the window's
+    // diagonal it covers the whole window, so it grows no further.
     Rectangle {
         id: circle
+        property real zoom: 4.0
         anchors.centerIn: parent
-        width: Math.min(parent.width, parent.height)
+        width: Math.min(Math.min(parent.width, parent.height) * zoom, Math.hypot(parent.width, parent.height) + 2)
         height: width
         radius: width / 2
         color: root.front
-        scale: 4.0
     }
 
     Text {
@@ -51,7 +54,7 @@ Item {
         id: tickAnimation
         SpringAnimation { target: number; property: "scale"; from: 1.0; to: 0.5; spring: 3.5; damping: 0.25 }
         NumberAnimation { target: number; property: "opacity"; from: 0.2; to: 1.0; duration: 300; easing.type: Easing.InOutQuad }
-        SpringAnimation { target: circle; property: "scale"; from: 4.0; to: 0.7; spring: 3.5; damping: 0.5 }
+        SpringAnimation { target: circle; property: "zoom"; from: 4.0; to: 0.7; spring: 3.5; damping: 0.5 }
     }
 
     Connections {

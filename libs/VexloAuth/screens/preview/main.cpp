@@ -21,6 +21,7 @@
 #include "VexloAuth/Authentication.h"
 #include "VexloAuthScreens/AuthStringTable.h"
 #include "VexloAuthScreens/SignInViewFactory.h"
+#include "VexloDezedozUI/RendererChoice.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "VexloKeychain/KeychainStorage.h"
@@ -34,6 +35,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The renderer the program picks on this machine, so what the preview draws is what it draws.
+    VexloDezedozUI::applyRendererChoice();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("signin-preview"));
     QCommandLineParser parser;

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 
+#include "VexloDezedozUI/RendererChoice.h"
 #include "support/SecretServiceSession.h"
 
 // Leaks of the system's media and font stacks, which the intro video loads and which free some
-// of their state only at exit or never. Nothing of this library is listed.
+// of their state only at exit or never, and of the drawing state Qt keeps until exit under its
+// software renderer (the pixmap store's textures and images, raster paint engines), as in the UI
+// kit's QML tests. Nothing of this library is listed.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libpulse.so\n"
+    return "leak:libQt6Gui.so\n"
+           "leak:libQt6Quick.so\n"
+           "leak:libpulse.so\n"
            "leak:libpulsecommon\n"
            "leak:libglib-2.0.so\n"
            "leak:libgobject-2.0.so\n"
@@ -46,11 +49,11 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) {
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     }
-    // Under xvfb the screens render through OpenGL, which draws the video; without a display
-    // they render offscreen with the software renderer (no video frames).
+    // Under xvfb the screens are drawn by the renderer the program picks on this machine, with the
+    // video; without a display they render offscreen with the software renderer (no video frames).
     if (qEnvironmentVariableIsSet("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        VexloDezedozUI::applyRendererChoice();
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

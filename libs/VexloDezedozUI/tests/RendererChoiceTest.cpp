@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RendererChoice.h"
+#include "VexloDezedozUI/RendererChoice.h"
 
-namespace VexloShell {
+namespace VexloDezedozUI {
 namespace {
 
 /// A device folder of its own, with the given entries, removed at the end.
@@ -58,6 +58,11 @@ TEST(RendererChoiceTest, SoftwareWithoutAGpuOpenGLWithOneAndTheUsersChoiceAlways
         {"the user asks for OpenGL where there is no GPU", {}, {{"QT_QUICK_BACKEND", "rhi"}}, Renderer::asAsked},
         {"the user asks for software on a GPU", {"renderD128"}, {{"QT_QUICK_BACKEND", "software"}}, Renderer::asAsked},
         {"the older name of the user's switch", {}, {{"QMLSCENE_DEVICE", "rhi"}}, Renderer::asAsked},
+        {"the user names the hardware backend's API where there is no GPU",
+         {},
+         {{"QSG_RHI_BACKEND", "opengl"}},
+         Renderer::asAsked},
+        {"an empty API is no choice", {}, {{"QSG_RHI_BACKEND", ""}}, Renderer::software},
         {"an empty switch is no choice", {"renderD128"}, {{"QT_QUICK_BACKEND", ""}}, Renderer::openGL},
     };
     for (const auto& entry : cases) {
@@ -75,4 +80,4 @@ TEST(RendererChoiceTest, SoftwareWithoutAGpuOpenGLWithOneAndTheUsersChoiceAlways
 }
 
 } // namespace
-} // namespace VexloShell
+} // namespace VexloDezedozUI

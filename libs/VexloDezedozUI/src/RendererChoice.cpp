@@ -1,4 +1,4 @@
-#include "RendererChoice.h"
+#include "VexloDezedozUI/RendererChoice.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
-namespace VexloShell {
+namespace VexloDezedozUI {
 
 namespace {
 
@@ -55,7 +55,8 @@ RendererMachine inspectMachine(const std::function<std::optional<std::string>(co
         const auto value = environment(name);
         return value && !value->empty();
     };
-    return RendererMachine{.backendAsked = named("QT_QUICK_BACKEND") || named("QMLSCENE_DEVICE"),
+    return RendererMachine{.backendAsked =
+                               named("QT_QUICK_BACKEND") || named("QMLSCENE_DEVICE") || named("QSG_RHI_BACKEND"),
                            .softwareOpenGL = switchedOn(environment("LIBGL_ALWAYS_SOFTWARE")),
                            .renderNode = hasRenderNode(dri)};
 }
@@ -70,7 +71,7 @@ void applyRendererChoice()
     };
     switch (chooseRenderer(inspectMachine(environment, "/dev/dri"))) {
     case Renderer::software:
-        // A backend of its own: the OpenGL the web engine asked for applies to the other one.
+        // A backend of its own: an OpenGL request made later applies to the other one.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         break;
     case Renderer::openGL:
@@ -81,4 +82,4 @@ void applyRendererChoice()
     }
 }
 
-} // namespace VexloShell
+} // namespace VexloDezedozUI
