@@ -8,16 +8,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "BirthdayCalendar.h"
+#include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtEdge.h"
 #include "Profile/FTPField.h"
+#include "RoundPicture.h"
 #include "WeightSelectorModel.h"
 
-namespace Dispatch {
-class Scheduler;
-}
 namespace VexloDomain {
 class DownloadImage;
 }
@@ -79,8 +79,10 @@ public:
     /// Makes an avatar loader for an address.
     using GetDownloadImage = std::function<std::shared_ptr<VexloDomain::DownloadImage>(std::string)>;
 
+    /// The downloaded avatar is cut round on `pool` (the shared pool in the program).
     ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, GetDownloadImage getDownloadImage,
-                       Dispatch::Scheduler& main, QObject* parent = nullptr);
+                       Dispatch::Scheduler& main, Dispatch::Scheduler& pool = Dispatch::DispatchQueue::global(),
+                       QObject* parent = nullptr);
     ~ProfileScreenModel() override;
 
     [[nodiscard]] bool isEditing() const { return m_isEditing; }
@@ -154,6 +156,7 @@ signals:
 private:
     void refresh();
     void loadAvatar();
+    void showAvatar(const QUrl& address);
 
     std::shared_ptr<ProfileView> m_viewModel;
     GetDownloadImage m_getDownloadImage;
@@ -164,6 +167,8 @@ private:
     bool m_showAlertDeleteAccount = false;
     QString m_messageError;
     QString m_avatarSource;
+    /// The downloaded avatar cut round off the UI thread; gone with the model, it delivers nothing.
+    VexloComponents::RoundPicture m_roundAvatar;
     QPointer<WeightSelectorModel> m_weightSelector;
     /// The FTP sheet's editor while it is up.
     std::optional<FTPField> m_ftpField;
