@@ -70,6 +70,18 @@ void RoundPicture::make(std::string bytes)
     });
 }
 
+void RoundPicture::show(const std::string* bytes)
+{
+    if (bytes) {
+        make(*bytes);
+        return;
+    }
+    cancel();
+    if (*m_deliver) {
+        (*m_deliver)(QUrl());
+    }
+}
+
 void RoundPicture::cancel()
 {
     ++*m_latest;

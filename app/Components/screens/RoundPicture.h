@@ -43,6 +43,9 @@ public:
 
     /// Starts making the address of `bytes`, in place of any earlier one.
     void make(std::string bytes);
+    /// As `make` for a picture's bytes; none (no picture, or one the program names) drops the one
+    /// on its way and delivers the empty address at once.
+    void show(const std::string* bytes);
     /// Drops the picture on its way, if any.
     void cancel();
 

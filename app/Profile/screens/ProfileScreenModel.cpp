@@ -184,7 +184,8 @@ int ProfileScreenModel::fcMaxWhole() const
 QString ProfileScreenModel::fullName() const
 {
     const auto user = m_viewModel->user();
-    return user ? text(user->firstName().value_or("") + " " + user->surname().value_or("")) : QString(" ");
+    return text(user ? ProfileTexts::fullName(user->firstName(), user->surname())
+                     : ProfileTexts::fullName(std::nullopt, std::nullopt));
 }
 
 QString ProfileScreenModel::storedUsername() const
@@ -234,16 +235,12 @@ void ProfileScreenModel::loadAvatar()
     if (!m_avatar) {
         return;
     }
-    m_edge.follow<std::optional<VexloDomain::Picture>>(
-        m_avatar->image.publisher(), [this](const std::optional<VexloDomain::Picture>& picture) {
-            // Cut round off the UI thread: the header's circle cannot clip its picture round.
-            if (const auto* bytes = picture ? picture->data() : nullptr) {
-                m_roundAvatar.make(*bytes);
-                return;
-            }
-            m_roundAvatar.cancel();
-            showAvatar({});
-        });
+    m_edge.follow<std::optional<VexloDomain::Picture>>(m_avatar->image.publisher(),
+                                                       [this](const std::optional<VexloDomain::Picture>& picture) {
+                                                           // Cut round off the UI thread: the header's circle cannot
+                                                           // clip its picture round.
+                                                           m_roundAvatar.show(picture ? picture->data() : nullptr);
+                                                       });
     m_avatar->load(*user->avatarURL());
 }
 
@@ -255,11 +252,6 @@ void ProfileScreenModel::showAvatar(const QUrl& address)
 void ProfileScreenModel::appear()
 {
     m_viewModel->onAppearLoad();
-    showHeader();
-}
-
-void ProfileScreenModel::showHeader()
-{
     if (!m_avatar) {
         loadAvatar();
     }

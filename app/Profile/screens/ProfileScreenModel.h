@@ -116,10 +116,8 @@ public:
     [[nodiscard]] QString storedGenderKey() const;
     [[nodiscard]] WeightSelectorModel* weightSelector() const { return m_weightSelector; }
 
+    /// Each showing: the profile's reload; the avatar's download (once).
     Q_INVOKABLE void appear();
-    /// Starts the avatar's download alone (once): the header shown without the screen (the
-    /// settings column) reloads nothing else.
-    Q_INVOKABLE void showHeader();
     /// The toolbar's edit button.
     Q_INVOKABLE void edit();
     Q_INVOKABLE void save();

@@ -71,12 +71,7 @@ void LoadPlayerModel::setInstructorName(const QString& name)
 
 void LoadPlayerModel::setInstructorAvatar(const VexloDomain::Picture& picture)
 {
-    if (const auto* bytes = picture.data()) {
-        m_roundAvatar.make(*bytes);
-        return;
-    }
-    m_roundAvatar.cancel();
-    showInstructorAvatar({});
+    m_roundAvatar.show(picture.data());
 }
 
 void LoadPlayerModel::showInstructorAvatar(const QUrl& address)

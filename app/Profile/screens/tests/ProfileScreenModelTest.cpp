@@ -12,6 +12,7 @@
 #include "Domain/DownloadImage.h"
 #include "Domain/UserService.h"
 #include "Profile/ProfileView.h"
+#include "ProfileHeaderModel.h"
 #include "ProfileScreenModel.h"
 #include "VexloContainer/User.h"
 #include "VexloHttpFetcher/URLSession.h"
@@ -169,7 +170,7 @@ protected:
     void SetUp() override
     {
         rider->setAvatarURL("file:///riders/avatar.png"); // refused: the loader's bytes come from the test
-        screen->showHeader();
+        screen->appear();
         store.runMainLoop();
         pool.runUntilIdle();
         store.runMainLoop();
@@ -191,12 +192,14 @@ protected:
                            .deleteAccountURL = std::nullopt,
                            .isAfterToday = {}},
                           store.scheduler),
-        [this](std::string url) {
-            loader = std::make_shared<VexloDomain::DownloadImage>(
-                std::nullopt, std::move(url), std::make_shared<VexloHttpFetcher::URLSession>(), store.scheduler);
-            return loader;
-        },
-        store.scheduler, pool);
+        [this](std::string url) { return makeLoader(std::move(url)); }, store.scheduler, pool);
+
+    std::shared_ptr<VexloDomain::DownloadImage> makeLoader(std::string url)
+    {
+        loader = std::make_shared<VexloDomain::DownloadImage>(
+            std::nullopt, std::move(url), std::make_shared<VexloHttpFetcher::URLSession>(), store.scheduler);
+        return loader;
+    }
 };
 
 TEST_F(ProfileAvatarTest, TheDownloadedAvatarIsCutRoundOffTheMainQueueAndOnlyTheLatestShows)
@@ -226,6 +229,34 @@ TEST_F(ProfileAvatarTest, TheDownloadedAvatarIsCutRoundOffTheMainQueueAndOnlyThe
     screen.reset();
     pool.runUntilIdle();
     store.runMainLoop();
+}
+
+TEST_F(ProfileAvatarTest, TheHeaderAloneShowsTheStoredNamesAgainAfterASaveAndItsOwnAvatarCutRound)
+{
+    rider->setFirstName(std::string("Ana"));
+    rider->setSurname(std::nullopt);
+    rider->setUsername(std::string("ana.rides"));
+    ProfileHeaderModel header(rider, makeLoader(*rider->avatarURL()), store.main, store.scheduler, pool);
+    EXPECT_EQ(header.fullName(), "Ana ") << "a missing surname reads empty; the space stays";
+    EXPECT_EQ(header.username(), "ana.rides");
+    header.appear();
+    store.runMainLoop();
+    EXPECT_TRUE(header.avatarSource().isEmpty()) << "the logo: the load brought nothing";
+
+    arrives(pngOf(Qt::blue));
+    store.runMainLoop();
+    EXPECT_TRUE(header.avatarSource().isEmpty()) << "nothing decoded on the main queue";
+    pool.runUntilIdle();
+    store.runMainLoop();
+    const auto shown = QImage::fromData(QByteArray::fromBase64(header.avatarSource().mid(22).toLatin1()));
+    EXPECT_EQ(shown.pixelColor(10, 10).toRgb(), QColor(Qt::blue));
+
+    QSignalSpy stored(&header, &ProfileHeaderModel::storedChanged);
+    rider->setFirstName(std::string("Eva"));
+    ASSERT_TRUE(store.main->save());
+    store.runMainLoop();
+    EXPECT_GE(stored.count(), 1) << "a save of the stored rider is read again";
+    EXPECT_EQ(header.fullName(), "Eva ");
 }
 
 } // namespace
