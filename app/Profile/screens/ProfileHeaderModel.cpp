@@ -25,12 +25,10 @@ ProfileHeaderModel::ProfileHeaderModel(std::shared_ptr<VexloContainer::User> use
                          [this] { emit storedChanged(); });
     }
     if (m_downloader) {
-        m_edge.follow<std::optional<VexloDomain::Picture>>(m_downloader->image.publisher(),
-                                                           [this](const std::optional<VexloDomain::Picture>& picture) {
-                                                               // Cut round off the UI thread: the header's circle
-                                                               // cannot clip its picture round.
-                                                               m_roundAvatar.show(picture ? picture->data() : nullptr);
-                                                           });
+        // Cut round off the UI thread: the header's circle cannot clip its picture round.
+        m_edge.follow<std::optional<VexloDomain::Picture>>(
+            m_downloader->image.publisher(),
+            [this](const std::optional<VexloDomain::Picture>& picture) { showPicture(picture); });
     }
 }
 
@@ -54,6 +52,11 @@ void ProfileHeaderModel::appear()
             m_downloader->load(*address);
         }
     }
+}
+
+void ProfileHeaderModel::showPicture(const std::optional<VexloDomain::Picture>& picture)
+{
+    m_roundAvatar.show(picture ? picture->data() : nullptr);
 }
 
 void ProfileHeaderModel::showAvatar(const QUrl& address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,8 @@ class LiveFetchResults;
 } // namespace VexloContainer
 namespace VexloDomain {
 class DownloadImage;
-}
+class Picture;
+} // namespace VexloDomain
 
 namespace VexloProfile {
 
@@ -58,6 +60,7 @@ signals:
     void avatarSourceChanged();
 
 private:
+    void showPicture(const std::optional<VexloDomain::Picture>& picture);
     void showAvatar(const QUrl& address);
 
     std::shared_ptr<VexloContainer::User> m_user;

@@ -235,13 +235,16 @@ void ProfileScreenModel::loadAvatar()
     if (!m_avatar) {
         return;
     }
-    m_edge.follow<std::optional<VexloDomain::Picture>>(m_avatar->image.publisher(),
-                                                       [this](const std::optional<VexloDomain::Picture>& picture) {
-                                                           // Cut round off the UI thread: the header's circle cannot
-                                                           // clip its picture round.
-                                                           m_roundAvatar.show(picture ? picture->data() : nullptr);
-                                                       });
+    // Cut round off the UI thread: the header's circle cannot clip its picture round.
+    m_edge.follow<std::optional<VexloDomain::Picture>>(
+        m_avatar->image.publisher(),
+        [this](const std::optional<VexloDomain::Picture>& picture) { showPicture(picture); });
     m_avatar->load(*user->avatarURL());
+}
+
+void ProfileScreenModel::showPicture(const std::optional<VexloDomain::Picture>& picture)
+{
+    m_roundAvatar.show(picture ? picture->data() : nullptr);
 }
 
 void ProfileScreenModel::showAvatar(const QUrl& address)

@@ -20,7 +20,8 @@
 
 namespace VexloDomain {
 class DownloadImage;
-}
+class Picture;
+} // namespace VexloDomain
 
 namespace VexloProfile {
 
@@ -154,6 +155,7 @@ signals:
 private:
     void refresh();
     void loadAvatar();
+    void showPicture(const std::optional<VexloDomain::Picture>& picture);
     void showAvatar(const QUrl& address);
 
     std::shared_ptr<ProfileView> m_viewModel;
