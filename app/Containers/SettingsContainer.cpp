@@ -9,7 +9,9 @@
 #include "Containers/AppContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/ProfileContainer.h"
+#include "Dispatch/DispatchQueue.h"
 #include "ListDevicesScreenModel.h"
+#include "ProfileHeaderModel.h"
 #include "ProfileScreenModel.h"
 #include "VexloContainer/User.h"
 
@@ -25,9 +27,13 @@ SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localize
     auto& container = *m_appContainer;
     VexloSettings::ConfigurationScreenModel::Destination header;
     if (container.user() && container.user()->avatarURL()) {
+        // The header shows the stored rider's names and avatar only: no profile screen behind it.
         header = {QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileHeaderView.qml")),
-                  [&container, setNotLogged]() -> std::unique_ptr<QObject> {
-                      return ProfileContainer(container).getProfileScreen(setNotLogged);
+                  [&container]() -> std::unique_ptr<QObject> {
+                      const auto user = container.user();
+                      return std::make_unique<VexloProfile::ProfileHeaderModel>(
+                          user, container.getDownloadImage(user->avatarURL().value_or("")),
+                          container.getMainObjectContext(), Dispatch::DispatchQueue::main());
                   }};
     }
     VexloSettings::ConfigurationScreenModel::Destinations destinations{

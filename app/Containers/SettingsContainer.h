@@ -20,7 +20,8 @@ class AppContainer;
 /// rows over the rider's record, the web links' addresses from the string tables and the
 /// program's version; the detail column shows the rider's profile (a new one at each showing, as
 /// the profile row opens it too), and the devices row opens the devices screen there (not modal,
-/// no close button).
+/// no close button); a rider with an avatar address has the profile's header over the column (the
+/// stored rider's names and avatar alone).
 /// Thread contract: the main thread; the application container outlives it and what it makes.
 class SettingsContainer {
 public:

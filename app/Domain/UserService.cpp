@@ -1,5 +1,7 @@
 #include "Domain/UserService.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "Dispatch/Scheduler.h"
@@ -51,6 +53,12 @@ void UserService::logout()
 
 void UserService::getProfile()
 {
+    if (m_updating > 0) {
+        // Asked for before the update's answer, the download could be served the record from
+        // before it and land after it: it starts once the update ended.
+        m_reloadAfterUpdate = true;
+        return;
+    }
     const auto username = m_user ? m_user->username() : std::nullopt;
     const auto accessToken = m_dependencies.authentication->getAccesstoken();
     const auto refreshToken = m_dependencies.authentication->getRefreshToken();
@@ -75,6 +83,13 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
     }
     auto user = m_user;
     auto client = m_dependencies.client;
+    // A download under way holds the record from before the edits; landing now, it would write
+    // it over them (and into the upload's body), landing later over the update's answer.
+    if (m_dependencies.getProfileService) {
+        m_dependencies.getProfileService->cancelSubscribers();
+    }
+    ++m_updating;
+    const std::weak_ptr<UserService> weak = weak_from_this();
     // The edits are saved locally first: they stay when the upload fails.
     ObjectContextPublishers::saveObjectPublisher(context, user)
         .mapError(fromStore)
@@ -105,7 +120,10 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
             })
         .receiveOn(m_main)
         .sink(
-            [completion](const Reactive::Completion<ProfileError>& end) {
+            [completion, weak](const Reactive::Completion<ProfileError>& end) {
+                if (const auto self = weak.lock()) {
+                    self->updateEnded(!end.isFailure());
+                }
                 if (end.isFailure()) {
                     const auto failure = end.error();
                     LogCentral::Logger::error([failure] { return failure.description(); }, __FILE__, updateFunction,
@@ -126,6 +144,14 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
                                          updateFunction, LogCentral::GenericLogIdentifier);
             })
         .store(m_subscribers);
+}
+
+void UserService::updateEnded(bool succeeded)
+{
+    // After a failure the store keeps the rider's edits, which a download would write over.
+    if (--m_updating == 0 && std::exchange(m_reloadAfterUpdate, false) && succeeded) {
+        getProfile();
+    }
 }
 
 std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> UserService::refreshTokenIfNeeded()

@@ -43,9 +43,12 @@ public:
     [[nodiscard]] virtual std::shared_ptr<VexloContainer::User> user() const = 0;
     virtual void setUser(std::shared_ptr<VexloContainer::User> user) = 0;
     virtual void logout() = 0;
+    /// Downloads the rider's record again into the store; asked for while an update is on its
+    /// way, it starts once that update went through (after a failure the store keeps the edits).
     virtual void getProfile() = 0;
     /// Sends the rider's edited record and stores the answer; `completion` (on the main queue)
-    /// gets the outcome. The edits are saved locally first, so they stay when the upload fails.
+    /// gets the outcome. The edits are saved locally first, so they stay when the upload fails. A
+    /// download started before is dropped: the record it holds is older than the edits.
     virtual void update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
                         std::function<void(const std::expected<void, ProfileError>&)> completion = {}) = 0;
     /// None after signing out for missing credentials; else one empty value when the token is
@@ -105,10 +108,17 @@ public:
     static void setUserUUIDLogged(const std::optional<Foundation::Uuid>& uuid);
 
 private:
+    /// An update's end: the reload asked for meanwhile starts, when the update went through.
+    void updateEnded(bool succeeded);
+
     Dependencies m_dependencies;
     std::shared_ptr<VexloContainer::User> m_user;
     Dispatch::Scheduler& m_main;
     Reactive::CancellableSet m_subscribers;
+    /// Updates sent and not yet answered.
+    int m_updating = 0;
+    /// A reload was asked for while an update was on its way.
+    bool m_reloadAfterUpdate = false;
 };
 
 } // namespace VexloDomain

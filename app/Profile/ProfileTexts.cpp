@@ -58,6 +58,11 @@ std::string fcMaxRowText(double beatsPerMinute)
     return fieldText(decimalText(beatsPerMinute), beatsPerMinuteSymbol);
 }
 
+std::string fullName(const std::optional<std::string>& firstName, const std::optional<std::string>& surname)
+{
+    return firstName.value_or("") + " " + surname.value_or("");
+}
+
 VexloDomain::LocalizationKey genderKey(std::int64_t gender)
 {
     return gender == 0 ? VexloDomain::LocalizationKey{"user_main_profile_male_text"}

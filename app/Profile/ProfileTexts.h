@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Domain/LocalizationKey.h"
@@ -29,6 +30,9 @@ std::string weightDisplayText(double grams, const Foundation::Unit& unit,
 std::string weightRowText(double grams, const Foundation::Unit& unit);
 std::string ftpRowText(double watts);
 std::string fcMaxRowText(double beatsPerMinute);
+/// The header's name: the first name, one space, then the surname, a missing one read as empty
+/// (the space is always there).
+std::string fullName(const std::optional<std::string>& firstName, const std::optional<std::string>& surname);
 /// The read-only gender: 0 male, anything else female.
 VexloDomain::LocalizationKey genderKey(std::int64_t gender);
 /// The option key at `index` of the gender list; the empty key outside it.

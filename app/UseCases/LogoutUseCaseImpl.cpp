@@ -1,6 +1,7 @@
 #include "UseCases/LogoutUseCaseImpl.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "Foundation/UserDefaults.h"
 #include "UseCases/SessionContext.h"
 #include "UseCases/UseCaseErrors.h"
+#include "VexloApiUser/Error.h"
 #include "VexloAuth/DoLogoutUserCase.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/ObjectContext.h"
@@ -51,9 +53,15 @@ LogoutUseCaseImpl::LogoutUseCaseImpl(std::shared_ptr<VexloAuth::DoLogoutUserCase
 
 void LogoutUseCaseImpl::execute()
 {
-    // The server step reads the user name and tokens now, before the local steps clear them.
+    // The server step reads the user name and tokens now, before the local steps clear them. Its
+    // answer comes after the local reset: a refusal leaves the session open at the server, which
+    // no later step can mend, so it is logged, not taken for a logout.
     if (m_doLogoutUserCase) {
-        m_doLogoutUserCase->execute();
+        m_doLogoutUserCase->execute([](const std::optional<VexloApiUser::Error>& failure) {
+            if (failure) {
+                logFailure("The identity server's logout failed: " + failure->localizedDescription());
+            }
+        });
     }
 
     const auto userId = m_appContext->userId();

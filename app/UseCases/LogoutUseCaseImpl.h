@@ -22,7 +22,8 @@ class SessionContext;
 /// then the local sign-out (connection banner back, empty tokens, user id forgotten, stored
 /// riders marked signed out, the rider's uploaded activities and the picture cache removed,
 /// analytics identity and session reset). A failing step is logged and the local steps after it
-/// still run; the caller is never told. Thread contract: the main thread.
+/// still run, a refused server logout when its answer comes; the caller is never told.
+/// Thread contract: the main thread.
 class LogoutUseCaseImpl final : public VexloDomain::LogoutUseCase {
 public:
     /// `managerContainer` and `appContext` must outlive the use case.

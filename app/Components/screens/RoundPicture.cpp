@@ -1,6 +1,7 @@
 #include "RoundPicture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBrush>
 #include <QBuffer>
@@ -39,6 +40,51 @@ QUrl roundPictureAddress(std::string_view bytes)
     buffer.open(QIODevice::WriteOnly);
     round.save(&buffer, "PNG");
     return QUrl(QStringLiteral("data:image/png;base64,%1").arg(QString::fromLatin1(png.toBase64())));
+}
+
+RoundPicture::RoundPicture(Deliver deliver, Dispatch::Scheduler& main, Dispatch::Scheduler& pool)
+    : m_latest(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      m_deliver(std::make_shared<Deliver>(std::move(deliver))), m_main(main), m_pool(pool)
+{}
+
+RoundPicture::~RoundPicture() = default;
+
+void RoundPicture::make(std::string bytes)
+{
+    const auto request = ++*m_latest;
+    // Decoding a camera-sized avatar takes tens of milliseconds: never on the UI thread. What
+    // arrives on the main queue finds the maker through a weak reference: gone, it delivers
+    // nothing.
+    (void)m_pool.schedule([latest = m_latest, deliver = std::weak_ptr<Deliver>(m_deliver), request,
+                           bytes = std::move(bytes), main = &m_main] {
+        if (latest->load() != request) {
+            return;
+        }
+        QUrl address = roundPictureAddress(bytes);
+        (void)main->schedule([latest, deliver, request, address = std::move(address)] {
+            const auto shown = deliver.lock();
+            if (shown && *shown && latest->load() == request) {
+                (*shown)(address);
+            }
+        });
+    });
+}
+
+void RoundPicture::show(const std::string* bytes)
+{
+    if (bytes) {
+        make(*bytes);
+        return;
+    }
+    cancel();
+    if (*m_deliver) {
+        (*m_deliver)(QUrl());
+    }
+}
+
+void RoundPicture::cancel()
+{
+    ++*m_latest;
 }
 
 } // namespace VexloComponents

@@ -10,6 +10,7 @@
 
 #include "ConfigurationScreenModel.h"
 #include "Containers/SettingsContainer.h"
+#include "ProfileHeaderModel.h"
 #include "ProfileScreenModel.h"
 #include "VexloContainer/User.h"
 #include "support/SignedInContext.h"
@@ -68,16 +69,17 @@ TEST_F(SettingsContainerTest, TheProfileHeaderIsOverTheColumnOnlyForARiderWithAn
         SCOPED_TRACE(c.name);
         container->user()->setAvatarURL(c.avatar);
         const auto screen = settings();
-        const auto* header = qobject_cast<VexloProfile::ProfileScreenModel*>(screen->headerScreen());
         if (!c.avatar) {
-            EXPECT_EQ(header, nullptr);
+            EXPECT_EQ(screen->headerScreen(), nullptr);
             EXPECT_TRUE(screen->headerView().isEmpty());
             continue;
         }
+        EXPECT_EQ(qobject_cast<VexloProfile::ProfileScreenModel*>(screen->headerScreen()), nullptr)
+            << "no profile screen behind the header";
+        const auto* header = qobject_cast<VexloProfile::ProfileHeaderModel*>(screen->headerScreen());
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(screen->headerView(), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileHeaderView.qml")));
-        EXPECT_EQ(header->storedUsername().toStdString(), TestSupport::kRider);
-        EXPECT_NE(header, screen->detailScreen()) << "the header and the detail column each have their own";
+        EXPECT_EQ(header->username().toStdString(), TestSupport::kRider);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -8,7 +8,6 @@
 #include "Profile/FCMaxView.h"
 #include "Profile/ProfileTexts.h"
 #include "Profile/ProfileView.h"
-#include "RoundPicture.h"
 #include "VexloContainer/User.h"
 
 namespace VexloProfile {
@@ -46,8 +45,9 @@ ProfileScreenModel::Sheet toSheet(const std::optional<ProfileSheets>& sheet)
 } // namespace
 
 ProfileScreenModel::ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, GetDownloadImage getDownloadImage,
-                                       Dispatch::Scheduler& main, QObject* parent)
+                                       Dispatch::Scheduler& main, Dispatch::Scheduler& pool, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_getDownloadImage(std::move(getDownloadImage)), m_main(main),
+      m_roundAvatar([this](const QUrl& address) { showAvatar(address); }, main, pool),
       m_birthdayCalendar(VexloComponents::Binding<Foundation::Date>::to(m_viewModel->birthday),
                          m_viewModel->objectWillChange, main),
       m_edge(main)
@@ -184,7 +184,8 @@ int ProfileScreenModel::fcMaxWhole() const
 QString ProfileScreenModel::fullName() const
 {
     const auto user = m_viewModel->user();
-    return user ? text(user->firstName().value_or("") + " " + user->surname().value_or("")) : QString(" ");
+    return text(user ? ProfileTexts::fullName(user->firstName(), user->surname())
+                     : ProfileTexts::fullName(std::nullopt, std::nullopt));
 }
 
 QString ProfileScreenModel::storedUsername() const
@@ -234,24 +235,26 @@ void ProfileScreenModel::loadAvatar()
     if (!m_avatar) {
         return;
     }
+    // Cut round off the UI thread: the header's circle cannot clip its picture round.
     m_edge.follow<std::optional<VexloDomain::Picture>>(
-        m_avatar->image.publisher(), [this](const std::optional<VexloDomain::Picture>& picture) {
-            const auto* bytes = picture ? picture->data() : nullptr;
-            // Cut round here: the header's circle cannot clip its picture round.
-            const QString source = bytes ? VexloComponents::roundPictureAddress(*bytes).toString() : QString();
-            DispatchQt::QtEdge::assign(m_avatarSource, source, this, &ProfileScreenModel::avatarSourceChanged);
-        });
+        m_avatar->image.publisher(),
+        [this](const std::optional<VexloDomain::Picture>& picture) { showPicture(picture); });
     m_avatar->load(*user->avatarURL());
+}
+
+void ProfileScreenModel::showPicture(const std::optional<VexloDomain::Picture>& picture)
+{
+    m_roundAvatar.show(picture ? picture->data() : nullptr);
+}
+
+void ProfileScreenModel::showAvatar(const QUrl& address)
+{
+    DispatchQt::QtEdge::assign(m_avatarSource, address.toString(), this, &ProfileScreenModel::avatarSourceChanged);
 }
 
 void ProfileScreenModel::appear()
 {
     m_viewModel->onAppearLoad();
-    showHeader();
-}
-
-void ProfileScreenModel::showHeader()
-{
     if (!m_avatar) {
         loadAvatar();
     }

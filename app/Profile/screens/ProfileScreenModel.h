@@ -8,19 +8,20 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "BirthdayCalendar.h"
+#include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtEdge.h"
 #include "Profile/FTPField.h"
+#include "RoundPicture.h"
 #include "WeightSelectorModel.h"
 
-namespace Dispatch {
-class Scheduler;
-}
 namespace VexloDomain {
 class DownloadImage;
-}
+class Picture;
+} // namespace VexloDomain
 
 namespace VexloProfile {
 
@@ -79,8 +80,10 @@ public:
     /// Makes an avatar loader for an address.
     using GetDownloadImage = std::function<std::shared_ptr<VexloDomain::DownloadImage>(std::string)>;
 
+    /// The downloaded avatar is cut round on `pool` (the shared pool in the program).
     ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, GetDownloadImage getDownloadImage,
-                       Dispatch::Scheduler& main, QObject* parent = nullptr);
+                       Dispatch::Scheduler& main, Dispatch::Scheduler& pool = Dispatch::DispatchQueue::global(),
+                       QObject* parent = nullptr);
     ~ProfileScreenModel() override;
 
     [[nodiscard]] bool isEditing() const { return m_isEditing; }
@@ -114,10 +117,8 @@ public:
     [[nodiscard]] QString storedGenderKey() const;
     [[nodiscard]] WeightSelectorModel* weightSelector() const { return m_weightSelector; }
 
+    /// Each showing: the profile's reload; the avatar's download (once).
     Q_INVOKABLE void appear();
-    /// Starts the avatar's download alone (once): the header shown without the screen (the
-    /// settings column) reloads nothing else.
-    Q_INVOKABLE void showHeader();
     /// The toolbar's edit button.
     Q_INVOKABLE void edit();
     Q_INVOKABLE void save();
@@ -154,6 +155,8 @@ signals:
 private:
     void refresh();
     void loadAvatar();
+    void showPicture(const std::optional<VexloDomain::Picture>& picture);
+    void showAvatar(const QUrl& address);
 
     std::shared_ptr<ProfileView> m_viewModel;
     GetDownloadImage m_getDownloadImage;
@@ -164,6 +167,8 @@ private:
     bool m_showAlertDeleteAccount = false;
     QString m_messageError;
     QString m_avatarSource;
+    /// The downloaded avatar cut round off the UI thread; gone with the model, it delivers nothing.
+    VexloComponents::RoundPicture m_roundAvatar;
     QPointer<WeightSelectorModel> m_weightSelector;
     /// The FTP sheet's editor while it is up.
     std::optional<FTPField> m_ftpField;

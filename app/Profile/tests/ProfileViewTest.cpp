@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,44 @@ TEST_F(ProfileViewTest, ARefusedSaveIsShownAndTheEditsStay)
     EXPECT_EQ(rider->firstName(), "Refused") << "kept in the store too";
     view->dismissError();
     EXPECT_EQ(view->messageError.get(), "");
+}
+
+TEST_F(ProfileViewTest, AReloadThatLandsAfterTheSaveNeitherUndoesTheEditsNorOverwritesTheSavedRecord)
+{
+    appear();
+    const auto served = rider->firstName();
+    view->editButton();
+    view->firstname = "Typed";
+
+    // A reload whose answer is already waiting on the main queue when the rider presses save.
+    view->onAppearLoad();
+    const auto waiting = store.scheduler.pendingCount();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (store.scheduler.pendingCount() == waiting && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_GT(store.scheduler.pendingCount(), waiting) << "the reload's answer came back";
+    saveAndWait();
+
+    EXPECT_EQ(view->messageError.get(), "");
+    EXPECT_EQ(rider->firstName(), "Typed") << "the stored record keeps the save, not the older download";
+    const auto sent = updates();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0]["firstName"], "Typed") << "the upload carries what the rider typed";
+    EXPECT_NE(served, std::optional<std::string>("Typed"));
+
+    // A reload asked for while the update is on its way starts once it ended: it reads the
+    // service's record after the save.
+    view->isEditing = true;
+    view->firstname = "Again";
+    view->saveFromBar();
+    int downloads = 0;
+    auto subscription = profiles->user.publisher().sink([&downloads](const auto&) { ++downloads; });
+    view->onAppearLoad();
+    ASSERT_TRUE(pump([&] { return counting->ended == 2 && downloads > 1; }));
+    store.runMainLoop();
+    EXPECT_EQ(rider->firstName(), "Again");
+    EXPECT_EQ(updates().back()["firstName"], "Again");
 }
 
 TEST_F(ProfileViewTest, CancelPutsTheStoredValuesBackAndLeavesEditMode)

@@ -31,6 +31,7 @@
 #include "VexloKeychain/QueryBuilder.h"
 #include "VexloKeychain/SecureManager.h"
 #include "VexloKeychain/SecureStore.h"
+#include "support/RecordingSink.h"
 #include "support/StoreFixture.h"
 #include "support/UserService.h"
 
@@ -446,6 +447,28 @@ TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenEverythingLocalIs
     ASSERT_TRUE(pumpUntil([&] { return !requestsTo("/logout").empty(); }));
     const auto request = requestsTo("/logout").front();
     EXPECT_NE(request.dump().find(m_refreshToken), std::string::npos) << "sent with the tokens still present";
+}
+
+TEST_F(LogoutTest, AnIdentityServerThatRefusesTheLogoutIsLoggedAndTheLocalResetStands)
+{
+    static const auto sink = LogCentral::testing::RecordingSink::installed(LogCentral::GenericLogIdentifier.get(),
+                                                                           LogCentral::LogLevel::error);
+    const auto serverFailures = [] {
+        const auto messages = sink->messages();
+        return std::count_if(messages.begin(), messages.end(), [](const LogCentral::LogMessage& message) {
+            return message.level() == LogCentral::LogLevel::error &&
+                   message.text().find("identity server's logout") != std::string::npos;
+        });
+    };
+    service().addFault({{"path", "/auth/realms/vexlo/protocol/openid-connect/logout"}, {"status", 500}});
+    const auto before = serverFailures();
+    auto logout = m_container.getLogoutUseCase();
+    logout->execute();
+    EXPECT_EQ(m_context.resets, 1) << "the local reset does not wait for the server";
+    EXPECT_FALSE(anyoneLogged());
+    ASSERT_TRUE(pumpUntil([&] { return serverFailures() > before; })) << "the refusal was not looked at";
+    EXPECT_EQ(serverFailures() - before, 1);
+    EXPECT_EQ(requestsTo("/logout").size(), 1U);
 }
 
 TEST_F(LogoutTest, WithoutAStoredRiderIdTheUploadsAndPicturesStay)

@@ -6,10 +6,9 @@
 #include <QByteArray>
 #include <QMimeDatabase>
 
-#include "Dispatch/Scheduler.h"
+#include "Dispatch/DispatchQueue.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/DownloadPhoto.h"
-#include "RoundPicture.h"
 #include "VexloContainer/MediaItem.h"
 #include "Workout/InGameContainer.h"
 #include "Workout/PlayerController.h"
@@ -28,8 +27,14 @@ QUrl dataAddress(const VexloDomain::DownloadImage::Bytes& bytes)
 } // namespace
 
 LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts parts, QObject* parent)
-    : QObject(parent), m_parts(std::move(parts)), m_alerts(std::make_unique<VexloComponents::AlertPresenterModel>()),
-      m_loading(main)
+    : LoadPlayerModel(main, Dispatch::DispatchQueue::global(), std::move(parts), parent)
+{}
+
+LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, Dispatch::Scheduler& pool, LoadPlayerParts parts,
+                                 QObject* parent)
+    : QObject(parent), m_parts(std::move(parts)),
+      m_roundAvatar([this](const QUrl& address) { showInstructorAvatar(address); }, main, pool),
+      m_alerts(std::make_unique<VexloComponents::AlertPresenterModel>()), m_loading(main)
 {
     if (m_parts.inGameContainer) {
         // Made on first use; the watch and the download start only with the loading layer.
@@ -66,7 +71,11 @@ void LoadPlayerModel::setInstructorName(const QString& name)
 
 void LoadPlayerModel::setInstructorAvatar(const VexloDomain::Picture& picture)
 {
-    const auto address = picture.data() ? VexloComponents::roundPictureAddress(*picture.data()) : QUrl();
+    m_roundAvatar.show(picture.data());
+}
+
+void LoadPlayerModel::showInstructorAvatar(const QUrl& address)
+{
     if (address == m_instructorAvatar) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "DispatchQt/QtEdge.h"
 #include "Domain/Picture.h"
 #include "InGameScreenModel.h"
+#include "RoundPicture.h"
 #include "WorkoutScreen/WorkoutHandBack.h"
 
 namespace Dispatch {
@@ -81,6 +82,9 @@ public:
     static constexpr int barDelayStepMs = 100;
 
     LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts parts, QObject* parent = nullptr);
+    /// The instructor's avatar cut round on `pool` (the shared pool otherwise).
+    LoadPlayerModel(Dispatch::Scheduler& main, Dispatch::Scheduler& pool, LoadPlayerParts parts,
+                    QObject* parent = nullptr);
     ~LoadPlayerModel() override;
 
     [[nodiscard]] bool isReady() const { return m_isReady; }
@@ -90,7 +94,9 @@ public:
     [[nodiscard]] QString instructorName() const { return m_instructorName; }
     void setInstructorName(const QString& name);
     [[nodiscard]] QUrl instructorAvatar() const { return m_instructorAvatar; }
-    /// A named picture (the default) leaves the program's mark in place.
+    /// A named picture (the default) leaves the program's mark in place. Downloaded bytes are cut
+    /// round on the avatar pool and shown on a later turn of the main queue; a picture set
+    /// meanwhile replaces them.
     void setInstructorAvatar(const VexloDomain::Picture& picture);
     /// What delivers the avatar (the instructors' service), kept while the screen lives.
     void keepInstructorAvatarSource(std::shared_ptr<void> source) { m_avatarSource = std::move(source); }
@@ -120,6 +126,7 @@ signals:
     void instructorNameChanged();
 
 private:
+    void showInstructorAvatar(const QUrl& address);
     void readinessChanged(bool ready);
     /// Raises or takes back the load-failure alert as `errorNotLoad` says.
     void followLoadFailure();
@@ -129,6 +136,9 @@ private:
     QString m_title;
     QString m_instructorName;
     QUrl m_instructorAvatar;
+    /// The instructor's picture cut round off the UI thread; gone with the model, it delivers
+    /// nothing.
+    VexloComponents::RoundPicture m_roundAvatar;
     std::shared_ptr<void> m_avatarSource;
     QUrl m_picture;
     bool m_isReady = false;

@@ -3,10 +3,10 @@ import VexloProfile
 
 // The profile's header alone, over the settings column: the rider's avatar and names.
 HeaderProfile {
-    required property ProfileScreenModel model
+    required property ProfileHeaderModel model
 
     fullName: model.fullName
-    username: model.storedUsername
+    username: model.username
     avatarSource: model.avatarSource
-    Component.onCompleted: model.showHeader()
+    Component.onCompleted: model.appear()
 }

@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QSignalSpy>
 
 #include "Calendar/Calendar.h"
 #include "Dispatch/VirtualTimeScheduler.h"
+#include "Domain/DownloadImage.h"
+#include "Domain/UserService.h"
 #include "Profile/ProfileView.h"
+#include "ProfileHeaderModel.h"
 #include "ProfileScreenModel.h"
+#include "VexloContainer/User.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "support/StoreFixture.h"
 
 namespace VexloProfile {
 namespace {
@@ -127,6 +135,128 @@ TEST_F(ProfileScreenModelTest, TheBirthDatePickerWritesTheCopyAndEachOpeningStar
     view->birthday = Foundation::Date{calendar.date(1985, 7, 4).value()};
     main.runUntilIdle();
     EXPECT_EQ(second->headerYear(), "1985") << "a date changed elsewhere shows";
+}
+
+/// The stored rider, as the profile reads it through its user service.
+struct StoredRider final : VexloDomain::UserServiceType {
+    explicit StoredRider(std::shared_ptr<VexloContainer::User> rider) : rider(std::move(rider)) {}
+    std::shared_ptr<VexloContainer::User> user() const override { return rider; }
+    void setUser(std::shared_ptr<VexloContainer::User> user) override { rider = std::move(user); }
+    void logout() override {}
+    void getProfile() override {}
+    void update(const std::shared_ptr<VexloContainer::ObjectContext>&,
+                std::function<void(const std::expected<void, VexloDomain::ProfileError>&)>) override
+    {}
+    std::optional<Reactive::AnyPublisher<Reactive::Void, VexloDomain::ProfileError>> refreshTokenIfNeeded() override
+    {
+        return std::nullopt;
+    }
+    std::shared_ptr<VexloContainer::User> rider;
+};
+
+/// A 20 by 20 picture of one colour, as a download brings it.
+std::string pngOf(QColor color)
+{
+    QImage square(20, 20, QImage::Format_RGB32);
+    square.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && square.save(&buffer, "PNG") ? png.toStdString() : std::string();
+}
+
+/// The header's avatar: the rider's loader fed by hand, the cutting on a virtual pool.
+class ProfileAvatarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rider->setAvatarURL("file:///riders/avatar.png"); // refused: the loader's bytes come from the test
+        screen->appear();
+        store.runMainLoop();
+        pool.runUntilIdle();
+        store.runMainLoop();
+        ASSERT_NE(loader, nullptr);
+    }
+
+    void arrives(const std::string& bytes) { loader->image = VexloDomain::Picture::fromData(bytes); }
+
+    VexloContainer::testing::StoreFixture store;
+    Dispatch::VirtualTimeScheduler pool;
+    std::shared_ptr<VexloContainer::User> rider = store.main->insertNewObject<VexloContainer::User>();
+    std::shared_ptr<VexloDomain::DownloadImage> loader;
+    std::unique_ptr<ProfileScreenModel> screen = std::make_unique<ProfileScreenModel>(
+        ProfileView::make({.userService = std::make_shared<StoredRider>(rider),
+                           .context = store.main,
+                           .setNotLogged = {},
+                           .sendEvent = [](const auto&) {},
+                           .openInBrowser = {},
+                           .deleteAccountURL = std::nullopt,
+                           .isAfterToday = {}},
+                          store.scheduler),
+        [this](std::string url) { return makeLoader(std::move(url)); }, store.scheduler, pool);
+
+    std::shared_ptr<VexloDomain::DownloadImage> makeLoader(std::string url)
+    {
+        loader = std::make_shared<VexloDomain::DownloadImage>(
+            std::nullopt, std::move(url), std::make_shared<VexloHttpFetcher::URLSession>(), store.scheduler);
+        return loader;
+    }
+};
+
+TEST_F(ProfileAvatarTest, TheDownloadedAvatarIsCutRoundOffTheMainQueueAndOnlyTheLatestShows)
+{
+    EXPECT_TRUE(screen->avatarSource().isEmpty()) << "the logo until a picture arrives";
+    QSignalSpy changes(screen.get(), &ProfileScreenModel::avatarSourceChanged);
+
+    arrives(pngOf(Qt::red));
+    store.runMainLoop();
+    EXPECT_TRUE(screen->avatarSource().isEmpty()) << "nothing decoded on the main queue";
+    EXPECT_EQ(pool.pendingCount(), 1U);
+
+    // A newer picture arrives while the first is being cut: the first never shows.
+    arrives(pngOf(Qt::green));
+    store.runMainLoop();
+    pool.runUntilIdle();
+    store.runMainLoop();
+    ASSERT_TRUE(screen->avatarSource().startsWith("data:image/png;base64,"));
+    const auto shown = QImage::fromData(QByteArray::fromBase64(screen->avatarSource().mid(22).toLatin1()));
+    EXPECT_EQ(shown.pixelColor(10, 10).toRgb(), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0) << "cut round";
+    EXPECT_EQ(changes.count(), 1);
+
+    // The screen gone while its picture is being cut: nothing is delivered to it.
+    arrives(pngOf(Qt::blue));
+    store.runMainLoop();
+    screen.reset();
+    pool.runUntilIdle();
+    store.runMainLoop();
+}
+
+TEST_F(ProfileAvatarTest, TheHeaderAloneShowsTheStoredNamesAgainAfterASaveAndItsOwnAvatarCutRound)
+{
+    rider->setFirstName(std::string("Ana"));
+    rider->setSurname(std::nullopt);
+    rider->setUsername(std::string("ana.rides"));
+    ProfileHeaderModel header(rider, makeLoader(*rider->avatarURL()), store.main, store.scheduler, pool);
+    EXPECT_EQ(header.fullName(), "Ana ") << "a missing surname reads empty; the space stays";
+    EXPECT_EQ(header.username(), "ana.rides");
+    header.appear();
+    store.runMainLoop();
+    EXPECT_TRUE(header.avatarSource().isEmpty()) << "the logo: the load brought nothing";
+
+    arrives(pngOf(Qt::blue));
+    store.runMainLoop();
+    EXPECT_TRUE(header.avatarSource().isEmpty()) << "nothing decoded on the main queue";
+    pool.runUntilIdle();
+    store.runMainLoop();
+    const auto shown = QImage::fromData(QByteArray::fromBase64(header.avatarSource().mid(22).toLatin1()));
+    EXPECT_EQ(shown.pixelColor(10, 10).toRgb(), QColor(Qt::blue));
+
+    QSignalSpy stored(&header, &ProfileHeaderModel::storedChanged);
+    rider->setFirstName(std::string("Eva"));
+    ASSERT_TRUE(store.main->save());
+    store.runMainLoop();
+    EXPECT_GE(stored.count(), 1) << "a save of the stored rider is read again";
+    EXPECT_EQ(header.fullName(), "Eva ");
 }
 
 } // namespace
