@@ -4,7 +4,7 @@
 # the stored session, each broken down by who holds it (thread malloc arenas, the main heap, LLVM
 # and Mesa, Qt, ...), from /proc/<pid>/smaps. The walk's accessibility bridge is on, as a screen
 # reader's would be. Usage: bench/VexloDezedoz/memory-at-screens.sh [preset]; with
-# VEXLO_MEMORY_SMAPS=<folder> each reading's /proc/<pid>/smaps is kept in that folder.
+# VEXLO_MEMORY_SMAPS=<folder> each reading's /proc/<pid>/smaps (and thread names) is kept there.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 preset=${1:-release}

@@ -3,7 +3,7 @@
 signing in, and on the main bar of a start with the stored session, each broken down by who holds
 it. A thread's malloc arena is told from other anonymous memory by its alignment. With
 VEXLO_MEMORY_SMAPS naming a folder, each reading's smaps is kept there too, for a breakdown by
-file."""
+file, with the names of the program's threads."""
 
 import os
 import re
@@ -68,6 +68,14 @@ def report(where, pid):
         name = re.sub(r"[^a-z]+", "-", where.lower()).strip("-")
         with open(f"/proc/{pid}/smaps") as smaps, open(os.path.join(keep, f"{name}.smaps"), "w") as copy:
             copy.write(smaps.read())
+        # The threads by name: a thread left behind keeps its stack and its arena.
+        with open(os.path.join(keep, f"{name}.threads"), "w") as threads:
+            for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+                try:
+                    with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                        threads.write(comm.read())
+                except FileNotFoundError:
+                    pass  # it ended meanwhile
     print(f"{where}: RSS {total / 1024:.1f} MB", flush=True)
     for group, kb in sorted(held.items(), key=lambda item: -item[1]):
         if kb >= 512:
