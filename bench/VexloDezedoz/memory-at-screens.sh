@@ -3,7 +3,8 @@
 # rest on the sign-in screen, on the main bar after signing in and on the main bar of a start with
 # the stored session, each broken down by who holds it (thread malloc arenas, the main heap, LLVM
 # and Mesa, Qt, ...), from /proc/<pid>/smaps. The walk's accessibility bridge is on, as a screen
-# reader's would be. Usage: bench/VexloDezedoz/memory-at-screens.sh [preset]
+# reader's would be. Usage: bench/VexloDezedoz/memory-at-screens.sh [preset]; with
+# VEXLO_MEMORY_SMAPS=<folder> each reading's /proc/<pid>/smaps (and thread names) is kept there.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 preset=${1:-release}

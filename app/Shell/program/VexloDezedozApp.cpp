@@ -277,8 +277,9 @@ void VexloDezedozApp::followIntroVideo(QQuickWindow& window)
         return;
     }
     if (wanted) {
-        m_introController = std::make_unique<VexloPlayer::PlayerControllerHandle>(
-            VexloPlayer::PlayerControllerWrapped::make(VexloPlayer::makeQtMediaPlatform(), *m_introVideoURL, m_main));
+        m_introController =
+            std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
+                VexloPlayer::makeQtMediaPlatform(VexloPlayer::QtMediaUse::silentBackground), *m_introVideoURL, m_main));
         window.setProperty("introController", QVariant::fromValue(static_cast<QObject*>(m_introController.get())));
     } else {
         // The views let go of it first.

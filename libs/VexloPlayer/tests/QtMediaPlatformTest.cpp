@@ -27,6 +27,8 @@ const std::filesystem::path videoFile = VEXLO_PLAYER_TEST_VIDEO;
 /// machine, and a case that waits for the end seeks close to it.
 const std::string longVideo = std::filesystem::path(VEXLO_PLAYER_LONG_TEST_VIDEO).filename().string();
 constexpr double longVideoSeconds = 60.0;
+/// A short clip with a sound track, beside them.
+const std::string soundVideo = std::filesystem::path(VEXLO_PLAYER_SOUND_TEST_VIDEO).filename().string();
 
 TEST(MediaUrlPolicyTest, PlainHttpOnlyFromThisMachine)
 {
@@ -195,6 +197,20 @@ TEST_F(QtPlaybackTest, APlaybackMadeAgainKeepsItsPlaceAndWhetherItPlays)
         EXPECT_EQ(count(Kind::error), 0) << describe();
         EXPECT_EQ(itemStatus, PlayerItemStatus::readyToPlay);
     }
+}
+
+// The sign-in screens' intro: a clip with sound, its picture shown to the end without its sound.
+TEST_F(QtPlaybackTest, ASilentBackgroundPlayerShowsThePictureOfAClipWithSound)
+{
+    platform = makeQtMediaPlatform(QtMediaUse::silentBackground);
+    auto layer = makeLayer(server.url(soundVideo));
+    layer->play();
+    ASSERT_TRUE(waitUntil([&] { return readyForDisplay && layer->isPlaying(); })) << describe();
+    layer->player()->setVolume(1.0F);
+    EXPECT_EQ(layer->player()->volume(), 0.0F);
+    // Nothing waits for the sound it leaves undecoded.
+    ASSERT_TRUE(waitUntil([&] { return count(Kind::completed) == 1; })) << describe();
+    EXPECT_EQ(count(Kind::error), 0) << describe();
 }
 
 TEST_F(QtPlaybackTest, MissingFileIsAnError)

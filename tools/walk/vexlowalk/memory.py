@@ -1,7 +1,9 @@
 """Memory at the screens, measured from outside: the program's resident set (from
 /proc/<pid>/smaps) at rest on the sign-in screen (its intro video playing), on the main bar after
 signing in, and on the main bar of a start with the stored session, each broken down by who holds
-it. A thread's malloc arena is told from other anonymous memory by its alignment."""
+it. A thread's malloc arena is told from other anonymous memory by its alignment. With
+VEXLO_MEMORY_SMAPS naming a folder, each reading's smaps is kept there too, for a breakdown by
+file, with the names of the program's threads."""
 
 import os
 import re
@@ -19,7 +21,7 @@ GROUPS = (
     ("Mesa", re.compile(r"swrast|dri/|libgallium|libGLX_mesa|libglapi")),
     ("Qt WebEngine", re.compile(r"WebEngine")),
     ("Qt", re.compile(r"libQt6|/qt6/")),
-    ("media (ffmpeg, GStreamer)", re.compile(r"libav|libsw|gstreamer|libgst")),
+    ("media (ffmpeg, GStreamer, OpenH264)", re.compile(r"libav|libsw|gstreamer|libgst|libopenh264")),
     ("program and its libraries", re.compile(r"/build/")),
 )
 
@@ -60,6 +62,20 @@ def holder(name, start):
 
 def report(where, pid):
     held, total = readings(pid)
+    keep = os.environ.get("VEXLO_MEMORY_SMAPS")
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+        name = re.sub(r"[^a-z]+", "-", where.lower()).strip("-")
+        with open(f"/proc/{pid}/smaps") as smaps, open(os.path.join(keep, f"{name}.smaps"), "w") as copy:
+            copy.write(smaps.read())
+        # The threads by name: a thread left behind keeps its stack and its arena.
+        with open(os.path.join(keep, f"{name}.threads"), "w") as threads:
+            for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+                try:
+                    with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                        threads.write(comm.read())
+                except FileNotFoundError:
+                    pass  # it ended meanwhile
     print(f"{where}: RSS {total / 1024:.1f} MB", flush=True)
     for group, kb in sorted(held.items(), key=lambda item: -item[1]):
         if kb >= 512:

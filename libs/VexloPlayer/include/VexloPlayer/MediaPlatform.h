@@ -39,7 +39,19 @@ private:
     MediaNotificationCenter m_notificationCenter;
 };
 
+/// What the players of a QtMultimedia platform play.
+enum class QtMediaUse {
+    /// Videos with their sound, each stream decoded by the decoder GStreamer ranks first.
+    playback,
+    /// Silent background videos (the sign-in screens' looping intro): the sound is neither
+    /// decoded nor played and the volume stays 0, and the picture is decoded by the lightest
+    /// decoder installed for it, so a video shown in passing leaves little of the media framework
+    /// in memory.
+    silentBackground,
+};
+
 /// The QtMultimedia backend. Needs a running QGuiApplication on the calling thread.
-[[nodiscard]] VEXLOPLAYER_EXPORT std::shared_ptr<MediaPlatform> makeQtMediaPlatform();
+[[nodiscard]] VEXLOPLAYER_EXPORT std::shared_ptr<MediaPlatform>
+makeQtMediaPlatform(QtMediaUse use = QtMediaUse::playback);
 
 } // namespace VexloPlayer

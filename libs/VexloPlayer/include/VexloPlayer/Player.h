@@ -39,7 +39,8 @@ public:
     /// Plays `item` (which must come from the same platform) from its start, or nothing.
     virtual void replaceCurrentItem(std::shared_ptr<PlayerItem> item) = 0;
 
-    /// 0.0 (silent) to 1.0; values outside are clamped.
+    /// 0.0 (silent) to 1.0; values outside are clamped. A player that plays no sound (of a Qt
+    /// platform for silent background videos) stays at 0.
     [[nodiscard]] float volume() const noexcept { return m_volume; }
     virtual void setVolume(float volume) = 0;
 

@@ -5,6 +5,8 @@
 
 #include <gst/gst.h>
 
+#include "ElementAddedHook.h"
+
 namespace VexloPlayer::detail {
 
 namespace {
@@ -99,14 +101,7 @@ gboolean onElementAdded(GSignalInvocationHint* /*hint*/, guint count, const GVal
 void limitDecodedVideo()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] {
-        if (gst_init_check(nullptr, nullptr, nullptr) == FALSE) {
-            return;
-        }
-        if (const guint added = g_signal_lookup("element-added", GST_TYPE_BIN); added != 0) {
-            g_signal_add_emission_hook(added, 0, onElementAdded, nullptr, nullptr);
-        }
-    });
+    std::call_once(installed, [] { addElementAddedHook(onElementAdded); });
 }
 
 } // namespace VexloPlayer::detail

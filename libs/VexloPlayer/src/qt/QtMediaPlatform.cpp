@@ -14,12 +14,13 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "MediaUrlPolicy.h"
 #include "PipelineLimits.h"
+#include "SilentPipelineScope.h"
 
 namespace VexloPlayer {
 
-std::shared_ptr<MediaPlatform> makeQtMediaPlatform()
+std::shared_ptr<MediaPlatform> makeQtMediaPlatform(QtMediaUse use)
 {
-    return std::make_shared<detail::QtMediaPlatform>();
+    return std::make_shared<detail::QtMediaPlatform>(use);
 }
 
 namespace detail {
@@ -59,7 +60,7 @@ QtPlayer::QtPlayer(std::shared_ptr<QtMediaPlatform> platform, std::shared_ptr<Pl
     m_seekGuard->setInterval(seekGuardMilliseconds);
     QObject::connect(m_seekGuard.get(), &QTimer::timeout, m_seekGuard.get(), [this] { landSeek(false); });
     makePipeline();
-    reportVolume(m_audio->volume());
+    reportVolume(m_audio ? m_audio->volume() : 0.0F);
     load(item, false);
 }
 
@@ -70,13 +71,24 @@ QtPlayer::~QtPlayer()
     landSeek(false);
 }
 
+bool QtPlayer::silent() const noexcept
+{
+    return m_platform->use() == QtMediaUse::silentBackground;
+}
+
 void QtPlayer::makePipeline()
 {
     limitDecodedVideo();
-    m_player = std::make_unique<QMediaPlayer>();
-    m_audio = std::make_unique<QAudioOutput>();
+    {
+        const SilentPipelineScope scope(silent());
+        m_player = std::make_unique<QMediaPlayer>();
+    }
     m_sink = std::make_unique<QVideoSink>();
-    m_player->setAudioOutput(m_audio.get());
+    if (!silent()) {
+        // Without one, no audio sink is looked for (nor the sound server asked for devices).
+        m_audio = std::make_unique<QAudioOutput>();
+        m_player->setAudioOutput(m_audio.get());
+    }
     m_player->setVideoSink(m_sink.get());
 
     QMediaPlayer* player = m_player.get();
@@ -125,7 +137,9 @@ void QtPlayer::renewPipeline()
     const float volume = this->volume();
     dropPipeline();
     makePipeline();
-    m_audio->setVolume(volume);
+    if (m_audio) {
+        m_audio->setVolume(volume);
+    }
     m_restartPending = false;
 }
 
@@ -235,6 +249,8 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item, bool restarting)
         qtItem->reportStatus(PlayerItemStatus::failed);
         return;
     }
+    // QMediaPlayer makes the source's decoder as it takes it.
+    const SilentPipelineScope scope(silent());
     m_player->setSource(QUrl(QString::fromStdString(item->url())));
 }
 
@@ -289,6 +305,9 @@ MediaTime QtPlayer::currentTime() const
 
 void QtPlayer::setVolume(float volume)
 {
+    if (!m_audio) {
+        return;
+    }
     const float clamped = std::clamp(volume, 0.0F, 1.0F);
     m_audio->setVolume(clamped);
     reportVolume(clamped);

@@ -90,12 +90,15 @@ private:
     void landSeek(bool finished);
     [[nodiscard]] bool nearSeekTarget(qint64 milliseconds) const;
     [[nodiscard]] QtPlayerItem* qtItem() const;
+    /// A silent player has no audio output, and its pipelines decode no sound.
+    [[nodiscard]] bool silent() const noexcept;
 
     std::shared_ptr<QtMediaPlatform> m_platform;
     /// The recovery's timers; declared first, so they outlive it.
     std::unique_ptr<DispatchQt::QtMainLoopScheduler> m_scheduler;
     std::unique_ptr<PlaybackRecovery> m_recovery;
     std::unique_ptr<QMediaPlayer> m_player;
+    /// None for a silent player.
     std::unique_ptr<QAudioOutput> m_audio;
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QTimer> m_seekGuard;
@@ -140,10 +143,16 @@ private:
 
 class QtMediaPlatform final : public MediaPlatform, public std::enable_shared_from_this<QtMediaPlatform> {
 public:
+    explicit QtMediaPlatform(QtMediaUse use) : m_use(use) {}
+
+    [[nodiscard]] QtMediaUse use() const noexcept { return m_use; }
     [[nodiscard]] std::shared_ptr<PlayerItem> makeItem(const std::string& url) override;
     using MediaPlatform::makePlayer;
     [[nodiscard]] std::shared_ptr<Player> makePlayer(std::shared_ptr<PlayerItem> item) override;
     [[nodiscard]] std::shared_ptr<PlayerDrawingLayer> makeDrawingLayer(std::shared_ptr<Player> player) override;
+
+private:
+    QtMediaUse m_use;
 };
 
 } // namespace VexloPlayer::detail
