@@ -1,5 +1,6 @@
 #include "Parker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <linux/futex.h>
@@ -38,18 +39,36 @@ TimePoint monotonicNow() noexcept
 
 } // namespace
 
-void Parker::park() noexcept
+void Parker::park(Duration spin) noexcept
 {
-    (void)parkImpl(nullptr);
+    (void)parkImpl(nullptr, spin);
 }
 
-bool Parker::parkUntil(TimePoint deadline) noexcept
+bool Parker::parkUntil(TimePoint deadline, Duration spin) noexcept
 {
-    return parkImpl(&deadline);
+    return parkImpl(&deadline, spin);
 }
 
-bool Parker::parkImpl(const TimePoint* deadline) noexcept
+void Parker::spinUntil(TimePoint until) const noexcept
 {
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (m_state.load(std::memory_order_relaxed) == notified) {
+                return;
+            }
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+    } while (monotonicNow() < until);
+}
+
+bool Parker::parkImpl(const TimePoint* deadline, Duration spin) noexcept
+{
+    if (spin > Duration::zero()) {
+        const auto until = monotonicNow() + spin;
+        spinUntil(deadline != nullptr ? std::min(until, *deadline) : until);
+    }
     // notified -> empty: a wake came first. empty -> parked: sleep.
     if (m_state.fetch_sub(1, std::memory_order_acquire) == notified) {
         return true;

@@ -25,6 +25,8 @@ struct ThreadPoolScheduler::State {
     /// it picks and nothing else contends for the pool's lock on the way up.
     struct Worker {
         detail::Parker parker;
+        /// Whether its last wait was short (see detail::shortWait).
+        bool lastWaitWasShort = false;
     };
 
     std::mutex mutex;
@@ -66,11 +68,13 @@ struct ThreadPoolScheduler::State {
                 // that comes before the park is kept by the parker, so none is lost.
                 idle.push_back(&self);
                 lock.unlock();
+                const auto spin = self.lastWaitWasShort ? detail::shortWait : Duration::zero();
                 if (next) {
-                    (void)self.parker.parkUntil(*next);
+                    (void)self.parker.parkUntil(*next, spin);
                 } else {
-                    self.parker.park();
+                    self.parker.park(spin);
                 }
+                self.lastWaitWasShort = monotonicNow() - now < detail::shortWait;
                 lock.lock();
                 // Still listed when it woke by itself (its deadline came): off the list again.
                 std::erase(idle, &self);
