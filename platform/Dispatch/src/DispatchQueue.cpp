@@ -1,7 +1,6 @@
 #include "Dispatch/DispatchQueue.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "Dispatch/ThreadPoolScheduler.h"
+#include "Parker.h"
 
 namespace Dispatch {
 
@@ -304,24 +304,24 @@ void DispatchQueue::syncImpl(std::move_only_function<void()> work)
         work();
         return;
     }
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::exception_ptr error;
-    async([&] {
+    // Shared with the queued item: its wake may still be on its way out when the caller, already
+    // woken, has returned.
+    struct Completion {
+        detail::Parker parker;
+        std::exception_ptr error;
+    };
+    auto completion = std::make_shared<Completion>();
+    async([&work, completion] {
         try {
             work();
         } catch (...) {
-            error = std::current_exception();
+            completion->error = std::current_exception();
         }
-        std::lock_guard lock(mutex);
-        finished = true;
-        done.notify_one();
+        completion->parker.unpark();
     });
-    std::unique_lock lock(mutex);
-    done.wait(lock, [&] { return finished; });
-    if (error) {
-        std::rethrow_exception(error);
+    completion->parker.park();
+    if (completion->error) {
+        std::rethrow_exception(completion->error);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "Dispatch/ThreadPoolScheduler.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "Parker.h"
 #include "TimerQueue.h"
 
 namespace Dispatch {
@@ -20,36 +21,63 @@ TimePoint monotonicNow()
 } // namespace
 
 struct ThreadPoolScheduler::State {
+    /// A worker's own place to sleep. Each worker parks alone, so a push wakes exactly the one
+    /// it picks and nothing else contends for the pool's lock on the way up.
+    struct Worker {
+        detail::Parker parker;
+        /// Whether its last wait was short (see detail::shortWait).
+        bool lastWaitWasShort = false;
+    };
+
     std::mutex mutex;
-    std::condition_variable wake;
     detail::TimerQueue queue;
     bool stopping = false;
+    /// Parked workers, the last to park on top: a push wakes the one that ran most recently,
+    /// whose stack and caches are still warm.
+    std::vector<Worker*> idle;
+    std::vector<std::unique_ptr<Worker>> parkers;
     std::vector<std::jthread> workers;
 
     static thread_local const State* current;
 
     void push(detail::WorkItem item)
     {
+        Worker* wake = nullptr;
         {
             std::lock_guard lock(mutex);
             queue.push(std::move(item));
+            if (!idle.empty()) {
+                wake = idle.back();
+                idle.pop_back();
+            }
         }
-        wake.notify_one();
+        if (wake != nullptr) {
+            wake->parker.unpark();
+        }
     }
 
-    void work()
+    void work(Worker& self)
     {
         current = this;
         std::unique_lock lock(mutex);
         while (!stopping) {
             const auto next = queue.nextDeadline();
-            if (!next) {
-                wake.wait(lock);
-                continue;
-            }
             const auto now = monotonicNow();
-            if (*next > now) {
-                wake.wait_until(lock, std::chrono::steady_clock::time_point(*next));
+            if (!next || *next > now) {
+                // Parks until a push picks this worker or the earliest deadline comes. A wake
+                // that comes before the park is kept by the parker, so none is lost.
+                idle.push_back(&self);
+                lock.unlock();
+                const auto spin = self.lastWaitWasShort ? detail::shortWait : Duration::zero();
+                if (next) {
+                    (void)self.parker.parkUntil(*next, spin);
+                } else {
+                    self.parker.park(spin);
+                }
+                self.lastWaitWasShort = monotonicNow() - now < detail::shortWait;
+                lock.lock();
+                // Still listed when it woke by itself (its deadline came): off the list again.
+                std::erase(idle, &self);
                 continue;
             }
             auto item = queue.popDue(now);
@@ -60,8 +88,8 @@ struct ThreadPoolScheduler::State {
             const bool ran = detail::runItem(*item);
             lock.lock();
             if (ran && item->repeating && !item->token.isCancelled() && !stopping) {
+                // This worker looks at the queue again next, so nobody else needs waking.
                 queue.push(detail::TimerQueue::nextRepeat(*item, monotonicNow()));
-                wake.notify_one();
             }
             // The item's captures are destroyed outside the lock.
             lock.unlock();
@@ -78,9 +106,12 @@ ThreadPoolScheduler::ThreadPoolScheduler(std::size_t threadCount) : m_state(std:
     if (threadCount == 0) {
         threadCount = std::max<std::size_t>(2, std::thread::hardware_concurrency());
     }
+    m_state->parkers.reserve(threadCount);
+    m_state->idle.reserve(threadCount);
     m_state->workers.reserve(threadCount);
     for (std::size_t i = 0; i < threadCount; ++i) {
-        m_state->workers.emplace_back([state = m_state.get()] { state->work(); });
+        auto& worker = *m_state->parkers.emplace_back(std::make_unique<State::Worker>());
+        m_state->workers.emplace_back([state = m_state.get(), &worker] { state->work(worker); });
     }
 }
 
@@ -90,7 +121,9 @@ ThreadPoolScheduler::~ThreadPoolScheduler()
         std::lock_guard lock(m_state->mutex);
         m_state->stopping = true;
     }
-    m_state->wake.notify_all();
+    for (const auto& worker : m_state->parkers) {
+        worker->parker.unpark();
+    }
     m_state->workers.clear(); // joins
     detail::TimerQueue dropped;
     {

@@ -90,6 +90,32 @@ TEST(DispatchQueue, SyncReturnsTheResultRethrowsAndRunsInlineOnItsOwnQueue)
     EXPECT_EQ(nested, 8);
 }
 
+TEST(DispatchQueue, SyncsFromManyThreadsEachGetTheirOwnResult)
+{
+    // Round trips back to back from several threads, also from inside another queue's work: each
+    // caller wakes for its own work, with its own result, and none is left waiting.
+    DispatchQueue queue("round trips");
+    DispatchQueue outer("outer");
+    constexpr int perThread = 500;
+    std::vector<std::future<long>> sums;
+    for (int t = 0; t < 4; ++t) {
+        sums.push_back(std::async(std::launch::async, [&, t] {
+            long sum = 0;
+            for (int i = 0; i < perThread; ++i) {
+                const int value = t * perThread + i;
+                sum += t == 0 ? outer.sync([&] { return queue.sync([value] { return value; }); })
+                              : queue.sync([value] { return value; });
+            }
+            return sum;
+        }));
+    }
+    for (int t = 0; t < 4; ++t) {
+        const long first = t * perThread;
+        EXPECT_EQ(sums[static_cast<std::size_t>(t)].get(), perThread * first + perThread * (perThread - 1) / 2)
+            << "thread " << t;
+    }
+}
+
 TEST(DispatchQueue, GlobalQueueRunsWorkConcurrently)
 {
     auto& global = DispatchQueue::global();

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <future>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -44,4 +45,16 @@ TEST(ThreadPoolScheduler, DestructionDropsWorkThatHasNotStarted)
         pool.schedule(1h, [ran] { *ran = true; });
     }
     EXPECT_FALSE(ran->load());
+}
+
+TEST(ThreadPoolScheduler, AWorkerWaitingForALaterDeadlineTakesEarlierWork)
+{
+    // The only worker sleeps until an hour from now; work due sooner must wake it.
+    for (const auto delay : {Dispatch::Duration::zero(), Dispatch::Duration(20ms)}) {
+        ThreadPoolScheduler pool(1);
+        pool.schedule(1h, [] {});
+        std::promise<void> ran;
+        pool.schedule(delay, [&] { ran.set_value(); });
+        EXPECT_EQ(ran.get_future().wait_for(60s), std::future_status::ready) << delay.count() << " ns";
+    }
 }
