@@ -203,14 +203,23 @@ struct RowShares {
     {}
 };
 
+// Built twice (AVX2 and the baseline), the processor choosing at load time. Not under the thread
+// sanitizer: the loader runs the choosing function while it relocates the library, before the
+// sanitizer's runtime is up, and the instrumented function then crashes the process.
+#if defined(__SANITIZE_THREAD__)
+#define VEXLO_AVX2_CLONES
+#else
+#define VEXLO_AVX2_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+
 /// The shares of `count` chroma samples, `step` bytes apart, each written for two pixels (an odd
 /// width's last sample writes one past the row's end, which the shares have room for). Built as
 /// `pixelsOfRow` is.
 template <int step>
-[[gnu::target_clones("avx2", "default")]] void
-sharesOfRow(const unsigned char* __restrict u, const unsigned char* __restrict v, std::int32_t redFromV,
-            std::int32_t greenFromU, std::int32_t greenFromV, std::int32_t blueFromU, int count,
-            std::int32_t* __restrict red, std::int32_t* __restrict green, std::int32_t* __restrict blue)
+VEXLO_AVX2_CLONES void sharesOfRow(const unsigned char* __restrict u, const unsigned char* __restrict v,
+                                   std::int32_t redFromV, std::int32_t greenFromU, std::int32_t greenFromV,
+                                   std::int32_t blueFromU, int count, std::int32_t* __restrict red,
+                                   std::int32_t* __restrict green, std::int32_t* __restrict blue)
 {
     for (int i = 0; i < count; ++i) {
         const std::int32_t cu = u[i * step] - 128;
@@ -231,10 +240,9 @@ sharesOfRow(const unsigned char* __restrict u, const unsigned char* __restrict v
 /// vectorises the loop, and builds it twice (AVX2 and the baseline), the processor choosing at
 /// load time. The table's figures are taken by value so nothing aliases the rows.
 template <int lumaStep>
-[[gnu::target_clones("avx2", "default")]] void
-pixelsOfRow(const unsigned char* __restrict luma, const std::int32_t* __restrict red,
-            const std::int32_t* __restrict green, const std::int32_t* __restrict blue, int lumaOffset,
-            std::int32_t lumaScale, int width, std::uint32_t* __restrict target)
+VEXLO_AVX2_CLONES void pixelsOfRow(const unsigned char* __restrict luma, const std::int32_t* __restrict red,
+                                   const std::int32_t* __restrict green, const std::int32_t* __restrict blue,
+                                   int lumaOffset, std::int32_t lumaScale, int width, std::uint32_t* __restrict target)
 {
     const auto channel = [](std::int32_t value) {
         value >>= 16;
