@@ -121,24 +121,10 @@ void ClassPictureItem::updateOpaque()
 ClassPictureItem::Drawing ClassPictureItem::draw(qreal ratio)
 {
     const QRectF bounds = boundingRect();
+    // A round cut always takes the item's pixels: stretched, its edge would blur.
     if (!m_circular && !m_image.isNull()) {
-        const QRectF crop = cropOf(bounds);
-        if (crop.width() < bounds.width() * ratio) {
-            // Shown larger than it is: its own pixels of the cropped part, copied whole without
-            // resampling, and the node stretches them once. A round cut never comes here: stretched,
-            // its edge would blur.
-            const QRect whole = crop.toAlignedRect().intersected(m_image.rect());
-            QImage drawn(whole.size(), m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-            if (!m_opaque) {
-                drawn.fill(Qt::transparent);
-            }
-            QPainter painter(&drawn);
-            painter.drawImage(QPoint(0, 0), m_image, whole);
-            if (m_scrim.alpha() > 0) {
-                painter.fillRect(drawn.rect(), m_scrim);
-            }
-            painter.end();
-            return {std::move(drawn), crop.translated(-QPointF(whole.topLeft())), bounds, true};
+        if (const QRectF crop = cropOf(bounds); crop.width() < bounds.width() * ratio) {
+            return pictureAsItIs(crop);
         }
     }
     // A gradient stretches without loss: at most a big picture's size however large the item.
@@ -163,6 +149,24 @@ ClassPictureItem::Drawing ClassPictureItem::draw(qreal ratio)
     // Copied pixel for pixel.
     return {std::move(drawn), QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(QPointF(0, 0), QSizeF(pixels) / ratio),
             false};
+}
+
+ClassPictureItem::Drawing ClassPictureItem::pictureAsItIs(const QRectF& crop) const
+{
+    // Its own pixels of the cropped part, copied whole without resampling: the node stretches
+    // them once, and shows only the crop of the edge pixels.
+    const QRect whole = crop.toAlignedRect().intersected(m_image.rect());
+    QImage drawn(whole.size(), m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (!m_opaque) {
+        drawn.fill(Qt::transparent);
+    }
+    QPainter painter(&drawn);
+    painter.drawImage(QPoint(0, 0), m_image, whole);
+    if (m_scrim.alpha() > 0) {
+        painter.fillRect(drawn.rect(), m_scrim);
+    }
+    painter.end();
+    return {std::move(drawn), crop.translated(-QPointF(whole.topLeft())), boundingRect(), true};
 }
 
 QSGNode* ClassPictureItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData* /*data*/)

@@ -93,6 +93,8 @@ private:
     };
     /// The texture for a window of device pixel `ratio`.
     [[nodiscard]] Drawing draw(qreal ratio);
+    /// The picture's `crop` at its own pixels, under the scrim, to stretch over the item.
+    [[nodiscard]] Drawing pictureAsItIs(const QRectF& crop) const;
 
     /// A placeholder's texture's longest side, in pixels: a big picture's.
     static constexpr qreal kPlaceholderSide = 640;
