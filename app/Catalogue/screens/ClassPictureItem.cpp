@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -117,25 +118,68 @@ void ClassPictureItem::updateOpaque()
     m_opaque = !m_circular && covered;
 }
 
-QSGNode* ClassPictureItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData* /*data*/)
+ClassPictureItem::Drawing ClassPictureItem::draw(qreal ratio)
 {
-    // Called after `update()` and after each resize of an item with contents.
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    // Whole pixels: the last row and column may lie partly outside the item, as a painted item's.
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (!window() || pixels.isEmpty()) {
-        delete node;
-        return nullptr;
+    const QRectF bounds = boundingRect();
+    // A round cut always takes the item's pixels: stretched, its edge would blur.
+    if (!m_circular && !m_image.isNull()) {
+        if (const QRectF crop = cropOf(bounds); crop.width() < bounds.width() * ratio) {
+            return pictureAsItIs(crop);
+        }
     }
+    // A gradient stretches without loss: at most a big picture's size however large the item.
+    const qreal scale = m_image.isNull() && !m_circular
+                            ? std::min(ratio, kPlaceholderSide / std::max(bounds.width(), bounds.height()))
+                            : ratio;
+    // Whole pixels: the last row and column may lie partly outside the item, as a painted item's.
+    const QSize pixels(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)));
     // An opaque texture says so by its format: the renderer then draws nothing beneath it.
     QImage drawn(pixels, m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(ratio);
     if (!m_opaque) {
         drawn.fill(Qt::transparent);
     }
-    {
-        QPainter painter(&drawn);
-        paint(&painter);
+    QPainter painter(&drawn);
+    painter.scale(scale, scale);
+    paint(&painter);
+    painter.end();
+    if (scale < ratio) {
+        // Stretched over the item's bounds exactly: only the drawn part of the last texel shows.
+        return {std::move(drawn), QRectF(QPointF(0, 0), bounds.size() * scale), bounds, true};
+    }
+    // Copied pixel for pixel.
+    return {std::move(drawn), QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(QPointF(0, 0), QSizeF(pixels) / ratio),
+            false};
+}
+
+ClassPictureItem::Drawing ClassPictureItem::pictureAsItIs(const QRectF& crop) const
+{
+    // Its own pixels of the cropped part, copied whole without resampling: the node stretches
+    // them once, and shows only the crop of the edge pixels.
+    const QRect whole = crop.toAlignedRect().intersected(m_image.rect());
+    QImage drawn(whole.size(), m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (!m_opaque) {
+        drawn.fill(Qt::transparent);
+    }
+    QPainter painter(&drawn);
+    painter.drawImage(QPoint(0, 0), m_image, whole);
+    if (m_scrim.alpha() > 0) {
+        painter.fillRect(drawn.rect(), m_scrim);
+    }
+    painter.end();
+    return {std::move(drawn), crop.translated(-QPointF(whole.topLeft())), boundingRect(), true};
+}
+
+QSGNode* ClassPictureItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData* /*data*/)
+{
+    // Called after `update()` and after each resize of an item with contents.
+    if (!window() || width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
+    }
+    Drawing drawing = draw(window()->effectiveDevicePixelRatio());
+    if (drawing.image.isNull()) {
+        delete node;
+        return nullptr;
     }
     auto* image = static_cast<QSGImageNode*>(node);
     if (image == nullptr) {
@@ -143,9 +187,10 @@ QSGNode* ClassPictureItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData* /
         image->setOwnsTexture(true);
     }
     // The texture takes the drawing over; the one it replaces goes with the node's old texture.
-    image->setTexture(window()->createTextureFromImage(drawn));
-    image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(pixels)));
-    image->setRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
+    image->setTexture(window()->createTextureFromImage(drawing.image));
+    image->setFiltering(drawing.stretched ? QSGTexture::Linear : QSGTexture::Nearest);
+    image->setSourceRect(drawing.source);
+    image->setRect(drawing.target);
     return image;
 }
 
@@ -195,16 +240,19 @@ void ClassPictureItem::paint(QPainter* painter)
     }
 }
 
-void ClassPictureItem::paintPicture(QPainter& painter, const QRectF& bounds) const
+QRectF ClassPictureItem::cropOf(const QRectF& bounds) const
 {
     // Fill: the picture covers the item, the overflow is cut at the centre.
     const QSizeF scaled = QSizeF(m_image.size()).scaled(bounds.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF source((scaled.width() - bounds.width()) / 2 * m_image.width() / scaled.width(),
-                        (scaled.height() - bounds.height()) / 2 * m_image.height() / scaled.height(),
-                        bounds.width() * m_image.width() / scaled.width(),
-                        bounds.height() * m_image.height() / scaled.height());
+    return {(scaled.width() - bounds.width()) / 2 * m_image.width() / scaled.width(),
+            (scaled.height() - bounds.height()) / 2 * m_image.height() / scaled.height(),
+            bounds.width() * m_image.width() / scaled.width(), bounds.height() * m_image.height() / scaled.height()};
+}
+
+void ClassPictureItem::paintPicture(QPainter& painter, const QRectF& bounds) const
+{
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(bounds, m_image, source);
+    painter.drawImage(bounds, m_image, cropOf(bounds));
 }
 
 } // namespace VexloCatalogue

@@ -16,8 +16,10 @@ namespace VexloCatalogue {
 /// diagonal gradient placeholder while it is not there, under an optional `scrim`; loads a
 /// class's thumbnail when it gets its uuid and the picture is not kept yet (its loader lives as
 /// long as the item). Painted opaque when nothing shows through, so what lies behind is not drawn.
-/// Drawn once per change into one texture of its size: a painted item keeps two such buffers
-/// under the software renderer, which a featured picture across the main bar makes megabytes.
+/// Drawn once per change into one texture of its size (a painted item keeps two such buffers
+/// under the software renderer), or, when that holds more pixels than what it shows has (a
+/// picture shown larger than it is, a large placeholder), of fewer, which the scene graph
+/// stretches over the item: a featured picture across the main bar is megabytes at its size.
 /// Thread contract: main thread (the node is made on the scene graph's, the main thread waiting).
 class ClassPictureItem : public QQuickItem {
     Q_OBJECT
@@ -80,6 +82,22 @@ private:
     void refresh();
     void updateOpaque();
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
+    /// The part of the picture that fills `bounds`, in the picture's pixels.
+    [[nodiscard]] QRectF cropOf(const QRectF& bounds) const;
+    /// A texture's drawing, the part of it to show and where, in the item.
+    struct Drawing {
+        QImage image;
+        QRectF source;
+        QRectF target;
+        bool stretched = false;
+    };
+    /// The texture for a window of device pixel `ratio`.
+    [[nodiscard]] Drawing draw(qreal ratio);
+    /// The picture's `crop` at its own pixels, under the scrim, to stretch over the item.
+    [[nodiscard]] Drawing pictureAsItIs(const QRectF& crop) const;
+
+    /// A placeholder's texture's longest side, in pixels: a big picture's.
+    static constexpr qreal kPlaceholderSide = 640;
 
     QPointer<ClassPictures> m_pictures;
     QMetaObject::Connection m_connection;

@@ -1,9 +1,13 @@
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,10 +17,13 @@
 #include <QSizeF>
 
 #include "ClassPictureItem.h"
+#include "ClassPictures.h"
+#include "Domain/Picture.h"
 
 namespace {
 
 using VexloCatalogue::ClassPictureItem;
+using VexloCatalogue::ClassPictures;
 
 /// What the item paints over a transparent image of its (rounded up) size.
 QImage painted(ClassPictureItem& item)
@@ -86,16 +93,33 @@ TEST(ClassPictureItemTest, PaintsOpaqueOnlyWhenNothingShowsThroughAndDarkensUnde
     }
 }
 
+/// Windows drawn by the software scene graph, as the program's are without a GPU, over a colour
+/// of their own.
+class ClassPictureItemWindowTest : public ::testing::Test {
+protected:
+    /// A window of `size` over `behind`.
+    [[nodiscard]] static std::unique_ptr<QQuickWindow> windowOf(QSize size)
+    {
+        auto made = std::make_unique<QQuickWindow>();
+        made->setColor(behind);
+        made->resize(size);
+        return made;
+    }
+
+    static inline const QColor behind{0x12, 0x34, 0x56};
+
+private:
+    bool m_software = (QQuickWindow::setGraphicsApi(QSGRendererInterface::Software), true);
+    int m_argc = 1;
+    char m_name[21] = "CatalogueDetailTests";
+    char* m_argv[2] = {m_name, nullptr};
+    QGuiApplication m_application{m_argc, m_argv};
+};
+
 // In a window the item shows its own drawing (its texture), drawn anew at each size: a texture
 // kept from before a resize would leave the grown part of the item empty.
-TEST(ClassPictureItemTest, AWindowShowsItsDrawingAtEachSize)
+TEST_F(ClassPictureItemWindowTest, AWindowShowsItsDrawingAtEachSize)
 {
-    int argc = 1;
-    char name[] = "CatalogueDetailTests";
-    char* argv[] = {name, nullptr};
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    const QGuiApplication application(argc, argv);
-    const QColor behind(0x12, 0x34, 0x56);
     const QColor opaque(0x3a, 0x3f, 0x4b);
     struct Case {
         std::string name;
@@ -111,15 +135,13 @@ TEST(ClassPictureItemTest, AWindowShowsItsDrawingAtEachSize)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QQuickWindow window;
-        window.setColor(behind);
-        window.resize(200, 100);
-        ClassPictureItem item(window.contentItem());
+        const auto window = windowOf(QSize(200, 100));
+        ClassPictureItem item(window->contentItem());
         item.setPlaceholderStart(opaque);
         item.setPlaceholderEnd(c.end);
         item.setScrim(c.scrim);
         item.setSize(QSizeF(50.5, 40.5));
-        const QImage small = window.grabWindow();
+        const QImage small = window->grabWindow();
         const QColor drawn = QColor::fromRgb(small.pixel(2, 2));
         EXPECT_NE(drawn, behind);
         if (c.scrim.alpha() > 0) {
@@ -128,10 +150,112 @@ TEST(ClassPictureItemTest, AWindowShowsItsDrawingAtEachSize)
         EXPECT_EQ(QColor::fromRgb(small.pixel(150, 80)), behind);
 
         item.setSize(QSizeF(200, 100));
-        const QImage large = window.grabWindow();
+        const QImage large = window->grabWindow();
         EXPECT_NE(QColor::fromRgb(large.pixel(2, 2)), behind);
         EXPECT_NE(QColor::fromRgb(large.pixel(150, 80)), behind);
     }
+}
+
+// Whether two colours are the same but for the rounding of a stretch.
+bool near(const QColor& a, const QColor& b)
+{
+    constexpr int tolerance = 8;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A picture shown larger than it is comes from a texture of its own pixels that the scene graph
+// stretches over the item: the window must still show the item's fill-crop of it, smoothly, under
+// its scrim, and nothing beyond the item; a picture shown smaller and a large placeholder as before.
+TEST_F(ClassPictureItemWindowTest, AWindowShowsThePictureCroppedToFillTheItemAtAnySize)
+{
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor green(0, 255, 0);
+    // 40 by 20: red on the left, blue on the right, a band of green 5 rows high at the top and
+    // at the bottom, which a wide item crops away.
+    QImage picture(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool band = y < 5 || y >= 15;
+            picture.setPixelColor(x, y, band ? green : x < 20 ? red : blue);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    ClassPictures pictures({}, nullptr);
+    pictures.store("picture", VexloDomain::Picture::fromData(png.toStdString()));
+
+    const QColor start(0x3a, 0x3f, 0x4b);
+    const QColor end(0x1b, 0x1d, 0x22);
+    struct Case {
+        std::string name;
+        QString key;
+        QSizeF size;
+        QColor scrim;
+        // Points inside the item and the colour each shows.
+        std::vector<std::pair<QPoint, QColor>> shown;
+    };
+    const QColor darkRed(128, 0, 0);
+    const Case cases[] = {
+        // 8 times larger: rows 5 to 15 fill it, the bands are cut, even at its edges.
+        {"stretched, cut at the top and the bottom",
+         "picture",
+         QSizeF(320, 80),
+         Qt::transparent,
+         {{QPoint(8, 40), red}, {QPoint(312, 40), blue}, {QPoint(8, 1), red}, {QPoint(312, 78), blue}}},
+        // 10 times larger: columns 15 to 25 fill it, the bands show.
+        {"stretched, cut at the sides",
+         "picture",
+         QSizeF(100, 200),
+         Qt::transparent,
+         {{QPoint(10, 100), red}, {QPoint(90, 100), blue}, {QPoint(10, 20), green}, {QPoint(90, 180), green}}},
+        {"stretched under a scrim",
+         "picture",
+         QSizeF(320, 80),
+         QColor(0, 0, 0, 128),
+         {{QPoint(8, 40), darkRed}, {QPoint(312, 40), QColor(0, 0, 128)}}},
+        {"shrunk", "picture", QSizeF(20, 10), Qt::transparent, {{QPoint(4, 6), red}, {QPoint(16, 6), blue}}},
+        // Wider than a placeholder's texture: its gradient runs corner to corner all the same.
+        {"a large placeholder",
+         "",
+         QSizeF(1200, 150),
+         Qt::transparent,
+         {{QPoint(1, 1), start}, {QPoint(1198, 148), end}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = windowOf(QSize(1300, 260));
+        ClassPictureItem item(window->contentItem());
+        item.setPictures(&pictures);
+        item.setPictureKey(c.key);
+        item.setPlaceholderStart(start);
+        item.setPlaceholderEnd(end);
+        item.setScrim(c.scrim);
+        item.setSize(c.size);
+        const QImage grabbed = window->grabWindow();
+        for (const auto& [point, colour] : c.shown) {
+            const QColor seen = QColor::fromRgb(grabbed.pixel(point));
+            EXPECT_TRUE(near(seen, colour)) << point.x() << "," << point.y() << ": " << seen.name().toStdString();
+        }
+        // Nothing is drawn beyond the item, on either side.
+        const QPoint right(int(std::ceil(c.size.width())) + 1, int(c.size.height()) / 2);
+        const QPoint below(int(c.size.width()) / 2, int(std::ceil(c.size.height())) + 1);
+        EXPECT_EQ(QColor::fromRgb(grabbed.pixel(right)), behind);
+        EXPECT_EQ(QColor::fromRgb(grabbed.pixel(below)), behind);
+    }
+
+    // Stretched smoothly: where red meets blue, 8 times larger, the two blend rather than step.
+    const auto window = windowOf(QSize(400, 100));
+    ClassPictureItem item(window->contentItem());
+    item.setPictures(&pictures);
+    item.setPictureKey("picture");
+    item.setSize(QSizeF(320, 80));
+    const QColor seam = QColor::fromRgb(window->grabWindow().pixel(160, 40));
+    EXPECT_GT(seam.red(), 64);
+    EXPECT_GT(seam.blue(), 64);
 }
 
 } // namespace
