@@ -8,6 +8,7 @@
 #include "Domain/EndPoints.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
+#include "VexloApiUser/TokenHelper.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloConnDevice/LogListener.h"
 #include "VexloContainer/ManagerContainer.h"
@@ -92,6 +93,13 @@ void AppManagerImpl::setupAppContext(AppContext& context)
         !saved) {
         LogCentral::Logger::error([&] { return saved.error().description(); }, __FILE__, "setupAppContext(appContext:)",
                                   LogCentral::GenericLogIdentifier);
+    }
+    // Before the first token check: the verifier reads its key once.
+    if (auto key = VexloDomain::EndPointsValues::identityPublicKey(environment, VexloDomain::Deployment::standard())) {
+        VexloApiUser::TokenHelper::setPublicKey(std::move(*key));
+    } else {
+        LogCentral::Logger::error([&] { return key.error().description() + ": no sign-in can be verified"; }, __FILE__,
+                                  "setupAppContext(appContext:)", LogCentral::GenericLogIdentifier);
     }
 
     auto& container = context.managerContainer();

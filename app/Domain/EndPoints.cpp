@@ -191,6 +191,11 @@ std::expected<VexloApiUser::ServiceAccount, DeploymentError> serviceAccount(EndP
     return account;
 }
 
+std::expected<std::string, DeploymentError> identityPublicKey(EndPoints environment, const Deployment& deployment)
+{
+    return deployment.text(key(environment, "identityPublicKey"));
+}
+
 std::expected<std::string, DeploymentError> introVideoURL(EndPoints environment, const Deployment& deployment)
 {
     auto value = deployment.text(key(environment, "introVideoURL"));

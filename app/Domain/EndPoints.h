@@ -56,6 +56,9 @@ std::optional<std::string> networkAuthorizationHost(EndPoints environment, const
 /// both the reminder is not available.
 std::expected<VexloApiUser::ServiceAccount, DeploymentError> serviceAccount(EndPoints environment,
                                                                             const Deployment& deployment);
+/// The identity realm's public key, against which access tokens are checked: "identityPublicKey",
+/// base-64 DER (or PEM). Not a secret, but the deployment's own: without it no sign-in verifies.
+std::expected<std::string, DeploymentError> identityPublicKey(EndPoints environment, const Deployment& deployment);
 /// The sign-in entry screen's intro video, "introVideoURL": https, or http only to loopback.
 std::expected<std::string, DeploymentError> introVideoURL(EndPoints environment, const Deployment& deployment);
 /// The account-deletion page (the same for every environment): "deleteAccountURL".

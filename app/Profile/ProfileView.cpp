@@ -220,6 +220,9 @@ void ProfileView::openDeleteAccountPage()
     m_dependencies.sendEvent(VexloAnalytics::ProfileAnalytics::deleteAccountPressOpenURL());
     if (m_dependencies.deleteAccountURL && m_dependencies.openInBrowser) {
         m_dependencies.openInBrowser(*m_dependencies.deleteAccountURL);
+    } else {
+        // Nothing to open: say so rather than seem to have done it.
+        messageError = "profile_delete_account_unavailable";
     }
 }
 

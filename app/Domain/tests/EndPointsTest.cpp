@@ -8,6 +8,7 @@
 #include "Domain/UsernameLogged.h"
 #include "Domain/VexloUserDefaults.h"
 #include "Foundation/UserDefaults.h"
+#include "VexloApiUser/SignatureVerifier.h"
 
 namespace VexloDomain {
 namespace {
@@ -145,6 +146,12 @@ TEST(EndPointsTest, TheShippedDeploymentMatchesTheLocalService)
     ASSERT_TRUE(account.has_value()) << account.error().description();
     EXPECT_EQ(account->username, "service@vexlo.test");
     EXPECT_EQ(introVideoURL(EndPoints::localhost, *shipped).value(), "http://127.0.0.1:8080/media/intro/video.mp4");
+    // Tokens are checked against the key the deployment carries, and the deletion page is the
+    // local service's.
+    const auto key = identityPublicKey(EndPoints::localhost, *shipped);
+    ASSERT_TRUE(key.has_value()) << key.error().description();
+    EXPECT_TRUE(VexloApiUser::SignatureVerifier::fromPublicKeyText(*key).has_value());
+    EXPECT_EQ(deleteAccountURL(*shipped).value(), "http://127.0.0.1:8080/account/delete");
 
     ::setenv("VEXLO_DEPLOYMENT", (std::string(VEXLO_SOURCE_DIR) + "/resources/deployment.json").c_str(), 1);
     EXPECT_TRUE(Deployment::load(std::nullopt).value().contains("environments.localhost.apiBaseURL"));

@@ -284,6 +284,22 @@ TEST_F(ProfileViewTest, TheDeleteAccountConfirmationSendsOneEventPerStep)
     EXPECT_EQ(notLogged, 0);
 }
 
+TEST_F(ProfileViewTest, WithoutADeletionPageTheConfirmationSaysSoInsteadOfSeemingDone)
+{
+    auto unconfigured = ProfileView::make({.userService = counting,
+                                           .context = store.main,
+                                           .setNotLogged = [] {},
+                                           .sendEvent = [](const VexloAnalytics::EventAnalytics&) {},
+                                           .openInBrowser = [this](const std::string& url) { opened.push_back(url); },
+                                           .deleteAccountURL = std::nullopt,
+                                           .isAfterToday = [](Foundation::Date) { return false; }},
+                                          store.scheduler);
+    unconfigured->askDeleteAccount();
+    VexloComponents::AlertsBuilder<DeleteAccountAlert>::secondaryButton(unconfigured->deleteAccountAlert())->action();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(unconfigured->messageError.get(), "profile_delete_account_unavailable");
+}
+
 TEST_F(ProfileViewTest, SheetsWriteTheCopyAndReopenFromIt)
 {
     appear();

@@ -1,6 +1,5 @@
 #include "VexloApiUser/TokenHelper.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -13,8 +12,10 @@ namespace VexloApiUser {
 
 namespace {
 
+/// Where the verifier's key comes from; read once, at the first signature check.
 struct KeyState {
     std::mutex mutex;
+    std::optional<std::string> text;
     std::optional<std::filesystem::path> file;
 };
 
@@ -22,15 +23,6 @@ KeyState& keyState()
 {
     static KeyState state;
     return state;
-}
-
-std::filesystem::path dataFolder()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && std::filesystem::path(data).is_absolute()) {
-        return std::filesystem::path(data) / "vexlo";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "vexlo";
 }
 
 std::expected<std::string, TokenHelperError> readPublicKey(const std::filesystem::path& file)
@@ -44,10 +36,23 @@ std::expected<std::string, TokenHelperError> readPublicKey(const std::filesystem
     return text.str();
 }
 
+std::expected<std::string, TokenHelperError> publicKeyText()
+{
+    auto& state = keyState();
+    const std::scoped_lock lock(state.mutex);
+    if (state.text) {
+        return *state.text;
+    }
+    if (state.file) {
+        return readPublicKey(*state.file);
+    }
+    return std::unexpected(TokenHelperError::errorpbpublicNotFound);
+}
+
 std::optional<SignatureVerifier> buildVerifier()
 {
     // Failures are dropped here; every later check reports the key as unavailable.
-    const auto text = readPublicKey(TokenHelper::publicKeyFile());
+    const auto text = publicKeyText();
     if (!text) {
         return std::nullopt;
     }
@@ -60,19 +65,11 @@ std::optional<SignatureVerifier> buildVerifier()
 
 } // namespace
 
-std::filesystem::path TokenHelper::publicKeyFile()
+void TokenHelper::setPublicKey(std::string text)
 {
-    {
-        auto& state = keyState();
-        const std::scoped_lock lock(state.mutex);
-        if (state.file) {
-            return *state.file;
-        }
-    }
-    if (const char* deployment = std::getenv("VEXLO_DEPLOYMENT"); deployment != nullptr && *deployment != '\0') {
-        return std::filesystem::path(deployment).parent_path() / publicKeyFileName;
-    }
-    return dataFolder() / publicKeyFileName;
+    auto& state = keyState();
+    const std::scoped_lock lock(state.mutex);
+    state.text = std::move(text);
 }
 
 void TokenHelper::setPublicKeyFile(std::filesystem::path file)

@@ -38,6 +38,17 @@ void addInfoRoutes(Router& router, ServiceState& state)
         text << in.rdbuf();
         res.set_content(text.str(), "text/markdown; charset=utf-8");
     });
+
+    // The page the program sends a rider to who wants the account deleted; the deletion itself
+    // is the service's business, asked for on this page, never by the program.
+    router.get("/account/delete", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                        "<title>Delete your Vexlo account</title></head><body>"
+                        "<h1>Delete your Vexlo account</h1>"
+                        "<p>Sign in on this page to ask for your account and its data to be deleted.</p>"
+                        "</body></html>",
+                        "text/html; charset=utf-8");
+    });
 }
 
 } // namespace LocalService

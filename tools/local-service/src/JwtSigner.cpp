@@ -1,8 +1,10 @@
 #include "JwtSigner.h"
 
+#include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
@@ -60,6 +62,23 @@ std::expected<std::unique_ptr<JwtSigner>, std::string> JwtSigner::create(std::st
         return std::unexpected(std::string("could not make an RSA key pair"));
     auto key = std::make_unique<Key>();
     key->pkey.reset(raw);
+    return std::unique_ptr<JwtSigner>(new JwtSigner(std::move(key), std::move(keyId)));
+}
+
+std::expected<std::unique_ptr<JwtSigner>, std::string> JwtSigner::fromPrivateKeyPem(std::string_view pem,
+                                                                                    std::string keyId)
+{
+    struct BioFree {
+        void operator()(BIO* bio) const { BIO_free(bio); }
+    };
+    const std::unique_ptr<BIO, BioFree> input(BIO_new_mem_buf(pem.data(), int(pem.size())));
+    EVP_PKEY* raw = input ? PEM_read_bio_PrivateKey(input.get(), nullptr, nullptr, nullptr) : nullptr;
+    if (!raw)
+        return std::unexpected(std::string("not a PEM private key"));
+    auto key = std::make_unique<Key>();
+    key->pkey.reset(raw);
+    if (EVP_PKEY_get_base_id(raw) != EVP_PKEY_RSA)
+        return std::unexpected(std::string("not an RSA private key"));
     return std::unique_ptr<JwtSigner>(new JwtSigner(std::move(key), std::move(keyId)));
 }
 

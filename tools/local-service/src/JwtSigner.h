@@ -9,11 +9,15 @@
 
 namespace LocalService {
 
-/// An RSA key pair made at start and the RS256 JSON Web Tokens signed with it.
+/// An RSA key pair and the RS256 JSON Web Tokens signed with it.
 /// Thread-safe after creation (signing and verifying only read the key).
 class JwtSigner {
 public:
+    /// A key pair made now.
     static std::expected<std::unique_ptr<JwtSigner>, std::string> create(std::string keyId);
+    /// The key pair of a PEM private key ("BEGIN PRIVATE KEY" or "BEGIN RSA PRIVATE KEY").
+    static std::expected<std::unique_ptr<JwtSigner>, std::string> fromPrivateKeyPem(std::string_view pem,
+                                                                                    std::string keyId);
     ~JwtSigner();
     JwtSigner(const JwtSigner&) = delete;
     JwtSigner& operator=(const JwtSigner&) = delete;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -14,6 +15,21 @@
 
 namespace LocalService {
 namespace {
+
+/// The signer of the key in `keyFile`, or of a key made now when none is named.
+std::expected<std::unique_ptr<JwtSigner>, std::string> makeSigner(const std::filesystem::path& keyFile)
+{
+    if (keyFile.empty())
+        return JwtSigner::create("local-" + randomToken(6));
+    std::ifstream in(keyFile, std::ios::binary);
+    if (!in)
+        return std::unexpected("the signing key " + keyFile.string() + " cannot be read");
+    const std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto signer = JwtSigner::fromPrivateKeyPem(pem, "local-test-key");
+    if (!signer)
+        return std::unexpected("the signing key " + keyFile.string() + ": " + signer.error());
+    return signer;
+}
 
 std::string bindFailure(const std::string& host, int port, int error)
 {
@@ -90,7 +106,7 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
     state.catalogue.setBaseUrl(baseUrl);
     state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword);
 
-    auto signer = JwtSigner::create("local-" + randomToken(6));
+    auto signer = makeSigner(config.signingKeyFile);
     if (!signer)
         return std::unexpected(signer.error());
     state.tokens =

@@ -22,6 +22,7 @@ ServiceConfig defaultConfig()
     ServiceConfig config;
     config.fixturesDir = LOCAL_SERVICE_FIXTURES_DIR;
     config.dataDir = LOCAL_SERVICE_DATA_DIR;
+    config.signingKeyFile = LOCAL_SERVICE_SIGNING_KEY;
     return config;
 }
 
@@ -33,6 +34,8 @@ std::string usageText()
            "  --fixtures DIR               catalogue, riders and history to load\n"
            "  --data-dir DIR               where generated media and the public key are written\n"
            "  --public-key-file PATH       where the token-signing public key is written\n"
+           "  --signing-key PATH|new       token-signing private key (PEM; default: the localhost\n"
+           "                               deployment's test key), or one made at start\n"
            "  --public-url URL             base of the URLs handed out (default http://HOST:PORT)\n"
            "  --access-token-lifetime S    access-token lifetime in seconds (default 300)\n"
            "  --refresh-token-lifetime S   refresh-token lifetime in seconds, 0 = none (default 1800)\n"
@@ -79,6 +82,8 @@ std::expected<ServiceConfig, std::string> parseArguments(std::span<const std::st
             config.dataDir = std::filesystem::path(value);
         } else if (name == "--public-key-file") {
             config.publicKeyFile = std::filesystem::path(value);
+        } else if (name == "--signing-key") {
+            config.signingKeyFile = value == "new" ? std::filesystem::path() : std::filesystem::path(value);
         } else if (name == "--public-url") {
             config.publicUrl = value;
             while (!config.publicUrl.empty() && config.publicUrl.back() == '/')

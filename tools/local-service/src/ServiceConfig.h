@@ -36,7 +36,10 @@ struct ServiceConfig {
     std::filesystem::path fixturesDir;   ///< the catalogue, riders and history loaded at start
     std::filesystem::path dataDir;       ///< generated media and the public key file
     std::filesystem::path publicKeyFile; ///< empty: <dataDir>/pbpublic.pem
-    std::string publicUrl;               ///< base of every URL the service hands out; empty: http://host:port
+    /// The token-signing key (PEM); empty: a key made at start. The default is the test key whose
+    /// public half the localhost deployment carries, so the program verifies what this service signs.
+    std::filesystem::path signingKeyFile;
+    std::string publicUrl; ///< base of every URL the service hands out; empty: http://host:port
     std::int64_t accessTokenLifetimeSeconds = 300;
     std::int64_t refreshTokenLifetimeSeconds = 1800; ///< 0: refresh tokens never expire
     int videoSeconds = 20;

@@ -35,6 +35,15 @@ bool verifiesWith(const std::string& publicKeyBase64, const std::string& token)
                             reinterpret_cast<const unsigned char*>(token.data()), lastDot) == 1;
 }
 
+/// The token key the localhost deployment carries for the program.
+std::string localhostDeploymentKey()
+{
+    std::ifstream file(LOCAL_SERVICE_DEPLOYMENT_FILE);
+    const auto deployment = nlohmann::json::parse(file, nullptr, false);
+    return deployment.is_object() ? deployment.value("/environments/localhost/identityPublicKey"_json_pointer, "")
+                                  : std::string();
+}
+
 nlohmann::json payloadOf(const std::string& token)
 {
     const auto first = token.find('.');
@@ -80,8 +89,11 @@ TEST_F(IdentityRoutesTest, PasswordGrantGivesATokenSetSignedWithTheWrittenKey)
     const auto realm = client.Get("/auth/realms/vexlo");
     ASSERT_TRUE(realm);
     EXPECT_EQ(nlohmann::json::parse(realm->body)["public_key"], key.str());
-    RunningService other; // a second service makes its own key
-    EXPECT_FALSE(verifiesWith(other.state().tokens->signer().publicKeyBase64(), answer["access_token"]));
+    // The program finds the key in its deployment, not in a file this service wrote.
+    EXPECT_EQ(key.str(), localhostDeploymentKey()) << "the default key is the localhost deployment's";
+    RunningService other(RunningService::Configure([](ServiceConfig& config) { config.signingKeyFile.clear(); }));
+    EXPECT_FALSE(verifiesWith(other.state().tokens->signer().publicKeyBase64(), answer["access_token"]))
+        << "a service without a key file makes its own";
 
     const auto claims = payloadOf(answer["access_token"]);
     const auto rider = service.state().users.find(kRider);

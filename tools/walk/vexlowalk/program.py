@@ -28,6 +28,15 @@ class Program:
                                             env=dict(os.environ, **(environment or {})))
         self._app = None
 
+    @classmethod
+    def adopt(cls, process, name, strings, log):
+        """A program another command started (`scripts/run`): `process` answers what a Program asks
+        of its process (pid, poll, wait, kill); `log` holds that command's output."""
+        adopted = cls.__new__(cls)
+        adopted.name, adopted.strings, adopted.log, adopted.stdout, adopted._app = name, strings, log, None, None
+        adopted.process = process
+        return adopted
+
     @property
     def app(self):
         """The program's accessible application, once it has registered on the accessibility bus."""

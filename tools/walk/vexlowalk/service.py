@@ -17,7 +17,7 @@ class Service:
         self.port = port
         self.log = os.path.join(work, "service.log")
         command = [binary, "--port", str(port), "--data-dir", os.path.join(work, "service"),
-                   "--public-key-file", os.path.join(work, "pbpublic.pem"), *arguments]
+                   *arguments]
         if not media:
             command.append("--no-media")
         with open(self.log, "ab") as output:

@@ -21,22 +21,21 @@ namespace VexloApiUser {
 /// Operations on the identity server's access tokens: the signature check against the realm's
 /// public key, the payload, the user name, client and roles it carries, and its expiry.
 ///
-/// The signature check rests on one process-wide verifier, built on first use from the key file
-/// (see `publicKeyFile`) and never rebuilt; when it cannot be built every check fails with
-/// `TokenError::keyUnavailable` ("pbpublic") while payload reading still works. No signature is
-/// checked when reading the payload. Thread contract: all static, any thread.
+/// The signature check rests on one process-wide verifier, built on first use from the realm's
+/// public key and never rebuilt. The key is the deployment's (the program installs it with
+/// `setPublicKey` at start, from the environment's "identityPublicKey"); a key file set with
+/// `setPublicKeyFile` serves when no key text was set. With neither, or a key that is not an RSA
+/// public key, every check fails with `TokenError::keyUnavailable` ("pbpublic") while payload
+/// reading still works. No signature is checked when reading the payload.
+/// Thread contract: all static, any thread.
 class VEXLOAPIUSER_EXPORT TokenHelper {
 public:
     TokenHelper() = delete;
 
-    /// The key file's name.
-    static constexpr const char* publicKeyFileName = "pbpublic.pem";
-
-    /// Where the verifier's key is read from, in this order: the file set with
-    /// `setPublicKeyFile`; "pbpublic.pem" beside the deployment file that $VEXLO_DEPLOYMENT names;
-    /// "pbpublic.pem" in the program's data folder ($XDG_DATA_HOME/vexlo, else ~/.local/share/vexlo).
-    [[nodiscard]] static std::filesystem::path publicKeyFile();
-    /// Sets the key file; only a call made before the first signature check has an effect.
+    /// Sets the realm's public key: base-64 DER, or the same in PEM armour. Only a call made
+    /// before the first signature check has an effect.
+    static void setPublicKey(std::string text);
+    /// Sets a file holding the key, read at the first signature check when no key text was set.
     static void setPublicKeyFile(std::filesystem::path file);
 
     /// The process-wide verifier; null when it could not be built.
