@@ -151,11 +151,13 @@ void AppManagerImpl::loadPersistentStore(VexloContainer::ManagerContainer& manag
 void AppManagerImpl::loadKnownDevices()
 {
     m_deviceManager->loadBTLEParameters(std::string(knownDevicesParameters));
-    main().schedule([deviceManager = m_deviceManager] {
-        deviceManager->setScanningTimeout(scanningTimeout);
-        deviceManager->setBle(true);
-    });
     auto& background = m_settings.background ? *m_settings.background : Dispatch::DispatchQueue::global();
+    // Switching Bluetooth on probes the adapter over D-Bus (up to half a second without BlueZ):
+    // on the background queue, after the time-out is set on the main one.
+    main().schedule([deviceManager = m_deviceManager, &background] {
+        deviceManager->setScanningTimeout(scanningTimeout);
+        background.schedule([deviceManager] { deviceManager->setBle(true); });
+    });
     // The saved devices come back once, when Bluetooth is first reported on (also when it is
     // switched on after start-up); later states change nothing.
     m_reconnectDevicesCancellable =

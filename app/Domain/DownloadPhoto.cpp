@@ -17,7 +17,7 @@ constexpr const char* fetchFunction = "fetch(uuid:backgroundContext:sizeImage:)"
 DownloadPhoto::DownloadPhoto(VexloContainer::Uuid uuid, std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> fetcher,
                              Dispatch::Scheduler& main)
     : m_uuid(uuid), m_fetcher(std::move(fetcher)), m_main(main),
-      m_queue(std::make_unique<ReadWriteLock>(uuid.uuidString()))
+      m_queue(std::make_shared<ReadWriteLock>(uuid.uuidString()))
 {}
 
 DownloadPhoto::~DownloadPhoto()
@@ -35,35 +35,53 @@ std::string DownloadPhoto::cacheName(const VexloContainer::Uuid& uuid, SizeImage
 void DownloadPhoto::fetch(const VexloContainer::Uuid& uuid,
                           const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext, SizeImage sizeImage)
 {
-    m_queue = std::make_unique<ReadWriteLock>(uuid.uuidString());
-    std::optional<std::string> address;
-    backgroundContext->performAndWait([&] {
-        auto found = backgroundContext->fetch(VexloContainer::MediaItem::fetchRequest(uuid));
-        if (!found || found->empty()) {
+    m_queue = std::make_shared<ReadWriteLock>(uuid.uuidString());
+    // The class's address and the cached file are read on the context's queue, which a page
+    // being saved may hold for a while; only the outcome comes back to the main queue.
+    const std::weak_ptr<DownloadPhoto> weak = weak_from_this();
+    const std::weak_ptr<VexloContainer::ObjectContext> weakContext = backgroundContext;
+    backgroundContext->perform([weak, weakContext, uuid, sizeImage, lock = m_queue, &main = m_main] {
+        const auto context = weakContext.lock();
+        if (!context) {
             return;
         }
-        const auto& item = found->front();
-        address = item->urlThumbnailSmall();
-        if (sizeImage == SizeImage::big && item->urlThumbnailBig()) {
-            address = item->urlThumbnailBig();
-        }
-    });
-    if (!address) {
-        return;
-    }
-    const auto name = cacheName(uuid, sizeImage);
-    const std::weak_ptr<DownloadPhoto> weak = weak_from_this();
-    if (auto cached = CacheService::load(name, "jpg", *m_queue); cached && DownloadImage::isPicture(*cached)) {
-        m_main.schedule([weak, bytes = std::move(*cached)] {
-            if (auto self = weak.lock()) {
-                self->image = bytes;
+        std::optional<std::string> address;
+        if (auto found = context->fetch(VexloContainer::MediaItem::fetchRequest(uuid)); found && !found->empty()) {
+            const auto& item = found->front();
+            address = item->urlThumbnailSmall();
+            if (sizeImage == SizeImage::big && item->urlThumbnailBig()) {
+                address = item->urlThumbnailBig();
             }
+        }
+        if (!address) {
+            return;
+        }
+        auto name = cacheName(uuid, sizeImage);
+        auto cached = CacheService::load(name, "jpg", *lock);
+        if (cached && !DownloadImage::isPicture(*cached)) {
+            cached.reset();
+        }
+        main.schedule([weak, sizeImage, address = std::move(*address), name = std::move(name),
+                       cached = std::move(cached)]() mutable {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (cached) {
+                self->image = std::move(*cached);
+                return;
+            }
+            self->download(address, name, sizeImage);
         });
-        return;
-    }
+    });
+}
+
+void DownloadPhoto::download(const std::string& address, const std::string& name, SizeImage sizeImage)
+{
+    const std::weak_ptr<DownloadPhoto> weak = weak_from_this();
     const char* sizeText = sizeImage == SizeImage::small ? "small" : "big";
     m_cancellable =
-        DownloadImage::optionalImagePublisher(*m_fetcher, *address)
+        DownloadImage::optionalImagePublisher(*m_fetcher, address)
             .receiveOn(m_main)
             .sink(
                 [weak, sizeText](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {

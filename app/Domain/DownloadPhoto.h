@@ -38,7 +38,8 @@ public:
     Reactive::Published<std::optional<DownloadImage::Bytes>> image{objectWillChange, std::nullopt};
 
     /// Sets `image` on a later turn of the main queue, or leaves it (no stored class, a failed
-    /// transfer, which is logged).
+    /// transfer, which is logged). Returns at once: the class is looked up and the cache read
+    /// on `backgroundContext`'s queue.
     void fetch(const VexloContainer::Uuid& uuid,
                const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext, SizeImage sizeImage);
 
@@ -47,10 +48,12 @@ public:
     friend bool operator==(const DownloadPhoto& lhs, const DownloadPhoto& rhs) { return lhs.m_uuid == rhs.m_uuid; }
 
 private:
+    void download(const std::string& address, const std::string& name, SizeImage sizeImage);
+
     VexloContainer::Uuid m_uuid;
     std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> m_fetcher;
     Dispatch::Scheduler& m_main;
-    std::unique_ptr<ReadWriteLock> m_queue;
+    std::shared_ptr<ReadWriteLock> m_queue;
     Reactive::AnyCancellable m_cancellable;
 };
 

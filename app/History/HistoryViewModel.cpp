@@ -11,6 +11,7 @@
 #include "Domain/WeekMinutesService.h"
 #include "History/ActivitySummary.h"
 #include "UseCases/ActivityUseCasesContainer.h"
+#include "UseCases/ActivityValues.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
@@ -45,7 +46,9 @@ HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foun
 
 std::shared_ptr<HistoryViewModel> HistoryViewModel::make(Dependencies dependencies, Dispatch::Scheduler& main)
 {
-    return std::shared_ptr<HistoryViewModel>(new HistoryViewModel(std::move(dependencies), main));
+    auto model = std::shared_ptr<HistoryViewModel>(new HistoryViewModel(std::move(dependencies), main));
+    model->watchWork();
+    return model;
 }
 
 HistoryViewModel::HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main)
@@ -54,6 +57,7 @@ HistoryViewModel::HistoryViewModel(Dependencies dependencies, Dispatch::Schedule
 
 HistoryViewModel::~HistoryViewModel()
 {
+    m_workWatch.cancel();
     cancel();
 }
 
@@ -77,10 +81,6 @@ void HistoryViewModel::onAppear()
                     return event.id == screen || event.id == VexloUseCases::RegisterReferences::detailActivity;
                 });
                 self->state = found != states.end() ? *found : VexloDezedozStates::empty(screen);
-                // A deletion that failed shows its activities again.
-                if (found != states.end() && found->id == screen && found->kind == VexloDezedozStates::Kind::failure) {
-                    self->showVisible();
-                }
             }));
     }
     if (m_dependencies.mainContext) {
@@ -110,6 +110,10 @@ void HistoryViewModel::onAppear()
 void HistoryViewModel::onDisappear()
 {
     cancel();
+    // Told while the history was shown; a deletion refused while it is away is told on return.
+    if (deletionFailed.get()) {
+        deletionFailed = false;
+    }
 }
 
 void HistoryViewModel::cancel()
@@ -210,12 +214,21 @@ void HistoryViewModel::deleteSelected()
     if (!useCase || !m_dependencies.deletedActivities) {
         return;
     }
-    m_useCases.push_back(useCase);
-    m_subscribers.push_back(useCase->execute(chosen, screen));
+    if (deletionFailed.get()) {
+        deletionFailed = false;
+    }
+    Work work{.kind = Work::Kind::deletion, .useCase = useCase, .run = {}, .starts = {}, .activity = nullptr};
     for (const auto& activity : chosen) {
         m_dependencies.deletedActivities->push_back(activity->startTime1970());
-        m_pendingDeletion.push_back(activity->startTime1970());
+        work.starts.push_back(activity->startTime1970());
     }
+    // Reported here, so that the outcome is told apart from an upload's, and paging waits.
+    if (m_dependencies.managerStates) {
+        m_dependencies.managerStates->update(
+            VexloDezedozStates::deletingAnyActivities(screen, VexloUseCases::ActivityValues::activityUuids(chosen)));
+    }
+    auto& started = m_work.emplace_back(std::move(work));
+    started.run = useCase->execute(chosen, screen);
     isEdit = false;
     selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
     showVisible();
@@ -227,8 +240,78 @@ void HistoryViewModel::upload(const std::shared_ptr<VexloContainer::Activity>& a
     if (!useCase || !activity) {
         return;
     }
-    m_useCases.push_back(useCase);
-    m_subscribers.push_back(useCase->execute(activity, screen));
+    // One upload of a ride at a time: a second press while it runs does nothing.
+    if (std::ranges::any_of(m_work, [&](const Work& work) { return work.activity == activity; })) {
+        return;
+    }
+    auto& started = m_work.emplace_back(
+        Work{.kind = Work::Kind::upload, .useCase = useCase, .run = {}, .starts = {}, .activity = activity});
+    started.run = useCase->execute(activity, screen);
+}
+
+void HistoryViewModel::watchWork()
+{
+    if (!m_dependencies.managerStates) {
+        return;
+    }
+    std::weak_ptr<HistoryViewModel> weak = weak_from_this();
+    // Kept for the view model's life: outcomes arrive also while the screen is away.
+    m_workWatch =
+        m_dependencies.managerStates->states.publisher().sink([weak](const std::vector<VexloDezedozStates>& states) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            const auto found =
+                std::ranges::find_if(states, [](const VexloDezedozStates& event) { return event.id == screen; });
+            if (found != states.end()) {
+                self->workReported(*found);
+            }
+        });
+}
+
+void HistoryViewModel::workReported(const VexloDezedozStates& state)
+{
+    using Kind = VexloDezedozStates::Kind;
+    // The registry is published whole whenever any screen reports: an outcome counts only when
+    // it follows the start it ends.
+    const auto previous = std::exchange(m_lastReported, state).kind;
+    if (previous == Kind::deletingAnyActivities) {
+        if (state.kind == Kind::deletedAnyActivities) {
+            finish(Work::Kind::deletion, false, false);
+        } else if (state.kind == Kind::failure) {
+            finish(Work::Kind::deletion, true, true);
+        } else if (state.kind == Kind::empty) {
+            finish(Work::Kind::deletion, true, false);
+        }
+    } else if (previous == Kind::uploading &&
+               (state.kind == Kind::uploaded || state.kind == Kind::failure || state.kind == Kind::empty)) {
+        finish(Work::Kind::upload, false, false);
+    }
+}
+
+void HistoryViewModel::finish(Work::Kind kind, bool undone, bool failed)
+{
+    const auto found = std::ranges::find_if(m_work, [kind](const Work& work) { return work.kind == kind; });
+    if (found == m_work.end()) {
+        return;
+    }
+    // Let go on a later turn: the outcome is being reported from inside the work's own run.
+    auto done = std::make_shared<Work>(std::move(*found));
+    m_work.erase(found);
+    m_main.schedule([done] {});
+    if (undone && m_dependencies.deletedActivities) {
+        auto& deleted = *m_dependencies.deletedActivities;
+        for (const auto& start : done->starts) {
+            if (const auto at = std::ranges::find(deleted, start); at != deleted.end()) {
+                deleted.erase(at);
+            }
+        }
+    }
+    if (failed) {
+        deletionFailed = true;
+    }
+    showVisible();
 }
 
 VexloComponents::ActivityAndAnalytics HistoryViewModel::open(const std::shared_ptr<VexloContainer::Activity>& activity)
@@ -255,17 +338,6 @@ bool HistoryViewModel::isDeleted(const VexloContainer::Activity& activity) const
 
 void HistoryViewModel::showVisible()
 {
-    // Deletions that failed are not hidden.
-    if (state.get().id == screen && state.get().kind == VexloDezedozStates::Kind::failure &&
-        m_dependencies.deletedActivities) {
-        auto& deleted = *m_dependencies.deletedActivities;
-        for (const auto& start : m_pendingDeletion) {
-            if (const auto found = std::ranges::find(deleted, start); found != deleted.end()) {
-                deleted.erase(found);
-            }
-        }
-        m_pendingDeletion.clear();
-    }
     std::vector<std::shared_ptr<VexloContainer::Activity>> shown;
     shown.reserve(m_fetched.size());
     for (const auto& activity : m_fetched) {

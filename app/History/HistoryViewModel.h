@@ -73,7 +73,9 @@ using WeekFigures = VexloComponents::WeekFigures;
 /// in from the training service as rows come into view, the minutes trained this week, edit mode
 /// with the activities ticked for removal, their deletion, the upload of one activity and the
 /// opening of one in its detail. The registry's latest event of the history or the detail is
-/// mirrored into `state`.
+/// mirrored into `state` while the screen is shown. A deletion or an upload the rider asked for
+/// runs to its end also when the screen goes away, and its use case is let go once its outcome
+/// is reported; only the view model's end cancels them.
 /// Thread contract: main thread; hold it by shared_ptr.
 class HistoryViewModel final : public std::enable_shared_from_this<HistoryViewModel> {
 public:
@@ -126,6 +128,10 @@ public:
     Reactive::Published<bool> modeList{objectWillChange, false};
     /// The minutes trained this week; none without a weekly-minutes service.
     Reactive::Published<std::optional<WeekFigures>> weekMinutes{objectWillChange, std::nullopt};
+    /// The last deletion failed (its activities are listed again); cleared by the next deletion
+    /// and when the screen goes, so a deletion refused while the screen is away is told on its
+    /// return. A failed upload or download is not a failed deletion.
+    Reactive::Published<bool> deletionFailed{objectWillChange, false};
 
     /// Sends the screen event, reads the weekly goal from the rider's training band, then starts:
     /// the registry, the live list, the week's minutes, page 1.
@@ -160,8 +166,28 @@ public:
     /// Thread contract: on the rider's context queue.
     [[nodiscard]] static double weekGoal(const VexloContainer::User* rider);
 
+    /// Deletions and uploads started and not yet reported (for tests and diagnostics).
+    [[nodiscard]] std::size_t workUnderWay() const noexcept { return m_work.size(); }
+
 private:
+    /// A deletion or an upload the rider asked for, kept until its outcome is reported.
+    struct Work {
+        enum class Kind { deletion, upload };
+        Kind kind;
+        std::shared_ptr<void> useCase;
+        Reactive::AnyCancellable run;
+        /// The deletion's activities' start times.
+        std::vector<VexloContainer::Date> starts;
+        /// The uploaded activity.
+        std::shared_ptr<VexloContainer::Activity> activity;
+    };
+
     HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
+    void watchWork();
+    void workReported(const VexloUseCases::VexloDezedozStates& state);
+    /// Lets the oldest work of `kind` go; a deletion that did not happen shows its activities
+    /// again, and a refused one says so when `failed`.
+    void finish(Work::Kind kind, bool undone, bool failed);
     void showVisible();
     void showWeekMinutes(double minutes);
 
@@ -170,10 +196,11 @@ private:
     double m_weekGoal = defaultWeekGoal;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Activity>> m_results;
     std::vector<std::shared_ptr<VexloContainer::Activity>> m_fetched;
-    /// Start times of the deletion under way, shown again when it fails.
-    std::vector<VexloContainer::Date> m_pendingDeletion;
     std::vector<Reactive::AnyCancellable> m_subscribers;
-    std::vector<std::shared_ptr<void>> m_useCases;
+    std::vector<Work> m_work;
+    Reactive::AnyCancellable m_workWatch;
+    /// The history's registry state before the one just reported.
+    VexloUseCases::VexloDezedozStates m_lastReported = VexloUseCases::VexloDezedozStates::empty(screen);
 };
 
 } // namespace VexloHistory

@@ -25,6 +25,7 @@
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
 #include "Workout/ActivityInGameUseCasesImpl.h"
+#include "Workout/StoredClassActivityUseCase.h"
 
 namespace VexloWorkout {
 namespace {
@@ -281,19 +282,10 @@ std::shared_ptr<ComplianceController> InGameContainer::makeComplianceController(
 
 std::shared_ptr<VexloUseCases::CreateLocalActivityUseCase> InGameContainer::makeCreateLocalActivityUseCase()
 {
-    // The activity is made on the background context's queue: the class and the rider are read
-    // again there, and the devices are copies taken now on the main thread.
-    const auto classUuid = m_classUuid;
-    const auto userUuid = m_env.user->uuid();
-    const auto& context = m_env.backgroundContext;
-    auto [mediaItem, user] = context->performAndWait([&] {
-        auto item = VexloContainer::MediaItem::takeToUpdate(classUuid, context);
-        auto users = context->fetch(VexloContainer::User::fetchRequest(userUuid));
-        std::shared_ptr<VexloContainer::User> rider = users && !users->empty() ? users->front() : nullptr;
-        return std::pair{std::move(item), std::move(rider)};
-    });
-    return std::make_shared<VexloUseCases::CreateLocalActivityUseCaseImpl>(
-        std::move(mediaItem), std::move(user),
+    // The class and the rider are read again where the activity is made, on the background
+    // context's queue; the devices are copies taken now on the main thread.
+    return std::make_shared<StoredClassActivityUseCase>(
+        m_classUuid, m_env.user->uuid(),
         [devices = snapshotOf(m_env.deviceManager->devices().get())] { return devices; });
 }
 

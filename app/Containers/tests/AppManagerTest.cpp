@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Dispatch/VirtualTimeScheduler.h"
 #include "Reactive/Fail.h"
 #include "Reactive/Just.h"
 #include "Reactive/PassthroughSubject.h"
@@ -72,6 +74,23 @@ TEST(AppManagerTest, StartUpLoadsTheStoreAndSwitchesBluetoothOnALaterTurn)
     // The base addresses of the environment selected are written on every start.
     EXPECT_EQ(fixture.defaults->string("k_BASE_URL").value_or(""), "http://127.0.0.1:8080");
     EXPECT_TRUE(fixture.defaults->string("k_BASE_URL_KEY_CLOAK").has_value());
+}
+
+TEST(AppManagerTest, BluetoothIsSwitchedOnOffTheMainQueue)
+{
+    Dispatch::VirtualTimeScheduler background;
+    ContextFixture::Options options;
+    options.background = &background;
+    auto fixture = std::make_unique<ContextFixture>(options);
+    fixture->run();
+    // The adapter probe waits on D-Bus: the main queue only sets the time-out.
+    EXPECT_GE(indexOf(fixture->binding->messages(), "setScanningTimeout(20000000)"), 0);
+    EXPECT_EQ(indexOf(fixture->binding->messages(), "addProtocol(0)"), -1);
+    background.runUntilIdle();
+    EXPECT_GE(indexOf(fixture->binding->messages(), "addProtocol(0)"), 0);
+    // The subscriptions made on the background queue are let go there.
+    fixture.reset();
+    background.runUntilIdle();
 }
 
 TEST(AppManagerTest, GameControllersAreWatchedFromTheStart)

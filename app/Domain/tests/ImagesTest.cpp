@@ -12,6 +12,7 @@
 #include "TestSupport/LocalService.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "support/HeldContext.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 
@@ -84,6 +85,28 @@ TEST_F(ImagesTest, ADownloadedThumbnailIsCachedAndThenServedWithoutTheNetwork)
     ASSERT_TRUE(
         testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::big)); }));
     EXPECT_EQ(pictureRequests(), 2U);
+}
+
+TEST_F(ImagesTest, AskingForAThumbnailNeverWaitsOnTheStoreQueue)
+{
+    auto first = photo();
+    first->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(
+        testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)); }));
+
+    // A page being saved holds the background queue: the ask returns at once, and the cached
+    // picture comes once the queue is free.
+    const auto background = store.container->newBackgroundContext();
+    auto second = photo();
+    {
+        VexloContainer::testing::HeldContext held(*background);
+        second->fetch(uuid, background, DownloadPhoto::SizeImage::small);
+        EXPECT_FALSE(held.outlived());
+        EXPECT_FALSE(second->image.get().has_value());
+    }
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return second->image.get().has_value(); }));
+    EXPECT_EQ(second->image.get(), first->image.get());
+    EXPECT_EQ(pictureRequests(), 1U);
 }
 
 TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)

@@ -38,10 +38,8 @@ void HistoryScreenModel::refresh()
                                &HistoryScreenModel::hasSelectionChanged);
     DispatchQt::QtEdge::assign(m_weekMinutes, m_viewModel->weekMinutes.get(), this,
                                &HistoryScreenModel::weekMinutesChanged);
-    const auto& state = m_viewModel->state.get();
-    const bool failed =
-        state.id == HistoryViewModel::screen && state.kind == VexloUseCases::VexloDezedozStates::Kind::failure;
-    DispatchQt::QtEdge::assign(m_failureKey, failed ? QStringLiteral("history_failure") : QString(), this,
+    DispatchQt::QtEdge::assign(m_failureKey,
+                               m_viewModel->deletionFailed.get() ? QStringLiteral("history_failure") : QString(), this,
                                &HistoryScreenModel::failureKeyChanged);
 }
 

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "UseCases/CreateLocalActivityUseCase.h"
 #include "VexloConnDevice/DeviceManager.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/MediaItem.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "Workout/InGameContainer.h"
 #include "support/ClassFixture.h"
 #include "support/FakeBinding.h"
+#include "support/HeldContext.h"
 
 namespace VexloWorkout {
 namespace {
@@ -90,6 +94,32 @@ TEST_F(InGameContainerTest, KeptObjectsAreBuiltOnceAndTheOthersAfreshOnEveryCall
     EXPECT_NE(container->makeCreateLocalActivityUseCase(), container->makeCreateLocalActivityUseCase());
     // The compliance controllers share the kept fields.
     EXPECT_EQ(container->makeComplianceController()->powerDataField(), container->makePowerDataField());
+    container->stop();
+    store.runMainLoop();
+}
+
+TEST_F(InGameContainerTest, SettingUpTheRideNeverWaitsOnTheStoreQueueAndTheActivityHasItsClassAndRider)
+{
+    auto container = make(ride);
+    ASSERT_NE(container, nullptr);
+    std::shared_ptr<VexloUseCases::CreateLocalActivityUseCase> useCase;
+    {
+        // A page of the catalogue being saved holds the background queue.
+        VexloContainer::testing::HeldContext held(*background);
+        useCase = container->makeCreateLocalActivityUseCase();
+        EXPECT_FALSE(held.outlived());
+    }
+    ASSERT_NE(useCase, nullptr);
+    const auto classUuid = ride.mediaItem->uuid();
+    const auto riderUuid = ride.user->uuid();
+    const auto activity = background->performAndWait([&] { return useCase->execute(background); });
+    ASSERT_NE(activity, nullptr);
+    background->performAndWait([&] {
+        EXPECT_EQ(activity->classUUID(), classUuid);
+        EXPECT_EQ(activity->userUUID(), riderUuid);
+        ASSERT_NE(activity->mediaItem(), nullptr);
+        EXPECT_EQ(activity->mediaItem()->uuid(), classUuid);
+    });
     container->stop();
     store.runMainLoop();
 }

@@ -85,6 +85,16 @@ def walk(session):
     session.pictures.take("history-grid")
     screens.expect_named(program, "the history")
 
+    print("-- the week's minutes at the top, below the toolbar, not pushed out of view", flush=True)
+    edit_button = tree.wait_for(window, tree.BUTTON, text("components", "edit"))
+
+    def minutes_in_view():
+        title = tree.find(window, name=text("history", "title_minutes_this_week"))
+        box, bar = (tree.extents(title) if title else None), tree.extents(edit_button)
+        return box is not None and bar is not None and box[1] >= bar[1] + bar[3]
+
+    held(minutes_in_view, "the week's minutes in view", hold=1.0)
+
     print("-- edit mode from the grid: the list, one ride ticked, the trash button", flush=True)
     edit, cancel = text("components", "edit"), text("components", "cancel")
     list_button, grid_button = text("history", "history_list_button"), text("history", "history_grid_button")

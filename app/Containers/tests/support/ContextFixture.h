@@ -156,6 +156,8 @@ public:
         std::shared_ptr<UseCaseFactories> useCases;
         /// The keychain in place of one in memory.
         std::shared_ptr<VexloKeychain::KeychainStorage> keychainStorage;
+        /// The application manager's background queue in place of the main queue.
+        Dispatch::Scheduler* background = nullptr;
     };
 
     ContextFixture() : ContextFixture(Options{}) {}
@@ -193,7 +195,7 @@ public:
         dependencies.appManager.storeDirectory = std::move(options.storeDirectory);
         dependencies.appManager.inMemoryStore = options.inMemoryStore;
         dependencies.appManager.main = &scheduler;
-        dependencies.appManager.background = &scheduler;
+        dependencies.appManager.background = options.background ? options.background : &scheduler;
         dependencies.appManager.defaults = defaults;
         dependencies.analytics = analytics.get();
         context = std::make_unique<AppContext>(std::move(dependencies));

@@ -133,12 +133,17 @@ Rectangle {
             cellHeight: (root.model.modeList ? rowMeasure : cardMeasure).implicitHeight + root.itemSpacing
             bottomMargin: root.contentPadding - root.itemSpacing
             C.ScrollBar.vertical: C.ScrollBar { }
+            // The header grows when the week's minutes arrive, after the rows are placed: until the
+            // rider scrolls, the list is kept at its top so the header is never pushed out of view.
+            property bool scrolledByRider: false
+            onMovementStarted: scrolledByRider = true
 
             // The minutes trained this week, scrolling with the activities: the title, then the
             // bar 24 below it and 16 above the first activity. A failed deletion is said here too.
             header: Item {
                 width: grid.width - root.itemSpacing
                 implicitHeight: root.contentPadding + weekHeader.implicitHeight
+                onImplicitHeightChanged: if (!grid.scrolledByRider) Qt.callLater(grid.positionViewAtBeginning)
 
                 ColumnLayout {
                     id: weekHeader

@@ -382,6 +382,73 @@ TEST_F(HistoryTest, TickedActivitiesLeaveAtOnceAndAFailedDeletionShowsThemAgain)
     EXPECT_TRUE(m_deleted.empty()) << "a failed deletion is not hidden: what the store keeps shows again";
 }
 
+TEST_F(HistoryTest, OnlyAFailedDeletionIsToldAndTheMessageGoesWhenTheHistoryIsShownAgain)
+{
+    ride(1'766'000'000);
+    ride(1'766'100'000, false);
+    const auto viewModel = model();
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    ASSERT_EQ(screen.count(), 2);
+
+    // A refused upload from a cell is no failed deletion.
+    service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
+    screen.upload(1);
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state.get().kind == Kind::failure; }));
+    m_store.runMainLoop();
+    EXPECT_TRUE(screen.failureKey().isEmpty());
+    EXPECT_EQ(viewModel->workUnderWay(), 0U) << "the upload's use case is let go once it reported";
+
+    service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
+    screen.toggleEdit();
+    screen.activate(0);
+    screen.deleteSelected();
+    ASSERT_TRUE(pumpUntil([&] { return !screen.failureKey().isEmpty(); }));
+    EXPECT_TRUE(m_deleted.empty());
+    EXPECT_EQ(viewModel->workUnderWay(), 0U);
+
+    screen.disappear();
+    screen.appear();
+    m_store.runMainLoop();
+    EXPECT_TRUE(screen.failureKey().isEmpty()) << "told once, not for the rest of the session";
+}
+
+/// Leaving the history while a deletion runs; the parameter: the service refuses it.
+class HistoryLeftWhileDeletingTest : public HistoryTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(HistoryLeftWhileDeletingTest, TheDeletionRunsToItsEndAndItsOutcomeShowsOnReturn)
+{
+    const bool refused = GetParam();
+    ride(1'767'000'000);
+    ride(1'767'100'000);
+    const auto viewModel = model();
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    if (refused) {
+        service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
+    }
+    screen.toggleEdit();
+    screen.activate(0);
+    screen.deleteSelected();
+    screen.disappear();
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->workUnderWay() == 0; }));
+    screen.appear();
+    m_store.runMainLoop();
+    if (refused) {
+        EXPECT_TRUE(m_deleted.empty()) << "a deletion that did not happen is not hidden";
+        EXPECT_FALSE(screen.failureKey().isEmpty());
+    } else {
+        EXPECT_EQ(m_deleted.size(), 1U);
+        EXPECT_TRUE(screen.failureKey().isEmpty());
+        ASSERT_TRUE(pumpUntil([&] { return screen.count() == 1; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, HistoryLeftWhileDeletingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Refused" : "Done"; });
+
 TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
 {
     const auto context = m_store.main;

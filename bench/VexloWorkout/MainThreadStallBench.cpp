@@ -1,0 +1,207 @@
+// The longest the main thread is held while the store's background queue saves a page of the
+// catalogue (2,000 classes written in one save): when a ride is set up (its container and its
+// recording), and when a screenful of thumbnails is asked for as the catalogue scrolls. Goal:
+// under 1 ms for each (release build), whatever the save's length, which is reported beside it.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/VirtualTimeScheduler.h"
+#include "Domain/DownloadPhoto.h"
+#include "VexloConnDevice/DeviceManager.h"
+#include "VexloContainer/InfoBlock.h"
+#include "VexloContainer/ManagerContainer.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
+#include "VexloHttpFetcher/URLSession.h"
+#include "VexloPlayer/FakeMediaPlatform.h"
+#include "Workout/InGameContainer.h"
+#include "support/FakeBinding.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int pageSize = 2000;
+constexpr int thumbnailsShown = 24;
+
+VexloContainer::Uuid uuidFrom(std::uint32_t seed)
+{
+    VexloContainer::Uuid::Bytes bytes{};
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
+        bytes[index] = static_cast<std::uint8_t>((seed >> (8 * (index % 4))) + index);
+    }
+    return VexloContainer::Uuid(bytes);
+}
+
+class NoInhibitor final : public VexloWorkout::DisplaySleepInhibitor {
+public:
+    void inhibit(const std::string&) override {}
+    void uninhibit() override {}
+};
+
+/// A file store with the main queue on the benchmark's thread, one class with its blocks and a
+/// rider, and the one background context the program keeps.
+class World {
+public:
+    World() : m_binding(*Dispatch::DispatchQueue::bindMain(scheduler))
+    {
+        std::filesystem::create_directories(folder);
+        bool prepared = false;
+        auto preparing =
+            container.prepare(folder, false).sink([&](const auto&) { prepared = true; }, [](const auto&) {});
+        while (!prepared) {
+            scheduler.runUntilIdle();
+        }
+        main = container.mainObjectContext();
+        background = container.newBackgroundContext();
+        mediaItem = VexloContainer::MediaItem::create(main);
+        mediaItem->setUuid(uuidFrom(1));
+        mediaItem->setTitle("Endurance Ride");
+        mediaItem->setDuration(1'200'000);
+        mediaItem->setUrlThumbnailSmall("http://127.0.0.1:9/thumbnail.jpg");
+        for (int block = 0; block < 20; ++block) {
+            auto info = VexloContainer::InfoBlock::create(main);
+            info->setStartSeconds(block * 60);
+            info->setEndSeconds(block * 60 + 59);
+            info->setPowerMin(50 + block);
+            info->setPowerMax(70 + block);
+            mediaItem->addToBlocks(info);
+        }
+        user = VexloContainer::User::create(main);
+        user->setUuid(uuidFrom(2));
+        user->setFtp(200.0F);
+        user->setWeight(72'000);
+        (void)main->save();
+    }
+    ~World()
+    {
+        scheduler.runUntilIdle();
+        std::filesystem::remove_all(folder);
+    }
+
+    /// Starts a page's save on the background queue; the returned flag turns true when it ends.
+    std::shared_ptr<std::atomic<bool>> savePage(int page)
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        background->perform([context = background, page, done] {
+            for (int index = 0; index < pageSize; ++index) {
+                auto item = VexloContainer::MediaItem::create(context);
+                item->setUuid(uuidFrom(static_cast<std::uint32_t>(1000 + page * pageSize + index)));
+                item->setTitle("Class " + std::to_string(index));
+                item->setUrlThumbnailSmall("http://127.0.0.1:9/" + std::to_string(index) + ".jpg");
+            }
+            (void)context->save();
+            done->store(true);
+        });
+        return done;
+    }
+    void waitFor(const std::atomic<bool>& done)
+    {
+        while (!done.load()) {
+            scheduler.runUntilIdle();
+        }
+        scheduler.runUntilIdle();
+    }
+
+    Dispatch::VirtualTimeScheduler scheduler;
+
+private:
+    Dispatch::MainQueueBinding m_binding;
+
+public:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vexlo-stall-bench";
+    VexloContainer::ManagerContainer container{"vexlo3"};
+    std::shared_ptr<VexloContainer::ObjectContext> main;
+    std::shared_ptr<VexloContainer::ObjectContext> background;
+    std::shared_ptr<VexloContainer::MediaItem> mediaItem;
+    std::shared_ptr<VexloContainer::User> user;
+    std::shared_ptr<VexloConnDevice::testing::FakeBinding> binding =
+        std::make_shared<VexloConnDevice::testing::FakeBinding>();
+    std::shared_ptr<VexloConnDevice::DeviceManager> devices =
+        VexloConnDevice::DeviceManager::create(binding, scheduler, [](std::string_view) {});
+};
+
+void report(benchmark::State& state, double longest, double saving)
+{
+    state.counters["longest_stall_ms"] = longest;
+    state.counters["page_save_ms"] = saving;
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_RideSetUpWhileAPageIsSaved(benchmark::State& state)
+{
+    World world;
+    double longest = 0;
+    double saving = 0;
+    int page = 0;
+    for (auto _ : state) {
+        const auto saveStart = Clock::now();
+        const auto saved = world.savePage(page++);
+        const auto start = Clock::now();
+        VexloWorkout::InGameEnvironment env;
+        env.platform = {&world.scheduler, VexloPlayer::FakeMediaPlatform::make(), {}, std::make_shared<NoInhibitor>()};
+        env.mediaItem = world.mediaItem;
+        env.user = world.user;
+        env.deviceManager = world.devices;
+        env.backgroundContext = world.background;
+        auto made = VexloWorkout::InGameContainer::make(std::move(env));
+        if (!made) {
+            state.SkipWithError(made.error().message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize((*made)->makeActivityInGameController());
+        const double held = millisecondsSince(start);
+        state.SetIterationTime(held / 1000.0);
+        longest = std::max(longest, held);
+        world.waitFor(*saved);
+        saving = std::max(saving, millisecondsSince(saveStart));
+        (*made)->stop();
+        world.scheduler.runUntilIdle();
+    }
+    report(state, longest, saving);
+}
+BENCHMARK(BM_RideSetUpWhileAPageIsSaved)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ThumbnailsAskedForWhileAPageIsSaved(benchmark::State& state)
+{
+    World world;
+    const auto fetcher = std::make_shared<const VexloHttpFetcher::URLSession>();
+    double longest = 0;
+    double saving = 0;
+    int page = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<VexloDomain::DownloadPhoto>> photos;
+        const auto saveStart = Clock::now();
+        const auto saved = world.savePage(page++);
+        double held = 0;
+        for (int row = 0; row < thumbnailsShown; ++row) {
+            auto photo = std::make_shared<VexloDomain::DownloadPhoto>(world.mediaItem->uuid(), fetcher,
+                                                                      Dispatch::DispatchQueue::main());
+            const auto start = Clock::now();
+            photo->fetch(world.mediaItem->uuid(), world.background, VexloDomain::DownloadPhoto::SizeImage::small);
+            const double call = millisecondsSince(start);
+            held += call;
+            longest = std::max(longest, call);
+            photos.push_back(std::move(photo));
+        }
+        state.SetIterationTime(held / 1000.0);
+        world.waitFor(*saved);
+        saving = std::max(saving, millisecondsSince(saveStart));
+    }
+    report(state, longest, saving);
+}
+BENCHMARK(BM_ThumbnailsAskedForWhileAPageIsSaved)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
