@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QHostAddress>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -71,6 +73,18 @@
 namespace VexloShell {
 
 namespace {
+
+/// Where the QML modules loaded at run time are: beside the build tree's program, the build
+/// tree's folder; anywhere else (installed), the folder relative to the program, so an installed
+/// copy never reads the build tree even on the machine that built it.
+QString qmlImportDir()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    if (program == QDir(QStringLiteral(VEXLO_BUILD_BIN_DIR))) {
+        return QStringLiteral(VEXLO_QML_IMPORT_DIR);
+    }
+    return QDir::cleanPath(program.absoluteFilePath(QStringLiteral(VEXLO_INSTALLED_QML_DIR)));
+}
 
 /// Where the training service listens, for the connection probe; the loopback service when the
 /// deployment has no address.
@@ -226,7 +240,7 @@ VexloDezedozApp::~VexloDezedozApp()
 bool VexloDezedozApp::load()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
+    m_engine->addImportPath(qmlImportDir());
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
