@@ -240,6 +240,9 @@ VexloDezedozApp::~VexloDezedozApp()
 bool VexloDezedozApp::load()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The program's own modules are compiled in, each with its qmldir under ":/<module>"; the
+    // modules of the shared libraries come from the folder on disk, which is searched first.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->addImportPath(qmlImportDir());
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
