@@ -123,7 +123,6 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
         throw std::system_error(error.code(), "thread constructor failed");
     }
     d.config.init();
-    CommsLogger::endQuietStart();
 }
 
 VXCommDevice::~VXCommDevice()
