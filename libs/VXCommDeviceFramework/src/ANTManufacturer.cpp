@@ -248,6 +248,11 @@ float ANTManufacturer::magicNumber(int manufacturer, int model)
     return row == nullptr ? 0.0F : row->magicNumber;
 }
 
+CommsSensorType ANTManufacturer::wheelDataSensor(int manufacturer, int model, DeviceCategory category)
+{
+    return category == CATEGORY_TRAINER && !isDirectDrive(manufacturer, model) ? SENSOR_SPEED : SENSOR_WHEEL_RATE;
+}
+
 bool ANTManufacturer::regexMatch(const std::string& pattern, const std::string& name)
 {
     if (pattern.empty() || name.empty()) {

@@ -31,6 +31,11 @@ public:
     [[nodiscard]] static int manufacturer(const std::string& name);
     [[nodiscard]] static bool isDirectDrive(int manufacturer, int model);
     [[nodiscard]] static float magicNumber(int manufacturer, int model);
+    /// Where a Bluetooth LE device's wheel revolutions per second go: `SENSOR_WHEEL_RATE`, which
+    /// the value stream turns into m/s with the rider's wheel, except for a wheel-on trainer (a
+    /// trainer of `category` that is not direct drive), whose rate goes straight to `SENSOR_SPEED`.
+    /// One rule for every profile that reads wheel data.
+    [[nodiscard]] static CommsSensorType wheelDataSensor(int manufacturer, int model, DeviceCategory category);
     /// Whole-name match; false for an empty pattern or name, or a pattern that does not compile.
     [[nodiscard]] static bool regexMatch(const std::string& pattern, const std::string& name);
 };

@@ -25,9 +25,9 @@ enum AntConnectionStatus : std::int32_t {
     ANT_STATUS_GIVEN_UP = 4, ///< reported only: more than 2 reconnections
 };
 
-/// The ANT side of a device: one profile per ANT device type, the state of each profile's channel
-/// and its count of reconnections, the network and radio frequency the channels open on, and which
-/// profile steers the trainer. Every change of a channel's state is one step under its lock.
+/// The ANT side of a device: its device number, one profile per ANT device type, the state of each
+/// profile's channel and its count of reconnections, the network and radio frequency the channels
+/// open on, and which profile steers the trainer. Every change of a channel's state is one step under its lock.
 /// Thread contract: any thread. One lock guards it all; profiles are created under it (their
 /// constructors take no lock of the record) and are never called under it, so it is a leaf.
 class AntChannels {
@@ -38,6 +38,9 @@ public:
     [[nodiscard]] int network() const { return m_network.load(); }
     void setRadioFrequency(int frequency) { m_radioFrequency.store(frequency); }
     [[nodiscard]] int radioFrequency() const { return m_radioFrequency.load(); }
+    /// The ANT device number the channels open with; -1 before the device was met over ANT.
+    void setDeviceNumber(int number) { m_deviceNumber.store(number); }
+    [[nodiscard]] int deviceNumber() const { return m_deviceNumber.load(); }
 
     // ---- profiles
     /// Adds the profile `create` makes for `deviceType` unless one is there; true when added.
@@ -99,6 +102,7 @@ private:
     bool m_hasTrainer = false;
     std::atomic<int> m_network{-1};
     std::atomic<int> m_radioFrequency{0};
+    std::atomic<int> m_deviceNumber{-1};
 };
 
 } // namespace VXCommDeviceFramework

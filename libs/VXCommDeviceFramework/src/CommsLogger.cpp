@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -19,7 +18,6 @@ struct LoggerState {
     std::shared_ptr<spdlog::logger> log;
     int level = 0;
     bool isDefaultLogger = true;
-    bool isQuiet = false; // the null logger of a facade still being built is in force
 };
 
 LoggerState& state()
@@ -42,7 +40,6 @@ void install(LoggerState& s, std::shared_ptr<spdlog::logger> logger, bool isDefa
     logger->set_pattern(CommsLogger::kPattern, spdlog::pattern_time_type::local);
     s.log = std::move(logger);
     s.isDefaultLogger = isDefault;
-    s.isQuiet = false;
 }
 
 } // namespace
@@ -56,18 +53,7 @@ CommsLogger::CommsLogger()
     auto& s = state();
     std::lock_guard guard(s.mutex);
     s.level = 0;
-    // Quiet until the owner has been built: its parts log before a client can install a delegate.
-    install(s, std::make_shared<spdlog::logger>(kLoggerName, std::make_shared<spdlog::sinks::null_sink_mt>()), false);
-    s.isQuiet = true;
-}
-
-void CommsLogger::endQuietStart()
-{
-    auto& s = state();
-    std::lock_guard guard(s.mutex);
-    if (s.isQuiet) {
-        install(s, makeDefaultLogger(), true);
-    }
+    install(s, makeDefaultLogger(), true);
 }
 
 CommsLogger::~CommsLogger()

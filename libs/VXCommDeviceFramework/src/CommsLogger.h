@@ -11,11 +11,10 @@
 namespace VXCommDeviceFramework {
 
 /// Owns the process-wide "Comms" logger every part of the library writes through. Constructing
-/// one (the facade's first member) puts a silent logger in force at level 0, and `endQuietStart`
-/// (the end of the facade's constructor) the standard-output logger, so building the facade
-/// writes nothing to standard output; destroying it closes the logger. Thread contract: every member may be called from
-/// any thread; the shared logger is read and replaced under one lock, and a thread holding a copy finishes its line on
-/// that copy.
+/// one (the facade's first member) puts the standard-error logger in force at level 0 (standard
+/// output belongs to the command-line tools' and the benchmarks' reports); destroying it closes
+/// the logger. Thread contract: every member may be called from any thread; the shared logger is
+/// read and replaced under one lock, and a thread holding a copy finishes its line on that copy.
 class CommsLogger {
 public:
     CommsLogger();
@@ -23,12 +22,10 @@ public:
     CommsLogger(const CommsLogger&) = delete;
     CommsLogger& operator=(const CommsLogger&) = delete;
 
-    /// The standard-output logger replaces the silent one of the start, unless a delegate came first.
-    static void endQuietStart();
     /// The logger in force, or null after the last facade has closed it.
     [[nodiscard]] static std::shared_ptr<spdlog::logger> get();
 
-    /// With a delegate every line goes to it; with null the standard-output logger returns. The
+    /// With a delegate every line goes to it; with null the standard-error logger returns. The
     /// stored level and the line pattern stay in force either way.
     static void setDelegate(std::shared_ptr<ILoggerDelegate> delegate);
     /// Clamped to 0..6.

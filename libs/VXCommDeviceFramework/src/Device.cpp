@@ -105,8 +105,9 @@ void Device::initBtleDevice(std::string btleId, std::unique_ptr<INativeBTLEDevic
     }
 }
 
-void Device::initAntDevice(int deviceType, int /*deviceNumber*/, int network, int radioFrequency)
+void Device::initAntDevice(int deviceType, int deviceNumber, int network, int radioFrequency)
 {
+    m_ant.setDeviceNumber(deviceNumber);
     m_ant.setNetwork(network);
     m_ant.setRadioFrequency(radioFrequency);
     addProtocol(PROTOCOL_ANT);
@@ -130,6 +131,12 @@ void Device::initAntDevice(int deviceType, int /*deviceNumber*/, int network, in
         }
     }
     activateAnt();
+}
+
+int Device::antDeviceNumber() const
+{
+    const int number = m_ant.deviceNumber();
+    return number >= 0 ? number : m_id;
 }
 
 bool Device::hasProtocol(CommsProtocolId protocol) const

@@ -120,6 +120,11 @@ public:
     void initAntDevice(int deviceType, int deviceNumber, int network, int radioFrequency);
     /// Replaces the native peripheral object (null: drops it and the discovered services).
     void setBtleNativeDevice(std::unique_ptr<INativeBTLEDevice> native);
+    /// The ANT device number the record was found with (or restored with). It names the device in
+    /// every call to the ANT stack and stays when the handle was reassigned (8888 is reserved, or
+    /// another device had the handle first); a record never met over ANT answers its handle.
+    [[nodiscard]] int antDeviceNumber() const;
+    void setAntDeviceNumber(int number) { m_ant.setDeviceNumber(number); }
     void setAntNetwork(int network) { m_ant.setNetwork(network); }
     void setRadioFrequency(int frequency) { m_ant.setRadioFrequency(frequency); }
     [[nodiscard]] int antNetwork() const { return m_ant.network(); }

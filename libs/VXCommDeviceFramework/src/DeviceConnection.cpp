@@ -189,7 +189,7 @@ void Device::handleEvent(NativeDeviceEvents event, int value)
         if (value <= 0 || ant == nullptr) {
             return;
         }
-        const int command = ant->lastCommandTx(m_id, value);
+        const int command = ant->lastCommandTx(antDeviceNumber(), value);
         if (event == NATIVE_EVENT_ANT_MSG_FAILED) {
             logWarning("Error sending ANT msg {:x} to device {:04x}", command, m_id);
             return;
@@ -344,7 +344,8 @@ bool Device::activateAnt()
     }
     for (const auto& [type, profile] : m_ant.beginOpening()) {
         logTraceHere("Device {:02x}-{:04x} requesting ANT connection", type, m_id);
-        ant->openChannel(m_ant.network(), m_ant.radioFrequency(), profile ? profile->period() : 0, m_id, type, this);
+        ant->openChannel(m_ant.network(), m_ant.radioFrequency(), profile ? profile->period() : 0, antDeviceNumber(),
+                         type, this);
     }
     return true;
 }
@@ -357,13 +358,15 @@ void Device::deactivateAnt()
 void Device::deactivateAntAsync()
 {
     const auto ant = m_helper.antStack();
-    if (!hasProtocol(PROTOCOL_ANT) || ant == nullptr) {
+    // Every caller asks while the device is not wanted; wanted again by the time this runs (a
+    // deactivation and an activation handled in one pass), its channels stay open.
+    if (!hasProtocol(PROTOCOL_ANT) || ant == nullptr || m_active.load()) {
         return;
     }
     logTraceHere("Device::deactivateAnt({:04x})", m_id);
     for (const int type : m_ant.beginClosing()) {
         logTraceHere("Closing profile {:02x} of device {:04x}", type, m_id);
-        ant->closeChannel(m_id, type);
+        ant->closeChannel(antDeviceNumber(), type);
     }
 }
 
@@ -372,7 +375,7 @@ void Device::onChannelActivation(int deviceType)
     auto profile = getProfile(deviceType);
     const auto ant = m_helper.antStack();
     if (m_identity.manufacturer() <= 0 && profile && ant != nullptr) {
-        ant->requestPageId(m_id, deviceType, profile->manufacturerPageId());
+        ant->requestPageId(antDeviceNumber(), deviceType, profile->manufacturerPageId());
     }
     if (m_active.load()) {
         if (m_connectedReported.load()) {

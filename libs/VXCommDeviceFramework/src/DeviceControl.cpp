@@ -258,7 +258,7 @@ void Device::setFirmwareVersion(std::string version)
         deactivateAnt();
     }
     if (const auto ant = m_helper.antStack()) {
-        ant->cancelRequestMsg(m_id, 81);
+        ant->cancelRequestMsg(antDeviceNumber(), 81);
     }
     notifyUser();
 }
@@ -272,7 +272,7 @@ void Device::setSerialNumber(std::string serial)
         deactivateAnt();
     }
     if (const auto ant = m_helper.antStack()) {
-        ant->cancelRequestMsg(m_id, 246);
+        ant->cancelRequestMsg(antDeviceNumber(), 246);
     }
     notifyUser();
 }
@@ -294,7 +294,7 @@ void Device::setOptoError(bool error)
         deactivateAnt();
     }
     if (const auto ant = m_helper.antStack()) {
-        ant->cancelRequestMsg(m_id, 246);
+        ant->cancelRequestMsg(antDeviceNumber(), 246);
     }
 }
 

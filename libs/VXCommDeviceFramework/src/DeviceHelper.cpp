@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ClientName.h"
 #include "DevProfileFactory.h"
 #include "Device.h"
 #include "IANT.h"
@@ -17,7 +18,8 @@ DeviceHelper::~DeviceHelper() = default;
 void DeviceHelper::notifyDeviceEvent(Device& device, CommsDeviceEvents event)
 {
     if (auto* delegate = m_delegate.load()) {
-        delegate->deviceEventCb(event, device.getHandler(), device.getName(), device.getId(), device.getCategory());
+        delegate->deviceEventCb(event, device.getHandler(), clientName(device.getName()), device.getId(),
+                                device.getCategory());
     }
 }
 

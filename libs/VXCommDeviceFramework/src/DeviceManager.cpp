@@ -116,9 +116,11 @@ void DeviceManager::addDevice(const std::string& identifier, const std::string& 
         } else {
             const int derived = handleFromBtleIdentifier(lowered);
             const auto existing = m_devices.find(derived);
+            // Met by ANT first: the same device, now with both radios. A record that expects a
+            // Bluetooth identifier of its own (a remembered device) is never that device: a
+            // stranger whose identifier derives the same handle takes the next free one.
             if (existing != m_devices.end() && !existing->second->hasProtocol(PROTOCOL_BTLE) &&
-                !m_reassigned.contains(derived)) {
-                // Met by ANT first: the same device, now with both radios.
+                existing->second->getBtleId().empty() && !m_reassigned.contains(derived)) {
                 device = existing->second.get();
                 merged = true;
             } else {
@@ -240,15 +242,22 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
     const int category = record.at("category").get<int>();
     const auto profiles = record.at("profile").get<std::vector<int>>();
     const auto& protocols = record.at("protocols");
-    std::optional<std::pair<int, int>> antChannel; // network key index, radio frequency
+    struct AntChannel {
+        int deviceNumber = 0;
+        int networkKey = 0;
+        int radioFrequency = 0;
+    };
+    std::optional<AntChannel> antChannel; // of the first channel record
     bool hasAnt = false;
     std::optional<std::tuple<std::string, bool, std::string>> btle; // id, advertising, name
     if (protocols.is_object()) {
         if (const auto ant = protocols.find("ANT"); ant != protocols.end() && !ant->is_null()) {
             hasAnt = true;
             if (ant->is_array() && !ant->empty()) {
-                antChannel.emplace(static_cast<int>(ant->front().at("key").get<unsigned>()),
-                                   ant->front().at("rf").get<int>());
+                const auto& first = ant->front();
+                antChannel.emplace(AntChannel{first.at("devNum").get<int>(),
+                                              static_cast<int>(first.at("key").get<unsigned>()),
+                                              first.at("rf").get<int>()});
             }
         }
         if (const auto piece = protocols.find("BTLE"); piece != protocols.end() && !piece->is_null()) {
@@ -279,8 +288,9 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
     if (hasAnt) {
         fresh->addProtocol(PROTOCOL_ANT);
         if (antChannel) {
-            fresh->setAntNetwork(antChannel->first);
-            fresh->setRadioFrequency(antChannel->second);
+            fresh->setAntDeviceNumber(antChannel->deviceNumber);
+            fresh->setAntNetwork(antChannel->networkKey);
+            fresh->setRadioFrequency(antChannel->radioFrequency);
         }
     }
     std::string lowered;
@@ -309,8 +319,21 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
         logTrace("Inserting dev, size {}", m_devices.size());
         const auto [where, inserted] = m_devices.try_emplace(handle, std::move(fresh));
         device = where->second.get(); // registered meanwhile: that one is used, the new one goes
-        if (inserted && !lowered.empty()) {
-            m_btleHandles.try_emplace(lowered, handle);
+        if (inserted) {
+            // A handle that is not the one its radio identity derives was given away from a
+            // collision when the record was made: no other device is merged into it.
+            if (!lowered.empty()) {
+                m_btleHandles.try_emplace(lowered, handle);
+                if (handleFromBtleIdentifier(lowered) != handle) {
+                    m_reassigned.insert(handle);
+                }
+            }
+            if (antChannel) {
+                m_antHandles.try_emplace(antChannel->deviceNumber, handle);
+                if ((antChannel->deviceNumber & kMaxHandle) != handle) {
+                    m_reassigned.insert(handle);
+                }
+            }
         }
     }
     if (device == freshRecord) {
@@ -322,7 +345,7 @@ Device* DeviceManager::restoreDevice(const nlohmann::json& record)
         if (hasAnt) {
             if (auto ant = m_helper.antStack()) {
                 device->addPendingProtocol(PROTOCOL_ANT);
-                ant->associateDevice(handle, device);
+                ant->associateDevice(device->antDeviceNumber(), device);
             }
         }
     }

@@ -68,17 +68,17 @@ void Device::updateManufacturer(int m, int model)
         if (const auto ant = m_helper.antStack()) {
             const int trainerType = m_ant.trainerType();
             if (getAntStatus(trainerType) == ANT_STATUS_CONNECTED) {
-                ant->cancelRequestMsg(m_id, 80);
+                ant->cancelRequestMsg(antDeviceNumber(), 80);
             }
             if (m == kMakerManufacturer) {
                 if (getFirmwareVersion().empty()) {
-                    ant->requestPageId(m_id, trainerType, 81);
+                    ant->requestPageId(antDeviceNumber(), trainerType, 81);
                 }
                 if (getSerialNumber().empty()) {
-                    ant->requestPageId(m_id, trainerType, 246);
+                    ant->requestPageId(antDeviceNumber(), trainerType, 246);
                 }
                 if (m_operationMode.load() == 0) {
-                    ant->requestPageId(m_id, trainerType, 248);
+                    ant->requestPageId(antDeviceNumber(), trainerType, 248);
                 }
             }
             if (isProbingComplete() && !m_active.load()) {

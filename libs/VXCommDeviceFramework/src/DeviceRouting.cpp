@@ -83,7 +83,8 @@ void Device::antProfileAdded(int deviceType)
     const auto ant = m_helper.antStack();
     if (m_active.load() && hasProtocol(PROTOCOL_ANT) && ant != nullptr) {
         m_ant.setStatus(deviceType, ANT_STATUS_CONNECTING);
-        ant->openChannel(m_ant.network(), m_ant.radioFrequency(), profile->period(), m_id, deviceType, this);
+        ant->openChannel(m_ant.network(), m_ant.radioFrequency(), profile->period(), antDeviceNumber(), deviceType,
+                         this);
     } else {
         m_ant.setStatus(deviceType, ANT_STATUS_IDLE);
     }
@@ -378,7 +379,7 @@ void Device::sendANTMsg(ANTMsg& msg)
     const int type = m_ant.trainerType();
     const auto ant = m_helper.antStack();
     if (getAntStatus(type) == ANT_STATUS_CONNECTED && ant != nullptr) {
-        ant->sendMsg(m_id, type, msg);
+        ant->sendMsg(antDeviceNumber(), type, msg);
     } else {
         logTraceHere("Device {:04x} trying to send ANT msg without a controllable profile connected", m_id);
     }

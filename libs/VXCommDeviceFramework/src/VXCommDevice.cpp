@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ClientName.h"
 #include "CommsLog.h"
 #include "CommsLogger.h"
 #include "Delegate.h"
@@ -123,7 +124,6 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
         throw std::system_error(error.code(), "thread constructor failed");
     }
     d.config.init();
-    CommsLogger::endQuietStart();
 }
 
 VXCommDevice::~VXCommDevice()
@@ -224,8 +224,7 @@ std::string VXCommDevice::getDevId(int handle) const
 }
 std::string VXCommDevice::getDevName(int handle) const
 {
-    // The client's name text holds at most 99 bytes.
-    return m_impl->withDevice(handle, std::string{}, [](const Device& d) { return d.getName().substr(0, 99); });
+    return m_impl->withDevice(handle, std::string{}, [](const Device& d) { return clientName(d.getName()); });
 }
 std::string VXCommDevice::getDevBtleName(int handle) const
 {
@@ -405,9 +404,10 @@ std::string VXCommDevice::saveUserPreferences()
         }
         nlohmann::json protocols = nullptr;
         if (device->hasProtocol(PROTOCOL_ANT)) {
-            // The ANT piece: the channel configurations the ANT stack stored for the device.
+            // The ANT piece: the channel configurations the ANT stack stored under the device's
+            // number, which is not its handle when the handle was reassigned.
             if (auto ant = m_impl->deviceManager.helper().antStack()) {
-                if (auto piece = ant->getUserPreferences(device->getHandler()); !piece.is_null()) {
+                if (auto piece = ant->getUserPreferences(device->antDeviceNumber()); !piece.is_null()) {
                     protocols["ANT"] = std::move(piece);
                 }
             }

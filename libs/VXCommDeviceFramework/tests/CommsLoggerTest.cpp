@@ -154,33 +154,34 @@ TEST_F(CommsLoggerTest, ClearingTheDelegateBringsStandardOutputBack)
     EXPECT_NE(CommsLogger::get(), nullptr);
 }
 
-TEST(CommsLoggerStartTest, BuildingTheFacadeWritesNothingToStandardOutput)
+// The facade's logger is in force from its first member on: what its parts log while it is built
+// reaches standard error at level 0, whatever level an earlier facade left.
+TEST(CommsLoggerStartTest, BuildingTheFacadeLogsAtLevelZeroToStandardError)
 {
     const struct {
         const char* name;
         int levelBefore; // a level left by an earlier facade
-        bool logAfterwards;
-        bool expectOutput;
     } cases[] = {
-        {"default start", 0, false, false},
-        {"start after a quieter facade", 5, false, false},
-        {"lines after the constructor still reach standard output", 0, true, true},
+        {"first facade", 0},
+        {"after a facade that logged only errors", 4},
+        {"after a facade that logged nothing", 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CommsLogger::setLogLevel(c.levelBefore);
         VXCommDeviceOptions options;
         options.clock = std::make_shared<VirtualClock>();
+        ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         auto comms = std::make_unique<VXCommDevice>(std::move(options));
-        if (c.logAfterwards) {
-            logInfo("after the constructor");
-        }
-        const std::string written = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(!written.empty(), c.expectOutput) << written;
-        if (c.logAfterwards) {
-            EXPECT_NE(written.find("[I] after the constructor"), std::string::npos) << written;
-        }
+        logTrace("after the constructor");
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(CommsLogger::logLevel(), 0);
+        // The settings the constructor stores are logged at debug level as it builds them.
+        EXPECT_NE(errors.find("[D] UserConfig::setConfigValue("), std::string::npos) << errors;
+        EXPECT_NE(errors.find("[T] after the constructor"), std::string::npos) << errors;
+        EXPECT_EQ(output, "") << "standard output is the tools' and the benchmarks'";
     }
 }
 

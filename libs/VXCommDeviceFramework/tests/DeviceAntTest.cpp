@@ -122,6 +122,25 @@ TEST_F(DeviceAntTest, DeactivationClosesOpenChannels)
     EXPECT_EQ(device.getAntStatus(0x78), ANT_STATUS_CLOSING);
 }
 
+// A deactivation and an activation handled one after the other on the device thread leave the
+// channel open: the closing that the deactivation leaves for later finds the device wanted again.
+TEST_F(DeviceAntTest, ADeactivationUndoneAtOnceLeavesTheChannelOpen)
+{
+    Device& device = activeStrap();
+    device.incomingMsg(page(0x78, 1, 4));
+    settle();
+    stack.take();
+    (void)helper.addTimer(std::chrono::milliseconds{0}, [&device] {
+        device.activate(false);
+        device.activate(true);
+    });
+    settle();
+    EXPECT_TRUE(device.isActive());
+    EXPECT_EQ(device.getAntStatus(0x78), ANT_STATUS_CONNECTED);
+    const auto calls = stack.take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "close 78 for 0042"), 0);
+}
+
 TEST_F(DeviceAntTest, AntMessagesNeedAConnectedTrainerChannel)
 {
     Device& device = activeStrap();

@@ -2,10 +2,14 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ANTMsg.h"
 #include "DeviceManager.h"
+#include "support/Borrowed.h"
+#include "support/FakeAntStack.h"
 #include "support/FakeNativeDevice.h"
 #include "support/RecordingDelegate.h"
 #include "support/Waiting.h"
@@ -110,6 +114,96 @@ TEST_F(DeviceManagerTest, AntDeviceNumber8888GetsAnotherHandle)
     ASSERT_EQ(registry.size(), 1U);
     EXPECT_EQ(registry.findDeviceId(kReservedWatchHandle), nullptr);
     EXPECT_NE(registry.findDeviceId(kReservedWatchHandle + 1), nullptr);
+}
+
+// A broadcast data page of a heart-rate strap with ANT device number `number` on channel 1.
+ANTMsg strapPage(int number)
+{
+    std::vector<std::uint8_t> raw(13, 0);
+    raw[0] = 1;
+    raw[10] = static_cast<std::uint8_t>(number & 0xFF);
+    raw[11] = static_cast<std::uint8_t>(number >> 8);
+    raw[12] = 0x78;
+    return {ANTMsg::kBroadcastData, raw.data(), static_cast<int>(raw.size())};
+}
+
+// An ANT device whose handle had to be another than its number keeps the number: every call to
+// the ANT stack (channels opened and closed, pages requested) names the device by it, and its
+// broadcasts reach the same record.
+TEST_F(DeviceManagerTest, AnAntDeviceKeepsItsNumberWhenItsHandleIsReassigned)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> peripheralsBefore; // Bluetooth LE identifiers advertised first
+        std::vector<int> antBefore;                 // ANT device numbers heard first
+        bool restored;                              // the record comes from the preferences
+        int number;
+        int handle;
+    };
+    const Case cases[] = {
+        {"8888 is reserved", {}, {}, false, kReservedWatchHandle, kReservedWatchHandle + 1},
+        {"its handle went to the strap numbered 8888",
+         {},
+         {kReservedWatchHandle},
+         false,
+         kReservedWatchHandle + 1,
+         kReservedWatchHandle + 2},
+        {"its handle went to a peripheral in a collision",
+         {"11:22:33:44:0e:ff", "99:88:77:66:0e:ff"},
+         {},
+         false,
+         0x0F00,
+         0x0F01},
+        {"restored under the handle it was given", {}, {}, true, kReservedWatchHandle, kReservedWatchHandle + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeAntStack stack; // outlives the registry
+        DeviceManager fresh(clock);
+        fresh.setProtocolStack(PROTOCOL_ANT, test::borrowed(stack));
+        fresh.setProtocolStatus(PROTOCOL_ANT, true);
+        for (const auto& identifier : c.peripheralsBefore) {
+            fresh.addDevice(identifier, "dev", -60, {}, {}, nullptr);
+        }
+        for (const int number : c.antBefore) {
+            fresh.addDevice(0, 57, 0x78, number);
+        }
+        auto& timers = fresh.helper().getTimerManager();
+        ASSERT_TRUE(test::drain(timers));
+        (void)stack.take();
+
+        if (c.restored) {
+            fresh.restoreDevice(nlohmann::json::parse(fmt::format(
+                R"({{"id": {}, "name": "Strap", "manufacturer": 0, "model": 0, "category": 16, "profile": [120],
+                "protocols": {{"ANT": [{{"devNum": {}, "devType": 120, "key": 0, "period": 8070, "rf": 57}}]}}}})",
+                c.handle, c.number)));
+        } else {
+            fresh.addDevice(0, 57, 0x78, c.number);
+        }
+        Device* device = fresh.findDeviceId(c.handle);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->antDeviceNumber(), c.number);
+        const std::size_t registered = fresh.size();
+
+        device->activate(false);
+        ASSERT_TRUE(test::drain(timers));
+        device->activate(true);
+        fresh.addDevice(0, 57, strapPage(c.number));
+        ASSERT_TRUE(test::drain(timers));
+        EXPECT_EQ(fresh.size(), registered) << "the broadcast is the same device's";
+        EXPECT_TRUE(device->isAntAvailable());
+        device->activate(false);
+        ASSERT_TRUE(test::drain(timers));
+
+        const auto calls = stack.take();
+        const std::string named = fmt::format("for {:04x}", c.number);
+        EXPECT_NE(std::ranges::find(calls, "open 78 net 0 period 8070 " + named), calls.end())
+            << fmt::format("{}", fmt::join(calls, "; "));
+        EXPECT_NE(std::ranges::find(calls, "close 78 " + named), calls.end());
+        for (const auto& call : calls) {
+            EXPECT_TRUE(call.ends_with(named)) << call;
+        }
+    }
 }
 
 TEST_F(DeviceManagerTest, FlushHidesEveryDeviceButQueriesStillAnswer)

@@ -132,12 +132,10 @@ void DeviceManager::onDeviceDisconnectedByFailed(const std::shared_ptr<Device>& 
     using enum DeviceConnectionState;
     device->setState(isOneOf(device->state().get(), {connected, saved, reconnecting}) ? reconnecting : disconnected);
     if (!m_devicesToDisconnect.get().contains(*device)) {
+        // Every failure nobody asked for reaches the error, Bluetooth off included: the device
+        // list shows each one and a tap on the device retries it.
         device->failedConnection() = true;
-        // With Bluetooth LE reported off every attempt fails: the rider's fix is to turn it on,
-        // so the alert already in force ("not available") is not replaced by a connection failure.
-        if (m_bleCurrentStatus.get() != std::optional<bool>(false)) {
-            m_managerError = std::optional(DeviceManagerError::connectionFailed(device));
-        }
+        m_managerError = std::optional(DeviceManagerError::connectionFailed(device));
     }
     modifyDevicesToDisconnect([&device](DeviceSet& queue) { queue.remove(*device); });
     diagnostic(std::string(TAG) + " Received CONNECTION FAILED from " + device->name());

@@ -100,22 +100,32 @@ TEST_F(DeviceManagerEventsTest, ALostLinkIsRetriedWithoutAnError)
     EXPECT_EQ(d->state().get(), State::reconnecting) << "a failed retry stays reconnecting";
 }
 
-TEST_F(DeviceManagerEventsTest, WithBluetoothOffAFailedRetryKeepsTheNotAvailableAlert)
+// A failed connection nobody asked for is the device list's error whatever the radio's state:
+// with Bluetooth reported off, a failed retry replaces the "not available" alert in force.
+TEST_F(DeviceManagerEventsTest, EveryFailedConnectionReachesTheErrorAlsoWithBluetoothOff)
 {
-    deviceEvent(kConnected, 0x45, "Strap", kHeartRate);
-    library().protocolCallback(1, 0); // Bluetooth LE disabled
-    run();
-    manager->managerError() = std::optional<DeviceManagerError>(E::BLE_NOT_AVAILABLE);
-    deviceEvent(kDisconnected, 0x45, "Strap", kHeartRate);
-    deviceEvent(kConnectionFailed, 0x45, "Strap", kHeartRate);
-    EXPECT_EQ(device(0x45)->state().get(), State::reconnecting);
-    EXPECT_TRUE(device(0x45)->failedConnection().get());
-    EXPECT_EQ(manager->managerError().get(), std::optional<DeviceManagerError>(E::BLE_NOT_AVAILABLE));
-
-    library().protocolCallback(0, 0); // enabled again: a failure is the device's own again
-    run();
-    deviceEvent(kConnectionFailed, 0x45, "Strap", kHeartRate);
-    EXPECT_EQ(manager->managerError().get(), std::optional<DeviceManagerError>(E::DEVICE_EVENT_CONNECTION_FAILED));
+    const struct {
+        const char* what;
+        int bluetoothEvent; // the protocol event the library reported last
+        int handle;
+    } cases[] = {
+        {"Bluetooth on", 0, 0x45},
+        {"Bluetooth off", 1, 0x46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        deviceEvent(kConnected, c.handle, "Strap", kHeartRate);
+        library().protocolCallback(c.bluetoothEvent, 0);
+        run();
+        manager->managerError() = std::optional<DeviceManagerError>(E::BLE_NOT_AVAILABLE);
+        deviceEvent(kDisconnected, c.handle, "Strap", kHeartRate);
+        deviceEvent(kConnectionFailed, c.handle, "Strap", kHeartRate);
+        EXPECT_EQ(device(c.handle)->state().get(), State::reconnecting);
+        EXPECT_TRUE(device(c.handle)->failedConnection().get());
+        ASSERT_TRUE(manager->managerError().get().has_value());
+        EXPECT_EQ(manager->managerError().get()->code(), E::DEVICE_EVENT_CONNECTION_FAILED);
+        EXPECT_EQ(manager->managerError().get()->device(), device(c.handle));
+    }
 }
 
 TEST_F(DeviceManagerEventsTest, RequestedDisconnectionsEndSavedAndSilently)

@@ -210,7 +210,8 @@ TEST_F(EndToEndSimulatorTest, BluetoothOffIsNotAvailableUntilItReturnsAndTheReco
         << start.listing();
 
     // Bluetooth off is "not available", never "not allowed": the rider has to turn it on. The
-    // lost link and the reconnection attempts that fail while it is off leave that alert alone.
+    // library reports neither the lost link nor the attempts made while it is off as failed
+    // connections, so that alert stays.
     manager.startScanning();
     ASSERT_TRUE(
         start.advanceUntil([&] { return std::ranges::count(errors, DeviceManagerError::BLE_NOT_AVAILABLE) > 0; }, 2s))

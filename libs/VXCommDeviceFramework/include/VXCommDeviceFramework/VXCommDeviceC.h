@@ -8,8 +8,9 @@
  * caller's array up to its capacity and return how many handles there are (more than the
  * capacity means the list was cut).
  * Thread contract: every function may be called from any thread; commsInit and commsRelease
- * wait for calls in progress. Before commsInit (or after commsRelease) the functions do nothing
- * and return 0, false, an empty text or NaN. Callbacks run on library threads. */
+ * wait for calls in progress. Before commsInit (or after commsRelease) the comms functions do
+ * nothing and return 0, false, an empty text or NaN; the estimates and power curves need no
+ * facade. Callbacks run on library threads. */
 
 #include <stdbool.h>
 #include <stddef.h>
@@ -100,6 +101,36 @@ VXCOMMDEVICEFRAMEWORK_EXPORT bool commsLoadUserPreferences(const char* document)
 VXCOMMDEVICEFRAMEWORK_EXPORT bool commsAddDevicetoUserPreferences(int handle);
 VXCOMMDEVICEFRAMEWORK_EXPORT bool commsRemoveDeviceFromUserPreferences(int handle);
 VXCOMMDEVICEFRAMEWORK_EXPORT bool commsLoadBTLEParameters(const char* document);
+
+/* Riding estimates for indoor training, in single precision with a fixed order of operations so
+ * results are reproducible. Pure functions that need no facade: no state, no errors. */
+/* Speed (m/s) that `power` (W) holds steady for `mass` (kg, rider plus bike) on `slope` (percent,
+ * slopes below -20 % count as -20 %) against `wind` (m/s, positive is head wind), the
+ * rolling-resistance coefficient `rolling` and the air drag scaled by `drafting` (1 alone, 0 none).
+ * Returns 0 below 0.01 m/s or when the solver does not settle. */
+VXCOMMDEVICEFRAMEWORK_EXPORT float calcSpeedFromPower(float mass, float slope, float power, float wind, float rolling,
+                                                      float drafting);
+/* Power (W) at speed `v` (m/s): v * (g*m*c + g*m*(a - b) + rho*(k1 + k2)*r*|r|), r = w + v. */
+VXCOMMDEVICEFRAMEWORK_EXPORT float calcPowerFromSpeed(float v, float c, float m, float w, float rho, float a, float k1,
+                                                      float k2, float b);
+/* Power (W) interpolated linearly from heart rate `h` between (h0, p0) and (h1, p1), held at the
+ * ends. */
+VXCOMMDEVICEFRAMEWORK_EXPORT float calcPowerFromHR(float h, float h0, float h1, float p0, float p1);
+/* Cadence (rpm, 50 to 130) estimated from `power` (W) with the dimensionless factor `s`; 0 below
+ * 1 W. */
+VXCOMMDEVICEFRAMEWORK_EXPORT float calcCadenceFromPower(float s, float power);
+/* Speed (m/s) from `cadence` (rpm) with the default wheel and gear ratio below. */
+VXCOMMDEVICEFRAMEWORK_EXPORT float calcSpeedFromCadence(float cadence);
+
+/* The physical constants of the estimates, exported data the library never writes. */
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _gravity;              /* m/s^2 */
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _airDensity;           /* kg/m^3 */
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _airCoefficient;       /* drag per unit of drafting factor */
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _defaultWheelDiameter; /* m */
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _defaultGearRatio;     /* wheel turns per crank turn */
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _KConst;
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _CfConst;
+VXCOMMDEVICEFRAMEWORK_EXPORT extern const float _frictionCoefficient;
 
 /* Power curves of trainers that do not measure power; key = (manufacturer << 16) | model. */
 VXCOMMDEVICEFRAMEWORK_EXPORT double calculatePowerCurve(int manufacturer, int model, double x0, double x1);

@@ -7,15 +7,6 @@
 
 namespace VXCommDeviceFramework {
 
-const float CalcHelper::_gravity = 9.806F;
-const float CalcHelper::_airDensity = 1.22601F;
-const float CalcHelper::_airCoefficient = 0.1527F;
-const float CalcHelper::_defaultWheelDiameter = 0.7F;
-const float CalcHelper::_defaultGearRatio = 4.16F;
-const float CalcHelper::_KConst = 0.15F;
-const float CalcHelper::_CfConst = 0.0027F;
-const float CalcHelper::_frictionCoefficient = 0.013F;
-
 namespace {
 
 constexpr int kMaxSteps = 99;

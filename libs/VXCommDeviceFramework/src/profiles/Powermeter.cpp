@@ -253,18 +253,21 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
         if (!revolutions || !time) {
             return;
         }
+        const int maker = m_device->manufacturer();
+        const int model = m_device->modelNumber();
+        // Revolutions per second, as every wheel sensor reports them; only a wheel-on trainer's
+        // are its speed.
+        const CommsSensorType target = ANTManufacturer::wheelDataSensor(maker, model, m_device->deviceCategory());
         if (!m_hasWheelSample) {
             m_hasWheelSample = true;
         } else if (*time == m_lastWheelEventTime) {
             if (m_lastSpeedUpdate.stopped(*m_device) && *revolutions != 0 && *time != 0) {
-                m_device->setSensorValue(SENSOR_SPEED, 0);
+                m_device->setSensorValue(target, 0);
             }
         } else if (PayloadHelper::diffRollover(*revolutions, m_lastWheelRevolutions, 32) < 0) {
             // A count that went back (a restarted sensor) starts over instead of giving a negative speed.
             logDebug("Power meter wheel revolutions went back from {} to {}", m_lastWheelRevolutions, *revolutions);
         } else {
-            const int maker = m_device->manufacturer();
-            const int model = m_device->modelNumber();
             float magic = ANTManufacturer::magicNumber(maker, model);
             if (magic == 0.0F) {
                 magic = 1.0F;
@@ -275,8 +278,7 @@ void Powermeter::incomingMeasurement(const BTLEMsg& msg)
                 2.0F;
             logTraceHere("({} - {})/({} - {}) = {} Hz, magic {}", *revolutions, m_lastWheelRevolutions, *time,
                          m_lastWheelEventTime, rate, magic);
-            m_device->setSensorValue(ANTManufacturer::isDirectDrive(maker, model) ? SENSOR_WHEEL_RATE : SENSOR_SPEED,
-                                     rate * magic);
+            m_device->setSensorValue(target, rate * magic);
             logDebug("Calculated speed from Powermeter BTLE(magic {}): {}", magic, rate * magic);
             m_lastSpeedUpdate.sent(*m_device);
         }

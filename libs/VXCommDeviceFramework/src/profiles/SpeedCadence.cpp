@@ -147,10 +147,7 @@ void SpeedCadence::incomingBtleMsg(const BTLEMsg& msg)
     if (hasSpeed) {
         const int maker = device->manufacturer();
         const int model = device->modelNumber();
-        CommsSensorType target = SENSOR_WHEEL_RATE;
-        if (!ANTManufacturer::isDirectDrive(maker, model) && device->deviceCategory() == CATEGORY_TRAINER) {
-            target = SENSOR_SPEED;
-        }
+        const CommsSensorType target = ANTManufacturer::wheelDataSensor(maker, model, device->deviceCategory());
         if (!hasWheelSample) {
             hasWheelSample = true;
         } else if (wheelRevolutions == lastWheelRevolutions) {

@@ -11,3 +11,14 @@ set_tests_properties(VXCommDeviceFramework.flat.scanSimulated PROPERTIES
   ENVIRONMENT "VX_BLUETOOTH=simulated"
   LABELS VXCommDeviceFramework
   TIMEOUT 60)
+
+# The riding estimates and physical constants reached from C by their plain names.
+add_executable(vexlo-flat-riding-estimates ${CMAKE_CURRENT_LIST_DIR}/riding_estimates.c)
+set_target_properties(vexlo-flat-riding-estimates PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
+target_compile_options(vexlo-flat-riding-estimates PRIVATE -Wall -Wextra -Wpedantic -Werror)
+target_link_libraries(vexlo-flat-riding-estimates PRIVATE VXCommDeviceFramework m)
+vexlo_label_target(VXCommDeviceFramework vexlo-flat-riding-estimates)
+add_test(NAME VXCommDeviceFramework.flat.ridingEstimates COMMAND vexlo-flat-riding-estimates)
+set_tests_properties(VXCommDeviceFramework.flat.ridingEstimates PROPERTIES
+  LABELS VXCommDeviceFramework
+  TIMEOUT 30)

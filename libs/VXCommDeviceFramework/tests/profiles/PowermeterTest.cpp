@@ -1,3 +1,5 @@
+#include <numbers>
+
 #include "ProfileFixture.h"
 #include "profiles/Powermeter.h"
 
@@ -5,6 +7,10 @@ namespace VXCommDeviceFramework::test {
 namespace {
 
 using Values = std::vector<std::pair<int, float>>;
+
+/// What one wheel revolution per second is on the road with the default wheel (0.7 m): the value
+/// stream turns the profile's revolutions per second into m/s with it.
+constexpr float kDefaultWheelMetres = 0.7F * std::numbers::pi_v<float>;
 
 class PowermeterTest : public ProfileFixture {
 public:
@@ -107,8 +113,9 @@ TEST_F(PowermeterTest, BluetoothMeasurementWithWheelAndCrankData)
     expectValues({{SENSOR_POWER, 200}});
     profile.incomingBtleMsg(
         btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x30, 0x00, 0xC8, 0x00, 12, 0, 0, 0, 0x00, 0x08, 6, 0, 0x00, 0x08}));
-    // Two revolutions in 1024/2048 s are 4 per second; one crank turn in 1024/1024 s is 60 rpm.
-    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 4.0F}, {SENSOR_CADENCE, 60}});
+    // Two revolutions in 1024/2048 s are 4 per second, 8.80 m/s on the default wheel; one crank
+    // turn in 1024/1024 s is 60 rpm.
+    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 4.0F * kDefaultWheelMetres}, {SENSOR_CADENCE, 60}});
 }
 
 TEST_F(PowermeterTest, BluetoothMeasurementLayouts)
@@ -132,7 +139,7 @@ TEST_F(PowermeterTest, BluetoothMeasurementLayouts)
     }
     profile.incomingBtleMsg(
         btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x11, 0x00, 0x64, 0x00, 50, 12, 0, 0, 0, 0x00, 0x08}));
-    expectValues({{SENSOR_POWER, 100}, {SENSOR_SPEED, 4.0F}}, "second wheel sample at offset 5");
+    expectValues({{SENSOR_POWER, 100}, {SENSOR_SPEED, 4.0F * kDefaultWheelMetres}}, "second wheel sample at offset 5");
 }
 
 TEST_F(PowermeterTest, BluetoothWheelCountGoingBackStartsOver)
@@ -144,9 +151,63 @@ TEST_F(PowermeterTest, BluetoothWheelCountGoingBackStartsOver)
     profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x10, 0x00, 0xC8, 0x00, 50, 0, 0, 0, 0x00, 0x08}));
     expectValues({{SENSOR_POWER, 200}}, "count went back");
     profile.incomingBtleMsg(btle(CHAR_CYCLING_POWER_MEASUREMENT, {0x10, 0x00, 0xC8, 0x00, 54, 0, 0, 0, 0x00, 0x0C}));
-    // Four revolutions in 1024/2048 s.
-    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 8.0F}}, "after the new base");
+    // Four revolutions in 1024/2048 s: 8 per second.
+    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 8.0F * kDefaultWheelMetres}}, "after the new base");
 }
+
+// Wheel data of a Cycling Power Measurement: Cumulative Wheel Revolutions (uint32) and Last Wheel
+// Event Time (uint16, 1/2048 s). Its revolutions per second are a wheel rate, which the value
+// stream turns into m/s with the rider's wheel, except on a wheel-on trainer, which reports its
+// own speed that way.
+struct WheelCase {
+    const char* name;
+    DeviceCategory category;
+    int manufacturer;
+    int model;
+    float metresPerRevolution; // what the client gets for one revolution per second
+};
+
+void PrintTo(const WheelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PowermeterWheelTest : public PowermeterTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(PowermeterWheelTest, WheelRevolutionsAreAWheelRateUnlessTheDeviceIsAWheelOnTrainer)
+{
+    const auto& c = GetParam();
+    device->updateCategory(c.category);
+    device->updateManufacturer(c.manufacturer, c.model);
+    Powermeter profile(facade());
+    const auto measurement = [&profile](std::uint32_t revolutions, std::uint16_t time) {
+        profile.incomingBtleMsg(
+            btle(CHAR_CYCLING_POWER_MEASUREMENT,
+                 {0x10, 0x00, 0xC8, 0x00, static_cast<std::uint8_t>(revolutions),
+                  static_cast<std::uint8_t>(revolutions >> 8), static_cast<std::uint8_t>(revolutions >> 16),
+                  static_cast<std::uint8_t>(revolutions >> 24), static_cast<std::uint8_t>(time),
+                  static_cast<std::uint8_t>(time >> 8)}));
+    };
+    measurement(10, 1024);
+    expectValues({{SENSOR_POWER, 200}}, "first sample");
+    // 2 revolutions in 1024/2048 s = 0.5 s: 4 per second (8.80 m/s with the 0.7 m wheel).
+    measurement(12, 2048);
+    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 4.0F * c.metresPerRevolution}}, "2 revolutions in 0.5 s");
+    // Both counters roll over: 0xFFFFFFFF to 1 is 2 revolutions, 0xFE00 to 0x0200 is 1024 units.
+    measurement(0xFFFFFFFFU, 0xFE00);
+    forgetAverages();
+    measurement(1, 0x0200);
+    expectValues({{SENSOR_POWER, 200}, {SENSOR_SPEED, 4.0F * c.metresPerRevolution}}, "across both rollovers");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PowermeterWheelTest,
+                         ::testing::Values(WheelCase{"PowerMeter", CATEGORY_POWERMETER, 0, 0, kDefaultWheelMetres},
+                                           // Tacx Blue Twist: a wheel-on trainer without a wheel distance of its own.
+                                           WheelCase{"WheelOnTrainer", CATEGORY_TRAINER, 89, 30, 1.0F},
+                                           // Tacx Neo 2T: direct drive.
+                                           WheelCase{"DirectDriveTrainer", CATEGORY_TRAINER, 89, 2875,
+                                                     kDefaultWheelMetres}),
+                         [](const ::testing::TestParamInfo<WheelCase>& info) { return info.param.name; });
 
 TEST_F(PowermeterTest, FeatureAnnouncesSensors)
 {

@@ -19,7 +19,9 @@ class ProfileFixture : public DeviceFixture {
 public:
     explicit ProfileFixture(std::vector<ScriptedNativeDevice::Characteristic> characteristics = {})
     {
-        // Wheel rates reach the client as speed with the configured wheel.
+        // Wheel rates reach the client as speed with the configured wheel, the 0.7 m one a
+        // facade starts with.
+        config.setConfigValue(CONFIG_WHEEL_DIAMETER, 0.7F);
         sensors.setUserConfig(&config);
         // The profile under test is built by each test; the device's own trainer profile only listens.
         factory.btle[BTLE_PROFILE_DEZEDOZ_MACHINE] = [this](ANTDevice* d) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RecordingDelegate.h"
+#include <VXCommDeviceFramework/DeviceHandle.h>
 #include <VXCommDeviceFramework/SimulatedBluetooth.h>
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
@@ -131,6 +132,113 @@ TEST_F(DeviceManagerRadiosTest, BroadcastsOfAScannedAntDeviceRaiseNoUpdate)
         EXPECT_EQ(reports(DEVICE_EVENT_UPDATED, c.device), c.updates);
     }
 }
+
+// A long name reaches the client the same way in the device events and in the name query: cut to
+// 99 bytes before a sequence that would be split, so it stays valid UTF-8.
+TEST_F(DeviceManagerRadiosTest, TheClientSeesOneNameInTheEventsAndTheQuery)
+{
+    constexpr const char* identifier = "5E1A00F2-0000-4000-8000-0000000B2C3D";
+    const int handle = handleFromBtleIdentifier(identifier);
+    const std::string kept(98, 'W');
+    radios->addHeartRateStrap(identifier, kept + "\xE2\x82\xAC" + "Strap"); // the euro sign spans bytes 99 to 101
+    addRadio(PROTOCOL_BTLE);
+    comms->startScan();
+    advance(2s);
+
+    EXPECT_EQ(comms->getDevName(handle), kept);
+    const auto prefix = fmt::format("device {} {} ", static_cast<int>(DEVICE_EVENT_DISCOVERED), handle);
+    const auto lines = events->events();
+    const auto discovered =
+        std::ranges::find_if(lines, [&prefix](const std::string& line) { return line.starts_with(prefix); });
+    ASSERT_NE(discovered, lines.end());
+    EXPECT_EQ(discovered->substr(prefix.size(), kept.size() + 1), kept + " ") << *discovered;
+}
+
+// A remembered ANT strap whose handle is not its device number (it was reassigned when it was
+// first met) is reached by its number: its channel opens for it, its pages reach its record and no
+// other, and it is saved again with that number.
+TEST_F(DeviceManagerRadiosTest, ARememberedAntDeviceIsReachedByItsNumberUnderAnotherHandle)
+{
+    constexpr int strap = 0x1A01; // the simulated ANT heart-rate strap
+    constexpr int handle = 0x1A21;
+    addRadio(PROTOCOL_ANT);
+    const auto document = fmt::format(
+        R"({{"fileVersion": "1.0", "Devices": [{{"id": {}, "name": "ANT+ heart rate sensor", "manufacturer": 0,
+        "model": 0, "category": 16, "profile": [120],
+        "protocols": {{"ANT": [{{"devNum": {}, "devType": 120, "key": 0, "period": 8070, "rf": 57}}]}}}}]}})",
+        handle, strap);
+    ASSERT_TRUE(comms->loadUserPreferences(document));
+    advance(3s);
+
+    EXPECT_GE(reports(DEVICE_EVENT_CONNECTED, handle), 1);
+    EXPECT_FALSE(events->valuesOf(SENSOR_HR, handle).empty());
+    EXPECT_EQ(reports(DEVICE_EVENT_DISCOVERED, strap), 0) << "no second record under the number";
+    const auto saved = nlohmann::json::parse(comms->saveUserPreferences());
+    ASSERT_EQ(saved.at("Devices").size(), 1U) << saved.dump();
+    EXPECT_EQ(saved.at("Devices").at(0).at("id"), handle);
+    EXPECT_EQ(saved.at("Devices").at(0).at("protocols").at("ANT").at(0).at("devNum"), strap) << saved.dump();
+}
+
+// A remembered strap and a stranger whose identifier derives the same handle, in the order they
+// come into range after the preferences were loaded.
+struct ArrivalCase {
+    const char* name;
+    bool strangerFirst;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RememberedDeviceTest : public DeviceManagerRadiosTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+// A remembered device keeps its record: a stranger whose identifier derives the same handle is
+// another device with the next free handle, whether it is heard before the remembered one comes
+// back or after, and the remembered one connects under its record when it comes.
+TEST_P(RememberedDeviceTest, ARememberedDeviceIsNeverTakenOverByAPeripheralOfTheSameHandle)
+{
+    constexpr const char* remembered = "5E1A00F0-0000-4000-8000-0000000A1B2C";
+    constexpr const char* stranger = "5E1A00F1-0000-4000-8000-0000000A1F2C";
+    const std::string rememberedId = "5e1a00f0-0000-4000-8000-0000000a1b2c";
+    const std::string strangerId = "5e1a00f1-0000-4000-8000-0000000a1f2c";
+    const int handle = handleFromBtleIdentifier(remembered);
+    ASSERT_EQ(handleFromBtleIdentifier(stranger), handle);
+
+    addRadio(PROTOCOL_BTLE);
+    const auto document = fmt::format(
+        R"({{"fileVersion": "1.0", "Devices": [{{"id": {}, "name": "Chest strap", "manufacturer": 0, "model": 0,
+        "category": 16, "profile": [], "protocols": {{"BTLE": {{"id": "{}", "advertising": false, "name": "Chest strap"}}}}}}]}})",
+        handle, rememberedId);
+    ASSERT_TRUE(comms->loadUserPreferences(document));
+    comms->startScan();
+    const std::vector<std::pair<const char*, const char*>> arrivals =
+        GetParam().strangerFirst
+            ? std::vector<std::pair<const char*, const char*>>{{stranger, "Stranger"}, {remembered, "Chest strap"}}
+            : std::vector<std::pair<const char*, const char*>>{{remembered, "Chest strap"}, {stranger, "Stranger"}};
+    for (const auto& [identifier, name] : arrivals) {
+        radios->addHeartRateStrap(identifier, name);
+        advance(3s);
+    }
+
+    EXPECT_TRUE(radios->isConnected(remembered));
+    EXPECT_FALSE(radios->isConnected(stranger));
+    EXPECT_EQ(comms->getDevBtleId(handle), rememberedId);
+    EXPECT_TRUE(comms->deviceIsActive(handle));
+    EXPECT_GE(reports(DEVICE_EVENT_CONNECTED, handle), 1);
+    const int next = handle + 1;
+    EXPECT_EQ(comms->getDevBtleId(next), strangerId) << "the stranger takes the next free handle";
+    EXPECT_FALSE(comms->deviceIsActive(next));
+
+    const auto saved = nlohmann::json::parse(comms->saveUserPreferences());
+    ASSERT_EQ(saved.at("Devices").size(), 1U) << saved.dump();
+    EXPECT_EQ(saved.at("Devices").at(0).at("id"), handle);
+    EXPECT_EQ(saved.at("Devices").at(0).at("protocols").at("BTLE").at("id"), rememberedId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, RememberedDeviceTest,
+                         ::testing::Values(ArrivalCase{"StrangerFirst", true}, ArrivalCase{"StrangerAfter", false}),
+                         [](const ::testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace VXCommDeviceFramework::test

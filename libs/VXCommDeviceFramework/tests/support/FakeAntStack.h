@@ -56,7 +56,7 @@ public:
     int lastCommandTx(int, int) override { return 0; }
     bool isScanningChannel(int channel) const override { return channel == 0; }
     void firmwareUpdate(int type) override { add(fmt::format("firmware {}", type)); }
-    void associateDevice(int, IDevice*) override {}
+    void associateDevice(int number, IDevice*) override { add(fmt::format("associate for {:04x}", number)); }
 
     std::vector<std::string> take()
     {
