@@ -50,18 +50,17 @@ function(vexlo_install_program)
 
   # The modules loaded at run time: their plugins (which find the libraries two folders up), their
   # qmldir and type descriptions. Their QML files are compiled into the libraries.
-  foreach(module IN ITEMS VexloDezedozUI:VexloDezedozUIplugin VexloAuth:VexloAuthScreensplugin
-                          VexloPlayer:VexloPlayerplugin)
+  foreach(module IN ITEMS VexloDezedozUI:VexloDezedozUI VexloAuth:VexloAuthScreens VexloPlayer:VexloPlayer)
     string(REPLACE ":" ";" pair ${module})
     list(GET pair 0 uri)
-    list(GET pair 1 plugin)
-    if(NOT TARGET ${plugin})
+    list(GET pair 1 backing)
+    if(NOT TARGET ${backing}plugin)
       continue()
     endif()
-    set_target_properties(${plugin} PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
-    install(TARGETS ${plugin} LIBRARY DESTINATION ${VEXLO_INSTALL_QMLDIR}/${uri} COMPONENT program)
-    install(DIRECTORY ${PROJECT_BINARY_DIR}/qml/${uri}/ DESTINATION ${VEXLO_INSTALL_QMLDIR}/${uri}
-      COMPONENT program FILES_MATCHING PATTERN "qmldir" PATTERN "*.qmltypes")
+    set_target_properties(${backing}plugin PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
+    install(TARGETS ${backing}plugin LIBRARY DESTINATION ${VEXLO_INSTALL_QMLDIR}/${uri} COMPONENT program)
+    install(FILES ${PROJECT_BINARY_DIR}/qml/${uri}/qmldir ${PROJECT_BINARY_DIR}/qml/${uri}/${backing}.qmltypes
+      DESTINATION ${VEXLO_INSTALL_QMLDIR}/${uri} COMPONENT program)
   endforeach()
 
   install(FILES ${PROJECT_SOURCE_DIR}/app/Shell/vexlodezedoz.desktop

@@ -40,7 +40,8 @@ namespace VexloConnDevice {
 /// disconnection queue is worked off at most every 1 s, both on the main queue's clock.
 /// Create it with create(); it registers itself as the binding's delegate, and the binding keeps
 /// it alive from then on.
-/// Thread contract: call every member from the main thread; the four callbacks from any thread.
+/// Thread contract: call every member from the main thread (setBle from any); the four callbacks
+/// from any thread.
 class VEXLOCONNDEVICE_EXPORT DeviceManager final : public VXCommDeviceFramework::VXCommDeviceDelegate,
                                                    public DeviceManagerProtocol,
                                                    public std::enable_shared_from_this<DeviceManager> {
@@ -175,6 +176,9 @@ public:
     void connectDevice(const std::shared_ptr<Device>& device) override;
     /// Queues every device for disconnection.
     void disconnectAllDevices() override;
+    /// Adds or removes the binding's Bluetooth LE protocol. The one member callable from any
+    /// thread: it touches none of the manager's state, and adding the protocol probes the adapter
+    /// over D-Bus, which the main thread must not wait for.
     void setBle(bool enabled) override;
     [[nodiscard]] bool isScanning() override;
     /// Values beyond the library's 32-bit range are clamped to it.
