@@ -1,13 +1,15 @@
 """The program as `cmake --install` lays it out in a prefix of the walk's own (as the Debian
 package does under /usr): nothing it loads comes from the build tree (no library found there, no
 search path naming it), its desktop entry is valid and answers for vexlofitness: links, its icon
-is in the theme at the sizes a desktop uses, and the installed program starts from there and
-signs the fixture rider in."""
+is in the theme at the sizes a desktop uses, and the installed program starts from there, signs
+the fixture rider in and follows a link the desktop's opener hands it."""
 
 import os
 import subprocess
 
-from . import program
+import pyatspi
+
+from . import program, tree
 from .screens import Screens
 from .wait import WalkFailure, held, until
 
@@ -97,4 +99,19 @@ def walk(session):
     until(lambda: screens.main_bar_shown(started), "the main bar after the sign-in", 120)
     held(lambda: screens.sidebar_row(started, "listofclass"), "main bar at rest")
     session.pictures.take("installed/mainBar")
+
+    print("-- a vexlofitness: link opened from the desktop reaches the installed program", flush=True)
+    devices = screens.sidebar_row(started, "devices")
+    tree.press(devices)
+    until(lambda: tree.has_state(devices, pyatspi.STATE_SELECTED), "the devices row selected")
+    # The desktop's opener on a desktop it knows nothing of: the handler xdg-mime names, started
+    # from its entry's Exec line, which hands the link to the running program.
+    desktop = dict(_clean_environment(), PATH=os.path.join(prefix, "bin") + os.pathsep + os.environ["PATH"],
+                   XDG_DATA_DIRS=os.path.join(prefix, "share"))
+    for name in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION", "BROWSER"):
+        desktop.pop(name, None)
+    subprocess.run(["xdg-open", "vexlofitness://dashboard"], env=desktop, check=True, timeout=120,
+                   stdout=subprocess.DEVNULL)
+    dashboard = screens.sidebar_row(started, "dashboard")
+    until(lambda: tree.has_state(dashboard, pyatspi.STATE_SELECTED), "the dashboard the link asked for")
     started.quit()
