@@ -5,8 +5,8 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import (catalogue, cold_start, connections, dashboard, devices, faults, history, memory, profile, readme_run, ride,
-               rider, signin, start)
+from . import (catalogue, cold_start, connections, dashboard, devices, faults, history, long_ride, memory, profile,
+               readme_run, ride, rider, signin, start)
 from .session import Session
 from .wait import WalkFailure
 
@@ -24,6 +24,7 @@ WALKS = {
     "history": history.walk,
     "rider": rider.walk,
     "faults": faults.walk,
+    "long-ride": long_ride.walk,
     "readme": readme_run.walk,
 }
 
