@@ -193,7 +193,7 @@ Reactive::AnyPublisher<Token, FetchError> TokenRefresher::renew(const std::strin
                                 URLError{URLError::Code::unknown,
                                          "the renewed tokens could not be kept: " + refusal.errorDescription(), ""});
                         })
-                        .map([access = tokens.accessToken](const Reactive::Void&) { return access; });
+                        .map([renewed = tokens.accessToken](const Reactive::Void&) { return renewed; });
                 })
                 .sink(
                     [settle, weak, &main, endSession, refused](const Reactive::Completion<VexloApiUser::Error>& end) {
@@ -205,7 +205,7 @@ Reactive::AnyPublisher<Token, FetchError> TokenRefresher::renew(const std::strin
                         }
                         const auto failure = failureOf(end.error());
                         LogCentral::Logger::error(
-                            [&] {
+                            [failure] {
                                 return "The session's tokens were not renewed: " + failure.error.localizedDescription();
                             },
                             __FILE__, renewFunction, LogCentral::GenericLogIdentifier);
