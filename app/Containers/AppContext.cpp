@@ -7,7 +7,10 @@
 #include "Containers/AppContainer.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/AuthenticationAdapter.h"
+#include "Domain/AuthorisedFetcher.h"
 #include "Domain/InstructorService.h"
+#include "Domain/TokenRefresher.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Settings/MarkdownDownlaoder.h"
@@ -34,11 +37,13 @@ AppContext::AppContext(Dependencies dependencies)
 {
     // The order matters: each service is built from those before it, and the application
     // manager's start-up (last) uses them all.
-    // 1. The HTTP client.
-    m_client = std::move(dependencies.client);
+    // 1. The HTTP client. The identity server's requests go over it as they are; the rider's
+    // clients go over the same transport with the session's token (below, once the session is).
+    auto transport = std::move(dependencies.client);
+    m_client = transport;
     // The legal texts' downloader, kept for the context's life; nothing starts it.
     m_markdownDownlaoder = std::make_shared<VexloSettings::MarkdownDownlaoder>(
-        m_client ? m_client->fetcher() : nullptr, std::move(dependencies.publicStorageBaseURL),
+        transport ? transport->fetcher() : nullptr, std::move(dependencies.publicStorageBaseURL),
         Dispatch::DispatchQueue::main());
     // 2. The local store, not loaded yet (the start-up loads it).
     m_managerContainer = std::make_unique<VexloContainer::ManagerContainer>(dependencies.nameStack);
@@ -64,10 +69,12 @@ AppContext::AppContext(Dependencies dependencies)
         });
     });
     // 5. The authentication container over the identity client.
-    m_userClient = std::make_shared<const VexloApiUser::UserClient>(m_client, std::move(dependencies.serviceAccount));
+    m_identityClient =
+        std::make_shared<const VexloApiUser::UserClient>(transport, std::move(dependencies.serviceAccount));
+    m_userClient = m_identityClient;
     m_webAuthenticationSessions = dependencies.webAuthenticationSessions;
     m_authContainer = std::make_unique<VexloAuth::AuthContainer>(
-        *m_userClient, *m_secureManager,
+        *m_identityClient, *m_secureManager,
         dependencies.introVideoURL ? std::move(*dependencies.introVideoURL)
                                    : Foundation::Url::parse("file:///dev/null").value(),
         std::move(dependencies.identityHost), std::move(dependencies.webAuthenticationSessions));
@@ -76,6 +83,31 @@ AppContext::AppContext(Dependencies dependencies)
         std::make_shared<AppManagerImpl>(std::move(dependencies.deviceManager), std::move(dependencies.appManager));
     // 8, 9. The session facade.
     m_authentication = std::make_unique<VexloAuth::Authentication>(*m_authContainer);
+    // The session's token for every request of the rider's clients, renewed once for all of
+    // them; an identity server that refuses the renewal signs the rider out.
+    m_tokenRefresher = std::make_shared<VexloDomain::TokenRefresher>(
+        VexloDomain::TokenRefresher::Dependencies{
+            .authentication = std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication),
+            .identity = m_identityClient,
+            .keychainController = keychainController(),
+            .endSession =
+                [this, alive = std::weak_ptr<bool>(m_alive)] {
+                    if (!alive.lock()) {
+                        return;
+                    }
+                    if (auto useCases = getUserUseCasesContainer()) {
+                        useCases->getLogoutUseCase()->execute();
+                    }
+                },
+            .now = dependencies.tokenClock,
+        },
+        main);
+    if (transport) {
+        m_client = std::make_shared<const VexloHttpFetcher::Client>(
+            std::make_shared<VexloDomain::AuthorisedFetcher>(transport->fetcher(), m_tokenRefresher),
+            transport->reachability());
+        m_userClient = std::make_shared<const VexloApiUser::UserClient>(m_client);
+    }
     // 10. Analytics. Without a project token or service the service does nothing and the
     // program runs on without analytics.
     m_managerAnalyticsService = m_analytics ? std::make_unique<VexloAnalytics::ManagerAnalyticsService>(*m_analytics)
@@ -90,7 +122,11 @@ AppContext::AppContext(Dependencies dependencies)
     m_appManager->setupAppContext(*this);
 }
 
-AppContext::~AppContext() = default;
+AppContext::~AppContext()
+{
+    // Requests that outlive the context go without the session's token.
+    m_tokenRefresher->close();
+}
 
 std::shared_ptr<VexloContainer::ObjectContext> AppContext::backgroundContext()
 {

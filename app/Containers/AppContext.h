@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +45,8 @@ class User;
 } // namespace VexloContainer
 namespace VexloDomain {
 class InstructorService;
-}
+class TokenRefresher;
+} // namespace VexloDomain
 namespace VexloHttpFetcher {
 class Client;
 }
@@ -99,6 +102,8 @@ public:
         AppManagerImpl::Settings appManager;
         /// Null: the process's analytics.
         VexloAnalytics::AnalyticsInstance* analytics = nullptr;
+        /// The time the session's tokens are checked against; null: the system clock.
+        std::function<std::chrono::system_clock::time_point()> tokenClock;
     };
 
     explicit AppContext(Dependencies dependencies);
@@ -149,7 +154,14 @@ public:
     {
         return *m_managerAnalyticsService;
     }
+    /// The rider's HTTP client: requests with a bearer token carry the session's, renewed when it
+    /// is about to expire and after a 401 (see `TokenRefresher`); others go as they are.
     [[nodiscard]] const std::shared_ptr<const VexloHttpFetcher::Client>& client() const { return m_client; }
+    /// The session's token rule, one for every client.
+    [[nodiscard]] const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const
+    {
+        return m_tokenRefresher;
+    }
     [[nodiscard]] VexloAuth::AuthContainer& authContainer() const { return *m_authContainer; }
     [[nodiscard]] VexloAuth::Authentication& authentication() const { return *m_authentication; }
     /// True when the keyring stayed locked at the start (its unlock prompt refused): the stored
@@ -183,6 +195,7 @@ public:
     [[nodiscard]] std::optional<std::string> username() const override;
     [[nodiscard]] std::optional<Foundation::Uuid> userId() const override;
     [[nodiscard]] std::shared_ptr<VexloAuth::DoLogoutUserCase> makeDoLogoutUserCase() override;
+    /// The user API over the rider's client (the identity operations go over the plain one).
     [[nodiscard]] std::shared_ptr<const VexloApiUser::UserClient> userClient() override { return m_userClient; }
 
     /// Start times of the activities deleted while the program runs.
@@ -209,12 +222,15 @@ private:
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
     std::shared_ptr<VexloSettings::MarkdownDownlaoder> m_markdownDownlaoder;
     std::unique_ptr<VexloContainer::ManagerContainer> m_managerContainer;
+    /// Sign-in, refresh, sign-out and the service account's requests, over the plain transport.
+    std::shared_ptr<const VexloApiUser::UserClient> m_identityClient;
     std::shared_ptr<const VexloApiUser::UserClient> m_userClient;
     VexloApiUser::WebAuthenticationSessionFactory m_webAuthenticationSessions;
     std::unique_ptr<VexloKeychain::SecureManager> m_secureManager;
     std::unique_ptr<VexloAuth::AuthContainer> m_authContainer;
     std::shared_ptr<AppManagerImpl> m_appManager;
     std::unique_ptr<VexloAuth::Authentication> m_authentication;
+    std::shared_ptr<VexloDomain::TokenRefresher> m_tokenRefresher;
     std::unique_ptr<VexloAnalytics::ManagerAnalyticsService> m_managerAnalyticsService;
     std::shared_ptr<UseCaseFactories> m_useCases;
     VexloAnalytics::AnalyticsInstance* m_analytics = nullptr;

@@ -24,6 +24,8 @@ std::string ProfileError::description() const
         return mapping ? "the profile does not fit: " + mapping->description() : "the profile does not fit";
     case Kind::missingCredentials:
         return "no signed-in rider with tokens";
+    case Kind::keychain:
+        return "the renewed tokens could not be kept: " + keychain.value_or("the keychain refused them");
     case Kind::timedOut:
         break;
     }

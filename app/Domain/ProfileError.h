@@ -22,18 +22,22 @@ struct ProfileError {
         missingCredentials,
         /// The service gave no answer in time.
         timedOut,
+        /// The keychain refused the renewed tokens (`keychain` says why): the refresh failed.
+        keychain,
     };
 
     Kind kind = Kind::api;
     std::optional<VexloApiUser::Error> api;
     std::optional<VexloContainer::Error> store;
     std::optional<MappingError> mapping;
+    std::optional<std::string> keychain;
 
-    static ProfileError fromApi(VexloApiUser::Error error) { return {Kind::api, std::move(error), {}, {}}; }
-    static ProfileError fromStore(VexloContainer::Error error) { return {Kind::store, {}, std::move(error), {}}; }
-    static ProfileError fromMapping(MappingError error) { return {Kind::mapping, {}, {}, std::move(error)}; }
-    static ProfileError missingCredentials() { return {Kind::missingCredentials, {}, {}, {}}; }
-    static ProfileError timedOut() { return {Kind::timedOut, {}, {}, {}}; }
+    static ProfileError fromApi(VexloApiUser::Error error) { return {Kind::api, std::move(error), {}, {}, {}}; }
+    static ProfileError fromStore(VexloContainer::Error error) { return {Kind::store, {}, std::move(error), {}, {}}; }
+    static ProfileError fromMapping(MappingError error) { return {Kind::mapping, {}, {}, std::move(error), {}}; }
+    static ProfileError missingCredentials() { return {Kind::missingCredentials, {}, {}, {}, {}}; }
+    static ProfileError timedOut() { return {Kind::timedOut, {}, {}, {}, {}}; }
+    static ProfileError fromKeychain(std::string why) { return {Kind::keychain, {}, {}, {}, std::move(why)}; }
 
     /// The service answered 401 or 403: the rider's session is no longer valid.
     [[nodiscard]] bool isAuthenticationFailure() const;

@@ -178,7 +178,12 @@ std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> UserService:
         .timeout(refreshTimeout, m_main, [] { return ProfileError::timedOut(); })
         .flatMap([keychain, main = &m_main](const VexloApiUser::LoginDataDTO& tokens) {
             // Saved even when this service has gone: the server has already replaced the old ones.
-            return saveTokens(keychain, tokens).setFailureType<ProfileError>().receiveOn(*main);
+            // Tokens the keychain refused are a failed refresh: the next run would not find them.
+            return saveTokens(keychain, tokens)
+                .mapError([](const VexloKeychain::SecureStoreError& refused) {
+                    return ProfileError::fromKeychain(refused.errorDescription());
+                })
+                .receiveOn(*main);
         });
 }
 
@@ -196,13 +201,19 @@ void UserService::saveAccessToken(VexloKeychain::KeychainController& keychainCon
     keychainController.saveAccessToken(token);
 }
 
-Reactive::AnyPublisher<Reactive::Void, Reactive::Never>
+Reactive::AnyPublisher<Reactive::Void, VexloKeychain::SecureStoreError>
 UserService::saveTokens(std::shared_ptr<VexloKeychain::KeychainController> keychainController,
                         const VexloApiUser::LoginDataDTO& tokens)
 {
-    return Reactive::Future<Reactive::Void, Reactive::Never>([&](auto promise) {
+    return Reactive::Future<Reactive::Void, VexloKeychain::SecureStoreError>([&](auto promise) {
         keychainController->saveTokens(tokens.accessToken, tokens.refreshToken,
-                                       [promise](auto) { promise(Reactive::Void{}); });
+                                       [promise](const std::expected<void, VexloKeychain::SecureStoreError>& saved) {
+                                           if (saved) {
+                                               promise(Reactive::Void{});
+                                           } else {
+                                               promise(std::unexpected(saved.error()));
+                                           }
+                                       });
     });
 }
 

@@ -14,6 +14,7 @@
 #include "Reactive/CancellableSet.h"
 #include "Reactive/Never.h"
 #include "Reactive/Void.h"
+#include "VexloKeychain/SecureStoreError.h"
 
 namespace Dispatch {
 class Scheduler;
@@ -53,7 +54,8 @@ public:
                         std::function<void(const std::expected<void, ProfileError>&)> completion = {}) = 0;
     /// None after signing out for missing credentials; else one empty value when the token is
     /// still good (ending a second later) or once fresh tokens are stored, or the failure (a
-    /// refused refresh, or no answer within 20 s: `ProfileError::Kind::timedOut`).
+    /// refused refresh, renewed tokens the keychain refused: `ProfileError::Kind::keychain`, or no
+    /// answer within 20 s: `ProfileError::Kind::timedOut`).
     [[nodiscard]] virtual std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>>
     refreshTokenIfNeeded() = 0;
 
@@ -99,9 +101,9 @@ public:
     static std::expected<nlohmann::json, MappingError> userDictionary(const VexloContainer::User& from);
     static void saveAccessToken(VexloKeychain::KeychainController& keychainController, std::string_view token);
     static void saveRefreshToken(VexloKeychain::KeychainController& keychainController, std::string_view token);
-    /// Both tokens saved without waiting on the keychain; finishes, on the keychain's writer, once
-    /// they are stored (a refusal is logged by the keychain and finishes it too).
-    static Reactive::AnyPublisher<Reactive::Void, Reactive::Never>
+    /// Both tokens saved without waiting on the keychain: one empty value, on the keychain's
+    /// writer, once they are stored, or the keychain's refusal (which keeps the token it had).
+    static Reactive::AnyPublisher<Reactive::Void, VexloKeychain::SecureStoreError>
     saveTokens(std::shared_ptr<VexloKeychain::KeychainController> keychainController,
                const VexloApiUser::LoginDataDTO& tokens);
     /// Stores (or with none removes) the signed-in rider's identifier in the standard defaults.

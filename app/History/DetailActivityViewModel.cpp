@@ -53,13 +53,17 @@ void DetailActivityViewModel::observeStates()
             if (!self) {
                 return;
             }
+            auto own = VexloDezedozStates::empty(screen);
+            auto ride = VexloDezedozStates::empty(rideScreen);
             for (const auto& event : states) {
                 if (event.id == screen) {
-                    self->state = event;
-                    return;
+                    own = event;
+                } else if (event.id == rideScreen) {
+                    ride = event;
                 }
             }
-            self->state = VexloDezedozStates::empty(screen);
+            self->rideUpload = ride;
+            self->state = own;
         }));
 }
 
@@ -97,11 +101,24 @@ bool DetailActivityViewModel::isNotUploaded() const
     return activity() && !activity()->activityUrl();
 }
 
+std::optional<Foundation::Uuid> DetailActivityViewModel::activityUuid() const
+{
+    return activity()->activityUuid().transform([](const auto& uuid) { return Foundation::Uuid(uuid.bytes()); });
+}
+
 bool DetailActivityViewModel::isUploading() const
 {
-    return activity() && state.get().isUploading(screen, activity()->activityUuid().transform([](const auto& uuid) {
-        return Foundation::Uuid(uuid.bytes());
-    }));
+    return activity() && (state.get().isUploading(screen, activityUuid()) ||
+                          rideUpload.get().isUploading(rideScreen, activityUuid()));
+}
+
+bool DetailActivityViewModel::rideUploadFailed() const
+{
+    const auto& ride = rideUpload.get();
+    const auto own = state.get().kind;
+    return activity() && isNotUploaded() && ride.kind == VexloDezedozStates::Kind::failure && ride.element &&
+           ride.element == activityUuid() && own != VexloDezedozStates::Kind::uploading &&
+           own != VexloDezedozStates::Kind::failure;
 }
 
 bool DetailActivityViewModel::isLoading() const

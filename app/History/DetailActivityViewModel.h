@@ -44,6 +44,8 @@ namespace VexloHistory {
 class DetailActivityViewModel final : public std::enable_shared_from_this<DetailActivityViewModel> {
 public:
     static constexpr auto screen = VexloUseCases::RegisterReferences::detailActivity;
+    /// The workout's entry: the upload of a ride as it ended, which goes on under its summary.
+    static constexpr auto rideScreen = VexloUseCases::RegisterReferences::inGame;
     /// After the screen is dismissed: the deletion starts 0.3 s later, the class 1 s later.
     static constexpr std::chrono::milliseconds deleteDelay{300};
     static constexpr std::chrono::milliseconds playDelay{1000};
@@ -83,6 +85,9 @@ public:
     /// The registry's latest event for the activity detail (empty when it holds none).
     Reactive::Published<VexloUseCases::VexloDezedozStates> state{objectWillChange,
                                                                  VexloUseCases::VexloDezedozStates::empty(screen)};
+    /// The registry's latest event for the workout (empty when it holds none).
+    Reactive::Published<VexloUseCases::VexloDezedozStates> rideUpload{
+        objectWillChange, VexloUseCases::VexloDezedozStates::empty(rideScreen)};
     /// The removal confirmation is shown.
     Reactive::Published<bool> alertShown{objectWillChange, false};
 
@@ -104,8 +109,12 @@ public:
                                           const Foundation::TimeZone& timeZone = Foundation::TimeZone::current()) const;
     /// The activity has no address on the training service.
     [[nodiscard]] bool isNotUploaded() const;
-    /// The registry's event is the upload of this activity (by its current identifier).
+    /// The registry's event, the detail's or the workout's, is the upload of this activity (by
+    /// its current identifier).
     [[nodiscard]] bool isUploading() const;
+    /// The upload the workout started as this ride ended failed, and the ride is still not
+    /// uploaded (nor being uploaded again from here).
+    [[nodiscard]] bool rideUploadFailed() const;
     /// The registry's event is a download for the activity detail.
     [[nodiscard]] bool isLoading() const;
     /// The registry's event is a failure for the activity detail.
@@ -142,6 +151,8 @@ private:
                             Dispatch::Scheduler& main);
     void observeStates();
     void startUpload();
+    /// The activity's identifier, as the registry's events name it.
+    [[nodiscard]] std::optional<Foundation::Uuid> activityUuid() const;
 
     VexloComponents::ActivityAndAnalytics m_activityAndAnalytics;
     Dependencies m_dependencies;

@@ -66,8 +66,9 @@ Reactive::AnyPublisher<Reactive::Void, BasicAlertError> RefreshTokenUseCaseImpl:
         .timeout(refreshTimeout, main, [] { return BasicAlertError::genericError; })
         .flatMap([keychain = m_keychainController, &main](const VexloApiUser::LoginDataDTO& tokens) {
             // Saved even when the asker has gone: the service has already replaced the old ones.
+            // Tokens the keychain refused are a failed refresh: the next run would not find them.
             return VexloDomain::UserService::saveTokens(keychain, tokens)
-                .setFailureType<BasicAlertError>()
+                .mapError([](const VexloKeychain::SecureStoreError&) { return BasicAlertError::genericError; })
                 .receiveOn(main);
         });
 }

@@ -28,8 +28,9 @@ class RefreshTokenUseCase {
 public:
     virtual ~RefreshTokenUseCase() = default;
     /// One empty value, then finished: at once when the token is still valid (or unreadable),
-    /// else once the new tokens are stored. A refused or failed refresh fails with
-    /// `noReachability` or `genericError`; no reply within `refreshTimeout` fails with
+    /// else once the new tokens are stored. A refused or failed refresh, or new tokens the
+    /// keychain refused, fail with `noReachability` or `genericError`; no reply within
+    /// `refreshTimeout` fails with
     /// `genericError`, so a caller never waits forever.
     [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, VexloDomain::BasicAlertError> execute() = 0;
 };

@@ -143,7 +143,10 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
                     return;
                 }
                 if (completion.isFailure()) {
-                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    // The activity goes with the failure, so a screen can tell which ride it was.
+                    auto failed = VexloDezedozStates::failure(reference, completion.error());
+                    failed.element = uuidAt();
+                    self->m_managerStates->update(failed);
                     const auto description = completion.error().description;
                     LogCentral::Logger::error([description] { return description; }, sourceFile,
                                               "execute(activity:reference:)", LogCentral::GenericLogIdentifier);

@@ -25,7 +25,8 @@ namespace VexloUseCases {
 class UploadActivityUseCase {
 public:
     virtual ~UploadActivityUseCase() = default;
-    /// Reports `uploading`, then `uploaded`, `failure` or (cancelled) `empty` for `reference`.
+    /// Reports `uploading`, then `uploaded`, `failure` or (cancelled) `empty` for `reference`;
+    /// each but `empty` names the activity (its `activityUuid`) as its element.
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                            RegisterReferences reference) = 0;
     /// The activity once uploaded and saved, or the first error.

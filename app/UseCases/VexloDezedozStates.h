@@ -61,7 +61,8 @@ struct VexloDezedozStates {
 
     Kind kind = Kind::empty;
     RegisterReferences id = RegisterReferences::launcScreen;
-    /// The activity of `uploading`, `uploaded`, `deleting` and `deleted`, when it has one.
+    /// The activity of `uploading`, `uploaded`, `deleting`, `deleted` and an upload's `failure`,
+    /// when it has one.
     std::optional<Foundation::Uuid> element;
     /// The activities of `deletingAnyActivities` and `deletedAnyActivities`.
     std::vector<Foundation::Uuid> elements;

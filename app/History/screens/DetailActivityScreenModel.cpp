@@ -82,9 +82,11 @@ void DetailActivityScreenModel::refresh()
     set(m_uploading, m_viewModel->isUploading());
     set(m_loading, m_viewModel->isLoading());
     set(m_alertShown, m_viewModel->alertShown.get());
-    set(m_failureKey, !failed       ? QString()
-                      : notUploaded ? QStringLiteral("activity_upload_failed")
-                                    : QStringLiteral("activity_download_failed"));
+    // The ride's own upload as it ended is told in the ride's words until the rider tries again.
+    set(m_failureKey,
+        failed ? (notUploaded ? QStringLiteral("activity_upload_failed") : QStringLiteral("activity_download_failed"))
+        : m_viewModel->rideUploadFailed() ? QStringLiteral("activity_ride_upload_failed")
+                                          : QString());
     m_summaryTiles->setTiles(summary.summary);
     m_averageTiles->setTiles(summary.averages);
     m_pointsTiles->setTiles(summary.points);

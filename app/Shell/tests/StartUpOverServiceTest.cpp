@@ -60,11 +60,12 @@ protected:
 
     /// Stores the rider's tokens (`access` in place of the real access token when given), installs
     /// `fault` at the service, makes the rider's container and runs the start-up until it ends.
-    void start(std::optional<std::string> access = std::nullopt, std::optional<nlohmann::json> fault = std::nullopt)
+    void start(std::optional<std::string> access = std::nullopt, std::optional<nlohmann::json> fault = std::nullopt,
+               std::optional<std::string> refresh = std::nullopt)
     {
         const auto tokens = service().tokenAnswer(kRider, kRiderPassword);
         m_fixture->signIn(access.value_or(tokens.at("access_token").get<std::string>()),
-                          tokens.at("refresh_token").get<std::string>());
+                          refresh.value_or(tokens.at("refresh_token").get<std::string>()));
         if (fault) {
             service().addFault(*fault);
         }
@@ -108,6 +109,17 @@ TEST_F(StartUpOverServiceTest, ASignedInStartDownloadsTheProfileAndInstructorsAn
     EXPECT_FALSE(m_container.expired());
 }
 
+TEST_F(StartUpOverServiceTest, AnAccessTokenThatCannotBeReadIsRenewedAndTheStartGoesOn)
+{
+    start("not-a-token");
+    EXPECT_EQ(m_completions, 1);
+    EXPECT_TRUE(m_failures.empty());
+    EXPECT_EQ(requestsEndingWith(kTokenPath), 1U);
+    EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);
+    EXPECT_NE(m_fixture->context->keychainController()->getAccesstoken(), "not-a-token");
+    EXPECT_NE(m_fixture->context->appContainer.get(), nullptr) << "the rider stays signed in";
+}
+
 // Only a session the service refuses signs the rider out; a service that fails on its side
 // leaves the rider signed in with the failure reported.
 TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionIsRefused)
@@ -116,20 +128,25 @@ TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionI
         const char* name;
         std::optional<std::string> access;
         std::optional<nlohmann::json> fault;
+        std::optional<std::string> refresh;
+        /// An access token that cannot be renewed is not sent.
+        std::size_t profileRequests;
         bool signedOut;
     };
     const std::vector<Case> cases{
-        {"access token refused (401)", "not-a-token", std::nullopt, true},
+        {"access and refresh token refused", "not-a-token", std::nullopt, "not-a-refresh-token", 0, true},
         {"service error (503)", std::nullopt, nlohmann::json{{"path", kProfilePath}, {"status", 503}, {"times", 1}},
-         false},
+         std::nullopt, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
-        start(c.access, c.fault);
+        start(c.access, c.fault, c.refresh);
+        ASSERT_TRUE(
+            m_fixture->runUntil([&] { return (m_fixture->context->appContainer.get() == nullptr) == c.signedOut; }));
         EXPECT_EQ(m_completions, 0);
         EXPECT_EQ(m_failures.size(), 1U);
-        EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);
+        EXPECT_EQ(requestsEndingWith(kProfilePath), c.profileRequests);
         EXPECT_EQ(requestsEndingWith("/instructors"), 0U) << "the chain stops at the failed step";
         EXPECT_EQ(m_fixture->context->appContainer.get() == nullptr, c.signedOut);
         EXPECT_EQ(m_fixture->context->keychainController()->getRefreshToken().has_value(), !c.signedOut);

@@ -256,6 +256,34 @@ TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen)
     EXPECT_EQ(m_states.state(RegisterReferences::history)->kind, VexloDezedozStates::Kind::empty);
 }
 
+TEST_F(UploadActivityUseCaseTest, AnUploadCancelledOnTheWayLeavesTheRideNotUploadedForTheNextAttempt)
+{
+    // The program closing while the service holds the upload: its subscription goes with it.
+    const auto activity = storedRide();
+    addUploadFault({{"delayMs", 1500}});
+    {
+        auto closing = m_useCase->execute(activity, RegisterReferences::inGame);
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (uploads().empty() && std::chrono::steady_clock::now() < giveUp) {
+            m_store.runMainLoop();
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(uploads().size(), 1U);
+    }
+    m_store.runMainLoop();
+    EXPECT_EQ(m_states.state(RegisterReferences::inGame)->kind, VexloDezedozStates::Kind::empty);
+    EXPECT_FALSE(read(activity, [](const Activity& a) { return a.activityUrl(); })) << "not marked uploaded";
+    const auto uuid = read(activity, [](const Activity& a) { return a.activityUuid(); });
+    ASSERT_TRUE(uuid);
+
+    // The next attempt (the next start's, or the detail's) sends it again as the same activity.
+    const auto again = await(m_useCase->execute(activity));
+    ASSERT_FALSE(again.error) << again.error->description;
+    EXPECT_EQ(read(activity, [](const Activity& a) { return a.activityUuid(); }), uuid);
+    EXPECT_TRUE(read(activity, [](const Activity& a) { return a.activityUrl(); }));
+    EXPECT_EQ(onService(Foundation::Uuid(uuid->bytes())), 1U);
+}
+
 TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListFinishes)
 {
     VexloUseCases::UploadActivitiesUseCaseImpl several(m_useCase, m_states);

@@ -102,9 +102,12 @@ void KeychainController::saveTokens(std::string accessToken, std::string refresh
     m_secureManager->store().storage()->perform([controller = *this, access = std::move(accessToken),
                                                  refresh = std::move(refreshToken),
                                                  saved = std::move(saved)]() mutable {
-        auto stored = controller.saveAccessToken(access);
+        // The refresh token goes first and each token replaces its item in place: a refused write
+        // keeps the token it had, and a stop between the two leaves the new refresh token with
+        // the old access token, a pair that still renews the session.
+        auto stored = controller.replaceToken(KeychainConstants::refreshTokenKey, refresh);
         if (stored) {
-            stored = controller.saveRefreshToken(refresh);
+            stored = controller.replaceToken(KeychainConstants::accessTokenKey, access);
         }
         std::ranges::fill(access, '\0');
         std::ranges::fill(refresh, '\0');
@@ -124,7 +127,17 @@ void KeychainController::ask()
 
 std::expected<void, SecureStoreError> KeychainController::saveToken(std::string_view key, std::string_view token)
 {
-    auto saved = m_secureManager->saveValue(token, std::nullopt, key, key);
+    return tokenSaved(key, m_secureManager->saveValue(token, std::nullopt, key, key));
+}
+
+std::expected<void, SecureStoreError> KeychainController::replaceToken(std::string_view key, std::string_view token)
+{
+    return tokenSaved(key, m_secureManager->store().replaceValue(detail::utf8Bytes(token), std::nullopt, key, key));
+}
+
+std::expected<void, SecureStoreError> KeychainController::tokenSaved(std::string_view key,
+                                                                     std::expected<void, SecureStoreError> saved)
+{
     if (!saved) {
         LogCentral::Logger::error(std::string(key) + " not saved: " + saved.error().errorDescription(), __FILE__,
                                   __func__, bundleIdentifier);

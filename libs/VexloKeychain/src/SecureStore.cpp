@@ -116,6 +116,17 @@ std::expected<void, SecureStoreError> SecureStore::saveValue(const Bytes& value,
     return {};
 }
 
+std::expected<void, SecureStoreError> SecureStore::replaceValue(const Bytes& value,
+                                                                const std::optional<std::string>& label,
+                                                                std::string_view tag, std::string_view service)
+{
+    auto query = valueQuery(label, tag, service);
+    if (auto stored = m_storage->store(KeychainItem{query.secClass, std::move(query.attributes), value}); !stored) {
+        return std::unexpected(SecureStoreError::refused(stored.error().status));
+    }
+    return {};
+}
+
 std::expected<void, SecureStoreError> SecureStore::setValue(std::string_view value,
                                                             const std::optional<std::string>& label,
                                                             std::string_view tag, std::string_view service)

@@ -174,13 +174,14 @@ struct SavedTokensCase {
     std::optional<std::string> refresh;
 };
 
-TEST(KeychainControllerSaveTokensTest, ReturnsBeforeTheKeychainAnswersAndReportsOnceBothAreStoredOrRefused)
+TEST(KeychainControllerSaveTokensTest, ReturnsBeforeTheKeychainAnswersAndKeepsARefusedTokensPredecessor)
 {
     const SavedTokensCase cases[] = {
         {"both stored", std::nullopt, true, "access-2", "refresh-2"},
-        // A save replaces the old item, so a refused token is gone, not kept.
-        {"the refresh token refused", "refresh-2", false, "access-2", std::nullopt},
-        {"the access token refused: the refresh token is not tried", "access-2", false, std::nullopt, "refresh-1"},
+        // A refused token keeps the one it was to replace: the session is never left without one.
+        {"the refresh token refused: the access token is not tried", "refresh-2", false, "access-1", "refresh-1"},
+        // The refresh token went first: the pair left still renews the session.
+        {"the access token refused", "access-2", false, "access-1", "refresh-2"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

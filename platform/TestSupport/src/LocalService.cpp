@@ -126,6 +126,22 @@ void LocalService::clearFaults() const
     (void)client.Delete("/_control/faults");
 }
 
+std::chrono::system_clock::time_point LocalService::now() const
+{
+    auto client = plainClient(baseUrl());
+    const auto result = client.Get("/_control/clock");
+    check(result, 200, "reading the service's clock");
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(nlohmann::json::parse(result->body).at("now").get<std::int64_t>()));
+}
+
+void LocalService::advanceClock(std::chrono::seconds by) const
+{
+    auto client = plainClient(baseUrl());
+    check(client.Post("/_control/clock", nlohmann::json{{"advanceSeconds", by.count()}}.dump(), "application/json"),
+          200, "moving the service's clock");
+}
+
 nlohmann::json LocalService::getJson(const std::string& path, const std::string& accessToken) const
 {
     auto client = plainClient(baseUrl());

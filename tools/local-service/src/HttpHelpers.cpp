@@ -13,6 +13,8 @@ namespace LocalService {
 namespace {
 
 thread_local bool t_recorded = false;
+// The log's identifier of the request this worker is answering; 0 when it is not recorded.
+thread_local std::uint64_t t_recordedId = 0;
 
 const char* reasonOf(int status)
 {
@@ -308,6 +310,14 @@ Router::Router(httplib::Server& server, ServiceState& state) : m_server(server),
 void Router::beginRequest()
 {
     t_recorded = false;
+    t_recordedId = 0;
+}
+
+void Router::requestAnswered(ServiceState& state, int status)
+{
+    if (t_recordedId != 0)
+        state.requests.answered(t_recordedId, status);
+    beginRequest();
 }
 
 void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
@@ -317,7 +327,7 @@ void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
     t_recorded = true;
     if (req.path.starts_with("/_control/"))
         return;
-    state.requests.add(recordOf(req, state), req.body);
+    t_recordedId = state.requests.add(recordOf(req, state), req.body);
 }
 
 void RouteTable::add(const std::string& method, const std::string& pattern)
@@ -347,7 +357,7 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
                                                                             httplib::Response& res) {
         if (recordAndFault) {
             t_recorded = true;
-            state.requests.add(recordOf(req, state), req.body);
+            t_recordedId = state.requests.add(recordOf(req, state), req.body);
             if (const auto fault = state.faults.take(req.method, req.path)) {
                 // The delay holds only this request's worker and ends when the service stops.
                 if (fault->delayMs > 0 && !state.stop.sleepFor(std::chrono::milliseconds(fault->delayMs)))

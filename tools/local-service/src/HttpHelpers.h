@@ -85,6 +85,8 @@ public:
     /// Records a request no route took (unknown paths, unreadable requests), once.
     static void recordUnrouted(const httplib::Request& req, ServiceState& state);
     static void beginRequest();
+    /// The worker's request was answered with `status`: its record keeps it; the next begins.
+    static void requestAnswered(ServiceState& state, int status);
 
 private:
     Handler wrap(Handler handler, bool recordAndFault);

@@ -28,7 +28,7 @@ std::size_t RequestLog::weightOf(const RecordedRequest& request)
     return weight;
 }
 
-void RequestLog::add(RecordedRequest request, std::string_view body)
+std::uint64_t RequestLog::add(RecordedRequest request, std::string_view body)
 {
     request.bodySize = body.size();
     // A cut text body stays text: the cut never splits a UTF-8 sequence.
@@ -37,12 +37,26 @@ void RequestLog::add(RecordedRequest request, std::string_view body)
     request.body.assign(kept);
     const std::size_t weight = weightOf(request);
     std::lock_guard lock(m_mutex);
+    request.id = ++m_lastId;
     m_requests.push_back(std::move(request));
     m_totalBytes += weight;
     while (m_requests.size() > 1 &&
            (m_requests.size() > m_limits.maxRequests || m_totalBytes > m_limits.maxTotalBytes)) {
         m_totalBytes -= weightOf(m_requests.front());
         m_requests.pop_front();
+    }
+    return m_lastId;
+}
+
+void RequestLog::answered(std::uint64_t id, int status)
+{
+    std::lock_guard lock(m_mutex);
+    // Answers come soon after their request: look from the newest.
+    for (auto request = m_requests.rbegin(); request != m_requests.rend(); ++request) {
+        if (request->id == id) {
+            request->status = status;
+            return;
+        }
     }
 }
 
@@ -79,6 +93,8 @@ nlohmann::json RequestLog::toJson() const
             entry["bodyTruncated"] = true;
             entry["bodySize"] = request.bodySize;
         }
+        if (request.status != 0)
+            entry["status"] = request.status;
         out.push_back(std::move(entry));
     }
     return out;

@@ -138,8 +138,11 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    // Requests the library refuses before routing reach only the error handler; start each one afresh.
-    server.set_logger([](const httplib::Request&, const httplib::Response&) { Router::beginRequest(); });
+    // Called once an answer went out: its record keeps the status. Requests the library refuses
+    // before routing reach only the error handler; each one starts afresh.
+    server.set_logger([&state](const httplib::Request&, const httplib::Response& res) {
+        Router::requestAnswered(state, res.status);
+    });
     server.set_exception_handler([&state](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         sendError(res, state, 500, "Internal error");
     });

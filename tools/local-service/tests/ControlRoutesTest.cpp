@@ -36,6 +36,12 @@ TEST_F(ControlRoutesTest, RequestsAreRecordedAsSentAndCanBeCleared)
     EXPECT_EQ(recorded[0]["headerMap"]["Authorization"], "Bearer " + token);
     EXPECT_EQ(recorded[1]["body"], "[{\"event\": \"APP_OPEN\", \"properties\": {\"distinct_id\": \"x\"}}]");
     EXPECT_EQ(recorded[2]["path"], "/not/a/route");
+    // Each record keeps the status its answer went out with.
+    EXPECT_EQ(recorded[0]["status"], 200);
+    EXPECT_EQ(recorded[1]["status"], 200);
+    EXPECT_EQ(recorded[2]["status"], 404);
+    client.Get("/instructors", service.bearer("expired-or-not-a-token"));
+    EXPECT_EQ(service.recorded()[3]["status"], 401);
     EXPECT_EQ(client.Delete("/_control/requests")->status, 204);
     EXPECT_TRUE(service.recorded().empty()) << "control requests are not recorded";
 

@@ -5,8 +5,24 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import (catalogue, cold_start, connections, dashboard, devices, faults, history, installed, memory, profile,
-               readme_run, ride, rider, signin, start)
+from . import (  # one walk a line
+    catalogue,
+    cold_start,
+    connections,
+    dashboard,
+    devices,
+    faults,
+    history,
+    installed,
+    long_ride,
+    memory,
+    profile,
+    readme_run,
+    ride,
+    rider,
+    signin,
+    start,
+)
 from .session import Session
 from .wait import WalkFailure
 
@@ -24,6 +40,7 @@ WALKS = {
     "history": history.walk,
     "rider": rider.walk,
     "faults": faults.walk,
+    "long-ride": long_ride.walk,
     "readme": readme_run.walk,
     "installed": installed.walk,
 }

@@ -28,20 +28,21 @@ START = ("app", "DETAIL.CLASS.STARTBTN.TITLE")
 RIDE_SECONDS = 300
 
 
-def cut_classes(source, work):
-    """The fixture catalogue with every class cut to the clip's two blocks (40 s, then 20 s
-    harder); returns the fixture folder."""
+def cut_classes(source, work, seconds=CLASS_SECONDS):
+    """The fixture catalogue with every class cut to the clip's `seconds` in two blocks (two
+    thirds, then a harder third: 40 s and 20 s of the 60 s clip); returns the fixture folder."""
+    first = seconds * 2 // 3
     folder = os.path.join(work, "ride-fixtures")
     shutil.copytree(os.path.join(source, "tools/local-service/fixtures"), folder)
     path = os.path.join(folder, "classes.json")
     with open(path, encoding="utf-8") as file:
         catalogue = json.load(file)
     for item in catalogue if isinstance(catalogue, list) else catalogue["classes"]:
-        item["duration"] = CLASS_SECONDS * 1000
+        item["duration"] = seconds * 1000
         item["blocks"] = [
-            {"zone": 2, "duration": 40000, "type": 1, "power": {"min": 56, "max": 75},
+            {"zone": 2, "duration": first * 1000, "type": 1, "power": {"min": 56, "max": 75},
              "cadence": {"min": 85, "max": 95}, "pulse": {"min": 120, "max": 140}},
-            {"zone": 4, "duration": 20000, "type": 1, "power": {"min": 91, "max": 105},
+            {"zone": 4, "duration": (seconds - first) * 1000, "type": 1, "power": {"min": 91, "max": 105},
              "cadence": {"min": 90, "max": 100}, "pulse": {"min": 150, "max": 165}},
         ]
     with open(path, "w", encoding="utf-8") as file:

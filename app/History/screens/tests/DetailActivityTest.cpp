@@ -143,6 +143,40 @@ TEST_F(DetailActivityTest, ANeverUploadedRideUploadsOnAppearAndLosesItsUploadBut
     EXPECT_EQ(uploads(), 1U);
 }
 
+TEST_F(DetailActivityTest, ARideWhoseUploadWasRefusedAsItEndedSaysSoInItsSummary)
+{
+    const auto activity = ride({.withClass = false});
+    service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
+    // The workout starts the ride's upload as it ends; its summary opens a moment later.
+    const auto rideUpload = m_container->getUploadActivityUseCase();
+    const auto subscription = rideUpload->execute(activity, RegisterReferences::inGame);
+    m_store.runMainLoop();
+    const auto viewModel = model(activity);
+    DetailActivityScreenModel screen(viewModel, m_store.scheduler);
+    screen.appear();
+
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->rideUploadFailed(); }));
+    m_store.runMainLoop();
+    EXPECT_EQ(screen.failureKey(), QStringLiteral("activity_ride_upload_failed"));
+    EXPECT_TRUE(screen.showsUpload());
+    EXPECT_TRUE(screen.uploadEnabled());
+    EXPECT_EQ(uploads(), 1U) << "the summary did not send the ride a second time";
+
+    // Another ride's refused upload is not this one's.
+    const auto other = ride({.withClass = false});
+    const auto otherModel = model(other);
+    m_store.runMainLoop();
+    EXPECT_FALSE(otherModel->rideUploadFailed());
+
+    screen.upload();
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->state.get().kind == Kind::uploaded; }));
+    m_store.runMainLoop();
+    EXPECT_TRUE(activity->activityUrl());
+    EXPECT_TRUE(screen.failureKey().isEmpty());
+    EXPECT_FALSE(screen.showsUpload());
+    EXPECT_EQ(uploads(), 2U);
+}
+
 TEST_F(DetailActivityTest, ARefusedUploadIsSaidAndTheButtonTriesAgainWithTheSameIdentifier)
 {
     const auto activity = ride({.withClass = false});

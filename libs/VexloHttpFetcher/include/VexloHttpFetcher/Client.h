@@ -34,6 +34,8 @@ public:
                     std::shared_ptr<const Reachability> reachability = nullptr);
 
     [[nodiscard]] const std::shared_ptr<const HTTPFetcher>& fetcher() const noexcept { return m_fetcher; }
+    /// What the client asks before it sends (so a client over another transport can ask the same).
+    [[nodiscard]] const std::shared_ptr<const Reachability>& reachability() const noexcept { return m_reachability; }
 
     /// Yields true, or fails with `ClientError::noReachability` when the network is unreachable;
     /// never yields false. The outcome is fixed at the call.

@@ -49,9 +49,12 @@ public:
     std::expected<void, SecureStoreError> saveRefreshToken(std::string_view refreshToken);
     std::optional<std::string> getRefreshToken();
     /// Saves both tokens without waiting for the keychain: on its writer, after every write asked
-    /// for so far, so a later save wins. `saved` is called there once both are stored, or with
-    /// the first refusal (that token is then not stored, as with `saveAccessToken`). For the UI thread, where a
-    /// write's D-Bus round trip must not wait; the manager finishes this before it goes.
+    /// for so far, so a later save wins. The refresh token is written first, each token in place
+    /// of the one it replaces: a refused write keeps the token it had, and the keychain never
+    /// holds a pair that cannot renew the session (at worst the new refresh token with the old
+    /// access token). `saved` is called there once both are stored, or with the first refusal.
+    /// For the UI thread, where a write's D-Bus round trip must not wait; the manager finishes
+    /// this before it goes.
     void saveTokens(std::string accessToken, std::string refreshToken,
                     std::function<void(std::expected<void, SecureStoreError>)> saved);
 
@@ -67,6 +70,9 @@ public:
 
 private:
     std::expected<void, SecureStoreError> saveToken(std::string_view key, std::string_view token);
+    std::expected<void, SecureStoreError> replaceToken(std::string_view key, std::string_view token);
+    /// Logs a refused write; else the legacy suite forgets the key.
+    std::expected<void, SecureStoreError> tokenSaved(std::string_view key, std::expected<void, SecureStoreError> saved);
     std::optional<std::string> readToken(std::string_view key);
     void removeFromLegacySuite(std::string_view key);
 

@@ -52,6 +52,10 @@ public:
                                                     std::string_view tag, std::string_view service);
     std::expected<void, SecureStoreError> setValue(std::string_view value, const std::optional<std::string>& label,
                                                    std::string_view tag, std::string_view service);
+    /// Stores the value in place of the item with exactly this label, tag and service (adding it
+    /// when there is none), without deleting first: a refused write leaves that item as it was.
+    std::expected<void, SecureStoreError> replaceValue(const Bytes& value, const std::optional<std::string>& label,
+                                                       std::string_view tag, std::string_view service);
     /// None when there is no such item.
     std::expected<std::optional<Bytes>, SecureStoreError>
     getValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const;

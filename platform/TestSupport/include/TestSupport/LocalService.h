@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,12 @@ public:
     /// Installs a fault (see the service's README); removed by `clearFaults`.
     void addFault(const nlohmann::json& fault) const;
     void clearFaults() const;
+
+    /// The service's clock (the real one, moved on by `advanceClock`): what its tokens' times
+    /// are counted on.
+    [[nodiscard]] std::chrono::system_clock::time_point now() const;
+    /// Moves the service's clock forward, so that its tokens expire without waiting.
+    void advanceClock(std::chrono::seconds by) const;
 
     /// A plain GET, for checking what the service holds.
     [[nodiscard]] nlohmann::json getJson(const std::string& path, const std::string& accessToken) const;
