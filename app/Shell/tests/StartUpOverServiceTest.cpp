@@ -10,6 +10,8 @@
 #include "Foundation/Uuid.h"
 #include "Shell/StartAppUseCase.h"
 #include "VexloAuth/Authentication.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/ObjectContext.h"
 #include "support/ContextFixture.h"
 #include "support/UserService.h"
 
@@ -108,6 +110,24 @@ TEST_F(StartUpOverServiceTest, ASignedInStartDownloadsTheProfileAndInstructorsAn
     EXPECT_FALSE(m_container.expired());
 }
 
+// One instructor the start-up cannot read is left out; the others are stored and the start-up
+// ends as it should.
+TEST_F(StartUpOverServiceTest, AnInstructorWhoseUuidIsNoUuidIsLeftOutAndTheStartUpEnds)
+{
+    const nlohmann::json instructors = {{"total", 2},
+                                        {"instructors",
+                                         {{{"uuid", "not-a-uuid"}, {"name", "Nobody"}},
+                                          {{"uuid", "6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b"}, {"name", "Someone"}}}}};
+    start(std::nullopt, nlohmann::json{{"path", "/instructors"}, {"status", 200}, {"body", instructors.dump()}});
+    EXPECT_EQ(m_completions, 1);
+    EXPECT_TRUE(m_failures.empty());
+    EXPECT_EQ(requestsEndingWith("/instructors"), 1U);
+    auto stored = m_fixture->context->mainObjectContext()->fetch(VexloContainer::Instructor::fetchRequest());
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1U);
+    EXPECT_EQ(stored->front()->name(), "Someone");
+}
+
 // Only a session the service refuses signs the rider out; a service that fails on its side
 // leaves the rider signed in with the failure reported.
 TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionIsRefused)
@@ -122,11 +142,17 @@ TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionI
         {"access token refused (401)", "not-a-token", std::nullopt, true},
         {"service error (503)", std::nullopt, nlohmann::json{{"path", kProfilePath}, {"status", 503}, {"times", 1}},
          false},
+        {"an answer that cannot be read", std::nullopt,
+         nlohmann::json{{"path", kProfilePath}, {"malformedJson", true}, {"times", 1}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepare();
         start(c.access, c.fault);
+        if (c.signedOut) {
+            // The session's sign-out ends after the failure is reported.
+            ASSERT_TRUE(m_fixture->runUntil([&] { return m_fixture->context->appContainer.get() == nullptr; }));
+        }
         EXPECT_EQ(m_completions, 0);
         EXPECT_EQ(m_failures.size(), 1U);
         EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);

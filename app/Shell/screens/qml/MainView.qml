@@ -4,7 +4,8 @@ import VexloShell
 
 // The window's root: the loading logo until the store is ready and the version is checked, the
 // update screen when one is required, an error screen when the store cannot be opened, else the
-// root content; the no-connection screen over all of it while the network is away.
+// root content; the no-connection screen over all of it while the network is away, and the
+// context's notice over everything until the rider dismisses it.
 Rectangle {
     id: root
 
@@ -68,5 +69,14 @@ Rectangle {
         anchors.fill: parent
         visible: root.model.networkMessage.length > 0
         message: root.model.networkMessage
+    }
+    NoticeBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        visible: root.model.notice.length > 0
+        messageKey: root.model.notice
+        onDismissed: root.model.dismissNotice()
     }
 }
