@@ -64,6 +64,11 @@ AppContext::AppContext(Dependencies dependencies)
     m_secureManager->store().storage()->whenReady([&main, alive = std::weak_ptr<bool>(m_alive), this] {
         main.schedule([alive, this] {
             if (alive.lock()) {
+                // Secrets kept for this run only (no Secret Service, or a keyring left locked):
+                // the rider is told, once.
+                if (auto volatileStorage = m_secureManager->takeVolatileStorageNotice()) {
+                    notice = std::move(*volatileStorage);
+                }
                 keychainIsReady = true;
             }
         });
@@ -186,13 +191,19 @@ void AppContext::setAppContainer(std::shared_ptr<AppContainer> container)
 void AppContext::resetSession()
 {
     GlobalSubscribers::shared().cancelAll();
-    keychainController()->removeCredentialsOnKeychain();
+    // Off the UI thread; the controller logs a refusal.
+    keychainController()->removeInBackground(std::nullopt, nullptr);
     if (auto container = appContainer.get()) {
         container->resetContainers();
     }
     setAppContainer(nullptr);
     m_authentication->setUserId(std::nullopt);
     m_authentication->setUsername(std::nullopt);
+}
+
+void AppContext::showNotice(std::string key)
+{
+    notice = std::move(key);
 }
 
 std::shared_ptr<AppContainer> AppContext::createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user)

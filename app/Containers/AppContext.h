@@ -124,6 +124,10 @@ public:
     Reactive::Published<bool> keychainIsReady{objectWillChange, false};
     /// Why the local store could not be loaded, for the shell to show; none otherwise.
     Reactive::Published<std::optional<std::string>> persistentStoreError{objectWillChange, std::nullopt};
+    /// What the rider is told over whatever the window shows, a string-table key, until they
+    /// dismiss it (assign none): that the keychain keeps secrets for this run only, that the
+    /// keyring kept what a sign-out removes, that the service refused the session.
+    Reactive::Published<std::optional<std::string>> notice{objectWillChange, std::nullopt};
     /// The signed-in rider's container. Assign through setAppContainer, which empties the state
     /// registry after every assignment.
     Reactive::Published<std::shared_ptr<AppContainer>> appContainer{objectWillChange, nullptr};
@@ -201,9 +205,12 @@ public:
     /// Start times of the activities deleted while the program runs.
     std::vector<VexloContainer::Date> deletedActivities;
 
-    /// Cancels the program-wide subscriptions, removes the stored tokens, tears the rider's
-    /// container down and drops it, and forgets the signed-in user's identifier and name.
+    /// Cancels the program-wide subscriptions, removes the stored tokens (on the keychain's
+    /// writer, without waiting; a refusal is logged), tears the rider's container down and drops
+    /// it, and forgets the signed-in user's identifier and name.
     void resetSession() override;
+    /// Sets `notice`.
+    void showNotice(std::string key) override;
     /// Builds the rider's container unless one exists (whoever's it is); the registry is emptied
     /// either way. None when it cannot be built (no user name, no tokens, no use cases).
     std::shared_ptr<AppContainer> createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user);

@@ -12,11 +12,13 @@
 namespace VexloContainers {
 namespace {
 
+// A refresh that could not reach the service keeps the session; any other failure is the
+// identity server's refusal, which ends it.
 StartUpError refreshError(VexloDomain::BasicAlertError error)
 {
-    return StartUpError{error == VexloDomain::BasicAlertError::noReachability ? "The service cannot be reached"
-                                                                              : "The session could not be renewed",
-                        false};
+    const bool unreachable = error == VexloDomain::BasicAlertError::noReachability;
+    return StartUpError{unreachable ? "The service cannot be reached" : "The session could not be renewed",
+                        !unreachable};
 }
 
 } // namespace

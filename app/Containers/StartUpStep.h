@@ -7,8 +7,9 @@
 
 namespace VexloContainers {
 
-/// Why a step of the start-up failed. `authentication` is true when the service refused the
-/// rider's tokens (HTTP 401 or 403), the one failure of the profile download that signs out.
+/// Why a step of the start-up failed. `authentication` is true when the session cannot go on:
+/// the service refused the rider's tokens (HTTP 401 or 403, or a refused token refresh) or the
+/// session lacks them; the one kind of failure that signs the rider out.
 struct StartUpError {
     std::string description;
     bool authentication = false;

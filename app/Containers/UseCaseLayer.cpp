@@ -20,7 +20,7 @@ namespace {
 
 StartUpError startUpError(const VexloUseCases::UseCaseError& error)
 {
-    return StartUpError{error.description, false};
+    return StartUpError{error.description, error.authentication};
 }
 
 } // namespace

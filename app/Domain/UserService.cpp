@@ -51,6 +51,11 @@ void UserService::logout()
     m_dependencies.logoutUseCase->execute();
 }
 
+Reactive::AnyPublisher<LogoutOutcome, Reactive::Never> UserService::signOut()
+{
+    return m_dependencies.logoutUseCase->signOut();
+}
+
 void UserService::getProfile()
 {
     if (m_updating > 0) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Domain/LogoutUseCase.h"
 #include "Domain/ProfileError.h"
 #include "Foundation/Uuid.h"
 #include "Reactive/AnyPublisher.h"
@@ -35,7 +36,6 @@ namespace VexloDomain {
 
 class AuthenticationType;
 class GetProfileService;
-class LogoutUseCase;
 
 /// What the profile screen relies on. Thread contract: main thread.
 class UserServiceType {
@@ -44,6 +44,13 @@ public:
     [[nodiscard]] virtual std::shared_ptr<VexloContainer::User> user() const = 0;
     virtual void setUser(std::shared_ptr<VexloContainer::User> user) = 0;
     virtual void logout() = 0;
+    /// Signs out as logout() does, with the sign-out's outcome once it has ended (see
+    /// LogoutUseCase::signOut). By default: logout(), then an outcome with nothing refused.
+    [[nodiscard]] virtual Reactive::AnyPublisher<LogoutOutcome, Reactive::Never> signOut()
+    {
+        logout();
+        return Reactive::Just(LogoutOutcome{}).eraseToAnyPublisher();
+    }
     /// Downloads the rider's record again into the store; asked for while an update is on its
     /// way, it starts once that update went through (after a failure the store keeps the edits).
     virtual void getProfile() = 0;
@@ -92,6 +99,7 @@ public:
     [[nodiscard]] std::shared_ptr<VexloContainer::User> user() const override { return m_user; }
     void setUser(std::shared_ptr<VexloContainer::User> user) override { m_user = std::move(user); }
     void logout() override;
+    [[nodiscard]] Reactive::AnyPublisher<LogoutOutcome, Reactive::Never> signOut() override;
     void getProfile() override;
     void update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
                 std::function<void(const std::expected<void, ProfileError>&)> completion = {}) override;

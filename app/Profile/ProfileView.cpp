@@ -197,16 +197,18 @@ void ProfileView::dismissError()
 
 void ProfileView::signOut()
 {
-    if (m_dependencies.setNotLogged) {
-        m_dependencies.setNotLogged();
+    if (m_signOut || !m_dependencies.userService) {
+        return;
     }
-    if (const auto stored = user()) {
-        stored->setLogged(false);
-    }
-    // Holds the service, not the screen: the logout runs even when the screen is gone by then.
-    if (auto service = m_dependencies.userService) {
-        (void)m_main.schedule(logoutDelay, [service] { service->logout(); });
-    }
+    // The session's one sign-out: the identity server, the keyring, the local state; the shell
+    // leaves the signed-in screens once it has ended (it follows the sign-out itself as well,
+    // should the screen be gone by then).
+    m_signOut = m_dependencies.userService->signOut().sink(
+        [setNotLogged = m_dependencies.setNotLogged](const VexloDomain::LogoutOutcome&) {
+            if (setNotLogged) {
+                setNotLogged();
+            }
+        });
 }
 
 void ProfileView::askDeleteAccount()

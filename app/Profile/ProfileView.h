@@ -13,6 +13,7 @@
 #include "Profile/DeleteAccountAlert.h"
 #include "Profile/FTPField.h"
 #include "Profile/ProfileSheets.h"
+#include "Reactive/AnyCancellable.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -45,19 +46,17 @@ namespace VexloProfile {
 ///
 /// Mends: a save whose figures do not fit the record (or whose birth date lies after today) is
 /// refused and stays in edit mode; a save that the service refuses, or that cannot be stored,
-/// is shown in `messageError` and the edits stay in the form (edit mode comes back). The second
-/// step of sign-out runs a second later even when the screen is gone by then.
+/// is shown in `messageError` and the edits stay in the form (edit mode comes back). Sign-out is
+/// the session's one sign-out, and the program is marked signed out only once it has ended.
 /// Thread contract: main thread; hold it by shared_ptr.
 class ProfileView final : public std::enable_shared_from_this<ProfileView> {
 public:
-    /// How long after sign-out the user service's logout runs.
-    static constexpr std::chrono::seconds logoutDelay{1};
-
     struct Dependencies {
         std::shared_ptr<VexloDomain::UserServiceType> userService;
         /// The store's main context: saving hands it over when the record belongs to none.
         std::shared_ptr<VexloContainer::ObjectContext> context;
-        /// Marks the program signed out (the shell leaves the signed-in screens).
+        /// Marks the program signed out (the shell leaves the signed-in screens), once the
+        /// sign-out has ended.
         std::function<void()> setNotLogged;
         /// Sends an analytics event; by default through the program's analytics.
         std::function<void(const VexloAnalytics::EventAnalytics&)> sendEvent;
@@ -120,6 +119,7 @@ public:
     /// The error alert's button.
     void dismissError();
 
+    /// Signs the rider out through the user service (once, however often pressed).
     void signOut();
     /// The delete-account button: the "show alert" event, then the confirmation.
     void askDeleteAccount();
@@ -146,6 +146,8 @@ private:
     Dispatch::Scheduler& m_main;
     /// The rider records of the screen's context, re-read after each save that touches them.
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::User>> m_storedUsers;
+    /// The sign-out under way, once pressed.
+    std::optional<Reactive::AnyCancellable> m_signOut;
 };
 
 } // namespace VexloProfile

@@ -3,6 +3,7 @@
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Dispatch/Scheduler.h"
+#include "Domain/LogoutUseCase.h"
 #include "LogCentral/LogCentral.h"
 #include "Shell/LoginAndLogoutObserver.h"
 #include "VexloAuth/Authentication.h"
@@ -111,6 +112,8 @@ void LoadAppContentViewModel::handleStateChange(AppState state)
         break;
     case AppState::notLogged:
         user = nullptr;
+        m_profileFailed = false;
+        *m_sessionKept = false;
         // A keyring left locked (its prompt refused) hides the stored session from this run only:
         // the session is kept for the next start instead of reset. A sign-out resets it itself.
         if (!m_appContext.keychainIsLocked()) {
@@ -146,31 +149,75 @@ void LoadAppContentViewModel::getProfile()
     if (m_appState.state.get() == AppState::gettingProfile) {
         return;
     }
+    download(profile);
+}
+
+void LoadAppContentViewModel::retry()
+{
+    if (!m_profileFailed) {
+        return;
+    }
+    auto users = m_appContext.getUserUseCasesContainer();
+    auto profile = users ? users->getGetProfileUseCase() : nullptr;
+    if (!profile) {
+        changeAppState(AppState::notLogged);
+        return;
+    }
+    download(profile);
+}
+
+void LoadAppContentViewModel::download(const std::shared_ptr<VexloContainers::StartUpStep>& profile)
+{
+    m_profileFailed = false;
     changeAppState(AppState::gettingProfile);
+    refreshContent();
     // The download stores the rider's record; the gate then reads the signed-in rider back. The
     // outcome arrives on a later turn, and not at all once the gate is gone.
     using End = Reactive::Completion<VexloContainers::StartUpError>;
     m_getProfileSubscriber = profile->execute().receiveOn(m_main).sink(
         [this](const End& end) {
-            if (end.isFailure()) {
-                auto container = m_appContext.getUserUseCasesContainer();
-                if (auto logout = container ? container->getLogoutUseCase() : nullptr) {
-                    logout->execute();
-                }
-                LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
-                                          LogCentral::GenericLogIdentifier);
-            } else {
+            if (!end.isFailure()) {
                 LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
                                           LogCentral::GenericLogIdentifier);
+                return;
             }
+            LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
+                                      LogCentral::GenericLogIdentifier);
+            if (end.error().authentication) {
+                signOutRefused();
+                return;
+            }
+            // The session stays: the stored profile serves until the service is back.
+            *m_sessionKept = true;
+            if (const auto stored = user.get(); stored && stored->logged()) {
+                changeAppState(AppState::profileFilled);
+                return;
+            }
+            m_profileFailed = true;
+            refreshContent();
         },
         [this](const Reactive::Void&) {
             auto found = loggedUser(m_appContext);
+            *m_sessionKept = false;
             changeAppState(AppState::profileFilled);
             if (found) {
                 user = found;
             }
         });
+}
+
+void LoadAppContentViewModel::signOutRefused()
+{
+    // The sign-in screens follow: the rider learns why.
+    m_appContext.showNotice("session_refused_message");
+    auto container = m_appContext.getUserUseCasesContainer();
+    auto logout = container ? container->getLogoutUseCase() : nullptr;
+    if (!logout) {
+        changeAppState(AppState::notLogged);
+        return;
+    }
+    m_logoutSubscriber = logout->signOut().receiveOn(m_main).sink(
+        [this](const VexloDomain::LogoutOutcome&) { changeAppState(AppState::notLogged); });
 }
 
 void LoadAppContentViewModel::changeAppState(AppState state)
@@ -184,9 +231,10 @@ void LoadAppContentViewModel::launchShown()
         isLaunchFinished = false;
         refreshContent();
     }
-    // Never cancelled: a fallback of an earlier showing still runs.
-    m_main.schedule(launchFallback, [&state = m_appState] {
-        if (state.state.get() != AppState::profileFilled) {
+    // Never cancelled: a fallback of an earlier showing still runs. A session a failed download
+    // kept is not signed out by it.
+    m_main.schedule(launchFallback, [&state = m_appState, kept = m_sessionKept] {
+        if (state.state.get() != AppState::profileFilled && !*kept) {
             state.changeState(AppState::notLogged);
         }
     });
@@ -215,6 +263,8 @@ void LoadAppContentViewModel::refreshContent()
         next = Content::shell;
     } else if (state == AppState::notLogged) {
         next = Content::signIn;
+    } else if (m_profileFailed) {
+        next = Content::failure;
     }
     if (next != content.get()) {
         content = next;

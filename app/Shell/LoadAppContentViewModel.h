@@ -18,6 +18,7 @@ class User;
 namespace VexloContainers {
 class AppContainer;
 class AppContext;
+class StartUpStep;
 } // namespace VexloContainers
 
 namespace VexloShell {
@@ -26,12 +27,21 @@ class LoginAndLogoutObserver;
 
 /// The sign-in gate: finds the signed-in rider in the store, follows sign-in and sign-out,
 /// downloads the profile, has the context build the rider's container, and decides what the
-/// window shows (the launch animation, the sign-in screens or the signed-in shell).
+/// window shows (the launch animation, the sign-in screens, the signed-in shell, or a failed
+/// profile download with its retry).
+///
+/// Mend: only a profile download the service refuses (401 or 403) signs the rider out, through
+/// the session's one sign-out, and the rider is told why (`session_refused_message`). Any other
+/// failure (no network, a service error, an answer that cannot be read) keeps the session: the
+/// stored profile, when there is one, opens the signed-in shell (whose start-up tries again);
+/// without one the gate shows the failure and offers a retry, and the launch fallback no longer
+/// signs the kept session out.
 /// Thread contract: main thread only; what it follows reaches it there, a turn later.
 class LoadAppContentViewModel {
 public:
-    /// What the window shows: the launch animation, the sign-in screens or the signed-in shell.
-    enum class Content { launch, signIn, shell };
+    /// What the window shows: the launch animation, the sign-in screens, the signed-in shell, or
+    /// the failed profile download with its retry.
+    enum class Content { launch, signIn, shell, failure };
 
     /// How long the launch animation may stay up before the sign-in screens replace it.
     static constexpr auto launchFallback = std::chrono::seconds(10);
@@ -65,6 +75,8 @@ public:
     void launchFinished();
     /// Starts the signed-in rider's profile download (one at a time).
     void getProfile();
+    /// The failure's retry: the profile download again.
+    void retry();
 
     /// The rider's container that the shell shows; none unless `content` is `shell`.
     [[nodiscard]] std::shared_ptr<VexloContainers::AppContainer> shownContainer() const;
@@ -78,12 +90,21 @@ private:
     void changeAppState(AppState state);
     [[nodiscard]] bool hasBothTokens() const;
     void refreshContent();
+    void download(const std::shared_ptr<VexloContainers::StartUpStep>& profile);
+    /// The service refused the session: the rider is told, and signed out.
+    void signOutRefused();
 
     VexloContainers::AppContext& m_appContext;
     AppStateAction& m_appState;
     Dispatch::Scheduler& m_main;
     std::shared_ptr<LoginAndLogoutObserver> m_loginObserver;
     Reactive::AnyCancellable m_getProfileSubscriber;
+    Reactive::AnyCancellable m_logoutSubscriber;
+    /// The last profile download failed without ending the session; its retry is offered.
+    bool m_profileFailed = false;
+    /// A failed download kept the session: the launch fallback leaves it (shared with the
+    /// fallbacks scheduled, which may run after the gate).
+    std::shared_ptr<bool> m_sessionKept = std::make_shared<bool>(false);
     /// The state and the sign-in observer, followed between start() and stop().
     Reactive::CancellableSet m_subscribers;
     /// What the content follows, for the gate's whole life.

@@ -31,6 +31,13 @@ void MainViewModel::getVersion()
     m_appContext.appManager().getVersion();
 }
 
+void MainViewModel::dismissNotice()
+{
+    if (m_appContext.notice.get()) {
+        m_appContext.notice = std::nullopt;
+    }
+}
+
 void MainViewModel::refresh()
 {
     auto next = Content::content;
@@ -70,6 +77,9 @@ void MainViewModel::refresh()
     }
     if (networkMessage.get() != message) {
         networkMessage = message;
+    }
+    if (const auto told = m_appContext.notice.get().value_or(""); notice.get() != told) {
+        notice = told;
     }
 }
 

@@ -20,7 +20,8 @@ class Monitor;
 namespace VexloShell {
 
 /// The window's root: what fills it (the loading logo, the update screen, the store's error or
-/// the root content) from the context's flags, and the no-connection message from the monitor.
+/// the root content) and the notice over it from the context, and the no-connection message
+/// from the monitor.
 /// Both sources announce before they store, so the choice is made again on a later turn of the
 /// main queue. Thread contract: main thread only.
 class MainViewModel {
@@ -43,10 +44,15 @@ public:
     Reactive::Published<std::string> storeError{objectWillChange};
     /// The key of the no-connection message; empty while the network is usable.
     Reactive::Published<std::string> networkMessage{objectWillChange};
+    /// The key of what the rider is told over whatever fills the window (the context's notice);
+    /// empty: nothing.
+    Reactive::Published<std::string> notice{objectWillChange};
 
     /// The window came on screen: the version check starts, once per start of the program (the
     /// window's root coming on screen again asks nothing more).
     void getVersion();
+    /// The rider read the notice.
+    void dismissNotice();
 
 private:
     void refresh();

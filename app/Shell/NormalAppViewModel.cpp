@@ -200,20 +200,57 @@ void NormalAppViewModel::select(Tabs tab)
 
 void NormalAppViewModel::startApp(const std::shared_ptr<VexloContainers::AppContainer>& container)
 {
+    if (!startUpFailure.get().empty()) {
+        startUpFailure = "";
+    }
     m_startAppUseCase = std::make_shared<StartAppUseCase>(container, &m_main);
-    // Finished on a later turn, while the model still exists: the completion runs inside the use
-    // case, which goes then.
-    m_startAppUseCase->execute([weak = weak_from_this(), container, main = &m_main] {
-        main->schedule([weak, user = container->user()] {
-            if (auto self = weak.lock()) {
-                if (self->m_startAppUseCase) {
-                    self->m_startAppUseCase->subscribers().removeAll();
+    // Both ends are handled on a later turn, while the model still exists: they run inside the
+    // use case, which goes then.
+    m_startAppUseCase->execute(
+        [weak = weak_from_this(), container, main = &m_main] {
+            main->schedule([weak, user = container->user()] {
+                if (auto self = weak.lock()) {
+                    self->endStartUp();
+                    self->finishStartApp(user);
                 }
-                self->m_startAppUseCase.reset();
-                self->finishStartApp(user);
-            }
+            });
+        },
+        [weak = weak_from_this(), main = &m_main](const VexloContainers::StartUpError& error) {
+            main->schedule([weak, error] {
+                if (auto self = weak.lock()) {
+                    self->endStartUp();
+                    self->startUpFailed(error);
+                }
+            });
         });
-    });
+}
+
+void NormalAppViewModel::retryStartApp()
+{
+    if (startUpFailure.get().empty() || m_startAppUseCase) {
+        return;
+    }
+    startApp(m_container);
+}
+
+void NormalAppViewModel::endStartUp()
+{
+    if (m_startAppUseCase) {
+        m_startAppUseCase->subscribers().removeAll();
+    }
+    m_startAppUseCase.reset();
+}
+
+void NormalAppViewModel::startUpFailed(const VexloContainers::StartUpError& error)
+{
+    if (error.authentication) {
+        // Signed out: the shell goes, and the sign-in screens that follow say why.
+        if (m_container) {
+            m_container->appContext().showNotice("session_refused_message");
+        }
+        return;
+    }
+    startUpFailure = "start_up_failed_message";
 }
 
 void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::User>& user)

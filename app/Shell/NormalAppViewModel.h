@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,15 @@ class User;
 namespace VexloContainers {
 class AppContainer;
 class Deeplinker;
+struct StartUpError;
 } // namespace VexloContainers
 
 namespace VexloShell {
 
 class StartAppUseCase;
 
-/// The signed-in shell: the start-up (first loading, then the main bar or the questionnaire),
+/// The signed-in shell: the start-up (first loading, then the main bar or the questionnaire, or
+/// a failure that kept the session, with its retry),
 /// which entry of the main bar is open, the sidebar, the shell's sheet, links from outside turned
 /// into a tab, and the workout of a class chosen to play.
 /// Thread contract: main thread only; links are handled there 0.3 s after they arrive. Make it
@@ -129,6 +132,9 @@ public:
     Reactive::Published<Tabs> currentTab{objectWillChange, Tabs::dashboard};
     /// Whether the sidebar column shows.
     Reactive::Published<bool> sidebarVisible{objectWillChange, true};
+    /// Why the start-up failed while the rider stays signed in (a string-table key), its retry
+    /// offered; empty otherwise. A failure that signs the rider out sets none: the shell goes.
+    Reactive::Published<std::string> startUpFailure{objectWillChange, ""};
 
     /// The tab of a raw value; none outside 0 to 5.
     [[nodiscard]] static std::optional<Tabs> tab(int rawValue);
@@ -144,8 +150,11 @@ public:
     /// Selects a tab (a row of the sidebar): the row's flag becomes true and the flag of the row
     /// it leaves false.
     void select(Tabs tab);
-    /// Runs the start-up use case of `container`; its end is handled on a later turn.
+    /// Runs the start-up use case of `container`; its end, or its failure, is handled on a later
+    /// turn.
     void startApp(const std::shared_ptr<VexloContainers::AppContainer>& container);
+    /// After a start-up failure that kept the session: the start-up again.
+    void retryStartApp();
     /// Ends the start-up: the main bar (a workout on screen stays), with the questionnaire over it
     /// for an incomplete profile.
     void finishStartApp(const std::shared_ptr<VexloContainer::User>& user);
@@ -169,6 +178,9 @@ private:
     /// A saved ride's summary opens in the sheet (the dashboard's part, until it exists).
     void subscribeShowSummary();
     void showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item);
+    /// Lets the start-up use case go once it has ended.
+    void endStartUp();
+    void startUpFailed(const VexloContainers::StartUpError& error);
     void leaveWorkout();
     /// Where a tab lands when it has no row of its own: the first row shown.
     [[nodiscard]] Tabs firstRowTab() const;

@@ -11,24 +11,7 @@
 namespace VexloShell {
 
 using VexloContainers::StartUpError;
-using VexloContainers::StartUpStep;
-using Step = Reactive::AnyPublisher<Reactive::Void, StartUpError>;
-
-namespace {
-
-/// A step's failure and whether it signs the rider out.
-struct ChainError {
-    StartUpError error;
-    bool signOut = true;
-};
-using Chain = Reactive::AnyPublisher<Reactive::Void, ChainError>;
-
-Chain signingOutOnFailure(const Step& step)
-{
-    return step.mapError([](const StartUpError& error) { return ChainError{error, true}; });
-}
-
-} // namespace
+using Chain = Reactive::AnyPublisher<Reactive::Void, StartUpError>;
 
 StartAppUseCase::StartAppUseCase(const std::shared_ptr<VexloContainers::AppContainer>& appContainer,
                                  Dispatch::Scheduler* main)
@@ -59,11 +42,11 @@ void StartAppUseCase::execute(Completion completion, Failure failure)
 void StartAppUseCase::refreshToken(Completion completion)
 {
     if (!m_refreshTokenUseCase) {
-        fail(StartUpError{"The session has no tokens to refresh", true}, true, "refreshToken(completition:)");
+        fail(StartUpError{"The session has no tokens to refresh", true}, "refreshToken(completition:)");
         return;
     }
-    // A refresh that never answers is a failure too: the rider is signed out rather than left
-    // waiting.
+    // A refresh that never answers is a failure too, which keeps the session: the rider is
+    // offered a retry rather than left waiting.
     m_refreshTokenUseCase->execute()
         .first()
         .timeout(timeLimit, *m_main,
@@ -74,7 +57,7 @@ void StartAppUseCase::refreshToken(Completion completion)
         .sink(
             [self = shared_from_this()](const Reactive::Completion<StartUpError>& end) {
                 if (end.isFailure()) {
-                    self->fail(end.error(), true, "refreshToken(completition:)");
+                    self->fail(end.error(), "refreshToken(completition:)");
                 }
             },
             [completion = std::move(completion)](const Reactive::Void&) {
@@ -92,44 +75,39 @@ void StartAppUseCase::executePostProcess(Completion completion)
     auto profile = users ? users->getGetProfileUseCase() : nullptr;
     auto instructors = profile ? container->getUseCasesContainer()->getInstructorsUseCase() : nullptr;
     if (!profile || !instructors) {
-        logoutAfterFailure();
-        if (auto failure = std::exchange(m_failure, nullptr)) {
-            failure(StartUpError{"The session's use cases are not available", true});
-        }
+        fail(StartUpError{"The session's use cases are not available", true}, "executePostProcess(completition:)");
         return;
     }
 
-    // Only refused tokens make a failed profile download sign the rider out; a network failure
-    // leaves the session as it is.
-    Chain chain = profile->execute().mapError([](const StartUpError& error) {
-        return ChainError{error, error.authentication};
-    });
-    chain = chain.flatMap([instructors](const Reactive::Void&) { return signingOutOnFailure(instructors->execute()); })
-                .flatMap([weakContainer = m_appContainer](const Reactive::Void&) -> Chain {
-                    // The activity use cases are reached only now, with the session as it is.
-                    auto current = weakContainer.lock();
-                    auto removal =
-                        current ? current->getUseCasesContainer()->getRemoveActivitiesUpdatedUseCase() : nullptr;
-                    if (!removal) {
-                        return Reactive::Fail<Reactive::Void, ChainError>(
-                            ChainError{StartUpError{"The activity use cases are not available", true}, true});
-                    }
-                    return signingOutOnFailure(removal->execute());
-                });
+    // Only a session that cannot go on (refused tokens) signs the rider out; a network failure,
+    // a service error or an answer that cannot be read leaves the session as it is.
+    Chain chain = profile->execute()
+                      .flatMap([instructors](const Reactive::Void&) { return instructors->execute(); })
+                      .flatMap([weakContainer = m_appContainer](const Reactive::Void&) -> Chain {
+                          // The activity use cases are reached only now, with the session as it is.
+                          auto current = weakContainer.lock();
+                          auto removal =
+                              current ? current->getUseCasesContainer()->getRemoveActivitiesUpdatedUseCase() : nullptr;
+                          if (!removal) {
+                              return Reactive::Fail<Reactive::Void, StartUpError>(
+                                  StartUpError{"The activity use cases are not available", true});
+                          }
+                          return removal->execute();
+                      });
     chain.first()
         .timeout(timeLimit, *m_main,
                  [] {
-                     return ChainError{StartUpError{"The start-up did not finish in time", false}, true};
+                     return StartUpError{"The start-up did not finish in time", false};
                  })
         .receiveOn(*m_main)
         .sink(
-            [weak = weak_from_this()](const Reactive::Completion<ChainError>& end) {
+            [weak = weak_from_this()](const Reactive::Completion<StartUpError>& end) {
                 auto self = weak.lock();
                 if (!self) {
                     return;
                 }
                 if (end.isFailure()) {
-                    self->fail(end.error().error, end.error().signOut, "executePostProcess(completition:)");
+                    self->fail(end.error(), "executePostProcess(completition:)");
                 } else {
                     LogCentral::Logger::debug("Finished", __FILE__, "start", LogCentral::GenericLogIdentifier);
                 }
@@ -142,9 +120,9 @@ void StartAppUseCase::executePostProcess(Completion completion)
         .store(m_subscribers);
 }
 
-void StartAppUseCase::fail(const StartUpError& error, bool signOut, const char* function)
+void StartAppUseCase::fail(const StartUpError& error, const char* function)
 {
-    if (signOut) {
+    if (error.authentication) {
         logoutAfterFailure();
     }
     LogCentral::Logger::error(error.description, __FILE__, function, LogCentral::GenericLogIdentifier);

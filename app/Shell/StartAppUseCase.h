@@ -20,10 +20,11 @@ namespace VexloShell {
 /// The signed-in rider's start-up: the tokens made usable (refreshed when expired), then one
 /// chain of profile download, instructors download and removal of the rider's uploaded
 /// activities from the local store, each step after the one before, within 20 s. Success calls
-/// the completion; a failure signs the rider out, except a profile download that failed for
-/// another reason than refused tokens, which is only reported: then the rider stays signed in.
-/// Every failure, and a time limit that passes, reaches the failure handler; nothing waits
-/// forever.
+/// the completion. Only a failure that ends the session (`StartUpError::authentication`: refused
+/// tokens, a refused refresh, missing tokens) signs the rider out; any other (no network, a
+/// service error, an answer that cannot be read, a time limit that passes) is only reported, and
+/// the rider stays signed in for a retry. Every failure reaches the failure handler; nothing
+/// waits forever.
 /// Thread contract: made and run on the main thread; handlers run there. Make it with
 /// make_shared; it does not keep the rider's container alive.
 class StartAppUseCase : public std::enable_shared_from_this<StartAppUseCase> {
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] Reactive::CancellableSet& subscribers() { return m_subscribers; }
 
 private:
-    void fail(const VexloContainers::StartUpError& error, bool signOut, const char* function);
+    void fail(const VexloContainers::StartUpError& error, const char* function);
 
     std::weak_ptr<VexloContainers::AppContainer> m_appContainer;
     Dispatch::Scheduler* m_main;

@@ -1,14 +1,15 @@
 #include "UseCases/LogoutUseCaseImpl.h"
 
 #include <expected>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "Analytics/ManagerAnalytics.h"
+#include "Dispatch/DispatchQueue.h"
 #include "Domain/CacheService.h"
 #include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
+#include "Reactive/Future.h"
 #include "UseCases/SessionContext.h"
 #include "UseCases/UseCaseErrors.h"
 #include "VexloApiUser/Error.h"
@@ -16,10 +17,11 @@
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
-#include "VexloKeychain/KeychainController.h"
 
 namespace VexloUseCases {
 namespace {
+
+using VexloDomain::LogoutOutcome;
 
 constexpr const char* sourceFile = "UseCases/LogoutUseCase";
 constexpr const char* function = "execute()";
@@ -45,32 +47,59 @@ std::expected<void, VexloContainer::Error> markSignedOut(VexloContainer::ObjectC
 } // namespace
 
 LogoutUseCaseImpl::LogoutUseCaseImpl(std::shared_ptr<VexloAuth::DoLogoutUserCase> doLogoutUserCase,
-                                     VexloContainer::ManagerContainer& managerContainer, SessionContext& appContext,
-                                     std::shared_ptr<VexloKeychain::KeychainController> keychainController)
-    : m_doLogoutUserCase(std::move(doLogoutUserCase)), m_managerContainer(&managerContainer),
-      m_keychainController(std::move(keychainController)), m_appContext(&appContext)
+                                     VexloContainer::ManagerContainer& managerContainer, SessionContext& appContext)
+    : m_doLogoutUserCase(std::move(doLogoutUserCase)), m_managerContainer(&managerContainer), m_appContext(&appContext)
 {}
 
 void LogoutUseCaseImpl::execute()
 {
-    // The server step reads the user name and tokens now, before the local steps clear them. Its
-    // answer comes after the local reset: a refusal leaves the session open at the server, which
-    // no later step can mend, so it is logged, not taken for a logout.
-    if (m_doLogoutUserCase) {
-        m_doLogoutUserCase->execute([](const std::optional<VexloApiUser::Error>& failure) {
-            if (failure) {
-                logFailure("The identity server's logout failed: " + failure->localizedDescription());
-            }
-        });
-    }
+    // The sign-out holds itself until it has ended: nothing here waits for it.
+    (void)signOut();
+}
 
-    const auto userId = m_appContext->userId();
+Reactive::AnyPublisher<LogoutOutcome, Reactive::Never> LogoutUseCaseImpl::signOut()
+{
+    // One sign-out at a time: a second call while one runs hears how that one ends.
+    if (m_running) {
+        return *m_running;
+    }
+    using Outcome = Reactive::Future<LogoutOutcome, Reactive::Never>;
+    Outcome running([self = shared_from_this()](const Outcome::Promise& promise) {
+        // The rider's id, read before the sign-out clears it: the uploaded rides and pictures
+        // removed are this rider's.
+        const auto userId = self->m_appContext->userId();
+        auto finish = [self, userId, promise](const VexloAuth::DoLogoutUserCase::Outcome& done) {
+            // A refusal leaves the session open at the server, which no later step can mend: it
+            // is logged, not taken for a failed sign-out.
+            if (done.server) {
+                logFailure("The identity server's logout failed: " + done.server->localizedDescription());
+            }
+            LogoutOutcome outcome;
+            if (done.keychain) {
+                outcome.keychainRefusal = done.keychain->errorDescription();
+                logFailure("The keyring kept the rider's secrets: " + *outcome.keychainRefusal);
+                self->m_appContext->showNotice("keychain_removal_refused_message");
+            }
+            self->signOutLocally(userId);
+            self->m_running.reset();
+            promise(outcome);
+        };
+        if (!self->m_doLogoutUserCase) {
+            Dispatch::DispatchQueue::main().async([finish] { finish({}); });
+            return;
+        }
+        // It reads the user name and tokens now, before anything clears them.
+        self->m_doLogoutUserCase->execute(std::move(finish));
+    });
+    m_running = running;
+    return running;
+}
+
+void LogoutUseCaseImpl::signOutLocally(const std::optional<Foundation::Uuid>& userId) const
+{
     if (auto shown = Foundation::UserDefaults::standard()->set("showConnect", true); !shown) {
         logFailure("The connection banner flag could not be stored.");
     }
-    // Without waiting on the keychain (this runs on the UI thread); a later sign-in's save still
-    // lands after these.
-    m_keychainController->saveTokens("", "", nullptr);
     VexloDomain::UserService::setUserUUIDLogged(std::nullopt);
 
     const auto mainContext = m_managerContainer->mainObjectContext();

@@ -47,6 +47,8 @@ public:
     /// Cancels the application-wide work, removes the stored tokens, tears down the rider's
     /// containers and forgets the signed-in user id and name.
     virtual void resetSession() = 0;
+    /// Tells the rider something whatever screen follows (a string-table key), until dismissed.
+    virtual void showNotice(std::string key) = 0;
 
 protected:
     SessionContext() = default;

@@ -16,7 +16,8 @@ UseCaseError from(const VexloContainer::Error& error)
 
 UseCaseError from(const VexloDezedozApi::Error& error)
 {
-    return {error.localizedDescription()};
+    const auto status = error.httpStatusCode();
+    return {error.localizedDescription(), status == 401 || status == 403};
 }
 
 UseCaseError from(const VexloDomain::MappingError& error)

@@ -17,7 +17,7 @@ std::shared_ptr<VexloDomain::GetProfileService> UserUseCasesContainerImpl::getGe
 std::shared_ptr<VexloDomain::LogoutUseCase> UserUseCasesContainerImpl::getLogoutUseCase()
 {
     return std::make_shared<LogoutUseCaseImpl>(m_appContext->makeDoLogoutUserCase(), m_appContext->managerContainer(),
-                                               *m_appContext, m_appContext->keychainController());
+                                               *m_appContext);
 }
 
 std::shared_ptr<GetProfileUseCase> UserUseCasesContainerImpl::getGetProfileUseCase()

@@ -34,6 +34,8 @@ enum class RegisterReferences {
 /// Why a use case failed, as a screen shows and logs it. A plain value.
 struct UseCaseError {
     std::string description;
+    /// The service refused the rider's tokens (HTTP 401 or 403).
+    bool authentication = false;
 
     friend bool operator==(const UseCaseError&, const UseCaseError&) = default;
 };

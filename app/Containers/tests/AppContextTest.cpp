@@ -212,6 +212,8 @@ TEST(AppContextTest, ResetSessionEndsTheSession)
         const auto background = context.backgroundContext();
 
         context.resetSession();
+        // The tokens go on the keychain's writer, off the UI thread.
+        fixture.flushKeychain();
         EXPECT_TRUE(parkedCancelled);
         EXPECT_EQ(context.appContainer.get(), nullptr);
         EXPECT_TRUE(container.expired()) << "the rider's container is released";

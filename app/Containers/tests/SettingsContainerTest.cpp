@@ -50,7 +50,7 @@ TEST_F(SettingsContainerTest, TheDetailColumnShowsTheProfileAndTheProfileRowOpen
     EXPECT_EQ(opened->storedUsername().toStdString(), TestSupport::kRider);
 
     opened->signOut();
-    EXPECT_EQ(signedOut, 1) << "the profile's sign-out signs the program out";
+    EXPECT_TRUE(fixture.runUntil([&] { return signedOut == 1; })) << "the profile's sign-out signs the program out";
 
     screen->openNavigationRow(1);
     EXPECT_TRUE(screen->deviceListIsActived());

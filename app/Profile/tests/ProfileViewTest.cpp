@@ -251,16 +251,14 @@ TEST_F(ProfileViewTest, CancelPutsTheStoredValuesBackAndLeavesEditMode)
     EXPECT_TRUE(updates().empty());
 }
 
-TEST_F(ProfileViewTest, SignOutIsAtOnceAndTheLogoutASecondLaterEvenWithoutTheScreen)
+TEST_F(ProfileViewTest, SignOutRunsTheSessionsSignOutOnceAndMarksSignedOutOnlyWhenItHasEnded)
 {
     view->signOut();
+    view->signOut();
+    EXPECT_EQ(logout->count, 1) << "pressed twice, signed out once";
+    EXPECT_EQ(notLogged, 0) << "the signed-in screens stay until the sign-out has ended";
+    logout->ended.send(VexloDomain::LogoutOutcome{});
     EXPECT_EQ(notLogged, 1);
-    EXPECT_FALSE(rider->logged());
-    store.scheduler.advance(std::chrono::milliseconds(999));
-    EXPECT_EQ(logout->count, 0);
-    view.reset();
-    store.scheduler.advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(logout->count, 1);
 }
 
 TEST_F(ProfileViewTest, TheDeleteAccountConfirmationSendsOneEventPerStep)

@@ -15,6 +15,8 @@ LoadAppContentScreenModel::Content contentOf(LoadAppContentViewModel::Content co
         return LoadAppContentScreenModel::SignIn;
     case LoadAppContentViewModel::Content::shell:
         return LoadAppContentScreenModel::Shell;
+    case LoadAppContentViewModel::Content::failure:
+        return LoadAppContentScreenModel::Failure;
     case LoadAppContentViewModel::Content::launch:
         break;
     }
@@ -56,6 +58,11 @@ void LoadAppContentScreenModel::launchShown()
 void LoadAppContentScreenModel::launchFinished()
 {
     m_viewModel->launchFinished();
+}
+
+void LoadAppContentScreenModel::retry()
+{
+    m_viewModel->retry();
 }
 
 void LoadAppContentScreenModel::show(LoadAppContentViewModel::Content content)

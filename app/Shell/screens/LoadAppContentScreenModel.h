@@ -14,9 +14,9 @@
 namespace VexloShell {
 
 /// The root content's Qt edge over the sign-in gate (`LoadAppContentViewModel`): what the window
-/// shows, and the signed-in shell's screen model while the shell is shown (made when the gate
-/// lets the rider in, released when it stops showing the shell).
-/// Thread contract: main thread only.
+/// shows (a failed profile download with its retry too), and the signed-in shell's screen model while the shell is
+/// shown (made when the gate lets the rider in, released when it stops showing the shell). Thread contract: main thread
+/// only.
 class LoadAppContentScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,8 +29,9 @@ class LoadAppContentScreenModel : public QObject {
     Q_PROPERTY(VexloShell::VexloLaunchModel* launch READ launch CONSTANT)
 
 public:
-    /// What the window shows: the launch animation, the sign-in screens or the signed-in shell.
-    enum Content { Launch, SignIn, Shell };
+    /// What the window shows: the launch animation, the sign-in screens, the signed-in shell, or
+    /// the failed profile download with its retry.
+    enum Content { Launch, SignIn, Shell, Failure };
     Q_ENUM(Content)
 
     /// Makes the signed-in shell's model for the rider's container.
@@ -56,6 +57,8 @@ public:
     Q_INVOKABLE void launchShown();
     /// The launch animation ran to its end.
     Q_INVOKABLE void launchFinished();
+    /// The failure's retry.
+    Q_INVOKABLE void retry();
 
 signals:
     void contentChanged();

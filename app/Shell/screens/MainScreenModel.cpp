@@ -35,6 +35,7 @@ MainScreenModel::MainScreenModel(VexloContainers::AppContext& appContext, std::s
     m_edge.bind(m_viewModel.content, m_content, this, &MainScreenModel::changed, contentOf);
     m_edge.bind(m_viewModel.storeError, m_storeError, this, &MainScreenModel::changed, text);
     m_edge.bind(m_viewModel.networkMessage, m_networkMessage, this, &MainScreenModel::changed, text);
+    m_edge.bind(m_viewModel.notice, m_notice, this, &MainScreenModel::changed, text);
 }
 
 MainScreenModel::~MainScreenModel() = default;
@@ -42,6 +43,11 @@ MainScreenModel::~MainScreenModel() = default;
 void MainScreenModel::getVersion()
 {
     m_viewModel.getVersion();
+}
+
+void MainScreenModel::dismissNotice()
+{
+    m_viewModel.dismissNotice();
 }
 
 } // namespace VexloShell

@@ -11,8 +11,8 @@
 
 namespace VexloShell {
 
-/// The window root's Qt edge over `MainViewModel`: what fills the window and the no-connection
-/// message. Thread contract: main thread only.
+/// The window root's Qt edge over `MainViewModel`: what fills the window, the notice over it and
+/// the no-connection message. Thread contract: main thread only.
 class MainScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +21,8 @@ class MainScreenModel : public QObject {
     Q_PROPERTY(QString storeError READ storeError NOTIFY changed)
     /// The key of the no-connection message; empty while the network is usable.
     Q_PROPERTY(QString networkMessage READ networkMessage NOTIFY changed)
+    /// The key of what the rider is told over the window until dismissed; empty: nothing.
+    Q_PROPERTY(QString notice READ notice NOTIFY changed)
 
 public:
     /// What fills the window: the loading logo, the update screen, the store's error, or the
@@ -36,9 +38,12 @@ public:
     [[nodiscard]] Content content() const { return m_content; }
     [[nodiscard]] QString storeError() const { return m_storeError; }
     [[nodiscard]] QString networkMessage() const { return m_networkMessage; }
+    [[nodiscard]] QString notice() const { return m_notice; }
 
     /// The window came on screen: the version check starts.
     Q_INVOKABLE void getVersion();
+    /// The rider read the notice.
+    Q_INVOKABLE void dismissNotice();
 
 signals:
     void changed();
@@ -48,6 +53,7 @@ private:
     Content m_content = Loading;
     QString m_storeError;
     QString m_networkMessage;
+    QString m_notice;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

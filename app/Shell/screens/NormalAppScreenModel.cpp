@@ -58,6 +58,8 @@ NormalAppScreenModel::NormalAppScreenModel(std::shared_ptr<VexloContainers::AppC
         m_viewModel->appState.publisher(), [this](const NormalAppViewModel::AppStates& state) { showState(state); });
     m_edge.bind(m_viewModel->currentTab, m_currentTab, this, &NormalAppScreenModel::currentTabChanged);
     m_edge.bind(m_viewModel->sidebarVisible, m_sidebarVisible, this, &NormalAppScreenModel::sidebarVisibleChanged);
+    m_edge.bind(m_viewModel->startUpFailure, m_startUpFailure, this, &NormalAppScreenModel::startUpFailureChanged,
+                &QString::fromStdString);
     m_edge.follow<std::optional<VexloScreens>>(m_viewModel->sheet.publisher(),
                                                [this](const std::optional<VexloScreens>&) { presentSheet(); });
     connect(m_sheetPresenter.get(), &FullScreenPresenter::itemChanged, this, &NormalAppScreenModel::followPresenter);
@@ -177,6 +179,11 @@ void NormalAppScreenModel::select(const QString& row)
 void NormalAppScreenModel::startApp()
 {
     m_viewModel->startApp(m_container);
+}
+
+void NormalAppScreenModel::retryStartApp()
+{
+    m_viewModel->retryStartApp();
 }
 
 void NormalAppScreenModel::toggleSidebar()

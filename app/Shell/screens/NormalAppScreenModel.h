@@ -55,6 +55,9 @@ class NormalAppScreenModel : public QObject {
     /// The workout's loading screen and its model; null outside a workout.
     Q_PROPERTY(QUrl workoutView READ workoutView CONSTANT)
     Q_PROPERTY(QObject* workoutScreen READ workoutScreen NOTIFY appStateChanged)
+    /// The key of why the start-up failed while the rider stays signed in (the retry is offered);
+    /// empty otherwise.
+    Q_PROPERTY(QString startUpFailure READ startUpFailure NOTIFY startUpFailureChanged)
 
 public:
     /// The shell's phase: the first loading, the main bar, or a workout.
@@ -87,11 +90,14 @@ public:
     [[nodiscard]] QObject* currentScreen();
     [[nodiscard]] QUrl workoutView() const { return m_inGame.view; }
     [[nodiscard]] QObject* workoutScreen() const { return m_workoutScreen.get(); }
+    [[nodiscard]] QString startUpFailure() const { return m_startUpFailure; }
 
     /// Selects the tab of a row of the sidebar.
     Q_INVOKABLE void select(const QString& row);
     /// Runs the start-up use case of the rider's container.
     Q_INVOKABLE void startApp();
+    /// After a start-up failure that kept the session: the start-up again.
+    Q_INVOKABLE void retryStartApp();
     /// Shows or hides the sidebar column.
     Q_INVOKABLE void toggleSidebar();
     /// Back to the first row of the main bar.
@@ -101,6 +107,7 @@ signals:
     void appStateChanged();
     void currentTabChanged();
     void sidebarVisibleChanged();
+    void startUpFailureChanged();
 
 private:
     /// Makes the workout's loading screen for a class chosen to play; false when there is none.
@@ -127,6 +134,7 @@ private:
     AppState m_appState = FirstLoading;
     NormalAppViewModel::Tabs m_currentTab = NormalAppViewModel::Tabs::dashboard;
     bool m_sidebarVisible = true;
+    QString m_startUpFailure;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

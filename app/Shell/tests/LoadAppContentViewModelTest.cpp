@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "Containers/AppContainer.h"
+#include "Foundation/NotificationCenter.h"
 #include "Reactive/Fail.h"
+#include "Reactive/Just.h"
 #include "Reactive/PassthroughSubject.h"
 #include "Shell/AppState.h"
 #include "Shell/LoadAppContentViewModel.h"
+#include "VexloAuth/AuthNotifications.h"
 #include "VexloKeychain/KeychainBackend.h"
 #include "VexloKeychain/KeychainStorage.h"
 #include "support/ContextFixture.h"
@@ -94,8 +97,8 @@ TEST(LoadAppContentViewModelTest, ProfileDownloadOutcomes)
     };
     const Case cases[] = {
         {"no profile use case", false, false, AppState::notLogged, 0},
-        // The logout's sign-out notification then moves the gate on; the gate sets nothing.
-        {"failed download", true, true, AppState::gettingProfile, 1},
+        // The session's sign-out, then the sign-in screens.
+        {"refused download", true, true, AppState::notLogged, 1},
         {"downloaded", true, false, AppState::profileFilled, 0},
     };
     for (const auto& c : cases) {
@@ -115,6 +118,35 @@ TEST(LoadAppContentViewModelTest, ProfileDownloadOutcomes)
         EXPECT_EQ(gate.fixture.useCases.logouts, c.logouts);
         EXPECT_EQ(gate.appState.state.get(), c.expected);
     }
+}
+
+// Right after a sign-in there is no stored profile to fall back on: the failure is shown with
+// its retry, and neither it nor the launch fallback signs the kept session out.
+TEST(LoadAppContentViewModelTest, AFailedDownloadWithoutAStoredProfileOffersItsRetryAndKeepsTheSession)
+{
+    Gate gate;
+    gate.fixture.signIn();
+    auto& profile = *gate.fixture.useCases.profile;
+    profile.outcome = Reactive::Fail<Reactive::Void, VexloContainers::StartUpError>(
+        VexloContainers::StartUpError{"the service answered 503", false});
+    gate.make();
+    gate.show();
+    Foundation::NotificationCenter::defaultCenter().post(std::string(VexloAuth::notificationLoginSuccess));
+    gate.fixture.run();
+    EXPECT_EQ(profile.runs, 1);
+    EXPECT_EQ(gate.model->content.get(), Content::failure);
+
+    gate.advance(LoadAppContentViewModel::launchFallback);
+    EXPECT_EQ(gate.model->content.get(), Content::failure) << "the fallback leaves a kept session";
+    EXPECT_EQ(gate.fixture.useCases.logouts, 0);
+    EXPECT_TRUE(gate.fixture.context->accessToken().has_value());
+
+    profile.outcome = Reactive::Just(Reactive::Void{}).setFailureType<VexloContainers::StartUpError>();
+    gate.model->retry();
+    gate.fixture.run();
+    EXPECT_EQ(profile.runs, 2);
+    EXPECT_EQ(gate.appState.state.get(), AppState::profileFilled);
+    EXPECT_NE(gate.model->content.get(), Content::failure);
 }
 
 TEST(LoadAppContentViewModelTest, LateProfileAfterTheFallbackStillFillsTheProfile)

@@ -85,3 +85,23 @@ TEST(MainViewModel, EachUnusableNetworkNamesItsMessage)
         EXPECT_EQ(window.model.networkMessage.get(), c.message);
     }
 }
+
+// Without a Secret Service secrets live for this run only: the rider is told once, over whatever
+// fills the window, until they dismiss it.
+TEST(MainViewModel, TheKeychainsNoticeOfSecretsKeptForThisRunIsShownUntilDismissed)
+{
+    Window window;
+    auto& context = *window.fixture.context;
+    ASSERT_TRUE(window.fixture.runUntil([&] { return context.keychainIsReady.get(); }));
+    window.fixture.run();
+    EXPECT_EQ(window.model.notice.get(), "keychain_unavailable_message");
+
+    window.model.dismissNotice();
+    window.fixture.run();
+    EXPECT_EQ(window.model.notice.get(), "");
+    EXPECT_FALSE(context.notice.get());
+
+    context.showNotice("keychain_removal_refused_message");
+    window.fixture.run();
+    EXPECT_EQ(window.model.notice.get(), "keychain_removal_refused_message");
+}

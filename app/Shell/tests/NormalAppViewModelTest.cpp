@@ -9,6 +9,8 @@
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/Deeplinker.h"
+#include "Reactive/Fail.h"
+#include "Reactive/Just.h"
 #include "Shell/NormalAppViewModel.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ObjectContext.h"
@@ -172,6 +174,52 @@ TEST(NormalAppViewModelTest, StartUpEndsOnTheMainBarOrTheQuestionnaire)
         shell.fixture.run();
         EXPECT_EQ(shell.model->sheet.get(), c.sheet);
         EXPECT_EQ(shell.model->appState.get(), c.appState);
+    }
+}
+
+// A start-up that fails while the session stays shows why and offers the retry; one that ends
+// the session sets no failure (the shell goes) and the sign-in screens say why.
+TEST(NormalAppViewModelTest, AFailedStartUpThatKeepsTheSessionIsShownAndItsRetryEndsOnTheMainBar)
+{
+    struct Case {
+        const char* name;
+        bool authentication;
+        std::string failure;
+        int logouts;
+        std::optional<std::string> notice;
+    };
+    const Case cases[] = {
+        {"the service cannot be reached", false, "start_up_failed_message", 0, std::nullopt},
+        {"the service refuses the session", true, "", 1, "session_refused_message"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell({}, true);
+        shell.fixture.context->notice = std::nullopt;
+        auto& useCases = shell.fixture.useCases;
+        useCases.profile->outcome = Reactive::Fail<Reactive::Void, VexloContainers::StartUpError>(
+            VexloContainers::StartUpError{"step failed", c.authentication});
+        shell.model->startApp(shell.container);
+        shell.fixture.run();
+        EXPECT_EQ(shell.model->startUpFailure.get(), c.failure);
+        EXPECT_EQ(shell.model->appState.get(), AppStates::firstLoading());
+        EXPECT_EQ(useCases.logouts, c.logouts);
+        EXPECT_EQ(shell.fixture.context->notice.get(), c.notice);
+        if (c.authentication) {
+            continue;
+        }
+
+        // The service is back: the retry runs the whole start-up again.
+        useCases.profile->outcome = Reactive::Just(Reactive::Void{}).setFailureType<VexloContainers::StartUpError>();
+        useCases.order.clear();
+        shell.model->retryStartApp();
+        shell.fixture.run();
+        EXPECT_EQ(useCases.order, (std::vector<std::string>{"refresh", "profile", "instructors", "removal"}));
+        EXPECT_EQ(shell.model->startUpFailure.get(), "");
+        EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
+        shell.model->retryStartApp();
+        shell.fixture.run();
+        EXPECT_EQ(useCases.order.size(), 4U) << "no retry without a failure";
     }
 }
 

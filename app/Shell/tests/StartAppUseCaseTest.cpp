@@ -71,8 +71,10 @@ TEST(StartAppUseCaseTest, StartUpOutcomes)
     const std::vector<Case> cases{
         {"signed-in start", [](auto&) {}, {"refresh", "profile", "instructors", "removal"}, 1, 0, 0},
         {"no rider session to refresh", [](auto& u) { u.refresh = nullptr; }, {}, 0, 1, 1},
-        {"refresh fails", [](auto& u) { u.refresh->outcome = failed(true); }, {"refresh"}, 0, 1, 1},
-        {"refresh never answers", [](auto& u) { u.refresh->outcome = silent(); }, {"refresh"}, 0, 1, 1, 20s},
+        {"refresh refused", [](auto& u) { u.refresh->outcome = failed(true); }, {"refresh"}, 0, 1, 1},
+        // Only a session that cannot go on signs the rider out; the rest keeps it for a retry.
+        {"refresh cannot reach the service", [](auto& u) { u.refresh->outcome = failed(false); }, {"refresh"}, 0, 0, 1},
+        {"refresh never answers", [](auto& u) { u.refresh->outcome = silent(); }, {"refresh"}, 0, 0, 1, 20s},
         {"profile refused (401/403)",
          [](auto& u) { u.profile->outcome = failed(true); },
          {"refresh", "profile"},
@@ -90,19 +92,26 @@ TEST(StartAppUseCaseTest, StartUpOutcomes)
          [](auto& u) { u.instructors->outcome = failed(false); },
          {"refresh", "profile", "instructors"},
          0,
+         0,
+         1},
+        {"instructors refused (401/403)",
+         [](auto& u) { u.instructors->outcome = failed(true); },
+         {"refresh", "profile", "instructors"},
+         0,
          1,
          1},
         {"removal fails",
          [](auto& u) { u.removal->outcome = failed(false); },
          {"refresh", "profile", "instructors", "removal"},
          0,
-         1,
+         0,
          1},
+        {"no activity use cases", [](auto& u) { u.removal = nullptr; }, {"refresh", "profile", "instructors"}, 0, 1, 1},
         {"chain never ends",
          [](auto& u) { u.instructors->outcome = silent(); },
          {"refresh", "profile", "instructors"},
          0,
-         1,
+         0,
          1,
          20s},
     };
@@ -134,7 +143,8 @@ TEST(StartAppUseCaseTest, TheTimeLimitRunsFromTheChainsStart)
         EXPECT_EQ(startUp.completions, 0);
         startUp.fixture.scheduler.advance(30s);
         EXPECT_EQ(startUp.completions, completed ? 1 : 0);
-        EXPECT_EQ(useCases.logouts, completed ? 0 : 1);
+        EXPECT_EQ(startUp.failures.size(), completed ? 0U : 1U);
+        EXPECT_EQ(useCases.logouts, 0) << "a slow start keeps the session";
     }
 }
 

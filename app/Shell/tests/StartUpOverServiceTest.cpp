@@ -10,6 +10,8 @@
 #include "Foundation/Uuid.h"
 #include "Shell/StartAppUseCase.h"
 #include "VexloAuth/Authentication.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/ObjectContext.h"
 #include "support/ContextFixture.h"
 #include "support/UserService.h"
 
@@ -120,6 +122,24 @@ TEST_F(StartUpOverServiceTest, AnAccessTokenThatCannotBeReadIsRenewedAndTheStart
     EXPECT_NE(m_fixture->context->appContainer.get(), nullptr) << "the rider stays signed in";
 }
 
+// One instructor the start-up cannot read is left out; the others are stored and the start-up
+// ends as it should.
+TEST_F(StartUpOverServiceTest, AnInstructorWhoseUuidIsNoUuidIsLeftOutAndTheStartUpEnds)
+{
+    const nlohmann::json instructors = {{"total", 2},
+                                        {"instructors",
+                                         {{{"uuid", "not-a-uuid"}, {"name", "Nobody"}},
+                                          {{"uuid", "6f1c2b1e-3a4d-4e5f-8a9b-0c1d2e3f4a5b"}, {"name", "Someone"}}}}};
+    start(std::nullopt, nlohmann::json{{"path", "/instructors"}, {"status", 200}, {"body", instructors.dump()}});
+    EXPECT_EQ(m_completions, 1);
+    EXPECT_TRUE(m_failures.empty());
+    EXPECT_EQ(requestsEndingWith("/instructors"), 1U);
+    auto stored = m_fixture->context->mainObjectContext()->fetch(VexloContainer::Instructor::fetchRequest());
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1U);
+    EXPECT_EQ(stored->front()->name(), "Someone");
+}
+
 // Only a session the service refuses signs the rider out; a service that fails on its side
 // leaves the rider signed in with the failure reported.
 TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionIsRefused)
@@ -137,6 +157,8 @@ TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionI
         {"access and refresh token refused", "not-a-token", std::nullopt, "not-a-refresh-token", 0, true},
         {"service error (503)", std::nullopt, nlohmann::json{{"path", kProfilePath}, {"status", 503}, {"times", 1}},
          std::nullopt, 1, false},
+        {"an answer that cannot be read", std::nullopt,
+         nlohmann::json{{"path", kProfilePath}, {"malformedJson", true}, {"times", 1}}, std::nullopt, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@
 #include "VexloContainer/User.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "VexloKeychain/KeychainBackend.h"
 #include "VexloKeychain/KeychainController.h"
 #include "VexloKeychain/KeychainStorage.h"
 #include "VexloKeychain/QueryBuilder.h"
@@ -52,10 +53,16 @@ VexloContainer::Uuid storeUuid(const char* text)
 }
 
 /// The application context as the session use cases see it, over the real session of the
-/// authentication library, an in-memory token store, an in-memory store and the local service.
+/// authentication library, a token store (in memory unless a backend is given), an in-memory
+/// store and the local service.
 class TestSessionContext final : public SessionContext {
 public:
-    explicit TestSessionContext(VexloContainer::ManagerContainer& store) : m_store(&store) {}
+    explicit TestSessionContext(VexloContainer::ManagerContainer& store,
+                                std::unique_ptr<VexloKeychain::KeychainBackend> keyring = nullptr)
+        : m_store(&store),
+          m_manager(std::nullopt, std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.test", std::nullopt),
+                    VexloKeychain::KeychainStorage::make(std::move(keyring)))
+    {}
 
     std::optional<std::string> getAccesstoken() const override { return m_session.getAccesstoken(); }
     std::optional<std::string> getRefreshToken() const override { return m_session.getRefreshToken(); }
@@ -81,22 +88,23 @@ public:
     void resetSession() override
     {
         ++resets;
-        keychainController()->removeCredentialsOnKeychain();
+        (void)keychainController()->removeCredentialsOnKeychain();
         m_session.setUserId(std::nullopt);
         m_session.setUsername(std::nullopt);
     }
+    void showNotice(std::string key) override { notices.push_back(std::move(key)); }
 
     VexloAuth::Authentication& session() { return m_session; }
+    VexloKeychain::SecureManager& manager() { return m_manager; }
     int resets = 0;
+    std::vector<std::string> notices;
 
 private:
     VexloContainer::ManagerContainer* m_store;
     std::shared_ptr<VexloContainer::ObjectContext> m_background;
     std::shared_ptr<const VexloApiUser::UserClient> m_client = std::make_shared<const VexloApiUser::UserClient>(
         std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>()));
-    VexloKeychain::SecureManager m_manager{
-        std::nullopt, std::make_shared<VexloKeychain::QueryBuilder>("com.vexlo.test", std::nullopt),
-        VexloKeychain::KeychainStorage::make(nullptr)};
+    VexloKeychain::SecureManager m_manager;
     VexloAuth::AuthContainer m_container{*m_client, m_manager, *Foundation::Url::parse("http://127.0.0.1/intro.mp4"),
                                          "vexlo.test"};
     VexloAuth::Authentication m_session{m_container};
@@ -427,26 +435,39 @@ protected:
     VexloContainer::Uuid m_waiting;
 };
 
-TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenEverythingLocalIsReset)
+TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenTheKeyringThenEverythingLocal)
 {
+    auto keychain = m_context.keychainController();
+    ASSERT_TRUE(keychain->saveOnKeychain(kRider, kRiderPassword));
     auto logout = m_container.getLogoutUseCase();
-    logout->execute();
-    // The tokens are cleared on the keychain's writer, not on this (the UI) thread.
-    m_context.keychainController()->secureManager().store().storage()->flush();
+    std::optional<VexloDomain::LogoutOutcome> outcome;
+    auto listening = logout->signOut().sink([&](const VexloDomain::LogoutOutcome& ended) { outcome = ended; });
+    EXPECT_EQ(m_context.resets, 0) << "nothing local is cleared before the server's answer";
+    EXPECT_TRUE(m_context.getRefreshToken());
+    logout.reset();
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); })) << "the sign-out ends without its use case";
 
+    EXPECT_EQ(*outcome, VexloDomain::LogoutOutcome{});
+    EXPECT_TRUE(m_context.notices.empty());
+    const auto sent = requestsTo("/logout");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_NE(sent.front()["body"].get<std::string>().find(m_refreshToken), std::string::npos);
+    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + m_accessToken)
+        << "sent with the tokens still present";
     EXPECT_EQ(m_context.resets, 1);
     EXPECT_FALSE(m_context.userId());
-    EXPECT_FALSE(m_context.getAccesstoken().value_or("").size());
-    EXPECT_FALSE(m_context.getRefreshToken().value_or("").size());
+    // Removed, not overwritten with empty texts: the keyring holds nothing of the rider.
+    EXPECT_FALSE(m_context.getAccesstoken());
+    EXPECT_FALSE(m_context.getRefreshToken());
+    for (auto itemClass : {VexloKeychain::ItemClass::internetPassword, VexloKeychain::ItemClass::genericPassword,
+                           VexloKeychain::ItemClass::key}) {
+        EXPECT_TRUE(m_context.manager().store().storage()->find(itemClass, {}).empty());
+    }
     EXPECT_EQ(Foundation::UserDefaults::standard()->boolean("showConnect").value_or(false), true);
     EXPECT_FALSE(anyoneLogged());
     EXPECT_FALSE(stored(m_uploaded)) << "the rider's id was read before it was cleared";
     EXPECT_TRUE(stored(m_waiting));
     EXPECT_FALSE(std::filesystem::exists(m_picture));
-
-    ASSERT_TRUE(pumpUntil([&] { return !requestsTo("/logout").empty(); }));
-    const auto request = requestsTo("/logout").front();
-    EXPECT_NE(request.dump().find(m_refreshToken), std::string::npos) << "sent with the tokens still present";
 }
 
 TEST_F(LogoutTest, AnIdentityServerThatRefusesTheLogoutIsLoggedAndTheLocalResetStands)
@@ -464,9 +485,9 @@ TEST_F(LogoutTest, AnIdentityServerThatRefusesTheLogoutIsLoggedAndTheLocalResetS
     const auto before = serverFailures();
     auto logout = m_container.getLogoutUseCase();
     logout->execute();
-    EXPECT_EQ(m_context.resets, 1) << "the local reset does not wait for the server";
+    ASSERT_TRUE(pumpUntil([&] { return m_context.resets == 1; }));
     EXPECT_FALSE(anyoneLogged());
-    ASSERT_TRUE(pumpUntil([&] { return serverFailures() > before; })) << "the refusal was not looked at";
+    EXPECT_FALSE(m_context.getRefreshToken());
     EXPECT_EQ(serverFailures() - before, 1);
     EXPECT_EQ(requestsTo("/logout").size(), 1U);
 }
@@ -476,10 +497,59 @@ TEST_F(LogoutTest, WithoutAStoredRiderIdTheUploadsAndPicturesStay)
     m_context.session().setUserId(std::nullopt);
     auto logout = m_container.getLogoutUseCase();
     logout->execute();
-    EXPECT_EQ(m_context.resets, 1);
+    ASSERT_TRUE(pumpUntil([&] { return m_context.resets == 1; }));
     EXPECT_FALSE(anyoneLogged());
     EXPECT_TRUE(stored(m_uploaded));
     EXPECT_TRUE(std::filesystem::exists(m_picture));
+}
+
+TEST_F(LogoutTest, ASecondCallWhileTheSignOutRunsHearsTheSameEnd)
+{
+    auto logout = m_container.getLogoutUseCase();
+    int ended = 0;
+    auto first = logout->signOut().sink([&](const VexloDomain::LogoutOutcome&) { ++ended; });
+    auto second = logout->signOut().sink([&](const VexloDomain::LogoutOutcome&) { ++ended; });
+    ASSERT_TRUE(pumpUntil([&] { return ended == 2; }));
+    EXPECT_EQ(m_context.resets, 1);
+    EXPECT_EQ(requestsTo("/logout").size(), 1U);
+}
+
+/// A keyring that stores but refuses every removal, as a collection locked after the sign-in.
+class LockedAfterSignIn final : public VexloKeychain::KeychainBackend {
+public:
+    std::expected<std::vector<VexloKeychain::KeychainItem>, VexloKeychain::BackendError> loadAll() override
+    {
+        return std::vector<VexloKeychain::KeychainItem>{};
+    }
+    std::expected<void, VexloKeychain::BackendError> store(const VexloKeychain::KeychainItem&) override { return {}; }
+    std::expected<void, VexloKeychain::BackendError> remove(VexloKeychain::ItemClass,
+                                                            const VexloKeychain::Attributes&) override
+    {
+        return std::unexpected(
+            VexloKeychain::BackendError{VexloKeychain::KeychainStatus::interactionNotAllowed, "locked"});
+    }
+};
+
+TEST_F(LogoutTest, AKeyringThatRefusesTheRemovalIsToldToTheRiderAndTheSignOutEnds)
+{
+    TestSessionContext locked(*m_store.container, std::make_unique<LockedAfterSignIn>());
+    ASSERT_TRUE(locked.keychainController()->saveAccessToken(m_accessToken));
+    ASSERT_TRUE(locked.keychainController()->saveRefreshToken(m_refreshToken));
+    locked.session().setUsername(std::string(kRider));
+    locked.session().setUserId(*Foundation::Uuid::parse(kRiderUuid));
+    UserUseCasesContainerImpl container(locked);
+
+    std::optional<VexloDomain::LogoutOutcome> outcome;
+    auto listening =
+        container.getLogoutUseCase()->signOut().sink([&](const VexloDomain::LogoutOutcome& ended) { outcome = ended; });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+
+    ASSERT_TRUE(outcome->keychainRefusal);
+    EXPECT_EQ(locked.notices, std::vector<std::string>{"keychain_removal_refused_message"});
+    EXPECT_EQ(requestsTo("/logout").size(), 1U);
+    EXPECT_EQ(locked.resets, 1) << "signed out here all the same";
+    EXPECT_FALSE(anyoneLogged());
+    EXPECT_TRUE(locked.getAccesstoken()) << "not reported gone";
 }
 
 } // namespace

@@ -20,7 +20,8 @@ std::optional<std::string> Authentication::getRefreshToken() const
 void Authentication::removeAll()
 {
     m_userId.set(std::nullopt);
-    m_container->resolveKeychainController()->removeCredentialsOnKeychain();
+    // A refusal is logged by the controller.
+    (void)m_container->resolveKeychainController()->removeCredentialsOnKeychain();
 }
 
 } // namespace VexloAuth

@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
@@ -9,22 +10,25 @@ namespace VexloAuth {
 using VexloApiUser::Error;
 
 // One sign-out in flight: shared with its handlers, which do not hold the use case.
-struct DoLogoutUserCaseImpl::Pending {
+struct DoLogoutUserCaseImpl::Pending : std::enable_shared_from_this<Pending> {
     std::shared_ptr<LogoutService> service;
     Completion completion;
     bool ended = false;
 
-    void end(std::optional<Error> failure)
+    void end(std::optional<Error> server)
     {
         if (ended) {
             return;
         }
         ended = true;
-        service->resetLocalSession();
-        if (completion) {
-            auto done = std::move(completion);
-            done(std::move(failure));
-        }
+        service->resetLocalSession([self = shared_from_this(), server = std::move(server)](
+                                       std::optional<VexloKeychain::SecureStoreError> keychain) {
+            if (auto done = std::exchange(self->completion, nullptr)) {
+                done(Outcome{server, std::move(keychain)});
+            }
+            // Last: whoever follows the sign-out finds every step of it done.
+            self->service->announce();
+        });
     }
 };
 
@@ -50,7 +54,9 @@ void DoLogoutUserCaseImpl::execute()
 void DoLogoutUserCaseImpl::execute(Completion completition)
 {
     m_subscriber.reset();
-    auto pending = std::make_shared<Pending>(Pending{m_logoutService, std::move(completition)});
+    auto pending = std::make_shared<Pending>();
+    pending->service = m_logoutService;
+    pending->completion = std::move(completition);
     m_pending = pending;
     auto server = m_logoutService->serverLogout();
     if (!server) {

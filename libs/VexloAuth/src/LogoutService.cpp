@@ -1,5 +1,6 @@
 #include "VexloAuth/LogoutService.h"
 
+#include <expected>
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
@@ -26,15 +27,27 @@ std::optional<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>> Logou
     return m_client->logout(*username, *accessToken, *refreshToken).receiveOn(Dispatch::DispatchQueue::main());
 }
 
-void LogoutService::resetLocalSession()
+void LogoutService::resetLocalSession(std::function<void(std::optional<VexloKeychain::SecureStoreError>)> removed)
 {
     m_userId.set(std::nullopt);
-    if (const auto username = m_username.get()) {
-        // The tokens, the rider's password and the encryption key.
-        m_keychainController->removeAllValues(*username);
-    } else {
-        m_keychainController->removeCredentialsOnKeychain();
-    }
+    // The tokens, the rider's password and the encryption key; the D-Bus round trips stay off
+    // the UI thread.
+    m_keychainController->removeInBackground(
+        m_username.get(), [removed = std::move(removed)](std::expected<void, VexloKeychain::SecureStoreError> outcome) {
+            std::optional<VexloKeychain::SecureStoreError> refusal;
+            if (!outcome) {
+                refusal = std::move(outcome.error());
+            }
+            Dispatch::DispatchQueue::main().async([removed, refusal = std::move(refusal)] {
+                if (removed) {
+                    removed(refusal);
+                }
+            });
+        });
+}
+
+void LogoutService::announce()
+{
     Foundation::NotificationCenter::defaultCenter().post(std::string(notificationLogoutSuccess));
 }
 

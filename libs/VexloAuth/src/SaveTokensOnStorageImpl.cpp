@@ -20,7 +20,8 @@ std::expected<void, VexloKeychain::SecureStoreError> SaveTokensOnStorageImpl::sa
 
 void SaveTokensOnStorageImpl::removeTokens()
 {
-    m_storage->removeCredentialsOnKeychain();
+    // A refusal is logged by the controller; the sign-in fails either way.
+    (void)m_storage->removeCredentialsOnKeychain();
 }
 
 } // namespace VexloAuth

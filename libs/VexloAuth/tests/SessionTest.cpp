@@ -27,11 +27,11 @@ protected:
         return result;
     }
 
-    std::optional<std::optional<VexloApiUser::Error>> logout()
+    std::optional<DoLogoutUserCase::Outcome> logout()
     {
-        std::optional<std::optional<VexloApiUser::Error>> result;
+        std::optional<DoLogoutUserCase::Outcome> result;
         auto useCase = m_container->resolveDoLogoutUserCase();
-        useCase->execute([&](std::optional<VexloApiUser::Error> error) { result = std::move(error); });
+        useCase->execute([&](const DoLogoutUserCase::Outcome& outcome) { result = outcome; });
         EXPECT_TRUE(m_main.runUntil([&] { return result.has_value(); }));
         m_storage->flush();
         return result;
@@ -109,7 +109,8 @@ TEST_F(SessionTest, LogoutReachesTheServerWithTheTokensThenClearsTheSession)
 
     const auto outcome = logout();
     ASSERT_TRUE(outcome);
-    EXPECT_FALSE(*outcome);
+    EXPECT_FALSE(outcome->server);
+    EXPECT_FALSE(outcome->keychain);
     const auto sent = requestsTo(kLogoutPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent.front().at("body").get<std::string>().find(refreshToken), std::string::npos)
@@ -134,8 +135,8 @@ TEST_F(SessionTest, FailedServerLogoutIsReportedAndTheLocalResetStillHappens)
     addFault({{"path", kLogoutPath}, {"status", 500}});
     NotificationRecorder posted(std::string(notificationLogoutSuccess), [] { return std::string("posted"); });
     const auto outcome = logout();
-    ASSERT_TRUE(outcome && *outcome);
-    EXPECT_EQ((*outcome)->as<VexloHttpFetcher::HTTPError>()->statusCode(), 500);
+    ASSERT_TRUE(outcome && outcome->server);
+    EXPECT_EQ(outcome->server->as<VexloHttpFetcher::HTTPError>()->statusCode(), 500);
     EXPECT_EQ(posted.snapshots().size(), 1u);
     EXPECT_FALSE(m_container->resolveKeychainController()->getAccesstoken());
     EXPECT_FALSE(UserIdPublished().get());
@@ -147,10 +148,36 @@ TEST_F(SessionTest, LogoutWithoutTokensSendsNothingButSignsOut)
     NotificationRecorder posted(std::string(notificationLogoutSuccess), [] { return std::string("posted"); });
     const auto outcome = logout();
     ASSERT_TRUE(outcome);
-    EXPECT_FALSE(*outcome);
+    EXPECT_FALSE(outcome->server);
     EXPECT_TRUE(requestsTo(kLogoutPath).empty());
     EXPECT_EQ(posted.snapshots().size(), 1u);
     EXPECT_FALSE(UserIdPublished().get());
+}
+
+TEST_F(SessionTest, ALockedKeyringKeepsTheRidersSecretsAndTheLogoutSaysSo)
+{
+    ASSERT_TRUE(signIn());
+    m_storage->flush();
+    ASSERT_TRUE(VexloKeychain::testing::SecretServiceSession::shared().lockDefaultCollection());
+    VexloApiUser::testing::userService().clearRecorded();
+    NotificationRecorder posted(std::string(notificationLogoutSuccess), [] { return std::string("posted"); });
+
+    const auto outcome = logout();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->server) << "the identity server was told with the tokens";
+    ASSERT_TRUE(outcome->keychain);
+    EXPECT_EQ(*outcome->keychain, VexloKeychain::SecureStoreError::unhandledError("User interaction is not allowed."));
+    EXPECT_EQ(requestsTo(kLogoutPath).size(), 1u);
+    EXPECT_EQ(posted.snapshots().size(), 1u) << "signed out here all the same";
+    EXPECT_FALSE(UserIdPublished().get());
+    // Nothing is said to be gone that the keyring still holds.
+    EXPECT_TRUE(m_container->resolveKeychainController()->getAccesstoken());
+    EXPECT_TRUE(m_container->resolveKeychainController()->getRefreshToken());
+    EXPECT_EQ(storedPassword(kRider), kRiderPassword);
+    const auto left = VexloKeychain::testing::runProgram(
+        {"gdbus", "call", "--session", "--dest", "org.freedesktop.secrets", "--object-path", "/org/freedesktop/secrets",
+         "--method", "org.freedesktop.Secret.Service.SearchItems", "{'xdg:schema': 'com.vexlo.Keychain'}"});
+    EXPECT_NE(left.output.find("/org/freedesktop/secrets/collection/"), std::string::npos) << left.output;
 }
 
 TEST_F(SessionTest, ReleasingThePendingLogoutStillClearsTheSession)

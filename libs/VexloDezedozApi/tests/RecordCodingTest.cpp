@@ -320,6 +320,20 @@ TEST(RecordCodingTest, InstructorAvatarTextThatFormsNoUrlIsNoAvatar)
     EXPECT_TRUE(list->instructors.empty());
 }
 
+TEST(RecordCodingTest, AnInstructorThatCannotBeReadIsLeftOutAndTheListKept)
+{
+    const auto list = decodeJson<InstructorListDTO>(
+        {{"total", 3},
+         {"instructors", json::array({testing::kInstructor, with(testing::kInstructor, "uuid", "not-a-uuid"),
+                                      with(testing::kInstructor, "name", nullptr)})}});
+    ASSERT_TRUE(list) << list.error().description();
+    ASSERT_EQ(list->instructors.size(), 1U);
+    EXPECT_EQ(list->instructors.front().name, "Ana Ribera");
+    EXPECT_EQ(list->total, 3) << "the service's count, as it said it";
+
+    EXPECT_EQ(failureOf<InstructorListDTO>({{"total", 0}, {"instructors", 5}})->kind, Kind::typeMismatch);
+}
+
 // --- Full class ---------------------------------------------------------------------------------
 
 TEST(RecordCodingTest, FullClassFillsDefaultsForMissingAndNullKeys)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
@@ -49,30 +50,56 @@ std::expected<void, SecureStoreError> KeychainController::saveOnKeychain(std::st
     return saved;
 }
 
-void KeychainController::removeAllValues(std::string_view userAccount)
+std::expected<void, SecureStoreError> KeychainController::removeAllValues(std::string_view userAccount)
 {
-    removeCredentialsOnKeychain();
-    bool failed = !m_secureManager->removePassword(userAccount, m_keychainServer).has_value();
-    if (!failed) {
-        failed = !m_secureManager->removeValue(std::nullopt, KeychainConstants::accessTokenKey,
-                                               KeychainConstants::accessTokenKey) ||
-                 !m_secureManager->removeValue(std::nullopt, KeychainConstants::refreshTokenKey,
-                                               KeychainConstants::refreshTokenKey);
+    auto removed = removeCredentialsOnKeychain();
+    if (removed) {
+        removed = m_secureManager->removePassword(userAccount, m_keychainServer);
     }
-    if (!failed) {
-        failed = !SecureEnclaveHelper::deletePrivateKey(*m_secureManager->store().storage()).has_value();
+    for (const auto key : {KeychainConstants::accessTokenKey, KeychainConstants::refreshTokenKey}) {
+        if (removed) {
+            removed = m_secureManager->removeValue(std::nullopt, key, key);
+        }
     }
-    if (failed) {
-        LogCentral::Logger::error("removeAllValues(userAccount:)", __FILE__, __func__, bundleIdentifier);
+    if (removed) {
+        if (auto key = SecureEnclaveHelper::deletePrivateKey(*m_secureManager->store().storage()); !key) {
+            const auto* store = std::get_if<SecureStoreError>(&key.error());
+            removed = std::unexpected(store ? *store : SecureStoreError::unhandledError("the key was not removed"));
+        }
     }
+    if (!removed) {
+        LogCentral::Logger::error("removeAllValues(userAccount:): " + removed.error().errorDescription(), __FILE__,
+                                  __func__, bundleIdentifier);
+    }
+    return removed;
 }
 
-void KeychainController::removeCredentialsOnKeychain()
+std::expected<void, SecureStoreError> KeychainController::removeCredentialsOnKeychain()
 {
+    std::expected<void, SecureStoreError> removed;
     for (const auto key : {KeychainConstants::accessTokenKey, KeychainConstants::refreshTokenKey}) {
-        (void)m_secureManager->removeValue(std::nullopt, key, key);
+        if (auto one = m_secureManager->removeValue(std::nullopt, key, key); !one && removed) {
+            LogCentral::Logger::error(std::string(key) + " not removed: " + one.error().errorDescription(), __FILE__,
+                                      __func__, bundleIdentifier);
+            removed = std::move(one);
+        }
         removeFromLegacySuite(key);
     }
+    return removed;
+}
+
+void KeychainController::removeInBackground(std::optional<std::string> userAccount,
+                                            std::function<void(std::expected<void, SecureStoreError>)> removed)
+{
+    // On the writer its own removals run inline, so this waits for nothing there.
+    m_secureManager->store().storage()->perform(
+        [controller = *this, userAccount = std::move(userAccount), removed = std::move(removed)]() mutable {
+            auto outcome =
+                userAccount ? controller.removeAllValues(*userAccount) : controller.removeCredentialsOnKeychain();
+            if (removed) {
+                removed(std::move(outcome));
+            }
+        });
 }
 
 std::expected<void, SecureStoreError> KeychainController::saveAccessToken(std::string_view accessToken)

@@ -211,12 +211,19 @@ std::expected<std::size_t, BackendError> KeychainStorage::update(ItemClass itemC
     });
 }
 
-std::size_t KeychainStorage::remove(ItemClass itemClass, const Attributes& query)
+std::expected<std::size_t, BackendError> KeychainStorage::remove(ItemClass itemClass, const Attributes& query)
 {
-    std::size_t count = 0;
-    {
-        std::unique_lock lock(m_state->mutex);
-        m_state->waitLoaded(lock);
+    // On the worker, as writes are: the backend first, then this copy, so a removal it refuses
+    // leaves both as they were.
+    return m_state->worker.sync([&]() -> std::expected<std::size_t, BackendError> {
+        if (m_state->backend) {
+            // Also sent when nothing here matches: another process may have stored one since the fill.
+            if (auto done = m_state->backend->remove(itemClass, query); !done) {
+                m_state->logFailure("remove", done.error());
+                return std::unexpected(done.error());
+            }
+        }
+        std::lock_guard lock(m_state->mutex);
         auto removed = std::ranges::remove_if(m_state->items, [&](KeychainItem& item) {
             if (!matches(item, itemClass, query)) {
                 return false;
@@ -224,18 +231,10 @@ std::size_t KeychainStorage::remove(ItemClass itemClass, const Attributes& query
             wipe(item.value);
             return true;
         });
-        count = static_cast<std::size_t>(std::ranges::distance(removed));
+        const auto count = static_cast<std::size_t>(std::ranges::distance(removed));
         m_state->items.erase(removed.begin(), removed.end());
-    }
-    // Also sent when nothing here matched: another process may have stored one since the fill.
-    m_state->worker.async([state = m_state, itemClass, query] {
-        if (state->backend) {
-            if (auto done = state->backend->remove(itemClass, query); !done) {
-                state->logFailure("remove", done.error());
-            }
-        }
+        return count;
     });
-    return count;
 }
 
 void KeychainStorage::perform(std::function<void()> work)

@@ -180,6 +180,18 @@ public:
         if (error) {
             return std::unexpected(failure(error));
         }
+        // The service keeps the items of a locked collection and says nothing of it: whatever
+        // still matches was refused.
+        GList* left = secret_password_searchv_sync(schema(), table.get(), SECRET_SEARCH_ALL, nullptr, &error);
+        if (error) {
+            return std::unexpected(failure(error));
+        }
+        const bool kept = left != nullptr;
+        g_list_free_full(left, g_object_unref);
+        if (kept) {
+            return std::unexpected(BackendError{KeychainStatus::interactionNotAllowed,
+                                                "the keyring is locked: its items were not removed"});
+        }
         return {};
     }
 };

@@ -280,7 +280,9 @@ SecureEnclaveHelper::decryptedData(KeychainStorage& storage, const Bytes& cipher
 
 std::expected<void, SecureManagerError> SecureEnclaveHelper::deletePrivateKey(KeychainStorage& storage)
 {
-    storage.remove(ItemClass::key, keyQuery());
+    if (auto removed = storage.remove(ItemClass::key, keyQuery()); !removed) {
+        return std::unexpected(SecureManagerError(SecureStoreError::refused(removed.error().status)));
+    }
     return {};
 }
 

@@ -86,7 +86,9 @@ std::expected<void, SecureStoreError> SecureStore::removePassword(std::string_vi
     auto query = m_secureStoreQueryable->buildQuery(ItemClass::internetPassword);
     query.attributes.insert_or_assign("account", std::string(account));
     query.attributes.insert_or_assign("server", std::string(server));
-    m_storage->remove(query.secClass, query.attributes);
+    if (auto removed = m_storage->remove(query.secClass, query.attributes); !removed) {
+        return std::unexpected(SecureStoreError::refused(removed.error().status));
+    }
     return {};
 }
 
@@ -107,9 +109,10 @@ std::expected<void, SecureStoreError> SecureStore::saveValue(const Bytes& value,
                                                              std::string_view tag, std::string_view service)
 {
     auto query = valueQuery(label, tag, service);
+    // The delete's outcome is printed and never stops the save.
     const auto removed = m_storage->remove(query.secClass, query.attributes);
-    detail::debugPrint(removed > 0 ? std::string("Removed")
-                                   : std::to_string(static_cast<int>(KeychainStatus::itemNotFound)));
+    const auto status = removed ? KeychainStatus::itemNotFound : removed.error().status;
+    detail::debugPrint(removed && *removed > 0 ? std::string("Removed") : std::to_string(static_cast<int>(status)));
     if (auto added = m_storage->store(KeychainItem{query.secClass, std::move(query.attributes), value}); !added) {
         return std::unexpected(SecureStoreError::refused(added.error().status));
     }
@@ -169,7 +172,9 @@ std::expected<void, SecureStoreError> SecureStore::removeValue(const std::option
                                                                std::string_view tag, std::string_view service)
 {
     const auto query = valueQuery(label, tag, service);
-    m_storage->remove(query.secClass, query.attributes);
+    if (auto removed = m_storage->remove(query.secClass, query.attributes); !removed) {
+        return std::unexpected(SecureStoreError::refused(removed.error().status));
+    }
     return {};
 }
 

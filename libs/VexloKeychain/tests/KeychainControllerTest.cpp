@@ -82,7 +82,7 @@ TEST_F(KeychainControllerTest, RemoveAllValuesLeavesNothing)
     keychain.saveOnKeychain("rider@vexlo.test", "pw");
     ASSERT_TRUE(m_manager.encrypt("x").value());
 
-    keychain.removeAllValues("rider@vexlo.test");
+    EXPECT_TRUE(keychain.removeAllValues("rider@vexlo.test"));
     EXPECT_EQ(keychain.getAccesstoken(), std::nullopt);
     EXPECT_EQ(keychain.getRefreshToken(), std::nullopt);
     EXPECT_EQ(password("rider@vexlo.test"), std::nullopt);
@@ -95,7 +95,7 @@ TEST_F(KeychainControllerTest, RemoveCredentialsKeepsThePassword)
     keychain.saveAccessToken("a");
     keychain.saveRefreshToken("r");
     keychain.saveOnKeychain("rider@vexlo.test", "pw");
-    keychain.removeCredentialsOnKeychain();
+    EXPECT_TRUE(keychain.removeCredentialsOnKeychain());
     EXPECT_EQ(keychain.getAccesstoken(), std::nullopt);
     EXPECT_EQ(keychain.getRefreshToken(), std::nullopt);
     EXPECT_EQ(password("rider@vexlo.test"), "pw");
@@ -137,7 +137,7 @@ TEST_F(KeychainControllerTest, SavingATokenDropsTheLegacyCopyAndWritesNoFile)
 TEST_F(KeychainControllerTest, NoLegacySuiteMeansNone)
 {
     EXPECT_EQ(controller().getAccesstoken(), std::nullopt);
-    controller().removeCredentialsOnKeychain();
+    EXPECT_TRUE(controller().removeCredentialsOnKeychain());
     EXPECT_TRUE(std::filesystem::is_empty(m_folder)) << "no suite file is created";
 }
 

@@ -51,6 +51,9 @@ public:
     {
         std::lock_guard lock(m_record->mutex);
         m_record->calls.push_back("remove " + (query.empty() ? std::string("all") : query.begin()->second));
+        if (m_record->failWrites) {
+            return std::unexpected(BackendError{KeychainStatus::interactionNotAllowed, "locked"});
+        }
         std::erase_if(m_record->items, [&](const KeychainItem& held) { return matches(held, itemClass, query); });
         return {};
     }
@@ -75,7 +78,7 @@ TEST(KeychainStorageTest, WritesReachTheBackendInCallOrderAndANewStorageReadsThe
         storage->store(token("a", "two"));
         EXPECT_EQ(storage->update(ItemClass::genericPassword, {{"tag", "a"}}, Bytes{'3'}), 1u);
         storage->store(token("b", "bee"));
-        EXPECT_EQ(storage->remove(ItemClass::genericPassword, {{"tag", "b"}}), 1u);
+        EXPECT_EQ(storage->remove(ItemClass::genericPassword, {{"tag", "b"}}).value_or(0), 1u);
         EXPECT_EQ(storage->find(ItemClass::genericPassword, {}).size(), 1u) << "the copy answers at once";
     }
     EXPECT_EQ(record->calls,
@@ -101,6 +104,9 @@ TEST(KeychainStorageTest, AWriteTheBackendRefusesIsReportedAndChangesNothing)
     ASSERT_FALSE(updated);
     EXPECT_EQ(updated.error().status, KeychainStatus::interactionNotAllowed);
     EXPECT_FALSE(storage->store(token("b", "bee")));
+    const auto removed = storage->remove(ItemClass::genericPassword, {{"tag", "a"}});
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().status, KeychainStatus::interactionNotAllowed);
 
     // The copy still says what the backend holds, so the next start finds the same.
     const auto found = storage->find(ItemClass::genericPassword, {});
@@ -113,6 +119,10 @@ TEST(KeychainStorageTest, AWriteTheBackendRefusesIsReportedAndChangesNothing)
     ASSERT_FALSE(password);
     EXPECT_EQ(password.error(), SecureStoreError::unhandledError("User interaction is not allowed."));
     EXPECT_FALSE(store.saveValue(Bytes{'t'}, std::nullopt, "token", "token"));
+    const auto value = store.removeValue(std::nullopt, "a", "a");
+    ASSERT_FALSE(value);
+    EXPECT_EQ(value.error(), SecureStoreError::unhandledError("User interaction is not allowed."));
+    EXPECT_EQ(storage->find(ItemClass::genericPassword, {{"tag", "a"}}).size(), 1u);
 }
 
 TEST(KeychainStorageTest, AnUnreachableServiceMeansMemoryOnly)

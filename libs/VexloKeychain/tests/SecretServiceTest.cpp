@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <expected>
 #include <optional>
 #include <string>
 
@@ -108,7 +109,7 @@ TEST_F(SecretServiceTest, RemovalReachesTheSecretService)
         controller.saveAccessToken("a");
         controller.saveRefreshToken("r");
         ASSERT_TRUE(writer.manager.encrypt("x").value());
-        controller.removeAllValues("rider@vexlo.test");
+        ASSERT_TRUE(controller.removeAllValues("rider@vexlo.test"));
     }
     Keychain reader;
     EXPECT_EQ(password(reader, "rider@vexlo.test"), std::nullopt);
@@ -117,6 +118,41 @@ TEST_F(SecretServiceTest, RemovalReachesTheSecretService)
     for (auto itemClass : {ItemClass::internetPassword, ItemClass::genericPassword, ItemClass::key}) {
         EXPECT_TRUE(reader.storage->find(itemClass, {}).empty());
     }
+}
+
+// The Secret Service keeps a locked collection's items when asked to delete them, and says
+// nothing of it: the keychain must not report them gone.
+TEST_F(SecretServiceTest, ALockedKeyringKeepsWhatItWasAskedToRemoveAndTheCallerIsTold)
+{
+    Keychain keychain;
+    auto controller = keychain.controller();
+    ASSERT_TRUE(controller.saveOnKeychain("rider@vexlo.test", "kept-password"));
+    ASSERT_TRUE(controller.saveAccessToken("kept-access"));
+    ASSERT_TRUE(controller.saveRefreshToken("kept-refresh"));
+    ASSERT_TRUE(SecretServiceSession::shared().lockDefaultCollection());
+
+    const auto removed = controller.removeAllValues("rider@vexlo.test");
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error(), SecureStoreError::unhandledError("User interaction is not allowed."));
+    EXPECT_FALSE(controller.removeCredentialsOnKeychain());
+    EXPECT_FALSE(keychain.manager.removePassword("rider@vexlo.test", server));
+
+    std::optional<std::expected<void, SecureStoreError>> background;
+    controller.removeInBackground(
+        std::nullopt, [&](std::expected<void, SecureStoreError> outcome) { background = std::move(outcome); });
+    keychain.storage->flush();
+    ASSERT_TRUE(background);
+    EXPECT_FALSE(*background);
+
+    EXPECT_EQ(controller.getAccesstoken(), "kept-access");
+    EXPECT_EQ(controller.getRefreshToken(), "kept-refresh");
+    EXPECT_EQ(password(keychain, "rider@vexlo.test"), "kept-password");
+    const auto left = VexloKeychain::testing::runProgram(
+        {"gdbus", "call", "--session", "--dest", "org.freedesktop.secrets", "--object-path", "/org/freedesktop/secrets",
+         "--method", "org.freedesktop.Secret.Service.SearchItems", "{'xdg:schema': 'com.vexlo.Keychain'}"});
+    EXPECT_EQ(left.status, 0);
+    EXPECT_NE(left.output.find("/org/freedesktop/secrets/collection/"), std::string::npos)
+        << "the items are still in the keyring: " << left.output;
 }
 
 TEST_F(SecretServiceTest, TwoProcessesSeeTheSameItems)

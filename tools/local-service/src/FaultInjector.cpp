@@ -13,6 +13,7 @@ nlohmann::json Fault::toJson() const
         {"drop", drop}, {"hits", hits}};
     out["status"] = status ? nlohmann::json(*status) : nlohmann::json();
     out["body"] = body ? nlohmann::json(*body) : nlohmann::json();
+    out["contentType"] = contentType.empty() ? nlohmann::json() : nlohmann::json(contentType);
     out["times"] = times ? nlohmann::json(*times) : nlohmann::json();
     return out;
 }
@@ -50,6 +51,11 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
     }
     if (body.contains("body") && !body["body"].is_null())
         fault.body = body["body"].is_string() ? body["body"].get<std::string>() : body["body"].dump();
+    if (body.contains("contentType") && !body["contentType"].is_null()) {
+        if (!body["contentType"].is_string() || body["contentType"].get<std::string>().empty())
+            return std::unexpected(std::string("\"contentType\" must be a media type such as \"text/html\""));
+        fault.contentType = body["contentType"].get<std::string>();
+    }
     if (body.contains("delayMs")) {
         if (!body["delayMs"].is_number_integer() || body["delayMs"].get<std::int64_t>() < 0 ||
             body["delayMs"].get<std::int64_t>() > 120000)
@@ -69,6 +75,8 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
     if (fault.drop && (fault.status || fault.body || fault.malformedJson))
         return std::unexpected(std::string(
             "\"drop\" closes the connection before any body: it takes no \"status\", \"body\" or \"malformedJson\""));
+    if (!fault.contentType.empty() && !fault.body)
+        return std::unexpected(std::string("\"contentType\" is the type of an injected \"body\": it needs one"));
     if (fault.body && !fault.status && !fault.malformedJson)
         return std::unexpected(
             std::string("\"body\" is the body of an injected answer: it needs \"status\" or \"malformedJson\""));

@@ -18,6 +18,7 @@ struct Fault {
     std::string path;                  ///< exact path, or a prefix when it ends in "*"
     std::optional<int> status;         ///< answer with this status instead of the route's
     std::optional<std::string> body;   ///< body of that answer (default: a JSON error)
+    std::string contentType;           ///< that body's content type; empty: application/json
     std::int64_t delayMs = 0;          ///< wait before answering
     bool malformedJson = false;        ///< answer with a body that is not JSON
     bool drop = false;                 ///< close the connection without a complete answer

@@ -80,13 +80,14 @@ void applyFault(const Fault& fault, httplib::Response& res, const ServiceState& 
                                  [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         return;
     }
+    const std::string contentType = fault.contentType.empty() ? "application/json" : fault.contentType;
     if (fault.malformedJson) {
         res.status = fault.status.value_or(200);
-        res.set_content(fault.body.value_or("{\"injected\": \"malformed\", \"items\": [1, 2,"), "application/json");
+        res.set_content(fault.body.value_or("{\"injected\": \"malformed\", \"items\": [1, 2,"), contentType);
         return;
     }
     if (fault.body)
-        res.status = fault.status.value_or(200), res.set_content(*fault.body, "application/json");
+        res.status = fault.status.value_or(200), res.set_content(*fault.body, contentType);
     else
         sendError(res, state, *fault.status, "Injected fault", "The local service was told to fail this request");
 }

@@ -79,6 +79,16 @@ TEST_F(ControlRoutesTest, FaultsAnswerWithStatusMalformedJsonOrADroppedConnectio
     EXPECT_EQ(custom->status, 404);
     EXPECT_EQ(custom->body, "<html>gone</html>");
 
+    addFault({{"path", "/instructors"},
+              {"status", 200},
+              {"body", "<html>sign in to the network</html>"},
+              {"contentType", "text/html"},
+              {"times", 1}});
+    const auto portal = client.Get("/instructors", service.bearer(token));
+    ASSERT_TRUE(portal);
+    EXPECT_EQ(portal->status, 200);
+    EXPECT_EQ(portal->get_header_value("Content-Type"), "text/html");
+
     ASSERT_EQ(client.Delete("/_control/faults")->status, 204);
     EXPECT_EQ(client.Get("/classes", service.bearer(token))->status, 200);
     EXPECT_TRUE(client.Get("/users/rider%40vexlo.test", service.bearer(token)));
@@ -102,7 +112,8 @@ TEST_F(ControlRoutesTest, MalformedControlRequestsAreRefused)
     for (const auto& body :
          {std::string("{"), std::string("{\"path\": \"classes\", \"status\": 500}"),
           std::string("{\"path\": \"/classes\"}"), std::string("{\"path\": \"/classes\", \"status\": 42}"),
-          std::string("{\"path\": \"/classes\", \"delayMs\": -1}")}) {
+          std::string("{\"path\": \"/classes\", \"delayMs\": -1}"),
+          std::string("{\"path\": \"/classes\", \"status\": 200, \"contentType\": \"text/html\"}")}) {
         const auto res = client.Post("/_control/faults", body, "application/json");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400) << body;

@@ -16,10 +16,12 @@ from . import (  # one walk a line
     installed,
     long_ride,
     memory,
+    offline_start,
     profile,
     readme_run,
     ride,
     rider,
+    sign_out,
     signin,
     start,
 )
@@ -43,6 +45,8 @@ WALKS = {
     "long-ride": long_ride.walk,
     "readme": readme_run.walk,
     "installed": installed.walk,
+    "offline-start": offline_start.walk,
+    "sign-out": sign_out.walk,
 }
 
 

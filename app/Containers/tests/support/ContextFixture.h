@@ -28,6 +28,8 @@
 #include "VexloHttpFetcher/URLSession.h"
 #include "VexloKeychain/KeychainController.h"
 #include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/SecureManager.h"
+#include "VexloKeychain/SecureStore.h"
 #include "support/FakeBinding.h"
 
 namespace VexloContainers::testing {
@@ -158,10 +160,15 @@ public:
         std::shared_ptr<VexloKeychain::KeychainStorage> keychainStorage;
         /// The application manager's background queue in place of the main queue.
         Dispatch::Scheduler* background = nullptr;
+        /// The user defaults of an earlier context (a restart of the program) in place of new
+        /// ones in memory.
+        std::shared_ptr<Foundation::UserDefaults> defaults;
     };
 
     ContextFixture() : ContextFixture(Options{}) {}
-    explicit ContextFixture(Options options) : m_binding(bindMain()), defaults(Foundation::UserDefaults::makeInMemory())
+    explicit ContextFixture(Options options)
+        : m_binding(bindMain()),
+          defaults(options.defaults ? options.defaults : Foundation::UserDefaults::makeInMemory())
     {
         Foundation::UserDefaults::setStandard(defaults);
         (void)defaults->set("ENVIRONMENT_SELECTED", std::string("LOCALHOST"));
@@ -205,7 +212,7 @@ public:
 
     ~ContextFixture()
     {
-        scheduler.runUntilIdle();
+        run();
         context.reset();
         scheduler.runUntilIdle();
         analytics.reset();
@@ -214,15 +221,24 @@ public:
     ContextFixture(const ContextFixture&) = delete;
     ContextFixture& operator=(const ContextFixture&) = delete;
 
-    /// Runs the main queue's work that is due now.
-    void run() { scheduler.runUntilIdle(); }
+    /// Runs the main queue's work that is due now, once the keychain's writer has done what it
+    /// was asked for so far (the removals of a reset, say) when the keychain is ready (until then
+    /// its writer may wait on the keyring's prompt).
+    void run()
+    {
+        if (context && context->keychainIsReady.get()) {
+            flushKeychain();
+        }
+        scheduler.runUntilIdle();
+    }
+    void flushKeychain() { context->secureManager().store().storage()->flush(); }
     /// Runs the main queue until `done` holds or 30 s have passed: the store's background
     /// context works on a thread of its own, so this waits on real time for it (never sleeps).
     bool runUntil(const std::function<bool()>& done)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            scheduler.runUntilIdle();
+            run();
             std::this_thread::yield();
         }
         return done();
@@ -246,7 +262,7 @@ public:
     void signIn(std::optional<std::string> accessToken = "access", std::optional<std::string> refreshToken = "refresh")
     {
         auto keychain = context->keychainController();
-        keychain->removeCredentialsOnKeychain();
+        (void)keychain->removeCredentialsOnKeychain();
         if (accessToken) {
             keychain->saveAccessToken(*accessToken);
         }

@@ -26,6 +26,7 @@ public:
         service().clearFaults();
         // The start-up wrote the loopback default; the service of this process listens elsewhere.
         (void)fixture.defaults->set("k_BASE_URL", service().baseUrl());
+        (void)fixture.defaults->set("k_BASE_URL_KEY_CLOAK", service().baseUrl() + "/");
         const auto tokens = service().tokenAnswer(TestSupport::kRider, TestSupport::kRiderPassword);
         accessToken = tokens.at("access_token").get<std::string>();
         refreshToken = tokens.at("refresh_token").get<std::string>();

@@ -12,6 +12,7 @@
 #include "Domain/GetProfileService.h"
 #include "Domain/LogoutUseCase.h"
 #include "Domain/UserService.h"
+#include "Reactive/PassthroughSubject.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloContainer/User.h"
 #include "VexloHttpFetcher/Client.h"
@@ -27,9 +28,16 @@
 
 namespace VexloProfile::testing {
 
+/// Counts its sign-outs; each ends when the test sends on `ended`.
 struct CountingLogout final : VexloDomain::LogoutUseCase {
     int count = 0;
+    Reactive::PassthroughSubject<VexloDomain::LogoutOutcome, Reactive::Never> ended;
     void execute() override { ++count; }
+    Reactive::AnyPublisher<VexloDomain::LogoutOutcome, Reactive::Never> signOut() override
+    {
+        execute();
+        return ended.eraseToAnyPublisher();
+    }
 };
 
 /// The real user service, counting the updates that ended (either way).
@@ -38,6 +46,7 @@ struct CountingUserService final : VexloDomain::UserServiceType {
     std::shared_ptr<VexloContainer::User> user() const override { return real->user(); }
     void setUser(std::shared_ptr<VexloContainer::User> user) override { real->setUser(std::move(user)); }
     void logout() override { real->logout(); }
+    Reactive::AnyPublisher<VexloDomain::LogoutOutcome, Reactive::Never> signOut() override { return real->signOut(); }
     void getProfile() override { real->getProfile(); }
     void update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
                 std::function<void(const std::expected<void, VexloDomain::ProfileError>&)> completion) override

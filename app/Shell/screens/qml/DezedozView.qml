@@ -20,12 +20,22 @@ Rectangle {
 
     Component.onCompleted: model.startApp()
 
-    // The greeting with the rider's first name while the start-up runs.
+    // The greeting with the rider's first name while the start-up runs; a start-up that failed
+    // while the rider stays signed in says so below it and offers its retry.
     LaunchView {
+        id: launchView
         anchors.fill: parent
         visible: !root.model.showsMainBar && !root.model.showsWorkout
         hasFirstName: root.model.hasFirstName
         firstName: root.model.firstName
+    }
+    StartUpFailed {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.verticalCenter
+        anchors.topMargin: 120
+        visible: launchView.visible && root.model.startUpFailure.length > 0
+        messageKey: root.model.startUpFailure
+        onRetry: root.model.retryStartApp()
     }
 
     // The class chosen to play: its loading screen, then the workout, over everything else.

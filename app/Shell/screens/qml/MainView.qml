@@ -4,7 +4,8 @@ import VexloShell
 
 // The window's root: the loading logo until the store is ready and the version is checked, the
 // update screen when one is required, an error screen when the store cannot be opened, else the
-// root content; the no-connection screen over all of it while the network is away.
+// root content; the no-connection screen over all of it while the network is away; and the
+// context's notice below it all, in room of its own, until the rider dismisses it.
 Rectangle {
     id: root
 
@@ -18,8 +19,13 @@ Rectangle {
 
     Component.onCompleted: model.getVersion()
 
+    // The notice takes its own room at the bottom: what fills the window never lies under it.
     Loader {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: notice.visible ? notice.top : parent.bottom
+        anchors.bottomMargin: notice.visible ? 16 : 0
         sourceComponent: root.model.content === MainScreenModel.RootContent ? root.rootContent
                        : root.model.content === MainScreenModel.Update ? (root.updateView ? root.updateView : updateRequired)
                        : root.model.content === MainScreenModel.StoreFailed ? storeFailed
@@ -68,5 +74,15 @@ Rectangle {
         anchors.fill: parent
         visible: root.model.networkMessage.length > 0
         message: root.model.networkMessage
+    }
+    NoticeBar {
+        id: notice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        visible: root.model.notice.length > 0
+        messageKey: root.model.notice
+        onDismissed: root.model.dismissNotice()
     }
 }

@@ -9,16 +9,24 @@
 #include "VexloApiUser/Error.h"
 #include "VexloAuth/LogoutService.h"
 #include "VexloAuth/VexloAuthExport.h"
+#include "VexloKeychain/SecureStoreError.h"
 
 namespace VexloAuth {
 
 /// Signs the rider out: the identity server's logout first (with the tokens still stored),
-/// then the local reset, whatever the server answered.
+/// then the local reset, whatever the server answered; `notificationLogoutSuccess` is posted
+/// last, once the completion has run.
 class VEXLOAUTH_EXPORT DoLogoutUserCase {
 public:
-    /// None when both steps went through; else the server step's failure (the local reset is
-    /// done all the same).
-    using Completion = std::function<void(std::optional<VexloApiUser::Error>)>;
+    /// What did not go through; both none when everything did.
+    struct Outcome {
+        /// The identity server's refusal or silence (the local reset is done all the same).
+        std::optional<VexloApiUser::Error> server;
+        /// The keychain's refusal to remove the rider's tokens, password or key (a locked
+        /// keyring): what it refused is still stored.
+        std::optional<VexloKeychain::SecureStoreError> keychain;
+    };
+    using Completion = std::function<void(const Outcome&)>;
     virtual ~DoLogoutUserCase() = default;
     virtual void execute() = 0;
     /// `completition` runs on the main queue once the sign-out has ended.
@@ -26,7 +34,8 @@ public:
 };
 
 /// A server logout that takes longer than `timeoutInterval` counts as failed. Releasing the use
-/// case while the server step is pending cancels it and resets the local session at once.
+/// case while the server step is pending cancels it and resets the local session at once (the
+/// completion is then not called).
 /// Thread contract: main thread.
 class VEXLOAUTH_EXPORT DoLogoutUserCaseImpl final : public DoLogoutUserCase {
 public:

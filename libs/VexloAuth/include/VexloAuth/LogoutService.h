@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "VexloAuth/UserIdPublished.h"
 #include "VexloAuth/UsernameLogged.h"
 #include "VexloAuth/VexloAuthExport.h"
+#include "VexloKeychain/SecureStoreError.h"
 
 namespace VexloApiUser {
 class ClientLoginUserType;
@@ -31,9 +33,13 @@ public:
     /// The identity server's logout for the stored user name and tokens, delivered on the main
     /// queue; none when one of the three is missing (nothing to end on the server).
     std::optional<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>> serverLogout();
-    /// Removes the user identifier, both tokens and the rider's password, then posts
-    /// `notificationLogoutSuccess`. The user name stays. Idempotent.
-    void resetLocalSession();
+    /// Forgets the user identifier now, then removes both tokens, the rider's password and the
+    /// encryption key off this thread, on the keychain's writer; `removed` runs on the main queue
+    /// with the keychain's refusal, if any (what it refused stays stored). The user name stays.
+    /// Idempotent.
+    void resetLocalSession(std::function<void(std::optional<VexloKeychain::SecureStoreError>)> removed);
+    /// Posts `notificationLogoutSuccess`.
+    void announce();
 
 private:
     UsernameLogged m_username;

@@ -21,11 +21,12 @@ class SecureManager;
 /// left in the legacy token suite (a settings file named after the keychain server) are moved
 /// into the keychain and deleted from the file when first read; nothing is written there.
 ///
-/// A write returns once the Secret Service holds the value; a refused one is logged at error level
-/// and returned, and the keychain then holds the previous value. Controllers are cheap: make one
-/// when needed; two over one manager see the same items.
-/// Thread contract: any thread; returns at once (see `KeychainStorage`); `getPassword` calls
-/// back on the main queue.
+/// A write or a removal returns once the Secret Service has done it; a refused one is logged at
+/// error level and returned, and the keychain then holds what it held before. Controllers are
+/// cheap: make one when needed; two over one manager see the same items.
+/// Thread contract: any thread; writes and removals wait for the Secret Service (see
+/// `KeychainStorage`), so the UI thread uses `saveTokens` and `removeInBackground`;
+/// `getPassword` calls back on the main queue.
 class VEXLOKEYCHAIN_EXPORT KeychainController {
 public:
     /// `secureManager` must outlive the controller. The legacy suite is looked for in
@@ -40,10 +41,16 @@ public:
     void getPassword(std::string email,
                      std::function<void(std::optional<std::string>, std::optional<SecureStoreError>)> completition);
     std::expected<void, SecureStoreError> saveOnKeychain(std::string_view email, std::string_view password);
-    /// Both tokens, the password of `userAccount` and the encryption key.
-    void removeAllValues(std::string_view userAccount);
-    /// Both tokens, here and in the legacy suite.
-    void removeCredentialsOnKeychain();
+    /// Both tokens, the password of `userAccount` and the encryption key; the first refusal ends
+    /// it (what comes after it stays) and is returned.
+    std::expected<void, SecureStoreError> removeAllValues(std::string_view userAccount);
+    /// Both tokens, here and in the legacy suite; the first refusal is returned.
+    std::expected<void, SecureStoreError> removeCredentialsOnKeychain();
+    /// `removeAllValues(*userAccount)`, or `removeCredentialsOnKeychain()` without an account, on
+    /// the keychain's writer after every write asked for so far, without waiting; `removed` is
+    /// called there with the outcome. For the UI thread.
+    void removeInBackground(std::optional<std::string> userAccount,
+                            std::function<void(std::expected<void, SecureStoreError>)> removed);
     std::expected<void, SecureStoreError> saveAccessToken(std::string_view accessToken);
     std::optional<std::string> getAccesstoken();
     std::expected<void, SecureStoreError> saveRefreshToken(std::string_view refreshToken);

@@ -20,14 +20,13 @@ namespace VexloKeychain {
 /// first fill waits for it (it is started at program start-up, well before the first sign-in
 /// read; `whenReady` lets a caller wait without blocking). Without a backend (no Secret Service
 /// on this machine) secrets live in this copy only, for the run; nothing is written to a file.
-/// A write waits until the backend holds the value and only then changes the copy: a write the
-/// backend refuses (a locked collection) changes nothing and returns the backend's error, so
-/// nothing is reported saved that the next run would not find. Removals are sent in the
-/// background; one that fails is logged.
+/// A write or a removal waits until the backend has done it and only then changes the copy: one
+/// the backend refuses (a locked collection) changes nothing and returns the backend's error, so
+/// nothing is reported saved, or gone, that the next run would find otherwise.
 ///
-/// Thread contract: every member may be called from any thread; a write waits for a D-Bus
-/// round trip, so the program writes off the UI thread where it can; `whenReady` and `perform`
-/// call back on the storage's worker.
+/// Thread contract: every member may be called from any thread; a write or a removal waits for
+/// a D-Bus round trip, so the program makes them off the UI thread (`perform`); `whenReady` and
+/// `perform` call back on the storage's worker.
 class VEXLOKEYCHAIN_EXPORT KeychainStorage {
 public:
     /// Storage over `backend`; none keeps secrets in memory only.
@@ -56,8 +55,9 @@ public:
     /// Gives every item matching `query` the new value; returns how many matched, or the
     /// backend's refusal (that item and the ones after it keep their old value).
     std::expected<std::size_t, BackendError> update(ItemClass itemClass, const Attributes& query, const Bytes& value);
-    /// Removes every matching item; returns how many there were.
-    std::size_t remove(ItemClass itemClass, const Attributes& query);
+    /// Removes every matching item; returns how many there were here once the backend removed
+    /// them too, or its refusal (then every item stays).
+    std::expected<std::size_t, BackendError> remove(ItemClass itemClass, const Attributes& query);
 
     /// Runs `work` on the worker after every write requested so far.
     void perform(std::function<void()> work);

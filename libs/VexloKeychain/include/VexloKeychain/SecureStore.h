@@ -25,9 +25,9 @@ using TagService = std::pair<std::string, std::string>;
 /// server, and values (bytes or text) as generic-password items addressed by an optional label,
 /// a tag and a service, all from one base query.
 ///
-/// Thread contract: any thread. Reads and removals return at once (they work on the storage's
-/// in-memory copy; the Secret Service is written by its worker); writes return once the Secret
-/// Service holds the value, or with its refusal. `getPassword` and `existPassword` run on that
+/// Thread contract: any thread. Reads return at once (they work on the storage's in-memory copy;
+/// the Secret Service is written by its worker); writes and removals return once the Secret
+/// Service has done them, or with its refusal. `getPassword` and `existPassword` run on that
 /// worker and call back on the main queue.
 class VEXLOKEYCHAIN_EXPORT SecureStore {
 public:
@@ -43,7 +43,7 @@ public:
     void getPassword(std::string account, std::string server,
                      std::function<void(std::optional<Bytes>, std::optional<SecureStoreError>)> completition);
     void existPassword(std::string account, std::string server, std::function<void(bool)> completition);
-    /// A missing item is no failure.
+    /// A missing item is no failure; a refused removal (a locked keyring) is, and keeps the item.
     std::expected<void, SecureStoreError> removePassword(std::string_view account, std::string_view server);
 
     /// Deletes the item with the same label, tag and service (printing "Removed" or the delete's
@@ -63,7 +63,7 @@ public:
     std::expected<std::optional<std::string>, SecureStoreError>
     getValueText(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const;
     bool existValue(const std::optional<std::string>& label, std::string_view tag, std::string_view service) const;
-    /// A missing item is no failure.
+    /// A missing item is no failure; a refused removal (a locked keyring) is, and keeps the item.
     std::expected<void, SecureStoreError> removeValue(const std::optional<std::string>& label, std::string_view tag,
                                                       std::string_view service);
     /// The password, then each pair in order; the first failure ends it.

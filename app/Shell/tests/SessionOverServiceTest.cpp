@@ -1,0 +1,314 @@
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Containers/UseCaseLayer.h"
+#include "Domain/UserService.h"
+#include "Profile/ProfileView.h"
+#include "Shell/AppState.h"
+#include "Shell/LoadAppContentViewModel.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "VexloAuth/AuthContainer.h"
+#include "VexloKeychain/KeychainController.h"
+#include "VexloKeychain/KeychainStorage.h"
+#include "VexloKeychain/SecureManager.h"
+#include "VexloKeychain/SecureStore.h"
+#include "support/ContextFixture.h"
+#include "support/SecretServiceSession.h"
+#include "support/UserService.h"
+
+namespace VexloShell {
+namespace {
+
+using Content = LoadAppContentViewModel::Content;
+using VexloContainers::testing::ContextFixture;
+
+constexpr const char* kRider = "rider@vexlo.test";
+constexpr const char* kRiderPassword = "rider-password";
+const std::string kProfilePath = std::string("/users/") + kRider;
+const std::string kLogoutPath = "/auth/realms/vexlo/protocol/openid-connect/logout";
+constexpr VexloKeychain::ItemClass kItemClasses[] = {VexloKeychain::ItemClass::internetPassword,
+                                                     VexloKeychain::ItemClass::genericPassword,
+                                                     VexloKeychain::ItemClass::key};
+
+/// The rider's session as the rider lives it, on virtual time: the sign-in gate over the
+/// program's real use-case layer, a store file, the keychain over the Secret Service of a private
+/// session bus, and the local service in this process. A run of the program is one context; a
+/// restart makes the next over the same store file, keyring and settings.
+class SessionOverServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(keyring().ready()) << keyring().failure();
+        service().clearFaults();
+        launch();
+    }
+    void TearDown() override
+    {
+        quit();
+        service().clearFaults();
+    }
+
+    static TestSupport::LocalService& service() { return VexloApiUser::testing::userService(); }
+    static VexloKeychain::testing::SecretServiceSession& keyring()
+    {
+        return VexloKeychain::testing::SecretServiceSession::shared();
+    }
+
+    /// A start of the program: its context, then the gate on screen with its launch animation.
+    void launch()
+    {
+        ContextFixture::Options options;
+        options.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
+        options.inMemoryStore = false;
+        options.storeDirectory = m_storeFolder.path();
+        options.keychainStorage = VexloKeychain::KeychainStorage::makeDefault();
+        options.defaults = m_defaults;
+        m_fixture = std::make_unique<ContextFixture>(options);
+        m_defaults = m_fixture->defaults;
+        (void)m_defaults->set("k_BASE_URL", service().baseUrl());
+        (void)m_defaults->set("k_BASE_URL_KEY_CLOAK", service().baseUrl() + "/");
+        auto& context = *m_fixture->context;
+        ASSERT_TRUE(
+            m_fixture->runUntil([&] { return context.persistentStoreIsReady.get() && context.keychainIsReady.get(); }));
+        m_appState = std::make_unique<AppStateAction>();
+        m_gate = std::make_unique<LoadAppContentViewModel>(context, *m_appState, m_fixture->scheduler);
+        m_gate->start();
+        m_gate->launchShown();
+        m_fixture->run();
+    }
+    /// The program quits: what its keychain was asked for has reached the keyring.
+    void quit()
+    {
+        m_profile.reset();
+        m_gate.reset();
+        m_fixture.reset();
+        m_appState.reset();
+    }
+
+    /// The fixture rider signs in through the login form's use case; the gate then downloads the
+    /// profile. True once that download has let the rider in or shown its failure.
+    bool signIn()
+    {
+        auto useCase = m_fixture->context->authContainer().resolveDoLoginUseCase(kRider, kRiderPassword);
+        useCase->execute([](VexloAuth::LoginAlertsBuilder) {}, [](bool) {});
+        return m_fixture->runUntil([&] { return letIn() || m_gate->content.get() == Content::failure; });
+    }
+    bool letIn() const
+    {
+        return m_appState->state.get() == AppState::profileFilled && m_fixture->context->appContainer.get();
+    }
+    /// True once the gate has decided: the rider let in, the failure shown, or signed out (the
+    /// sign-out ended).
+    bool decided()
+    {
+        return m_fixture->runUntil([&] {
+            return letIn() || m_gate->content.get() == Content::failure ||
+                   (m_appState->state.get() == AppState::notLogged && m_gate->content.get() == Content::signIn);
+        });
+    }
+    /// The launch animation ends: the shell shows when the gate lets the rider in.
+    Content afterLaunch()
+    {
+        m_gate->launchFinished();
+        m_fixture->run();
+        return m_gate->content.get();
+    }
+
+    std::vector<nlohmann::json> requestsTo(const std::string& path) const
+    {
+        std::vector<nlohmann::json> found;
+        for (const auto& request : service().recorded()) {
+            if (request["path"] == path) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    /// What the keyring holds of the program, read by a keychain of its own (as the next run would).
+    static std::size_t itemsInTheKeyring()
+    {
+        const auto fresh = VexloKeychain::KeychainStorage::makeDefault();
+        std::size_t items = 0;
+        for (auto itemClass : kItemClasses) {
+            items += fresh->find(itemClass, {}).size();
+        }
+        return items;
+    }
+    /// The keyring's own count of the program's items, locked ones too (their secrets unread).
+    static std::string keyringSearch()
+    {
+        return VexloKeychain::testing::runProgram({"gdbus", "call", "--session", "--dest", "org.freedesktop.secrets",
+                                                   "--object-path", "/org/freedesktop/secrets", "--method",
+                                                   "org.freedesktop.Secret.Service.SearchItems",
+                                                   "{'xdg:schema': 'com.vexlo.Keychain'}"})
+            .output;
+    }
+
+    /// The profile screen's sign-out, as the profile row and the settings' detail column make it.
+    void signOutFromTheProfile()
+    {
+        auto container = m_fixture->context->appContainer.get();
+        ASSERT_NE(container, nullptr);
+        m_profile = VexloProfile::ProfileView::make(
+            {.userService = container->getUserService(),
+             .context = container->getMainObjectContext(),
+             .setNotLogged = [state = m_appState.get()] { state->changeState(AppState::notLogged); },
+             .sendEvent = {},
+             .openInBrowser = {},
+             .deleteAccountURL = std::nullopt,
+             .isAfterToday = {}},
+            m_fixture->scheduler);
+        m_profile->signOut();
+    }
+
+    TestSupport::TemporaryFolder m_storeFolder{"vexlo-session-store"};
+    std::shared_ptr<Foundation::UserDefaults> m_defaults;
+    std::unique_ptr<ContextFixture> m_fixture;
+    std::unique_ptr<AppStateAction> m_appState;
+    std::unique_ptr<LoadAppContentViewModel> m_gate;
+    std::shared_ptr<VexloProfile::ProfileView> m_profile;
+};
+
+// Only a session the service refuses signs out at start; the rest keeps it and opens the shell
+// from the stored profile, whose own start-up tries the service again.
+TEST_F(SessionOverServiceTest, AtStartOnlyARefusedProfileDownloadSignsOut)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        bool signedOut;
+    };
+    const std::vector<Case> cases{
+        {"the connection drops", {{"drop", true}}, false},
+        {"a service error (503)", {{"status", 503}}, false},
+        {"a portal's page (wrong content type)",
+         {{"status", 200}, {"body", "<html><body>Sign in to the network</body></html>"}, {"contentType", "text/html"}},
+         false},
+        {"a garbled body", {{"malformedJson", true}}, false},
+        {"the session refused (401)", {{"status", 401}}, true},
+        {"the session refused (403)", {{"status", 403}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!m_fixture->context->appContainer.get()) {
+            ASSERT_TRUE(signIn());
+            ASSERT_EQ(m_appState->state.get(), AppState::profileFilled);
+        }
+        quit();
+        auto fault = c.fault;
+        fault["path"] = kProfilePath;
+        fault["times"] = 1;
+        service().addFault(fault);
+        service().clearRecorded();
+
+        launch();
+        ASSERT_TRUE(decided());
+        EXPECT_EQ(requestsTo(kProfilePath).size(), 1U);
+        auto& context = *m_fixture->context;
+        if (c.signedOut) {
+            EXPECT_EQ(m_gate->content.get(), Content::signIn);
+            EXPECT_EQ(context.notice.get(), std::optional<std::string>("session_refused_message"));
+            EXPECT_EQ(requestsTo(kLogoutPath).size(), 1U);
+            EXPECT_EQ(itemsInTheKeyring(), 0U);
+            continue;
+        }
+        EXPECT_EQ(m_appState->state.get(), AppState::profileFilled);
+        EXPECT_EQ(afterLaunch(), Content::shell) << "the stored profile opens the shell";
+        m_fixture->scheduler.advance(LoadAppContentViewModel::launchFallback);
+        m_fixture->run();
+        EXPECT_EQ(m_gate->content.get(), Content::shell);
+        EXPECT_TRUE(context.accessToken() && context.refreshToken()) << "the session is kept";
+        EXPECT_FALSE(context.notice.get());
+        EXPECT_TRUE(requestsTo(kLogoutPath).empty());
+    }
+}
+
+// Right after a sign-in no stored profile can stand in: the failure is shown, never the sign-in
+// form again, and its retry lets the rider in once the service answers.
+TEST_F(SessionOverServiceTest, AProfileTheServiceCannotGiveRightAfterTheSignInIsAFailureWithItsRetry)
+{
+    service().addFault({{"path", kProfilePath}, {"status", 503}});
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(m_gate->content.get(), Content::failure);
+    m_fixture->scheduler.advance(LoadAppContentViewModel::launchFallback);
+    m_fixture->run();
+    EXPECT_EQ(m_gate->content.get(), Content::failure) << "the fallback leaves the kept session";
+    EXPECT_TRUE(m_fixture->context->refreshToken());
+    EXPECT_TRUE(requestsTo(kLogoutPath).empty());
+
+    service().clearFaults();
+    m_gate->retry();
+    ASSERT_TRUE(decided());
+    EXPECT_EQ(m_appState->state.get(), AppState::profileFilled);
+    EXPECT_EQ(afterLaunch(), Content::shell);
+}
+
+// The one sign-out, from the profile (the settings' detail column holds the same screen): the
+// identity server hears it with the session's tokens; then the keyring is emptied; only then is
+// the program signed out.
+TEST_F(SessionOverServiceTest, TheSignOutTellsTheIdentityServerEmptiesTheKeyringThenSignsOut)
+{
+    ASSERT_TRUE(signIn());
+    ASSERT_EQ(afterLaunch(), Content::shell);
+    auto& context = *m_fixture->context;
+    const auto access = context.accessToken();
+    const auto refresh = context.refreshToken();
+    ASSERT_TRUE(access && refresh);
+    ASSERT_GT(itemsInTheKeyring(), 0U);
+    service().clearRecorded();
+
+    struct AtSignedOut {
+        std::size_t logouts = 0;
+        std::size_t keychainItems = 0;
+    };
+    std::optional<AtSignedOut> seen;
+    auto watch = m_appState->state.publisher().sink([&](const AppState& state) {
+        if (state == AppState::notLogged && !seen) {
+            std::size_t items = 0;
+            for (auto itemClass : kItemClasses) {
+                items += context.secureManager().store().storage()->find(itemClass, {}).size();
+            }
+            seen = AtSignedOut{requestsTo(kLogoutPath).size(), items};
+        }
+    });
+    signOutFromTheProfile();
+    ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->logouts, 1U) << "the identity server was told before the program signed out";
+    EXPECT_EQ(seen->keychainItems, 0U) << "the keyring was emptied before the program signed out";
+    const auto sent = requestsTo(kLogoutPath);
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_NE(sent.front()["body"].get<std::string>().find(*refresh), std::string::npos);
+    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + *access);
+    EXPECT_EQ(itemsInTheKeyring(), 0U) << "nothing of the rider is left in the Secret Service";
+    EXPECT_FALSE(context.notice.get());
+    EXPECT_FALSE(context.appContainer.get());
+}
+
+// A keyring locked while the rider rides keeps the password and tokens; the sign-out still ends
+// and the rider is told what was kept.
+TEST_F(SessionOverServiceTest, ASignOutTheLockedKeyringRefusesIsToldToTheRider)
+{
+    ASSERT_TRUE(signIn());
+    ASSERT_EQ(afterLaunch(), Content::shell);
+    m_fixture->flushKeychain();
+    ASSERT_TRUE(keyring().lockDefaultCollection());
+    service().clearRecorded();
+
+    signOutFromTheProfile();
+    ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+    EXPECT_EQ(requestsTo(kLogoutPath).size(), 1U);
+    EXPECT_EQ(m_fixture->context->notice.get(), std::optional<std::string>("keychain_removal_refused_message"));
+    EXPECT_NE(keyringSearch().find("/org/freedesktop/secrets/collection/"), std::string::npos)
+        << "the keyring still holds the rider's items, as the rider is told";
+}
+
+} // namespace
+} // namespace VexloShell

@@ -1,0 +1,88 @@
+"""Signing out, in two runs of the program: from the settings (the profile in their detail column),
+then, after a fresh start and a sign-in, from the profile row. After each the identity server
+has ended the session of the very tokens the program used (its access token is refused from
+then on), and the Secret Service holds nothing of the rider (counted over D-Bus, secrets unread)."""
+
+import urllib.error
+import urllib.request
+
+from . import tree
+from .keyring import Keyring
+from .screens import RIDER, Screens
+from .wait import WalkFailure, held, until
+
+PROFILE_PATH = f"/users/{RIDER}"
+LOGOUT_PATH = "/auth/realms/vexlo/protocol/openid-connect/logout"
+
+
+def walk(session):
+    screens = Screens(session)
+    keyring = Keyring()
+    service = session.start_service()
+
+    print("-- run 1: signed in, then signed out from the settings", flush=True)
+    program = session.launch("settings")
+    screens.sign_in(program, "01-settings")
+    screens.main_bar(program)
+    if keyring.items() == 0:
+        raise WalkFailure("the sign-in stored nothing in the keyring")
+    service.forget_requests()
+    tree.press(screens.sidebar_row(program, "configuration"))
+    sign_out(session, screens, program, service, keyring, "02-settings")
+    program.quit()
+
+    print("-- run 2: a fresh start, signed in, then signed out from the profile row", flush=True)
+    program = session.launch("profile")
+    screens.sign_in(program, "03-profile")
+    screens.main_bar(program)
+    service.forget_requests()
+    tree.press(screens.sidebar_row(program, "profile"))
+    sign_out(session, screens, program, service, keyring, "04-profile")
+    program.quit()
+
+
+def sign_out(session, screens, program, service, keyring, pictures_at):
+    """Presses the shown screen's sign-out and checks what the service and the keyring hold then."""
+    text = session.text
+    window = program.window()
+    button = tree.wait_for(window, tree.BUTTON, text("profile", "configuration_close_session"))
+    held(lambda: tree.find(window, tree.BUTTON, text("profile", "configuration_close_session")),
+         "the sign-out button at rest")
+    session.pictures.take(f"{pictures_at}/before")
+    tree.press(button)
+    until(lambda: not screens.main_bar_shown(program) and _sign_in_screens(window, text),
+          "the sign-in screens after the sign-out")
+    session.pictures.take(f"{pictures_at}/signed-out")
+
+    logouts = [request for request in service.requests() if request["path"] == LOGOUT_PATH]
+    if len(logouts) != 1:
+        raise WalkFailure(f"the identity server saw {len(logouts)} logout requests, not one")
+    logout = logouts[0]
+    body = logout.get("body", "")
+    bearer = logout.get("headerMap", {}).get("Authorization", "")
+    if "refresh_token=" not in body or not bearer.startswith("Bearer ey"):
+        raise WalkFailure(f"the logout came without the session's tokens: {body!r}, {bearer[:12]!r}")
+    # The session the logout ended is the one of the token the program used: it is refused now.
+    refused = _status(service, PROFILE_PATH, bearer)
+    if refused != 401:
+        raise WalkFailure(f"the program's access token still opens the rider's profile ({refused})")
+    left = keyring.items()
+    if left:
+        raise WalkFailure(f"the keyring still holds {left} of the program's items after the sign-out")
+    print(f"{pictures_at}: the service saw one logout with the session's tokens (its access token now "
+          f"answers {refused}); the keyring holds {left} items", flush=True)
+
+
+def _sign_in_screens(window, text):
+    return (tree.find(window, tree.BUTTON, text("auth", "main_login_button_text"))
+            or tree.find(window, tree.TEXT_FIELD, text("auth", "login_username_field_text")))
+
+
+def _status(service, path, authorization):
+    request = urllib.request.Request(f"http://127.0.0.1:{service.port}{path.replace('@', '%40')}",
+                                     headers={"Authorization": authorization})
+    try:
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return answer.status
+    except urllib.error.HTTPError as error:
+        return error.code
