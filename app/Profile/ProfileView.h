@@ -13,6 +13,7 @@
 #include "Profile/DeleteAccountAlert.h"
 #include "Profile/FTPField.h"
 #include "Profile/ProfileSheets.h"
+#include "Reactive/AnyCancellable.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -103,8 +104,9 @@ public:
 
     /// Copies the stored record into the screen's fields (names capitalised word by word).
     void loadFields(const VexloContainer::User& user);
-    /// Each showing: loads the fields while the first name is empty, then downloads the profile
-    /// again (the fields are not reloaded when that ends).
+    /// Each showing: loads the fields from the stored record unless the rider is editing, then
+    /// downloads the profile again; from the first showing on, each later save of the stored
+    /// record (that download's included) loads them again while the rider is not editing.
     void onAppearLoad();
 
     /// The toolbar's edit button: enters edit mode (its action then finds edit mode on).
@@ -146,6 +148,8 @@ private:
     Dispatch::Scheduler& m_main;
     /// The rider records of the screen's context, re-read after each save that touches them.
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::User>> m_storedUsers;
+    /// Loads the fields again after each save of the stored record, while not editing.
+    std::optional<Reactive::AnyCancellable> m_followStored;
 };
 
 } // namespace VexloProfile
