@@ -5,8 +5,8 @@ output of the program and the local service."""
 import sys
 import traceback
 
-from . import (catalogue, cold_start, connections, dashboard, devices, faults, history, memory, profile, readme_run, ride,
-               rider, signin, start)
+from . import (catalogue, cold_start, connections, dashboard, devices, faults, history, kept, memory, profile, readme_run,
+               ride, rider, signin, start)
 from .session import Session
 from .wait import WalkFailure
 
@@ -25,6 +25,7 @@ WALKS = {
     "rider": rider.walk,
     "faults": faults.walk,
     "readme": readme_run.walk,
+    "kept": kept.walk,
 }
 
 
