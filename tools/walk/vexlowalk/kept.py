@@ -17,7 +17,7 @@ from . import tree
 from .ride import RIDE_SECONDS, START, _enabled, _workout_stage, cut_classes, seconds_of
 from .screens import Screens
 from .steps import (is_ride_device, profile_edit, profile_save_first_name, profile_updates, questionnaire_begin,
-                    questionnaire_finish)
+                    questionnaire_closed_at_start, questionnaire_finish)
 from .wait import WalkFailure, held, until
 
 NEW_RIDER = "new@vexlo.test"
@@ -54,10 +54,7 @@ def walk(session):
     window = program.window()
 
     print("-- the questionnaire the start-up brings up, closed; the profile opened", flush=True)
-    begin = text("questionnaire", "ftp_info_button_title")
-    tree.wait_for(window, tree.BUTTON, begin, seconds=60)
-    tree.press(tree.find(window, tree.BUTTON, text("app", "Close")))
-    until(lambda: not tree.find(window, tree.BUTTON, begin), "the questionnaire closed")
+    questionnaire_closed_at_start(session, window)
     tree.press(screens.sidebar_row(program, "profile"))
     sign_out = text("profile", "configuration_close_session")
     held(lambda: tree.find(window, tree.BUTTON, sign_out), "the profile read-only")
