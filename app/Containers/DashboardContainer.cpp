@@ -54,7 +54,7 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
     auto& container = *m_appContainer;
     const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloDashboard/strings/en.json"));
     return VexloDashboard::DashboardViewModel::make(
-        {.firstName = container.user() ? container.user()->firstName() : std::nullopt,
+        {.user = container.user(),
          .localized = [strings](std::string_view key) { return strings.localized(key); },
          .backgroundContext = container.backgroundContext(),
          .mainContext = container.getMainObjectContext(),
@@ -117,10 +117,9 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
             container.backgroundContext(), picturesKept),
         .connectSection = ConnectionsContainer(container).getConnectSection()};
     pieces.suggestions = std::move(suggestions);
-    const auto hours = container.user() ? container.user()->hoursTraining() : 0;
     return std::make_unique<VexloDashboard::DashboardScreenModel>(
-        getDashboardViewModel(), container.weekMinutesService(), VexloDomain::WeekMinutesService::goalMinutes(hours),
-        std::move(pieces), std::move(openClass), std::move(openActivity), Dispatch::DispatchQueue::main());
+        getDashboardViewModel(), container.weekMinutesService(), std::move(pieces), std::move(openClass),
+        std::move(openActivity), Dispatch::DispatchQueue::main());
 }
 
 } // namespace VexloContainers

@@ -1,9 +1,11 @@
 #include "Containers/HistoryContainer.h"
 
 #include "Analytics/ActivityAnalyticsDelete.h"
+#include "Components/StartGateOver.h"
 #include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
+#include "Containers/CatalogueContainer.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/MediaItemContainer.h"
 #include "Containers/MediaItemUseCasesContainer.h"
@@ -17,6 +19,7 @@
 #include "LogCentral/Logger.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "Workout/LoadInGameViewModel.h"
 
 namespace VexloContainers {
 
@@ -89,6 +92,9 @@ HistoryContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndA
             [](const std::shared_ptr<VexloContainer::Activity>& activity) {
                 VexloAnalytics::ActivityAnalyticsDelete(activity, false).send();
             },
+        // The same gate as the other starts: the questionnaire, then the devices.
+        .gate = std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+            CatalogueContainer(container).getLoadInGameViewModel()),
     };
     return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
                                                        Dispatch::DispatchQueue::main());

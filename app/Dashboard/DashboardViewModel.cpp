@@ -5,6 +5,7 @@
 
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Dispatch/Scheduler.h"
+#include "Domain/WeekMinutesService.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Fail.h"
@@ -17,6 +18,7 @@
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
+#include "VexloContainer/User.h"
 
 namespace VexloDashboard {
 
@@ -64,14 +66,18 @@ std::shared_ptr<DashboardViewModel> DashboardViewModel::make(Dependencies depend
 }
 
 DashboardViewModel::DashboardViewModel(Token, Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_dependencies(std::move(dependencies)), m_main(main)
+    : m_dependencies(std::move(dependencies)), m_main(main), m_start(m_dependencies.gate, [this] {
+          // Runs inside the gate's answer, while this view model lives (it owns the start).
+          startFeaturedClass();
+      })
 {}
 
 DashboardViewModel::~DashboardViewModel() = default;
 
 std::string DashboardViewModel::greeting() const
 {
-    const auto name = m_dependencies.firstName.value_or("Vexloer");
+    const auto& rider = m_dependencies.user;
+    const auto name = (rider ? rider->firstName() : std::nullopt).value_or("Vexloer");
     auto format = m_dependencies.localized(VexloDomain::LocalizationKey{"list_of_classes_greeting_message"}.key);
     // The name is the format's one argument, put in as it is (a "%" in it is never read).
     for (const std::string_view placeholder : {"%1$@", "%@"}) {
@@ -80,6 +86,12 @@ std::string DashboardViewModel::greeting() const
         }
     }
     return format;
+}
+
+double DashboardViewModel::weekGoalMinutes() const
+{
+    const auto& rider = m_dependencies.user;
+    return VexloDomain::WeekMinutesService::goalMinutes(rider ? rider->hoursTraining() : 0);
 }
 
 void DashboardViewModel::onAppear()
@@ -97,6 +109,11 @@ void DashboardViewModel::onAppear()
 void DashboardViewModel::onDisappear()
 {
     m_subscribers.removeAll();
+    // Nothing the dashboard was asked for starts after it has gone.
+    m_start.stop();
+    if (m_pendingStart) {
+        std::exchange(m_pendingStart, std::nullopt)->cancel();
+    }
 }
 
 void DashboardViewModel::subscribe()
@@ -158,17 +175,7 @@ void DashboardViewModel::subscribe()
                 self->getRandom(self->featuredClass.get(), activities);
             }
         }));
-    if (m_dependencies.gate) {
-        m_subscribers.insert(m_dependencies.gate->startInGame().sink([weak](const bool& start) {
-            auto self = weak.lock();
-            // Only the answer to a press counts: the gate keeps saying yes once it has.
-            if (!self || !start || !self->m_playRequested) {
-                return;
-            }
-            self->m_playRequested = false;
-            self->startFeaturedClass();
-        }));
-    }
+    m_start.follow();
 }
 
 void DashboardViewModel::getWeekClass()
@@ -326,8 +333,22 @@ void DashboardViewModel::playFeaturedClass()
     if (!m_dependencies.gate || !featuredClass.get()) {
         return;
     }
-    m_playRequested = true;
-    m_dependencies.gate->play();
+    m_start.press();
+}
+
+void DashboardViewModel::startWithoutDevice()
+{
+    m_start.startWithoutDevice();
+}
+
+void DashboardViewModel::goToDevices()
+{
+    m_start.goToDevices();
+}
+
+void DashboardViewModel::dismissQuestion()
+{
+    m_start.dismissQuestion();
 }
 
 void DashboardViewModel::startFeaturedClass()
@@ -340,9 +361,14 @@ void DashboardViewModel::startFeaturedClass()
         getDetailMediaItem(featured);
         return;
     }
-    // Not cancelled when the dashboard goes meanwhile: the class was asked for.
-    (void)m_main.schedule(startDelay, [play = m_dependencies.play, featured] {
-        if (play) {
+    // Dropped when the dashboard goes first (`onDisappear`).
+    m_pendingStart = m_main.schedule(startDelay, [weak = weak_from_this(), featured] {
+        const auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->m_pendingStart.reset();
+        if (const auto& play = self->m_dependencies.play) {
             play(VexloComponents::MediaItemAndAnalytics{
                 featured,
                 {{VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::context,

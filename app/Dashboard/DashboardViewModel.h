@@ -10,7 +10,9 @@
 
 #include "Components/ActivityAndAnalytics.h"
 #include "Components/ClassStartGate.h"
+#include "Components/GatedStart.h"
 #include "Components/MediaItemAndAnalytics.h"
+#include "Dispatch/CancellationToken.h"
 #include "Domain/LocalizationKey.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/Completion.h"
@@ -28,6 +30,7 @@ namespace VexloContainer {
 class Activity;
 class MediaItem;
 class ObjectContext;
+class User;
 } // namespace VexloContainer
 namespace VexloUseCases {
 class GetDetailMediaItem;
@@ -60,8 +63,10 @@ public:
     enum class ViewToPresent { none, mediaitem, activity, featured };
 
     struct Dependencies {
-        /// The rider's first name; none: "Vexloer".
-        std::optional<std::string> firstName;
+        /// The signed-in rider (the screens' context), read at each greeting and weekly goal:
+        /// its first name (none: "Vexloer") and its weekly training band. None: no name, the
+        /// goal of an unanswered band.
+        std::shared_ptr<VexloContainer::User> user;
         VexloDomain::Localizer localized = VexloDomain::keyAsText;
         /// Where the week class and the latest activities are stored.
         std::shared_ptr<VexloContainer::ObjectContext> backgroundContext;
@@ -103,14 +108,17 @@ public:
     Reactive::Published<std::optional<VexloUseCases::VexloDezedozStates>> state{objectWillChange, std::nullopt};
     Reactive::Published<ViewToPresent> viewToPresent{objectWillChange, ViewToPresent::none};
 
-    /// "list_of_classes_greeting_message" filled with the first name ("Vexloer" without one; an
-    /// empty name stays empty), worked out at each read.
+    /// "list_of_classes_greeting_message" filled with the stored rider's first name ("Vexloer"
+    /// without one; an empty name stays empty), worked out at each read.
     [[nodiscard]] std::string greeting() const;
+    /// The minutes a week the stored rider's training band aims at, read now.
+    [[nodiscard]] double weekGoalMinutes() const;
 
     /// The dashboard came on screen: subscribes, loads the week class when none is shown and the
     /// latest activities, and sends the screen event.
     void onAppear();
-    /// The dashboard left the screen: every subscription and load stops.
+    /// The dashboard left the screen: every subscription and load stops, the gate's question
+    /// closes and a start asked for and not yet made is dropped.
     void onDisappear();
     /// New suggestions without `featuredClass` and the classes of the six latest of `activities`;
     /// nothing without a featured class. A load in flight is not cancelled: the last to arrive stays.
@@ -119,11 +127,18 @@ public:
     /// Brings one class's description up to date (its video included).
     void getDetailMediaItem(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem);
     /// The featured card's play button: asks the gate. Only a press starts the class: a gate that
-    /// already said yes before does not start it again when the dashboard comes back.
+    /// already said yes before does not start it again when the dashboard comes back, and a press
+    /// the gate answered with its question starts the class only through that question's
+    /// "start anyway".
     void playFeaturedClass();
+    /// The gate's question: start without a device, go to the devices, or close it (the press
+    /// then starts nothing).
+    void startWithoutDevice();
+    void goToDevices();
+    void dismissQuestion();
 
     /// The start gate of the featured class; none when the class cannot be started here.
-    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassStartGate>& gate() const { return m_dependencies.gate; }
+    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassStartGate>& gate() const { return m_start.gate(); }
 
     /// The classes not to suggest: the six latest rides' classes, latest first.
     [[nodiscard]] static std::vector<Foundation::Uuid>
@@ -143,7 +158,10 @@ private:
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
-    bool m_playRequested = false;
+    /// The press of the featured card's play through the gate.
+    VexloComponents::GatedStart m_start;
+    /// The class to play 0.5 s after the yes; dropped when the dashboard goes first.
+    std::optional<Dispatch::CancellationToken> m_pendingStart;
     /// True while one presented item is cleared because the other was chosen.
     bool m_clearingOther = false;
     Reactive::CancellableSet m_subscribers; // last

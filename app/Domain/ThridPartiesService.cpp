@@ -46,6 +46,10 @@ void ThridPartiesService::refreshStatus(Network network)
 void ThridPartiesService::toggleConnection(std::weak_ptr<VexloApiUser::PresentationContextProviding> viewController,
                                            Network network)
 {
+    // A consent window already open stays the one the rider answers: a second one would close it.
+    if (m_authorizing) {
+        return;
+    }
     isLoading = true;
     if (isConnectedTo(network)) {
         m_manager->deauthenticate(m_user, network);
@@ -63,6 +67,7 @@ void ThridPartiesService::toggleConnection(std::weak_ptr<VexloApiUser::Presentat
         fail(error);
         return;
     }
+    m_authorizing = true;
     m_manager->requestAuth(m_user, *clientId, EndPointsValues::appName(environment), *webHost,
                            std::move(viewController), network);
 }
@@ -85,6 +90,7 @@ void ThridPartiesService::onNetworkConnected(Network network)
     if (m_tornDown) {
         return;
     }
+    m_authorizing = false;
     isLoading = true;
     if (m_analytics) {
         m_analytics(true);
@@ -107,6 +113,7 @@ void ThridPartiesService::onNetworkDisconnected(Network network)
 void ThridPartiesService::onNetworkConnectError(const RouteShareLib::ThridPartiesNetworksManagerError& error)
 {
     if (!m_tornDown) {
+        m_authorizing = false;
         fail(error);
     }
 }
@@ -146,7 +153,8 @@ void ThridPartiesService::statusAnswered(std::optional<bool> connected)
         }
     }
     if (m_pendingStatus.empty()) {
-        isLoading = false;
+        // The consent window still open keeps the button busy.
+        isLoading = m_authorizing;
     } else {
         m_manager->getStatus(m_user, m_pendingStatus.front());
     }

@@ -54,7 +54,8 @@ public:
 
     void refreshStatus(Network network);
     /// Unlinks a linked network, else starts its authorisation with the identifiers of the
-    /// environment in force.
+    /// environment in force. Nothing while a consent window is open: `isLoading` stays true
+    /// from the press until the window's outcome (linked, refused, closed) has come back.
     void toggleConnection(std::weak_ptr<VexloApiUser::PresentationContextProviding> viewController, Network network);
     /// Stops listening: later outcomes change nothing.
     void tearDown();
@@ -83,6 +84,8 @@ private:
     /// The networks whose status was asked, oldest first; the first one is being answered.
     std::deque<Network> m_pendingStatus;
     bool m_tornDown = false;
+    /// A consent window is open (from the press until its outcome).
+    bool m_authorizing = false;
 };
 
 } // namespace VexloDomain

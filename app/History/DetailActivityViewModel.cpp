@@ -28,12 +28,19 @@ DetailActivityViewModel::make(VexloComponents::ActivityAndAnalytics activityAndA
     std::shared_ptr<DetailActivityViewModel> model(
         new DetailActivityViewModel(std::move(activityAndAnalytics), std::move(dependencies), main));
     model->observeStates();
+    model->m_start.follow();
     return model;
 }
 
 DetailActivityViewModel::DetailActivityViewModel(VexloComponents::ActivityAndAnalytics activityAndAnalytics,
                                                  Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_activityAndAnalytics(std::move(activityAndAnalytics)), m_dependencies(std::move(dependencies)), m_main(main)
+    : m_activityAndAnalytics(std::move(activityAndAnalytics)), m_dependencies(std::move(dependencies)), m_main(main),
+      m_start(m_dependencies.gate, [this] {
+          // Runs inside the gate's answer, while this view model lives (it owns the start).
+          if (startRepeatedClass()) {
+              closing = true;
+          }
+      })
 {}
 
 DetailActivityViewModel::~DetailActivityViewModel()
@@ -157,6 +164,8 @@ void DetailActivityViewModel::onDisappear()
     for (auto& subscription : m_subscribers) {
         subscription.cancel();
     }
+    // A ride again still waiting for the gate starts nothing once the screen has gone.
+    m_start.stop();
 }
 
 void DetailActivityViewModel::uploadIfNeeded()
@@ -277,6 +286,26 @@ void DetailActivityViewModel::deleteActivity()
         // The use case reports its outcome only while it lives: it is kept with its subscription.
         m_dependencies.keepForever(Reactive::AnyCancellable([useCase, subscription] { subscription->cancel(); }));
     }
+}
+
+void DetailActivityViewModel::repeatClass()
+{
+    m_start.press();
+}
+
+void DetailActivityViewModel::startWithoutDevice()
+{
+    m_start.startWithoutDevice();
+}
+
+void DetailActivityViewModel::goToDevices()
+{
+    m_start.goToDevices();
+}
+
+void DetailActivityViewModel::dismissQuestion()
+{
+    m_start.dismissQuestion();
 }
 
 bool DetailActivityViewModel::startRepeatedClass()

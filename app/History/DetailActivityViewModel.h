@@ -7,6 +7,8 @@
 
 #include "Analytics/AnalyticsValue.h"
 #include "Components/ActivityAndAnalytics.h"
+#include "Components/ClassStartGate.h"
+#include "Components/GatedStart.h"
 #include "History/ActivitySummary.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -38,8 +40,8 @@ namespace VexloHistory {
 /// uploads an activity that was never uploaded (and again from the upload button after a failed
 /// attempt), brings in the full document and the class of an uploaded activity whose class is
 /// not stored, deletes it (the deletion outlives the screen), asks for its class to be ridden
-/// again and sends the screen's analytics event. Every figure is read from the stored activity
-/// when asked for.
+/// again through the start gate the other starts use and sends the screen's analytics event.
+/// Every figure is read from the stored activity when asked for.
 /// Thread contract: main thread; hold it by shared_ptr (the delayed delete and ride keep it).
 class DetailActivityViewModel final : public std::enable_shared_from_this<DetailActivityViewModel> {
 public:
@@ -71,6 +73,9 @@ public:
             playClass;
         /// Sends the deletion's analytics event for the activity.
         std::function<void(const std::shared_ptr<VexloContainer::Activity>&)> sendDeleteEvent;
+        /// The start gate of the ride again (the questionnaire for an incomplete profile, the
+        /// question without a connected device); none: the class starts at once.
+        std::shared_ptr<VexloComponents::ClassStartGate> gate;
     };
 
     /// Starts following the registry; the first state arrives on the next turn of `main`.
@@ -90,6 +95,8 @@ public:
         objectWillChange, VexloUseCases::VexloDezedozStates::empty(rideScreen)};
     /// The removal confirmation is shown.
     Reactive::Published<bool> alertShown{objectWillChange, false};
+    /// A ride again the gate let through: the screen closes (the class starts `playDelay` later).
+    Reactive::Published<bool> closing{objectWillChange, false};
 
     [[nodiscard]] const VexloComponents::ActivityAndAnalytics& activityAndAnalytics() const
     {
@@ -99,6 +106,8 @@ public:
     {
         return m_activityAndAnalytics.selected;
     }
+    /// The start gate of the ride again; none without one.
+    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassStartGate>& gate() const { return m_start.gate(); }
     /// The class ridden; none while it is not stored.
     [[nodiscard]] std::shared_ptr<VexloContainer::MediaItem> mediaItem() const;
     [[nodiscard]] VexloContainer::ClassMode classMode() const;
@@ -123,7 +132,8 @@ public:
     /// Uploads a never-uploaded activity, or downloads the class of an uploaded one that lacks
     /// it; then sends the screen's event.
     void onAppear();
-    /// Ends the registry subscription, a running upload and a running download.
+    /// Ends the registry subscription, a running upload and a running download, the gate's
+    /// question and a ride again still waiting for the gate's yes.
     void onDisappear();
     /// Uploads unless an upload was attempted already (then only `loadedModel` is published).
     void uploadIfNeeded();
@@ -140,8 +150,16 @@ public:
     void deleteConfirmed();
     /// The deletion itself, kept by the program (it outlives the screen).
     void deleteActivity();
-    /// The ride-again button: false when the class or its video is missing (nothing happens);
-    /// else the class is asked for `playDelay` later and the caller dismisses the screen.
+    /// The ride-again button: asks the gate; its yes (at once, or from the question's "start
+    /// anyway") runs `startRepeatedClass`, and a started class sets `closing`.
+    void repeatClass();
+    /// The gate's question: start without a device, go to the devices, or close it (the press
+    /// then starts nothing).
+    void startWithoutDevice();
+    void goToDevices();
+    void dismissQuestion();
+    /// The gate's yes: false when the class or its video is missing (nothing happens); else the
+    /// class is asked for `playDelay` later and the caller dismisses the screen.
     bool startRepeatedClass();
     /// Asks the program to ride the activity's class now; nothing without a class.
     void playClassAgain();
@@ -160,6 +178,8 @@ private:
     std::vector<Reactive::AnyCancellable> m_subscribers;
     /// The use cases behind the subscriptions (they report only while they live).
     std::vector<std::shared_ptr<void>> m_useCases;
+    /// The ride again's press through the gate.
+    VexloComponents::GatedStart m_start;
 };
 
 } // namespace VexloHistory

@@ -94,10 +94,25 @@ void ProfileView::loadFields(const User& user)
 
 void ProfileView::onAppearLoad()
 {
-    if (firstname.get().empty()) {
+    // Each showing starts from the stored rider (the questionnaire, another screen or a download
+    // may have changed it since), unless the rider is in the middle of unsaved edits.
+    if (!isEditing.get()) {
         if (const auto stored = user()) {
             loadFields(*stored);
         }
+    }
+    // What lands in the stored rider while the screen is up (the download below above all) reaches
+    // the fields too, so a save never writes older figures back over it.
+    if (!m_followStored && m_storedUsers) {
+        m_followStored = storedChanges().sink([weak = weak_from_this()](const Reactive::Void&) {
+            const auto self = weak.lock();
+            if (!self || self->isEditing.get()) {
+                return;
+            }
+            if (const auto stored = self->user()) {
+                self->loadFields(*stored);
+            }
+        });
     }
     if (m_dependencies.userService) {
         m_dependencies.userService->getProfile();

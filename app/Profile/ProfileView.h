@@ -102,8 +102,9 @@ public:
 
     /// Copies the stored record into the screen's fields (names capitalised word by word).
     void loadFields(const VexloContainer::User& user);
-    /// Each showing: loads the fields while the first name is empty, then downloads the profile
-    /// again (the fields are not reloaded when that ends).
+    /// Each showing: loads the fields from the stored record unless the rider is editing, then
+    /// downloads the profile again; from the first showing on, each later save of the stored
+    /// record (that download's included) loads them again while the rider is not editing.
     void onAppearLoad();
 
     /// The toolbar's edit button: enters edit mode (its action then finds edit mode on).
@@ -148,6 +149,8 @@ private:
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::User>> m_storedUsers;
     /// The sign-out under way, once pressed.
     std::optional<Reactive::AnyCancellable> m_signOut;
+    /// Loads the fields again after each save of the stored record, while not editing.
+    std::optional<Reactive::AnyCancellable> m_followStored;
 };
 
 } // namespace VexloProfile

@@ -22,6 +22,11 @@ LoadInGameViewModel::LoadInGameViewModel(std::function<bool()> isProfileIncomple
 
 void LoadInGameViewModel::play()
 {
+    // A yes answers one press: the screens that follow the gate hear it go before each new
+    // check, so an earlier press's yes is never taken for this one's.
+    if (startInGame.get()) {
+        startInGame = false;
+    }
     if (m_isProfileIncomplete()) {
         showScreen = Screen::parq;
         return;

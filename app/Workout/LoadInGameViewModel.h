@@ -11,7 +11,8 @@ namespace VexloWorkout {
 
 /// The gate before a class opens: an incomplete profile sends the rider to the readiness
 /// questionnaire; otherwise any connected device opens the workout at once, and with none the
-/// rider is asked whether to start anyway or go to the devices. Each `play` decides afresh.
+/// rider is asked whether to start anyway or go to the devices. Each `play` decides afresh, and
+/// first takes back the yes of an earlier one (`startInGame` true answers one press only).
 /// Own it through a `std::shared_ptr` (the question's actions hold it weakly).
 /// Thread contract: main thread only.
 class LoadInGameViewModel final : public std::enable_shared_from_this<LoadInGameViewModel> {

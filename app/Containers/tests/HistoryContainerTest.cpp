@@ -15,12 +15,15 @@
 #include "Containers/AppContext.h"
 #include "Containers/HistoryContainer.h"
 #include "Containers/UseCaseLayer.h"
+#include "DetailActivityScreenModel.h"
 #include "Domain/PaginationService.h"
 #include "Foundation/Uuid.h"
+#include "History/DetailActivityViewModel.h"
 #include "History/HistoryViewModel.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "VexloContainer/Activity.h"
+#include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/Sample.h"
 #include "VexloContainer/User.h"
@@ -288,6 +291,49 @@ TEST_F(HistoryContainerTest, UploadAndDeletionReachTheService)
               fixture.context->deletedActivities.end());
     EXPECT_TRUE(fixture.runUntil([&] { return requests("POST", "/bulk-delete") == 1; }));
     viewModel->onDisappear();
+}
+
+/// Riding a class again from an activity's detail goes through the same start gate as the other
+/// starts: an incomplete profile asks for the questionnaire first, a rider without a connected
+/// device is asked whether to start anyway; only the gate's yes closes the detail and starts the
+/// class a second later.
+TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
+{
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const auto context = fixture.context->mainObjectContext();
+    const auto ride = storedRide(kRiderUuid, 1'900'200'000, "https://api.vexlo.example/activity/1");
+    auto ridden = VexloContainer::MediaItem::create(context);
+    ridden->setUuid(storeUuid(kClassUuid));
+    ridden->setTitle("Local Ride");
+    ridden->setVideoUrl(service().baseUrl() + "/media/v.mp4");
+    ride->setMediaItem(ridden);
+    ASSERT_TRUE(context->save().has_value());
+    const auto played = [&] { return fixture.context->itemSelectedToplay.get().has_value(); };
+
+    const auto detail = HistoryContainer(*container).getDetailActivityScreen({ride, {}});
+    int closed = 0;
+    QObject::connect(detail.get(), &VexloHistory::DetailActivityScreenModel::closeRequested, [&closed] { ++closed; });
+    detail->repeatClass();
+    fixture.scheduler.advance(2s);
+    fixture.run();
+    EXPECT_EQ(detail->shownScreen().toStdString(), "parq") << "the questionnaire comes first";
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(played());
+    detail->sheetClosed();
+
+    // The questionnaire answered; no device connected.
+    testing::answerQuestionnaire(*container->user());
+    ASSERT_TRUE(context->save().has_value());
+    detail->repeatClass();
+    fixture.run();
+    EXPECT_TRUE(detail->askingDeviceNotConnected());
+    EXPECT_EQ(closed, 0) << "the question is answered first";
+    detail->startWithoutDevice();
+    fixture.run();
+    EXPECT_EQ(closed, 1);
+    fixture.scheduler.advance(VexloHistory::DetailActivityViewModel::playDelay);
+    ASSERT_TRUE(played());
+    EXPECT_EQ(fixture.context->itemSelectedToplay.get()->selected, ridden);
 }
 
 } // namespace

@@ -18,21 +18,18 @@ using Constants = VexloAnalytics::ManagerAnalyticsService::Constants;
 
 QString screenName(const std::optional<VexloComponents::ClassStartGate::Screen>& screen)
 {
-    if (!screen) {
-        return {};
-    }
-    return *screen == VexloComponents::ClassStartGate::Screen::parq ? QStringLiteral("parq")
-                                                                    : QStringLiteral("listDevices");
+    const auto name = VexloComponents::ClassStartGate::nameOf(screen);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
 
 DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> viewModel,
-                                           std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes,
-                                           double weekGoalMinutes, Pieces pieces, OpenClass openClass,
-                                           OpenActivity openActivity, Dispatch::Scheduler& main, QObject* parent)
+                                           std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes, Pieces pieces,
+                                           OpenClass openClass, OpenActivity openActivity, Dispatch::Scheduler& main,
+                                           QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_weekMinutes(std::move(weekMinutes)),
-      m_weekGoalMinutes(weekGoalMinutes), m_pieces(std::move(pieces)), m_openClass(std::move(openClass)),
+      m_weekGoalMinutes(m_viewModel->weekGoalMinutes()), m_pieces(std::move(pieces)), m_openClass(std::move(openClass)),
       m_openActivity(std::move(openActivity)), m_gate(m_viewModel->gate()), m_edge(main)
 {
     if (m_pieces.makeLastActivities) {
@@ -89,6 +86,12 @@ double DashboardScreenModel::cardWidth(double rowWidth) const
 
 void DashboardScreenModel::appear()
 {
+    // The rider may have changed the name or the training band since the last showing.
+    refreshGreeting();
+    m_weekGoalMinutes = m_viewModel->weekGoalMinutes();
+    if (m_weekMinutes) {
+        refreshWeekMinutes();
+    }
     m_viewModel->onAppear();
 }
 
@@ -104,23 +107,17 @@ void DashboardScreenModel::playFeaturedClass()
 
 void DashboardScreenModel::startWithoutDevice()
 {
-    if (m_gate) {
-        m_gate->startWithoutDevice();
-    }
+    m_viewModel->startWithoutDevice();
 }
 
 void DashboardScreenModel::goToDevices()
 {
-    if (m_gate) {
-        m_gate->goToDevices();
-    }
+    m_viewModel->goToDevices();
 }
 
 void DashboardScreenModel::dismissQuestion()
 {
-    if (m_gate) {
-        m_gate->dismissQuestion();
-    }
+    m_viewModel->dismissQuestion();
 }
 
 void DashboardScreenModel::reloadRandomClasses()
@@ -168,6 +165,12 @@ void DashboardScreenModel::showFeaturedClass(const std::shared_ptr<VexloContaine
     m_featuredUuid = uuid;
     m_featuredTitle = title;
     emit featuredClassChanged();
+}
+
+void DashboardScreenModel::refreshGreeting()
+{
+    DispatchQt::QtEdge::assign(m_greeting, QString::fromStdString(m_viewModel->greeting()), this,
+                               &DashboardScreenModel::greetingChanged);
 }
 
 void DashboardScreenModel::refreshWeekMinutes()

@@ -77,8 +77,8 @@ public:
 
     /// `weekMinutes` none: no weekly block. `main` must outlive the model.
     DashboardScreenModel(std::shared_ptr<DashboardViewModel> viewModel,
-                         std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes, double weekGoalMinutes,
-                         Pieces pieces, OpenClass openClass, OpenActivity openActivity, Dispatch::Scheduler& main,
+                         std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes, Pieces pieces,
+                         OpenClass openClass, OpenActivity openActivity, Dispatch::Scheduler& main,
                          QObject* parent = nullptr);
     ~DashboardScreenModel() override;
 
@@ -104,7 +104,8 @@ public:
     /// below 340 (its height is three quarters of it).
     Q_INVOKABLE [[nodiscard]] double cardWidth(double rowWidth) const;
 
-    /// The dashboard came on screen / left it.
+    /// The dashboard came on screen (the greeting and the weekly goal are read again from the
+    /// stored rider) / left it.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
     /// The featured card's play button.
@@ -133,10 +134,11 @@ signals:
 private:
     void showFeaturedClass(const std::shared_ptr<VexloContainer::MediaItem>& featured);
     void refreshWeekMinutes();
+    void refreshGreeting();
 
     std::shared_ptr<DashboardViewModel> m_viewModel;
     std::shared_ptr<VexloDomain::WeekMinutesService> m_weekMinutes;
-    double m_weekGoalMinutes;
+    double m_weekGoalMinutes = 0;
     Pieces m_pieces;
     OpenClass m_openClass;
     OpenActivity m_openActivity;

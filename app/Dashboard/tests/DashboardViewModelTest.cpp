@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Dashboard/DashboardViewModel.h"
+#include "Domain/WeekMinutesService.h"
 #include "Reactive/CurrentValueSubject.h"
 #include "Reactive/Fail.h"
 #include "Reactive/Just.h"
@@ -18,6 +19,7 @@
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
+#include "VexloContainer/User.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDashboard {
@@ -136,8 +138,11 @@ protected:
 
     std::shared_ptr<DashboardViewModel> make(std::optional<std::string> firstName = "Ana")
     {
+        rider->setUuid(uuidFrom(200));
+        rider->setFirstName(std::move(firstName));
+        EXPECT_TRUE(store.main->save());
         return DashboardViewModel::make(
-            {.firstName = std::move(firstName),
+            {.user = rider,
              .localized =
                  [](std::string_view key) {
                      return key == "list_of_classes_greeting_message" ? std::string("Hello, %@!") : std::string(key);
@@ -156,6 +161,7 @@ protected:
     }
 
     VexloContainer::testing::StoreFixture store;
+    std::shared_ptr<VexloContainer::User> rider = store.main->insertNewObject<VexloContainer::User>();
     VexloUseCases::ManagerStates states;
     std::shared_ptr<WeekClass> weekClass = std::make_shared<WeekClass>();
     std::shared_ptr<RandomClasses> randomClasses = std::make_shared<RandomClasses>();
@@ -181,6 +187,21 @@ TEST_F(DashboardViewModelTest, GreetsByFirstName)
     for (const auto& c : cases) {
         EXPECT_EQ(make(c.firstName)->greeting(), c.greeting) << c.rule;
     }
+}
+
+TEST_F(DashboardViewModelTest, TheGreetingAndTheWeeklyGoalFollowTheStoredRider)
+{
+    rider->setHoursTraining(1);
+    const auto model = make("Ana");
+    const auto goal = model->weekGoalMinutes();
+    // The rider renames and answers the questionnaire's band elsewhere (the profile, the
+    // questionnaire): the kept dashboard reads the record again.
+    rider->setFirstName(std::string("Bea"));
+    rider->setHoursTraining(4);
+    ASSERT_TRUE(store.main->save());
+    EXPECT_EQ(model->greeting(), "Hello, Bea!");
+    EXPECT_NE(model->weekGoalMinutes(), goal);
+    EXPECT_EQ(model->weekGoalMinutes(), VexloDomain::WeekMinutesService::goalMinutes(4));
 }
 
 TEST_F(DashboardViewModelTest, SuggestionsLeaveOutTheClassesOfTheSixLatestRides)

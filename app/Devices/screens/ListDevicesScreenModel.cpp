@@ -110,6 +110,9 @@ void ListDevicesScreenModel::appear()
 
 void ListDevicesScreenModel::disappear()
 {
+    // The forget sheet goes with the screen, and the view model follows the devices again (it
+    // stops following them while the sheet is open): the screen comes back without it.
+    closeForgetList();
     m_dependencies.viewModel->onDisappear();
     if (m_dependencies.analytics != nullptr) {
         m_dependencies.analytics->clearTimedEvents();

@@ -78,7 +78,8 @@ public:
 
     /// The screen came on: scan, send the screen event.
     Q_INVOKABLE void appear();
-    /// The screen went: stop scanning, save, clear the timed events.
+    /// The screen went: the forget list closes (the view model follows the manager again), then
+    /// stop scanning, save, clear the timed events.
     Q_INVOKABLE void disappear();
     /// A row of either list was tapped.
     Q_INVOKABLE void tapMyDevice(int row);

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "Components/VEXLODezedozAlerts.h"
+#include "DeviceQuestionModel.h"
 #include "Domain/DownloadPhoto.h"
 #include "History/DetailActivityViewModel.h"
 #include "VexloContainer/Activity.h"
@@ -53,6 +54,27 @@ DetailActivityScreenModel::DetailActivityScreenModel(std::shared_ptr<DetailActiv
                                                           alertFlag(m_viewModel), main, this);
     refresh();
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
+    // In the turn of the press, as the other actions that end the screen.
+    m_edge.followNow<bool>(m_viewModel->closing.publisher(), [this](const bool& closing) {
+        if (closing) {
+            emit closeRequested();
+        }
+    });
+    m_deviceQuestion = VexloComponents::deviceQuestionModel(
+        *this, [this] { return m_askingDeviceNotConnected; }, main);
+    if (const auto& gate = m_viewModel->gate()) {
+        m_edge.follow<bool>(gate->askingDeviceNotConnected(), [this](const bool& asking) {
+            DispatchQt::QtEdge::assign(m_askingDeviceNotConnected, asking, this,
+                                       &DetailActivityScreenModel::askingDeviceNotConnectedChanged);
+        });
+        m_edge.follow<std::optional<VexloComponents::ClassStartGate::Screen>>(
+            gate->showScreen(), [this](const std::optional<VexloComponents::ClassStartGate::Screen>& screen) {
+                const auto name = VexloComponents::ClassStartGate::nameOf(screen);
+                DispatchQt::QtEdge::assign(m_shownScreen,
+                                           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), this,
+                                           &DetailActivityScreenModel::shownScreenChanged);
+            });
+    }
 }
 
 DetailActivityScreenModel::~DetailActivityScreenModel()
@@ -136,8 +158,28 @@ void DetailActivityScreenModel::upload()
 
 void DetailActivityScreenModel::repeatClass()
 {
-    if (m_viewModel->startRepeatedClass()) {
-        emit closeRequested();
+    m_viewModel->repeatClass();
+}
+
+void DetailActivityScreenModel::startWithoutDevice()
+{
+    m_viewModel->startWithoutDevice();
+}
+
+void DetailActivityScreenModel::goToDevices()
+{
+    m_viewModel->goToDevices();
+}
+
+void DetailActivityScreenModel::dismissQuestion()
+{
+    m_viewModel->dismissQuestion();
+}
+
+void DetailActivityScreenModel::sheetClosed()
+{
+    if (const auto& gate = m_viewModel->gate()) {
+        gate->setShowScreen(std::nullopt);
     }
 }
 

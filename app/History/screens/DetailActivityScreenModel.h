@@ -63,6 +63,12 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(VexloHistory::SummaryTileList* pointsTiles READ pointsTiles CONSTANT)
     /// The share menu of the activity's link (nothing to share before it is uploaded).
     Q_PROPERTY(VexloComponents::SharingsPickerModel* sharing READ sharing CONSTANT)
+    /// True while the ride again's gate asks whether to start without a connected device.
+    Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
+    /// The gate's question, as the shared alert view draws it.
+    Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
+    /// The screen the gate asks for instead of starting: "listDevices", "parq" or empty.
+    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
 public:
     /// Where the class's picture comes from: a new loader for a class (the application
@@ -96,13 +102,22 @@ public:
     [[nodiscard]] SummaryTileList* pointsTiles() const { return m_pointsTiles; }
     [[nodiscard]] VexloComponents::SharingsPickerModel* sharing() const { return m_sharing; }
     [[nodiscard]] VexloComponents::CustomAlertModel* deleteAlert() const { return m_deleteAlert; }
+    [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
+    [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
+    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
 
     /// The view is shown: uploads, downloads the class and sends the screen event as needed.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void upload();
-    /// Rides the class again: the screen closes and the class starts a second later; nothing
-    /// happens without a class video.
+    /// Rides the class again through the start gate: once it lets the class start, the screen
+    /// closes and the class starts a second later; nothing happens without a class video.
     Q_INVOKABLE void repeatClass();
+    /// The gate's question: start without a device, go to the devices, or close it.
+    Q_INVOKABLE void startWithoutDevice();
+    Q_INVOKABLE void goToDevices();
+    Q_INVOKABLE void dismissQuestion();
+    /// The screen the gate asked for has closed.
+    Q_INVOKABLE void sheetClosed();
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void clearAlert();
     /// The confirmation's delete button: the screen closes and the activity is deleted.
@@ -113,6 +128,8 @@ signals:
     void changed();
     void classPictureChanged();
     void closeRequested();
+    void askingDeviceNotConnectedChanged();
+    void shownScreenChanged();
 
 private:
     void refresh();
@@ -139,6 +156,9 @@ private:
     SummaryTileList* m_pointsTiles;
     VexloComponents::SharingsPickerModel* m_sharing;
     VexloComponents::CustomAlertModel* m_deleteAlert;
+    bool m_askingDeviceNotConnected = false;
+    std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
+    QString m_shownScreen;
     DispatchQt::QtEdge m_edge; // last
 };
 

@@ -260,6 +260,12 @@ void ProfileScreenModel::appear()
     }
 }
 
+void ProfileScreenModel::disappear()
+{
+    sheetClosed();
+    closeDeleteAccountAlert();
+}
+
 void ProfileScreenModel::edit()
 {
     m_viewModel->editButton();

@@ -119,6 +119,9 @@ public:
 
     /// Each showing: the profile's reload; the avatar's download (once).
     Q_INVOKABLE void appear();
+    /// The screen went: its editor sheet and the delete-account confirmation close with it (an
+    /// edit in progress stays for the next showing).
+    Q_INVOKABLE void disappear();
     /// The toolbar's edit button.
     Q_INVOKABLE void edit();
     Q_INVOKABLE void save();

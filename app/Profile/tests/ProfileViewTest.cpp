@@ -55,6 +55,14 @@ protected:
         store.runMainLoop();
     }
 
+    /// The stored first name as the fields show it.
+    std::string capitalisedFirstName()
+    {
+        auto copy = ProfileView::make({}, store.scheduler);
+        copy->loadFields(*rider);
+        return copy->firstname.get();
+    }
+
     static inline const Foundation::Date today{std::chrono::seconds(1'766'016'000)}; // 2025-12-18
 
     std::shared_ptr<ProfileView> view;
@@ -63,7 +71,7 @@ protected:
     std::vector<std::string> opened;
 };
 
-TEST_F(ProfileViewTest, TheFirstShowingCopiesTheRecordCapitalisedAndKeepsEditsOnTheNext)
+TEST_F(ProfileViewTest, EachShowingCopiesTheRecordCapitalisedAndKeepsAnEditInProgress)
 {
     rider->setFirstName(std::string("áNGELA maría"));
     rider->setSurname(std::nullopt);
@@ -80,20 +88,69 @@ TEST_F(ProfileViewTest, TheFirstShowingCopiesTheRecordCapitalisedAndKeepsEditsOn
     EXPECT_FALSE(view->isEditing.get());
     EXPECT_FALSE(view->sheet.get());
 
+    // The kept screen shown again: the stored record, whatever the fields held.
     view->firstname = "Changed";
+    rider->setWeight(71'000);
     view->onAppearLoad();
-    EXPECT_EQ(view->firstname.get(), "Changed") << "not reloaded while the first name is filled";
+    EXPECT_EQ(view->firstname.get(), "Ángela María") << "each showing reloads the record";
+    EXPECT_EQ(view->weight.get(), (Measurement{71'000, Foundation::Units::grams()}));
+
+    // Left in the middle of an edit: the edit is still there on the next showing.
+    view->editButton();
+    view->firstname = "Typing";
+    view->onAppearLoad();
+    EXPECT_EQ(view->firstname.get(), "Typing") << "an edit in progress is kept";
 }
 
-TEST_F(ProfileViewTest, TheReloadEndingIsAnnouncedForTheHeaderAndLeavesTheFields)
+TEST_F(ProfileViewTest, TheReloadEndingIsAnnouncedAndReachesTheFieldsUnlessTheRiderEdits)
 {
     int announced = 0;
     auto subscription = view->storedChanges().sink([&announced](const auto&) { ++announced; });
     rider->setFirstName(std::string("Local"));
     appear();
     EXPECT_GT(announced, 0) << "the header reads the stored record again";
-    EXPECT_NE(rider->firstName(), std::optional<std::string>("Local")) << "the download rewrote the record";
-    EXPECT_EQ(view->firstname.get(), "Local") << "the fields are not reloaded";
+    ASSERT_NE(rider->firstName(), std::optional<std::string>("Local")) << "the download rewrote the record";
+    EXPECT_EQ(view->firstname.get(), capitalisedFirstName()) << "the downloaded record reaches the fields";
+
+    view->editButton();
+    view->firstname = "Typing";
+    appear();
+    EXPECT_EQ(view->firstname.get(), "Typing") << "a download does not undo an edit in progress";
+}
+
+/// The rider answers the questionnaire (another screen over the same stored record and user
+/// service) after the profile was first shown, comes back to the kept profile and renames: the
+/// save carries the questionnaire's figures, not the ones the profile showed before.
+TEST_F(ProfileViewTest, ASaveAfterTheQuestionnaireKeepsItsAnswers)
+{
+    appear();
+    rider->setWeight(71);
+    rider->setFcMax(181);
+    rider->setFtp(230.0F);
+    rider->setHoursTraining(3);
+    rider->setBirthDate(631152000000);
+    const auto before = counting->ended;
+    counting->update(store.main, {});
+    ASSERT_TRUE(pump([&] { return counting->ended > before; }));
+    store.runMainLoop();
+
+    appear();
+    view->editButton();
+    view->firstname = "Renamed";
+    saveAndWait();
+    EXPECT_EQ(view->messageError.get(), "");
+    EXPECT_EQ(rider->weight(), 71);
+    EXPECT_EQ(rider->fcMax(), 181);
+    EXPECT_EQ(rider->ftp(), 230.0F);
+    EXPECT_EQ(rider->hoursTraining(), 3);
+    EXPECT_EQ(rider->birthDate(), 631152000000);
+    const auto sent = updates();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()["firstName"], "Renamed");
+    EXPECT_EQ(sent.back()["weight"], 71) << "the questionnaire's weight, not the older one";
+    EXPECT_EQ(sent.back()["hrMax"], 181);
+    EXPECT_EQ(sent.back()["ftp"], 230.0);
+    EXPECT_EQ(sent.back()["birthDate"], 631152000000);
 }
 
 TEST_F(ProfileViewTest, SavingWritesTheCopyCutIntoTheRecordsFieldsAndSendsIt)

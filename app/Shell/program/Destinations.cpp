@@ -9,6 +9,7 @@
 #include "Containers/ProfileContainer.h"
 #include "DetailActivityScreenModel.h"
 #include "DetailScreenModel.h"
+#include "DetailSheets.h"
 #include "ListDevicesScreenModel.h"
 #include "PARQScreenModel.h"
 
@@ -30,6 +31,12 @@ AppCoordinator::Factories destinationFactories()
                   return nullptr;
               }
               return VexloContainers::CatalogueContainer(container).getDetailScreen(detail->item, nullptr);
+          },
+          // Its start gate's device list or questionnaire takes the sheet's place.
+          [](QObject& screen, FullScreenPresenter& sheets) {
+              if (auto* detail = qobject_cast<VexloCatalogue::DetailScreenModel*>(&screen)) {
+                  new DetailSheets(*detail, sheets); // a child of the detail
+              }
           }}},
         {VexloScreens(VexloScreens::ListDevices{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
@@ -44,6 +51,12 @@ AppCoordinator::Factories destinationFactories()
                   return nullptr;
               }
               return VexloContainers::HistoryContainer(container).getDetailActivityScreen(detail->activity);
+          },
+          // The ride again's gate: its device list or questionnaire takes the sheet's place.
+          [](QObject& screen, FullScreenPresenter& sheets) {
+              if (auto* detail = qobject_cast<VexloHistory::DetailActivityScreenModel*>(&screen)) {
+                  new ScreenSheets<VexloHistory::DetailActivityScreenModel>(*detail, sheets); // its child
+              }
           }}},
         {VexloScreens(VexloScreens::Parq{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloQuestionnaire/qml/PARQView.qml")),

@@ -18,7 +18,7 @@ std::optional<AppCoordinator::Destination> AppCoordinator::destinationView(const
     if (!screen) {
         return std::nullopt;
     }
-    return Destination{found->second.view, std::move(screen)};
+    return Destination{found->second.view, std::move(screen), found->second.placeSheets};
 }
 
 } // namespace VexloShell

@@ -17,12 +17,19 @@ class AppContainer;
 
 namespace VexloShell {
 
+class FullScreenPresenter;
+
+/// Where a built screen's own requests for a sheet go (the device list or the questionnaire its
+/// start gate asks for): handed the screen model and the presenter that shows it.
+using PlaceSheets = std::function<void(QObject& screen, FullScreenPresenter& shownIn)>;
+
 /// How one kind of secondary screen is built: its QML view (which takes the screen model as its
-/// required `model`) and a factory that makes the screen model from the rider's container and
-/// the destination's payload.
+/// required `model`), a factory that makes the screen model from the rider's container and
+/// the destination's payload, and (optionally) where the screen's sheets go.
 struct DestinationFactory {
     QUrl view;
     std::function<std::unique_ptr<QObject>(VexloContainers::AppContainer&, const VexloScreens&)> makeScreen;
+    PlaceSheets placeSheets = {};
 };
 
 /// Turns a destination into its screen, for the sheets and the full-screen presenter. One per
@@ -34,10 +41,11 @@ class AppCoordinator {
 public:
     using Factories = std::map<std::int64_t, DestinationFactory>;
 
-    /// A built destination: the view and its freshly made screen model.
+    /// A built destination: the view, its freshly made screen model and where its sheets go.
     struct Destination {
         QUrl view;
         std::unique_ptr<QObject> screen;
+        PlaceSheets placeSheets;
     };
 
     /// The smallest a sheet with a destination may be on the desktop.

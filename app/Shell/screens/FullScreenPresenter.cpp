@@ -16,6 +16,9 @@ void FullScreenPresenter::present(const VexloScreens& item)
     if (auto destination = m_coordinator.destinationView(item)) {
         m_view = destination->view;
         m_screen = std::move(destination->screen);
+        if (destination->placeSheets) {
+            destination->placeSheets(*m_screen, *this);
+        }
     }
     emit itemChanged();
 }

@@ -14,6 +14,7 @@ from . import (  # one walk a line
     faults,
     history,
     installed,
+    kept,
     long_ride,
     memory,
     offline_start,
@@ -47,6 +48,7 @@ WALKS = {
     "installed": installed.walk,
     "offline-start": offline_start.walk,
     "sign-out": sign_out.walk,
+    "kept": kept.walk,
 }
 
 

@@ -8,7 +8,8 @@ birth date picked on the calendar) and saved (risks accepted at the service)."""
 from . import tree
 from .ride import START
 from .screens import Screens
-from .steps import profile_edit, profile_save_first_name, profile_updates, questionnaire_begin, questionnaire_finish
+from .steps import (profile_edit, profile_save_first_name, profile_updates, questionnaire_begin,
+                    questionnaire_closed_at_start, questionnaire_finish)
 from .wait import WalkFailure, held, until
 
 NEW_RIDER = "new@vexlo.test"
@@ -24,12 +25,7 @@ def walk(session):
     window = program.window()
 
     print("-- the questionnaire the start-up brings up for an incomplete profile, closed", flush=True)
-    begin = text("questionnaire", "ftp_info_button_title")
-    tree.wait_for(window, tree.BUTTON, begin, seconds=60)
-    held(lambda: tree.find(window, tree.BUTTON, begin), "the questionnaire at rest")
-    session.pictures.take("parq-startup")
-    tree.press(tree.find(window, tree.BUTTON, text("app", "Close")))
-    until(lambda: not tree.find(window, tree.BUTTON, begin), "the questionnaire closed")
+    questionnaire_closed_at_start(session, window, "parq-startup")
 
     print("-- the profile, read-only", flush=True)
     tree.press(screens.sidebar_row(program, "profile"))

@@ -77,6 +77,18 @@ def profile_updates(service):
     return bodies
 
 
+def questionnaire_closed_at_start(session, window, picture=None):
+    """The questionnaire the start-up brings up for an incomplete profile, at rest (pictured as
+    `picture` when given), closed with its Close button."""
+    begin = session.text("questionnaire", "ftp_info_button_title")
+    tree.wait_for(window, tree.BUTTON, begin, seconds=60)
+    held(lambda: tree.find(window, tree.BUTTON, begin), "the questionnaire at rest")
+    if picture:
+        session.pictures.take(picture)
+    tree.press(tree.find(window, tree.BUTTON, session.text("app", "Close")))
+    until(lambda: not tree.find(window, tree.BUTTON, begin), "the questionnaire closed")
+
+
 def questionnaire_begin(session, window, pictures_at=""):
     """The questionnaire's first page, pictured as `<pictures_at>parq-page0`, and its start
     pressed."""

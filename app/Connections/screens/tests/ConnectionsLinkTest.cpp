@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -58,6 +59,38 @@ std::string withState(const std::string& address, const std::optional<std::strin
     return rebuilt;
 }
 
+/// A browser window that stays open until the test answers it, as a rider who has not yet
+/// chosen on the consent page; it records whether it was closed from outside.
+class HeldWindow final : public VexloApiUser::WebAuthenticationSession {
+public:
+    struct State {
+        Foundation::Url url;
+        CompletionHandler completion;
+        bool started = false;
+        bool closed = false;
+        bool answered = false;
+    };
+
+    explicit HeldWindow(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    ~HeldWindow() override
+    {
+        if (!m_state->answered) {
+            m_state->closed = true;
+        }
+    }
+    void setPresentationContextProvider(std::weak_ptr<VexloApiUser::PresentationContextProviding>) override {}
+    void setPrefersEphemeralWebBrowserSession(bool) override {}
+    bool start() override
+    {
+        m_state->started = true;
+        return true;
+    }
+    void cancel() override { m_state->closed = true; }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
 bool stravaLinked()
 {
     auto& service = LocalService::shared();
@@ -94,7 +127,7 @@ protected:
         run();
     }
 
-    void make(const std::string& baseUrl)
+    void make(const std::string& baseUrl, VexloApiUser::WebAuthenticationSessionFactory windows = {})
     {
         auto& local = LocalService::shared();
         const auto address = Foundation::Url::parse(local.baseUrl()).value();
@@ -102,8 +135,9 @@ protected:
             std::make_shared<RouteShareLib::ThirdPartiesNetworksAPI>(
                 std::make_shared<const RouteShareLib::RequestSender>()),
             baseUrl,
-            VexloApiUser::testing::ScriptedWebAuthenticationSession::factory(
-                main, [this](const Foundation::Url& page) { return script(page); }),
+            windows ? std::move(windows)
+                    : VexloApiUser::testing::ScriptedWebAuthenticationSession::factory(
+                          main, [this](const Foundation::Url& page) { return script(page); }),
             main, address.host() + ":" + std::to_string(address.port().value()));
         service = VexloDomain::ThridPartiesService::create(
             {nullptr, std::move(manager), [this](bool strava) { analytics.push_back(strava); }},
@@ -278,6 +312,46 @@ TEST_F(ConnectionsLinkTest, EveryShowingOfTheRowAsksAgainAndAPressWhileLoadingDo
     }
     EXPECT_EQ(statusQuestions, 2);
     EXPECT_EQ(links, 0);
+}
+
+TEST_F(ConnectionsLinkTest, AConsentWindowLeftOpenKeepsTheButtonBusyAndASecondPressLeavesItOpen)
+{
+    unlinkIfLinked();
+    screen.reset();
+    service->tearDown();
+    std::vector<std::shared_ptr<HeldWindow::State>> windows;
+    make(LocalService::shared().baseUrl(),
+         [&windows](Foundation::Url url, std::string, VexloApiUser::WebAuthenticationSession::CompletionHandler done) {
+             windows.push_back(std::make_shared<HeldWindow::State>(HeldWindow::State{std::move(url), std::move(done)}));
+             return std::make_unique<HeldWindow>(windows.back());
+         });
+    ASSERT_TRUE(settled());
+    screen->toggleConnection();
+    run();
+    ASSERT_EQ(windows.size(), 1U);
+    EXPECT_TRUE(windows[0]->started);
+
+    // The rider leaves the screen and comes back with the window still open: the row asks for the
+    // link's state again, and its answer does not make Connect pressable.
+    int answers = 0;
+    auto answered = service->isConnected.publisher().sink([&answers](const bool&) { ++answers; });
+    screen->rowAppeared();
+    ASSERT_TRUE(runUntil([&] { return answers > 1; })) << "the status question answered";
+    run();
+    EXPECT_TRUE(screen->isLoading()) << "busy while the consent window is open";
+    EXPECT_EQ(screen->buttonLook(), ThirdPartiesScreenModel::Loading);
+
+    screen->toggleConnection();
+    run();
+    EXPECT_EQ(windows.size(), 1U) << "a second press opens no second window";
+    EXPECT_FALSE(windows[0]->closed) << "the first window stays open";
+
+    // The rider answers the first window: the link goes through.
+    windows[0]->answered = true;
+    windows[0]->completion(Foundation::Url::parse(consent(windows[0]->url, "authorize")).value(), std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return screen->isConnected() && !screen->isLoading(); }));
+    EXPECT_TRUE(stravaLinked());
+    EXPECT_EQ(screen->buttonLook(), ThirdPartiesScreenModel::Disconnect);
 }
 
 } // namespace

@@ -34,6 +34,17 @@
 
 namespace VexloContainers::testing {
 
+/// The rider's profile as the questionnaire leaves it: risks accepted, every figure answered.
+inline void answerQuestionnaire(VexloContainer::User& rider)
+{
+    rider.setRisksAccepted(true);
+    rider.setWeight(62000);
+    rider.setFcMax(186);
+    rider.setFtp(215.0F);
+    rider.setBirthDate(567993600000);
+    rider.setHoursTraining(1);
+}
+
 /// Activity use cases whose uploads do nothing but count their cancellations; the containers
 /// only hand them on.
 struct IdleActivityUseCases final : VexloDomain::ActivityUseCasesContainerType {

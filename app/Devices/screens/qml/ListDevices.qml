@@ -32,7 +32,10 @@ Rectangle {
         sourceComponent: Item {
             Item {
                 id: toolbar
+                // Over the lists (the readiness popup hangs into them), under the forget sheet,
+                // which covers it whole: gone while the sheet is open, so nothing of it is pressed.
                 z: 1
+                visible: root.model.forgetList === null
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
@@ -159,15 +162,19 @@ Rectangle {
                 InfoState { textKey: "DEVICE.LIST.BLT.NOTCONNECTED"; imageName: "deviceOff" }
             }
 
-            // The forget-devices sheet, over the screen while it is open.
+            // The forget-devices sheet, over the screen and its toolbar while it is open.
             Loader {
+                z: 2
                 anchors.fill: parent
                 active: root.model.forgetList !== null
                 sourceComponent: ListDevicesToForget { model: root.model.forgetList }
             }
 
             // The connection alert, the screen's standard alert.
-            PlatformAlert { presenter: root.model.alerts }
+            PlatformAlert {
+                z: 3
+                presenter: root.model.alerts
+            }
         }
     }
 }

@@ -64,6 +64,40 @@ TEST_F(ListDevicesScreenModelTest, TheListsFollowAndTheForgetListHoldsThemStill)
     EXPECT_EQ(storedUuids(), std::vector<std::string>{"k1"});
 }
 
+TEST_F(ListDevicesScreenModelTest, LeavingClosesTheForgetSheetAndTheDevicesAreFollowedAgain)
+{
+    remember("k1", "b strap", 0x11, 4);
+    auto& row = makeScreen();
+    row.appear();
+    row.openForgetList();
+    ASSERT_NE(row.forgetList(), nullptr);
+
+    // The rider leaves the devices row with the sheet open: the sheet goes with the screen.
+    row.disappear();
+    run();
+    EXPECT_EQ(row.forgetList(), nullptr) << "the forget sheet closed";
+
+    // Another screen over the same devices (a class detail's device list): its lists follow the
+    // scan, and a strap connected there is remembered.
+    ListDevicesScreenModel sheet(ListDevicesScreenModel::Dependencies{viewModel, nullptr, nullptr, true, true},
+                                 store.scheduler);
+    sheet.appear();
+    deviceEvent(kDiscovered, 0x14, "HR", kHeartRateCode);
+    run();
+    EXPECT_EQ(sheet.otherDevices()->count(), 1) << "the found strap is listed";
+    deviceEvent(kConnected, 0x14, "HR", kHeartRateCode);
+    run();
+    sheet.disappear();
+    run();
+    EXPECT_EQ(storedUuids(), (std::vector<std::string>{globalId(0x14), "k1"})) << "the strap is remembered";
+
+    row.appear();
+    run();
+    EXPECT_EQ(row.forgetList(), nullptr) << "the row comes back without the sheet";
+    EXPECT_EQ(row.myDevices()->count(), 2);
+    row.disappear();
+}
+
 TEST_F(ListDevicesScreenModelTest, AConnectionFailureIsShownUntilDismissed)
 {
     auto& model = makeScreen();

@@ -17,6 +17,7 @@ Rectangle {
     objectName: "profileView"
     color: Theme.secondaryVexlo
     Component.onCompleted: root.model.appear()
+    Component.onDestruction: root.model.disappear()
 
     Item {
         id: toolbar

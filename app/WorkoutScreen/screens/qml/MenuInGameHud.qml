@@ -105,6 +105,7 @@ Rectangle {
         PlayAndPauseButton {
             maxWidth: (parent.width - 16) / 2
             isPlaying: root.session.isPlaying
+            keysEnabled: !root.session.showAlertClose
             onToggled: root.session.togglePlay()
         }
     }

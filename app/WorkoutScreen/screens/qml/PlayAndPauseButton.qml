@@ -2,11 +2,13 @@ import QtQuick
 import VexloDezedozUI
 
 // Plays and pauses the class: a pause symbol while it plays, a play symbol while it is paused;
-// the space bar presses it while it is on screen.
+// the space bar presses it only while it is on screen and nothing stands over it.
 VexloButton {
     id: root
 
     property bool isPlaying: false
+    // False while something stands over the button (the end question).
+    property bool keysEnabled: true
     signal toggled()
 
     objectName: "playAndPauseButton"
@@ -29,6 +31,7 @@ VexloButton {
 
     Shortcut {
         sequence: "Space"
+        enabled: root.visible && root.keysEnabled
         onActivated: root.toggled()
     }
 }

@@ -1,0 +1,126 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "Containers/AppContext.h"
+#include "Containers/DashboardContainer.h"
+#include "Dashboard/DashboardViewModel.h"
+#include "DashboardScreenModel.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/User.h"
+#include "support/SignedInContext.h"
+
+namespace VexloContainers {
+namespace {
+
+/// The dashboard as the rider's container makes it for the kept sidebar row: the class of the
+/// week from the local service, the rider's own start gate over the device manager (no device
+/// connected), the class to play in the application context.
+class DashboardContainerTest : public testing::SignedInContext {
+protected:
+    void SetUp() override
+    {
+        SignedInContext::SetUp();
+        auto& rider = *container->user();
+        rider.setFirstName(std::string("Rita"));
+        testing::answerQuestionnaire(rider);
+        ASSERT_TRUE(container->getMainObjectContext()->save().has_value());
+    }
+
+    /// The dashboard's screen shown, its class of the week arrived and ridable.
+    std::unique_ptr<VexloDashboard::DashboardScreenModel> shownDashboard()
+    {
+        auto screen = DashboardContainer(*container).getDashboardScreen({}, {}, {});
+        screen->appear();
+        const auto& featured = screen->viewModel().featuredClass;
+        EXPECT_TRUE(fixture.runUntil([&] { return featured.get() != nullptr; }));
+        if (featured.get()) {
+            featured.get()->setVideoUrl(service().baseUrl() + "/media/v.mp4");
+        }
+        return screen;
+    }
+
+    int argc = 1;
+    char name[24] = "DashboardContainerTest";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+};
+
+/// A start answers its own press: a press whose question was closed does not start later when
+/// the kept dashboard comes back (the gate's yes of an earlier ride still stands), and a start
+/// not yet made when the dashboard goes is dropped.
+TEST_F(DashboardContainerTest, AStartNeverFiresLaterThanItsPressNorAfterTheDashboardWent)
+{
+    const auto dashboard = shownDashboard();
+    ASSERT_NE(dashboard->viewModel().featuredClass.get(), nullptr);
+    const auto played = [&] { return fixture.context->itemSelectedToplay.get().has_value(); };
+
+    // An earlier ride: no device, started anyway. The ride ends and empties the class to play.
+    dashboard->playFeaturedClass();
+    fixture.run();
+    dashboard->startWithoutDevice();
+    fixture.scheduler.advance(VexloDashboard::DashboardViewModel::startDelay);
+    ASSERT_TRUE(played()) << "the class plays 0.5 s after the start";
+    fixture.context->itemSelectedToplay = std::nullopt;
+
+    using Screen = VexloDashboard::DashboardScreenModel;
+    struct Case {
+        const char* name;
+        /// The rider's answer to the gate's question; none: left open.
+        void (Screen::*answer)();
+    };
+    const Case cases[] = {
+        {"the question closed, the rows switched and back", &Screen::dismissQuestion},
+        {"started anyway, the rows switched within the half second", &Screen::startWithoutDevice},
+        {"the question left open, the rows switched and back", nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        dashboard->playFeaturedClass();
+        fixture.run();
+        EXPECT_TRUE(dashboard->askingDeviceNotConnected()) << "no device: the gate asks";
+        if (row.answer) {
+            ((*dashboard).*row.answer)();
+        }
+        dashboard->disappear();
+        fixture.run();
+        dashboard->appear();
+        fixture.scheduler.advance(std::chrono::seconds(2));
+        fixture.run();
+        EXPECT_FALSE(played()) << "nothing starts by itself";
+        dashboard->dismissQuestion();
+        fixture.run();
+    }
+    dashboard->disappear();
+}
+
+/// The kept dashboard reads the rider's name and weekly band at each showing: a rename in the
+/// profile or a band answered in the questionnaire shows when the rider comes back to it.
+TEST_F(DashboardContainerTest, EachShowingReadsTheGreetingAndTheWeeklyGoalAgain)
+{
+    const auto screen = DashboardContainer(*container).getDashboardScreen({}, {}, {});
+    screen->appear();
+    fixture.run();
+    const auto greeting = screen->greeting();
+    const auto goal = screen->weekGoalText();
+    EXPECT_TRUE(greeting.contains(QStringLiteral("Rita")));
+    screen->disappear();
+
+    auto& rider = *container->user();
+    rider.setFirstName(std::string("Bea"));
+    rider.setHoursTraining(4);
+    ASSERT_TRUE(container->getMainObjectContext()->save().has_value());
+    screen->appear();
+    fixture.run();
+    EXPECT_TRUE(screen->greeting().contains(QStringLiteral("Bea"))) << screen->greeting().toStdString();
+    EXPECT_NE(screen->weekGoalText(), goal);
+    screen->disappear();
+}
+
+} // namespace
+} // namespace VexloContainers
