@@ -182,17 +182,23 @@ TEST_F(SessionOverServiceTest, AtStartOnlyARefusedProfileDownloadSignsOut)
     struct Case {
         const char* name;
         nlohmann::json fault;
+        int times;
+        std::size_t profileRequests;
         bool signedOut;
     };
     const std::vector<Case> cases{
-        {"the connection drops", {{"drop", true}}, false},
-        {"a service error (503)", {{"status", 503}}, false},
+        {"the connection drops", {{"drop", true}}, 1, 1, false},
+        {"a service error (503)", {{"status", 503}}, 1, 1, false},
         {"a portal's page (wrong content type)",
          {{"status", 200}, {"body", "<html><body>Sign in to the network</body></html>"}, {"contentType", "text/html"}},
+         1,
+         1,
          false},
-        {"a garbled body", {{"malformedJson", true}}, false},
-        {"the session refused (401)", {{"status", 401}}, true},
-        {"the session refused (403)", {{"status", 403}}, true},
+        {"a garbled body", {{"malformedJson", true}}, 1, 1, false},
+        // A 401 renews the tokens and asks once more: refused again, the session is over.
+        {"a 401 the renewal answers", {{"status", 401}}, 1, 2, false},
+        {"the session refused (401 after the renewal)", {{"status", 401}}, 2, 2, true},
+        {"the session refused (403)", {{"status", 403}}, 1, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,13 +209,13 @@ TEST_F(SessionOverServiceTest, AtStartOnlyARefusedProfileDownloadSignsOut)
         quit();
         auto fault = c.fault;
         fault["path"] = kProfilePath;
-        fault["times"] = 1;
+        fault["times"] = c.times;
         service().addFault(fault);
         service().clearRecorded();
 
         launch();
         ASSERT_TRUE(decided());
-        EXPECT_EQ(requestsTo(kProfilePath).size(), 1U);
+        EXPECT_EQ(requestsTo(kProfilePath).size(), c.profileRequests);
         auto& context = *m_fixture->context;
         if (c.signedOut) {
             EXPECT_EQ(m_gate->content.get(), Content::signIn);
