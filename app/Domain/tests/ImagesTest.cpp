@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,22 @@ TEST(DownloadImageTest, APictureIsKnownByItsSignatureAndShortOrHostileBodiesAreN
     for (const auto& [body, picture] : cases) {
         EXPECT_EQ(DownloadImage::isPicture(body), picture) << ::testing::PrintToString(body);
     }
+}
+
+TEST(CacheServiceTest, CachedPicturesAndTheirFoldersAreTheRidersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    VexloContainer::testing::TemporaryFolder home;
+    ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+    ReadWriteLock lock("cache");
+    CacheService::save("A-small", "jpg", "picture", lock);
+    ASSERT_EQ(CacheService::load("A-small", "jpg", lock), "picture");
+    using std::filesystem::perms;
+    const auto modeOf = [](const auto& path) { return std::filesystem::status(path).permissions() & perms::all; };
+    EXPECT_EQ(modeOf(home.path() / "VexloDezedoz"), perms::owner_all);
+    EXPECT_EQ(modeOf(home.path() / "VexloDezedoz" / "images"), perms::owner_all);
+    EXPECT_EQ(modeOf(home.path() / "VexloDezedoz" / "images" / "A-small.jpg"), perms::owner_read | perms::owner_write);
+    ::umask(umaskBefore);
 }
 
 TEST(CacheServiceTest, FilesStayInsideTheCacheFolderAndCleanUpTouchesNothingElse)

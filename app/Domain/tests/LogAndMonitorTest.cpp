@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,34 @@ TEST(FileLogTest, EntriesAreAppendedOnePerLine)
     EXPECT_EQ(again.readLogFile(),
               "\nLog - info: func f() - first\nLog - error: func g() - two\\nlines\nLog - debug: func h() - third");
     EXPECT_EQ(FileLog::rotationSize, 5U * 1024U * 1024U);
+}
+
+TEST(FileLogTest, TheLogAndItsFolderAreTheRidersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    VexloContainer::testing::TemporaryFolder folder;
+    const auto logFolder = folder.path() / "data" / "VexloDezedoz";
+    {
+        FileLog log(logFolder);
+        log.addMessage(LogMessage("A.cpp", "f()", "first", LogLevel::info, "Log"));
+        EXPECT_FALSE(log.readLogFile().empty());
+    }
+    using std::filesystem::perms;
+    const auto modeOf = [](const auto& path) { return std::filesystem::status(path).permissions() & perms::all; };
+    EXPECT_EQ(modeOf(logFolder), perms::owner_all);
+    EXPECT_EQ(modeOf(logFolder / FileLog::fileName), perms::owner_read | perms::owner_write);
+
+    // A log an earlier version left readable is narrowed at the next entry.
+    std::filesystem::permissions(logFolder, perms(0755));
+    std::filesystem::permissions(logFolder / FileLog::fileName, perms(0644));
+    {
+        FileLog log(logFolder);
+        log.addMessage(LogMessage("A.cpp", "f()", "second", LogLevel::info, "Log"));
+        (void)log.readLogFile();
+    }
+    EXPECT_EQ(modeOf(logFolder), perms::owner_all);
+    EXPECT_EQ(modeOf(logFolder / FileLog::fileName), perms::owner_read | perms::owner_write);
+    ::umask(umaskBefore);
 }
 
 TEST(FileLogTest, AFullFileIsRotatedKeepingOneOldFile)
