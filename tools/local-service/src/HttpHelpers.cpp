@@ -7,6 +7,7 @@
 
 #include "BoundedJson.h"
 #include "ConnectionStream.h"
+#include "SecretRedaction.h"
 #include "TextHelpers.h"
 
 namespace LocalService {
@@ -48,8 +49,10 @@ RecordedRequest recordOf(const httplib::Request& req, const ServiceState& state)
     record.time = state.clock.nowMilliseconds();
     record.method = req.method;
     record.path = req.path;
-    record.target = req.target;
-    record.query = queryItems(req);
+    // Passwords and tokens never reach the log: anyone who reads it is not the rider.
+    record.target = SecretRedaction::redactedTarget(req.target);
+    for (auto& [name, value] : queryItems(req))
+        record.query.emplace_back(name, SecretRedaction::redactedValue(name, value).value_or(value));
     std::string originalContentType;
     for (const auto& [name, value] : req.headers)
         if (name == kOriginalContentTypeHeader)
@@ -64,7 +67,9 @@ RecordedRequest recordOf(const httplib::Request& req, const ServiceState& state)
             continue;
         }
         const bool isContentType = equalsNoCase(name, "Content-Type");
-        record.headers.emplace_back(name, isContentType && !originalContentType.empty() ? originalContentType : value);
+        record.headers.emplace_back(name, isContentType && !originalContentType.empty()
+                                              ? originalContentType
+                                              : SecretRedaction::redactedHeader(name, value));
     }
     return record;
 }
@@ -317,7 +322,7 @@ void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
     t_recorded = true;
     if (req.path.starts_with("/_control/"))
         return;
-    state.requests.add(recordOf(req, state), req.body);
+    state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
 }
 
 void RouteTable::add(const std::string& method, const std::string& pattern)
@@ -347,7 +352,7 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
                                                                             httplib::Response& res) {
         if (recordAndFault) {
             t_recorded = true;
-            state.requests.add(recordOf(req, state), req.body);
+            state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
             if (const auto fault = state.faults.take(req.method, req.path)) {
                 // The delay holds only this request's worker and ends when the service stops.
                 if (fault->delayMs > 0 && !state.stop.sleepFor(std::chrono::milliseconds(fault->delayMs)))

@@ -212,12 +212,14 @@ TokenService::exchangeCode(const std::string& code, const std::string& clientId,
         return std::unexpected(OAuthError{400, "invalid_grant", "Code was issued to another client"});
     if (entry.redirectUri != redirectUri)
         return std::unexpected(OAuthError{400, "invalid_grant", "Incorrect redirect_uri"});
-    if (!entry.codeChallenge.empty()) {
-        if (codeVerifier.empty())
-            return std::unexpected(OAuthError{400, "invalid_grant", "PKCE code verifier not specified"});
-        if (base64UrlEncode(sha256(codeVerifier)) != entry.codeChallenge)
-            return std::unexpected(OAuthError{400, "invalid_grant", "PKCE verification failed"});
-    }
+    // Every client is public (it holds no secret): only the verifier shows the exchange comes from
+    // the one that asked for the code.
+    if (entry.codeChallenge.empty())
+        return std::unexpected(OAuthError{400, "invalid_grant", "The code was issued without a PKCE challenge"});
+    if (codeVerifier.empty())
+        return std::unexpected(OAuthError{400, "invalid_grant", "PKCE code verifier not specified"});
+    if (base64UrlEncode(sha256(codeVerifier)) != entry.codeChallenge)
+        return std::unexpected(OAuthError{400, "invalid_grant", "PKCE verification failed"});
     const auto user = users.find(entry.userUuid);
     if (!user)
         return std::unexpected(OAuthError{400, "invalid_grant", "User not found"});

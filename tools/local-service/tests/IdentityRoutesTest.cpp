@@ -284,13 +284,16 @@ TEST_F(IdentityRoutesTest, RegistrationPageCreatesAnIncompleteRider)
 {
     const std::string path = "/auth/realms/vexlo/protocol/openid-connect/registrations";
     auto client = service.client();
-    const auto page = client.Get(
-        path + "?redirect_uri=vexlofitness%3A%2F%2Flogin&client_id=vexlo-web&response_type=code&kc_locale=en");
+    const auto page =
+        client.Get(path + "?redirect_uri=vexlofitness%3A%2F%2Flogin&client_id=vexlo-web&response_type=code&kc_locale=en"
+                          "&code_challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM&code_challenge_method=S256");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     httplib::Params form{{"redirect_uri", "vexlofitness://login"},
                          {"client_id", "vexlo-web"},
                          {"response_type", "code"},
+                         {"code_challenge", "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"},
+                         {"code_challenge_method", "S256"},
                          {"firstName", "Ada"},
                          {"lastName", "Lovelace"},
                          {"email", "ada@vexlo.test"},

@@ -73,7 +73,9 @@ TEST_F(WebSessionTest, ARegistrationOnTheServicePageEndsWithTheCallback)
     auto& service = TestSupport::LocalService::shared();
     auto session =
         open(service.baseUrl() + "/auth/realms/vexlo/protocol/openid-connect/registrations?client_id=vexlo-web"
-                                 "&response_type=code&redirect_uri=vexlofitness%3A%2F%2FLogin&state=xyz");
+                                 "&response_type=code&redirect_uri=vexlofitness%3A%2F%2FLogin&state=xyz"
+                                 "&code_challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"
+                                 "&code_challenge_method=S256");
     ASSERT_TRUE(session->start());
     ASSERT_TRUE(waitUntil([] { return loadedPage() != nullptr; }));
     const QString form = QStringLiteral(R"(
