@@ -272,14 +272,16 @@ TEST_F(UserClientServiceTest, ProfileReadUpdateAndReadBack)
     EXPECT_EQ(service().recorded().size(), 1U) << "no read after a refused update";
 }
 
-TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount)
+// The service account may send password resets and nothing else: the registration the client
+// still offers is refused by the service, and a reset answers alike for a rider's address and
+// an address without an account.
+TEST_F(UserClientServiceTest, TheServiceAccountSendsRemindersAndMayNotRegister)
 {
     const std::string username = "registered-" + Foundation::Uuid::random().lowercasedString() + "@vexlo.test";
     const auto created = awaitOutcome(m_client.createUserWithusername(username, "secret-pass", "Ana", std::nullopt));
-    ASSERT_FALSE(created.error) << created.error->localizedDescription();
-    EXPECT_EQ(created.values.at(0).username, username);
-
-    // The service account signs in, then its bearer goes with the creation.
+    ASSERT_TRUE(created.error);
+    EXPECT_EQ(created.error->errorValue().code, 403) << created.error->localizedDescription();
+    // The service account signed in, then its bearer went with the creation.
     EXPECT_EQ(formOf(requestsTo(kTokenPath).at(0))["username"], "service%40vexlo.test");
     const auto create = requestsTo("/users/").at(0);
     EXPECT_TRUE(header(create, "Authorization").value_or("").starts_with("Bearer [sha256:"));
@@ -288,13 +290,18 @@ TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount)
                                                                        {"password", "[redacted]"},
                                                                        {"risksAccepted", true},
                                                                        {"firstName", "Ana"}}));
+    EXPECT_TRUE(awaitOutcome(m_client.loginUser(username, "secret-pass")).error) << "no rider was made";
 
-    service().clearRecorded();
-    const auto reminded = awaitOutcome(m_client.rememberPassword(kRider));
-    ASSERT_FALSE(reminded.error) << reminded.error->localizedDescription();
-    EXPECT_EQ(formOf(requestsTo(kTokenPath).at(0))["username"], "service%40vexlo.test");
-    const auto forgot = requestsTo("/users/rider@vexlo.test/forgot-password").at(0);
-    EXPECT_TRUE(header(forgot, "Authorization").value_or("").starts_with("Bearer [sha256:"));
+    for (const std::string& address : {std::string(kRider), "nobody-" + username}) {
+        SCOPED_TRACE(address);
+        service().clearRecorded();
+        const auto reminded = awaitOutcome(m_client.rememberPassword(address));
+        ASSERT_FALSE(reminded.error) << reminded.error->localizedDescription();
+        EXPECT_EQ(reminded.values.size(), 1U);
+        EXPECT_EQ(formOf(requestsTo(kTokenPath).at(0))["username"], "service%40vexlo.test");
+        const auto forgot = requestsTo("/users/" + address + "/forgot-password").at(0);
+        EXPECT_TRUE(header(forgot, "Authorization").value_or("").starts_with("Bearer [sha256:"));
+    }
 }
 
 TEST_F(UserClientServiceTest, WithoutAWorkingServiceAccountNothingIsSent)

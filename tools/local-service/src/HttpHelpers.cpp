@@ -273,7 +273,10 @@ FormFields queryItems(const httplib::Request& req)
     return parseForm(std::string_view(req.target).substr(question + 1));
 }
 
-std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res, const ServiceState& state)
+namespace {
+
+std::optional<AccessGrant> verifiedBearer(const httplib::Request& req, httplib::Response& res,
+                                          const ServiceState& state)
 {
     const auto token = bearerToken(req);
     if (!token) {
@@ -288,6 +291,34 @@ std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::R
         return std::nullopt;
     }
     return *grant;
+}
+
+bool holds(const AccessGrant& grant, std::string_view role)
+{
+    return std::ranges::find(grant.roles, role) != grant.roles.end();
+}
+
+} // namespace
+
+std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res, const ServiceState& state)
+{
+    auto grant = verifiedBearer(req, res, state);
+    if (grant && holds(*grant, kPasswordResetRole)) {
+        sendError(res, state, 403, "Forbidden", "This account may only send password resets");
+        return std::nullopt;
+    }
+    return grant;
+}
+
+std::optional<AccessGrant> requireRole(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
+                                       const std::string& role)
+{
+    auto grant = verifiedBearer(req, res, state);
+    if (grant && !holds(*grant, role)) {
+        sendError(res, state, 403, "Forbidden", "The access token does not hold the role " + role);
+        return std::nullopt;
+    }
+    return grant;
 }
 
 std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,

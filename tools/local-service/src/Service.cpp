@@ -105,7 +105,8 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         return std::unexpected(loaded.error());
     state.catalogue.growTo(config.catalogueSize);
     state.catalogue.setBaseUrl(baseUrl);
-    state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword);
+    // Least privilege: the account the program carries may send password resets, nothing else.
+    state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword, {kPasswordResetRole});
 
     auto signer = makeSigner(config.signingKeyFile);
     if (!signer)

@@ -21,6 +21,9 @@ nlohmann::json TokenService::answerLocked(const UserRecord& user, const std::str
         profile.value("firstName", nlohmann::json()).is_string() ? profile["firstName"].get<std::string>() : "";
     const std::string family =
         profile.value("surname", nlohmann::json()).is_string() ? profile["surname"].get<std::string>() : "";
+    // A service account has no account of its own to manage or view.
+    const auto accountRoles =
+        user.serviceAccount ? nlohmann::json::array() : nlohmann::json::array({"manage-account", "view-profile"});
     nlohmann::json claims = {
         {"exp", now + m_accessLifetime},
         {"iat", now},
@@ -34,7 +37,7 @@ nlohmann::json TokenService::answerLocked(const UserRecord& user, const std::str
         {"acr", "1"},
         {"allowed-origins", nlohmann::json::array()},
         {"realm_access", {{"roles", user.roles}}},
-        {"resource_access", {{"account", {{"roles", {"manage-account", "view-profile"}}}}}},
+        {"resource_access", {{"account", {{"roles", accountRoles}}}}},
         {"scope", session.scope},
         {"preferred_username", user.username},
         {"email", user.email},

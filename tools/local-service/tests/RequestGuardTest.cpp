@@ -133,18 +133,13 @@ TEST(RequestGuardTest, OnlyRequestsForTheServiceAndNotFromOtherSitesAreServed)
          "",
          302},
     };
-    auto client = service.client();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        httplib::Request request;
-        request.method = c.method;
-        request.path = c.target;
-        request.headers = c.headers;
-        request.body = c.body;
-        const auto answer = client.send(request);
+        const auto answer = service.send(c.method, c.target, c.headers, c.body);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, c.status) << answer->body;
     }
+    auto client = service.client();
     const auto faults = client.Get("/_control/faults");
     ASSERT_TRUE(faults);
     EXPECT_EQ(nlohmann::json::parse(faults->body), nlohmann::json::array()) << "no fault was installed";
