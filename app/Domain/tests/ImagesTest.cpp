@@ -208,7 +208,13 @@ TEST(DownloadImageTest, OnlyHttpsOrLoopbackAddressesAreFetched)
         {"https://cdn.vexlo.test/a.png", true},
         {"http://127.0.0.1:8080/media/a.png", true},
         {"http://localhost/a.png", true},
+        {"http://127.1.2.3/a.png", true},
+        {"http://[::1]:8080/a.png", true},
         {"http://cdn.vexlo.test/a.png", false},
+        // Names that only begin like a loopback address are anybody's.
+        {"http://127.evil.example/a.png", false},
+        {"http://127.0.0.1.evil.example/a.png", false},
+        {"http://127.0.0.1evil.example/a.png", false},
         {"file:///etc/passwd", false},
         {"https://cdn.vexlo.test/media/../../secret", false},
         {"https://cdn.vexlo.test/media/%2E%2E/secret", false},
