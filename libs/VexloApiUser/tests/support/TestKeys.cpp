@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 
 #include "VexloApiUser/TokenHelper.h"
+#include "support/KeyFile.h"
 
 namespace VexloApiUser::testing {
 
@@ -82,10 +83,7 @@ const TestKey& TestKey::realm()
 {
     static const TestKey key;
     static const bool installed = [] {
-        const auto file =
-            std::filesystem::temp_directory_path() / ("vexlo-api-user-" + std::to_string(::getpid()) + "-pbpublic.pem");
-        std::ofstream(file) << key.publicKeyBase64();
-        TokenHelper::setPublicKeyFile(file);
+        installKeyFile("realm", key.publicKeyBase64());
         return true;
     }();
     (void)installed;

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "TestSupport/LocalService.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
 #include "support/WebSessionWindows.h"
 
@@ -45,8 +45,7 @@ protected:
     // A page of the given HTML in a file of the test's own.
     std::unique_ptr<WebEngineAuthenticationSession> make(const std::string& html)
     {
-        const auto file = std::filesystem::temp_directory_path() / ("vexlo-web-session-" + std::to_string(::getpid()) +
-                                                                    "-" + std::to_string(++m_pages) + ".html");
+        const auto file = m_pageFolder.path() / ("page-" + std::to_string(++m_pages) + ".html");
         std::ofstream(file) << html;
         return open("file://" + file.string());
     }
@@ -63,6 +62,8 @@ protected:
     DispatchQt::QtMainLoopScheduler m_mainLoop;
     Dispatch::MainQueueBinding m_binding = Dispatch::DispatchQueue::bindMain(m_mainLoop).value();
     Outcome m_outcome;
+    // The test's pages, removed with the fixture.
+    TestSupport::TemporaryFolder m_pageFolder{"vexlo-web-session"};
     int m_pages = 0;
 };
 
