@@ -21,8 +21,8 @@
 namespace VexloContainers {
 
 namespace {
-/// How many decoded class pictures the catalogue keeps.
-constexpr int picturesKept = 240;
+/// The bytes of decoded class pictures the catalogue keeps: a few screens of cells.
+constexpr qsizetype picturesKept = qsizetype(64) * 1024 * 1024;
 } // namespace
 
 CatalogueContainer::CatalogueContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}

@@ -31,7 +31,8 @@ namespace VexloContainers {
 
 namespace {
 
-constexpr int picturesKept = 60;
+/// The bytes of decoded class pictures the dashboard keeps: its suggestions and featured class.
+constexpr qsizetype picturesKept = qsizetype(32) * 1024 * 1024;
 
 std::shared_ptr<MediaItemUseCasesContainer> mediaItemUseCases(AppContainer& container)
 {

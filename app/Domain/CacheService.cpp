@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Domain/ReadWriteLock.h"
+#include "Foundation/PrivateFile.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 
@@ -38,13 +39,14 @@ std::expected<std::filesystem::path, std::string> directory()
     if (!base) {
         return base;
     }
-    auto folder = *base / "VexloDezedoz" / "images";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return std::unexpected("Cannot create " + folder.string() + ": " + error.message());
+    // The pictures tell which classes the rider opened: both levels are the rider's alone.
+    auto folder = *base / "VexloDezedoz";
+    for (const auto& level : {folder, folder / "images"}) {
+        if (auto made = Foundation::PrivateFile::makeFolder(level); !made) {
+            return std::unexpected(made.error().message);
+        }
     }
-    return folder;
+    return folder / "images";
 }
 
 std::expected<std::filesystem::path, std::string> fileURL(std::string_view name, std::string_view ext)
@@ -89,24 +91,9 @@ void save(std::string_view name, std::string_view ext, Bytes data, ReadWriteLock
             LogCentral::Logger::debug([&] { return file.error(); }, __FILE__, "save", LogCentral::GenericLogIdentifier);
             return;
         }
-        // Written beside the file, then renamed over it: a reader sees the old or the new bytes.
-        auto partial = *file;
-        partial += ".partial";
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(data.data(), static_cast<std::streamsize>(data.size()));
-            if (!out) {
-                LogCentral::Logger::debug([&] { return "Error writing " + partial.string(); }, __FILE__, "save",
-                                          LogCentral::GenericLogIdentifier);
-                return;
-            }
-        }
-        std::error_code error;
-        std::filesystem::rename(partial, *file, error);
-        if (error) {
-            LogCentral::Logger::debug([&] { return "Error " + error.message(); }, __FILE__, "save",
+        if (auto written = Foundation::PrivateFile::writeAtomically(*file, data); !written) {
+            LogCentral::Logger::debug([&] { return written.error().message; }, __FILE__, "save",
                                       LogCentral::GenericLogIdentifier);
-            std::filesystem::remove(partial, error);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "Reactive/Fail.h"
 #include "Reactive/Reactive.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
+#include "VexloHttpFetcher/LoopbackHost.h"
 #include "VexloHttpFetcher/URLRequest.h"
 
 namespace VexloDomain {
@@ -52,8 +53,7 @@ bool DownloadImage::isAllowedAddress(std::string_view address)
     }
     const auto scheme = lowered(url->scheme());
     const auto host = lowered(url->host());
-    const bool loopback = host == "localhost" || host == "::1" || host == "[::1]" || host.starts_with("127.");
-    return scheme == "https" || (scheme == "http" && loopback);
+    return scheme == "https" || (scheme == "http" && VexloHttpFetcher::isLoopbackHost(host));
 }
 
 Reactive::AnyPublisher<std::optional<DownloadImage::Bytes>, VexloHttpFetcher::Error>

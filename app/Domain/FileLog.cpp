@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Domain/LogRedaction.h"
+#include "Foundation/PrivateFile.h"
 #include "LogCentral/LogMessage.h"
 #include "VexloContainer/SharedResource.h"
 
@@ -38,7 +39,10 @@ void FileLog::addMessage(const LogCentral::LogMessage& message)
 void FileLog::appendEntry(const std::string& entry) const
 {
     std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
+    if (auto made = Foundation::PrivateFile::makeFolder(m_folder); !made) {
+        std::cerr << "\"Error " << made.error().message << "\"\n";
+        return;
+    }
     const auto file = logFileURL();
     const auto size = std::filesystem::file_size(file, error);
     if (!error && size + entry.size() > m_rotateAt) {
@@ -47,11 +51,9 @@ void FileLog::appendEntry(const std::string& entry) const
             std::cerr << "\"Error " << error.message() << "\"\n";
         }
     }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << entry;
-    out.flush();
-    if (!out) {
-        std::cerr << "\"Error writing " << file.string() << "\"\n";
+    // The log names the rider's devices and classes: readable by the rider alone.
+    if (auto written = Foundation::PrivateFile::append(file, entry); !written) {
+        std::cerr << "\"Error writing " << written.error().message << "\"\n";
     }
 }
 

@@ -129,7 +129,52 @@ std::string withoutWebTokens(const std::string& text)
     return result;
 }
 
-/// `name: value` and `name=value` where the name speaks of a password, token or secret.
+/// What a field's name says of its value.
+enum class FieldKind {
+    plain,
+    /// A password, token, secret, key or credential: its value goes.
+    secret,
+    /// A cookie header: every cookie of the line goes.
+    cookies,
+    /// An OAuth "code" or "state": a secret as a parameter or a JSON member, not as a word.
+    oauthParameter,
+};
+
+FieldKind kindOf(const std::string& name)
+{
+    if (name.find("cookie") != std::string::npos) {
+        return FieldKind::cookies;
+    }
+    for (const std::string_view word :
+         {"password", "passwd", "token", "secret", "authorization", "apikey", "api_key", "api-key", "verifier"}) {
+        if (name.find(word) != std::string::npos) {
+            return FieldKind::secret;
+        }
+    }
+    if (name == "code" || name == "state") {
+        return FieldKind::oauthParameter;
+    }
+    return FieldKind::plain;
+}
+
+/// The end of a quoted value that opens at `open` (its quote), escaped quotes included.
+std::size_t quotedEnd(const std::string& text, std::size_t open)
+{
+    const char quote = text[open];
+    for (std::size_t index = open + 1; index < text.size(); ++index) {
+        if (text[index] == '\\') {
+            ++index;
+        } else if (text[index] == quote) {
+            return index + 1;
+        }
+    }
+    return text.size();
+}
+
+/// `name: value` and `name=value` where the name speaks of a password, token, secret, key,
+/// cookie or an OAuth code or state. A quoted value (either quote, escapes kept inside) goes
+/// whole; an unquoted one up to the next separator of fields, blanks included, so a value of
+/// several words goes whole too.
 std::string withoutSecretFields(const std::string& text)
 {
     std::string result;
@@ -144,14 +189,17 @@ std::string withoutSecretFields(const std::string& text)
             ++nameEnd;
         }
         const auto name = lowered(std::string_view(text).substr(index, nameEnd - index));
-        std::size_t separator = nameEnd < text.size() && text[nameEnd] == '"' ? nameEnd + 1 : nameEnd;
+        const bool quotedName = index > 0 && (text[index - 1] == '"' || text[index - 1] == '\'') &&
+                                nameEnd < text.size() && text[nameEnd] == text[index - 1];
+        std::size_t separator = quotedName ? nameEnd + 1 : nameEnd;
         while (separator < text.size() && isSpace(text[separator])) {
             ++separator;
         }
-        const bool secret = name.find("password") != std::string::npos || name.find("passwd") != std::string::npos ||
-                            name.find("token") != std::string::npos || name.find("secret") != std::string::npos ||
-                            name.find("authorization") != std::string::npos;
-        if (!secret || separator >= text.size() || (text[separator] != ':' && text[separator] != '=')) {
+        const auto kind = kindOf(name);
+        const bool assigned = separator < text.size() && (text[separator] == ':' || text[separator] == '=');
+        const bool secret = assigned && (kind == FieldKind::secret || kind == FieldKind::cookies ||
+                                         (kind == FieldKind::oauthParameter && (text[separator] == '=' || quotedName)));
+        if (!secret) {
             result.append(text, index, nameEnd - index);
             index = nameEnd;
             continue;
@@ -161,13 +209,15 @@ std::string withoutSecretFields(const std::string& text)
             ++value;
         }
         std::size_t end = value;
-        if (end < text.size() && text[end] == '"') {
-            const auto closing = text.find('"', end + 1);
-            end = closing == std::string::npos ? text.size() : closing + 1;
+        if (end < text.size() && (text[end] == '"' || text[end] == '\'')) {
+            end = quotedEnd(text, end);
         } else {
-            while (end < text.size() && !isSpace(text[end]) && text[end] != '&' && text[end] != ',' &&
-                   text[end] != ';' && text[end] != '}' && text[end] != '\n') {
+            const std::string_view stops = kind == FieldKind::cookies ? "\n" : "&,;}\n";
+            while (end < text.size() && stops.find(text[end]) == std::string_view::npos) {
                 ++end;
+            }
+            while (end > value && isSpace(text[end - 1])) {
+                --end;
             }
         }
         result.append(text, index, value - index);

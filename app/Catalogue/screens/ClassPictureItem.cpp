@@ -199,12 +199,32 @@ QString ClassPictureItem::currentKey() const
     return m_uuid.isEmpty() ? m_pictureKey : ClassPictures::key(m_uuid, m_big);
 }
 
+QSize ClassPictureItem::shownPixels() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return {int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))};
+}
+
+void ClassPictureItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    const bool grew = newGeometry.width() > oldGeometry.width() || newGeometry.height() > oldGeometry.height();
+    // Shown larger than the kept picture was decoded for: decoded again, from the picture cache.
+    if (grew && m_pictures && !m_uuid.isEmpty() && !newGeometry.isEmpty() &&
+        !m_pictures->covers(currentKey(), shownPixels())) {
+        m_loading.reset();
+        refresh();
+    }
+}
+
 void ClassPictureItem::refresh()
 {
     const bool wasLoaded = loaded();
-    m_image = m_pictures ? m_pictures->image(currentKey()) : QImage();
-    if (m_image.isNull() && m_pictures && !m_uuid.isEmpty() && !m_loading) {
-        m_loading = m_pictures->load(m_uuid, m_big);
+    const QString key = currentKey();
+    m_image = m_pictures ? m_pictures->image(key) : QImage();
+    if (m_pictures && !m_uuid.isEmpty() && !m_loading &&
+        (m_image.isNull() || !m_pictures->covers(key, shownPixels()))) {
+        m_loading = m_pictures->load(m_uuid, m_big, shownPixels());
     }
     if (wasLoaded != loaded()) {
         emit loadedChanged();

@@ -14,9 +14,9 @@ namespace VexloCatalogue {
 
 /// Draws one picture of `ClassPictures` scaled to fill the item (cropped, aspect kept), or a
 /// diagonal gradient placeholder while it is not there, under an optional `scrim`; loads a
-/// class's thumbnail when it gets its uuid and the picture is not kept yet (its loader lives as
-/// long as the item). Painted opaque when nothing shows through, so what lies behind is not drawn.
-/// Drawn once per change into one texture of its size (a painted item keeps two such buffers
+/// class's thumbnail when it gets its uuid and the picture is not kept yet, or kept smaller than
+/// the item now shows it (its loader lives as long as the item). Painted opaque when nothing shows through, so what
+/// lies behind is not drawn. Drawn once per change into one texture of its size (a painted item keeps two such buffers
 /// under the software renderer), or, when that holds more pixels than what it shows has (a
 /// picture shown larger than it is, a large placeholder), of fewer, which the scene graph
 /// stretches over the item: a featured picture across the main bar is megabytes at its size.
@@ -66,6 +66,7 @@ public:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 signals:
     void picturesChanged();
@@ -79,6 +80,8 @@ signals:
 
 private:
     [[nodiscard]] QString currentKey() const;
+    /// The item's size in device pixels, which its picture is decoded to fill.
+    [[nodiscard]] QSize shownPixels() const;
     void refresh();
     void updateOpaque();
     void paintPicture(QPainter& painter, const QRectF& bounds) const;

@@ -1,7 +1,12 @@
 #include "ClassPictures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <QPointer>
 
 #include "Dispatch/DispatchQueue.h"
@@ -11,21 +16,59 @@ namespace VexloCatalogue {
 
 namespace {
 
-QImage decoded(const VexloDomain::Picture& picture)
+/// The size that crops to fill `box` with the aspect of `source` kept, never larger than
+/// `source`; `source` itself when it is no larger.
+QSize coverSize(QSize source, QSize box)
 {
-    QImage image;
-    if (const auto* data = picture.data()) {
-        (void)image.loadFromData(reinterpret_cast<const uchar*>(data->data()), int(data->size()));
+    const double scale = std::max(double(box.width()) / source.width(), double(box.height()) / source.height());
+    if (scale >= 1) {
+        return source;
     }
-    return image;
+    return {std::max(1, int(std::ceil(source.width() * scale))), std::max(1, int(std::ceil(source.height() * scale)))};
+}
+
+QSize boxFor(QSize shown)
+{
+    return shown.isEmpty() ? ClassPictures::kUnsizedBox : shown.boundedTo(ClassPictures::kLargestBox);
+}
+
+/// The picture decoded to fill a view of `shown` device pixels, under the allocation limit;
+/// none for bytes that are no picture or too large to decode.
+std::optional<std::pair<QImage, bool>> decoded(const VexloDomain::Picture& picture, QSize shown)
+{
+    const auto* data = picture.data();
+    if (data == nullptr || data->empty()) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = QByteArray::fromRawData(data->data(), qsizetype(data->size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(ClassPictures::kAllocationLimitMegabytes);
+    const QSize source = reader.size();
+    bool whole = true;
+    if (source.isValid() && !source.isEmpty()) {
+        if (const QSize scaled = coverSize(source, boxFor(shown)); scaled != source) {
+            reader.setScaledSize(scaled);
+            whole = false;
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return std::pair(std::move(image), whole);
 }
 
 } // namespace
 
 ClassPictures::ClassPictures(MakeLoader makeLoader, std::shared_ptr<VexloContainer::ObjectContext> backgroundContext,
-                             int keep, QObject* parent)
+                             qsizetype keptBytes, QObject* parent)
     : QObject(parent), m_makeLoader(std::move(makeLoader)), m_backgroundContext(std::move(backgroundContext)),
-      m_keep(std::max(1, keep))
+      m_keptLimit(std::max<qsizetype>(1, keptBytes))
 {}
 
 ClassPictures::~ClassPictures() = default;
@@ -43,10 +86,24 @@ QImage ClassPictures::image(const QString& key)
     }
     m_recent.remove(key);
     m_recent.push_front(key);
-    return *found;
+    return found->image;
 }
 
-std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, bool big)
+bool ClassPictures::covers(const QString& key, QSize shown) const
+{
+    const auto found = m_images.constFind(key);
+    if (found == m_images.constEnd()) {
+        return false;
+    }
+    if (found->whole) {
+        return true;
+    }
+    // A reduced picture fills its view when it is at least as large as the view both ways.
+    const QSize box = boxFor(shown);
+    return found->image.width() >= box.width() && found->image.height() >= box.height();
+}
+
+std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, bool big, QSize shown)
 {
     const auto parsed = VexloContainer::Uuid::parse(uuid.toStdString());
     if (!parsed || !m_makeLoader) {
@@ -58,9 +115,9 @@ std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, b
     }
     // The loader publishes on a later turn of the main queue; its first value is the empty one.
     loading.watch = loading.loader->image.publisher().sink(
-        [self = QPointer(this), name = key(uuid, big)](const std::optional<VexloDomain::Picture::Bytes>& bytes) {
+        [self = QPointer(this), name = key(uuid, big), shown](const std::optional<VexloDomain::Picture::Bytes>& bytes) {
             if (bytes && self) {
-                self->decodeAndKeep(name, VexloDomain::Picture::fromData(*bytes));
+                self->decodeAndKeep(name, VexloDomain::Picture::fromData(*bytes), shown);
             }
         });
     loading.loader->fetch(*parsed, m_backgroundContext,
@@ -69,37 +126,53 @@ std::optional<ClassPictures::Loading> ClassPictures::load(const QString& uuid, b
     return loading;
 }
 
-void ClassPictures::store(const QString& key, const VexloDomain::Picture& picture)
+void ClassPictures::store(const QString& key, const VexloDomain::Picture& picture, QSize shown)
 {
-    if (QImage image = decoded(picture); !image.isNull()) {
-        keep(key, std::move(image));
+    if (auto image = decoded(picture, shown)) {
+        keep(key, {std::move(image->first), image->second});
     }
 }
 
-void ClassPictures::decodeAndKeep(const QString& key, VexloDomain::Picture picture)
+void ClassPictures::decodeAndKeep(const QString& key, VexloDomain::Picture picture, QSize shown)
 {
     // Decoding a thumbnail takes milliseconds: on the shared pool, so a scroll that brings many
     // cells on screen at once never waits for it.
-    Dispatch::DispatchQueue::global().async([self = QPointer(this), key, picture = std::move(picture)] {
-        QImage image = decoded(picture);
-        if (image.isNull()) {
+    Dispatch::DispatchQueue::global().async([self = QPointer(this), key, picture = std::move(picture), shown] {
+        auto image = decoded(picture, shown);
+        if (!image) {
             return;
         }
-        Dispatch::DispatchQueue::main().async([self, key, image = std::move(image)]() mutable {
-            if (self) {
-                self->keep(key, std::move(image));
-            }
-        });
+        Dispatch::DispatchQueue::main().async(
+            [self, key, kept = Kept{std::move(image->first), image->second}]() mutable {
+                if (self) {
+                    self->keep(key, std::move(kept));
+                }
+            });
     });
 }
 
-void ClassPictures::keep(const QString& key, QImage image)
+void ClassPictures::keep(const QString& key, Kept kept)
 {
-    m_images.insert(key, std::move(image));
+    if (const auto found = m_images.constFind(key); found != m_images.constEnd()) {
+        // A smaller decoding for a smaller view never replaces a larger one a larger view needs.
+        const QSize held = found->image.size();
+        if (!kept.whole && held.width() >= kept.image.width() && held.height() >= kept.image.height()) {
+            m_recent.remove(key);
+            m_recent.push_front(key);
+            return;
+        }
+        m_keptBytes -= found->image.sizeInBytes();
+    }
+    m_keptBytes += kept.image.sizeInBytes();
+    m_images.insert(key, std::move(kept));
     m_recent.remove(key);
     m_recent.push_front(key);
-    while (int(m_recent.size()) > m_keep) {
-        m_images.remove(m_recent.back());
+    while (m_keptBytes > m_keptLimit && m_recent.size() > 1) {
+        const auto oldest = m_images.constFind(m_recent.back());
+        if (oldest != m_images.constEnd()) {
+            m_keptBytes -= oldest->image.sizeInBytes();
+            m_images.erase(oldest);
+        }
         m_recent.pop_back();
     }
     emit pictureChanged(key);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColor>
-#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,24 +13,13 @@
 #include "ClassPictures.h"
 #include "ComponentsStringTable.h"
 #include "Domain/Picture.h"
+#include "support/PngPicture.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
 namespace VexloCatalogue {
 namespace {
-
-/// A picture of one colour, as the service sends it.
-VexloDomain::Picture solidPicture(const QColor& colour)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return VexloDomain::Picture::fromData(bytes.toStdString());
-}
 
 // Under the software renderer the cell's face is kept as one image: a picture that arrives once
 // the cell has been drawn with its placeholder is drawn in it all the same.
@@ -65,7 +52,7 @@ TEST(ClassCellViewTest, APictureThatArrivesAfterTheCellIsDrawnShowsInIt)
     // frames: the one that makes the cell's image, and the next.
     cell->setY(280);
     (void)window.grabWindow();
-    pictures.store(ClassPictures::key(uuid, false), solidPicture(QColor(0, 255, 0)));
+    pictures.store(ClassPictures::key(uuid, false), testing::pngPicture(QSize(64, 48), QColor(0, 255, 0)));
     (void)window.grabWindow();
     cell->setY(0);
     (void)window.grabWindow();

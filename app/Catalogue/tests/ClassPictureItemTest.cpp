@@ -19,6 +19,7 @@
 #include "ClassPictureItem.h"
 #include "ClassPictures.h"
 #include "Domain/Picture.h"
+#include "support/PngPicture.h"
 
 namespace {
 
@@ -256,6 +257,66 @@ TEST_F(ClassPictureItemWindowTest, AWindowShowsThePictureCroppedToFillTheItemAtA
     const QColor seam = QColor::fromRgb(window->grabWindow().pixel(160, 40));
     EXPECT_GT(seam.red(), 64);
     EXPECT_GT(seam.blue(), 64);
+}
+
+} // namespace
+
+namespace {
+
+using VexloCatalogue::testing::pngPicture;
+
+// A 5400 by 5400 picture decoded whole is 111 MB; a few hundred of them kept took the program
+// to gigabytes. Each is decoded only to fill the place it is shown.
+TEST(ClassPicturesTest, AHugePictureIsDecodedOnlyAsLargeAsItIsShown)
+{
+    const auto huge = pngPicture(QSize(5400, 5400), Qt::red);
+    struct Case {
+        std::string name;
+        QSize shown;
+        QSize decoded;
+        bool servesTwiceTheSize;
+    };
+    const Case cases[] = {
+        {"a cell, the square cropped to its width", QSize(320, 180), QSize(320, 320), false},
+        {"a view not laid out yet", QSize(), ClassPictures::kUnsizedBox, false},
+        {"larger than any screen", QSize(20000, 9000), QSize(3840, 3840), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClassPictures pictures({}, nullptr);
+        pictures.store("huge", huge, c.shown);
+        const QImage image = pictures.image("huge");
+        EXPECT_EQ(image.size(), c.decoded);
+        EXPECT_EQ(pictures.keptBytes(), image.sizeInBytes());
+        EXPECT_TRUE(pictures.covers("huge", c.shown));
+        EXPECT_EQ(pictures.covers("huge", c.decoded * 2), c.servesTwiceTheSize);
+    }
+
+    // A picture smaller than its view is kept whole: decoding it again gives no more.
+    ClassPictures pictures({}, nullptr);
+    pictures.store("small", pngPicture(QSize(40, 20), Qt::blue), QSize(320, 180));
+    EXPECT_EQ(pictures.image("small").size(), QSize(40, 20));
+    EXPECT_TRUE(pictures.covers("small", QSize(1920, 1080)));
+    // A smaller decoding never replaces a larger one another view needs.
+    pictures.store("huge", huge, QSize(1280, 720));
+    pictures.store("huge", huge, QSize(320, 180));
+    EXPECT_EQ(pictures.image("huge").size(), QSize(1280, 1280));
+}
+
+TEST(ClassPicturesTest, TheKeptPicturesStayWithinTheirBytesDroppingTheLeastRecentlyUsed)
+{
+    const qsizetype limit = qsizetype(1024) * 1024;
+    ClassPictures pictures({}, nullptr, limit);
+    const auto picture = pngPicture(QSize(200, 200), Qt::green); // 160 000 bytes decoded
+    for (int index = 0; index < 10; ++index) {
+        pictures.store(QString::number(index), picture);
+        (void)pictures.image(QStringLiteral("0")); // the first stays in use
+    }
+    EXPECT_LE(pictures.keptBytes(), limit);
+    EXPECT_GT(pictures.keptBytes(), limit - 160'000);
+    EXPECT_FALSE(pictures.image(QStringLiteral("0")).isNull());
+    EXPECT_FALSE(pictures.image(QStringLiteral("9")).isNull());
+    EXPECT_TRUE(pictures.image(QStringLiteral("1")).isNull());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 
@@ -39,6 +41,7 @@
 #include "Workout/LoadInGameViewModel.h"
 #include "support/CatalogueServices.h"
 #include "support/FixedAuthentication.h"
+#include "support/PngPicture.h"
 #include "support/PumpUntil.h"
 #include "support/StoreFixture.h"
 #include "support/SubjectSemaphoreDelegate.h"
@@ -376,6 +379,45 @@ TEST_F(DetailTest, PicturesComeThroughTheLoaderAndOneThatFailsIsAskedForAgainByT
     ASSERT_TRUE(pumpUntil(store, [&] { return received(missing); }));
     EXPECT_EQ(loaders, 3);
     EXPECT_FALSE(next.loaded());
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(DetailTest, AHugeDownloadedPictureIsDecodedToTheSizeOfItsView)
+{
+    TestSupport::TemporaryFolder cache;
+    ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    // A 5400 by 5400 picture on the service: a rider's avatar, named as a class's thumbnail.
+    const auto png = testing::pngBytes(QSize(5400, 5400), Qt::darkCyan);
+    httplib::Client upload(service().baseUrl());
+    const auto token = service().accessToken(TestSupport::kOtherRider, TestSupport::kOtherRiderPassword);
+    const auto answer = upload.Put(std::string("/users/") + TestSupport::kOtherRider + "/avatars",
+                                   {{"Authorization", "Bearer " + token}}, {{"avatar", png, "huge.png", "image/png"}});
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    auto item = MediaItem::create(store.main);
+    item->setUuid(Foundation::Uuid::random());
+    item->setUrlThumbnailSmall(nlohmann::json::parse(answer->body).at("avatarUrl").get<std::string>());
+    ClassPictures pictures(
+        [&](const VexloContainer::Uuid& uuid) {
+            return std::make_shared<VexloDomain::DownloadPhoto>(uuid, session, Dispatch::DispatchQueue::main());
+        },
+        store.main);
+
+    ClassPictureItem shown;
+    shown.setSize(QSizeF(320, 180));
+    shown.setPictures(&pictures);
+    shown.setUuid(QString::fromStdString(item->uuid().lowercasedString()));
+    ASSERT_TRUE(pumpUntil(store, [&] { return shown.loaded(); }));
+    const QString key = ClassPictures::key(QString::fromStdString(item->uuid().lowercasedString()), false);
+    EXPECT_EQ(pictures.image(key).size(), QSize(320, 320));
+    EXPECT_LE(pictures.keptBytes(), qsizetype(320) * 320 * 4);
+
+    // Shown larger, it is decoded again for its new size, from the picture cache.
+    service().clearRecorded();
+    shown.setSize(QSizeF(1280, 720));
+    ASSERT_TRUE(pumpUntil(store, [&] { return pictures.image(key).width() == 1280; }));
+    EXPECT_EQ(pictures.image(key).size(), QSize(1280, 1280));
+    EXPECT_TRUE(requests().empty());
     ::unsetenv("XDG_CACHE_HOME");
 }
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,13 @@ TEST(DownloadImageTest, OnlyHttpsOrLoopbackAddressesAreFetched)
         {"https://cdn.vexlo.test/a.png", true},
         {"http://127.0.0.1:8080/media/a.png", true},
         {"http://localhost/a.png", true},
+        {"http://127.1.2.3/a.png", true},
+        {"http://[::1]:8080/a.png", true},
         {"http://cdn.vexlo.test/a.png", false},
+        // Names that only begin like a loopback address are anybody's.
+        {"http://127.evil.example/a.png", false},
+        {"http://127.0.0.1.evil.example/a.png", false},
+        {"http://127.0.0.1evil.example/a.png", false},
         {"file:///etc/passwd", false},
         {"https://cdn.vexlo.test/media/../../secret", false},
         {"https://cdn.vexlo.test/media/%2E%2E/secret", false},
@@ -250,6 +257,22 @@ TEST(DownloadImageTest, APictureIsKnownByItsSignatureAndShortOrHostileBodiesAreN
     for (const auto& [body, picture] : cases) {
         EXPECT_EQ(DownloadImage::isPicture(body), picture) << ::testing::PrintToString(body);
     }
+}
+
+TEST(CacheServiceTest, CachedPicturesAndTheirFoldersAreTheRidersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    VexloContainer::testing::TemporaryFolder home;
+    ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+    ReadWriteLock lock("cache");
+    CacheService::save("A-small", "jpg", "picture", lock);
+    ASSERT_EQ(CacheService::load("A-small", "jpg", lock), "picture");
+    using std::filesystem::perms;
+    const auto modeOf = [](const auto& path) { return std::filesystem::status(path).permissions() & perms::all; };
+    EXPECT_EQ(modeOf(home.path() / "VexloDezedoz"), perms::owner_all);
+    EXPECT_EQ(modeOf(home.path() / "VexloDezedoz" / "images"), perms::owner_all);
+    EXPECT_EQ(modeOf(home.path() / "VexloDezedoz" / "images" / "A-small.jpg"), perms::owner_read | perms::owner_write);
+    ::umask(umaskBefore);
 }
 
 TEST(CacheServiceTest, FilesStayInsideTheCacheFolderAndCleanUpTouchesNothingElse)

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,34 @@ TEST(FileLogTest, EntriesAreAppendedOnePerLine)
     EXPECT_EQ(FileLog::rotationSize, 5U * 1024U * 1024U);
 }
 
+TEST(FileLogTest, TheLogAndItsFolderAreTheRidersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    VexloContainer::testing::TemporaryFolder folder;
+    const auto logFolder = folder.path() / "data" / "VexloDezedoz";
+    {
+        FileLog log(logFolder);
+        log.addMessage(LogMessage("A.cpp", "f()", "first", LogLevel::info, "Log"));
+        EXPECT_FALSE(log.readLogFile().empty());
+    }
+    using std::filesystem::perms;
+    const auto modeOf = [](const auto& path) { return std::filesystem::status(path).permissions() & perms::all; };
+    EXPECT_EQ(modeOf(logFolder), perms::owner_all);
+    EXPECT_EQ(modeOf(logFolder / FileLog::fileName), perms::owner_read | perms::owner_write);
+
+    // A log an earlier version left readable is narrowed at the next entry.
+    std::filesystem::permissions(logFolder, perms(0755));
+    std::filesystem::permissions(logFolder / FileLog::fileName, perms(0644));
+    {
+        FileLog log(logFolder);
+        log.addMessage(LogMessage("A.cpp", "f()", "second", LogLevel::info, "Log"));
+        (void)log.readLogFile();
+    }
+    EXPECT_EQ(modeOf(logFolder), perms::owner_all);
+    EXPECT_EQ(modeOf(logFolder / FileLog::fileName), perms::owner_read | perms::owner_write);
+    ::umask(umaskBefore);
+}
+
 TEST(FileLogTest, AFullFileIsRotatedKeepingOneOldFile)
 {
     VexloContainer::testing::TemporaryFolder folder;
@@ -71,7 +100,7 @@ TEST(FileLogTest, NoSecretOrAddressReachesTheFile)
         std::string kept;
     };
     const std::vector<Case> cases{
-        {"Authorization: Bearer abc.def-ghi", "Authorization: <redacted> <token>"},
+        {"Authorization: Bearer abc.def-ghi", "Authorization: <redacted>"},
         {"sent Bearer abc123 to server", "sent Bearer <token> to server"},
         {"token eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiJ4In0.c2lnbmF0dXJl end", "token <token> end"},
         {R"({"password": "hunter 2", "username": "x"})", R"({"password": <redacted>, "username": "x"})"},
@@ -81,6 +110,23 @@ TEST(FileLogTest, NoSecretOrAddressReachesTheFile)
         {"bad \xff byte", "bad \xEF\xBF\xBD byte"},
         {"line\r\nbreak", "line\\r\\nbreak"},
         {"Finished getInstructor", "Finished getInstructor"},
+        // A quote escaped inside a value does not end it; nor does a blank end a value of words.
+        {R"({"password": "a\"b c", "user": 1})", R"({"password": <redacted>, "user": 1})"},
+        {"password='hunter 2' next=1", "password=<redacted> next=1"},
+        {"{'client_secret': 'x y'}", "{'client_secret': <redacted>}"},
+        {"password: correct horse battery staple", "password: <redacted>"},
+        {"secret=two words;kept=1", "secret=<redacted>;kept=1"},
+        // What a sign-in sends besides passwords and tokens.
+        {"code=SplxlOBeZQQYbYS6WxSbIA&state=af0ifjsldkj&code_verifier=dBjftJeZ4CVP",
+         "code=<redacted>&state=<redacted>&code_verifier=<redacted>"},
+        {R"({"code": "abc", "state": "xyz"})", R"({"code": <redacted>, "state": <redacted>})"},
+        {"vexlofitness://login?code=abc&state=xyz", "vexlofitness://login?code=<redacted>&state=<redacted>"},
+        {"Cookie: session=abc; theme=dark", "Cookie: <redacted>"},
+        {"Set-Cookie: id=a3fWa; Path=/; HttpOnly", "Set-Cookie: <redacted>"},
+        {"X-Api-Key: k-123", "X-Api-Key: <redacted>"},
+        {"api_key=k-123&page=2", "api_key=<redacted>&page=2"},
+        // Words that are no parameters stay.
+        {"HTTP status code: 404, state: connected", "HTTP status code: 404, state: connected"},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(LogRedaction::redacted(testCase.text), testCase.kept) << testCase.text;

@@ -16,9 +16,9 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-constexpr const char* kTokenPath = "auth/realms/vexlo/protocol/openid-connect/token";
-constexpr const char* kAuthPath = "auth/realms/vexlo/protocol/openid-connect/auth";
-constexpr const char* kLogoutPath = "auth/realms/vexlo/protocol/openid-connect/logout";
+const std::string kTokenPath = std::string(APIUser::realmPath) + "/protocol/openid-connect/token";
+const std::string kAuthPath = std::string(APIUser::realmPath) + "/protocol/openid-connect/auth";
+const std::string kLogoutPath = std::string(APIUser::realmPath) + "/protocol/openid-connect/logout";
 
 std::string usersPath(const std::string& username, std::string_view rest = {})
 {

@@ -73,6 +73,14 @@ const char* toString(TokenError::Kind kind) noexcept
         return "tokenExpired";
     case TokenError::Kind::expirationMissing:
         return "expirationMissing";
+    case TokenError::Kind::foreignIssuer:
+        return "foreignIssuer";
+    case TokenError::Kind::foreignAudience:
+        return "foreignAudience";
+    case TokenError::Kind::foreignClient:
+        return "foreignClient";
+    case TokenError::Kind::notAnAccessToken:
+        return "notAnAccessToken";
     }
     return "unknown";
 }

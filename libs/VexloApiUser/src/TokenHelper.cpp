@@ -1,5 +1,6 @@
 #include "VexloApiUser/TokenHelper.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -141,19 +142,34 @@ std::expected<std::optional<std::vector<std::string>>, TokenError> TokenHelper::
     return std::optional<std::vector<std::string>>(std::move(*roles));
 }
 
-std::expected<void, TokenError> TokenHelper::checkExpiration(std::string_view token,
-                                                             std::chrono::system_clock::time_point now)
+namespace {
+
+// The claims of a token whose "exp" lies after `limit`.
+std::expected<VexloJWTPayload, TokenError> liveClaims(std::string_view token,
+                                                      std::chrono::system_clock::time_point limit)
 {
-    auto claims = payload(token);
+    auto claims = TokenHelper::payload(token);
     if (!claims) {
-        return std::unexpected(std::move(claims.error()));
+        return claims;
     }
     if (!claims->expiration) {
         return std::unexpected(TokenError{TokenError::Kind::expirationMissing, {}});
     }
-    const auto nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    if (*claims->expiration <= nowSeconds) {
+    const auto limitSeconds = std::chrono::duration_cast<std::chrono::seconds>(limit.time_since_epoch()).count();
+    if (*claims->expiration <= limitSeconds) {
         return std::unexpected(TokenError{TokenError::Kind::tokenExpired, {}});
+    }
+    return claims;
+}
+
+} // namespace
+
+std::expected<void, TokenError> TokenHelper::checkExpiration(std::string_view token,
+                                                             std::chrono::system_clock::time_point now)
+{
+    auto claims = liveClaims(token, now);
+    if (!claims) {
+        return std::unexpected(std::move(claims.error()));
     }
     return {};
 }
@@ -172,18 +188,57 @@ std::expected<bool, TokenError> TokenHelper::isExpired(std::string_view fromToke
     return std::unexpected(checked.error());
 }
 
-Reactive::AnyPublisher<LoginDataDTO, Error> TokenHelper::verifyToken(const LoginDataDTO& loginData)
+std::expected<void, TokenError> TokenHelper::checkClaims(std::string_view token, const TokenExpectations& expected,
+                                                         std::chrono::system_clock::time_point now)
+{
+    auto claims = liveClaims(token, now - allowedClockSkew);
+    if (!claims) {
+        return std::unexpected(std::move(claims.error()));
+    }
+    if (claims->issuer != expected.issuer) {
+        return std::unexpected(TokenError{TokenError::Kind::foreignIssuer, claims->issuer.value_or("")});
+    }
+    const auto& audience = claims->audience;
+    const bool ourAudience = audience && std::ranges::any_of(*audience, [&](const std::string& name) {
+                                 return std::ranges::find(expected.audiences, name) != expected.audiences.end();
+                             });
+    if (!ourAudience) {
+        return std::unexpected(TokenError{TokenError::Kind::foreignAudience, {}});
+    }
+    if (claims->clientID && std::ranges::find(expected.clients, *claims->clientID) == expected.clients.end()) {
+        return std::unexpected(TokenError{TokenError::Kind::foreignClient, *claims->clientID});
+    }
+    if (claims->typ != "Bearer") {
+        return std::unexpected(TokenError{TokenError::Kind::notAnAccessToken, claims->typ.value_or("")});
+    }
+    return {};
+}
+
+Reactive::AnyPublisher<LoginDataDTO, Error> TokenHelper::verifyToken(const LoginDataDTO& loginData,
+                                                                     std::chrono::system_clock::time_point now)
 {
     return Reactive::Future<LoginDataDTO, Error>(
-        [loginData](const Reactive::Future<LoginDataDTO, Error>::Promise& promise) {
+        [loginData, now](const Reactive::Future<LoginDataDTO, Error>::Promise& promise) {
             const auto verdict = isValid(loginData.accessToken);
             if (!verdict) {
                 promise(std::unexpected(Error(verdict.error())));
-            } else if (!*verdict) {
-                promise(std::unexpected(Error(TokenError::signatureRejected())));
-            } else {
-                promise(loginData);
+                return;
             }
+            if (!*verdict) {
+                promise(std::unexpected(Error(TokenError::signatureRejected())));
+                return;
+            }
+            // A genuine signature says who wrote the token, not that it is a live sign-in for us.
+            const auto expected = TokenExpectations::ofRealm();
+            if (!expected) {
+                promise(std::unexpected(Error(TokenError{TokenError::Kind::foreignIssuer, {}})));
+                return;
+            }
+            if (auto checked = checkClaims(loginData.accessToken, *expected, now); !checked) {
+                promise(std::unexpected(Error(std::move(checked.error()))));
+                return;
+            }
+            promise(loginData);
         });
 }
 

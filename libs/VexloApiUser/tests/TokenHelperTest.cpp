@@ -1,4 +1,5 @@
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,62 @@ TEST_F(TokenHelperTest, VerifyTokenDeliversTheSameRecordOrTheRejection)
     EXPECT_TRUE(rejected.values.empty());
     ASSERT_TRUE(rejected.error);
     EXPECT_EQ(*rejected.error->as<TokenError>(), TokenError::signatureRejected());
+}
+
+// A genuine signature only says the realm's key wrote the token: an old token, another realm's,
+// one meant for another service or client, or a refresh or ID token is no sign-in.
+TEST_F(TokenHelperTest, OnlyALiveAccessTokenOfTheRealmForThisProgramIsASignIn)
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    const auto realmIssuer = TokenExpectations::ofRealm().value().issuer;
+    struct Case {
+        std::string name;
+        json changes; // null removes the claim
+        std::optional<Kind> refusal;
+    };
+    const Case cases[] = {
+        {"as the realm issues it", json::object(), std::nullopt},
+        {"expired an hour ago", {{"exp", seconds - 3600}}, Kind::tokenExpired},
+        {"expired a minute ago", {{"exp", seconds - 60}}, Kind::tokenExpired},
+        {"expired within the clocks' skew", {{"exp", seconds - 10}}, std::nullopt},
+        {"without expiry", {{"exp", nullptr}}, Kind::expirationMissing},
+        {"another server's realm", {{"iss", "https://identity.example/auth/realms/vexlo"}}, Kind::foreignIssuer},
+        {"another realm of the server", {{"iss", "https://id.vexlo.test/auth/realms/other"}}, Kind::foreignIssuer},
+        {"the issuer with a trailing slash", {{"iss", realmIssuer + "/"}}, Kind::foreignIssuer},
+        {"without issuer", {{"iss", nullptr}}, Kind::foreignIssuer},
+        {"for another service", {{"aud", "billing"}}, Kind::foreignAudience},
+        {"for several, the account among them", {{"aud", {"billing", "account"}}}, std::nullopt},
+        {"for the program's client", {{"aud", "lumenfield-third-party"}}, std::nullopt},
+        {"without audience", {{"aud", nullptr}}, Kind::foreignAudience},
+        {"to another client", {{"azp", "vexlo-web"}}, Kind::foreignClient},
+        {"to the outside-login client", {{"azp", "lumenfield-third-party"}}, std::nullopt},
+        {"a refresh token", {{"typ", "Refresh"}}, Kind::notAnAccessToken},
+        {"an ID token", {{"typ", "ID"}}, Kind::notAnAccessToken},
+        {"without type", {{"typ", nullptr}}, Kind::notAnAccessToken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto claims = testing::riderClaims();
+        for (const auto& [name, value] : c.changes.items()) {
+            if (value.is_null()) {
+                claims.erase(name);
+            } else {
+                claims[name] = value;
+            }
+        }
+        const LoginDataDTO tokens{"s", 1800, 1, 300, "r", "Bearer", realm().sign(claims), "i"};
+        const auto outcome = testing::awaitOutcome(TokenHelper::verifyToken(tokens, now));
+        if (!c.refusal) {
+            ASSERT_EQ(outcome.values.size(), 1U) << (outcome.error ? outcome.error->localizedDescription() : "");
+            EXPECT_EQ(outcome.values[0], tokens);
+            continue;
+        }
+        EXPECT_TRUE(outcome.values.empty());
+        ASSERT_TRUE(outcome.error);
+        ASSERT_NE(outcome.error->as<TokenError>(), nullptr) << outcome.error->localizedDescription();
+        EXPECT_EQ(outcome.error->as<TokenError>()->kind, *c.refusal) << outcome.error->localizedDescription();
+    }
 }
 
 TEST(SignatureVerifierTest, KeyTextMayBeArmouredButMustBeAnRsaKey)

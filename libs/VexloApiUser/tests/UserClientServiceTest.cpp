@@ -5,6 +5,7 @@
 
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "LogCentral/Logger.h"
+#include "TestSupport/LocalService.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloHttpFetcher/URLSession.h"
@@ -95,7 +96,7 @@ TEST_F(UserClientServiceTest, PasswordSignInDeliversVerifiedTokens)
                                          {"client_id", "vexlo-fitness"},
                                          {"scope", "offline_access"},
                                          {"username", "rider%40vexlo.test"},
-                                         {"password", kRiderPassword}}));
+                                         {"password", "[redacted]"}}));
     EXPECT_FALSE(header(requests[0], "Authorization"));
     EXPECT_EQ(header(requests[0], "Content-Type"), "application/x-www-form-urlencoded");
 }
@@ -195,7 +196,7 @@ TEST_F(UserClientServiceTest, CodeSignInThroughTheWebSessionUsesStateAndPkce)
     EXPECT_EQ(TokenHelper::extractClient(outcome.values.at(0).accessToken).value(), "lumenfield-third-party");
     const auto exchange = requestsTo(kTokenPath);
     ASSERT_EQ(exchange.size(), 1U);
-    EXPECT_EQ(formOf(exchange[0])["code_verifier"], request->codeVerifier);
+    EXPECT_EQ(formOf(exchange[0])["code_verifier"], TestSupport::recordedSecret(request->codeVerifier));
 
     // A second sign-in whose exchange sends another verifier is refused.
     auto second = m_client.login("google").value();
@@ -224,8 +225,9 @@ TEST_F(UserClientServiceTest, RefreshThenLogoutRevokesTheRefreshToken)
     ASSERT_FALSE(out.error) << out.error->localizedDescription();
     EXPECT_EQ(out.values.size(), 1U);
     const auto logout = requestsTo("/auth/realms/vexlo/protocol/openid-connect/logout").at(0);
-    EXPECT_EQ(formOf(logout), (json{{"client_id", "vexlo-fitness"}, {"refresh_token", tokens.refreshToken}}));
-    EXPECT_EQ(header(logout, "Authorization"), "Bearer " + tokens.accessToken);
+    EXPECT_EQ(formOf(logout), (json{{"client_id", "vexlo-fitness"},
+                                    {"refresh_token", TestSupport::recordedSecret(tokens.refreshToken)}}));
+    EXPECT_EQ(header(logout, "Authorization"), "Bearer " + TestSupport::recordedSecret(tokens.accessToken));
 
     const auto revoked = awaitOutcome(m_client.refreshToken(kRider, tokens.accessToken, tokens.refreshToken));
     ASSERT_TRUE(revoked.error);
@@ -270,28 +272,36 @@ TEST_F(UserClientServiceTest, ProfileReadUpdateAndReadBack)
     EXPECT_EQ(service().recorded().size(), 1U) << "no read after a refused update";
 }
 
-TEST_F(UserClientServiceTest, RegistrationAndReminderRunUnderTheServiceAccount)
+// The service account may send password resets and nothing else: the registration the client
+// still offers is refused by the service, and a reset answers alike for a rider's address and
+// an address without an account.
+TEST_F(UserClientServiceTest, TheServiceAccountSendsRemindersAndMayNotRegister)
 {
     const std::string username = "registered-" + Foundation::Uuid::random().lowercasedString() + "@vexlo.test";
     const auto created = awaitOutcome(m_client.createUserWithusername(username, "secret-pass", "Ana", std::nullopt));
-    ASSERT_FALSE(created.error) << created.error->localizedDescription();
-    EXPECT_EQ(created.values.at(0).username, username);
-
+    ASSERT_TRUE(created.error);
+    EXPECT_EQ(created.error->errorValue().code, 403) << created.error->localizedDescription();
+    // The service account signed in, then its bearer went with the creation.
+    EXPECT_EQ(formOf(requestsTo(kTokenPath).at(0))["username"], "service%40vexlo.test");
     const auto create = requestsTo("/users/").at(0);
-    const auto bearer = header(create, "Authorization").value_or("");
-    EXPECT_EQ(TokenHelper::extractUsername(bearer.substr(7)).value(), testing::kServiceAccount);
+    EXPECT_TRUE(header(create, "Authorization").value_or("").starts_with("Bearer [sha256:"));
     EXPECT_EQ(json::parse(create.at("body").get<std::string>()), (json{{"origin", "MOBILE"},
                                                                        {"username", username},
-                                                                       {"password", "secret-pass"},
+                                                                       {"password", "[redacted]"},
                                                                        {"risksAccepted", true},
                                                                        {"firstName", "Ana"}}));
+    EXPECT_TRUE(awaitOutcome(m_client.loginUser(username, "secret-pass")).error) << "no rider was made";
 
-    service().clearRecorded();
-    const auto reminded = awaitOutcome(m_client.rememberPassword(kRider));
-    ASSERT_FALSE(reminded.error) << reminded.error->localizedDescription();
-    const auto forgot = requestsTo("/users/rider@vexlo.test/forgot-password").at(0);
-    EXPECT_EQ(TokenHelper::extractUsername(header(forgot, "Authorization").value_or("").substr(7)).value(),
-              testing::kServiceAccount);
+    for (const std::string& address : {std::string(kRider), "nobody-" + username}) {
+        SCOPED_TRACE(address);
+        service().clearRecorded();
+        const auto reminded = awaitOutcome(m_client.rememberPassword(address));
+        ASSERT_FALSE(reminded.error) << reminded.error->localizedDescription();
+        EXPECT_EQ(reminded.values.size(), 1U);
+        EXPECT_EQ(formOf(requestsTo(kTokenPath).at(0))["username"], "service%40vexlo.test");
+        const auto forgot = requestsTo("/users/" + address + "/forgot-password").at(0);
+        EXPECT_TRUE(header(forgot, "Authorization").value_or("").starts_with("Bearer [sha256:"));
+    }
 }
 
 TEST_F(UserClientServiceTest, WithoutAWorkingServiceAccountNothingIsSent)

@@ -42,7 +42,7 @@ RegisterService::RegisterService(std::shared_ptr<UserRemoteApi> userRemoteApi,
 {}
 
 std::optional<Foundation::Url> RegisterService::registerURL(const std::optional<std::string>& languageCode,
-                                                            const std::string& state)
+                                                            const std::string& state, const std::string& codeChallenge)
 {
     const auto base = Foundation::UserDefaults::standard()->string(baseUrlKey);
     if (!base) {
@@ -59,6 +59,8 @@ std::optional<Foundation::Url> RegisterService::registerURL(const std::optional<
         {"response_type", "code"},
         {"kc_locale", languageCode && !languageCode->empty() ? *languageCode : std::string("en")},
         {"state", state},
+        {"code_challenge", codeChallenge},
+        {"code_challenge_method", "S256"},
     };
     auto url = components->url();
     if (!url) {
@@ -71,7 +73,11 @@ std::optional<Foundation::Url> RegisterService::registerURL(const std::optional<
 void RegisterService::call(Action action)
 {
     const auto state = VexloApiUser::AuthorizationRequest::makeState();
-    const auto url = registerURL(Foundation::Locale::current().languageCode(), state);
+    // The page's code is never exchanged (the rider signs in afterwards): bound to a challenge
+    // whose verifier nobody keeps, it is worth nothing to whoever catches it.
+    const auto challenge =
+        VexloApiUser::AuthorizationRequest::codeChallenge(VexloApiUser::AuthorizationRequest::makeCodeVerifier());
+    const auto url = registerURL(Foundation::Locale::current().languageCode(), state, challenge);
     if (!url || !m_sessions) {
         return;
     }

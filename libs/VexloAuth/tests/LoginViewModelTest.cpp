@@ -93,7 +93,9 @@ TEST_F(LoginViewModelTest, ReminderReportsEachOutcome)
     };
     const std::vector<Row> rows{
         {kRider, std::nullopt, Case::rememberPasswordSent},
-        // Not validated: sent as typed, refused by the service.
+        // An address without an account is answered as a rider's: nobody learns which have one.
+        {"nobody@vexlo.test", std::nullopt, Case::rememberPasswordSent},
+        // Not validated: sent as typed; an empty name or one with a slash reaches no reset.
         {"", std::nullopt, Case::genericError},
         {"nobody/../rider@vexlo.test", std::nullopt, Case::genericError},
         {kRider, nlohmann::json{{"path", kTokenPath}, {"status", 400}, {"body", R"({"error":"invalid_grant"})"}},

@@ -66,13 +66,13 @@ TEST_F(RegisterServiceTest, RegistrationPageAddress)
         const char* locale;
     };
     for (const Row& row : {Row{"de", "de"}, Row{std::nullopt, "en"}, Row{"", "en"}}) {
-        const auto url = RegisterService::registerURL(row.language, "s1");
+        const auto url = RegisterService::registerURL(row.language, "s1", "C1");
         ASSERT_TRUE(url);
         EXPECT_EQ(url->absoluteString(),
                   std::string("http://127.0.0.1:8080/auth/realms/vexlo/protocol/openid-connect/registrations"
                               "?redirect_uri=vexlofitness://login&client_id=vexlo-web&response_type=code"
                               "&kc_locale=") +
-                      row.locale + "&state=s1");
+                      row.locale + "&state=s1&code_challenge=C1&code_challenge_method=S256");
     }
 }
 
@@ -86,11 +86,20 @@ TEST_F(RegisterServiceTest, WithoutABaseAddressNothingStarts)
     EXPECT_FALSE(service.authSession());
 }
 
-// The `state` a session's page address carries.
+// The value of the query item `name` a session's page address carries.
+std::string itemOf(const RecordedSession::Record& session, const std::string& name)
+{
+    const auto at = session.url.find("&" + name + "=");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + name.size() + 2;
+    return session.url.substr(start, session.url.find('&', start) - start);
+}
+
 std::string stateOf(const RecordedSession::Record& session)
 {
-    const auto at = session.url.find("&state=");
-    return at == std::string::npos ? std::string() : session.url.substr(at + 7);
+    return itemOf(session, "state");
 }
 
 TEST_F(RegisterServiceTest, OnlyTheLatestPageAnswersAndItsCallbackMustCarryItsState)
@@ -110,7 +119,11 @@ TEST_F(RegisterServiceTest, OnlyTheLatestPageAnswersAndItsCallbackMustCarryItsSt
         EXPECT_TRUE(session->ephemeral);
         EXPECT_EQ(session->scheme, "vexlofitness");
         EXPECT_EQ(stateOf(*session).size(), 22u) << session->url;
+        // The page's code is bound to a PKCE challenge (S256: 43 base64url characters).
+        EXPECT_EQ(itemOf(*session, "code_challenge").size(), 43u) << session->url;
+        EXPECT_EQ(itemOf(*session, "code_challenge_method"), "S256") << session->url;
     }
+    EXPECT_NE(itemOf(*m_sessions[0], "code_challenge"), itemOf(*m_sessions[1], "code_challenge"));
     const auto first = stateOf(*m_sessions[0]);
     const auto second = stateOf(*m_sessions[1]);
     EXPECT_NE(first, second);

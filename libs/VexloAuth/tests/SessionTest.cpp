@@ -113,7 +113,8 @@ TEST_F(SessionTest, LogoutReachesTheServerWithTheTokensThenClearsTheSession)
     EXPECT_FALSE(outcome->keychain);
     const auto sent = requestsTo(kLogoutPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent.front().at("body").get<std::string>().find(refreshToken), std::string::npos)
+    EXPECT_NE(sent.front().at("body").get<std::string>().find(TestSupport::recordedSecret(refreshToken)),
+              std::string::npos)
         << "the logout carries the refresh token, so it was sent before the tokens went";
     EXPECT_EQ(posted.snapshots(), (std::vector<std::string>{"1"}));
     EXPECT_FALSE(keychain->getAccesstoken());

@@ -1,8 +1,8 @@
 #include "VexloContainer/ManagerContainer.h"
 
 #include <cstdlib>
-#include <system_error>
 
+#include "Foundation/PrivateFile.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "ObjectContextImpl.h"
@@ -67,14 +67,12 @@ ManagerContainer::prepare(const std::optional<std::filesystem::path>& storeDirec
 {
     std::optional<std::filesystem::path> file;
     if (!inMemory) {
-        std::error_code error;
         if (!storeDirectory || storeDirectory->empty()) {
             return outcome(std::unexpected(Error::make(Error::Code::cannotCreateStack, "no folder for the store")));
         }
-        std::filesystem::create_directories(*storeDirectory, error);
-        if (error || !std::filesystem::is_directory(*storeDirectory)) {
-            return outcome(std::unexpected(Error::make(Error::Code::cannotCreateStack,
-                                                       "cannot use the store folder " + storeDirectory->string())));
+        if (auto made = Foundation::PrivateFile::makeFolder(*storeDirectory); !made) {
+            return outcome(std::unexpected(
+                Error::make(Error::Code::cannotCreateStack, "cannot use the store folder " + made.error().message)));
         }
         file = *storeDirectory / (m_nameStack + ".sqlite");
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "Foundation/PrivateFile.h"
 #include "SqliteStatement.h"
 
 namespace VexloContainer::detail {
@@ -65,6 +66,16 @@ std::expected<std::unique_ptr<SqliteConnection>, Error> SqliteConnection::openWi
 
 std::expected<std::unique_ptr<SqliteConnection>, Error> SqliteConnection::open(const std::filesystem::path& file)
 {
+    // The rider's rides live here. SQLite gives its -wal and -shm files the mode of the database
+    // file, so a 0600 file keeps all three private; ones an earlier run left wider are narrowed.
+    if (auto made = Foundation::PrivateFile::makeFile(file); !made) {
+        return std::unexpected(Error::make(Error::Code::io, made.error().message));
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (auto narrowed = Foundation::PrivateFile::narrowIfPresent(file.string() + suffix); !narrowed) {
+            return std::unexpected(Error::make(Error::Code::io, narrowed.error().message));
+        }
+    }
     return openWith(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 

@@ -1,5 +1,6 @@
 #include <array>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -298,6 +299,48 @@ TEST(ManagerContainerPreparation, DamagedPageIsReportedAsCorrupt)
     ASSERT_TRUE(prepared.error);
     EXPECT_EQ(prepared.error->code, Error::Code::cannotLoadPersistentStore);
     EXPECT_EQ(prepared.error->cause, Error::Code::corrupt);
+}
+
+std::filesystem::perms modeOf(const std::filesystem::path& path)
+{
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+}
+
+constexpr auto privateFile = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+constexpr auto privateFolder = std::filesystem::perms::owner_all;
+
+TEST(ManagerContainerPreparation, TheStoreAndItsFolderAreTheRidersAlone)
+{
+    // The usual umask, which leaves new files readable by everyone.
+    const mode_t umaskBefore = ::umask(022);
+    Dispatch::VirtualTimeScheduler scheduler;
+    auto binding = Dispatch::DispatchQueue::bindMain(scheduler);
+    ASSERT_TRUE(binding);
+    TemporaryFolder folder;
+    const auto storeFolder = folder.path() / "data" / "VexloDezedoz";
+    {
+        ManagerContainer container("vexlo3");
+        ASSERT_FALSE(collect(container.prepare(storeFolder, false)).error);
+        addActivity(container.mainObjectContext(), uuidFrom(1), 1, false);
+        ASSERT_TRUE(container.mainObjectContext()->save());
+        const auto file = *container.storeFile();
+        EXPECT_EQ(modeOf(storeFolder), privateFolder);
+        EXPECT_EQ(modeOf(folder.path() / "data"), privateFolder);
+        for (const auto& path : {file.string(), file.string() + "-wal", file.string() + "-shm"}) {
+            ASSERT_TRUE(std::filesystem::exists(path)) << path;
+            EXPECT_EQ(modeOf(path), privateFile) << path;
+        }
+    }
+
+    // A store an earlier version left readable, in a readable folder, is narrowed when opened.
+    std::filesystem::permissions(storeFolder, std::filesystem::perms(0755));
+    std::filesystem::permissions(storeFolder / "vexlo3.sqlite", std::filesystem::perms(0644));
+    ManagerContainer again("vexlo3");
+    ASSERT_FALSE(collect(again.prepare(storeFolder, false)).error);
+    EXPECT_EQ(modeOf(storeFolder), privateFolder);
+    EXPECT_EQ(modeOf(storeFolder / "vexlo3.sqlite"), privateFile);
+    EXPECT_EQ(countOf(again.mainObjectContext(), FetchRequest<Activity>{}), 1U);
+    ::umask(umaskBefore);
 }
 
 TEST(ManagerContainerPreparation, SecondProcessOpensTheFile)

@@ -65,7 +65,7 @@ TEST_F(ClientOperationsTest, ClassPageIsAskedWithItsFiltersAndDecoded)
     const auto request = onlyRequest();
     EXPECT_EQ(request["method"], "GET");
     EXPECT_EQ(request["path"], "/classes");
-    EXPECT_EQ(header(request, "Authorization"), "Bearer " + token());
+    EXPECT_EQ(header(request, "Authorization"), "Bearer " + TestSupport::recordedSecret(token()));
     EXPECT_EQ(header(request, "Accept"), "application/json");
     EXPECT_EQ(header(request, "Content-type"), "application/x-www-form-urlencoded");
     json query = json::object();
@@ -151,7 +151,7 @@ TEST_F(ClientOperationsTest, ActivityUploadSendsTheExactMultipartBodyAndReadsBac
     EXPECT_EQ(request["method"], "POST");
     EXPECT_EQ(request["path"], "/users/rider@vexlo.test/activities");
     EXPECT_EQ(header(request, "Content-Type"), std::string(MultipartBody::activityContentType));
-    EXPECT_EQ(header(request, "Authorization"), "Bearer " + token());
+    EXPECT_EQ(header(request, "Authorization"), "Bearer " + TestSupport::recordedSecret(token()));
     EXPECT_EQ(header(request, "Connection"), "Keep-Alive");
     EXPECT_EQ(header(request, "Cache-Control"), "no-cache");
     EXPECT_EQ(request["body"], MultipartBody::activityMultipartBody(bytes));

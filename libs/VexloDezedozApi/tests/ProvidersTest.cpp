@@ -63,7 +63,7 @@ TEST_F(ProvidersTest, CreateUploadsTheEncodedValueWithTheTokensOfTheCall)
 
     const auto requests = recorded();
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(header(requests[0], "Authorization"), "Bearer " + token());
+    EXPECT_EQ(header(requests[0], "Authorization"), "Bearer " + TestSupport::recordedSecret(token()));
 
     const auto fetched = await(impl.fetch(*outcome.values[0].uploadedFile));
     ASSERT_FALSE(fetched.error) << fetched.error->localizedDescription();

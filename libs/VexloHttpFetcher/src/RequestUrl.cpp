@@ -83,24 +83,35 @@ makeRequestUrl(std::string_view baseURL, std::string_view path,
     return *url;
 }
 
+} // namespace VexloHttpFetcher::detail
+
+namespace VexloHttpFetcher {
+
 bool isLoopbackHost(std::string_view host)
 {
     if (host == "localhost" || host == "[::1]" || host == "::1") {
         return true;
     }
-    // 127.0.0.0/8 in dotted form.
-    if (!host.starts_with("127.")) {
-        return false;
-    }
-    int dots = 0;
-    for (const char c : host) {
-        if (c == '.') {
-            ++dots;
-        } else if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
+    // 127.0.0.0/8 in dotted form: four parts of one to three digits, each at most 255.
+    int parts = 0;
+    int value = 0;
+    int digits = 0;
+    for (std::size_t index = 0; index <= host.size(); ++index) {
+        if (index == host.size() || host[index] == '.') {
+            if (digits == 0 || value > 255 || (parts == 0 && value != 127)) {
+                return false;
+            }
+            ++parts;
+            value = 0;
+            digits = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(host[index])) != 0 && digits < 3) {
+            value = value * 10 + (host[index] - '0');
+            ++digits;
+        } else {
             return false;
         }
     }
-    return dots == 3;
+    return parts == 4;
 }
 
-} // namespace VexloHttpFetcher::detail
+} // namespace VexloHttpFetcher

@@ -7,6 +7,7 @@
 
 #include "Foundation/Url.h"
 #include "Foundation/UrlQueryItem.h"
+#include "VexloHttpFetcher/LoopbackHost.h"
 #include "VexloHttpFetcher/URLError.h"
 
 namespace VexloHttpFetcher::detail {
@@ -21,7 +22,10 @@ makeRequestUrl(std::string_view baseURL, std::string_view path,
 /// A path with every character outside the path set escaped, except "%XX" escapes already there.
 std::string encodePathKeepingEscapes(std::string_view path);
 
-/// Whether `host` (as a URL writes it) names this machine: localhost, 127.0.0.0/8 or [::1].
-bool isLoopbackHost(std::string_view host);
+/// As the public `VexloHttpFetcher::isLoopbackHost`.
+inline bool isLoopbackHost(std::string_view host)
+{
+    return VexloHttpFetcher::isLoopbackHost(host);
+}
 
 } // namespace VexloHttpFetcher::detail

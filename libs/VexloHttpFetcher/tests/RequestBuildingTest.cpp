@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VexloHttpFetcher/LoopbackHost.h"
 #include "VexloHttpFetcher/Method.h"
 #include "support/TestResource.h"
 
@@ -158,6 +159,23 @@ TEST(RequestBuildingTest, MethodRawValues)
     }
     EXPECT_FALSE(methodFromRawValue("get").has_value());
     EXPECT_FALSE(methodFromRawValue("HEAD").has_value());
+}
+
+// Plain http goes only to this machine: a name that merely begins like a loopback address
+// belongs to whoever registers it.
+TEST(LoopbackHostTest, OnlyThisMachinesNamesAndAddresses)
+{
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"localhost", true},          {"::1", true},           {"[::1]", true},
+        {"127.0.0.1", true},          {"127.255.1.0", true},   {"127.evil.example", false},
+        {"127.0.0.1.example", false}, {"127.0.0.1a", false},   {"127.0.0.256", false},
+        {"127.0.0", false},           {"127..0.1", false},     {"127.0.0.1.", false},
+        {"128.0.0.1", false},         {"0127.0.0.1", false},   {"", false},
+        {"localhost.example", false}, {"example.test", false},
+    };
+    for (const auto& [host, loopback] : cases) {
+        EXPECT_EQ(isLoopbackHost(host), loopback) << host;
+    }
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(QmlViewFixture, PlayerViewFillsItsWindowAndStopsThePlayerWhenItGoes)
 TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
 {
     DispatchQt::QtMainLoopScheduler mainLoop;
-    auto platform = makeQtMediaPlatform();
+    auto platform = makeQtMediaPlatform(QtMediaUse::playback, QtMediaSources::networkAndLocal);
     auto controller = PlayerControllerWrapped::make(platform, "file://" + videoFile.string(), mainLoop);
     PlayerControllerHandle handle(controller);
     auto player = controller->player();

@@ -25,7 +25,8 @@ public:
     }
 
 private:
-    std::shared_ptr<MediaPlatform> m_platform = makeQtMediaPlatform();
+    std::shared_ptr<MediaPlatform> m_platform =
+        makeQtMediaPlatform(QtMediaUse::playback, QtMediaSources::networkAndLocal);
 };
 
 INSTANTIATE_TEST_SUITE_P(Qt, MediaPlatformConformance,

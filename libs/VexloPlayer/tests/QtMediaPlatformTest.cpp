@@ -30,31 +30,37 @@ constexpr double longVideoSeconds = 60.0;
 /// A short clip with a sound track, beside them.
 const std::string soundVideo = std::filesystem::path(VEXLO_PLAYER_SOUND_TEST_VIDEO).filename().string();
 
-TEST(MediaUrlPolicyTest, PlainHttpOnlyFromThisMachine)
+// Addresses from a server are fetched over https (plain http only from this machine) and never
+// open this machine's files; a preview or a test of a local clip asks for local files itself.
+TEST(MediaUrlPolicyTest, PlainHttpOnlyFromThisMachineAndLocalFilesOnlyWhenAskedFor)
 {
     struct Row {
         const char* url;
-        bool allowed;
+        bool fromTheNetwork;
+        bool withLocalFiles;
     };
     const std::vector<Row> rows = {
-        {"https://cdn.example/class.mp4", true},
-        {"file:///home/rider/intro.mp4", true},
-        {"qrc:/media/intro.mp4", true},
-        {"http://127.0.0.1:8080/class.mp4", true},
-        {"http://127.1.2.3/class.mp4", true},
-        {"http://localhost:8080/class.mp4", true},
-        {"http://[::1]:8080/class.mp4", true},
-        {"http://cdn.example/class.mp4", false},
-        {"http://127.0.0.1.evil.example/class.mp4", false},
-        {"http://128.0.0.1/class.mp4", false},
-        {"rtsp://cam.example/live", false},
-        {"javascript:alert(1)", false},
-        {"", false},
-        {"no scheme at all", false},
+        {"https://cdn.example/class.mp4", true, true},
+        {"file:///home/rider/.ssh/id_rsa", false, true},
+        {"file:///home/rider/intro.mp4", false, true},
+        {"qrc:/media/intro.mp4", false, true},
+        {"http://127.0.0.1:8080/class.mp4", true, true},
+        {"http://127.1.2.3/class.mp4", true, true},
+        {"http://localhost:8080/class.mp4", true, true},
+        {"http://[::1]:8080/class.mp4", true, true},
+        {"http://cdn.example/class.mp4", false, false},
+        {"http://127.0.0.1.evil.example/class.mp4", false, false},
+        {"http://128.0.0.1/class.mp4", false, false},
+        {"rtsp://cam.example/live", false, false},
+        {"javascript:alert(1)", false, false},
+        {"", false, false},
+        {"no scheme at all", false, false},
     };
     for (const auto& row : rows) {
-        const auto verdict = detail::checkMediaUrl(row.url);
-        EXPECT_EQ(verdict.has_value(), row.allowed) << row.url;
+        EXPECT_EQ(detail::checkMediaUrl(row.url, QtMediaSources::networkAndLocal).has_value(), row.withLocalFiles)
+            << row.url;
+        const auto verdict = detail::checkMediaUrl(row.url, QtMediaSources::network);
+        EXPECT_EQ(verdict.has_value(), row.fromTheNetwork) << row.url;
         if (!verdict) {
             EXPECT_EQ(verdict.error().code, detail::unsupportedUrlCode) << row.url;
             EXPECT_FALSE(verdict.error().localizedDescription.empty());

@@ -70,7 +70,9 @@ TEST_F(SoftwareVideoOutputTest, ClassVideoMovesAndFillsItsViewWithoutAGraphicsCo
 TEST_F(SoftwareVideoOutputTest, IntroVideoShowsUnderItsVeil)
 {
     DispatchQt::QtMainLoopScheduler mainLoop;
-    auto controller = PlayerControllerWrapped::make(makeQtMediaPlatform(), "file://" + videoFile.string(), mainLoop);
+    auto controller =
+        PlayerControllerWrapped::make(makeQtMediaPlatform(QtMediaUse::playback, QtMediaSources::networkAndLocal),
+                                      "file://" + videoFile.string(), mainLoop);
     PlayerControllerHandle handle(controller);
 
     show(QStringLiteral("VideoPresentation"), "controller", &handle);

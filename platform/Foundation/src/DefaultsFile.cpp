@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -184,45 +183,6 @@ std::expected<DefaultsValue::Dictionary, Error> decodeDefaults(const std::string
         return std::unexpected(Error(ErrorCode::corruptData, values.error()));
     }
     return std::move(*values);
-}
-
-std::expected<void, Error> writeFileAtomically(const std::filesystem::path& file, const std::string& text)
-{
-    const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
-    const auto fail = [&](const char* step) {
-        const int error = errno;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return std::unexpected(
-            Error(ErrorCode::io, std::string(step) + " " + file.string() + ": " + std::strerror(error)));
-    };
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        return fail("cannot create");
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(descriptor);
-            return fail("cannot write");
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fsync(descriptor) != 0) {
-        ::close(descriptor);
-        return fail("cannot flush");
-    }
-    if (::close(descriptor) != 0) {
-        return fail("cannot close");
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        return fail("cannot replace");
-    }
-    return {};
 }
 
 FileLock::FileLock(const std::filesystem::path& lockFile)

@@ -16,9 +16,6 @@ std::string encodeDefaults(const DefaultsValue::Dictionary& values);
 /// `ErrorCode::corruptData` with the reason when the text is not such a document.
 std::expected<DefaultsValue::Dictionary, Error> decodeDefaults(const std::string& text);
 
-/// Writes the text beside `file` and renames it over `file`, after flushing it to disk.
-std::expected<void, Error> writeFileAtomically(const std::filesystem::path& file, const std::string& text);
-
 /// An exclusive advisory lock on a lock file beside the suite's file, held while it lives.
 class FileLock {
 public:

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "DefaultsFile.h"
+#include "Foundation/PrivateFile.h"
 
 namespace Foundation {
 
@@ -69,11 +70,8 @@ std::expected<std::shared_ptr<UserDefaults>, Error> UserDefaults::open(std::stri
     if (!isValidSuiteName(suiteName)) {
         return std::unexpected(Error(ErrorCode::invalidArgument, "bad suite name \"" + std::string(suiteName) + "\""));
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        return std::unexpected(Error(ErrorCode::io, "cannot create " + folder.string() +
-                                                        (error ? ": " + error.message() : std::string())));
+    if (auto made = PrivateFile::makeFolder(folder); !made) {
+        return std::unexpected(made.error());
     }
     std::shared_ptr<UserDefaults> defaults(new UserDefaults(folder / (std::string(suiteName) + ".json")));
     {
@@ -178,7 +176,7 @@ std::expected<void, Error> UserDefaults::writePendingLocked()
     if (m_pending.empty()) {
         return {};
     }
-    auto written = detail::writeFileAtomically(*m_file, detail::encodeDefaults(m_values));
+    auto written = PrivateFile::writeAtomically(*m_file, detail::encodeDefaults(m_values));
     if (!written) {
         return written;
     }

@@ -70,6 +70,20 @@ TEST(UserDefaultsTest, EveryKindRoundTripsThroughTheFileIntoASecondInstance)
     EXPECT_NE(readFile(folder.path() / "settings.json").find("\"AP8Qfw==\""), std::string::npos);
 }
 
+TEST(UserDefaultsTest, TheSettingsAndTheirFolderAreTheRidersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const TemporaryFolder folder;
+    const auto settingsFolder = folder.path() / "config" / "vexlo";
+    const auto defaults = UserDefaults::open("standard", settingsFolder).value();
+    ASSERT_TRUE(defaults->set("showConnect", false).has_value());
+    using std::filesystem::perms;
+    const auto modeOf = [](const auto& path) { return std::filesystem::status(path).permissions() & perms::all; };
+    EXPECT_EQ(modeOf(settingsFolder), perms::owner_all);
+    EXPECT_EQ(modeOf(settingsFolder / "standard.json"), perms::owner_read | perms::owner_write);
+    ::umask(umaskBefore);
+}
+
 TEST(UserDefaultsTest, TwoInstancesOnOneFileSeeEachOthersChangesAndLoseNone)
 {
     const TemporaryFolder folder;

@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "Foundation/UserDefaults.h"
+#include "SecretRedaction.h"
 #include "Service.h"
 #include "ServiceConfig.h"
 
@@ -159,6 +160,11 @@ std::optional<std::string> header(const nlohmann::json& request, const std::stri
         }
     }
     return std::nullopt;
+}
+
+std::string recordedSecret(const std::string& secret)
+{
+    return ::LocalService::SecretRedaction::fingerprint(secret);
 }
 
 } // namespace TestSupport

@@ -7,6 +7,7 @@
 
 #include "BoundedJson.h"
 #include "ConnectionStream.h"
+#include "SecretRedaction.h"
 #include "TextHelpers.h"
 
 namespace LocalService {
@@ -50,8 +51,10 @@ RecordedRequest recordOf(const httplib::Request& req, const ServiceState& state)
     record.time = state.clock.nowMilliseconds();
     record.method = req.method;
     record.path = req.path;
-    record.target = req.target;
-    record.query = queryItems(req);
+    // Passwords and tokens never reach the log: anyone who reads it is not the rider.
+    record.target = SecretRedaction::redactedTarget(req.target);
+    for (auto& [name, value] : queryItems(req))
+        record.query.emplace_back(name, SecretRedaction::redactedValue(name, value).value_or(value));
     std::string originalContentType;
     for (const auto& [name, value] : req.headers)
         if (name == kOriginalContentTypeHeader)
@@ -66,7 +69,9 @@ RecordedRequest recordOf(const httplib::Request& req, const ServiceState& state)
             continue;
         }
         const bool isContentType = equalsNoCase(name, "Content-Type");
-        record.headers.emplace_back(name, isContentType && !originalContentType.empty() ? originalContentType : value);
+        record.headers.emplace_back(name, isContentType && !originalContentType.empty()
+                                              ? originalContentType
+                                              : SecretRedaction::redactedHeader(name, value));
     }
     return record;
 }
@@ -271,7 +276,10 @@ FormFields queryItems(const httplib::Request& req)
     return parseForm(std::string_view(req.target).substr(question + 1));
 }
 
-std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res, const ServiceState& state)
+namespace {
+
+std::optional<AccessGrant> verifiedBearer(const httplib::Request& req, httplib::Response& res,
+                                          const ServiceState& state)
 {
     const auto token = bearerToken(req);
     if (!token) {
@@ -286,6 +294,34 @@ std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::R
         return std::nullopt;
     }
     return *grant;
+}
+
+bool holds(const AccessGrant& grant, std::string_view role)
+{
+    return std::ranges::find(grant.roles, role) != grant.roles.end();
+}
+
+} // namespace
+
+std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res, const ServiceState& state)
+{
+    auto grant = verifiedBearer(req, res, state);
+    if (grant && holds(*grant, kPasswordResetRole)) {
+        sendError(res, state, 403, "Forbidden", "This account may only send password resets");
+        return std::nullopt;
+    }
+    return grant;
+}
+
+std::optional<AccessGrant> requireRole(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
+                                       const std::string& role)
+{
+    auto grant = verifiedBearer(req, res, state);
+    if (grant && !holds(*grant, role)) {
+        sendError(res, state, 403, "Forbidden", "The access token does not hold the role " + role);
+        return std::nullopt;
+    }
+    return grant;
 }
 
 std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
@@ -328,7 +364,7 @@ void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
     t_recorded = true;
     if (req.path.starts_with("/_control/"))
         return;
-    t_recordedId = state.requests.add(recordOf(req, state), req.body);
+    t_recordedId = state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
 }
 
 void RouteTable::add(const std::string& method, const std::string& pattern)
@@ -358,7 +394,7 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
                                                                             httplib::Response& res) {
         if (recordAndFault) {
             t_recorded = true;
-            t_recordedId = state.requests.add(recordOf(req, state), req.body);
+            t_recordedId = state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
             if (const auto fault = state.faults.take(req.method, req.path)) {
                 // The delay holds only this request's worker and ends when the service stops.
                 if (fault->delayMs > 0 && !state.stop.sleepFor(std::chrono::milliseconds(fault->delayMs)))

@@ -48,9 +48,14 @@ std::optional<std::string> formValue(const FormFields& fields, std::string_view 
 /// The query items of the request target, in order, decoded.
 FormFields queryItems(const httplib::Request& req);
 
-/// The grant of the request's bearer token; on failure a 401 is sent.
+/// The grant of the request's bearer token; on failure a 401 is sent. A token that holds the
+/// password-reset role is refused with 403: that role is good for nothing else.
 std::optional<AccessGrant> requireAccess(const httplib::Request& req, httplib::Response& res,
                                          const ServiceState& state);
+/// The grant of the request's bearer token when it holds the realm role `role` (401 without a
+/// valid token, 403 without the role).
+std::optional<AccessGrant> requireRole(const httplib::Request& req, httplib::Response& res, const ServiceState& state,
+                                       const std::string& role);
 /// As `requireAccess`, and the rider named in the path (user name or identifier) must be the
 /// token's rider (403 otherwise, 404 for no such rider). The rider's record on success.
 std::optional<UserRecord> requireRider(const httplib::Request& req, httplib::Response& res, const ServiceState& state,

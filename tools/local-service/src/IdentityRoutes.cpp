@@ -75,7 +75,8 @@ std::string hiddenFields(const FormFields& fields, std::initializer_list<const c
 }
 
 /// Checks what both pages need; a message for an error page when the request cannot go on.
-std::optional<std::string> checkPageRequest(const FormFields& fields, bool needPkce)
+/// Every client is public, so every code is bound to a PKCE challenge.
+std::optional<std::string> checkPageRequest(const FormFields& fields)
 {
     const std::string clientId = value(fields, "client_id");
     if (!knownClient(clientId))
@@ -84,12 +85,10 @@ std::optional<std::string> checkPageRequest(const FormFields& fields, bool needP
         return std::string("Only response_type=code is supported.");
     if (!allowedRedirect(clientId, value(fields, "redirect_uri")))
         return std::string("The redirect_uri is not registered for this client.");
-    if (needPkce) {
-        if (value(fields, "code_challenge").empty())
-            return std::string("A PKCE code_challenge is required.");
-        if (value(fields, "code_challenge_method") != "S256")
-            return std::string("The code_challenge_method must be S256.");
-    }
+    if (value(fields, "code_challenge").empty())
+        return std::string("A PKCE code_challenge is required.");
+    if (value(fields, "code_challenge_method") != "S256")
+        return std::string("The code_challenge_method must be S256.");
     return std::nullopt;
 }
 
@@ -210,7 +209,7 @@ void addIdentityRoutes(Router& router, ServiceState& state)
 
     const auto authPage = [&state](const httplib::Request& req, httplib::Response& res) {
         const auto fields = pageParameters(req);
-        if (const auto problem = checkPageRequest(fields, true))
+        if (const auto problem = checkPageRequest(fields))
             return sendHtml(res, 400, "Cannot sign in", "<p class=\"error\">" + htmlEscape(*problem) + "</p>");
         const std::string redirectUri = value(fields, "redirect_uri");
         if (req.method == "GET")
@@ -230,7 +229,7 @@ void addIdentityRoutes(Router& router, ServiceState& state)
 
     const auto registrationsPage = [&state](const httplib::Request& req, httplib::Response& res) {
         const auto fields = pageParameters(req);
-        if (const auto problem = checkPageRequest(fields, false))
+        if (const auto problem = checkPageRequest(fields))
             return sendHtml(res, 400, "Cannot register", "<p class=\"error\">" + htmlEscape(*problem) + "</p>");
         const std::string redirectUri = value(fields, "redirect_uri");
         if (req.method == "GET")

@@ -21,7 +21,7 @@ struct RecordedRequest {
     std::vector<std::pair<std::string, std::string>> query;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;           ///< as sent, or its first `maxBodyBytes` when `bodySize` is larger
-    std::uint64_t bodySize = 0; ///< bytes of the body as sent
+    std::uint64_t bodySize = 0; ///< bytes of the body as sent (its secrets replaced)
     int status = 0;             ///< the answer's status once it went out; 0 before
     std::uint64_t id = 0;       ///< given by the log
 };

@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include "GuardedServer.h"
+#include "RequestGuard.h"
 #include "Routes.h"
 #include "ServiceState.h"
 
@@ -104,7 +105,8 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         return std::unexpected(loaded.error());
     state.catalogue.growTo(config.catalogueSize);
     state.catalogue.setBaseUrl(baseUrl);
-    state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword);
+    // Least privilege: the account the program carries may send password resets, nothing else.
+    state.users.addServiceAccount(config.serviceAccountUsername, config.serviceAccountPassword, {kPasswordResetRole});
 
     auto signer = makeSigner(config.signingKeyFile);
     if (!signer)
@@ -116,7 +118,8 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         return std::unexpected(written.error());
     state.media.prepare();
 
-    server.set_pre_routing_handler([&state](const httplib::Request& req, httplib::Response& res) {
+    auto guard = std::make_shared<const RequestGuard>(baseUrl, config.host, service->m_port);
+    server.set_pre_routing_handler([&state, guard](const httplib::Request& req, httplib::Response& res) {
         Router::beginRequest();
         // The library refuses a multipart boundary followed by parameters (";charset=UTF-8"), which
         // the clients send, and caps form bodies at 8 KB, which batched analytics exceed. Keep the
@@ -134,6 +137,11 @@ std::expected<std::unique_ptr<Service>, std::string> Service::create(ServiceConf
         if (const RequestFraming* framing = GuardedServer::current(); framing && framing->refusal) {
             Router::recordUnrouted(req, state);
             sendError(res, state, framing->refusal->status, framing->refusal->message, framing->refusal->description);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (const auto refusal = guard->check(req)) {
+            Router::recordUnrouted(req, state);
+            sendError(res, state, refusal->status, refusal->message, refusal->description);
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

@@ -21,6 +21,9 @@ nlohmann::json TokenService::answerLocked(const UserRecord& user, const std::str
         profile.value("firstName", nlohmann::json()).is_string() ? profile["firstName"].get<std::string>() : "";
     const std::string family =
         profile.value("surname", nlohmann::json()).is_string() ? profile["surname"].get<std::string>() : "";
+    // A service account has no account of its own to manage or view.
+    const auto accountRoles =
+        user.serviceAccount ? nlohmann::json::array() : nlohmann::json::array({"manage-account", "view-profile"});
     nlohmann::json claims = {
         {"exp", now + m_accessLifetime},
         {"iat", now},
@@ -34,7 +37,7 @@ nlohmann::json TokenService::answerLocked(const UserRecord& user, const std::str
         {"acr", "1"},
         {"allowed-origins", nlohmann::json::array()},
         {"realm_access", {{"roles", user.roles}}},
-        {"resource_access", {{"account", {{"roles", {"manage-account", "view-profile"}}}}}},
+        {"resource_access", {{"account", {{"roles", accountRoles}}}}},
         {"scope", session.scope},
         {"preferred_username", user.username},
         {"email", user.email},
@@ -212,12 +215,14 @@ TokenService::exchangeCode(const std::string& code, const std::string& clientId,
         return std::unexpected(OAuthError{400, "invalid_grant", "Code was issued to another client"});
     if (entry.redirectUri != redirectUri)
         return std::unexpected(OAuthError{400, "invalid_grant", "Incorrect redirect_uri"});
-    if (!entry.codeChallenge.empty()) {
-        if (codeVerifier.empty())
-            return std::unexpected(OAuthError{400, "invalid_grant", "PKCE code verifier not specified"});
-        if (base64UrlEncode(sha256(codeVerifier)) != entry.codeChallenge)
-            return std::unexpected(OAuthError{400, "invalid_grant", "PKCE verification failed"});
-    }
+    // Every client is public (it holds no secret): only the verifier shows the exchange comes from
+    // the one that asked for the code.
+    if (entry.codeChallenge.empty())
+        return std::unexpected(OAuthError{400, "invalid_grant", "The code was issued without a PKCE challenge"});
+    if (codeVerifier.empty())
+        return std::unexpected(OAuthError{400, "invalid_grant", "PKCE code verifier not specified"});
+    if (base64UrlEncode(sha256(codeVerifier)) != entry.codeChallenge)
+        return std::unexpected(OAuthError{400, "invalid_grant", "PKCE verification failed"});
     const auto user = users.find(entry.userUuid);
     if (!user)
         return std::unexpected(OAuthError{400, "invalid_grant", "User not found"});

@@ -112,13 +112,14 @@ std::expected<void, std::string> UserDirectory::load(const std::filesystem::path
     return {};
 }
 
-void UserDirectory::addServiceAccount(const std::string& username, const std::string& password)
+void UserDirectory::addServiceAccount(const std::string& username, const std::string& password,
+                                      std::vector<std::string> roles)
 {
     UserRecord record;
     record.uuid = randomUuid();
     record.username = username;
     record.email = username;
-    record.roles = {"manage-users"};
+    record.roles = std::move(roles);
     record.serviceAccount = true;
     std::lock_guard lock(m_mutex);
     m_accounts.push_back(makeAccount(std::move(record), password));

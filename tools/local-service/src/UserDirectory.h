@@ -23,6 +23,12 @@ struct UserRecord {
     bool serviceAccount = false;
 };
 
+/// The realm role of the service account the program carries: it may ask for a password reset
+/// to be sent to an address, and nothing else. A token that holds it is refused everywhere else.
+inline constexpr const char* kPasswordResetRole = "send-password-reset";
+/// The realm role that may create riders through the user API. No account of the service holds it.
+inline constexpr const char* kManageUsersRole = "manage-users";
+
 struct UserError {
     int status;
     std::string message;
@@ -34,7 +40,9 @@ class UserDirectory {
 public:
     /// A fixture's "avatarUrl" written as a path ("/media/...") becomes an address under `baseUrl`.
     std::expected<void, std::string> load(const std::filesystem::path& usersFile, const std::string& baseUrl = "");
-    void addServiceAccount(const std::string& username, const std::string& password);
+    /// An account for programs, not riders: it holds `roles` and no rider profile, and cannot
+    /// sign in on the pages.
+    void addServiceAccount(const std::string& username, const std::string& password, std::vector<std::string> roles);
 
     std::optional<UserRecord> authenticate(std::string_view username, std::string_view password) const;
     /// By user name (any letter case) or by identifier (any letter case).

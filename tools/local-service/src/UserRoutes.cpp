@@ -1,28 +1,7 @@
-#include <algorithm>
-
 #include "Routes.h"
 
 namespace LocalService {
 namespace {
-
-bool hasRole(const AccessGrant& grant, const std::string& role)
-{
-    return std::ranges::find(grant.roles, role) != grant.roles.end();
-}
-
-/// The service account signs in before it creates riders or sends password reminders.
-std::optional<AccessGrant> requireServiceAccount(const httplib::Request& req, httplib::Response& res,
-                                                 const ServiceState& state)
-{
-    auto grant = requireAccess(req, res, state);
-    if (!grant)
-        return std::nullopt;
-    if (!hasRole(*grant, "manage-users")) {
-        sendError(res, state, 403, "Forbidden", "Only the service account may do this");
-        return std::nullopt;
-    }
-    return grant;
-}
 
 std::optional<std::string> optionalText(const nlohmann::json& body, const char* key)
 {
@@ -36,7 +15,7 @@ std::optional<std::string> optionalText(const nlohmann::json& body, const char* 
 void addUserRoutes(Router& router, ServiceState& state)
 {
     router.post(R"(/users/?)", [&state](const httplib::Request& req, httplib::Response& res) {
-        if (!requireServiceAccount(req, res, state))
+        if (!requireRole(req, res, state, kManageUsersRole))
             return;
         const auto body = jsonBody(req, res, state);
         if (!body)
@@ -80,11 +59,11 @@ void addUserRoutes(Router& router, ServiceState& state)
     });
 
     router.post(R"(/users/([^/]+)/forgot-password)", [&state](const httplib::Request& req, httplib::Response& res) {
-        if (!requireServiceAccount(req, res, state))
+        if (!requireRole(req, res, state, kPasswordResetRole))
             return;
-        const auto user = state.users.find(req.matches[1].str());
-        if (!user || user->serviceAccount)
-            return sendError(res, state, 404, "User not found");
+        // The same answer whether or not the address has an account (a service account's
+        // included): the reminder tells nobody which addresses are riders'. A rider's reset
+        // would be mailed here; the local service sends no mail.
         sendJson(res, 200, {{"result", "EMAIL_SENT"}});
     });
 }

@@ -140,6 +140,8 @@ TEST_F(BadInputTest, RegistrationRefusesNamesThatAreNotText)
         httplib::Params form{{"redirect_uri", "vexlofitness://login"},
                              {"client_id", "vexlo-web"},
                              {"response_type", "code"},
+                             {"code_challenge", "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"},
+                             {"code_challenge_method", "S256"},
                              {"firstName", "Ada"},
                              {"lastName", "Lovelace"},
                              {"email", email},

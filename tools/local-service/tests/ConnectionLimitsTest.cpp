@@ -33,8 +33,8 @@ TEST(ConnectionLimitsTest, HeadsAndFramingThatCannotBeReadAreRefusedAtOnce)
         std::string request;
         int status;
     };
-    const std::string get = "GET /api/v1.0/software/VANTOSA_IOS HTTP/1.1\r\nHost: x\r\n";
-    const std::string post = "POST /track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
+    const std::string get = "GET /api/v1.0/software/VANTOSA_IOS HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string post = "POST /track HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
     const std::vector<Case> cases{
         {"a thousand header lines", get + headerLines(1000, 1) + "\r\n", 431},
         {"a head larger than 64 KB in few lines", get + headerLines(9, 8000) + "\r\n", 431},
@@ -64,8 +64,8 @@ TEST(ConnectionLimitsTest, AChunkedBodyPastTheLimitIsRefusedAndNotKept)
     RunningService service;
     RawConnection connection(service.port());
     ASSERT_TRUE(connection.connected());
-    ASSERT_TRUE(connection.send(
-        "POST /track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    ASSERT_TRUE(connection.send("POST /track HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                "application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
     // 40 MB in 1 MB chunks, sent while the answer is awaited; the service may stop reading early.
     auto sender = std::async(std::launch::async, [&connection] {
         const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
@@ -89,7 +89,7 @@ TEST(ConnectionLimitsTest, AHeadThatKeepsTricklingIsCutAtItsDeadline)
     RunningService service(RunningService::Configure(
         [](ServiceConfig& config) { config.limits.headTimeout = std::chrono::milliseconds(300); }));
     RawConnection connection(service.port());
-    ASSERT_TRUE(connection.send("GET /api/v1.0/software/VANTOSA_IOS HTTP/1.1\r\nHost: x\r\n"));
+    ASSERT_TRUE(connection.send("GET /api/v1.0/software/VANTOSA_IOS HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     // One header line at a time, each within any per-read timeout, until the service answers.
     int lines = 0;
     while (lines < 90 && !connection.readable(20)) {
@@ -106,7 +106,7 @@ TEST(ConnectionLimitsTest, SlowClientsDoNotStarveTheOthers)
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 16; ++i) {
         slow.push_back(std::make_unique<RawConnection>(service.port()));
-        ASSERT_TRUE(slow.back()->send("GET /instructors HTTP/1.1\r\nHost: x\r\n"));
+        ASSERT_TRUE(slow.back()->send("GET /instructors HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     }
     auto client = service.client();
     const auto res = client.Get("/api/v1.0/software/VANTOSA_IOS");

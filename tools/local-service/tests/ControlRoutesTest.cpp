@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SecretRedaction.h"
 #include "support/RunningService.h"
 
 namespace LocalService::Testing {
@@ -33,7 +34,8 @@ TEST_F(ControlRoutesTest, RequestsAreRecordedAsSentAndCanBeCleared)
     EXPECT_EQ(recorded[0]["query"],
               nlohmann::json::parse(
                   R"([{"name":"page","value":"3"},{"name":"pageSize","value":"20"},{"name":"order","value":"asc"}])"));
-    EXPECT_EQ(recorded[0]["headerMap"]["Authorization"], "Bearer " + token);
+    // The bearer is kept as its fingerprint: the log holds no token.
+    EXPECT_EQ(recorded[0]["headerMap"]["Authorization"], "Bearer " + SecretRedaction::fingerprint(token));
     EXPECT_EQ(recorded[1]["body"], "[{\"event\": \"APP_OPEN\", \"properties\": {\"distinct_id\": \"x\"}}]");
     EXPECT_EQ(recorded[2]["path"], "/not/a/route");
     // Each record keeps the status its answer went out with.

@@ -16,7 +16,7 @@ TEST(GarbageRequestTest, GarbageGetsAClientErrorWithAJsonBodyAndNeverStopsTheSer
         std::string("\x00\x01\x02\xff\xfe\r\n\r\n", 9),
         "GET\r\n\r\n",
         "GET /classes HTTP/9.9\r\n\r\n",
-        "GET /classes HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer \xff\xfe\r\n\r\n",
+        "GET /classes HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer \xff\xfe\r\n\r\n",
         "GET /classes HTTP/1.1\r\nAuthorization: Bearer a.b.c\r\n\r\n",
         "GET /%ff%fe/../../etc/passwd HTTP/1.1\r\n\r\n",
         "GET /legal/..%2F..%2Fusers.json HTTP/1.1\r\n\r\n",

@@ -284,13 +284,16 @@ TEST_F(IdentityRoutesTest, RegistrationPageCreatesAnIncompleteRider)
 {
     const std::string path = "/auth/realms/vexlo/protocol/openid-connect/registrations";
     auto client = service.client();
-    const auto page = client.Get(
-        path + "?redirect_uri=vexlofitness%3A%2F%2Flogin&client_id=vexlo-web&response_type=code&kc_locale=en");
+    const auto page =
+        client.Get(path + "?redirect_uri=vexlofitness%3A%2F%2Flogin&client_id=vexlo-web&response_type=code&kc_locale=en"
+                          "&code_challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM&code_challenge_method=S256");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     httplib::Params form{{"redirect_uri", "vexlofitness://login"},
                          {"client_id", "vexlo-web"},
                          {"response_type", "code"},
+                         {"code_challenge", "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"},
+                         {"code_challenge_method", "S256"},
                          {"firstName", "Ada"},
                          {"lastName", "Lovelace"},
                          {"email", "ada@vexlo.test"},
@@ -313,29 +316,74 @@ TEST_F(IdentityRoutesTest, RegistrationPageCreatesAnIncompleteRider)
     EXPECT_FALSE(body.contains("birthDate"));
 }
 
-TEST_F(IdentityRoutesTest, ServiceAccountCreatesRidersAndSendsReminders)
+// The account the program carries may send a password reset and do nothing else; the reset
+// answers alike for every address, so it tells nobody which addresses have accounts.
+TEST_F(IdentityRoutesTest, TheServiceAccountMaySendResetsAndNothingElse)
 {
     const auto config = service.state().config;
     const auto serviceToken =
         service.signIn(config.serviceAccountUsername, config.serviceAccountPassword)["access_token"].get<std::string>();
     const auto riderToken = service.signIn(kRider, kRiderPassword)["access_token"].get<std::string>();
+    const auto rider = service.state().users.find(kRider).value();
+    EXPECT_TRUE(payloadOf(serviceToken)["resource_access"]["account"]["roles"].empty());
+    const nlohmann::json newRider = {
+        {"origin", "MOBILE"}, {"username", "newer@vexlo.test"}, {"password", "s3cret-pass"}, {"risksAccepted", true}};
+    struct Case {
+        std::string name;
+        std::string method;
+        std::string path;
+        std::string body;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a reset for a rider", "POST", "/users/rider%40vexlo.test/forgot-password", "", 200},
+        {"a reset for an unknown address", "POST", "/users/ghost%40vexlo.test/forgot-password", "", 200},
+        {"a reset for the service account", "POST",
+         "/users/" + percentEncode(config.serviceAccountUsername) + "/forgot-password", "", 200},
+        {"creating a rider", "POST", "/users/", newRider.dump(), 403},
+        {"reading a rider", "GET", "/users/rider%40vexlo.test", "", 403},
+        {"changing a rider", "PUT", "/users/rider%40vexlo.test", R"({"firstName":"Taken"})", 403},
+        {"a rider's history", "GET", "/users/" + rider.uuid + "/activities", "", 403},
+        {"a rider's networks", "GET", "/users/" + rider.uuid + "/thirdparties", "", 403},
+        {"the catalogue", "GET", "/classes", "", 403},
+        {"the instructors", "GET", "/instructors", "", 403},
+    };
+    auto headers = service.bearer(serviceToken);
+    headers.emplace("Content-Type", "application/json");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = service.send(c.method, c.path, headers, c.body);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, c.status) << answer->body;
+        if (c.status == 200) {
+            EXPECT_EQ(nlohmann::json::parse(answer->body), (nlohmann::json{{"result", "EMAIL_SENT"}}));
+        }
+    }
+    EXPECT_FALSE(service.state().users.find("newer@vexlo.test"));
+    EXPECT_EQ(service.state().users.find(kRider)->profile, rider.profile);
+    // A rider cannot send resets.
+    auto client = service.client();
+    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(riderToken), "", "")->status,
+              403);
+}
+
+// Creating riders needs the user-management role, which only an administrator's account holds.
+TEST_F(IdentityRoutesTest, AnAccountThatManagesUsersCreatesRiders)
+{
+    service.state().users.addServiceAccount("admin@vexlo.test", "admin-password", {kManageUsersRole});
+    const auto adminToken = service.signIn("admin@vexlo.test", "admin-password")["access_token"].get<std::string>();
+    const auto riderToken = service.signIn(kRider, kRiderPassword)["access_token"].get<std::string>();
     auto client = service.client();
     const nlohmann::json body = {
         {"origin", "MOBILE"}, {"username", "newer@vexlo.test"}, {"password", "s3cret-pass"}, {"risksAccepted", true}};
     EXPECT_EQ(client.Post("/users/", service.bearer(riderToken), body.dump(), "application/json")->status, 403);
-    const auto created = client.Post("/users/", service.bearer(serviceToken), body.dump(), "application/json");
+    const auto created = client.Post("/users/", service.bearer(adminToken), body.dump(), "application/json");
     ASSERT_EQ(created->status, 201);
     EXPECT_TRUE(isUuid(nlohmann::json::parse(created->body)["uuid"].get<std::string>()));
-    EXPECT_EQ(client.Post("/users/", service.bearer(serviceToken), body.dump(), "application/json")->status, 409);
-    EXPECT_EQ(client.Post("/users/", service.bearer(serviceToken), "{\"username\": 5}", "application/json")->status,
-              400);
-
-    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(serviceToken), "", "")->status,
-              200);
-    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(riderToken), "", "")->status,
-              403);
-    EXPECT_EQ(client.Post("/users/ghost%40vexlo.test/forgot-password", service.bearer(serviceToken), "", "")->status,
-              404);
+    EXPECT_EQ(client.Post("/users/", service.bearer(adminToken), body.dump(), "application/json")->status, 409);
+    EXPECT_EQ(client.Post("/users/", service.bearer(adminToken), "{\"username\": 5}", "application/json")->status, 400);
+    EXPECT_EQ(client.Post("/users/rider%40vexlo.test/forgot-password", service.bearer(adminToken), "", "")->status, 403)
+        << "managing users is not sending resets";
 }
 
 TEST_F(IdentityRoutesTest, ProfileUpdatesStickAndBadValuesAreRefused)

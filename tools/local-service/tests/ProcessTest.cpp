@@ -142,11 +142,11 @@ TEST(ProcessTest, SigtermEndsTheProgramWhateverTheClientsDo)
     while (hits < 1)
         hits = nlohmann::json::parse(client.Get("/_control/faults")->body).at(0).at("hits");
     LocalService::Testing::RawConnection silent(port);
-    ASSERT_TRUE(silent.send("GET /instructors HTTP/1.1\r\nHost: x\r\n"));
+    ASSERT_TRUE(silent.send("GET /instructors HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
     LocalService::Testing::RawConnection unread(port);
     std::string pipelined;
     for (int i = 0; i < 200; ++i)
-        pipelined += "GET /legal/legal.json HTTP/1.1\r\nHost: x\r\n\r\n";
+        pipelined += "GET /legal/legal.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     ASSERT_TRUE(unread.send(pipelined));
 
     ASSERT_TRUE(program.signal(SIGTERM));

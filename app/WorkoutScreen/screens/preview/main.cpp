@@ -154,7 +154,8 @@ int main(int argc, char* argv[])
     VexloWorkoutScreen::SimulatedRide::Options options;
     options.classSeconds = parser.value(secondsOption).toLongLong();
     if (parser.isSet(videoOption)) {
-        options.platform = VexloPlayer::makeQtMediaPlatform();
+        options.platform = VexloPlayer::makeQtMediaPlatform(VexloPlayer::QtMediaUse::playback,
+                                                            VexloPlayer::QtMediaSources::networkAndLocal);
         options.videoUrl = QUrl::fromLocalFile(QDir(parser.value(videoOption)).absolutePath()).toString().toStdString();
     } else {
         fakePlatform = VexloPlayer::FakeMediaPlatform::make();

@@ -103,6 +103,10 @@ public:
     /// The client identifiers of the identity server.
     static constexpr const char* appClientId = "vexlo-fitness";
     static constexpr const char* thirdPartyClientId = "lumenfield-third-party";
+    /// The realm's path under the identity base URL; its address is the tokens' issuer.
+    static constexpr const char* realmPath = "auth/realms/vexlo";
+    /// The audience of the realm's access tokens (its account service).
+    static constexpr const char* accessTokenAudience = "account";
 
     /// The application's bundle identifier when it has none of its own.
     static constexpr const char* fallbackBundleIdentifier = "com.vexlo.vexlodezedoz";

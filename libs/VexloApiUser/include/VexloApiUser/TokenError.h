@@ -19,6 +19,10 @@ struct VEXLOAPIUSER_EXPORT TokenError {
         signatureCheckFailed, ///< the signature check itself failed; text = why
         tokenExpired,         ///< "exp" lies in the past
         expirationMissing,    ///< no "exp" claim
+        foreignIssuer,        ///< "iss" is not the realm the program signs in with (or no realm is set)
+        foreignAudience,      ///< "aud" names none of the audiences the program's tokens have
+        foreignClient,        ///< "azp" is not one of the program's clients
+        notAnAccessToken,     ///< "typ" is not "Bearer" (a refresh or ID token)
     };
 
     Kind kind;

@@ -13,6 +13,7 @@
 #include "VexloApiUser/LoginDataDTO.h"
 #include "VexloApiUser/SignatureVerifier.h"
 #include "VexloApiUser/TokenError.h"
+#include "VexloApiUser/TokenExpectations.h"
 #include "VexloApiUser/VexloApiUserExport.h"
 #include "VexloApiUser/VexloJWTPayload.h"
 
@@ -59,9 +60,24 @@ public:
     [[nodiscard]] static std::expected<bool, TokenError>
     isExpired(std::string_view fromToken, std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
-    /// Checks the signature of `loginData.accessToken` at once; the publisher then delivers
-    /// `loginData` unchanged, or fails with the token error.
-    [[nodiscard]] static Reactive::AnyPublisher<LoginDataDTO, Error> verifyToken(const LoginDataDTO& loginData);
+    /// How far a token's "exp" may lie behind the program's clock (the two clocks' skew).
+    static constexpr std::chrono::seconds allowedClockSkew{30};
+
+    /// Succeeds when the token is a live access token of the expected realm: "exp" later than
+    /// `now` less the allowed skew, "iss" the expected issuer, "aud" holding an expected
+    /// audience, "azp" (when present) an expected client and "typ" "Bearer". Otherwise the
+    /// first claim that fails, in that order (payload failures pass through).
+    [[nodiscard]] static std::expected<void, TokenError>
+    checkClaims(std::string_view token, const TokenExpectations& expected,
+                std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+    /// Checks `loginData.accessToken` at once: its signature, then its claims against the realm
+    /// of the program's identity base URL (`TokenExpectations::ofRealm`; none set fails as
+    /// `foreignIssuer`). The publisher then delivers `loginData` unchanged, or fails with the
+    /// token error.
+    [[nodiscard]] static Reactive::AnyPublisher<LoginDataDTO, Error>
+    verifyToken(const LoginDataDTO& loginData,
+                std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 };
 
 } // namespace VexloApiUser

@@ -10,6 +10,7 @@
 #include <openssl/x509.h>
 
 #include "VexloApiUser/TokenHelper.h"
+#include "support/KeyFile.h"
 
 namespace VexloApiUser::testing {
 
@@ -82,10 +83,7 @@ const TestKey& TestKey::realm()
 {
     static const TestKey key;
     static const bool installed = [] {
-        const auto file =
-            std::filesystem::temp_directory_path() / ("vexlo-api-user-" + std::to_string(::getpid()) + "-pbpublic.pem");
-        std::ofstream(file) << key.publicKeyBase64();
-        TokenHelper::setPublicKeyFile(file);
+        installKeyFile("realm", key.publicKeyBase64());
         return true;
     }();
     (void)installed;
@@ -102,11 +100,13 @@ nlohmann::json riderClaims()
 {
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // The realm of this process's identity base URL writes them; the local service's default else.
+    const auto realm = TokenExpectations::ofRealm();
     return {
         {"exp", now + 3600},
         {"iat", now},
         {"jti", "5b0c1a52-7f3e-4d55-9a53-0c6a3a1e9f10"},
-        {"iss", "http://127.0.0.1:8080/auth/realms/vexlo"},
+        {"iss", realm ? realm->issuer : "http://127.0.0.1:8080/auth/realms/vexlo"},
         {"aud", "account"},
         {"sub", "4d88bcec-8ec9-5460-b148-4797504b0703"},
         {"typ", "Bearer"},

@@ -36,7 +36,8 @@ private:
 /// base64url without padding.
 std::string base64Url(const std::string& bytes);
 
-/// Claims as the local identity server writes them, valid for an hour from now.
+/// Claims as the local identity server writes them, valid for an hour from now, issued by the
+/// realm of the identity base URL when one is set.
 nlohmann::json riderClaims();
 
 } // namespace VexloApiUser::testing

@@ -1,14 +1,12 @@
 #include "support/UserService.h"
 
-#include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include <httplib.h>
 
 #include "Foundation/UserDefaults.h"
 #include "VexloApiUser/APIUser.h"
-#include "VexloApiUser/TokenHelper.h"
+#include "support/KeyFile.h"
 
 namespace VexloApiUser::testing {
 
@@ -22,10 +20,7 @@ LocalService& userService()
         if (!key || key->status != 200) {
             throw std::runtime_error("the service's public key could not be read");
         }
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("vexlo-api-user-service-" + std::to_string(::getpid()) + "-pbpublic.pem");
-        std::ofstream(file) << key->body;
-        TokenHelper::setPublicKeyFile(file);
+        installKeyFile("service", key->body);
         return shared;
     }();
     return service;

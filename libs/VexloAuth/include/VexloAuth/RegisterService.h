@@ -32,10 +32,11 @@ public:
                     std::weak_ptr<VexloApiUser::PresentationContextProviding> presentationAnchor = {});
 
     /// The registration page for "k_BASE_URL_KEY_CLOAK" of the standard defaults and the
-    /// language of `languageCode` ("en" when none), carrying `state`; none without a usable base
+    /// language of `languageCode` ("en" when none), carrying `state` and the PKCE
+    /// `codeChallenge` (S256) the identity server binds its code to; none without a usable base
     /// URL.
     static std::optional<Foundation::Url> registerURL(const std::optional<std::string>& languageCode,
-                                                      const std::string& state);
+                                                      const std::string& state, const std::string& codeChallenge);
 
     /// Starts the page with a new random `state`; without an address, or when the session does
     /// not start, nothing is reported (the failure is logged). Only the latest page's outcome

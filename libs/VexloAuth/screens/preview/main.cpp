@@ -74,7 +74,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     VexloPlayer::PlayerControllerHandle intro(VexloPlayer::PlayerControllerWrapped::make(
-        VexloPlayer::makeQtMediaPlatform(), container.videoURL().absoluteString(), mainLoop));
+        VexloPlayer::makeQtMediaPlatform(VexloPlayer::QtMediaUse::playback,
+                                         VexloPlayer::QtMediaSources::networkAndLocal),
+        container.videoURL().absoluteString(), mainLoop));
     engine.rootContext()->setContextProperty(QStringLiteral("introController"), &intro);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
     engine.loadData(R"(

@@ -107,7 +107,9 @@ protected:
         m_engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
         ASSERT_TRUE(VexloAuth::addStringTable(m_engine));
         m_video = std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
-            VexloPlayer::makeQtMediaPlatform(), m_container->videoURL().absoluteString(), m_mainLoop));
+            VexloPlayer::makeQtMediaPlatform(VexloPlayer::QtMediaUse::playback,
+                                             VexloPlayer::QtMediaSources::networkAndLocal),
+            m_container->videoURL().absoluteString(), m_mainLoop));
         m_engine.rootContext()->setContextProperty(QStringLiteral("introController"), m_video.get());
         QQmlComponent video(&m_engine);
         video.setData(

@@ -17,7 +17,8 @@ namespace {
 // The engine comes in with this window's import, when the first one is made. Its profile has
 // no storage name: off the record, nothing of the page outlives it. The identity server's
 // redirect to the callback carries no gesture of the rider's: the scheme policy lets it reach
-// the navigation request, where the catcher refuses it.
+// the navigation request, where the catcher refuses it, as it refuses every scheme and site
+// but the page's own. A page's new window is never made.
 constexpr const char* kWindowQml = R"(
 import QtQuick
 import QtQuick.Window
@@ -37,6 +38,7 @@ Window {
         profile: WebEngineProfile { offTheRecord: true }
         settings.unknownUrlSchemePolicy: WebEngineSettings.AllowAllUnknownUrlSchemes
         onNavigationRequested: (request) => window.catcher.navigationRequested(request)
+        onNewWindowRequested: (request) => {}
     }
 }
 )";
@@ -122,20 +124,22 @@ bool WebEngineAuthenticationSession::start()
                                       VexloApiUser::WebAuthenticationSessionError::Code::failed, why});
         return false;
     };
-    impl.catcher = std::make_unique<CallbackCatcher>(QString::fromStdString(impl.scheme), [weak](const QUrl& callback) {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        auto parsed = Foundation::Url::parse(callback.toString(QUrl::FullyEncoded).toStdString());
-        if (!parsed) {
-            self->finish(std::nullopt, VexloApiUser::WebAuthenticationSessionError{
-                                           VexloApiUser::WebAuthenticationSessionError::Code::failed,
-                                           "The callback address could not be read."});
-            return;
-        }
-        self->finish(std::move(*parsed), std::nullopt);
-    });
+    const QUrl page(QString::fromStdString(impl.url.absoluteString()));
+    impl.catcher =
+        std::make_unique<CallbackCatcher>(QString::fromStdString(impl.scheme), page, [weak](const QUrl& callback) {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            auto parsed = Foundation::Url::parse(callback.toString(QUrl::FullyEncoded).toStdString());
+            if (!parsed) {
+                self->finish(std::nullopt, VexloApiUser::WebAuthenticationSessionError{
+                                               VexloApiUser::WebAuthenticationSessionError::Code::failed,
+                                               "The callback address could not be read."});
+                return;
+            }
+            self->finish(std::move(*parsed), std::nullopt);
+        });
 
     ensureSharedOpenGLContext();
     impl.engine = std::make_unique<QQmlEngine>();
@@ -143,7 +147,7 @@ bool WebEngineAuthenticationSession::start()
     component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/VexloWebAuthSession/Window.qml")));
     impl.window.reset(component.createWithInitialProperties(
         {{QStringLiteral("catcher"), QVariant::fromValue(static_cast<QObject*>(impl.catcher.get()))},
-         {QStringLiteral("url"), QUrl(QString::fromStdString(impl.url.absoluteString()))}}));
+         {QStringLiteral("url"), page}}));
     auto* window = qobject_cast<QQuickWindow*>(impl.window.get());
     if (!window) {
         return fail("The sign-in window could not be made: " + component.errorString().toStdString());

@@ -50,8 +50,17 @@ enum class QtMediaUse {
     silentBackground,
 };
 
+/// Where the QtMultimedia backend may take its videos from.
+enum class QtMediaSources {
+    /// The network only: https, or plain http from this machine. For addresses that come from
+    /// a server (class videos) or a deployment, which must never open this machine's files.
+    network,
+    /// The network, this machine's files and bundled resources: previews and tests of local clips.
+    networkAndLocal,
+};
+
 /// The QtMultimedia backend. Needs a running QGuiApplication on the calling thread.
 [[nodiscard]] VEXLOPLAYER_EXPORT std::shared_ptr<MediaPlatform>
-makeQtMediaPlatform(QtMediaUse use = QtMediaUse::playback);
+makeQtMediaPlatform(QtMediaUse use = QtMediaUse::playback, QtMediaSources sources = QtMediaSources::network);
 
 } // namespace VexloPlayer

@@ -35,15 +35,21 @@ PlatformError refusal(const std::string& reason)
 
 } // namespace
 
-std::expected<void, PlatformError> checkMediaUrl(const std::string& url)
+std::expected<void, PlatformError> checkMediaUrl(const std::string& url, QtMediaSources sources)
 {
     const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
     if (url.empty() || !parsed.isValid() || parsed.scheme().isEmpty()) {
         return std::unexpected(refusal("The video address is not valid."));
     }
     const QString scheme = parsed.scheme().toLower();
-    if (scheme == QStringLiteral("https") || scheme == QStringLiteral("file") || scheme == QStringLiteral("qrc")) {
+    if (scheme == QStringLiteral("https")) {
         return {};
+    }
+    if (scheme == QStringLiteral("file") || scheme == QStringLiteral("qrc")) {
+        if (sources == QtMediaSources::networkAndLocal) {
+            return {};
+        }
+        return std::unexpected(refusal("Videos from the network are never read from this machine's files."));
     }
     if (scheme == QStringLiteral("http") && isLoopbackHost(parsed.host())) {
         return {};

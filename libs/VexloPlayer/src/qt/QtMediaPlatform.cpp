@@ -18,9 +18,9 @@
 
 namespace VexloPlayer {
 
-std::shared_ptr<MediaPlatform> makeQtMediaPlatform(QtMediaUse use)
+std::shared_ptr<MediaPlatform> makeQtMediaPlatform(QtMediaUse use, QtMediaSources sources)
 {
-    return std::make_shared<detail::QtMediaPlatform>(use);
+    return std::make_shared<detail::QtMediaPlatform>(use, sources);
 }
 
 namespace detail {
@@ -243,7 +243,7 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item, bool restarting)
                                   .localizedDescription = "The item belongs to another player."});
         return;
     }
-    if (auto allowed = checkMediaUrl(item->url()); !allowed) {
+    if (auto allowed = checkMediaUrl(item->url(), m_platform->sources()); !allowed) {
         m_player->setSource(QUrl());
         qtItem->reportError(allowed.error());
         qtItem->reportStatus(PlayerItemStatus::failed);

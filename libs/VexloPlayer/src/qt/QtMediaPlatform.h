@@ -143,9 +143,10 @@ private:
 
 class QtMediaPlatform final : public MediaPlatform, public std::enable_shared_from_this<QtMediaPlatform> {
 public:
-    explicit QtMediaPlatform(QtMediaUse use) : m_use(use) {}
+    QtMediaPlatform(QtMediaUse use, QtMediaSources sources) : m_use(use), m_sources(sources) {}
 
     [[nodiscard]] QtMediaUse use() const noexcept { return m_use; }
+    [[nodiscard]] QtMediaSources sources() const noexcept { return m_sources; }
     [[nodiscard]] std::shared_ptr<PlayerItem> makeItem(const std::string& url) override;
     using MediaPlatform::makePlayer;
     [[nodiscard]] std::shared_ptr<Player> makePlayer(std::shared_ptr<PlayerItem> item) override;
@@ -153,6 +154,7 @@ public:
 
 private:
     QtMediaUse m_use;
+    QtMediaSources m_sources;
 };
 
 } // namespace VexloPlayer::detail

@@ -72,6 +72,10 @@ private:
     std::thread m_thread;
 };
 
+/// What the service's request log keeps of a token, code or verifier it received (it keeps none
+/// of them), to tell which one a recorded request carried.
+std::string recordedSecret(const std::string& secret);
+
 /// The value of header `name` (any letter case) in a recorded request; none when absent.
 std::optional<std::string> header(const nlohmann::json& request, const std::string& name);
 

@@ -76,6 +76,18 @@ nlohmann::json RunningService::recorded() const
     return nlohmann::json::parse(res->body);
 }
 
+httplib::Result RunningService::send(const std::string& method, const std::string& target,
+                                     const httplib::Headers& headers, const std::string& body) const
+{
+    httplib::Request request;
+    request.method = method;
+    request.path = target;
+    request.headers = headers;
+    request.body = body;
+    auto c = client();
+    return c.send(request);
+}
+
 std::string multipartBody(const std::string& boundary, const std::string& name, const std::string& filename,
                           const std::string& contentType, const std::string& payload)
 {

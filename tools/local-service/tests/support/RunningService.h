@@ -36,6 +36,9 @@ public:
     httplib::Headers bearer(const std::string& accessToken) const;
     /// The recorded requests.
     nlohmann::json recorded() const;
+    /// Any request, exactly as given (headers such as `Host` included).
+    httplib::Result send(const std::string& method, const std::string& target, const httplib::Headers& headers,
+                         const std::string& body = {}) const;
 
 private:
     std::filesystem::path m_dataDir;

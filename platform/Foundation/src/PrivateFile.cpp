@@ -1,0 +1,168 @@
+#include "Foundation/PrivateFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Foundation::PrivateFile {
+
+namespace {
+
+constexpr mode_t fileMode = 0600;
+constexpr mode_t folderMode = 0700;
+constexpr mode_t othersBits = 0077;
+
+std::unexpected<Error> failure(const char* step, const std::filesystem::path& path, int error = errno)
+{
+    return std::unexpected(Error(ErrorCode::io, std::string(step) + " " + path.string() + ": " + std::strerror(error)));
+}
+
+/// An open descriptor closed on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    Descriptor(Descriptor&& other) noexcept : m_descriptor(other.release()) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+
+    [[nodiscard]] int get() const { return m_descriptor; }
+    [[nodiscard]] int release() { return std::exchange(m_descriptor, -1); }
+
+private:
+    int m_descriptor;
+};
+
+std::expected<void, Error> narrow(int descriptor, const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return failure("cannot inspect", path);
+    }
+    if ((status.st_mode & othersBits) != 0 && ::fchmod(descriptor, fileMode) != 0) {
+        return failure("cannot narrow", path);
+    }
+    return {};
+}
+
+std::expected<Descriptor, Error> openPrivate(const std::filesystem::path& file, int flags)
+{
+    Descriptor descriptor(::open(file.c_str(), flags | O_CREAT | O_CLOEXEC | O_NOFOLLOW, fileMode));
+    if (descriptor.get() < 0) {
+        return failure("cannot open", file);
+    }
+    if (auto narrowed = narrow(descriptor.get(), file); !narrowed) {
+        return std::unexpected(narrowed.error());
+    }
+    return std::expected<Descriptor, Error>(std::in_place, descriptor.release());
+}
+
+std::expected<void, Error> writeAll(int descriptor, std::string_view bytes, const std::filesystem::path& file)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return failure("cannot write", file);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+} // namespace
+
+std::expected<void, Error> makeFolder(const std::filesystem::path& folder)
+{
+    if (folder.empty()) {
+        return std::unexpected(Error(ErrorCode::invalidArgument, "no folder"));
+    }
+    std::filesystem::path level;
+    for (const auto& part : folder) {
+        level /= part;
+        if (::mkdir(level.c_str(), folderMode) != 0 && errno != EEXIST) {
+            return failure("cannot create", level);
+        }
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        return failure("cannot inspect", folder);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return failure("cannot use", folder, ENOTDIR);
+    }
+    if ((status.st_mode & othersBits) != 0 && ::chmod(folder.c_str(), folderMode) != 0) {
+        return failure("cannot narrow", folder);
+    }
+    return {};
+}
+
+std::expected<void, Error> makeFile(const std::filesystem::path& file)
+{
+    auto descriptor = openPrivate(file, O_RDWR);
+    if (!descriptor) {
+        return std::unexpected(descriptor.error());
+    }
+    return {};
+}
+
+std::expected<void, Error> narrowIfPresent(const std::filesystem::path& file)
+{
+    Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (descriptor.get() < 0) {
+        return errno == ENOENT ? std::expected<void, Error>() : failure("cannot open", file);
+    }
+    return narrow(descriptor.get(), file);
+}
+
+std::expected<void, Error> append(const std::filesystem::path& file, std::string_view bytes)
+{
+    auto descriptor = openPrivate(file, O_WRONLY | O_APPEND);
+    if (!descriptor) {
+        return std::unexpected(descriptor.error());
+    }
+    return writeAll(descriptor->get(), bytes, file);
+}
+
+std::expected<void, Error> writeAtomically(const std::filesystem::path& file, std::string_view bytes)
+{
+    const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
+    const auto written = [&]() -> std::expected<void, Error> {
+        auto descriptor = openPrivate(temporary, O_WRONLY | O_TRUNC);
+        if (!descriptor) {
+            return std::unexpected(descriptor.error());
+        }
+        if (auto all = writeAll(descriptor->get(), bytes, file); !all) {
+            return all;
+        }
+        if (::fsync(descriptor->get()) != 0) {
+            return failure("cannot flush", file);
+        }
+        if (::close(descriptor->release()) != 0) {
+            return failure("cannot close", file);
+        }
+        if (::rename(temporary.c_str(), file.c_str()) != 0) {
+            return failure("cannot replace", file);
+        }
+        return {};
+    }();
+    if (!written) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
+    return written;
+}
+
+} // namespace Foundation::PrivateFile
