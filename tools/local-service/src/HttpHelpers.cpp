@@ -364,7 +364,8 @@ void Router::recordUnrouted(const httplib::Request& req, ServiceState& state)
     t_recorded = true;
     if (req.path.starts_with("/_control/"))
         return;
-    t_recordedId = state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
+    t_recordedId =
+        state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
 }
 
 void RouteTable::add(const std::string& method, const std::string& pattern)
@@ -394,7 +395,8 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
                                                                             httplib::Response& res) {
         if (recordAndFault) {
             t_recorded = true;
-            t_recordedId = state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
+            t_recordedId =
+                state.requests.add(recordOf(req, state), SecretRedaction::redactedBody(req.body, contentTypeOf(req)));
             if (const auto fault = state.faults.take(req.method, req.path)) {
                 // The delay holds only this request's worker and ends when the service stops.
                 if (fault->delayMs > 0 && !state.stop.sleepFor(std::chrono::milliseconds(fault->delayMs)))
