@@ -15,6 +15,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/UserDefaults.h"
+#include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "UseCases/UpdateProfileUser.h"
 #include "UseCases/UserUseCasesContainer.h"
@@ -446,7 +447,8 @@ TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenEverythingLocalIs
 
     ASSERT_TRUE(pumpUntil([&] { return !requestsTo("/logout").empty(); }));
     const auto request = requestsTo("/logout").front();
-    EXPECT_NE(request.dump().find(m_refreshToken), std::string::npos) << "sent with the tokens still present";
+    EXPECT_NE(request.dump().find(TestSupport::recordedSecret(m_refreshToken)), std::string::npos)
+        << "sent with the tokens still present";
 }
 
 TEST_F(LogoutTest, AnIdentityServerThatRefusesTheLogoutIsLoggedAndTheLocalResetStands)
