@@ -15,6 +15,7 @@
 #include "Domain/AuthorisedFetcher.h"
 #include "Domain/TokenRefresher.h"
 #include "RouteShareLib/RequestSender.h"
+#include "TestSupport/LocalService.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloDezedozApi/ClientOperations.h"
 #include "VexloHttpFetcher/Client.h"
@@ -308,7 +309,7 @@ TEST_F(TokenRefresherTest, TheSessionsTokenIsRenewedBeforeUseAndOnceAfterA401)
         const auto stored = keychain->getAccesstoken().value_or("");
         for (std::size_t index = 0; index < sent.size(); ++index) {
             const bool signIn = std::string(test.sent[index]) == "sign-in";
-            EXPECT_EQ(bearerOf(sent[index]), signIn ? signInAccess : stored) << "request " << index;
+            EXPECT_EQ(bearerOf(sent[index]), TestSupport::recordedSecret(signIn ? signInAccess : stored)) << "request " << index;
         }
         if (test.refreshes > 0 && test.succeeds) {
             EXPECT_NE(stored, signInAccess) << "the renewed token is kept";
@@ -334,7 +335,7 @@ TEST_F(TokenRefresherTest, RequestsThatRaceShareOneRenewal)
     const auto sent = requestsTo(kInstructorsPath);
     ASSERT_EQ(sent.size(), 3U);
     for (const auto& request : sent) {
-        EXPECT_EQ(bearerOf(request), keychain->getAccesstoken().value_or(""));
+        EXPECT_EQ(bearerOf(request), TestSupport::recordedSecret(keychain->getAccesstoken().value_or("")));
     }
 
     // A refusal is shared the same way, and signs out once.
@@ -403,9 +404,9 @@ TEST_F(TokenRefresherTest, EveryClientOfTheRiderRenewsAfterA401)
         EXPECT_EQ(requestsTo(kTokenPath).size(), 1U);
         const auto sent = requestsTo(client.path);
         ASSERT_EQ(sent.size(), 2U);
-        EXPECT_EQ(bearerOf(sent[0]), signInAccess);
-        EXPECT_EQ(bearerOf(sent[1]), keychain->getAccesstoken().value_or(""));
-        EXPECT_NE(bearerOf(sent[1]), signInAccess);
+        EXPECT_EQ(bearerOf(sent[0]), TestSupport::recordedSecret(signInAccess));
+        EXPECT_EQ(bearerOf(sent[1]), TestSupport::recordedSecret(keychain->getAccesstoken().value_or("")));
+        EXPECT_NE(bearerOf(sent[1]), TestSupport::recordedSecret(signInAccess));
     }
 }
 

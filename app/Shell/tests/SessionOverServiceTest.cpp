@@ -291,8 +291,9 @@ TEST_F(SessionOverServiceTest, TheSignOutTellsTheIdentityServerEmptiesTheKeyring
     EXPECT_EQ(seen->keychainItems, 0U) << "the keyring was emptied before the program signed out";
     const auto sent = requestsTo(kLogoutPath);
     ASSERT_EQ(sent.size(), 1U);
-    EXPECT_NE(sent.front()["body"].get<std::string>().find(*refresh), std::string::npos);
-    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + *access);
+    // The service's log keeps the tokens as their fingerprints.
+    EXPECT_NE(sent.front()["body"].get<std::string>().find(TestSupport::recordedSecret(*refresh)), std::string::npos);
+    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + TestSupport::recordedSecret(*access));
     EXPECT_EQ(itemsInTheKeyring(), 0U) << "nothing of the rider is left in the Secret Service";
     EXPECT_FALSE(context.notice.get());
     EXPECT_FALSE(context.appContainer.get());

@@ -15,6 +15,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/UserDefaults.h"
+#include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "UseCases/UpdateProfileUser.h"
 #include "UseCases/UserUseCasesContainer.h"

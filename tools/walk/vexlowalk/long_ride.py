@@ -1,12 +1,11 @@
 """A ride longer than the session's access token lives: the local service gives 60 s access
 tokens, the fixture rider signs in, connects the simulated trainer and strap, rides a class cut to
 a clip longer than the token's life to its end, and its summary shows the ride uploaded. At the
-local service the ride's upload went up once, with a token fresh at that moment (not the sign-in's,
-long expired), after a refresh grant at the identity server's token endpoint, and no request of
-the rider was answered 401. The walk prints what the service saw."""
+local service the ride's upload went up once, with another token than the sign-in's (long
+expired), after a refresh grant at the identity server's token endpoint, and no request of the
+rider was answered 401. The service's log keeps tokens only as fingerprints, which tell tokens
+apart. The walk prints what the service saw."""
 
-import base64
-import json
 import re
 import time
 from urllib.parse import parse_qs
@@ -25,12 +24,6 @@ TOKEN_SECONDS = 60
 CLASS_SECONDS = 100
 TOKEN_PATH = "/auth/realms/vexlo/protocol/openid-connect/token"
 UPLOAD = re.compile(r"/users/[^/]+/activities")
-
-
-def claims(token):
-    """The payload of a JSON Web Token, unchecked."""
-    payload = token.split(".")[1]
-    return json.loads(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)))
 
 
 def bearer(request):
@@ -53,8 +46,7 @@ def describe(requests, since):
             what += f" ({grant(request)})"
         token = bearer(request)
         if token:
-            payload = claims(token)
-            what += f", token issued at {payload['iat'] - since / 1000:+.0f} s, lives to {payload['exp'] - since / 1000:+.0f} s"
+            what += f", token {token}"
         lines.append(f"   {(request['time'] - since) / 1000:7.1f} s  {request.get('status', '?')}  {what}")
     return lines
 
@@ -113,11 +105,9 @@ def walk(session):
     token = bearer(upload)
     if token is None:
         raise WalkFailure("the upload went without a token")
-    payload = claims(token)
-    if payload["exp"] * 1000 <= upload["time"]:
-        raise WalkFailure("the upload went with an expired token")
-    if payload["iat"] * 1000 < started:
-        raise WalkFailure("the upload's token was issued before the ride began")
+    first = next((bearer(r) for r in requests if r["time"] >= since and bearer(r)), None)
+    if token == first:
+        raise WalkFailure("the upload went with the sign-in's token, long expired")
     refreshes = [r for r in requests if r["path"] == TOKEN_PATH and grant(r) == "refresh_token"
                  and started <= r["time"] <= upload["time"]]
     if not refreshes:
@@ -125,6 +115,5 @@ def walk(session):
     refused = [r for r in requests if r["time"] >= since and bearer(r) and r.get("status") == 401]
     if refused:
         raise WalkFailure(f"{len(refused)} request(s) of the rider answered 401: {refused[0]['path']}")
-    print(f"walk long-ride: the ride went up {(upload['time'] - since) / 1000:.0f} s after the sign-in, with a token "
-          f"issued {(upload['time'] / 1000 - payload['iat']):.0f} s before; {len(refreshes)} refresh(es) during the "
-          "ride", flush=True)
+    print(f"walk long-ride: the ride went up {(upload['time'] - since) / 1000:.0f} s after the sign-in with a renewed "
+          f"token; {len(refreshes)} refresh(es) during the ride", flush=True)

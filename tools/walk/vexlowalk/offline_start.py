@@ -29,7 +29,10 @@ def walk(session):
     no_connection = text("shell", "internet_not_connected_title")
 
     print("-- the fixture rider signs in, then the program quits", flush=True)
-    service = Service(os.path.join(session.binaries, "local-service"), session.work, _free_port())
+    # The service names the relay's address as its own: the program's Host, the tokens' issuer
+    # and the addresses it hands out are the relay's.
+    service = Service(os.path.join(session.binaries, "local-service"), session.work, _free_port(),
+                      arguments=["--public-url", f"http://127.0.0.1:{session.port}"])
     session.on_close(service.stop)
     relay = Relay(session.port, service.port)
     session.on_close(relay.close)

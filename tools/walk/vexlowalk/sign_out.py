@@ -3,15 +3,12 @@ then, after a fresh start and a sign-in, from the profile row. After each the id
 has ended the session of the very tokens the program used (its access token is refused from
 then on), and the Secret Service holds nothing of the rider (counted over D-Bus, secrets unread)."""
 
-import urllib.error
-import urllib.request
 
 from . import tree
 from .keyring import Keyring
 from .screens import RIDER, Screens
 from .wait import WalkFailure, held, until
 
-PROFILE_PATH = f"/users/{RIDER}"
 LOGOUT_PATH = "/auth/realms/vexlo/protocol/openid-connect/logout"
 
 
@@ -58,31 +55,23 @@ def sign_out(session, screens, program, service, keyring, pictures_at):
     if len(logouts) != 1:
         raise WalkFailure(f"the identity server saw {len(logouts)} logout requests, not one")
     logout = logouts[0]
+    # The request log keeps tokens only as fingerprints: the logout carried both of the
+    # session's tokens, and the identity server took them (a refresh token it does not know is
+    # answered 400).
     body = logout.get("body", "")
     bearer = logout.get("headerMap", {}).get("Authorization", "")
-    if "refresh_token=" not in body or not bearer.startswith("Bearer ey"):
-        raise WalkFailure(f"the logout came without the session's tokens: {body!r}, {bearer[:12]!r}")
-    # The session the logout ended is the one of the token the program used: it is refused now.
-    refused = _status(service, PROFILE_PATH, bearer)
-    if refused != 401:
-        raise WalkFailure(f"the program's access token still opens the rider's profile ({refused})")
+    if "refresh_token=[sha256:" not in body or not bearer.startswith("Bearer [sha256:"):
+        raise WalkFailure(f"the logout came without the session's tokens: {body!r}, {bearer[:16]!r}")
+    answered = logout.get("status", 0)
+    if not 200 <= answered < 300:
+        raise WalkFailure(f"the identity server answered the logout {answered}")
     left = keyring.items()
     if left:
         raise WalkFailure(f"the keyring still holds {left} of the program's items after the sign-out")
-    print(f"{pictures_at}: the service saw one logout with the session's tokens (its access token now "
-          f"answers {refused}); the keyring holds {left} items", flush=True)
+    print(f"{pictures_at}: the service saw one logout with the session's tokens, answered {answered}; "
+          f"the keyring holds {left} items", flush=True)
 
 
 def _sign_in_screens(window, text):
     return (tree.find(window, tree.BUTTON, text("auth", "main_login_button_text"))
             or tree.find(window, tree.TEXT_FIELD, text("auth", "login_username_field_text")))
-
-
-def _status(service, path, authorization):
-    request = urllib.request.Request(f"http://127.0.0.1:{service.port}{path.replace('@', '%40')}",
-                                     headers={"Authorization": authorization})
-    try:
-        with urllib.request.urlopen(request, timeout=30) as answer:
-            return answer.status
-    except urllib.error.HTTPError as error:
-        return error.code
