@@ -452,8 +452,10 @@ TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenTheKeyringThenEve
     EXPECT_TRUE(m_context.notices.empty());
     const auto sent = requestsTo("/logout");
     ASSERT_EQ(sent.size(), 1U);
-    EXPECT_NE(sent.front()["body"].get<std::string>().find(m_refreshToken), std::string::npos);
-    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + m_accessToken)
+    // The service's log keeps the tokens as their fingerprints.
+    EXPECT_NE(sent.front()["body"].get<std::string>().find(TestSupport::recordedSecret(m_refreshToken)),
+              std::string::npos);
+    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + TestSupport::recordedSecret(m_accessToken))
         << "sent with the tokens still present";
     EXPECT_EQ(m_context.resets, 1);
     EXPECT_FALSE(m_context.userId());
