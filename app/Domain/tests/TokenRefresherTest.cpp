@@ -309,7 +309,8 @@ TEST_F(TokenRefresherTest, TheSessionsTokenIsRenewedBeforeUseAndOnceAfterA401)
         const auto stored = keychain->getAccesstoken().value_or("");
         for (std::size_t index = 0; index < sent.size(); ++index) {
             const bool signIn = std::string(test.sent[index]) == "sign-in";
-            EXPECT_EQ(bearerOf(sent[index]), TestSupport::recordedSecret(signIn ? signInAccess : stored)) << "request " << index;
+            EXPECT_EQ(bearerOf(sent[index]), TestSupport::recordedSecret(signIn ? signInAccess : stored))
+                << "request " << index;
         }
         if (test.refreshes > 0 && test.succeeds) {
             EXPECT_NE(stored, signInAccess) << "the renewed token is kept";

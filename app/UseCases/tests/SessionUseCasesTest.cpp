@@ -455,7 +455,8 @@ TEST_F(LogoutTest, TheIdentityServerHearsFirstWithTheTokensThenTheKeyringThenEve
     // The service's log keeps the tokens as their fingerprints.
     EXPECT_NE(sent.front()["body"].get<std::string>().find(TestSupport::recordedSecret(m_refreshToken)),
               std::string::npos);
-    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"), "Bearer " + TestSupport::recordedSecret(m_accessToken))
+    EXPECT_EQ(TestSupport::header(sent.front(), "Authorization"),
+              "Bearer " + TestSupport::recordedSecret(m_accessToken))
         << "sent with the tokens still present";
     EXPECT_EQ(m_context.resets, 1);
     EXPECT_FALSE(m_context.userId());
