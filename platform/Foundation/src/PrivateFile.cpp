@@ -109,22 +109,34 @@ std::expected<void, Error> makeFolder(const std::filesystem::path& folder)
     return {};
 }
 
-std::expected<void, Error> makeFile(const std::filesystem::path& file)
+std::expected<void, Error> narrowIfPresent(const std::filesystem::path& file)
 {
-    auto descriptor = openPrivate(file, O_RDWR);
-    if (!descriptor) {
-        return std::unexpected(descriptor.error());
+    // By path, never through a descriptor of our own: closing one would drop every POSIX lock
+    // this process holds on the file (a database's connections hold such locks).
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return errno == ENOENT ? std::expected<void, Error>() : failure("cannot inspect", file);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return failure("cannot use", file, EINVAL);
+    }
+    if ((status.st_mode & othersBits) != 0 && ::chmod(file.c_str(), fileMode) != 0) {
+        return failure("cannot narrow", file);
     }
     return {};
 }
 
-std::expected<void, Error> narrowIfPresent(const std::filesystem::path& file)
+std::expected<void, Error> makeFile(const std::filesystem::path& file)
 {
-    Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (descriptor.get() < 0) {
-        return errno == ENOENT ? std::expected<void, Error>() : failure("cannot open", file);
+    // Only a file nobody has yet is opened here, so no lock on an existing one can be dropped.
+    Descriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, fileMode));
+    if (created.get() >= 0) {
+        return {};
     }
-    return narrow(descriptor.get(), file);
+    if (errno != EEXIST) {
+        return failure("cannot create", file);
+    }
+    return narrowIfPresent(file);
 }
 
 std::expected<void, Error> append(const std::filesystem::path& file, std::string_view bytes)

@@ -18,10 +18,12 @@ namespace Foundation::PrivateFile {
 FOUNDATION_EXPORT std::expected<void, Error> makeFolder(const std::filesystem::path& folder);
 
 /// Creates `file` empty with mode 0600 when it is missing (its folder must exist), else narrows
-/// it to 0600. Links are not followed.
+/// it to 0600. Links are not followed. An existing file is never opened, so a database file
+/// this process holds open keeps its locks.
 FOUNDATION_EXPORT std::expected<void, Error> makeFile(const std::filesystem::path& file);
 
-/// Narrows `file` to 0600 when it exists; a missing file is no error.
+/// Narrows `file` to 0600 when it exists (by its path, without opening it); a missing file is no
+/// error, anything but a regular file is.
 FOUNDATION_EXPORT std::expected<void, Error> narrowIfPresent(const std::filesystem::path& file);
 
 /// Appends `bytes` to `file`, creating it with mode 0600.
