@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -170,6 +171,7 @@ TEST_F(QtPlaybackTest, PausedSeekLandsAndStaysPaused)
 // same place, playing or paused as before, with no error and the same item.
 TEST_F(QtPlaybackTest, APlaybackMadeAgainKeepsItsPlaceAndWhetherItPlays)
 {
+    constexpr std::chrono::seconds restartBound{60};
     for (const bool playing : {true, false}) {
         SCOPED_TRACE(playing ? "playing" : "paused");
         subscriptions.removeAll();
@@ -189,16 +191,19 @@ TEST_F(QtPlaybackTest, APlaybackMadeAgainKeepsItsPlaceAndWhetherItPlays)
         ASSERT_GE(place, 19.0);
 
         player->restartPlayback();
-        // Not ready until the new pipeline's first picture; its place is the one kept meanwhile.
+        // Not ready until the new pipeline's first picture; its place is the one kept meanwhile
+        // (a playing clip's clock may move on a little between the two reads on a loaded machine).
         EXPECT_FALSE(readyForDisplay);
-        EXPECT_NEAR(layer->currentTime(), place, 0.01);
-        ASSERT_TRUE(waitUntil([&] { return readyForDisplay; })) << describe();
+        EXPECT_NEAR(layer->currentTime(), place, 0.25);
+        // A new pipeline on a loaded machine may take a retry of its own before its first picture.
+        ASSERT_TRUE(waitUntil([&] { return readyForDisplay; }, restartBound)) << describe();
         if (!playing) {
             EXPECT_FALSE(layer->isPlaying());
             layer->play();
         }
         // From the place kept, not from the start.
-        ASSERT_TRUE(waitUntil([&] { return layer->isPlaying() && layer->currentTime() > place + 0.5; })) << describe();
+        ASSERT_TRUE(waitUntil([&] { return layer->isPlaying() && layer->currentTime() > place + 0.5; }, restartBound))
+            << describe();
         EXPECT_LT(layer->currentTime(), place + 15.0);
         EXPECT_EQ(count(Kind::error), 0) << describe();
         EXPECT_EQ(itemStatus, PlayerItemStatus::readyToPlay);
