@@ -10,6 +10,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/KnownSensor.h"
 #include "VexloContainer/ObjectContext.h"
@@ -33,6 +34,14 @@ DeviceSet filtered(const DeviceSet& devices, Predicate predicate)
         }
     }
     return result;
+}
+
+/// Each value, while the model lives, into one of its published fields.
+template <class T>
+auto into(std::weak_ptr<DeviceManagerViewModel> weak, Reactive::Published<T> DeviceManagerViewModel::*field)
+{
+    return Reactive::whileAlive(std::move(weak),
+                                [field](DeviceManagerViewModel& self, const T& value) { self.*field = value; });
 }
 
 } // namespace
@@ -61,35 +70,28 @@ DeviceManagerViewModel::~DeviceManagerViewModel()
 void DeviceManagerViewModel::subscribe()
 {
     m_subscribers.removeAll();
+    subscribeManager();
+    subscribeConnections();
+    subscribeScreenSets();
+}
+
+void DeviceManagerViewModel::subscribeManager()
+{
     const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
     auto& manager = *m_deviceManager;
-
-    // 1: the manager's set, a turn later.
-    m_subscribers.insert(manager.devices().publisher().receiveOn(m_main).sink([weak](const DeviceSet& set) {
-        if (auto self = weak.lock()) {
-            self->devices = set;
-        }
-    }));
-    // 2: scanning.
+    // The manager's set, scanning and Bluetooth power, a turn later.
+    m_subscribers.insert(
+        manager.devices().publisher().receiveOn(m_main).sink(into(weak, &DeviceManagerViewModel::devices)));
     m_subscribers.insert(
         manager.scanningCurrentStatus()
             .publisher()
             .map([](const std::optional<VexloConnDevice::ScanningStatus>& status) { return status && status->ble; })
             .receiveOn(m_main)
-            .sink([weak](const bool& scanning) {
-                if (auto self = weak.lock()) {
-                    self->isScanning = scanning;
-                }
-            }));
-    // 3: Bluetooth power.
-    m_subscribers.insert(
-        manager.bleCurrentStatus().publisher().receiveOn(m_main).sink([weak](const std::optional<bool>& on) {
-            if (auto self = weak.lock()) {
-                self->onBluetoothStatus(on);
-            }
-        }));
-    // 4: errors. Every connection failure counts (the library's equality compares codes only,
-    // which would hide a second device's failure, or a retry that failed again); a replay of the
+            .sink(into(weak, &DeviceManagerViewModel::isScanning)));
+    m_subscribers.insert(manager.bleCurrentStatus().publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, &DeviceManagerViewModel::onBluetoothStatus)));
+    // Errors. Every connection failure counts (the library's equality compares codes only, which
+    // would hide a second device's failure, or a retry that failed again); a replay of the
     // failure already taken, on re-subscription, does not.
     auto replay = std::make_shared<bool>(true);
     m_subscribers.insert(manager.managerError()
@@ -103,79 +105,59 @@ void DeviceManagerViewModel::subscribe()
                                         next->code() != DeviceManagerError::DEVICE_EVENT_CONNECTION_FAILED;
                              })
                              .receiveOn(m_main)
-                             .sink([weak, replay](const std::optional<DeviceManagerError>& error) {
-                                 auto self = weak.lock();
-                                 if (!self) {
-                                     return;
-                                 }
+                             .sink(Reactive::whileAlive(weak, [replay](DeviceManagerViewModel& self,
+                                                                       const std::optional<DeviceManagerError>& error) {
                                  const bool first = std::exchange(*replay, false);
-                                 const bool alreadyTaken = error && self->m_lastErrorCode == error->rawValue() &&
-                                                           self->m_lastFailedDevice == error->device().get();
+                                 const bool alreadyTaken = error && self.m_lastErrorCode == error->rawValue() &&
+                                                           self.m_lastFailedDevice == error->device().get();
                                  if (first && alreadyTaken) {
                                      return;
                                  }
-                                 self->onManagerError(error);
-                             }));
-    // 5 and 6: analytics, inside the manager's publication.
-    m_subscribers.insert(manager.allConnectedPublisher().sink([weak](const DeviceSet& connected) {
-        auto self = weak.lock();
-        if (!self || connected.empty()) {
-            return;
-        }
-        for (const auto& device : connected) {
-            const DataDevice data(*self->m_deviceManager, *device);
-            DevicesAnalyticsPropertiesGenerator::generateProperties(self->m_analyticsService, *device, data);
-        }
-    }));
-    m_subscribers.insert(manager.allDisconnectedPublisher().sink([weak](const DeviceSet& disconnected) {
-        auto self = weak.lock();
-        if (!self || disconnected.empty()) {
-            return;
-        }
-        for (const auto& device : disconnected) {
-            DevicesAnalyticsPropertiesGenerator::removeProperties(self->m_analyticsService, *device);
-        }
-    }));
-    // 7: remember what connects.
-    m_subscribers.insert(manager.allConnectedPublisher().sink([weak](const DeviceSet& connected) {
-        auto self = weak.lock();
-        if (self && !connected.empty()) {
-            self->insertDeviceIntoCoreData(connected);
-        }
-    }));
-    // 8 to 10: the screen's sets, from this model's own `devices`.
+                                 self.onManagerError(error);
+                             })));
+}
+
+void DeviceManagerViewModel::subscribeConnections()
+{
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    auto& manager = *m_deviceManager;
+    // Analytics, inside the manager's publication; then what connects is remembered.
+    m_subscribers.insert(manager.allConnectedPublisher().sink(
+        Reactive::whileAlive(weak, [](DeviceManagerViewModel& self, const DeviceSet& connected) {
+            for (const auto& device : connected) {
+                const DataDevice data(*self.m_deviceManager, *device);
+                DevicesAnalyticsPropertiesGenerator::generateProperties(self.m_analyticsService, *device, data);
+            }
+        })));
+    m_subscribers.insert(manager.allDisconnectedPublisher().sink(
+        Reactive::whileAlive(weak, [](DeviceManagerViewModel& self, const DeviceSet& disconnected) {
+            for (const auto& device : disconnected) {
+                DevicesAnalyticsPropertiesGenerator::removeProperties(self.m_analyticsService, *device);
+            }
+        })));
+    m_subscribers.insert(manager.allConnectedPublisher().sink(
+        Reactive::whileAlive(weak, [](DeviceManagerViewModel& self, const DeviceSet& connected) {
+            if (!connected.empty()) {
+                self.insertDeviceIntoCoreData(connected);
+            }
+        })));
+}
+
+void DeviceManagerViewModel::subscribeScreenSets()
+{
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    // The screen's sets, from this model's own `devices`.
     const auto own = devices.publisher();
-    m_subscribers.insert(own.map([](const DeviceSet& set) {
-                                return filtered(set, [](const Device& device) {
-                                    return device.state().get() != DeviceConnectionState::disconnected;
-                                });
-                            })
-                             .receiveOn(m_main)
-                             .sink([weak](const DeviceSet& set) {
-                                 if (auto self = weak.lock()) {
-                                     self->myDevices = set;
-                                 }
-                             }));
-    m_subscribers.insert(own.map([](const DeviceSet& set) {
-                                return filtered(set, [](const Device& device) {
-                                    return device.state().get() == DeviceConnectionState::disconnected;
-                                });
-                            })
-                             .receiveOn(m_main)
-                             .sink([weak](const DeviceSet& set) {
-                                 if (auto self = weak.lock()) {
-                                     self->otherDevices = set;
-                                 }
-                             }));
-    m_subscribers.insert(own.map([](const DeviceSet& set) {
-                                return filtered(set, [](const Device& device) { return device.showForget(); });
-                            })
-                             .receiveOn(m_main)
-                             .sink([weak](const DeviceSet& set) {
-                                 if (auto self = weak.lock()) {
-                                     self->devicesToForget = set;
-                                 }
-                             }));
+    const auto subset = [&](auto predicate, Reactive::Published<DeviceSet> DeviceManagerViewModel::*field) {
+        m_subscribers.insert(own.map([predicate](const DeviceSet& set) { return filtered(set, predicate); })
+                                 .receiveOn(m_main)
+                                 .sink(into(weak, field)));
+    };
+    subset([](const Device& device) { return device.state().get() != DeviceConnectionState::disconnected; },
+           &DeviceManagerViewModel::myDevices);
+    subset([](const Device& device) { return device.state().get() == DeviceConnectionState::disconnected; },
+           &DeviceManagerViewModel::otherDevices);
+    subset([](const Device& device) { return device.showForget(); }, &DeviceManagerViewModel::devicesToForget);
 }
 
 void DeviceManagerViewModel::cancelSubscribers()
@@ -360,22 +342,18 @@ void DeviceManagerViewModel::removeDevicesOfCoreData(const std::vector<std::shar
         }
         // Back to the main queue without taking a reference here, so the view model is never
         // released on the store's queue.
-        main->schedule([weak] {
-            if (auto self = weak.lock()) {
-                self->devicesCoreData = self->getDevicesCoreData();
-            }
-        });
+        main->schedule(Reactive::whileAlive(weak, &DeviceManagerViewModel::refreshDevicesCoreData));
     });
 }
 
 void DeviceManagerViewModel::refreshDevicesCoreDataLater()
 {
-    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
-    m_main.schedule([weak] {
-        if (auto self = weak.lock()) {
-            self->devicesCoreData = self->getDevicesCoreData();
-        }
-    });
+    m_main.schedule(Reactive::whileAlive(weak_from_this(), &DeviceManagerViewModel::refreshDevicesCoreData));
+}
+
+void DeviceManagerViewModel::refreshDevicesCoreData()
+{
+    devicesCoreData = getDevicesCoreData();
 }
 
 DeviceSet DeviceManagerViewModel::getDevicesCoreData()

@@ -135,6 +135,10 @@ private:
     void onBluetoothStatus(const std::optional<bool>& on);
     void onManagerError(const std::optional<VexloConnDevice::DeviceManagerError>& error);
     void refreshDevicesCoreDataLater();
+    void refreshDevicesCoreData();
+    void subscribeManager();
+    void subscribeConnections();
+    void subscribeScreenSets();
     /// Whether the platform lets the program use Bluetooth, asked when Bluetooth is reported off.
     [[nodiscard]] bool bluetoothAllowed() const;
 

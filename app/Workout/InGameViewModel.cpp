@@ -8,6 +8,7 @@
 #include "Domain/DurationTexts.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloPlayer/Player.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 #include "Workout/InfoBlockFigures.h"
@@ -88,77 +89,57 @@ std::optional<float> InGameViewModel::measuredWatts() const
 void InGameViewModel::setupSubscribers()
 {
     const std::weak_ptr<InGameViewModel> weak = weak_from_this();
-    // 1-2: AUTO on when the trainer takes ERG; the first block to the scoring.
+    // AUTO on when the trainer takes ERG; the first block to the scoring.
     m_deviceController->enableAutoIfERG();
     m_compliance->newBlock(m_currentBlock);
-    // 3: play and pause on each new distinct wish (the initial false pauses once).
-    m_subscribers.insert(isPlaying.publisher().receiveOn(m_main).removeDuplicates().sink([weak](const bool& playing) {
-        if (auto self = weak.lock()) {
-            playing ? self->play() : self->pause();
-        }
-    }));
-    // 4-6: the trainer follows the blocks and gears; the devices feed the fields.
+    // Play and pause on each new distinct wish (the initial false pauses once).
+    m_subscribers.insert(isPlaying.publisher().receiveOn(m_main).removeDuplicates().sink(Reactive::whileAlive(
+        weak, [](InGameViewModel& self, const bool& playing) { playing ? self.play() : self.pause(); })));
+    // The trainer follows the blocks and gears; the devices feed the fields.
     subscribeTrainerControl();
     subscribeDeviceValues();
-    // 7-8: mirror the trainer control's gear and AUTO.
-    m_subscribers.insert(m_deviceController->currentGear.publisher()
-                             .map([](const float& gear) { return static_cast<int>(wholeOrZero(gear)); })
-                             .receiveOn(m_main)
-                             .sink([weak](const int& gear) {
-                                 if (auto self = weak.lock()) {
-                                     self->currentGear = gear;
-                                 }
-                             }));
-    m_subscribers.insert(m_deviceController->isAUTOActivated.publisher().receiveOn(m_main).sink([weak](const bool& on) {
-        if (auto self = weak.lock()) {
-            self->isAUTOActivated = on;
-        }
-    }));
-    // 9: the workout time selects the block.
-    m_subscribers.insert(m_clock->currentTime.publisher().receiveOn(m_main).sink(
-        [blocks = std::weak_ptr(m_blocks)](const std::int64_t& t) {
-            if (auto controller = blocks.lock()) {
-                controller->setCurrentTime(t);
-            }
-        }));
-    // 10: the end of the video saves the ride, whatever the elapsed time.
+    // Mirror the trainer control's gear and AUTO.
     m_subscribers.insert(
-        m_playerController->isCompleted.publisher().receiveOn(m_main).sink([weak](const bool& completed) {
-            if (auto self = weak.lock(); self && completed) {
-                self->finish(true);
+        m_deviceController->currentGear.publisher()
+            .map([](const float& gear) { return static_cast<int>(wholeOrZero(gear)); })
+            .receiveOn(m_main)
+            .sink(Reactive::whileAlive(weak, [](InGameViewModel& self, const int& gear) { self.currentGear = gear; })));
+    m_subscribers.insert(m_deviceController->isAUTOActivated.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](InGameViewModel& self, const bool& on) { self.isAUTOActivated = on; })));
+    // The workout time selects the block.
+    m_subscribers.insert(m_clock->currentTime.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(std::weak_ptr(m_blocks), &InfoBlockController::setCurrentTime)));
+    // The end of the video saves the ride, whatever the elapsed time.
+    m_subscribers.insert(m_playerController->isCompleted.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](InGameViewModel& self, const bool& completed) {
+            if (completed) {
+                self.finish(true);
             }
-        }));
-    // 11: the remaining time, in total minutes and seconds.
+        })));
+    // The remaining time, in total minutes and seconds.
     m_subscribers.insert(
         m_clock->countDown.publisher()
             .map([](const std::int64_t& left) { return VexloDomain::DurationTexts::formatMinutesSeconds(left); })
             .receiveOn(m_main)
-            .sink([weak](const std::string& text) {
-                if (auto self = weak.lock()) {
-                    self->countDownStr = text;
-                }
-            }));
-    // 12: the block being ridden, at once; a new block reaches the scoring at once too.
-    m_subscribers.insert(m_blocks->currentBlock.publisher().sink([weak](const InfoBlockValue& block) {
-        if (auto self = weak.lock()) {
-            const bool changed = block.startSeconds() != self->m_currentBlock.startSeconds();
-            self->m_currentBlock = block;
+            .sink(Reactive::whileAlive(
+                weak, [](InGameViewModel& self, const std::string& text) { self.countDownStr = text; })));
+    // The block being ridden, at once; a new block reaches the scoring at once too.
+    m_subscribers.insert(m_blocks->currentBlock.publisher().sink(
+        Reactive::whileAlive(weak, [](InGameViewModel& self, const InfoBlockValue& block) {
+            const bool changed = block.startSeconds() != self.m_currentBlock.startSeconds();
+            self.m_currentBlock = block;
             if (changed) {
-                self->m_compliance->newBlock(block);
+                self.m_compliance->newBlock(block);
             }
-        }
-    }));
-    // 13-15: scoring starts, follows the blocks and the workout seconds.
+        })));
+    // Scoring starts, follows the blocks and the workout seconds.
     m_compliance->start();
     m_subscribers.insert(m_blocks->currentBlock.publisher().receiveOn(m_main).sink(
         [compliance = m_compliance](const InfoBlockValue& block) { compliance->newBlock(block); }));
     m_compliance->subscribeTime(m_clock->currentTime.publisher());
-    // 16: the points flourish follows the scoring's total (50, 100, 150, ...).
-    m_subscribers.insert(m_compliance->presentationPointsAnimation.publisher().sink([weak](const bool& show) {
-        if (auto self = weak.lock()) {
-            self->presentationPointsAnimation = show;
-        }
-    }));
+    // The points flourish follows the scoring's total (50, 100, 150, ...).
+    m_subscribers.insert(m_compliance->presentationPointsAnimation.publisher().sink(Reactive::whileAlive(
+        weak, [](InGameViewModel& self, const bool& show) { self.presentationPointsAnimation = show; })));
 }
 
 void InGameViewModel::subscribeTrainerControl()
@@ -170,14 +151,12 @@ void InGameViewModel::subscribeTrainerControl()
             device->setTargetPower(InfoBlockFigures::targetWatts(blocks->currentBlock.get(), ftp));
         }));
     const std::weak_ptr<InGameViewModel> weak = weak_from_this();
-    m_subscribers.insert(currentGear.publisher().dropFirst().sink([weak](const int& gear) {
-        if (auto self = weak.lock()) {
-            LogCentral::Logger::debug(
-                [&] { return std::to_string(self->currentGear.get()) + " - " + std::to_string(gear); }, __FILE__,
-                "currentGear", LogCentral::GenericLogIdentifier);
-            self->m_deviceController->changeGear(gear, self->userFTP());
-        }
-    }));
+    m_subscribers.insert(currentGear.publisher().dropFirst().sink(Reactive::whileAlive(weak, [](InGameViewModel& self,
+                                                                                                const int& gear) {
+        LogCentral::Logger::debug([&] { return std::to_string(self.currentGear.get()) + " - " + std::to_string(gear); },
+                                  __FILE__, "currentGear", LogCentral::GenericLogIdentifier);
+        self.m_deviceController->changeGear(gear, self.userFTP());
+    })));
 }
 
 void InGameViewModel::subscribeDeviceValues()
@@ -188,11 +167,8 @@ void InGameViewModel::subscribeDeviceValues()
     const auto heartRateField = m_compliance->heartRateDataField();
     const float ftp = userFTP();
     // The measured watts, kept for the samples and the calories (the field holds %FTP).
-    m_subscribers.insert(m_devices->powerPublisher().sink([weak](const std::optional<float>& watts) {
-        if (auto self = weak.lock()) {
-            self->m_lastWatts = watts;
-        }
-    }));
+    m_subscribers.insert(m_devices->powerPublisher().sink(Reactive::whileAlive(
+        weak, [](InGameViewModel& self, const std::optional<float>& watts) { self.m_lastWatts = watts; })));
     m_subscribers.insert(m_devices->powerPublisher()
                              .map([ftp](const std::optional<float>& watts) {
                                  const auto whole = static_cast<std::int64_t>(wholeOrZero(watts));
@@ -210,17 +186,12 @@ void InGameViewModel::subscribeDeviceValues()
             heartRateField->setConnected(set.heartRateConnected);
         }));
     // Speed only while the ride plays: a paused ride keeps its last speed.
-    m_subscribers.insert(m_devices->speedPublisher()
-                             .receiveOn(m_main)
-                             .filter([weak](const double&) {
-                                 auto self = weak.lock();
-                                 return self && self->isPlaying.get();
-                             })
-                             .sink([weak](const double& metresPerSecond) {
-                                 if (auto self = weak.lock()) {
-                                     self->speed = metresPerSecond;
-                                 }
-                             }));
+    m_subscribers.insert(m_devices->speedPublisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](InGameViewModel& self, const double& metresPerSecond) {
+            if (self.isPlaying.get()) {
+                self.speed = metresPerSecond;
+            }
+        })));
 }
 
 void InGameViewModel::onAppear()
@@ -239,23 +210,17 @@ void InGameViewModel::trackInGameView()
     if (!m_inGameViewProperties || !m_showInGame) {
         return;
     }
-    m_subscribers.insert(m_inGameViewProperties().receiveOn(m_main).sink(
-        [weak = weak_from_this()](const VexloAnalytics::AnalyticsProperties& properties) {
-            if (auto self = weak.lock()) {
-                self->m_showInGame(properties);
-            }
-        }));
+    m_subscribers.insert(m_inGameViewProperties().receiveOn(m_main).sink(Reactive::whileAlive(
+        weak_from_this(), [](InGameViewModel& self, const VexloAnalytics::AnalyticsProperties& properties) {
+            self.m_showInGame(properties);
+        })));
 }
 
 void InGameViewModel::startClock()
 {
     m_clock->setPaused(false);
-    const std::weak_ptr<InGameViewModel> weak = weak_from_this();
-    m_subscribers.insert(m_clock->currentTime.publisher().sink([weak](const std::int64_t& second) {
-        if (auto self = weak.lock()) {
-            self->recordSecond(second);
-        }
-    }));
+    m_subscribers.insert(m_clock->currentTime.publisher().sink(Reactive::whileAlive(
+        weak_from_this(), [](InGameViewModel& self, const std::int64_t& second) { self.recordSecond(second); })));
 }
 
 void InGameViewModel::play()
@@ -291,17 +256,13 @@ void InGameViewModel::updateCalories()
 
 void InGameViewModel::handleFinishState(FinishInGameState state)
 {
-    m_main.schedule([weak = weak_from_this(), state] {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->isPlaying = state == FinishInGameState::continueInGame;
-        self->showAlertClose = false;
+    m_main.schedule(Reactive::whileAlive(weak_from_this(), [state](InGameViewModel& self) {
+        self.isPlaying = state == FinishInGameState::continueInGame;
+        self.showAlertClose = false;
         if (state != FinishInGameState::continueInGame) {
-            self->finish(state == FinishInGameState::closeAndSave);
+            self.finish(state == FinishInGameState::closeAndSave);
         }
-    });
+    }));
 }
 
 void InGameViewModel::enableDisplaySleep()
@@ -311,11 +272,7 @@ void InGameViewModel::enableDisplaySleep()
 
 void InGameViewModel::finish(bool save)
 {
-    m_main.schedule([weak = weak_from_this(), save] {
-        if (auto self = weak.lock()) {
-            self->endSession(save);
-        }
-    });
+    m_main.schedule(Reactive::whileAlive(weak_from_this(), [save](InGameViewModel& self) { self.endSession(save); }));
 }
 
 void InGameViewModel::endSession(bool save)
@@ -346,22 +303,20 @@ void InGameViewModel::saveActivity()
     const auto truncated = [](float points) {
         return std::isfinite(points) ? static_cast<std::int64_t>(points) : std::int64_t{0};
     };
-    m_activity->finish(truncated(m_compliance->intensityPoints.get()), truncated(m_compliance->cadencePoints.get()),
-                       elapsed, m_calories->lastCalories(), m_calories->sum(),
-                       [weak = weak_from_this()](const ActivityInGame::Result& result) {
-                           auto self = weak.lock();
-                           if (!self) {
-                               return;
-                           }
-                           if (result) {
-                               self->activityResume = *result;
-                           } else {
-                               // Not an unsaved end: what the 10 s saves stored stays for a later
-                               // upload, and the screen tells the rider before it closes.
-                               self->saveFailure = result.error().message;
-                           }
-                           self->stopAll();
-                       });
+    m_activity->finish(
+        truncated(m_compliance->intensityPoints.get()), truncated(m_compliance->cadencePoints.get()), elapsed,
+        m_calories->lastCalories(), m_calories->sum(),
+        Reactive::whileAlive(weak_from_this(), [](InGameViewModel& self, const ActivityInGame::Result& result) {
+            if (result) {
+                self.activityResume = *result;
+            } else {
+                // Not an unsaved end: what the 10 s saves stored
+                // stays for a later upload, and the screen tells
+                // the rider before it closes.
+                self.saveFailure = result.error().message;
+            }
+            self.stopAll();
+        }));
 }
 
 void InGameViewModel::stopAll()

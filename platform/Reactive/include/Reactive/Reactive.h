@@ -23,3 +23,4 @@
 #include "Reactive/Subscriber.h"
 #include "Reactive/TimerPublisher.h"
 #include "Reactive/Void.h"
+#include "Reactive/WhileAlive.h"
