@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "Devices/SemaphoreServiceDelegate.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloConnDevice/Device.h"
 
 namespace VexloDevices {
@@ -30,13 +31,12 @@ void SemaphoreService::subscribe()
         return;
     }
     const std::weak_ptr<SemaphoreService> weak = weak_from_this();
-    m_store.push_back(delegate->isBLTActivePublisher()
-                          .combineLatest(delegate->devicesPublisher())
-                          .sink([weak](const std::tuple<bool, DeviceSet>& pair) {
-                              if (auto self = weak.lock()) {
-                                  self->handle(std::get<0>(pair), std::get<1>(pair));
-                              }
-                          }));
+    m_store.push_back(
+        delegate->isBLTActivePublisher()
+            .combineLatest(delegate->devicesPublisher())
+            .sink(Reactive::whileAlive(weak, [](SemaphoreService& self, const std::tuple<bool, DeviceSet>& pair) {
+                self.handle(std::get<0>(pair), std::get<1>(pair));
+            })));
 }
 
 void SemaphoreService::stop()

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Reactive/WhileAlive.h"
 namespace VexloDevices {
 
 VexloGameController::VexloGameController(std::shared_ptr<GameControllerPlatform> platform)
@@ -11,17 +12,8 @@ VexloGameController::VexloGameController(std::shared_ptr<GameControllerPlatform>
 void VexloGameController::start()
 {
     const std::weak_ptr<VexloGameController> weak = weak_from_this();
-    m_platform->observe(
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->setupController();
-            }
-        },
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->releaseController();
-            }
-        });
+    m_platform->observe(Reactive::whileAlive(weak, &VexloGameController::setupController),
+                        Reactive::whileAlive(weak, &VexloGameController::releaseController));
 }
 
 void VexloGameController::stop()
@@ -49,12 +41,9 @@ void VexloGameController::setupController()
     if (!m_platform->hasExtendedGamepad(first)) {
         return;
     }
-    const std::weak_ptr<VexloGameController> weak = weak_from_this();
-    m_platform->setValueChangedHandler(first, [weak](const GamepadState& gamepad, int /*playerIndex*/) {
-        if (auto self = weak.lock()) {
-            self->handleInput(gamepad);
-        }
-    });
+    m_platform->setValueChangedHandler(
+        first, Reactive::whileAlive(weak_from_this(), [](VexloGameController& self, const GamepadState& gamepad,
+                                                         int /*playerIndex*/) { self.handleInput(gamepad); }));
 }
 
 void VexloGameController::releaseController()

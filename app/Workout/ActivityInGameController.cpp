@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/HelperIntensityFactor.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ClassMode.h"
@@ -114,17 +115,15 @@ void ActivityInGameController::start()
                                                                            : VexloContainer::ClassMode::hrClass));
         (void)recording.save();
     });
-    std::weak_ptr<ActivityInGameController> weak = weak_from_this();
-    m_timer = m_main.scheduleRepeating(savePeriod, [weak] {
-        if (auto self = weak.lock()) {
-            self->onQueue([](Recording& recording) {
-                if (recording.activity) {
-                    recording.updateIntensityFactor();
-                }
-                (void)recording.save();
-            });
-        }
-    });
+    m_timer =
+        m_main.scheduleRepeating(savePeriod, Reactive::whileAlive(weak_from_this(), [](ActivityInGameController& self) {
+                                     self.onQueue([](Recording& recording) {
+                                         if (recording.activity) {
+                                             recording.updateIntensityFactor();
+                                         }
+                                         (void)recording.save();
+                                     });
+                                 }));
 }
 
 void ActivityInGameController::addSample(std::int32_t power, std::int32_t cadence, double speed, std::int32_t heartRate,
@@ -161,11 +160,8 @@ void ActivityInGameController::addSample(std::int32_t power, std::int32_t cadenc
         recording.activity->setEndTime1970(recording.activity->startTime1970() +
                                            std::chrono::milliseconds(timeMiliseconds));
         recording.activity->setActivityDuration(timeMiliseconds);
-        main->schedule([weak, distance] {
-            if (auto self = weak.lock()) {
-                self->m_distance = distance;
-            }
-        });
+        main->schedule(
+            Reactive::whileAlive(weak, [distance](ActivityInGameController& self) { self.m_distance = distance; }));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloWorkout {
 
@@ -48,30 +49,26 @@ void ComplianceController::start()
     m_cadenceDataField->start();
     const auto intensity = intensityDataField();
     intensity->start();
-    std::weak_ptr<ComplianceController> weak = weak_from_this();
-    m_subscribers.insert(intensity->compliance().points.publisher().sink([weak](const float& value) {
-        if (auto self = weak.lock()) {
-            self->intensityPoints = value;
-            self->recomputeTotal();
-        }
-    }));
-    m_subscribers.insert(m_cadenceDataField->compliance().points.publisher().sink([weak](const float& value) {
-        if (auto self = weak.lock()) {
-            self->cadencePoints = value;
-            self->recomputeTotal();
-        }
-    }));
+    const std::weak_ptr<ComplianceController> weak = weak_from_this();
+    m_subscribers.insert(intensity->compliance().points.publisher().sink(
+        Reactive::whileAlive(weak, [](ComplianceController& self, const float& value) {
+            self.intensityPoints = value;
+            self.recomputeTotal();
+        })));
+    m_subscribers.insert(m_cadenceDataField->compliance().points.publisher().sink(
+        Reactive::whileAlive(weak, [](ComplianceController& self, const float& value) {
+            self.cadencePoints = value;
+            self.recomputeTotal();
+        })));
 }
 
 void ComplianceController::subscribeTime(const Reactive::AnyPublisher<std::int64_t, Reactive::Never>& seconds)
 {
-    std::weak_ptr<ComplianceController> weak = weak_from_this();
-    m_subscribers.insert(seconds.receiveOn(m_main).sink([weak](const std::int64_t& second) {
-        if (auto self = weak.lock()) {
-            self->m_cadenceDataField->currentTime = second;
-            self->intensityDataField()->currentTime = second;
-        }
-    }));
+    m_subscribers.insert(seconds.receiveOn(m_main).sink(
+        Reactive::whileAlive(weak_from_this(), [](ComplianceController& self, const std::int64_t& second) {
+            self.m_cadenceDataField->currentTime = second;
+            self.intensityDataField()->currentTime = second;
+        })));
 }
 
 void ComplianceController::newBlock(const InfoBlockValue& block)

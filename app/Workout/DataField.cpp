@@ -5,6 +5,7 @@
 
 #include "Domain/NumberFormatting.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "Workout/WholeNumbers.h"
 
 namespace VexloWorkout {
@@ -33,21 +34,17 @@ DataField::~DataField()
 
 void DataField::start()
 {
-    std::weak_ptr<DataField> weak = weak_from_this();
-    m_subscribers.insert(currentValue.publisher().sink([weak](const float& value) {
-        if (auto self = weak.lock()) {
-            self->isValid = self->min.get() <= value && value <= self->max.get();
-        }
-    }));
-    m_subscribers.insert(currentTime.publisher().receiveOn(m_main).sink([weak](const std::int64_t&) {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->updateCompliance();
-        const std::int64_t points = WholeNumbers::rounded(self->compliance().points.get());
-        self->presentAnimation = points > 25 && points % 25 < 1;
-    }));
+    const std::weak_ptr<DataField> weak = weak_from_this();
+    m_subscribers.insert(
+        currentValue.publisher().sink(Reactive::whileAlive(weak, [](DataField& self, const float& value) {
+            self.isValid = self.min.get() <= value && value <= self.max.get();
+        })));
+    m_subscribers.insert(currentTime.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](DataField& self, const std::int64_t&) {
+            self.updateCompliance();
+            const std::int64_t points = WholeNumbers::rounded(self.compliance().points.get());
+            self.presentAnimation = points > 25 && points % 25 < 1;
+        })));
 }
 
 void DataField::stop()

@@ -5,6 +5,7 @@
 
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloPlayer/MediaTime.h"
 #include "VexloPlayer/Player.h"
 
@@ -36,12 +37,8 @@ void InGameControlTimer::startClock()
     if (m_clock) {
         m_clock->cancel();
     }
-    std::weak_ptr<InGameControlTimer> weak = weak_from_this();
-    m_clock = m_main.scheduleRepeating(std::chrono::seconds(1), [weak] {
-        if (auto self = weak.lock()) {
-            self->tick();
-        }
-    });
+    m_clock = m_main.scheduleRepeating(std::chrono::seconds(1),
+                                       Reactive::whileAlive(weak_from_this(), &InGameControlTimer::tick));
 }
 
 void InGameControlTimer::tick()
@@ -67,12 +64,8 @@ void InGameControlTimer::startVideoSync()
     if (m_player.expired()) {
         return;
     }
-    std::weak_ptr<InGameControlTimer> weak = weak_from_this();
-    m_subscriber = currentTime.publisher().sink([weak](const std::int64_t& seconds) {
-        if (auto self = weak.lock()) {
-            self->synchronise(seconds);
-        }
-    });
+    m_subscriber =
+        currentTime.publisher().sink(Reactive::whileAlive(weak_from_this(), &InGameControlTimer::synchronise));
 }
 
 void InGameControlTimer::synchronise(std::int64_t workoutSeconds)

@@ -5,6 +5,7 @@
 
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "Workout/VirtualGears.h"
 
 namespace VexloWorkout {
@@ -88,11 +89,8 @@ void InGameDeviceController::reconnectingChanged(bool anyReconnecting)
 void InGameDeviceController::subscribeReconnections(
     const Reactive::AnyPublisher<bool, Reactive::Never>& anyReconnecting)
 {
-    m_reconnections = anyReconnecting.receiveOn(m_main).sink([weak = weak_from_this()](const bool& reconnecting) {
-        if (auto self = weak.lock()) {
-            self->reconnectingChanged(reconnecting);
-        }
-    });
+    m_reconnections = anyReconnecting.receiveOn(m_main).sink(
+        Reactive::whileAlive(weak_from_this(), &InGameDeviceController::reconnectingChanged));
 }
 
 void InGameDeviceController::showConnectionStatus(InGameStatusConnection status)
@@ -105,13 +103,11 @@ void InGameDeviceController::showConnectionStatus(InGameStatusConnection status)
     if (m_bannerTimer) {
         m_bannerTimer->cancel();
     }
-    std::weak_ptr<InGameDeviceController> weak = weak_from_this();
-    m_bannerTimer = m_main.schedule(bannerDuration, [weak] {
-        if (auto self = weak.lock()) {
-            self->showMessageOfDeviceConnection = InGameStatusConnection::none;
-            self->m_bannerTimer.reset();
-        }
-    });
+    m_bannerTimer =
+        m_main.schedule(bannerDuration, Reactive::whileAlive(weak_from_this(), [](InGameDeviceController& self) {
+                            self.showMessageOfDeviceConnection = InGameStatusConnection::none;
+                            self.m_bannerTimer.reset();
+                        }));
 }
 
 void InGameDeviceController::stop()

@@ -7,6 +7,7 @@
 
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloWorkout {
 
@@ -57,12 +58,10 @@ void InfoBlockController::selectBlock(std::int64_t seconds)
         const auto& block = m_blocks[index];
         const auto time = static_cast<double>(seconds);
         if (whole(block.startSeconds()) <= time && time <= whole(block.endSeconds())) {
-            m_main.schedule([weak = weak_from_this(), index] {
-                if (auto self = weak.lock()) {
-                    self->currentBlock = self->m_blocks[index];
-                    self->updateNextBlock(index);
-                }
-            });
+            m_main.schedule(Reactive::whileAlive(weak_from_this(), [index](InfoBlockController& self) {
+                self.currentBlock = self.m_blocks[index];
+                self.updateNextBlock(index);
+            }));
             return;
         }
     }
@@ -75,11 +74,8 @@ void InfoBlockController::updateNextBlock(std::size_t index)
     }
     const auto following = m_blocks[index + 1];
     if (following.startSeconds() - 10.0f <= static_cast<float>(m_currentTime) && nextBlock.get() != following) {
-        m_main.schedule([weak = weak_from_this(), following] {
-            if (auto self = weak.lock()) {
-                self->showNextBlock(following);
-            }
-        });
+        m_main.schedule(Reactive::whileAlive(
+            weak_from_this(), [following](InfoBlockController& self) { self.showNextBlock(following); }));
     }
 }
 
@@ -87,16 +83,12 @@ void InfoBlockController::showNextBlock(const InfoBlockValue& block)
 {
     nextBlock = block;
     stop();
-    m_timerInfoBlock = m_main.schedule(announcement, [weak = weak_from_this()] {
-        if (auto self = weak.lock()) {
-            self->m_timerInfoBlock.reset();
-            self->m_main.schedule([weak] {
-                if (auto again = weak.lock()) {
-                    again->nextBlock = std::nullopt;
-                }
-            });
-        }
-    });
+    m_timerInfoBlock = m_main.schedule(
+        announcement, Reactive::whileAlive(weak_from_this(), [](InfoBlockController& self) {
+            self.m_timerInfoBlock.reset();
+            self.m_main.schedule(Reactive::whileAlive(
+                self.weak_from_this(), [](InfoBlockController& again) { again.nextBlock = std::nullopt; }));
+        }));
 }
 
 } // namespace VexloWorkout

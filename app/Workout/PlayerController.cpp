@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 
 namespace VexloWorkout {
@@ -38,29 +39,29 @@ PlayerController::~PlayerController()
 void PlayerController::watchReadiness()
 {
     const std::weak_ptr<PlayerController> weak = weak_from_this();
-    m_isReadyCancellable = m_player->isReadyForDisplayObservable()
-                               .delay(readinessDelay, m_main)
-                               .timeout(readinessTimeout, m_main)
-                               .receiveOn(m_main)
-                               .sink(
-                                   [weak](const Reactive::Completion<Reactive::Never>&) {
-                                       if (auto self = weak.lock()) {
-                                           if (!self->isReady.get()) {
-                                               self->errorNotLoad = true;
+    m_isReadyCancellable =
+        m_player->isReadyForDisplayObservable()
+            .delay(readinessDelay, m_main)
+            .timeout(readinessTimeout, m_main)
+            .receiveOn(m_main)
+            .sink(Reactive::whileAlive(weak,
+                                       [](PlayerController& self, const Reactive::Completion<Reactive::Never>&) {
+                                           if (!self.isReady.get()) {
+                                               self.errorNotLoad = true;
                                            }
-                                           self->objectWillChange.send(Reactive::Void{});
-                                       }
-                                   },
-                                   [weak](const bool& ready) {
-                                       if (auto self = weak.lock(); self && self->isReady.get() != ready) {
-                                           self->isReady = ready;
-                                       }
-                                   });
-    m_subscribers.insert(m_player->vexloPlayerStatus().sink([weak](const VexloPlayer::VexloPlayerStatus& status) {
-        if (auto self = weak.lock(); self && status.kind() == VexloPlayer::VexloPlayerStatus::Kind::completed) {
-            self->isCompleted = true;
-        }
-    }));
+                                           self.objectWillChange.send(Reactive::Void{});
+                                       }),
+                  Reactive::whileAlive(weak, [](PlayerController& self, const bool& ready) {
+                      if (self.isReady.get() != ready) {
+                          self.isReady = ready;
+                      }
+                  }));
+    m_subscribers.insert(m_player->vexloPlayerStatus().sink(
+        Reactive::whileAlive(weak, [](PlayerController& self, const VexloPlayer::VexloPlayerStatus& status) {
+            if (status.kind() == VexloPlayer::VexloPlayerStatus::Kind::completed) {
+                self.isCompleted = true;
+            }
+        })));
 }
 
 void PlayerController::cancelReadinessWatch()
