@@ -10,6 +10,7 @@
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Devices/SortedByName.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Reactive/Just.h"
 
 namespace VexloDevices {
@@ -42,17 +43,11 @@ void ListDevicesScreenModel::refresh()
     const auto& model = *m_dependencies.viewModel;
     m_myDevices->setDevices(model.myDevices.get());
     m_otherDevices->setDevices(model.otherDevices.get());
-    if (m_bluetoothActive != model.isBLTActive.get()) {
-        m_bluetoothActive = model.isBLTActive.get();
-        emit bluetoothActiveChanged();
-    }
-    if (m_scanning != model.isScanning.get()) {
-        m_scanning = model.isScanning.get();
-        emit scanningChanged();
-    }
-    if (m_canForget != !model.devicesToForget.get().empty()) {
-        m_canForget = !m_canForget;
-        emit canForgetChanged();
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_bluetoothActive, model.isBLTActive.get(), &ListDevicesScreenModel::bluetoothActiveChanged);
+        updates.assign(m_scanning, model.isScanning.get(), &ListDevicesScreenModel::scanningChanged);
+        updates.assign(m_canForget, !model.devicesToForget.get().empty(), &ListDevicesScreenModel::canForgetChanged);
     }
     showConnectionAlert();
 }
