@@ -13,6 +13,7 @@
 #include "Foundation/Uuid.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
 #include "VexloHttpFetcher/URLRequest.h"
 
@@ -171,11 +172,8 @@ void UsageAnalyticsClient::setFlushInterval(Dispatch::Duration interval)
     if (interval <= Dispatch::Duration::zero()) {
         return;
     }
-    m_timer = m_executor->scheduleRepeating(interval, [weak = weak_from_this()] {
-        if (auto client = weak.lock()) {
-            client->flush();
-        }
-    });
+    m_timer =
+        m_executor->scheduleRepeating(interval, Reactive::whileAlive(weak_from_this(), &UsageAnalyticsClient::flush));
 }
 
 void UsageAnalyticsClient::identify(const std::string& distinctId)
@@ -323,24 +321,22 @@ void UsageAnalyticsClient::sendNext()
     m_sending = true;
     auto answer = std::make_shared<std::string>();
     const bool isEvents = queue == &m_events;
-    m_request = m_fetcher->data(request)
-                    .receiveOn(*m_executor)
-                    .sink(
-                        [weak = weak_from_this(), answer, lastId,
-                         isEvents](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
-                            auto client = weak.lock();
-                            if (!client) {
-                                return;
-                            }
-                            auto& target = isEvents ? client->m_events : client->m_updates;
-                            if (completion.isFailure()) {
-                                client->finish(target, lastId, std::nullopt, completion.error().httpStatusCode(),
-                                               completion.error().localizedDescription());
-                            } else {
-                                client->finish(target, lastId, *answer, 0, {});
-                            }
-                        },
-                        [answer](const VexloHttpFetcher::Data& data) { *answer = data; });
+    m_request =
+        m_fetcher->data(request)
+            .receiveOn(*m_executor)
+            .sink(Reactive::whileAlive(
+                      weak_from_this(),
+                      [answer, lastId, isEvents](UsageAnalyticsClient& client,
+                                                 const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                          auto& target = isEvents ? client.m_events : client.m_updates;
+                          if (completion.isFailure()) {
+                              client.finish(target, lastId, std::nullopt, completion.error().httpStatusCode(),
+                                            completion.error().localizedDescription());
+                          } else {
+                              client.finish(target, lastId, *answer, 0, {});
+                          }
+                      }),
+                  [answer](const VexloHttpFetcher::Data& data) { *answer = data; });
 }
 
 void UsageAnalyticsClient::finish(Queue& queue, std::uint64_t lastId, const std::optional<std::string>& body,
@@ -395,11 +391,7 @@ void UsageAnalyticsClient::finish(Queue& queue, std::uint64_t lastId, const std:
     m_notBefore = {};
     queue.dropped = 0;
     // The next batch goes out in a later turn, outside this request's callback.
-    m_executor->async([weak = weak_from_this()] {
-        if (auto client = weak.lock()) {
-            client->sendNext();
-        }
-    });
+    m_executor->async(Reactive::whileAlive(weak_from_this(), &UsageAnalyticsClient::sendNext));
 }
 
 void UsageAnalyticsClient::log(const std::string& message) const
