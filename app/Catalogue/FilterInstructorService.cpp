@@ -3,6 +3,7 @@
 #include "Catalogue/FilterTypes.h"
 #include "Catalogue/FlagFilterService.h"
 #include "Domain/InstructorService.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/MediaItem.h"
 
 namespace VexloCatalogue {
@@ -34,11 +35,10 @@ void FilterInstructorService::loadInstructors()
     if (!m_instructorService || !m_context) {
         return;
     }
-    m_instructorService->getAllInstructors(m_context, [weak = weak_from_this()](const Instructors& found) {
-        if (const auto self = weak.lock()) {
-            self->instructors = found;
-        }
-    });
+    m_instructorService->getAllInstructors(
+        m_context, Reactive::whileAlive(weak_from_this(), [](FilterInstructorService& self, const Instructors& found) {
+            self.instructors = found;
+        }));
 }
 
 void FilterInstructorService::setSelected(const VexloContainer::Uuid& uuid, bool selected)
