@@ -6,6 +6,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Reactive.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloDezedozApi/HistoryClient.h"
@@ -62,26 +63,22 @@ void ActivityApiPagination::getObservable(std::int64_t page, const std::vector<F
                     });
             })
             .receiveOn(m_main)
-            .sink(
-                [weak](const Reactive::Completion<VexloDezedozApi::Error>& completion) {
-                    auto self = weak.lock();
-                    if (!self) {
-                        return;
-                    }
-                    if (completion.isFailure()) {
-                        LogCentral::Logger::error([&] { return completion.error().localizedDescription(); }, __FILE__,
-                                                  getObservableFunction, LogCentral::GenericLogIdentifier);
-                    } else {
-                        LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
-                                                  LogCentral::GenericLogIdentifier);
-                    }
-                    self->m_isDownloading = false;
-                },
-                [weak](const PageStore::Outcome& outcome) {
-                    if (auto self = weak.lock()) {
-                        PageStore::take(outcome, self->m_total, getObservableFunction);
-                    }
-                });
+            .sink(Reactive::whileAlive(
+                      weak,
+                      [](ActivityApiPagination& self, const Reactive::Completion<VexloDezedozApi::Error>& completion) {
+                          if (completion.isFailure()) {
+                              LogCentral::Logger::error([&] { return completion.error().localizedDescription(); },
+                                                        __FILE__, getObservableFunction,
+                                                        LogCentral::GenericLogIdentifier);
+                          } else {
+                              LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
+                                                        LogCentral::GenericLogIdentifier);
+                          }
+                          self.m_isDownloading = false;
+                      }),
+                  Reactive::whileAlive(weak, [](ActivityApiPagination& self, const PageStore::Outcome& outcome) {
+                      PageStore::take(outcome, self.m_total, getObservableFunction);
+                  }));
 }
 
 std::expected<void, std::string>

@@ -9,6 +9,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Reactive.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloDezedozApi/InstructorClient.h"
 
@@ -89,21 +90,18 @@ void InstructorService::getInstructor(
     auto request = VexloContainer::Instructor::fetchRequest(uuidInstructor);
     request.returnsObjectsAsFaults = false;
     const std::weak_ptr<InstructorService> weak = weak_from_this();
-    m_store.insert(
-        ObjectContextPublishers::fetchFirstPublisher(m_dependencies.mainContext, request)
-            .mapError([](const VexloContainer::Error& error) { return error.message; })
-            .receiveOn(m_main)
-            .sink(logEnd("getInstructor(uuidInstructor:completition:)"),
-                  [weak, completion = std::move(completion)](const std::shared_ptr<VexloContainer::Instructor>& found) {
-                      auto self = weak.lock();
-                      if (!self) {
-                          return;
-                      }
-                      completion(found);
-                      if (!found) {
-                          self->fetchAllInstructors();
-                      }
-                  }));
+    m_store.insert(ObjectContextPublishers::fetchFirstPublisher(m_dependencies.mainContext, request)
+                       .mapError([](const VexloContainer::Error& error) { return error.message; })
+                       .receiveOn(m_main)
+                       .sink(logEnd("getInstructor(uuidInstructor:completition:)"),
+                             Reactive::whileAlive(weak, [completion = std::move(completion)](
+                                                            InstructorService& self,
+                                                            const std::shared_ptr<VexloContainer::Instructor>& found) {
+                                 completion(found);
+                                 if (!found) {
+                                     self.fetchAllInstructors();
+                                 }
+                             })));
 }
 
 void InstructorService::downloadAvatar(const VexloContainer::Instructor& instructor, std::string defaultImage,
@@ -119,29 +117,27 @@ void InstructorService::downloadAvatar(const VexloContainer::Instructor& instruc
         return;
     }
     const std::weak_ptr<InstructorService> weak = weak_from_this();
-    m_store.insert(DownloadImage::imagePublisher(*m_dependencies.pictures, *avatarUrl)
-                       .receiveOn(m_main)
-                       .sink(
-                           [](const Reactive::Completion<Reactive::Never>&) {
-                               LogCentral::Logger::info("Instructor image saved on Coredata", __FILE__,
-                                                        "downloadAvatar(instructor:defaultImage:imageBinding:)",
-                                                        LogCentral::GenericLogIdentifier);
-                           },
-                           [weak, name, defaultImage = std::move(defaultImage),
-                            imageBinding = std::move(imageBinding)](const std::optional<DownloadImage::Bytes>& bytes) {
-                               auto self = weak.lock();
-                               if (!self) {
-                                   return;
-                               }
-                               if (!bytes) {
-                                   // The default is shown but never cached under the instructor's
-                                   // name, so a later call tries the download again.
-                                   imageBinding(Picture::named(defaultImage));
-                                   return;
-                               }
-                               CacheService::save(name, "jpg", *bytes, self->m_queue);
-                               imageBinding(Picture::fromData(*bytes));
-                           }));
+    m_store.insert(
+        DownloadImage::imagePublisher(*m_dependencies.pictures, *avatarUrl)
+            .receiveOn(m_main)
+            .sink(
+                [](const Reactive::Completion<Reactive::Never>&) {
+                    LogCentral::Logger::info("Instructor image saved on Coredata", __FILE__,
+                                             "downloadAvatar(instructor:defaultImage:imageBinding:)",
+                                             LogCentral::GenericLogIdentifier);
+                },
+                Reactive::whileAlive(
+                    weak, [name, defaultImage = std::move(defaultImage), imageBinding = std::move(imageBinding)](
+                              InstructorService& self, const std::optional<DownloadImage::Bytes>& bytes) {
+                        if (!bytes) {
+                            // The default is shown but never cached under the instructor's
+                            // name, so a later call tries the download again.
+                            imageBinding(Picture::named(defaultImage));
+                            return;
+                        }
+                        CacheService::save(name, "jpg", *bytes, self.m_queue);
+                        imageBinding(Picture::fromData(*bytes));
+                    })));
 }
 
 } // namespace VexloDomain

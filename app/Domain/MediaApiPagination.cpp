@@ -8,6 +8,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Reactive.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloDezedozApi/MediaClient.h"
@@ -90,26 +91,21 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
                     });
             })
             .receiveOn(m_main)
-            .sink(
-                [weak](const Reactive::Completion<VexloDezedozApi::Error>& completion) {
-                    auto self = weak.lock();
-                    if (!self) {
-                        return;
-                    }
-                    if (completion.isFinished()) {
-                        LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
-                                                  LogCentral::GenericLogIdentifier);
-                        self->m_lastFailure.reset();
-                    } else {
-                        self->m_lastFailure = completion.error().localizedDescription();
-                    }
-                    self->m_isDownloading = false;
-                },
-                [weak](const PageStore::Outcome& outcome) {
-                    if (auto self = weak.lock()) {
-                        PageStore::take(outcome, self->m_total, getObservableFunction);
-                    }
-                }));
+            .sink(Reactive::whileAlive(
+                      weak,
+                      [](MediaApiPagination& self, const Reactive::Completion<VexloDezedozApi::Error>& completion) {
+                          if (completion.isFinished()) {
+                              LogCentral::Logger::debug("Finished", __FILE__, getObservableFunction,
+                                                        LogCentral::GenericLogIdentifier);
+                              self.m_lastFailure.reset();
+                          } else {
+                              self.m_lastFailure = completion.error().localizedDescription();
+                          }
+                          self.m_isDownloading = false;
+                      }),
+                  Reactive::whileAlive(weak, [](MediaApiPagination& self, const PageStore::Outcome& outcome) {
+                      PageStore::take(outcome, self.m_total, getObservableFunction);
+                  })));
 }
 
 std::expected<void, std::string>

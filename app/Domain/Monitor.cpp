@@ -5,6 +5,7 @@
 #include "Dispatch/Scheduler.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloDomain {
 
@@ -38,17 +39,13 @@ void Monitor::start()
         if (weak.expired()) {
             return;
         }
-        main.schedule([weak, path] {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
+        main.schedule(Reactive::whileAlive(weak, [path](Monitor& self) {
             if (path.satisfied) {
                 LogCentral::Logger::debug("We're connected!", __FILE__, "startMonitoring",
                                           LogCentral::GenericLogIdentifier);
             }
-            self->status = statusFor(path);
-        });
+            self.status = statusFor(path);
+        }));
     });
 }
 

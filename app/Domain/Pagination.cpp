@@ -7,6 +7,7 @@
 #include "Domain/SortMediaItemQuery.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloDomain {
 
@@ -32,16 +33,9 @@ void Pagination::start(const ApiPaginationProtocol::Context& context)
                                  .combineLatest(sortBy.publisher())
                                  .dropFirst(1)
                                  .receiveOn(m_main)
-                                 .sink([weak](const auto&) {
-                                     if (auto self = weak.lock()) {
-                                         self->reset();
-                                     }
-                                 });
-    m_pageSubscriber = m_page.receiveOn(m_main).sink([weak, context](const std::int64_t& page) {
-        if (auto self = weak.lock()) {
-            self->newPage(page, context);
-        }
-    });
+                                 .sink(Reactive::whileAlive(weak, [](Pagination& self, const auto&) { self.reset(); }));
+    m_pageSubscriber = m_page.receiveOn(m_main).sink(Reactive::whileAlive(
+        weak, [context](Pagination& self, const std::int64_t& page) { self.newPage(page, context); }));
 }
 
 void Pagination::newPage(std::int64_t page, const ApiPaginationProtocol::Context& context)

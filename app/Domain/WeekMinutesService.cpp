@@ -4,6 +4,7 @@
 
 #include "Dispatch/Scheduler.h"
 #include "Foundation/UserDefaults.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloDomain {
 
@@ -71,12 +72,10 @@ void WeekMinutesService::addWorkout(std::int64_t seconds)
         (void)m_storage->set(keyWeekMinutes(), total);
         (void)m_storage->synchronize();
     }
-    m_main.schedule([weak = weak_from_this(), total] {
-        if (auto self = weak.lock()) {
-            self->goalValue = static_cast<double>(total);
-            self->objectWillChange.send();
-        }
-    });
+    m_main.schedule(Reactive::whileAlive(weak_from_this(), [total](WeekMinutesService& self) {
+        self.goalValue = static_cast<double>(total);
+        self.objectWillChange.send();
+    }));
 }
 
 } // namespace VexloDomain
