@@ -4,6 +4,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/ObjectContextPublishers.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/MainThreadReport.h"
 #include "UseCases/UseCaseErrors.h"
@@ -52,27 +53,23 @@ DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloCont
         .receiveOn(Dispatch::DispatchQueue::main())
         .handleEvents({.receiveCancel =
                            [weak, reference] {
-                               onMainThread([weak, reference] {
-                                   if (auto self = weak.lock()) {
-                                       self->m_managerStates->update(VexloDezedozStates::empty(reference));
-                                   }
-                               });
+                               onMainThread(Reactive::whileAlive(weak, [reference](DeleteActivitiesUseCaseImpl& self) {
+                                   self.m_managerStates->update(VexloDezedozStates::empty(reference));
+                               }));
                            }})
-        .sink(
-            [weak, reference, uuids](const Reactive::Completion<UseCaseError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (completion.isFailure()) {
-                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                    UseCaseErrors::log(completion.error(), sourceFile, function);
-                    return;
-                }
-                UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
-                self->m_managerStates->update(VexloDezedozStates::deletedAnyActivities(reference, uuids));
-            },
-            [](const Reactive::Void&) {});
+        .sink(Reactive::whileAlive(
+                  weak,
+                  [reference, uuids](DeleteActivitiesUseCaseImpl& self,
+                                     const Reactive::Completion<UseCaseError>& completion) {
+                      if (completion.isFailure()) {
+                          self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                          UseCaseErrors::log(completion.error(), sourceFile, function);
+                          return;
+                      }
+                      UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
+                      self.m_managerStates->update(VexloDezedozStates::deletedAnyActivities(reference, uuids));
+                  }),
+              [](const Reactive::Void&) {});
 }
 
 } // namespace VexloUseCases

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/UseCaseErrors.h"
 
@@ -43,31 +44,28 @@ Reactive::AnyCancellable DeleteActivityUseCaseImpl::execute(const std::shared_pt
     std::weak_ptr<DeleteActivityUseCaseImpl> weak = weak_from_this();
     auto* hidden = &deletedActivities;
     return deletion.receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [weak, reference, startTime, hidden](const Reactive::Completion<UseCaseError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (!completion.isFailure()) {
-                    UseCaseErrors::debug("DeleteActivityUseCase Finished", sourceFile, function);
-                    return;
-                }
-                if (startTime) {
-                    // The activity may still be on the service: the lists show it again.
-                    if (auto found = std::find(hidden->begin(), hidden->end(), *startTime); found != hidden->end()) {
-                        hidden->erase(found);
-                    }
-                }
-                self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                UseCaseErrors::log(completion.error(), sourceFile, function);
-            },
-            [weak, reference, uuid](const Reactive::Void&) {
-                if (auto self = weak.lock()) {
-                    self->m_managerStates->update(
-                        VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, uuid));
-                }
-            });
+        .sink(Reactive::whileAlive(
+                  weak,
+                  [reference, startTime, hidden](DeleteActivityUseCaseImpl& self,
+                                                 const Reactive::Completion<UseCaseError>& completion) {
+                      if (!completion.isFailure()) {
+                          UseCaseErrors::debug("DeleteActivityUseCase Finished", sourceFile, function);
+                          return;
+                      }
+                      if (startTime) {
+                          // The activity may still be on the service: the lists show it again.
+                          if (auto found = std::find(hidden->begin(), hidden->end(), *startTime);
+                              found != hidden->end()) {
+                              hidden->erase(found);
+                          }
+                      }
+                      self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                      UseCaseErrors::log(completion.error(), sourceFile, function);
+                  }),
+              Reactive::whileAlive(weak, [reference, uuid](DeleteActivityUseCaseImpl& self, const Reactive::Void&) {
+                  self.m_managerStates->update(
+                      VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, uuid));
+              }));
 }
 
 } // namespace VexloUseCases

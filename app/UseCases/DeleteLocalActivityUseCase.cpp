@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/MainThreadReport.h"
 #include "UseCases/UseCaseErrors.h"
@@ -33,11 +34,9 @@ DeleteLocalActivityUseCaseImpl::publisher(const std::shared_ptr<VexloContainer::
         .receiveOn(Dispatch::DispatchQueue::main())
         .delay(outcomeDelay, Dispatch::DispatchQueue::main())
         .handleEvents({.receiveCancel = [weak, reference] {
-            onMainThread([weak, reference] {
-                if (auto self = weak.lock()) {
-                    self->m_managerStates->update(VexloDezedozStates::empty(reference));
-                }
-            });
+            onMainThread(Reactive::whileAlive(weak, [reference](DeleteLocalActivityUseCaseImpl& self) {
+                self.m_managerStates->update(VexloDezedozStates::empty(reference));
+            }));
         }});
 }
 
@@ -49,23 +48,21 @@ DeleteLocalActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::Ac
     std::weak_ptr<DeleteLocalActivityUseCaseImpl> weak = weak_from_this();
     return publisher(activity, reference)
         .receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [weak, reference, uuid](const Reactive::Completion<UseCaseError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (completion.isFailure()) {
-                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                    UseCaseErrors::log(completion.error(), sourceFile, "execute(activity:reference:)");
-                    return;
-                }
-                UseCaseErrors::debug("Finished execute(activity:reference:)", sourceFile,
-                                     "execute(activity:reference:)");
-                self->m_managerStates->update(
-                    VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, uuid));
-            },
-            [](const Reactive::Void&) {});
+        .sink(Reactive::whileAlive(
+                  weak,
+                  [reference, uuid](DeleteLocalActivityUseCaseImpl& self,
+                                    const Reactive::Completion<UseCaseError>& completion) {
+                      if (completion.isFailure()) {
+                          self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                          UseCaseErrors::log(completion.error(), sourceFile, "execute(activity:reference:)");
+                          return;
+                      }
+                      UseCaseErrors::debug("Finished execute(activity:reference:)", sourceFile,
+                                           "execute(activity:reference:)");
+                      self.m_managerStates->update(
+                          VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, uuid));
+                  }),
+              [](const Reactive::Void&) {});
 }
 
 } // namespace VexloUseCases

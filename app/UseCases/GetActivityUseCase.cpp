@@ -5,6 +5,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/ActivityMapping.h"
 #include "Domain/ObjectContextPublishers.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/UseCaseErrors.h"
 #include "VexloContainer/Activity.h"
 
@@ -43,24 +44,19 @@ Reactive::AnyCancellable GetActivityUseCaseImpl::execute(const std::shared_ptr<V
     std::weak_ptr<GetActivityUseCaseImpl> weak = weak_from_this();
     return executePublisher(context, reference)
         .receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [weak, reference](const Reactive::Completion<UseCaseError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (completion.isFailure()) {
-                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                    UseCaseErrors::log(completion.error(), sourceFile, "execute(context:reference:)");
-                    return;
-                }
-                UseCaseErrors::debug("Finished", sourceFile, "execute(context:reference:)");
-            },
-            [weak, reference](const ActivityPtr& activity) {
-                if (auto self = weak.lock()) {
-                    self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, activity));
-                }
-            });
+        .sink(Reactive::whileAlive(
+                  weak,
+                  [reference](GetActivityUseCaseImpl& self, const Reactive::Completion<UseCaseError>& completion) {
+                      if (completion.isFailure()) {
+                          self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                          UseCaseErrors::log(completion.error(), sourceFile, "execute(context:reference:)");
+                          return;
+                      }
+                      UseCaseErrors::debug("Finished", sourceFile, "execute(context:reference:)");
+                  }),
+              Reactive::whileAlive(weak, [reference](GetActivityUseCaseImpl& self, const ActivityPtr& activity) {
+                  self.m_managerStates->update(VexloDezedozStates::loadedModel(reference, activity));
+              }));
 }
 
 } // namespace VexloUseCases

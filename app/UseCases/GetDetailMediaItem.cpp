@@ -7,6 +7,7 @@
 #include "Domain/ObjectContextPublishers.h"
 #include "Domain/RecordConversion.h"
 #include "Reactive/Fail.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/UseCaseErrors.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -69,24 +70,20 @@ Reactive::AnyCancellable GetDetailMediaItemImpl::report(Publisher publisher, Reg
 {
     std::weak_ptr<GetDetailMediaItemImpl> weak = weak_from_this();
     return publisher.receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [weak, reference, function](const Reactive::Completion<UseCaseError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (completion.isFailure()) {
-                    UseCaseErrors::log(completion.error(), sourceFile, function);
-                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                    return;
-                }
-                UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
-            },
-            [weak, reference](const MediaItemPtr& item) {
-                if (auto self = weak.lock()) {
-                    self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
-                }
-            });
+        .sink(Reactive::whileAlive(weak,
+                                   [reference, function](GetDetailMediaItemImpl& self,
+                                                         const Reactive::Completion<UseCaseError>& completion) {
+                                       if (completion.isFailure()) {
+                                           UseCaseErrors::log(completion.error(), sourceFile, function);
+                                           self.m_managerStates->update(
+                                               VexloDezedozStates::failure(reference, completion.error()));
+                                           return;
+                                       }
+                                       UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
+                                   }),
+              Reactive::whileAlive(weak, [reference](GetDetailMediaItemImpl& self, const MediaItemPtr& item) {
+                  self.m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
+              }));
 }
 
 Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const Foundation::Url& url, RegisterReferences reference)

@@ -4,6 +4,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/GetProfileService.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/SessionContext.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/ObjectContext.h"
@@ -54,12 +55,9 @@ Reactive::AnyPublisher<UserPtr, ProfileError> GetProfileUseCaseImpl::execute()
 void GetProfileUseCaseImpl::execute(std::optional<Reactive::AnyCancellable>& storingIn)
 {
     std::weak_ptr<GetProfileUseCaseImpl> weak = weak_from_this();
-    storingIn = execute().sink([](const Reactive::Completion<ProfileError>&) {},
-                               [weak](const UserPtr& stored) {
-                                   if (auto self = weak.lock()) {
-                                       self->user = stored;
-                                   }
-                               });
+    storingIn = execute().sink(
+        [](const Reactive::Completion<ProfileError>&) {},
+        Reactive::whileAlive(weak, [](GetProfileUseCaseImpl& self, const UserPtr& stored) { self.user = stored; }));
 }
 
 } // namespace VexloUseCases

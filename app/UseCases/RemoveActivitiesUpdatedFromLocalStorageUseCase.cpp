@@ -5,6 +5,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Reactive/Just.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/UseCaseErrors.h"
@@ -69,23 +70,21 @@ Reactive::AnyCancellable RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl::exe
 {
     std::weak_ptr<RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl> weak = weak_from_this();
     return removal().sink(
-        [weak, reference](const Reactive::Completion<UseCaseError>& completion) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (completion.isFailure()) {
-                UseCaseErrors::log(completion.error(), sourceFile, "execute(reference:)");
-                self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                return;
-            }
-            UseCaseErrors::debug("Finished removeActivityFromLocalStorage", sourceFile, "execute(reference:)");
-        },
-        [weak, reference](const Removed& removed) {
-            if (auto self = weak.lock()) {
-                self->m_managerStates->update(VexloDezedozStates::deletedAnyActivities(reference, removed.uuids));
-            }
-        });
+        Reactive::whileAlive(
+            weak,
+            [reference](RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl& self,
+                        const Reactive::Completion<UseCaseError>& completion) {
+                if (completion.isFailure()) {
+                    UseCaseErrors::log(completion.error(), sourceFile, "execute(reference:)");
+                    self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    return;
+                }
+                UseCaseErrors::debug("Finished removeActivityFromLocalStorage", sourceFile, "execute(reference:)");
+            }),
+        Reactive::whileAlive(
+            weak, [reference](RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl& self, const Removed& removed) {
+                self.m_managerStates->update(VexloDezedozStates::deletedAnyActivities(reference, removed.uuids));
+            }));
 }
 
 } // namespace VexloUseCases

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/MainThreadReport.h"
@@ -48,11 +49,10 @@ Reactive::AnyCancellable UploadActivitiesNotUpdatedUseCaseImpl::execute(Register
     m_managerStates->update(
         VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploadedActivitiesNotUpdated, reference, {}));
     std::weak_ptr<UploadActivitiesNotUpdatedUseCaseImpl> weak = weak_from_this();
-    const auto report = [weak](VexloDezedozStates state) {
-        if (auto self = weak.lock()) {
-            self->m_managerStates->update(state);
-        }
-    };
+    const auto report =
+        Reactive::whileAlive(weak, [](UploadActivitiesNotUpdatedUseCaseImpl& self, const VexloDezedozStates& state) {
+            self.m_managerStates->update(state);
+        });
     return publisher(reference)
         .subscribeOn(Dispatch::DispatchQueue::global())
         .receiveOn(Dispatch::DispatchQueue::main())
@@ -60,25 +60,25 @@ Reactive::AnyCancellable UploadActivitiesNotUpdatedUseCaseImpl::execute(Register
                            [report, reference] {
                                onMainThread([report, reference] { report(VexloDezedozStates::empty(reference)); });
                            }})
-        .sink(
-            [weak, report, reference](const Reactive::Completion<UseCaseError>& completion) {
-                if (!weak.lock()) {
-                    return;
-                }
-                if (completion.isFailure()) {
-                    report(VexloDezedozStates::failure(reference, completion.error()));
-                    UseCaseErrors::log(completion.error(), sourceFile, function);
-                    return;
-                }
-                UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
-                report(VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploadedActivitiesNotUpdated,
-                                                       reference, {}));
-            },
-            [report, reference](const Activities& uploaded) {
-                report(uploaded.empty() ? VexloDezedozStates::empty(reference)
-                                        : VexloDezedozStates::withElement(
-                                              VexloDezedozStates::Kind::uploadingActivitiesNotUpdated, reference, {}));
-            });
+        .sink(Reactive::whileAlive(weak,
+                                   [reference](UploadActivitiesNotUpdatedUseCaseImpl& self,
+                                               const Reactive::Completion<UseCaseError>& completion) {
+                                       if (completion.isFailure()) {
+                                           self.m_managerStates->update(
+                                               VexloDezedozStates::failure(reference, completion.error()));
+                                           UseCaseErrors::log(completion.error(), sourceFile, function);
+                                           return;
+                                       }
+                                       UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
+                                       self.m_managerStates->update(VexloDezedozStates::withElement(
+                                           VexloDezedozStates::Kind::uploadedActivitiesNotUpdated, reference, {}));
+                                   }),
+              [report, reference](const Activities& uploaded) {
+                  report(uploaded.empty()
+                             ? VexloDezedozStates::empty(reference)
+                             : VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploadingActivitiesNotUpdated,
+                                                               reference, {}));
+              });
 }
 
 } // namespace VexloUseCases
