@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
 #include "VexloHttpFetcher/VexloDecoder.h"
 
@@ -31,12 +32,10 @@ MarkdownDownlaoder::MarkdownDownlaoder(std::shared_ptr<const VexloHttpFetcher::H
 void MarkdownDownlaoder::download()
 {
     if (!m_storageBaseURL || !m_client) {
-        m_main.schedule([weak = weak_from_this()] {
-            if (auto self = weak.lock()) {
-                self->apply(std::unexpected(VexloHttpFetcher::Error(VexloHttpFetcher::URLError{
-                    VexloHttpFetcher::URLError::Code::badURL, "no public storage address", {}})));
-            }
-        });
+        m_main.schedule(Reactive::whileAlive(weak_from_this(), [](MarkdownDownlaoder& self) {
+            self.apply(std::unexpected(VexloHttpFetcher::Error(VexloHttpFetcher::URLError{
+                VexloHttpFetcher::URLError::Code::badURL, "no public storage address", {}})));
+        }));
         return;
     }
     VexloHttpFetcher::URLRequest request(m_storageBaseURL->appendingPathComponent(indexPath));
@@ -44,24 +43,22 @@ void MarkdownDownlaoder::download()
     // The status is not looked at: an error page's body is decoded like any other.
     auto outcome = std::make_shared<std::optional<Result>>();
     m_downloads.insert(m_client->data(request).receiveOn(m_main).sink(
-        [weak = weak_from_this(), outcome](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (!completion.isFailure()) {
-                if (*outcome) {
-                    self->apply(std::move(**outcome));
+        Reactive::whileAlive(
+            weak_from_this(),
+            [outcome](MarkdownDownlaoder& self, const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                if (!completion.isFailure()) {
+                    if (*outcome) {
+                        self.apply(std::move(**outcome));
+                    }
+                    return;
                 }
-                return;
-            }
-            const auto& failure = completion.error();
-            if (const auto* status = failure.as<VexloHttpFetcher::HTTPError>()) {
-                self->apply(decoded(status->jsonData().dump()));
-            } else {
-                self->apply(std::unexpected(failure));
-            }
-        },
+                const auto& failure = completion.error();
+                if (const auto* status = failure.as<VexloHttpFetcher::HTTPError>()) {
+                    self.apply(decoded(status->jsonData().dump()));
+                } else {
+                    self.apply(std::unexpected(failure));
+                }
+            }),
         [outcome](const VexloHttpFetcher::Data& body) { *outcome = decoded(body); }));
 }
 
