@@ -4,6 +4,7 @@
 
 #include "Dispatch/Scheduler.h"
 #include "Profile/WholeNumber.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloProfile {
 
@@ -37,18 +38,16 @@ Foundation::Unit WeightViewModel::unit(std::int64_t selection)
 void WeightViewModel::setupSubscribers()
 {
     const std::weak_ptr<WeightViewModel> weak = weak_from_this();
-    m_subscribers.insert(selectionUnit.publisher().receiveOn(m_main).sink([weak](std::int64_t selection) {
-        if (auto self = weak.lock()) {
+    m_subscribers.insert(selectionUnit.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](WeightViewModel& self, std::int64_t selection) {
             const auto next = unit(selection);
-            self->convertSelection(next);
-            self->unitMass = next;
-        }
-    }));
-    m_subscribers.insert(selectionWeight.publisher().receiveOn(m_main).sink([weak](std::int64_t selection) {
-        if (auto self = weak.lock()) {
-            self->weight = Foundation::Measurement{static_cast<double>(selection), self->unitMass.get()};
-        }
-    }));
+            self.convertSelection(next);
+            self.unitMass = next;
+        })));
+    m_subscribers.insert(selectionWeight.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](WeightViewModel& self, std::int64_t selection) {
+            self.weight = Foundation::Measurement{static_cast<double>(selection), self.unitMass.get()};
+        })));
 }
 
 void WeightViewModel::convertSelection(const Foundation::Unit& unit)
