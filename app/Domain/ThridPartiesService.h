@@ -60,9 +60,9 @@ public:
     /// Stops listening: later outcomes change nothing.
     void tearDown();
 
-    /// The alert of a networks error: this title, the error's own description verbatim, one
-    /// button with this label.
-    static constexpr LocalizationKey alertTitle = LocalizationKey{"login_generic_error_title"};
+    /// The alert of a networks error: this title (the network link's own: a refused link is no
+    /// failed sign-in), the error's own description verbatim, one button with this label.
+    static constexpr LocalizationKey alertTitle = LocalizationKey{"strava_link_failed_title"};
     static constexpr LocalizationKey alertButton = LocalizationKey{"Ok"};
 
     void onNetworkConnected(Network network) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "Dispatch/Scheduler.h"
 #include "LogCentral/Logger.h"
@@ -67,9 +69,19 @@ std::string systemError(const std::string& what)
 }
 
 /// The folder exists (made when missing), is a real folder, belongs to this user and is closed
-/// to everyone else.
+/// to everyone else; its parent lets nobody else swap it (another user may write there only
+/// when the sticky bit keeps them to their own entries, as in /tmp).
 std::expected<void, std::string> ensurePrivateFolder(const std::filesystem::path& folder)
 {
+    const auto parent = folder.parent_path();
+    struct stat above {};
+    if (::stat(parent.c_str(), &above) != 0) {
+        return std::unexpected(systemError("cannot inspect " + parent.string()));
+    }
+    const bool othersMayWrite = (above.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if ((above.st_uid != ::geteuid() && above.st_uid != 0) || (othersMayWrite && (above.st_mode & S_ISVTX) == 0)) {
+        return std::unexpected(parent.string() + " lets others replace what it holds");
+    }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         return std::unexpected(systemError("cannot make " + folder.string()));
     }
@@ -77,7 +89,8 @@ std::expected<void, std::string> ensurePrivateFolder(const std::filesystem::path
     if (::lstat(folder.c_str(), &info) != 0) {
         return std::unexpected(systemError("cannot inspect " + folder.string()));
     }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+    // A folder made in advance by someone else (or a link to one) is refused, never used.
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 0777) != 0700) {
         return std::unexpected(folder.string() + " is not a private folder of this user");
     }
     return {};
@@ -203,11 +216,28 @@ public:
     Server& operator=(const Server&) = delete;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    /// One accepted launch: what it sent so far and when it must have sent its line.
+    struct Connection {
+        Descriptor fd;
+        std::string received;
+        Clock::time_point deadline;
+    };
+
+    /// The most connections served at once; one more closes the oldest (a peer that holds its
+    /// connection open without sending never keeps a later launch out).
+    static constexpr std::size_t maximumConnections = 16;
+
     void run()
     {
-        std::array<pollfd, 2> fds{pollfd{m_listener.get(), POLLIN, 0}, pollfd{m_wake.get(), POLLIN, 0}};
+        std::vector<pollfd> fds;
         for (;;) {
-            if (::poll(fds.data(), fds.size(), -1) < 0) {
+            fds.assign({pollfd{m_listener.get(), POLLIN, 0}, pollfd{m_wake.get(), POLLIN, 0}});
+            for (const auto& connection : m_connections) {
+                fds.push_back(pollfd{connection.fd.get(), POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), pollTimeout()) < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
@@ -216,14 +246,46 @@ private:
             if (fds[1].revents != 0) {
                 return;
             }
+            // Served from the last, so that a connection closed here leaves the earlier
+            // entries' indices as they were.
+            for (std::size_t index = m_connections.size(); index-- > 0;) {
+                if (fds[index + 2].revents != 0 && !receive(m_connections[index])) {
+                    m_connections.erase(m_connections.begin() + static_cast<std::ptrdiff_t>(index));
+                }
+            }
+            dropExpired();
             if ((fds[0].revents & POLLIN) != 0) {
-                serve(Descriptor(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC)));
+                accept();
             }
         }
     }
 
-    void serve(Descriptor connection)
+    /// Until the earliest deadline of an open connection; none without one.
+    [[nodiscard]] int pollTimeout() const
     {
+        if (m_connections.empty()) {
+            return -1;
+        }
+        const auto earliest = std::ranges::min_element(m_connections, {}, &Connection::deadline)->deadline;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(earliest - Clock::now()).count();
+        return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::int64_t{ioTimeoutSeconds} * 1000));
+    }
+
+    void dropExpired()
+    {
+        const auto now = Clock::now();
+        std::erase_if(m_connections, [now](const Connection& connection) {
+            if (connection.deadline > now) {
+                return false;
+            }
+            writeAll(connection.fd.get(), "refused\n");
+            return true;
+        });
+    }
+
+    void accept()
+    {
+        Descriptor connection(::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!connection.valid()) {
             return;
         }
@@ -234,13 +296,58 @@ private:
                                      LogCentral::GenericLogIdentifier);
             return;
         }
-        setTimeouts(connection.get());
-        const auto line = readLine(connection.get(), maximumMessage);
-        const auto link = line ? parseMessage(*line) : std::nullopt;
+        if (m_connections.size() >= maximumConnections) {
+            m_connections.erase(m_connections.begin());
+        }
+        m_connections.push_back(
+            Connection{std::move(connection), {}, Clock::now() + std::chrono::seconds(ioTimeoutSeconds)});
+    }
+
+    /// Reads what arrived; false once the connection is done with (answered, refused or gone).
+    bool receive(Connection& connection)
+    {
+        std::array<char, 512> buffer{};
+        for (;;) {
+            const auto count = ::recv(connection.fd.get(), buffer.data(), buffer.size(), 0);
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return true;
+            }
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                // Closed before its line ended.
+                refuse(connection);
+                return false;
+            }
+            connection.received.append(buffer.data(), static_cast<std::size_t>(count));
+            if (const auto end = connection.received.find('\n'); end != std::string::npos) {
+                answer(connection, end);
+                return false;
+            }
+            if (connection.received.size() >= maximumMessage) {
+                refuse(connection);
+                return false;
+            }
+        }
+    }
+
+    static void refuse(const Connection& connection)
+    {
+        LogCentral::Logger::warn("Refused a malformed message from a second launch", __FILE__, __func__,
+                                 LogCentral::GenericLogIdentifier);
+        writeAll(connection.fd.get(), "refused\n");
+    }
+
+    /// The line ends at `end`: it must be the one thing sent.
+    void answer(const Connection& connection, std::size_t end)
+    {
+        const auto& received = connection.received;
+        const auto link = end + 1 == received.size() && end + 1 <= maximumMessage
+                              ? parseMessage(std::string_view(received).substr(0, end))
+                              : std::nullopt;
         if (!link) {
-            LogCentral::Logger::warn("Refused a malformed message from a second launch", __FILE__, __func__,
-                                     LogCentral::GenericLogIdentifier);
-            writeAll(connection.get(), "refused\n");
+            refuse(connection);
             return;
         }
         m_main->schedule([shared = m_shared, link = *link] {
@@ -253,7 +360,8 @@ private:
                 handler(link);
             }
         });
-        writeAll(connection.get(), "ok\n");
+        // The answer is a few bytes into an empty socket buffer: it never waits.
+        writeAll(connection.fd.get(), "ok\n");
     }
 
     Descriptor m_lock;
@@ -262,15 +370,22 @@ private:
     Descriptor m_wake;
     Dispatch::Scheduler* m_main;
     std::shared_ptr<Shared> m_shared;
+    /// The worker thread's own.
+    std::vector<Connection> m_connections;
     std::thread m_thread;
 };
 
 std::filesystem::path SingleInstance::defaultSocketPath()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR"); // NOLINT(concurrency-mt-unsafe)
-    const std::filesystem::path folder = runtime && *runtime
-                                             ? std::filesystem::path(runtime) / "vexlo"
-                                             : std::filesystem::path("/tmp") / ("vexlo-" + std::to_string(::geteuid()));
+    return socketPathFor(runtime && *runtime ? std::filesystem::path(runtime) : std::filesystem::path(), "/tmp");
+}
+
+std::filesystem::path SingleInstance::socketPathFor(const std::filesystem::path& runtimeFolder,
+                                                    const std::filesystem::path& temporaryFolder)
+{
+    const std::filesystem::path folder =
+        !runtimeFolder.empty() ? runtimeFolder / "vexlo" : temporaryFolder / ("vexlo-" + std::to_string(::geteuid()));
     return folder / "instance.socket";
 }
 

@@ -20,6 +20,8 @@ namespace VexloShell {
 /// user and be closed to others; the running instance accepts only connections of its own
 /// user and only well-formed messages ("open <link>" or "activate", one line), answering "ok"
 /// or "refused". Two launches at once are ordered by a lock file, so exactly one listens.
+/// Connections are served side by side, each given 2 s to send its line, so a peer that connects
+/// and stays silent never keeps a later launch out.
 /// Thread contract: start() and the destructor on the main thread; a worker thread accepts
 /// connections and hands each accepted link to the handler on `main`.
 class SingleInstance {
@@ -32,6 +34,11 @@ public:
 
     /// $XDG_RUNTIME_DIR/vexlo/instance.socket, else /tmp/vexlo-<uid>/instance.socket.
     [[nodiscard]] static std::filesystem::path defaultSocketPath();
+    /// <runtimeFolder>/vexlo/instance.socket, else (no runtime folder) <temporaryFolder>/vexlo-<uid>/
+    /// instance.socket. That name can be guessed: start() uses the folder only when this user made
+    /// it 0700 (or finds it so), and refuses one someone else made first.
+    [[nodiscard]] static std::filesystem::path socketPathFor(const std::filesystem::path& runtimeFolder,
+                                                             const std::filesystem::path& temporaryFolder);
 
     /// What start() did.
     struct Started {

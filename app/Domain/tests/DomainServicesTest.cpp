@@ -368,7 +368,7 @@ TEST(ThridPartiesServiceTest, EachNetworkKeepsItsOwnFlag)
     EXPECT_FALSE(service->isLoading.get());
     ASSERT_TRUE(service->alert.get().has_value());
     EXPECT_EQ(service->alert.get()->description, "The network refused");
-    EXPECT_EQ(ThridPartiesService::alertTitle.key, "login_generic_error_title");
+    EXPECT_EQ(ThridPartiesService::alertTitle.key, "strava_link_failed_title");
 
     service->tearDown();
     service->onNetworkStatus(true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -16,6 +17,7 @@
 #include "FreedMemory.h"
 #include "Shell/ApplicationLifecycle.h"
 #include "Shell/SingleInstance.h"
+#include "Shell/TerminationSignals.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloDezedozApp.h"
 #include "VexloDezedozUI/RendererChoice.h"
@@ -85,6 +87,18 @@ int main(int argc, char* argv[])
     program->openLink(link);
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [] { VexloShell::ApplicationLifecycle::applicationWillTerminate(); });
+    // SIGTERM (the session ending, a service manager) and SIGINT end the run as Quit does, so the
+    // quit path runs and the instance's socket is removed.
+    auto terminationSignals = VexloShell::TerminationSignals::install();
+    if (!terminationSignals) {
+        std::fprintf(stderr, "VexloDezedoz: %s\n", terminationSignals.error().c_str());
+        return 1;
+    }
+    QSocketNotifier signalled(terminationSignals->readableDescriptor(), QSocketNotifier::Read);
+    QObject::connect(&signalled, &QSocketNotifier::activated, [&terminationSignals] {
+        terminationSignals->take();
+        QCoreApplication::quit();
+    });
     status = QGuiApplication::exec();
     started->instance.reset();
     program.reset();

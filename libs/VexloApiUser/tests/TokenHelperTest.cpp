@@ -1,12 +1,18 @@
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Reactive/AnyPublisher.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "support/AwaitOutcome.h"
+#include "support/KeyFile.h"
 #include "support/TestKeys.h"
 
 namespace VexloApiUser {
@@ -167,6 +173,40 @@ TEST_F(TokenHelperTest, OnlyALiveAccessTokenOfTheRealmForThisProgramIsASignIn)
         ASSERT_NE(outcome.error->as<TokenError>(), nullptr) << outcome.error->localizedDescription();
         EXPECT_EQ(outcome.error->as<TokenError>()->kind, *c.refusal) << outcome.error->localizedDescription();
     }
+}
+
+TEST(KeyFileTest, TheKeyFilesOfRunsThatEndedWithoutRemovingThemAreRemoved)
+{
+    // A run that has ended: its process id is free (until reused).
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto folder = std::filesystem::temp_directory_path() / ("vexlo-key-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folder);
+    const auto own = std::to_string(::getpid());
+    const auto gone = std::to_string(ended);
+    struct Case {
+        std::string name;
+        bool stays;
+    };
+    const std::vector<Case> cases{
+        {"vexlo-api-user-service-" + gone + "-pbpublic.pem", false},
+        {"vexlo-api-user-" + gone + "-pbpublic.pem", false},
+        {"vexlo-api-user-realm-" + own + "-pbpublic.pem", true},
+        {"vexlo-api-user-realm-1-pbpublic.pem", true}, // a running process
+        {"vexlo-api-user-notes-pbpublic.pem", true},
+        {"vexlo-api-user-service-" + gone + ".txt", true},
+    };
+    for (const auto& entry : cases) {
+        std::ofstream(folder / entry.name) << "key";
+    }
+    testing::removeStaleKeyFiles(folder);
+    for (const auto& entry : cases) {
+        EXPECT_EQ(std::filesystem::exists(folder / entry.name), entry.stays) << entry.name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SignatureVerifierTest, KeyTextMayBeArmouredButMustBeAnRsaKey)

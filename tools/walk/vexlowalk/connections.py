@@ -39,6 +39,7 @@ def walk(session):
     page = until(lambda: browser_window(program), "the consent page's window again")
     authorize(page)
     tree.wait_for(window, None, "Strava is resting")
+    tree.wait_for(window, None, text("connections", "strava_link_failed_title"))
     session.pictures.take("connections/refused")
     tree.press(tree.wait_for(window, tree.BUTTON, text("app", "Ok")))
     tree.press(tree.wait_for(window, tree.BUTTON, connect, enabled=True))

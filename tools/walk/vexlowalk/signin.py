@@ -7,6 +7,7 @@ holds no token or password. The program writes nothing on standard output."""
 import json
 import os
 import re
+import signal
 import subprocess
 import urllib.error
 import urllib.parse
@@ -43,18 +44,26 @@ def walk(session):
     print("-- the password reminder, answered by the local service", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "main_login_button_text")))
     user = tree.wait_for(window, tree.TEXT_FIELD, text("auth", "login_username_field_text"))
+    _expect_named_password_field(window, text("auth", "login_password_field_text"))
+    held(lambda: tree.find(window, tree.BUTTON, text("auth", "login_login_button_text")), "the login form at rest")
+    session.pictures.take("login/form")
     service.forget_requests()
     tree.type_text(user, RIDER)
     until(lambda: tree.text_of(user) == RIDER, "the user name in its field", 30)
     tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "login_forgot_button_text")))
-    tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "login_forgot_alert_confirm_button_text")))
+    confirm = tree.wait_for(window, tree.BUTTON, text("auth", "login_forgot_alert_confirm_button_text"))
+    held(lambda: tree.find(window, tree.BUTTON, text("auth", "login_forgot_alert_confirm_button_text")),
+         "the reminder dialog in place")
+    session.pictures.take("reminder/dialog")
+    tree.press(confirm)
     answer = text("auth", "forgot_password_msg")
     tree.wait_for(window, None, answer)
     if not [r for r in service.requests() if r["path"].endswith("/forgot-password")]:
         raise WalkFailure("the reminder never reached the local service")
     held(lambda: tree.find(window, None, answer), "the reminder's answer")
     session.pictures.take("reminder/answer")
-    tree.press(tree.wait_for(window, tree.BUTTON, text("app", "Ok")))
+    # The sign-in alerts' one button reads as written.
+    tree.press(tree.wait_for(window, tree.BUTTON, "Ok!"))
     tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "VEXLO Dezedoz")))
 
     print("-- registration: the identity server's page in the browser window, with a random state", flush=True)
@@ -87,6 +96,37 @@ def walk(session):
     program.quit()
     _expect_clean_log(os.path.join(os.environ["XDG_DATA_HOME"], "VexloDezedoz", "log.txt"))
     _expect_no_standard_output(program)
+
+    print("-- SIGTERM ends the program as Quit does; a killed run's socket stops no later launch", flush=True)
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "vexlo", "instance.socket")
+    program = session.launch("terminated")
+    screens.main_bar(program)
+    if not os.path.exists(socket):
+        raise WalkFailure(f"the running program has no socket at {socket}")
+    program.process.send_signal(signal.SIGTERM)
+    program.expect_exit(0)
+    if os.path.exists(socket):
+        raise WalkFailure("SIGTERM left the instance's socket behind")
+    program = session.launch("killed")
+    screens.main_bar(program)
+    program.kill()
+    if not os.path.exists(socket):
+        raise WalkFailure("a killed run removed its socket: the stale case was not walked")
+    program = session.launch("after-kill")
+    screens.main_bar(program)
+    program.quit()
+
+
+def _expect_named_password_field(window, title):
+    """The password input, read through AT-SPI, is labelled by its title. Qt 6.4 reports no name
+    (nor description) for a masked input, whatever the program sets: the label is the name of the
+    group right around it, which a screen reader speaks as the focus enters the field."""
+    group = tree.wait_for(window, None, title)
+    field = tree.wait_for(group, tree.PASSWORD)
+    if tree.parent_of(field) is None or tree.name_of(tree.parent_of(field)) != title:
+        raise WalkFailure(f"the password field is not labelled {title!r} through AT-SPI")
+    print(f"password field: {tree.describe(field)}, own name {tree.name_of(field)!r}, "
+          f"in the group {tree.name_of(tree.parent_of(field))!r}", flush=True)
 
 
 def _expect_no_standard_output(program):

@@ -262,6 +262,7 @@ TEST_F(ConnectionsLinkTest, AFailedLinkLinksNothingTellsTheRiderAndCanBeTriedAga
         EXPECT_FALSE(stravaLinked());
         EXPECT_TRUE(analytics.empty());
         EXPECT_FALSE(screen->alertMessage().isEmpty()) << "the rider is told";
+        EXPECT_EQ(screen->alertTitleKey(), QStringLiteral("strava_link_failed_title")) << "not a failed sign-in";
         if (!testCase.message.isEmpty()) {
             EXPECT_EQ(screen->alertMessage(), testCase.message);
         }

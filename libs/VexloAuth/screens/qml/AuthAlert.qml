@@ -4,7 +4,7 @@ import VexloDezedozUI
 import VexloAuth
 
 // One sign-in alert: title and message keys, a primary button (its label a key, or shown as
-// written) and an optional secondary one. The buttons report back; the model closes the alert.
+// written with `primaryVerbatim`) and an optional secondary one. The buttons report back; the model closes the alert.
 C.Popup {
     id: root
 
@@ -12,6 +12,8 @@ C.Popup {
     property string titleKey: ""
     property string messageKey: ""
     property string primaryLabel: ""
+    // The primary label is shown as written, not looked up.
+    property bool primaryVerbatim: false
     property string secondaryLabel: ""
     signal primaryPressed()
     signal secondaryPressed()
@@ -47,7 +49,8 @@ C.Popup {
                 objectName: "authAlertPrimary"
                 maxWidth: 174
                 look: ButtonLooks.primary
-                key: root.primaryLabel
+                text: root.primaryVerbatim ? root.primaryLabel
+                                           : Localization.localized(root.primaryLabel, Localization.revision)
                 Accessible.name: text
                 onClicked: root.primaryPressed()
             }

@@ -34,12 +34,30 @@ Rectangle {
             sourceComponent: root.introVideo
         }
 
+        // The column: a flexible spacer above the logo only with a remembered name, one below it
+        // of at least 120. The two share what the content leaves equally (the lower one takes its
+        // 120 first when that share is smaller), so with a remembered name the logo and prompt sit
+        // in the middle of the panel, and without one at its top.
         ColumnLayout {
+            id: column
             anchors.fill: parent
             spacing: 32
 
-            Item { Layout.fillHeight: true; visible: root.model.rememberedUsername.length > 0 }
+            readonly property bool remembered: root.model.rememberedUsername.length > 0
+            readonly property real content: logo.Layout.preferredHeight
+                + (prompt.visible ? prompt.implicitHeight + spacing : 0)
+                + (faceId.visible ? faceId.implicitHeight + spacing : 0)
+                + spacing * (remembered ? 2 : 1)
+            readonly property real leftover: Math.max(0, height - content)
+            readonly property real lowerShare: remembered ? Math.max(120, leftover / 2) : Math.max(120, leftover)
+
+            Item {
+                objectName: "upperSpacer"
+                visible: column.remembered
+                Layout.preferredHeight: Math.max(0, column.leftover - column.lowerShare)
+            }
             Image {
+                id: logo
                 objectName: "logo"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.leftMargin: 32
@@ -53,6 +71,7 @@ Rectangle {
                 Accessible.name: "Vexlo"
             }
             VexloText {
+                id: prompt
                 visible: root.model.reLoginVisible
                 Layout.alignment: Qt.AlignHCenter
                 key: "auth_ask_username"
@@ -60,13 +79,19 @@ Rectangle {
                 color: "white"
             }
             // The biometric re-login button: shown with the prompt, on machines that offer
-            // biometrics (none here, so it takes no space).
+            // biometrics (none here, so it is left out).
             FaceIdButton {
+                id: faceId
                 objectName: "faceIdButton"
+                visible: root.model.reLoginVisible
                 Layout.alignment: Qt.AlignHCenter
                 available: root.model.reLoginVisible
             }
-            Item { Layout.fillHeight: true; Layout.minimumHeight: 120 }
+            Item {
+                objectName: "lowerSpacer"
+                Layout.preferredHeight: column.lowerShare
+                Layout.minimumHeight: 120
+            }
         }
 
         RowLayout {
@@ -75,6 +100,8 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 64
+            // 16 clear of the panel's edges on a narrow window.
+            width: Math.min(implicitWidth, entryPanel.width - 32)
             spacing: 16
             z: 1
 
@@ -107,6 +134,7 @@ Rectangle {
         titleKey: root.model.registerAlertTitle
         messageKey: root.model.registerAlertMessage
         primaryLabel: root.model.registerAlertPrimary
+        primaryVerbatim: root.model.registerAlertPrimaryVerbatim
         secondaryLabel: root.model.registerAlertSecondary
         onPrimaryPressed: root.model.pressRegisterAlertPrimary()
         onSecondaryPressed: root.model.pressRegisterAlertSecondary()

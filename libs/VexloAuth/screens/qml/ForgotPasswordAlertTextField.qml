@@ -55,21 +55,25 @@ Rectangle {
             onTextEdited: root.usernameEdited(text)
         }
 
+        // The buttons keep their looks' 384 and share the width when the dialog is narrower.
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
             spacing: 32
             VexloButton {
                 objectName: "forgotCancelButton"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 look: ButtonLooks.solidStyle(Theme.secondaryVexlo, "white")
-                maxWidth: 180
                 key: "login_forgot_alert_cancel_button_text"
                 Accessible.name: text
                 onClicked: root.cancel()
             }
             VexloButton {
                 objectName: "forgotConfirmButton"
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 look: ButtonLooks.primary
-                maxWidth: 180
                 key: "login_forgot_alert_confirm_button_text"
                 Accessible.name: text
                 onClicked: root.confirm()

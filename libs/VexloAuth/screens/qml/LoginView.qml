@@ -16,9 +16,11 @@ Rectangle {
     objectName: "loginView"
     color: Theme.secondaryVexlo
 
-    Connections {
-        target: root.model
-        function onPasswordCleared() { passwordField.value = "" }
+    // The forgot-password dialog's way in: 0 below the form's bottom edge, 1 in place. It follows
+    // the model's flag with a short spring (a slight overshoot, settled in about half a second).
+    property real dialogShown: root.model.forgotPasswordPresented ? 1 : 0
+    Behavior on dialogShown {
+        NumberAnimation { duration: 550; easing.type: Easing.OutBack; easing.overshoot: 0.6 }
     }
 
     // The column's blur where a graphics API draws the window; none is read under the software
@@ -37,7 +39,7 @@ Rectangle {
         // Blurred by 3 while the forgot-password dialog is open; the blur is not opaque. Qt Quick's
         // software renderer draws no shader effect (the column would vanish): there the column is
         // drawn at half its size and scaled back smoothly, which softens it alike.
-        layer.enabled: root.model.forgotPasswordPresented
+        layer.enabled: root.dialogShown > 0
         layer.effect: root.blur
         layer.textureSize: root.softwareDrawn ? Qt.size(width / 2, height / 2) : Qt.size(0, 0)
         layer.smooth: root.softwareDrawn
@@ -142,16 +144,44 @@ Rectangle {
             spacing: 16
 
             CustomFocusButton {
+                id: backButton
                 objectName: "backButton"
                 colorLineNotFocused: Theme.clear
+                cornerRadius: 8
                 key: "VEXLO Dezedoz"
+                font: Fonts.bodyL
+                topPadding: 8
+                leftPadding: 8
+                bottomPadding: 8
+                rightPadding: 16
                 Accessible.role: Accessible.Button
                 Accessible.name: Localization.localized("VEXLO Dezedoz", Localization.revision)
                 onClicked: root.model.back()
+
+                contentItem: Row {
+                    spacing: 4
+                    scale: backButton.contentScale
+                    VexloImage {
+                        objectName: "backChevron"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20
+                        height: 20
+                        name: "chevron.left"
+                        foregroundColor: backButton.textColor
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: backButton.text
+                        font: backButton.font
+                        color: backButton.textColor
+                        Accessible.ignored: true
+                    }
+                }
             }
             VexloText {
+                objectName: "loginHeading"
                 key: "register_title_label"
-                textStyle: Fonts.HeadingL
+                font: Fonts.systemLargeTitle
                 color: "white"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
@@ -161,10 +191,13 @@ Rectangle {
         }
     }
 
+    // Centred, 16 from the form's edges; it comes up from the bottom edge and goes back down.
     ForgotPasswordAlertTextField {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 560)
-        visible: root.model.forgotPasswordPresented
+        anchors.verticalCenterOffset: (1 - root.dialogShown) * (root.height + height) / 2
+        width: parent.width - 32
+        visible: root.dialogShown > 0
+        enabled: root.model.forgotPasswordPresented
         username: root.model.username
         onUsernameEdited: (value) => root.model.username = value
         onCancel: root.model.cancelForgotPassword()
@@ -176,6 +209,8 @@ Rectangle {
         titleKey: root.model.alertTitle
         messageKey: root.model.alertMessage
         primaryLabel: root.model.alertButton
+        // Every sign-in alert's one button reads exactly as its label is written.
+        primaryVerbatim: true
         onPrimaryPressed: root.model.dismissAlert()
         onDismissed: root.model.dismissAlert()
     }

@@ -116,6 +116,11 @@ QString AuthScreenModel::registerAlertPrimary() const
     return m_registerAlert ? QString::fromStdString(m_registerAlert->primaryButton().label) : QString();
 }
 
+bool AuthScreenModel::registerAlertPrimaryVerbatim() const
+{
+    return m_registerAlert && m_registerAlert->primaryButton().verbatim;
+}
+
 QString AuthScreenModel::registerAlertSecondary() const
 {
     if (!m_registerAlert) {

@@ -19,10 +19,6 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
             return;
         }
         m_loading = value;
-        if (!value) {
-            // The sign-in has ended: the password is not kept past it.
-            clearPassword();
-        }
         emit canSignInChanged();
     });
     m_edge.followNow(m_viewModel.typeAlert.publisher(), [this](const std::optional<LoginAlertsBuilder>& value) {
@@ -90,17 +86,6 @@ void LoginFormModel::setPassword(const QString& value)
     if (had != hasPassword()) {
         emit hasPasswordChanged();
     }
-}
-
-void LoginFormModel::clearPassword()
-{
-    const bool had = hasPassword();
-    std::fill(m_password.begin(), m_password.end(), '\0');
-    m_password.clear();
-    if (had) {
-        emit hasPasswordChanged();
-    }
-    emit passwordCleared();
 }
 
 void LoginFormModel::login()

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -244,12 +246,39 @@ TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
               1);
     ASSERT_TRUE(waitUntil([&] { return !form().loading(); }));
     EXPECT_FALSE(form().alertPresented());
-    // The tokens are in the Secret Service and the password left the form.
+    // The tokens are in the Secret Service.
     auto keychain = *m_container->resolveKeychainController();
     EXPECT_TRUE(keychain.getAccesstoken().has_value());
     EXPECT_TRUE(keychain.getRefreshToken().has_value());
-    EXPECT_FALSE(form().hasPassword());
-    EXPECT_TRUE(input("passwordTextField")->property("text").toString().isEmpty());
+}
+
+TEST_F(SignInScreensTest, ARememberedRiderSeesTheLogoInTheMiddleAndTheFormPreFilled)
+{
+    (void)Foundation::UserDefaults::standard()->set("UsernameLogged", std::string(kRider));
+    m_authentication = std::make_unique<Authentication>(*m_container);
+    m_model = SignInViewFactory(*m_container, *m_authentication).makeAnAuthView();
+    show();
+    ASSERT_EQ(m_model->rememberedUsername(), QString::fromLatin1(kRider));
+    // The spacers above and below the logo share the height the logo leaves: it sits in the
+    // middle of the panel. The bar stays 64 above the bottom edge.
+    auto* logo = find("logo");
+    ASSERT_TRUE(waitUntil([&] { return logo->height() == 300; }));
+    const double top = logo->mapToScene(QPointF(0, 0)).y();
+    EXPECT_NEAR(top, (900.0 - 300.0) / 2, 1.0);
+    auto* bar = find("buttonBar");
+    EXPECT_NEAR(bar->mapToScene(QPointF(0, bar->height())).y(), 900.0 - 64, 1.0);
+    screenshot("entry-remembered.png");
+    openLoginForm();
+    EXPECT_EQ(input("usernameTextField")->property("text").toString(), QString::fromLatin1(kRider));
+    // The back button: chevron and title in the large body font, padded 8 / 8 / 8 / 16.
+    auto* back = find("backButton");
+    EXPECT_TRUE(find("backChevron")->isVisible());
+    EXPECT_EQ(back->property("font").value<QFont>().pixelSize(), 20);
+    EXPECT_EQ(back->property("leftPadding").toReal(), 8);
+    EXPECT_EQ(back->property("rightPadding").toReal(), 16);
+    EXPECT_EQ(back->property("topPadding").toReal(), 8);
+    EXPECT_EQ(back->property("bottomPadding").toReal(), 8);
+    screenshot("login-remembered.png");
 }
 
 TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
@@ -265,9 +294,23 @@ TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
     auto* title = m_root->findChild<QObject*>(QStringLiteral("authAlertTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Could not log in"));
+    auto* button = qobject_cast<QQuickItem*>(m_root->findChild<QObject*>(QStringLiteral("authAlertPrimary")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->property("text").toString(), QStringLiteral("Ok!")) << "shown as written";
     screenshot("login-error.png");
-    click(qobject_cast<QQuickItem*>(m_root->findChild<QObject*>(QStringLiteral("authAlertPrimary"))));
+    click(button);
     EXPECT_TRUE(waitUntil([&] { return !form().alertPresented(); }));
+    // The password stays in its field after an attempt: Return tries it again.
+    EXPECT_EQ(input("passwordTextField")->property("text").toString(), QStringLiteral("wrong-password"));
+    EXPECT_TRUE(form().hasPassword());
+    input("passwordTextField")->forceActiveFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));
+    const auto recorded = VexloApiUser::testing::userService().recorded();
+    const auto signIns = std::ranges::count_if(recorded, [](const nlohmann::json& request) {
+        return request.at("path") == "/auth/realms/vexlo/protocol/openid-connect/token";
+    });
+    EXPECT_EQ(signIns, 2) << "the second attempt sent the kept password";
 }
 
 TEST_F(SignInScreensTest, ReminderDialogEditsTheFormsUserNameAndSends)
@@ -278,6 +321,18 @@ TEST_F(SignInScreensTest, ReminderDialogEditsTheFormsUserNameAndSends)
     click(find("forgotPasswordButton"));
     ASSERT_TRUE(waitUntil([&] { return form().forgotPasswordPresented(); }));
     EXPECT_EQ(find("forgotUsernameField")->property("text").toString(), QString::fromLatin1(kRider));
+    // In place once it has come up from the bottom edge: 16 from the form's sides, its buttons
+    // sharing its width up to their looks' 384.
+    auto* dialog = find("forgotPasswordDialog");
+    auto* formView = find("loginView");
+    ASSERT_TRUE(
+        waitUntil([&] { return std::abs(dialog->mapToScene(QPointF(0, dialog->height() / 2)).y() - 450.0) < 1.0; }));
+    EXPECT_EQ(dialog->width(), formView->width() - 32);
+    auto* cancel = find("forgotCancelButton");
+    auto* confirm = find("forgotConfirmButton");
+    EXPECT_EQ(cancel->width(), confirm->width());
+    EXPECT_GT(cancel->width(), 180.0);
+    EXPECT_LE(cancel->width(), 384.0);
     screenshot("reminder.png");
     click(find("forgotConfirmButton"));
     ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));

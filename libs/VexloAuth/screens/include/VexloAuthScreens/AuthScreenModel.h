@@ -36,6 +36,7 @@ class VEXLOAUTHSCREENS_EXPORT AuthScreenModel final : public QObject {
     Q_PROPERTY(QString registerAlertTitle READ registerAlertTitle NOTIFY registerAlertChanged)
     Q_PROPERTY(QString registerAlertMessage READ registerAlertMessage NOTIFY registerAlertChanged)
     Q_PROPERTY(QString registerAlertPrimary READ registerAlertPrimary NOTIFY registerAlertChanged)
+    Q_PROPERTY(bool registerAlertPrimaryVerbatim READ registerAlertPrimaryVerbatim NOTIFY registerAlertChanged)
     Q_PROPERTY(QString registerAlertSecondary READ registerAlertSecondary NOTIFY registerAlertChanged)
 
 public:
@@ -53,6 +54,8 @@ public:
     QString registerAlertTitle() const;
     QString registerAlertMessage() const;
     QString registerAlertPrimary() const;
+    /// The primary label is shown as written ("Ok!"), not looked up as a key.
+    bool registerAlertPrimaryVerbatim() const;
     QString registerAlertSecondary() const;
 
     /// Runs the saved-password check; the screen calls it each time it is shown.

@@ -18,8 +18,9 @@ class AuthContainer;
 class Authentication;
 
 /// The login form's view model: the typed user name, the password (write-only: it never goes
-/// back to QML and is dropped once a sign-in ends), the button's enabled state, the alert on
-/// screen and the forgot-password dialog. Every rule lives in `LoginViewModel`.
+/// back to QML; kept, as the field keeps it, for the next attempt until the form goes), the
+/// button's enabled state, the alert on screen and the forgot-password dialog. Every rule lives
+/// in `LoginViewModel`.
 /// Thread contract: main thread.
 class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_OBJECT
@@ -56,7 +57,7 @@ public:
     QString alertButton() const;
     bool forgotPasswordPresented() const { return m_forgotPasswordPresented; }
 
-    /// The password field's text; kept only until the next sign-in starts.
+    /// The password field's text.
     Q_INVOKABLE void setPassword(const QString& value);
     /// The log-in button and Return in the password field.
     Q_INVOKABLE void login();
@@ -77,11 +78,8 @@ signals:
     void biometricButtonVisibleChanged();
     void alertChanged();
     void forgotPasswordPresentedChanged();
-    /// The field should drop what it shows: the password has left this model.
-    void passwordCleared();
 
 private:
-    void clearPassword();
     /// Asks the keychain whether it holds a password for the user name typed.
     void askForStoredPassword();
 
