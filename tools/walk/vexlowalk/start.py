@@ -97,8 +97,9 @@ def walk(session):
 
 
 def hand_over(session, name, link):
-    """A later launch with `link`: it hands the link to the running program and ends at once."""
-    session.launch(name, [link]).expect_exit(0)
+    """A later launch with `link`: it hands the link to the running program and ends at once,
+    without opening a display (it is given one nothing serves)."""
+    session.launch(name, [link], {"DISPLAY": ":4095", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": "xcb"}).expect_exit(0)
 
 
 def _menu_entries(program):
