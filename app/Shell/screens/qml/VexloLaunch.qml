@@ -14,6 +14,8 @@ Rectangle {
 
     objectName: "vexloLaunch"
     color: Theme.secondaryVexlo
+    // The grown circle stays inside the launch's own room, off the window's menu row.
+    clip: true
 
     Rectangle {
         id: circle
