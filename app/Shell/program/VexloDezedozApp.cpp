@@ -216,7 +216,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         std::make_shared<LoadAppContentViewModel>(*m_appContext, AppStateAction::shared(), main), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
             return std::make_unique<NormalAppScreenModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost(),
-                                                          destinationFactories());
+                                                          destinationFactories(m_introVideoURL, m_main));
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
