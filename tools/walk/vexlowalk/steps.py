@@ -4,6 +4,7 @@ the questionnaire's pages answered, and the profile's edit form with a first nam
 
 import json
 import re
+import subprocess
 
 import pyatspi
 
@@ -200,3 +201,38 @@ def ride_end(session, screens, program, window, service, seconds, pictures_at=""
     tree.press(close)
     held(lambda: not summary_close(window) and screens.main_bar_shown(program), "the detail closed")
     session.pictures.take(f"{pictures_at}detail-closed")
+
+
+def expect_video_playing(session, names, where, corner):
+    """Two pictures a moment apart (taken as the two `names` in turn) both show a video frame
+    and differ: the video plays in the 600 by 300 band whose top left is `corner`. A frame is
+    told by its texture: without its video the band is flat colour."""
+    taken = {"count": 0, "last": None}
+
+    def moved():
+        picture = session.pictures.take(names[taken["count"] % 2])
+        taken["count"] += 1
+        if _texture(picture, corner) < 0.04:
+            taken["last"] = None
+            return False
+        last, taken["last"] = taken["last"], picture
+        if last is None:
+            return False
+        compared = subprocess.run(["compare", "-metric", "AE", last, picture, "null:"], capture_output=True,
+                                  text=True, timeout=60)
+        changed = compared.stderr.strip().split(" ")[0]
+        return float(changed) > 1000 if changed else False
+
+    until(moved, f"the intro video's frames on {where}", 90)
+
+
+def _texture(picture, corner):
+    """The grey-level standard deviation (0 to 1) of the band at `corner`."""
+    left, top = corner
+    measured = subprocess.run(["convert", picture, "-crop", f"600x300+{left}+{top}", "+repage", "-colorspace", "Gray",
+                               "-format", "%[fx:standard_deviation]", "info:"], capture_output=True, text=True,
+                              timeout=60)
+    try:
+        return float(measured.stdout.strip())
+    except ValueError:
+        return 0.0
