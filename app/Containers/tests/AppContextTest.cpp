@@ -9,8 +9,10 @@
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/ListOfClassContainer.h"
+#include "Containers/MediaItemUseCasesContainer.h"
 #include "Containers/SessionUseCases.h"
 #include "Devices/SemaphoreService.h"
+#include "UseCases/InstructorUseCases.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloKeychain/KeychainBackend.h"
@@ -101,6 +103,13 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     ASSERT_NE(container, nullptr);
 
     EXPECT_NE(container->getUseCasesContainer(), container->getUseCasesContainer());
+    const auto useCases = container->getUseCasesContainer();
+    const auto freshEachCall = [](const auto& make) {
+        const auto first = make();
+        return first != nullptr && make() != first;
+    };
+    EXPECT_TRUE(freshEachCall([&] { return useCases->getInstructorUseCase(); }));
+    EXPECT_TRUE(freshEachCall([&] { return useCases->getMediaItemUseCasesContainer(); }));
     const auto provider = container->getActivityApiProvider();
     ASSERT_NE(provider, nullptr);
     EXPECT_NE(provider, container->getActivityApiProvider());
