@@ -96,6 +96,7 @@ int main(int argc, char* argv[])
     app.emplace(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     int status = 0;

@@ -138,11 +138,32 @@ def questionnaire_finish(session, service, window, pictures_at=""):
     session.pictures.take(f"{pictures_at}parq-saved")
 
 
+# The window's own menu row, above its content: its titles (File, Edit, View, Window, Help) share
+# names with buttons of the screens.
+MENU_ROW_HEIGHT = 32
+
+
+def find_content_button(window, name):
+    """The push button named `name` in the window's content (not a menu-row title of that name),
+    or None."""
+    top = tree.extents(window)
+    for node in tree.find_all(window, tree.BUTTON, name):
+        box = tree.extents(node)
+        if top is not None and box is not None and box[1] >= top[1] + MENU_ROW_HEIGHT:
+            return node
+    return None
+
+
+def content_button(window, name):
+    """As find_content_button, waited for."""
+    return until(lambda: find_content_button(window, name), f"the {name} button")
+
+
 def profile_edit(session, window, pictures_at=""):
     """On the profile: its edit form opened, pictured as `<pictures_at>profile-editing`; returns
     the first name's field."""
     text = session.text
-    tree.press(tree.wait_for(window, tree.BUTTON, text("components", "edit")))
+    tree.press(content_button(window, text("components", "edit")))
     first_name = tree.wait_for(window, tree.TEXT_FIELD, text("profile", "register_name_field_text"))
     held(lambda: tree.find(window, tree.BUTTON, text("profile", "profile_view_save_button")), "the edit form")
     session.pictures.take(f"{pictures_at}profile-editing")
