@@ -330,33 +330,37 @@ std::shared_ptr<VexloDevices::SemaphoreService> AppContainer::semaphoreService()
 
 void AppContainer::resetContainers()
 {
-    removeInGameContainer();
     m_reset = true;
-    if (m_semaphoreService && *m_semaphoreService) {
-        (*m_semaphoreService)->stop();
-    }
-    m_semaphoreService = std::shared_ptr<VexloDevices::SemaphoreService>();
-    if (m_deviceContainer) {
-        m_deviceContainer->stop();
-        m_deviceContainer.reset();
-    }
+    // The session's services stop first, then its feature containers, then what runs on
+    // devices; only then is anything released.
     if (m_activityService) {
         m_activityService->reset();
-    }
-    if (m_weekMinutesService && *m_weekMinutesService) {
-        (*m_weekMinutesService)->tearDown();
     }
     if (m_listOfClassContainer) {
         m_listOfClassContainer->stop();
     }
-    if (auto paging = std::exchange(m_historyPagination, nullptr)) {
-        paging->cancel();
+    if (m_historyPagination) {
+        m_historyPagination->cancel();
+    }
+    if (m_deviceContainer) {
+        m_deviceContainer->stop();
     }
     if (auto service = std::exchange(m_thridPartiesService, nullptr)) {
         service->tearDown();
     }
+    removeInGameContainer();
+    if (m_semaphoreService && *m_semaphoreService) {
+        (*m_semaphoreService)->stop();
+    }
+    if (m_weekMinutesService && *m_weekMinutesService) {
+        (*m_weekMinutesService)->tearDown();
+    }
+    m_semaphoreService = std::shared_ptr<VexloDevices::SemaphoreService>();
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
+    m_listOfClassContainer.reset();
     m_mediaItemContainer.reset();
+    m_historyPagination.reset();
+    m_deviceContainer.reset();
     m_activityService.reset();
 }
 

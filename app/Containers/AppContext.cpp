@@ -208,12 +208,9 @@ void AppContext::showNotice(std::string key)
 
 std::shared_ptr<AppContainer> AppContext::createAppContainerIfNeeded(const std::shared_ptr<VexloContainer::User>& user)
 {
+    // One container per session: the sign-out drops it before another rider can sign in.
     if (auto current = appContainer.get()) {
-        if (!user || current->user()->objectID() == user->objectID()) {
-            return current;
-        }
-        // Another rider: the previous rider's session objects must not serve this one.
-        current->resetContainers();
+        return current;
     }
     setAppContainer(AppContainer::create(user, *this));
     return appContainer.get();

@@ -158,22 +158,22 @@ void AppManagerImpl::loadKnownDevices()
         deviceManager->setScanningTimeout(scanningTimeout);
         background.schedule([deviceManager] { deviceManager->setBle(true); });
     });
-    // The saved devices come back once, when Bluetooth is first reported on (also when it is
-    // switched on after start-up); later states change nothing.
+    // The saved devices come back once, at the first known Bluetooth state, and only when it is
+    // on; later states change nothing.
     m_reconnectDevicesCancellable =
         m_deviceManager->bleCurrentStatus()
             .publisher()
-            .filter([](const std::optional<bool>& status) { return status.value_or(false); })
+            .filter([](const std::optional<bool>& status) { return status.has_value(); })
             .first()
             .subscribeOn(background)
             .receiveOn(main())
-            .sink([weak = weak_from_this()](const std::optional<bool>&) {
+            .sink([weak = weak_from_this()](const std::optional<bool>& status) {
                 auto self = weak.lock();
                 if (!self) {
                     return;
                 }
                 if (auto preferences = self->defaults().string(VexloConnDevice::DeviceManager::preferencesKey);
-                    preferences && !preferences->empty()) {
+                    *status && preferences && !preferences->empty()) {
                     self->m_deviceManager->recoverUserPreferences(*preferences);
                 }
                 self->m_reconnectDevicesCancellable.cancel();

@@ -29,7 +29,7 @@ namespace VexloContainers {
 /// Does the program's start-up work: the device library's log lines into the program's log,
 /// game controllers watched, the environment's base addresses written, the local store loaded,
 /// the built-in Bluetooth parameters handed over, Bluetooth LE switched on with its scanning
-/// time-out, and the saved device preferences restored once, when Bluetooth is first reported
+/// time-out, and the saved device preferences restored when the first known Bluetooth state is
 /// on. Also checks whether the installed version must be updated.
 /// Thread contract: the main thread; outcomes are delivered there, a turn later.
 class AppManagerImpl final : public AppManager, public std::enable_shared_from_this<AppManagerImpl> {

@@ -6,6 +6,10 @@
 #include "Domain/ActivityUseCases.h"
 #include "Domain/LogoutUseCase.h"
 
+namespace VexloUseCases {
+class GetInstructorUseCase;
+}
+
 namespace VexloContainers {
 
 /// The session's use cases as the start-up and the sign-out reach them. Each factory builds
@@ -27,12 +31,18 @@ protected:
 /// The factory of the session's use cases and use-case containers. Every call builds a new
 /// object; a container must not outlive the application container that built it.
 /// Thread contract: the main thread.
+class MediaItemUseCasesContainer;
+
 class UseCasesContainer {
 public:
     virtual ~UseCasesContainer() = default;
+    /// A stored instructor by its identifier, in the process's background context.
+    [[nodiscard]] virtual std::shared_ptr<VexloUseCases::GetInstructorUseCase> getInstructorUseCase() = 0;
     /// None when the rider has no user name or the session no access or refresh token.
     [[nodiscard]] virtual std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
     getActivityUseCasesContainer() = 0;
+    /// The class use cases over this session's application container.
+    [[nodiscard]] virtual std::shared_ptr<MediaItemUseCasesContainer> getMediaItemUseCasesContainer() = 0;
     [[nodiscard]] virtual std::shared_ptr<UserUseCasesContainer> getUserUseCasesContainer() = 0;
     /// None when the session has no access or refresh token.
     [[nodiscard]] virtual std::shared_ptr<StartUpStep> getInstructorsUseCase() = 0;

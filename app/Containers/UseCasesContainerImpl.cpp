@@ -2,12 +2,24 @@
 
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
+#include "Containers/MediaItemUseCasesContainerImpl.h"
+#include "UseCases/InstructorUseCases.h"
 
 namespace VexloContainers {
 
 UseCasesContainerImpl::UseCasesContainerImpl(AppContainer& appContainer, AppContext& appContext)
     : m_appContainer(&appContainer), m_appContext(&appContext)
 {}
+
+std::shared_ptr<VexloUseCases::GetInstructorUseCase> UseCasesContainerImpl::getInstructorUseCase()
+{
+    return std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(m_appContainer->backgroundContext());
+}
+
+std::shared_ptr<MediaItemUseCasesContainer> UseCasesContainerImpl::getMediaItemUseCasesContainer()
+{
+    return std::make_shared<MediaItemUseCasesContainerImpl>(*m_appContainer);
+}
 
 std::shared_ptr<VexloDomain::ActivityUseCasesContainerType> UseCasesContainerImpl::getActivityUseCasesContainer()
 {

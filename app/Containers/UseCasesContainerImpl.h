@@ -16,6 +16,8 @@ public:
 
     [[nodiscard]] std::shared_ptr<VexloDomain::ActivityUseCasesContainerType> getActivityUseCasesContainer() override;
     [[nodiscard]] std::shared_ptr<UserUseCasesContainer> getUserUseCasesContainer() override;
+    [[nodiscard]] std::shared_ptr<VexloUseCases::GetInstructorUseCase> getInstructorUseCase() override;
+    [[nodiscard]] std::shared_ptr<MediaItemUseCasesContainer> getMediaItemUseCasesContainer() override;
     [[nodiscard]] std::shared_ptr<StartUpStep> getInstructorsUseCase() override;
     [[nodiscard]] std::shared_ptr<StartUpStep> getRemoveActivitiesUpdatedUseCase() override;
 

@@ -19,6 +19,8 @@ void VexloLaunch::start()
 {
     stop();
     m_state = 0.0;
+    // The loop runs from the first frame; the one shown before only gave the logo its size.
+    frame = 0;
     m_timer = m_main.scheduleRepeating(step, [this] { tick(); });
 }
 

@@ -29,7 +29,8 @@ public:
     static constexpr double stepValue = 0.05;
     static constexpr double maxSteps = 3.0;
     static constexpr auto finishDelay = std::chrono::milliseconds(150);
-    /// The logo's frames, VEXLO-Loading_00000 to VEXLO-Loading_00034, and the one shown first.
+    /// The logo's frames, VEXLO-Loading_00000 to VEXLO-Loading_00034, and the one shown before
+    /// the loop starts (from frame 0).
     static constexpr int frameCount = 35;
     static constexpr int firstFrame = 17;
 

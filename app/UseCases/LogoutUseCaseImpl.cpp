@@ -102,19 +102,24 @@ void LogoutUseCaseImpl::signOutLocally(const std::optional<Foundation::Uuid>& us
     }
     VexloDomain::UserService::setUserUUIDLogged(std::nullopt);
 
+    // A step of the local sign-out that fails ends it there, so no later step works on a store
+    // that was not changed as the earlier ones meant.
     const auto mainContext = m_managerContainer->mainObjectContext();
     const auto signedOut = mainContext ? mainContext->performAndWait([&] { return markSignedOut(*mainContext); })
                                        : std::expected<void, VexloContainer::Error>{};
     if (!signedOut) {
         logFailure(signedOut.error().message);
+        return;
     }
     if (userId) {
         if (auto removed = m_managerContainer->removeActivitiesUploaded(VexloContainer::Uuid(userId->bytes()));
             !removed) {
             logFailure(removed.error().message);
+            return;
         }
         if (auto cleaned = VexloDomain::CacheService::removeAllImages(); !cleaned) {
             logFailure(cleaned.error());
+            return;
         }
     }
     VexloAnalytics::ManagerAnalytics::logout();

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "Analytics/AnalyticsInstance.h"
 #include "Analytics/IngameFinishAnalytics.h"
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Analytics/MediaItemSuperProperty.h"
@@ -36,22 +37,25 @@ ActivityInGameUseCasesImpl::createLocalActivity(const std::shared_ptr<VexloConta
 void ActivityInGameUseCasesImpl::sendFinishEvent(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                  std::int64_t inGameDurationSeconds, bool isPowerTraining)
 {
-    VexloAnalytics::AnalyticsProperties base;
-    if (auto session = activity->mediaItem()) {
-        // Looked up, never inserted: an unknown instructor must not join the ride's save.
-        std::shared_ptr<VexloContainer::Instructor> instructor;
-        if (auto context = activity->managedObjectContext()) {
-            auto found = context->fetch(VexloContainer::Instructor::fetchRequest(session->instructor()));
-            if (found && !found->empty()) {
-                instructor = found->front();
-            }
+    // A ride without a class has no class properties to describe it: no event.
+    auto session = activity->mediaItem();
+    if (!session) {
+        return;
+    }
+    // Looked up, never inserted: an unknown instructor must not join the ride's save.
+    std::shared_ptr<VexloContainer::Instructor> instructor;
+    if (auto context = activity->managedObjectContext()) {
+        auto found = context->fetch(VexloContainer::Instructor::fetchRequest(session->instructor()));
+        if (found && !found->empty()) {
+            instructor = found->front();
         }
-        base = VexloAnalytics::MediaItemSuperProperty(session, instructor).properties();
     }
-    for (const auto& [key, value] : m_factories.classProperties) {
-        base.insert_or_assign(key, value);
-    }
-    VexloAnalytics::IngameFinishAnalytics(activity, inGameDurationSeconds, isPowerTraining, std::move(base)).send();
+    auto& events = m_factories.events != nullptr ? *m_factories.events : VexloAnalytics::AnalyticsInstance::process();
+    // Sent at once: the rider may close the program right after the ride.
+    VexloAnalytics::IngameFinishAnalytics(activity, inGameDurationSeconds, isPowerTraining,
+                                          VexloAnalytics::MediaItemSuperProperty(session, instructor).properties())
+        .send(events)
+        .flush(events);
 }
 
 void ActivityInGameUseCasesImpl::uploadActivity(const std::shared_ptr<VexloContainer::Activity>& activity)

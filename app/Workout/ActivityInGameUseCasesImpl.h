@@ -11,8 +11,9 @@
 #include "Workout/ActivityInGameUseCases.h"
 
 namespace VexloAnalytics {
+class AnalyticsInstance;
 class ManagerAnalyticsService;
-}
+} // namespace VexloAnalytics
 namespace VexloUseCases {
 class CreateLocalActivityUseCase;
 class DeleteLocalActivityUseCase;
@@ -42,8 +43,8 @@ public:
         std::function<void(Reactive::AnyCancellable)> keep;
         /// The analytics service, or null without analytics; it must outlive this object.
         VexloAnalytics::ManagerAnalyticsService* analytics = nullptr;
-        /// The class's analytics properties, written over the finish event's own.
-        VexloAnalytics::AnalyticsProperties classProperties;
+        /// Where the finish event goes; null: the program's shared analytics.
+        VexloAnalytics::AnalyticsInstance* events = nullptr;
     };
 
     [[nodiscard]] static std::shared_ptr<ActivityInGameUseCasesImpl> make(Dispatch::Scheduler& main,

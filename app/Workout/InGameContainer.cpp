@@ -244,7 +244,6 @@ std::shared_ptr<ActivityInGameController> InGameContainer::makeActivityInGameCon
         };
         factories.keep = m_env.keepSubscription;
         factories.analytics = m_env.analyticsService;
-        factories.classProperties = m_env.analytics;
         m_activityInGameController =
             ActivityInGameController::make(main(), m_env.backgroundContext, isPowerTraining(),
                                            ActivityInGameUseCasesImpl::make(main(), std::move(factories)));

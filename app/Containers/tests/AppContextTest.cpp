@@ -9,8 +9,10 @@
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/ListOfClassContainer.h"
+#include "Containers/MediaItemUseCasesContainer.h"
 #include "Containers/SessionUseCases.h"
 #include "Devices/SemaphoreService.h"
+#include "UseCases/InstructorUseCases.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloKeychain/KeychainBackend.h"
@@ -37,11 +39,14 @@ TEST(AppContainerTest, OneContainerPerRider)
     EXPECT_EQ(context.appContainer.get(), first);
     EXPECT_EQ(context.createAppContainerIfNeeded(ana), first) << "the same rider keeps the container";
 
+    EXPECT_EQ(context.createAppContainerIfNeeded(bea), first) << "kept, whichever rider is passed";
+    EXPECT_NE(first->getActivityService(), nullptr) << "nothing torn down";
+    context.resetSession();
+    fixture.flushKeychain();
+    fixture.signIn();
     const auto second = context.createAppContainerIfNeeded(bea);
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first) << "another rider gets a container of its own";
     EXPECT_FALSE(*second == *first);
-    EXPECT_EQ(first->getActivityService(), nullptr) << "the previous rider's container was torn down";
     EXPECT_EQ(second->id(), bea->uuid());
 
     // Equality and hashing follow the stored record, whenever the container was made.
@@ -98,6 +103,13 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     ASSERT_NE(container, nullptr);
 
     EXPECT_NE(container->getUseCasesContainer(), container->getUseCasesContainer());
+    const auto useCases = container->getUseCasesContainer();
+    const auto freshEachCall = [](const auto& make) {
+        const auto first = make();
+        return first != nullptr && make() != first;
+    };
+    EXPECT_TRUE(freshEachCall([&] { return useCases->getInstructorUseCase(); }));
+    EXPECT_TRUE(freshEachCall([&] { return useCases->getMediaItemUseCasesContainer(); }));
     const auto provider = container->getActivityApiProvider();
     ASSERT_NE(provider, nullptr);
     EXPECT_NE(provider, container->getActivityApiProvider());
@@ -123,7 +135,7 @@ TEST(AppContainerTest, KeptAndFreshObjects)
     container->resetContainers();
     EXPECT_EQ(container->getActivityService(), nullptr);
     EXPECT_EQ(container->weekMinutesService(), nullptr) << "after a reset the service stays empty";
-    EXPECT_EQ(container->getListOfClassContainer(), catalogue) << "stopped, not built again";
+    EXPECT_NE(container->getListOfClassContainer(), catalogue) << "stopped and released";
 }
 
 TEST(AppContainerTest, TheDeviceContainerAndTheReadinessLight)

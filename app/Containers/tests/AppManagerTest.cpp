@@ -132,7 +132,7 @@ TEST(AppManagerTest, AStoreThatCannotLoadIsAnErrorStateNotAWait)
     EXPECT_FALSE(fixture.context->persistentStoreError.get()->empty());
 }
 
-TEST(AppManagerTest, SavedDevicesComeBackOnceWhenBluetoothIsFirstOn)
+TEST(AppManagerTest, SavedDevicesComeBackOnceWhenTheFirstKnownBluetoothStateIsOn)
 {
     struct Case {
         const char* name;
@@ -143,7 +143,7 @@ TEST(AppManagerTest, SavedDevicesComeBackOnceWhenBluetoothIsFirstOn)
     const std::vector<Case> cases{
         {"on at launch", {kEnabled}, true, 1},
         {"on, off and on again", {kEnabled, kDisabled, kEnabled}, true, 1},
-        {"off at launch, switched on later", {kDisabled, kEnabled}, true, 1},
+        {"off at launch, switched on later", {kDisabled, kEnabled}, true, 0},
         {"off only", {kDisabled}, true, 0},
         {"state never known", {}, true, 0},
         {"nothing saved", {kEnabled}, false, 0},

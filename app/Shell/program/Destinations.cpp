@@ -12,6 +12,9 @@
 #include "DetailSheets.h"
 #include "ListDevicesScreenModel.h"
 #include "PARQScreenModel.h"
+#include "VexloPlayer/MediaPlatform.h"
+#include "VexloPlayer/PlayerControllerHandle.h"
+#include "VexloPlayer/PlayerControllerWrapped.h"
 
 // The activity detail's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloHistoryPlugin)
@@ -19,7 +22,8 @@ Q_IMPORT_QML_PLUGIN(VexloQuestionnairePlugin)
 
 namespace VexloShell {
 
-AppCoordinator::Factories destinationFactories()
+AppCoordinator::Factories destinationFactories(const std::optional<std::string>& introVideoURL,
+                                               Dispatch::Scheduler& main)
 {
     return {
         // A class picked outside the catalogue (the dashboard's suggestions): its detail.
@@ -62,6 +66,17 @@ AppCoordinator::Factories destinationFactories()
          {QUrl(QStringLiteral("qrc:/VexloQuestionnaire/qml/PARQView.qml")),
           [](VexloContainers::AppContainer& container, const VexloScreens&) {
               return VexloContainers::ProfileContainer(container).getPARQScreen();
+          },
+          // The welcome video beside the questions: a player of its own, which goes with the screen.
+          [introVideoURL, &main](QObject& screen, FullScreenPresenter& sheets) {
+              if (!introVideoURL) {
+                  return;
+              }
+              sheets.setIntroVideo(new VexloPlayer::PlayerControllerHandle( // a child of the screen
+                  VexloPlayer::PlayerControllerWrapped::make(
+                      VexloPlayer::makeQtMediaPlatform(VexloPlayer::QtMediaUse::silentBackground), *introVideoURL,
+                      main),
+                  &screen));
           }}},
     };
 }

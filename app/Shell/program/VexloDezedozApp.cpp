@@ -52,6 +52,7 @@
 #include "Shell/AppState.h"
 #include "Shell/IncomingLinkRouter.h"
 #include "Shell/LoadAppContentViewModel.h"
+#include "Shell/LoginLinkFollower.h"
 #include "ShellStringTable.h"
 #include "SystemNetworkPath.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
@@ -198,6 +199,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     dependencies.appManager.installedVersion = VEXLO_VERSION;
     // Building the context starts the start-up work (store, Bluetooth, saved devices).
     m_appContext = std::make_unique<VexloContainers::AppContext>(std::move(dependencies));
+    m_loginLinks = std::make_unique<LoginLinkFollower>(m_deeplinker, m_appContext->authentication());
 
     auto [host, port] = serviceAddress();
     // The machine's own network state, and a probe of the service, which tells a rider that a
@@ -214,7 +216,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         std::make_shared<LoadAppContentViewModel>(*m_appContext, AppStateAction::shared(), main), main,
         [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
             return std::make_unique<NormalAppScreenModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost(),
-                                                          destinationFactories());
+                                                          destinationFactories(m_introVideoURL, m_main));
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();

@@ -39,6 +39,7 @@ class AppVersionModel;
 namespace VexloShell {
 
 class LinksMenuModel;
+class LoginLinkFollower;
 class LoadAppContentScreenModel;
 class MainScreenModel;
 class ServiceProbePath;
@@ -72,6 +73,8 @@ private:
     std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
     std::unique_ptr<VexloContainers::AppContext> m_appContext;
     VexloContainers::Deeplinker m_deeplinker;
+    /// Opens the login form for a login link.
+    std::unique_ptr<LoginLinkFollower> m_loginLinks;
     std::unique_ptr<MainScreenModel> m_mainScreenModel;
     std::unique_ptr<LoadAppContentScreenModel> m_loadAppContentScreenModel;
     std::unique_ptr<VexloAuth::AuthScreenModel> m_signInModel;

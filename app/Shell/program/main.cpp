@@ -2,13 +2,16 @@
 // running one and exits), builds the application context (which starts the start-up work), binds
 // the main queue to Qt's loop and shows the one window.
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QStringList>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Analytics/AnalyticsInstance.h"
@@ -30,13 +33,27 @@ Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
 
 namespace {
 
+/// Qt's own command-line options that take the next argument as their value.
+constexpr std::array<std::string_view, 14> qtOptionsWithValue{"-platform",        "-platformpluginpath",
+                                                              "-platformtheme",   "-plugin",
+                                                              "-display",         "-geometry",
+                                                              "-qwindowgeometry", "-icon",
+                                                              "-qwindowicon",     "-title",
+                                                              "-qwindowtitle",    "-style",
+                                                              "-stylesheet",      "-session"};
+
 /// The link the desktop opened the program with (its scheme handler passes it as the one
-/// argument); Qt has taken its own options out by now.
-std::string launchLink(const QStringList& arguments)
+/// argument). Read before Qt starts, so Qt's options and their values are stepped over here.
+std::string launchLink(int argc, char* argv[])
 {
-    for (qsizetype index = 1; index < arguments.size(); ++index) {
-        if (!arguments.at(index).startsWith(QLatin1Char('-'))) {
-            return arguments.at(index).toStdString();
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (!argument.starts_with('-')) {
+            return std::string(argument);
+        }
+        const auto option = argument.starts_with("--") ? argument.substr(1) : argument;
+        if (std::ranges::find(qtOptionsWithValue, option) != qtOptionsWithValue.end()) {
+            ++index;
         }
     }
     return {};
@@ -47,12 +64,10 @@ std::string launchLink(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     VexloShell::giveBackLargeBlocksAtOnce();
-    VexloDezedozUI::applyRendererChoice();
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-
+    // A launch that only hands its link to the running instance ends before it opens the
+    // display: the application is made after the hand-over, and goes last.
+    std::optional<QGuiApplication> app;
+    // The main queue takes work now; it runs once the application's loop does.
     DispatchQt::QtMainLoopScheduler mainLoop;
     auto binding = Dispatch::DispatchQueue::bindMain(mainLoop);
     if (!binding) {
@@ -63,7 +78,7 @@ int main(int argc, char* argv[])
     // Links handed over arrive on the main queue, so not before the loop runs: by then the
     // program exists.
     std::unique_ptr<VexloShell::VexloDezedozApp> program;
-    const std::string link = launchLink(QCoreApplication::arguments());
+    const std::string link = launchLink(argc, argv);
     auto started = VexloShell::SingleInstance::start(VexloShell::SingleInstance::defaultSocketPath(), link, mainLoop,
                                                      [&program](const std::string& handed) {
                                                          if (program) {
@@ -79,13 +94,20 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    VexloDezedozUI::applyRendererChoice();
+    app.emplace(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
     int status = 0;
     program = std::make_unique<VexloShell::VexloDezedozApp>(mainLoop);
     if (!program->load()) {
         return 1;
     }
     program->openLink(link);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+    QObject::connect(&*app, &QCoreApplication::aboutToQuit,
                      [] { VexloShell::ApplicationLifecycle::applicationWillTerminate(); });
     // SIGTERM (the session ending, a service manager) and SIGINT end the run as Quit does, so the
     // quit path runs and the instance's socket is removed.

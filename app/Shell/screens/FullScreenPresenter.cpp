@@ -13,6 +13,7 @@ void FullScreenPresenter::present(const VexloScreens& item)
     releaseScreen();
     m_item = item;
     m_view = QUrl();
+    m_introVideo = nullptr;
     if (auto destination = m_coordinator.destinationView(item)) {
         m_view = destination->view;
         m_screen = std::move(destination->screen);
@@ -30,6 +31,7 @@ void FullScreenPresenter::dismiss()
     }
     m_item.reset();
     m_view = QUrl();
+    m_introVideo = nullptr;
     releaseScreen();
     emit itemChanged();
 }

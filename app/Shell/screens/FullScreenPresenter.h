@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,7 +16,7 @@ namespace VexloShell {
 /// detail screen the coordinator builds for it, and empties the pick when the sheet goes, however
 /// it goes (the screen closes itself, the rider dismisses it, its content disappears). A pick
 /// whose screen is not built in this program opens a sheet with only a Close button. The sheet
-/// is at least 800 by 600, ideally 1280 by 920, centred.
+/// is at least 800 by 600, ideally 1280 by 920, and grows with the window, centred.
 /// Thread contract: main thread only.
 class FullScreenPresenter : public QObject {
     Q_OBJECT
@@ -25,6 +26,9 @@ class FullScreenPresenter : public QObject {
     /// The detail screen's QML view; empty for the Close-only sheet.
     Q_PROPERTY(QUrl view READ view NOTIFY itemChanged)
     Q_PROPERTY(QObject* screen READ screen NOTIFY itemChanged)
+    /// The intro video's player (a PlayerControllerHandle) for a screen that plays it beside its
+    /// content, the questionnaire; none for the others.
+    Q_PROPERTY(QObject* introVideo READ introVideo NOTIFY itemChanged)
     Q_PROPERTY(int minimumWidth READ minimumWidth CONSTANT)
     Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
     Q_PROPERTY(int idealWidth READ idealWidth CONSTANT)
@@ -44,6 +48,9 @@ public:
     [[nodiscard]] bool isOpen() const { return m_item.has_value(); }
     [[nodiscard]] QUrl view() const { return m_view; }
     [[nodiscard]] QObject* screen() const { return m_screen.get(); }
+    [[nodiscard]] QObject* introVideo() const { return m_introVideo.data(); }
+    /// Given while the screen is placed: the player belongs to the screen and goes with it.
+    void setIntroVideo(QObject* player) { m_introVideo = player; }
     [[nodiscard]] static int minimumWidth() { return 800; }
     [[nodiscard]] static int minimumHeight() { return 600; }
     [[nodiscard]] static int idealWidth() { return 1280; }
@@ -61,6 +68,7 @@ private:
     std::optional<VexloScreens> m_item;
     QUrl m_view;
     std::unique_ptr<QObject> m_screen;
+    QPointer<QObject> m_introVideo;
     std::unique_ptr<QObject> m_retired;
 };
 

@@ -20,6 +20,8 @@ class VexloLaunchModel : public QObject {
     QML_UNCREATABLE("made by the root content's model")
     /// The logo's frame on screen, a picture of the shell's module.
     Q_PROPERTY(QUrl frameSource READ frameSource NOTIFY frameSourceChanged)
+    /// The same frame by its asset name (the pictures' folder is "qrc:/VexloShell/launch").
+    Q_PROPERTY(QString frameName READ frameName NOTIFY frameSourceChanged)
 
 public:
     /// `finished` is called on `main` once the animation has run to its end (and on every step
@@ -28,6 +30,10 @@ public:
     ~VexloLaunchModel() override;
 
     [[nodiscard]] QUrl frameSource() const { return m_frameSource; }
+    [[nodiscard]] QString frameName() const
+    {
+        return QString::fromStdString(VexloLaunch::frameName(m_launch.frame.get()));
+    }
     [[nodiscard]] const VexloLaunch& launch() const { return m_launch; }
 
     /// The picture of frame `frame`.

@@ -334,7 +334,7 @@ TEST(NormalAppViewModelTest, TwoModelsOfOneRiderAreEqualWhateverTheirState)
     EXPECT_TRUE(*shell.model == *other);
 
     auto otherRider = shell.fixture.rider("other@vexlo.test", 2);
-    auto otherContainer = shell.fixture.context->createAppContainerIfNeeded(otherRider);
+    auto otherContainer = VexloContainers::AppContainer::create(otherRider, *shell.fixture.context);
     ASSERT_NE(otherContainer, nullptr);
     auto third = NormalAppViewModel::make(otherContainer, shell.deeplinker, shell.fixture.scheduler);
     EXPECT_FALSE(*shell.model == *third) << "another rider's record";

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "Analytics/AnalyticsInstance.h"
+#include "Containers/Deeplinker.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Domain/Deployment.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/Url.h"
 #include "Foundation/UserDefaults.h"
 #include "Shell/AppState.h"
 #include "Shell/ApplicationLifecycle.h"
 #include "Shell/IncomingLink.h"
 #include "Shell/LoginAndLogoutObserver.h"
+#include "Shell/LoginLinkFollower.h"
 #include "VexloAuth/AuthNotifications.h"
+#include "VexloAuth/Authentication.h"
+#include "support/ContextFixture.h"
 
 namespace VexloShell {
 namespace {
@@ -107,6 +112,35 @@ TEST(IncomingLinkTest, OnlyWellFormedLinksOfTheSchemeGetThrough)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
         EXPECT_EQ(IncomingLink::accept(c.text).has_value(), c.accepted);
+    }
+}
+
+TEST(LoginLinkFollowerTest, ALoginLinkOpensTheLoginFormAndAnyOtherLinkLeavesIt)
+{
+    struct Case {
+        const char* name;
+        bool shownBefore;
+        std::vector<const char*> links;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"a login link", false, {"vexlofitness://login"}, true},
+        {"another link after it", false, {"vexlofitness://login", "vexlofitness://dashboard"}, false},
+        {"a link of another host", true, {"vexlofitness://classdetails?id=4"}, false},
+        {"no link at all", true, {}, true},
+        {"a link that names no destination", true, {"vexlofitness://profile"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VexloContainers::testing::ContextFixture fixture;
+        auto& authentication = fixture.context->authentication();
+        authentication.showLogin.set(c.shownBefore);
+        VexloContainers::Deeplinker deeplinker;
+        const LoginLinkFollower follower(deeplinker, authentication);
+        for (const char* link : c.links) {
+            deeplinker.handle(*Foundation::Url::parse(link));
+        }
+        EXPECT_EQ(authentication.showLogin.get(), c.shown);
     }
 }
 

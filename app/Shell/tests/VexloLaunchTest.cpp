@@ -53,10 +53,22 @@ TEST(VexloLaunch, TurnsItsLogoFramesInALoop)
 
     Dispatch::VirtualTimeScheduler main;
     VexloLaunch launch(main, [] {});
-    EXPECT_EQ(launch.frame.get(), 17) << "frame 17 first";
+    EXPECT_EQ(launch.frame.get(), 17) << "frame 17 before the loop";
     launch.start();
-    main.advance(milliseconds(50 * 18));
-    EXPECT_EQ(launch.frame.get(), 0) << "after frame 34 comes frame 0";
+    struct Step {
+        int ticks;
+        int frame;
+    };
+    // Ticks since the start, and the frame on screen then.
+    for (const auto [ticks, frame] : {Step{0, 0}, Step{1, 1}, Step{34, 34}, Step{35, 0}, Step{36, 1}}) {
+        SCOPED_TRACE(ticks);
+        Dispatch::VirtualTimeScheduler clock;
+        VexloLaunch counted(clock, [] {});
+        counted.start();
+        clock.advance(milliseconds(50 * ticks));
+        EXPECT_EQ(counted.frame.get(), frame);
+    }
+    EXPECT_EQ(launch.frame.get(), 0) << "the loop starts at frame 0";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/UserDefaults.h"
@@ -172,7 +173,7 @@ protected:
             [&outcome](const Reactive::Void&) { ++outcome.values; });
     }
 
-    VexloContainer::testing::StoreFixture m_store;
+    VexloContainer::testing::StoreFixture m_store{VexloContainer::testing::StoreKind::file};
     TestSessionContext m_context{*m_store.container};
     UserUseCasesContainerImpl m_container{m_context};
     std::string m_accessToken;
@@ -517,6 +518,50 @@ TEST_F(LogoutTest, ASecondCallWhileTheSignOutRunsHearsTheSameEnd)
     EXPECT_EQ(m_context.resets, 1);
     EXPECT_EQ(requestsTo("/logout").size(), 1U);
 }
+
+/// A store that refuses every change to one of its tables.
+struct RefusedStep {
+    const char* name;
+    const char* refusedTable;
+    bool ridersSignedOut;
+};
+
+class LogoutStepTest : public LogoutTest, public ::testing::WithParamInterface<RefusedStep> {};
+
+TEST_P(LogoutStepTest, AStepOfTheLocalSignOutThatFailsEndsItThere)
+{
+    static const auto sink = LogCentral::testing::RecordingSink::installed(LogCentral::GenericLogIdentifier.get(),
+                                                                           LogCentral::LogLevel::error);
+    const auto file = (std::filesystem::path(m_store.folder.path()) / "vexlo3.sqlite").string();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close);
+    for (const char* change : {"UPDATE", "DELETE"}) {
+        const auto sql = std::string("CREATE TRIGGER refuse_") + change + " BEFORE " + change + " ON \"" +
+                         GetParam().refusedTable + "\" BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const auto errorsBefore = sink->messages().size();
+    std::optional<VexloDomain::LogoutOutcome> outcome;
+    auto listening = m_container.getLogoutUseCase()->signOut().sink(
+        [&](const VexloDomain::LogoutOutcome& ended) { outcome = ended; });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+
+    EXPECT_EQ(requestsTo("/logout").size(), 1U) << "the identity server heard first";
+    EXPECT_TRUE(Foundation::UserDefaults::standard()->boolean("showConnect").value_or(false));
+    EXPECT_EQ(sink->messages().size() - errorsBefore, 1U) << "one error line";
+    EXPECT_EQ(m_context.resets, 0) << "the session's reset is skipped";
+    EXPECT_TRUE(std::filesystem::exists(m_picture)) << "the pictures stay";
+    EXPECT_TRUE(stored(m_uploaded));
+    m_store.main->rollback();
+    EXPECT_EQ(!anyoneLogged(), GetParam().ridersSignedOut);
+}
+
+// The riders are marked signed out first, then the rider's uploaded rides are removed.
+INSTANTIATE_TEST_SUITE_P(RefusedSteps, LogoutStepTest,
+                         ::testing::Values(RefusedStep{"MarkingTheRiders", "User", false},
+                                           RefusedStep{"RemovingTheUploadedRides", "Activity", true}),
+                         [](const ::testing::TestParamInfo<RefusedStep>& info) { return info.param.name; });
 
 /// A keyring that stores but refuses every removal, as a collection locked after the sign-in.
 class LockedAfterSignIn final : public VexloKeychain::KeychainBackend {

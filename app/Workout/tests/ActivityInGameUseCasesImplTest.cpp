@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Analytics/MediaItemConstants.h"
 #include "Reactive/Empty.h"
 #include "UseCases/DeleteLocalActivityUseCase.h"
 #include "UseCases/UploadActivityUseCase.h"
 #include "VexloContainer/Activity.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/MediaItem.h"
 #include "Workout/ActivityInGameUseCasesImpl.h"
+#include "support/AnalyticsFixture.h"
 #include "support/StoreFixture.h"
 
 namespace VexloWorkout {
@@ -101,6 +105,65 @@ TEST(ActivityInGameUseCasesImplTest, WithoutASignedInUploadTheRideStaysLocalAndN
     store.runMainLoop();
     useCases->clearTimedEvents(); // no analytics: nothing to clear
     SUCCEED();
+}
+
+TEST(ActivityInGameUseCasesImplTest, TheFinishEventLeavesAtOnceWithTheClassPropertiesAndOnlyForARideWithAClass)
+{
+    struct Case {
+        const char* name;
+        bool withClass;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases{
+        {"a ride of a class", true, {"track:ACTIVITY", "flush"}},
+        {"a ride without a class", false, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        StoreFixture store;
+        VexloAnalytics::testing::AnalyticsFixture analytics;
+        analytics.managerWithRecorder();
+        // Nothing leaves this machine: only the recording back end hears the event.
+        analytics.instance->shutdown();
+        auto context = store.container->newBackgroundContext();
+        ActivityInGameUseCasesImpl::Factories factories;
+        factories.events = analytics.instance.get();
+        auto useCases = ActivityInGameUseCasesImpl::make(store.scheduler, std::move(factories));
+
+        const auto instructorId = VexloContainer::testing::uuidFrom(7);
+        context->performAndWait([&] {
+            auto activity = Activity::create(context);
+            if (test.withClass) {
+                auto instructor = VexloContainer::Instructor::create(context);
+                instructor->setUuid(instructorId);
+                instructor->setName("Mara");
+                auto session = VexloContainer::MediaItem::create(context);
+                session->setUuid(VexloContainer::testing::uuidFrom(1));
+                session->setTitle("Hill repeats");
+                session->setInstructor(instructorId);
+                activity->setMediaItem(session);
+            }
+            useCases->sendFinishEvent(activity, 1200, true);
+        });
+        analytics.scheduler.runUntilIdle();
+
+        std::vector<std::string> heard;
+        for (const auto& call : analytics.recorder->calls()) {
+            if (call.starts_with("track:") || call == "flush") {
+                heard.push_back(call);
+            }
+        }
+        EXPECT_EQ(heard, test.calls);
+        const auto tracked = analytics.recorder->tracked();
+        if (!test.withClass || tracked.empty()) {
+            continue;
+        }
+        const auto& properties = tracked.front().properties.value();
+        EXPECT_EQ(*properties.at(VexloAnalytics::MediaItemConstants::name).as<std::string>(), "Hill repeats");
+        EXPECT_EQ(*properties.at(VexloAnalytics::MediaItemConstants::instructorName).as<std::string>(), "Mara");
+        EXPECT_EQ(*properties.at("PART_MAIN_SECONDS").as<std::int64_t>(), 1200);
+        EXPECT_FALSE(properties.contains("CONTEXT")) << "where the class was picked from is not the ride's";
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@ import pyatspi
 
 from . import tree
 from .screens import Screens
+from .steps import content_button, find_content_button
 from .wait import WalkFailure, held, until
 
 # Rides added to the fixture rider's history: three a week over the last four weeks.
@@ -86,7 +87,7 @@ def walk(session):
     screens.expect_named(program, "the history")
 
     print("-- the week's minutes at the top, below the toolbar, not pushed out of view", flush=True)
-    edit_button = tree.wait_for(window, tree.BUTTON, text("components", "edit"))
+    edit_button = content_button(window, text("components", "edit"))
 
     def minutes_in_view():
         title = tree.find(window, name=text("history", "title_minutes_this_week"))
@@ -99,7 +100,7 @@ def walk(session):
     edit, cancel = text("components", "edit"), text("components", "cancel")
     list_button, grid_button = text("history", "history_list_button"), text("history", "history_grid_button")
     delete = text("components", "activity_alert_delete_title")
-    tree.press(tree.wait_for(window, tree.BUTTON, edit))
+    tree.press(content_button(window, edit))
     ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and tree.find(window, tree.BUTTON, grid_button)
                  and not tree.find(window, tree.BUTTON, delete) and cells(),
                  "edit mode, switched to the list, nothing ticked", hold=1.0)
@@ -109,7 +110,7 @@ def walk(session):
     session.pictures.take("history-list-edit")
     screens.expect_named(program, "the history in edit mode")
     tree.press(tree.find(window, tree.BUTTON, cancel))
-    held(lambda: tree.find(window, tree.BUTTON, edit) and tree.find(window, tree.BUTTON, grid_button)
+    held(lambda: find_content_button(window, edit) and tree.find(window, tree.BUTTON, grid_button)
          and not tree.find(window, tree.BUTTON, delete) and cells(), "the list out of edit mode", hold=1.5)
     session.pictures.take("history-list")
     tree.press(tree.wait_for(window, tree.BUTTON, grid_button))
@@ -138,12 +139,12 @@ def walk(session):
     held(lambda: not tree.find(window, tree.BUTTON, delete) and cells(), "the history again")
 
     print("-- one ride deleted with the trash button: it leaves at once, the service deletes it", flush=True)
-    tree.press(tree.wait_for(window, tree.BUTTON, edit))
+    tree.press(content_button(window, edit))
     ticks = held(lambda: tree.find(window, tree.BUTTON, cancel) and cells(), "edit mode")
     gone = tree.name_of(ticks[0])
     tree.press(ticks[0])
     tree.press(held(lambda: tree.find(window, tree.BUTTON, delete), "the trash button"))
-    held(lambda: tree.find(window, tree.BUTTON, edit) and not tree.find(window, name=gone) and cells(),
+    held(lambda: find_content_button(window, edit) and not tree.find(window, name=gone) and cells(),
          "the ride gone, out of edit mode")
     until(lambda: deletions(service), "the deletion at the service")
     session.pictures.take("history-after-delete")

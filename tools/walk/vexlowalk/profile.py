@@ -8,8 +8,8 @@ birth date picked on the calendar) and saved (risks accepted at the service)."""
 from . import tree
 from .ride import START
 from .screens import Screens
-from .steps import (profile_edit, profile_save_first_name, profile_updates, questionnaire_begin,
-                    questionnaire_closed_at_start, questionnaire_finish)
+from .steps import (expect_video_playing, profile_edit, profile_save_first_name, profile_updates,
+                    questionnaire_begin, questionnaire_closed_at_start, questionnaire_finish)
 from .wait import WalkFailure, held, until
 
 NEW_RIDER = "new@vexlo.test"
@@ -19,7 +19,8 @@ NEW_RIDER_PASSWORD = "new-password"
 def walk(session):
     screens = Screens(session)
     text = session.text
-    service = session.start_service()
+    # With its media: the questionnaire plays the welcome video beside its questions.
+    service = session.start_service(media=True)
     program = session.launch("profile")
     screens.sign_in(program, "profile", rider=NEW_RIDER, password=NEW_RIDER_PASSWORD)
     window = program.window()
@@ -70,6 +71,8 @@ def walk(session):
     tree.press(first)
     tree.press(tree.wait_for(window, tree.BUTTON, text(*START), seconds=60))
     questionnaire_begin(session, window)
+    # The left half, above the logo in its middle.
+    expect_video_playing(session, ("parq-video-first", "parq-video"), "the questionnaire", (160, 150))
 
     print("-- page 1: a birth date picked on the calendar, the weight and gender left", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, birth))

@@ -17,6 +17,7 @@ import pyatspi
 
 from . import tree
 from .screens import RIDER, RIDER_PASSWORD, Screens
+from .steps import expect_video_playing
 from .wait import WalkFailure, held, until
 
 REGISTRATION_PATH = "/auth/realms/vexlo/protocol/openid-connect/registrations"
@@ -39,7 +40,7 @@ def walk(session):
     program = session.launch("entry", separate_output=True)
     window = program.window()
     tree.wait_for(window, tree.BUTTON, text("auth", "main_login_button_text"))
-    _expect_video_playing(session)
+    expect_video_playing(session, ("entry/video-first", "entry/video"), "the entry screen", (100, 350))
 
     print("-- the password reminder, answered by the local service", flush=True)
     tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "main_login_button_text")))
@@ -132,41 +133,6 @@ def _expect_named_password_field(window, title):
 def _expect_no_standard_output(program):
     if program.standard_output():
         raise WalkFailure(f"{program.name} wrote on standard output: {program.standard_output()[:400]!r}")
-
-
-def _expect_video_playing(session):
-    """Two pictures of the entry screen a moment apart both show a video frame and differ: the
-    video plays. A frame is told by its texture: the screen without its video (and the launch
-    screen before it) is flat colour where the video shows, left of the logo and the buttons."""
-    names = ("entry/video-first", "entry/video")
-    taken = {"count": 0, "last": None}
-
-    def moved():
-        picture = session.pictures.take(names[taken["count"] % 2])
-        taken["count"] += 1
-        if _texture(picture) < 0.04:
-            taken["last"] = None
-            return False
-        last, taken["last"] = taken["last"], picture
-        if last is None:
-            return False
-        compared = subprocess.run(["compare", "-metric", "AE", last, picture, "null:"], capture_output=True,
-                                  text=True, timeout=60)
-        changed = compared.stderr.strip().split(" ")[0]
-        return float(changed) > 1000 if changed else False
-
-    until(moved, "the intro video's frames on the entry screen", 90)
-
-
-def _texture(picture):
-    """The grey-level standard deviation (0 to 1) of a band of the window left of its centre."""
-    measured = subprocess.run(["convert", picture, "-crop", "600x300+100+350", "+repage", "-colorspace", "Gray",
-                               "-format", "%[fx:standard_deviation]", "info:"], capture_output=True, text=True,
-                              timeout=60)
-    try:
-        return float(measured.stdout.strip())
-    except ValueError:
-        return 0.0
 
 
 def _browser_window(program):

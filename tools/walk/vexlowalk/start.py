@@ -28,6 +28,9 @@ def walk(session):
     greeting = text("shell", "launch_greeting")
     tree.wait_for(program.window(), tree.LABEL, greeting)
     session.pictures.take("first-start/launch")
+    # The launch in its stride: the circle grown, the logo turning over the primary colour.
+    held(lambda: tree.find(program.window(), tree.LABEL, greeting), "the launch at rest")
+    session.pictures.take("first-start/launch-logo")
     screens.sign_in(program, "first-start", check_tab_order=True)
     screens.main_bar(program)
     held(lambda: screens.sidebar_row(program, "listofclass"), "main bar at rest")
@@ -71,6 +74,26 @@ def walk(session):
     tree.press_key("Escape")
     until(lambda: not _menu_entries(running), "the Help menu closed")
 
+    print("-- the window's other menus, and About from the File menu", flush=True)
+    for key, entries_expected in (("menu_edit", ["menu_undo", "menu_redo", "menu_cut", "menu_copy", "menu_paste",
+                                                  "menu_select_all"]),
+                                  ("menu_window", ["menu_minimize", "menu_zoom"]),
+                                  ("menu_file", ["menu_about", "menu_quit"])):
+        tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), text("shell", key)))
+        entries = until(lambda: _menu_entries(running), f"the {key} entries")
+        expected = [text("shell", entry) for entry in entries_expected]
+        if entries != expected:
+            raise WalkFailure(f"the {key} menu holds {entries}, not {expected}")
+        if key != "menu_file":
+            tree.press_key("Escape")
+            until(lambda: not _menu_entries(running), f"the {key} menu closed")
+    tree.press(tree.wait_for(running.app, tree.MENU_ITEM, text("shell", "menu_about")))
+    version = text("shell", "about_version").replace("%@", "")
+    held(lambda: tree.find(running.app, tree.LABEL, contains=version), "the About panel")
+    session.pictures.take("running/about")
+    tree.press_key("Escape")
+    until(lambda: not tree.find(running.app, tree.LABEL, contains=version), "the About panel closed")
+
     classes = screens.sidebar_row(running, "listofclass")
     devices = screens.sidebar_row(running, "devices")
     tree.press(devices)
@@ -97,8 +120,9 @@ def walk(session):
 
 
 def hand_over(session, name, link):
-    """A later launch with `link`: it hands the link to the running program and ends at once."""
-    session.launch(name, [link]).expect_exit(0)
+    """A later launch with `link`: it hands the link to the running program and ends at once,
+    without opening a display (it is given one nothing serves)."""
+    session.launch(name, [link], {"DISPLAY": ":4095", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": "xcb"}).expect_exit(0)
 
 
 def _menu_entries(program):

@@ -4,6 +4,7 @@ the questionnaire's pages answered, and the profile's edit form with a first nam
 
 import json
 import re
+import subprocess
 
 import pyatspi
 
@@ -137,11 +138,32 @@ def questionnaire_finish(session, service, window, pictures_at=""):
     session.pictures.take(f"{pictures_at}parq-saved")
 
 
+# The window's own menu row, above its content: its titles (File, Edit, View, Window, Help) share
+# names with buttons of the screens.
+MENU_ROW_HEIGHT = 32
+
+
+def find_content_button(window, name):
+    """The push button named `name` in the window's content (not a menu-row title of that name),
+    or None."""
+    top = tree.extents(window)
+    for node in tree.find_all(window, tree.BUTTON, name):
+        box = tree.extents(node)
+        if top is not None and box is not None and box[1] >= top[1] + MENU_ROW_HEIGHT:
+            return node
+    return None
+
+
+def content_button(window, name):
+    """As find_content_button, waited for."""
+    return until(lambda: find_content_button(window, name), f"the {name} button")
+
+
 def profile_edit(session, window, pictures_at=""):
     """On the profile: its edit form opened, pictured as `<pictures_at>profile-editing`; returns
     the first name's field."""
     text = session.text
-    tree.press(tree.wait_for(window, tree.BUTTON, text("components", "edit")))
+    tree.press(content_button(window, text("components", "edit")))
     first_name = tree.wait_for(window, tree.TEXT_FIELD, text("profile", "register_name_field_text"))
     held(lambda: tree.find(window, tree.BUTTON, text("profile", "profile_view_save_button")), "the edit form")
     session.pictures.take(f"{pictures_at}profile-editing")
@@ -200,3 +222,38 @@ def ride_end(session, screens, program, window, service, seconds, pictures_at=""
     tree.press(close)
     held(lambda: not summary_close(window) and screens.main_bar_shown(program), "the detail closed")
     session.pictures.take(f"{pictures_at}detail-closed")
+
+
+def expect_video_playing(session, names, where, corner):
+    """Two pictures a moment apart (taken as the two `names` in turn) both show a video frame
+    and differ: the video plays in the 600 by 300 band whose top left is `corner`. A frame is
+    told by its texture: without its video the band is flat colour."""
+    taken = {"count": 0, "last": None}
+
+    def moved():
+        picture = session.pictures.take(names[taken["count"] % 2])
+        taken["count"] += 1
+        if _texture(picture, corner) < 0.04:
+            taken["last"] = None
+            return False
+        last, taken["last"] = taken["last"], picture
+        if last is None:
+            return False
+        compared = subprocess.run(["compare", "-metric", "AE", last, picture, "null:"], capture_output=True,
+                                  text=True, timeout=60)
+        changed = compared.stderr.strip().split(" ")[0]
+        return float(changed) > 1000 if changed else False
+
+    until(moved, f"the intro video's frames on {where}", 90)
+
+
+def _texture(picture, corner):
+    """The grey-level standard deviation (0 to 1) of the band at `corner`."""
+    left, top = corner
+    measured = subprocess.run(["convert", picture, "-crop", f"600x300+{left}+{top}", "+repage", "-colorspace", "Gray",
+                               "-format", "%[fx:standard_deviation]", "info:"], capture_output=True, text=True,
+                              timeout=60)
+    try:
+        return float(measured.stdout.strip())
+    except ValueError:
+        return 0.0

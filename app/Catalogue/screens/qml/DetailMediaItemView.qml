@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 import VexloCatalogue
 import VexloComponents
@@ -141,30 +140,32 @@ Rectangle {
                 }
             }
 
-            Column {
-                objectName: "instructorSection"
+            // The instructor's section, 56 below the description and 64 above the end.
+            Item {
                 width: parent.width
                 visible: root.model.hasInstructor
-                topPadding: 56
-                bottomPadding: 64
-                spacing: 16
-                HeadingS {
-                    x: 16
-                    text: Localization.localizedWith("DETAIL.MORE.ABOUT.INSTRUCTOR", [root.model.instructorName],
-                                                     Localization.revision)
-                    color: Theme.white
-                }
-                ClassCarousel {
-                    x: 8
-                    width: parent.width - 16
-                    height: implicitHeight
-                    model: root.model.otherClasses
-                    pictures: root.model.pictures
-                    onPicked: (row) => { scroll.contentY = 0; root.model.selectOtherClass(row) }
+                height: visible ? 56 + instructorSection.implicitHeight + 64 : 0
+                CustomSection {
+                    id: instructorSection
+                    objectName: "instructorSection"
+                    y: 56
+                    width: parent.width
+                    horizontalPadding: 16
+                    // Formatted here; the section looks the text up once more, shown as it is.
+                    title: Localization.localizedWith("DETAIL.MORE.ABOUT.INSTRUCTOR", [root.model.instructorName],
+                                                      Localization.revision)
+                    ClassCarousel {
+                        x: 8
+                        width: instructorSection.width - 16
+                        height: implicitHeight
+                        model: root.model.otherClasses
+                        pictures: root.model.pictures
+                        onPicked: (row) => { scroll.contentY = 0; root.model.selectOtherClass(row) }
+                    }
                 }
             }
         }
-        C.ScrollBar.vertical: C.ScrollBar {}
+        // No scroll bar: the column scrolls by wheel, touch pad and drag.
     }
 
     // The question before a class starts with no device connected; a click beside it goes

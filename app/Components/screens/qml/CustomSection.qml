@@ -31,6 +31,9 @@ ColumnLayout {
         wrapMode: Text.Wrap
         maximumLineCount: ComponentStyles.sectionTitleMaximumLines
         elide: Text.ElideRight
+        // Read out like the kit's texts.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Item {

@@ -43,6 +43,7 @@ Rectangle {
             }
             VexloImage {
                 anchors.centerIn: parent
+                visible: root.introVideo === null
                 width: parent.width / 2
                 height: width / 3
                 name: "logo"

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
 import VexloDezedozUI
+import VexloPlayer
 import VexloShell
 
 // A sheet over the window with the destination the presenter holds: its screen's view with the
-// screen model, or only a Close button when that screen is not built here. However it closes,
+// screen model (and the intro video, for a screen that plays it), or only a Close button when
+// that screen is not built here. However it closes,
 // the presenter hears of it and empties the pick.
 C.Popup {
     id: root
@@ -14,8 +16,13 @@ C.Popup {
     objectName: "fullScreenSheet"
     modal: true
     anchors.centerIn: parent
-    width: Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, parent ? parent.width : 0))
-    height: Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, parent ? parent.height : 0))
+    // Never below its minimum, its ideal size where the window has the room, and beyond that it
+    // grows with the window, a margin short of its edges.
+    readonly property real roomWidth: parent ? parent.width : 0
+    readonly property real roomHeight: parent ? parent.height : 0
+    width: Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, roomWidth), roomWidth - 2 * windowMargin)
+    height: Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, roomHeight), roomHeight - 2 * windowMargin)
+    readonly property real windowMargin: 48
     padding: 0
     closePolicy: C.Popup.CloseOnEscape
     visible: presenter.open
@@ -29,6 +36,8 @@ C.Popup {
         function show() {
             if (!root.presenter.open)
                 sourceComponent = null
+            else if (root.presenter.screen && root.presenter.introVideo)
+                setSource(root.presenter.view, { model: root.presenter.screen, introVideo: introVideoView })
             else if (root.presenter.screen)
                 setSource(root.presenter.view, { model: root.presenter.screen })
             else
@@ -47,6 +56,12 @@ C.Popup {
             ignoreUnknownSignals: true
             function onCloseRequested() { root.presenter.dismiss() }
         }
+    }
+
+    // The intro video for a screen that plays it (the questionnaire).
+    Component {
+        id: introVideoView
+        VideoPresentation { controller: root.presenter.introVideo }
     }
 
     Component {

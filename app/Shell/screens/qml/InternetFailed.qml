@@ -1,8 +1,8 @@
 import QtQuick
 import VexloDezedozUI
 
-// The no-connection screen: covers the whole window (and takes every pointer event) until the
-// network is back. `message` is the key of the reason's message.
+// The no-connection screen: covers the window's content (and takes every pointer event and key
+// press) until the network is back. `message` is the key of the reason's message.
 Rectangle {
     id: root
 
@@ -10,6 +10,11 @@ Rectangle {
 
     objectName: "internetFailed"
     color: Theme.secondaryVexlo
+    // The keys go nowhere while it shows: what was focused under it hears none.
+    focus: visible
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Keys.onPressed: event => { event.accepted = true }
+    Keys.onReleased: event => { event.accepted = true }
 
     MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
 

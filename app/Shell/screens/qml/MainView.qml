@@ -2,7 +2,7 @@ import QtQuick
 import VexloDezedozUI
 import VexloShell
 
-// The window's root: the loading logo until the store is ready and the version is checked, the
+// The window's root: the pulsing logo until the store is ready and the version is checked, the
 // update screen when one is required, an error screen when the store cannot be opened, else the
 // root content; the no-connection screen over all of it while the network is away; and the
 // context's notice below it all, in room of its own, until the rider dismisses it.
@@ -26,6 +26,8 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: notice.visible ? notice.top : parent.bottom
         anchors.bottomMargin: notice.visible ? 16 : 0
+        // Under the no-connection screen the content keeps running but takes no input.
+        enabled: !internetFailed.visible
         sourceComponent: root.model.content === MainScreenModel.RootContent ? root.rootContent
                        : root.model.content === MainScreenModel.Update ? (root.updateView ? root.updateView : updateRequired)
                        : root.model.content === MainScreenModel.StoreFailed ? storeFailed
@@ -35,7 +37,13 @@ Rectangle {
         id: loadingLogo
         Item {
             objectName: "loadingLogo"
-            VexloWordmark { anchors.centerIn: parent }
+            LogoLoading {
+                anchors.centerIn: parent
+                width: 220
+                height: 103.4
+                name: "logo"
+                color: Theme.primaryVexlo
+            }
         }
     }
     Component {
@@ -71,6 +79,7 @@ Rectangle {
         }
     }
     InternetFailed {
+        id: internetFailed
         anchors.fill: parent
         visible: root.model.networkMessage.length > 0
         message: root.model.networkMessage

@@ -4,7 +4,7 @@ import VexloShell
 
 // The launch animation: the theme field, a circle of the primary colour growing to two and a half
 // times its fitted size in 0.4 s, and over them the logo layer: the primary colour with the
-// logo's frames (320 by 320, 0.05 s each) in the middle. Its clock reports the end, a little over
+// logo's frames (320 by 320, 0.05 s each, multiplied over it) in the middle. Its clock reports the end, a little over
 // three seconds after it comes on screen.
 Rectangle {
     id: root
@@ -14,6 +14,8 @@ Rectangle {
 
     objectName: "vexloLaunch"
     color: Theme.secondaryVexlo
+    // The grown circle stays inside the launch's own room, off the window's menu row.
+    clip: true
 
     Rectangle {
         id: circle
@@ -37,23 +39,29 @@ Rectangle {
         anchors.fill: parent
         color: Theme.primaryVexlo
 
-        Image {
+        // Multiplied over the colour beneath: the frames are drawn in one ink, so the product is
+        // that ink times the primary colour, where the ink covers.
+        VexloImage {
             objectName: "loadingScene"
+            readonly property color ink: "#15171C"
             anchors.centerIn: parent
             width: 320
             height: 320
-            sourceSize: Qt.size(640, 640)
-            fillMode: Image.PreserveAspectFit
             // A frame is drawn once per turn of the logo: kept in the image cache, the frames
             // would stay in memory long after the launch.
             cache: false
-            source: root.model.frameSource
+            mipmap: false
+            name: root.model.frameName
+            renderingMode: VexloImage.Template
+            foregroundColor: Qt.rgba(ink.r * Theme.primaryVexlo.r, ink.g * Theme.primaryVexlo.g,
+                                     ink.b * Theme.primaryVexlo.b, 1)
             // What a screen reader says while the program starts.
             Accessible.role: Accessible.StaticText
             Accessible.name: Localization.localized("launch_greeting", Localization.revision)
         }
     }
     Component.onCompleted: {
+        ImageAssets.addAssetDirectory("qrc:/VexloShell/launch")
         root.model.start()
         root.shown()
     }

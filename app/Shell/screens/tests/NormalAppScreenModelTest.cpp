@@ -1,6 +1,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,45 @@ TEST(NormalAppScreenModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePi
     EXPECT_EQ(sheet.screen(), nullptr);
     EXPECT_TRUE(sheet.view().isEmpty());
     EXPECT_EQ(built, 1);
+}
+
+TEST(NormalAppScreenModelTest, AScreensIntroVideoGoesWithTheScreen)
+{
+    // The questionnaire's placing gives it a video player of its own; the device list none.
+    AppCoordinator::Factories destinations{
+        {VexloScreens(VexloScreens::Parq{}).id(),
+         {QUrl("qrc:/Questionnaire/PARQView.qml"),
+          [](VexloContainers::AppContainer&, const VexloScreens&) { return std::make_unique<QObject>(); },
+          [](QObject& screen, FullScreenPresenter& sheets) { sheets.setIntroVideo(new QObject(&screen)); }}},
+        {VexloScreens(VexloScreens::ListDevices{}).id(),
+         {QUrl("qrc:/Devices/ListDevices.qml"),
+          [](VexloContainers::AppContainer&, const VexloScreens&) { return std::make_unique<QObject>(); }}},
+    };
+    Shell shell({}, std::move(destinations));
+    auto& sheet = *shell.model->sheetPresenter();
+    struct Step {
+        const char* name;
+        std::optional<VexloScreens> presented; // none: the sheet is dismissed
+        bool video;
+    };
+    const std::vector<Step> steps{
+        {"the questionnaire", VexloScreens(VexloScreens::Parq{}), true},
+        {"the device list in its place", VexloScreens(VexloScreens::ListDevices{}), false},
+        {"the questionnaire again", VexloScreens(VexloScreens::Parq{}), true},
+        {"dismissed", std::nullopt, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.presented) {
+            sheet.present(*step.presented);
+        } else {
+            sheet.dismiss();
+        }
+        EXPECT_EQ(sheet.introVideo() != nullptr, step.video);
+        if (step.video) {
+            EXPECT_EQ(sheet.introVideo()->parent(), sheet.screen()) << "the screen's own player";
+        }
+    }
 }
 
 TEST(NormalAppScreenModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
