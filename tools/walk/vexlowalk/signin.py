@@ -8,7 +8,6 @@ import json
 import os
 import re
 import signal
-import subprocess
 import urllib.error
 import urllib.parse
 import urllib.request
