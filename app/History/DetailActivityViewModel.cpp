@@ -173,7 +173,10 @@ void DetailActivityViewModel::uploadIfNeeded()
     if (!activity()) {
         return;
     }
-    if (activity()->uploadTime1970()) {
+    // An upload another screen started for this ride is joined: its outcome is shown here.
+    const bool inFlight =
+        m_dependencies.managerStates && m_dependencies.managerStates->uploadsInFlight.isInFlight(activity());
+    if (activity()->uploadTime1970() && !inFlight) {
         state = VexloDezedozStates::loadedModel(screen, activity());
         return;
     }

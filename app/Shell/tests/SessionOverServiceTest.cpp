@@ -255,6 +255,73 @@ TEST_F(SessionOverServiceTest, AProfileTheServiceCannotGiveRightAfterTheSignInIs
     EXPECT_EQ(afterLaunch(), Content::shell);
 }
 
+// A profile answer cut off before its body, or one that does not come, ends within the gate's
+// bound: at start the stored profile opens the shell; right after a sign-in the failure is shown
+// with its retry (never the sign-in form again, never without a word), and the session is kept.
+TEST_F(SessionOverServiceTest, ACutOrLateProfileAnswerEndsInTheNextScreenOrItsRetryWithinTheBound)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        bool atStart;
+        Content content;
+    };
+    // Longer than the bound; the request is let go at the bound.
+    const nlohmann::json late{{"delayMs", 30000}};
+    const std::vector<Case> cases{
+        {"at start, cut off", {{"drop", true}}, true, Content::shell},
+        {"at start, late", late, true, Content::shell},
+        {"at sign-in, cut off", {{"drop", true}}, false, Content::failure},
+        {"at sign-in, late", late, false, Content::failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.atStart && !m_fixture->context->appContainer.get()) {
+            ASSERT_TRUE(signIn());
+        }
+        if (!c.atStart && m_fixture->context->appContainer.get()) {
+            signOutFromTheProfile();
+            ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+            m_profile.reset();
+        }
+        quit();
+        auto fault = c.fault;
+        fault["path"] = kProfilePath;
+        fault["times"] = 1;
+        service().addFault(fault);
+        service().clearRecorded();
+        launch();
+        if (!c.atStart) {
+            auto useCase = m_fixture->context->authContainer().resolveDoLoginUseCase(kRider, kRiderPassword);
+            useCase->execute([](VexloAuth::LoginAlertsBuilder) {}, [](bool) {});
+            // The sign-in form gives way to the launch animation again.
+            m_gate->launchShown();
+        }
+        ASSERT_TRUE(m_fixture->runUntil([&] { return !requestsTo(kProfilePath).empty(); }));
+        if (c.fault.contains("delayMs")) {
+            EXPECT_FALSE(letIn() || m_gate->content.get() == Content::failure) << "still within the bound";
+            m_fixture->scheduler.advance(LoadAppContentViewModel::profileTimeLimit);
+        }
+        ASSERT_TRUE(decided());
+        EXPECT_EQ(requestsTo(kProfilePath).size(), 1U);
+        if (c.content == Content::shell) {
+            EXPECT_EQ(afterLaunch(), Content::shell) << "the stored profile opens the shell";
+        } else {
+            EXPECT_EQ(m_gate->content.get(), Content::failure);
+        }
+        m_fixture->scheduler.advance(LoadAppContentViewModel::launchFallback);
+        m_fixture->run();
+        EXPECT_EQ(m_gate->content.get(), c.content) << "nothing signs the kept session out";
+        EXPECT_TRUE(m_fixture->context->accessToken() && m_fixture->context->refreshToken());
+        EXPECT_TRUE(requestsTo(kLogoutPath).empty());
+        if (c.content == Content::failure) {
+            m_gate->retry();
+            ASSERT_TRUE(decided());
+            EXPECT_EQ(afterLaunch(), Content::shell) << "the retry lets the rider in";
+        }
+    }
+}
+
 // The one sign-out, from the profile (the settings' detail column holds the same screen): the
 // identity server hears it with the session's tokens; then the keyring is emptied; only then is
 // the program signed out.
