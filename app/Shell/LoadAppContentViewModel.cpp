@@ -189,37 +189,37 @@ void LoadAppContentViewModel::download(const std::shared_ptr<VexloContainers::St
                      })
             .receiveOn(m_main)
             .sink(
-        [this](const End& end) {
-            *m_downloading = false;
-            if (!end.isFailure()) {
-                LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
-                                          LogCentral::GenericLogIdentifier);
-                return;
-            }
-            LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
-                                      LogCentral::GenericLogIdentifier);
-            if (end.error().authentication) {
-                signOutRefused();
-                return;
-            }
-            // The session stays: the stored profile serves until the service is back.
-            *m_sessionKept = true;
-            if (const auto stored = user.get(); stored && stored->logged()) {
-                changeAppState(AppState::profileFilled);
-                return;
-            }
-            m_profileFailed = true;
-            refreshContent();
-        },
-        [this](const Reactive::Void&) {
-            *m_downloading = false;
-            auto found = loggedUser(m_appContext);
-            *m_sessionKept = false;
-            changeAppState(AppState::profileFilled);
-            if (found) {
-                user = found;
-            }
-        });
+                [this](const End& end) {
+                    *m_downloading = false;
+                    if (!end.isFailure()) {
+                        LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
+                                                  LogCentral::GenericLogIdentifier);
+                        return;
+                    }
+                    LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
+                                              LogCentral::GenericLogIdentifier);
+                    if (end.error().authentication) {
+                        signOutRefused();
+                        return;
+                    }
+                    // The session stays: the stored profile serves until the service is back.
+                    *m_sessionKept = true;
+                    if (const auto stored = user.get(); stored && stored->logged()) {
+                        changeAppState(AppState::profileFilled);
+                        return;
+                    }
+                    m_profileFailed = true;
+                    refreshContent();
+                },
+                [this](const Reactive::Void&) {
+                    *m_downloading = false;
+                    auto found = loggedUser(m_appContext);
+                    *m_sessionKept = false;
+                    changeAppState(AppState::profileFilled);
+                    if (found) {
+                        user = found;
+                    }
+                });
 }
 
 void LoadAppContentViewModel::signOutRefused()

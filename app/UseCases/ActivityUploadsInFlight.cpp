@@ -93,35 +93,34 @@ ActivityUploadsInFlight::Publisher ActivityUploadsInFlight::join(const ActivityP
             });
     });
     // The last listener to leave before the end stops the upload.
-    auto counted = outcome.handleEvents(
-        {.receiveSubscription =
-             [table, weakFlight] {
-                 const auto held = table.lock();
-                 const auto listened = weakFlight.lock();
-                 if (held && listened) {
-                     std::lock_guard lock(held->mutex);
-                     ++listened->listening;
-                 }
-             },
-         .receiveCancel =
-             [table, weakFlight, key] {
-                 const auto held = table.lock();
-                 const auto listened = weakFlight.lock();
-                 if (!held || !listened) {
-                     return;
-                 }
-                 {
-                     std::lock_guard lock(held->mutex);
-                     if (--listened->listening > 0) {
-                         return;
-                     }
-                     if (const auto found = held->flights.find(key);
-                         found != held->flights.end() && found->second == listened) {
-                         held->flights.erase(found);
-                     }
-                 }
-                 listened->work.cancel();
-             }});
+    auto counted = outcome.handleEvents({.receiveSubscription =
+                                             [table, weakFlight] {
+                                                 const auto held = table.lock();
+                                                 const auto listened = weakFlight.lock();
+                                                 if (held && listened) {
+                                                     std::lock_guard lock(held->mutex);
+                                                     ++listened->listening;
+                                                 }
+                                             },
+                                         .receiveCancel =
+                                             [table, weakFlight, key] {
+                                                 const auto held = table.lock();
+                                                 const auto listened = weakFlight.lock();
+                                                 if (!held || !listened) {
+                                                     return;
+                                                 }
+                                                 {
+                                                     std::lock_guard lock(held->mutex);
+                                                     if (--listened->listening > 0) {
+                                                         return;
+                                                     }
+                                                     if (const auto found = held->flights.find(key);
+                                                         found != held->flights.end() && found->second == listened) {
+                                                         held->flights.erase(found);
+                                                     }
+                                                 }
+                                                 listened->work.cancel();
+                                             }});
     {
         std::lock_guard lock(m_table->mutex);
         flight->outcome = counted;
