@@ -244,6 +244,7 @@ TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
               1);
     ASSERT_TRUE(waitUntil([&] { return !form().loading(); }));
     EXPECT_FALSE(form().alertPresented());
+    EXPECT_FALSE(find("doLoginButton")->isEnabled()) << "the start-up after the sign-in runs";
     // The tokens are in the Secret Service and the password left the form.
     auto keychain = *m_container->resolveKeychainController();
     EXPECT_TRUE(keychain.getAccesstoken().has_value());
