@@ -177,8 +177,8 @@ void DetailActivityViewModel::uploadIfNeeded()
     // workout's own upload of it is followed already, and told in the ride's words.
     const auto* states = m_dependencies.managerStates;
     const auto ride = states ? states->state(rideScreen) : std::nullopt;
-    const bool followed = ride && ride->kind == VexloDezedozStates::Kind::uploading && ride->element &&
-                          ride->element == activityUuid();
+    const bool followed =
+        ride && ride->kind == VexloDezedozStates::Kind::uploading && ride->element && ride->element == activityUuid();
     const bool join = states && !followed && states->uploadsInFlight.isInFlight(activity());
     if (activity()->uploadTime1970() && !join) {
         state = VexloDezedozStates::loadedModel(screen, activity());
