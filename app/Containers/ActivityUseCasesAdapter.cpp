@@ -18,7 +18,9 @@ public:
                                      const VexloDomain::ScreenReference& reference) override
     {
         if (const auto screen = registerReference(reference)) {
-            return m_useCase->execute(activity, *screen);
+            // The use case reports only while it lives: the subscription keeps it.
+            auto subscription = std::make_shared<Reactive::AnyCancellable>(m_useCase->execute(activity, *screen));
+            return Reactive::AnyCancellable([useCase = m_useCase, subscription] { subscription->cancel(); });
         }
         // The upload must not be lost because its screen has no entry in the registry.
         return m_useCase->execute(activity).sink([](const auto&) {}, [](const auto&) {});

@@ -173,7 +173,14 @@ void DetailActivityViewModel::uploadIfNeeded()
     if (!activity()) {
         return;
     }
-    if (activity()->uploadTime1970()) {
+    // An upload another screen started for this ride is joined: its outcome is shown here. The
+    // workout's own upload of it is followed already, and told in the ride's words.
+    const auto* states = m_dependencies.managerStates;
+    const auto ride = states ? states->state(rideScreen) : std::nullopt;
+    const bool followed =
+        ride && ride->kind == VexloDezedozStates::Kind::uploading && ride->element && ride->element == activityUuid();
+    const bool join = states && !followed && states->uploadsInFlight.isInFlight(activity());
+    if (activity()->uploadTime1970() && !join) {
         state = VexloDezedozStates::loadedModel(screen, activity());
         return;
     }

@@ -135,7 +135,8 @@ public:
     /// Ends the registry subscription, a running upload and a running download, the gate's
     /// question and a ride again still waiting for the gate's yes.
     void onDisappear();
-    /// Uploads unless an upload was attempted already (then only `loadedModel` is published).
+    /// Uploads unless an upload was attempted already (then only `loadedModel` is published); an
+    /// upload of the activity still running is joined, so its outcome reaches this screen.
     void uploadIfNeeded();
     /// The upload button: uploads whenever the activity has no address, so a failed attempt can
     /// be tried again (with the same activity identifier).

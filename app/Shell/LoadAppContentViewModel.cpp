@@ -113,6 +113,9 @@ void LoadAppContentViewModel::handleStateChange(AppState state)
     case AppState::notLogged:
         user = nullptr;
         m_profileFailed = false;
+        // A download still running for the session that ends here is dropped with it.
+        m_getProfileSubscriber.cancel();
+        *m_downloading = false;
         *m_sessionKept = false;
         // A keyring left locked (its prompt refused) hides the stored session from this run only:
         // the session is kept for the next start instead of reset. A sign-out resets it itself.
@@ -174,36 +177,49 @@ void LoadAppContentViewModel::download(const std::shared_ptr<VexloContainers::St
     // The download stores the rider's record; the gate then reads the signed-in rider back. The
     // outcome arrives on a later turn, and not at all once the gate is gone.
     using End = Reactive::Completion<VexloContainers::StartUpError>;
-    m_getProfileSubscriber = profile->execute().receiveOn(m_main).sink(
-        [this](const End& end) {
-            if (!end.isFailure()) {
-                LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
-                                          LogCentral::GenericLogIdentifier);
-                return;
-            }
-            LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
-                                      LogCentral::GenericLogIdentifier);
-            if (end.error().authentication) {
-                signOutRefused();
-                return;
-            }
-            // The session stays: the stored profile serves until the service is back.
-            *m_sessionKept = true;
-            if (const auto stored = user.get(); stored && stored->logged()) {
-                changeAppState(AppState::profileFilled);
-                return;
-            }
-            m_profileFailed = true;
-            refreshContent();
-        },
-        [this](const Reactive::Void&) {
-            auto found = loggedUser(m_appContext);
-            *m_sessionKept = false;
-            changeAppState(AppState::profileFilled);
-            if (found) {
-                user = found;
-            }
-        });
+    // An answer that never comes is a failure that keeps the session, like a lost connection:
+    // the launch animation never stays up past the bound without a next screen or a message.
+    *m_downloading = true;
+    m_getProfileSubscriber =
+        profile->execute()
+            .first()
+            .timeout(profileTimeLimit, m_main,
+                     [] {
+                         return VexloContainers::StartUpError{"The profile download did not finish in time", false};
+                     })
+            .receiveOn(m_main)
+            .sink(
+                [this](const End& end) {
+                    *m_downloading = false;
+                    if (!end.isFailure()) {
+                        LogCentral::Logger::debug("Finished Get Profile on start app", __FILE__, "getProfile()",
+                                                  LogCentral::GenericLogIdentifier);
+                        return;
+                    }
+                    LogCentral::Logger::error(end.error().description, __FILE__, "getProfile()",
+                                              LogCentral::GenericLogIdentifier);
+                    if (end.error().authentication) {
+                        signOutRefused();
+                        return;
+                    }
+                    // The session stays: the stored profile serves until the service is back.
+                    *m_sessionKept = true;
+                    if (const auto stored = user.get(); stored && stored->logged()) {
+                        changeAppState(AppState::profileFilled);
+                        return;
+                    }
+                    m_profileFailed = true;
+                    refreshContent();
+                },
+                [this](const Reactive::Void&) {
+                    *m_downloading = false;
+                    auto found = loggedUser(m_appContext);
+                    *m_sessionKept = false;
+                    changeAppState(AppState::profileFilled);
+                    if (found) {
+                        user = found;
+                    }
+                });
 }
 
 void LoadAppContentViewModel::signOutRefused()
@@ -233,8 +249,9 @@ void LoadAppContentViewModel::launchShown()
     }
     // Never cancelled: a fallback of an earlier showing still runs. A session a failed download
     // kept is not signed out by it.
-    m_main.schedule(launchFallback, [&state = m_appState, kept = m_sessionKept] {
-        if (state.state.get() != AppState::profileFilled && !*kept) {
+    // A running download ends by its own bound instead.
+    m_main.schedule(launchFallback, [&state = m_appState, kept = m_sessionKept, downloading = m_downloading] {
+        if (state.state.get() != AppState::profileFilled && !*kept && !*downloading) {
             state.changeState(AppState::notLogged);
         }
     });

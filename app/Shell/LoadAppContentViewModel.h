@@ -35,7 +35,9 @@ class LoginAndLogoutObserver;
 /// failure (no network, a service error, an answer that cannot be read) keeps the session: the
 /// stored profile, when there is one, opens the signed-in shell (whose start-up tries again);
 /// without one the gate shows the failure and offers a retry, and the launch fallback no longer
-/// signs the kept session out.
+/// signs the kept session out. The download has a time limit: an answer that does not come in
+/// time counts as a lost connection, so the launch animation always ends in the next screen or
+/// the failure with its retry, never in the sign-in screens while the session is good.
 /// Thread contract: main thread only; what it follows reaches it there, a turn later.
 class LoadAppContentViewModel {
 public:
@@ -45,6 +47,9 @@ public:
 
     /// How long the launch animation may stay up before the sign-in screens replace it.
     static constexpr auto launchFallback = std::chrono::seconds(10);
+    /// How long the profile download may take; past it, it fails as a lost connection does
+    /// (the session is kept). The launch fallback leaves a running download to this bound.
+    static constexpr auto profileTimeLimit = std::chrono::seconds(10);
 
     /// `appContext`, `appState` and `main` must outlive the view model. Starts nothing.
     LoadAppContentViewModel(VexloContainers::AppContext& appContext, AppStateAction& appState,
@@ -105,6 +110,8 @@ private:
     /// A failed download kept the session: the launch fallback leaves it (shared with the
     /// fallbacks scheduled, which may run after the gate).
     std::shared_ptr<bool> m_sessionKept = std::make_shared<bool>(false);
+    /// The profile download runs (shared with the launch fallbacks, like `m_sessionKept`).
+    std::shared_ptr<bool> m_downloading = std::make_shared<bool>(false);
     /// The state and the sign-in observer, followed between start() and stop().
     Reactive::CancellableSet m_subscribers;
     /// What the content follows, for the gate's whole life.

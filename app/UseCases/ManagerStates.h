@@ -5,6 +5,7 @@
 
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
+#include "UseCases/ActivityUploadsInFlight.h"
 #include "UseCases/VexloDezedozStates.h"
 
 namespace VexloUseCases {
@@ -20,6 +21,8 @@ public:
     Reactive::ObservableObjectPublisher objectWillChange;
     /// One state per screen, in the order the screens first reported.
     Reactive::Published<std::vector<VexloDezedozStates>> states{objectWillChange, {}};
+    /// The activity uploads running now, shared by every upload use case that reports here.
+    ActivityUploadsInFlight uploadsInFlight;
 
     /// Records `state`, replacing the one of the same screen, and announces the change.
     void update(const VexloDezedozStates& state);

@@ -79,6 +79,12 @@ Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const 
 
 Publisher UploadActivityUseCaseImpl::execute(const ActivityPtr& activity)
 {
+    // Whoever asks while this activity's upload runs receives that upload's outcome.
+    return m_managerStates->uploadsInFlight.join(activity, [this, activity] { return send(activity); });
+}
+
+Publisher UploadActivityUseCaseImpl::send(const ActivityPtr& activity) const
+{
     auto api = m_apiRepository;
     auto uploaded = prepare(activity, m_now).flatMap([api](const ActivityPtr& prepared) {
         const auto context = prepared->managedObjectContext();

@@ -29,7 +29,8 @@ public:
     /// each but `empty` names the activity (its `activityUuid`) as its element.
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                            RegisterReferences reference) = 0;
-    /// The activity once uploaded and saved, or the first error.
+    /// The activity once uploaded and saved, or the first error. While an upload of the activity
+    /// runs, from any use case reporting to the same registry, this is that upload's outcome.
     [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
     execute(const std::shared_ptr<VexloContainer::Activity>& activity) = 0;
 };
@@ -37,6 +38,8 @@ public:
 class UploadActivityUseCaseImpl final : public UploadActivityUseCase,
                                         public std::enable_shared_from_this<UploadActivityUseCaseImpl> {
 public:
+    using Publisher = Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>;
+
     /// `managerStates` must outlive the use case.
     UploadActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
                               ManagerStates& managerStates, Clock now = nullptr);
@@ -51,6 +54,9 @@ public:
     prepare(const std::shared_ptr<VexloContainer::Activity>& activity, const Clock& now);
 
 private:
+    /// Prepares, sends and stores the address: one request to the service.
+    [[nodiscard]] Publisher send(const std::shared_ptr<VexloContainer::Activity>& activity) const;
+
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;
     ManagerStates* m_managerStates;
     Clock m_now;

@@ -22,6 +22,7 @@
 #include "History/HistoryViewModel.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -291,6 +292,72 @@ TEST_F(HistoryContainerTest, UploadAndDeletionReachTheService)
               fixture.context->deletedActivities.end());
     EXPECT_TRUE(fixture.runUntil([&] { return requests("POST", "/bulk-delete") == 1; }));
     viewModel->onDisappear();
+}
+
+/// Opening a ride that was never uploaded starts its upload from the history, and the detail
+/// that appears joins it instead of sending the ride a second time: the service receives one
+/// request, and its outcome (the ride's address, or the failure with the upload button) is
+/// shown on the detail. The history's own report of the upload ends too.
+TEST_F(HistoryContainerTest, OpeningARideNotUploadedSendsItOnceAndItsDetailShowsTheOutcome)
+{
+    using Kind = VexloUseCases::VexloDezedozStates::Kind;
+    struct Case {
+        const char* name;
+        std::optional<nlohmann::json> fault;
+        bool uploaded;
+    };
+    const std::vector<Case> cases{
+        {"accepted", std::nullopt, true},
+        {"refused with 503", nlohmann::json{{"status", 503}}, false},
+        {"cut off before its body", nlohmann::json{{"drop", true}}, false},
+    };
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    std::int64_t start = 1'900'300'000;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto ride = storedRide(kRiderUuid, start += 3600);
+        if (row.fault) {
+            auto fault = *row.fault;
+            fault["path"] = std::string("/users/") + TestSupport::kRider + "/activities";
+            fault["method"] = "POST";
+            service().addFault(fault);
+        }
+        service().clearRecorded();
+        HistoryContainer history(*container);
+        const auto list = history.getHistoryViewModel();
+        list->onAppear();
+
+        const auto detail = history.getDetailActivityScreen(list->open(ride));
+        detail->appear();
+        const auto& states = container->managerStates();
+        const auto ended = [&](VexloUseCases::RegisterReferences screen) {
+            const auto state = states.state(screen);
+            return state && (state->kind == Kind::uploaded || state->kind == Kind::failure);
+        };
+        ASSERT_TRUE(fixture.runUntil([&] {
+            return ended(VexloUseCases::RegisterReferences::detailActivity) &&
+                   ended(VexloUseCases::RegisterReferences::history);
+        })) << "the outcome reaches the detail and the history";
+        fixture.run();
+        EXPECT_EQ(requests("POST", "/activities"), 1U) << "one request for the ride";
+        EXPECT_EQ(ride->activityUrl().has_value(), row.uploaded);
+        EXPECT_EQ(detail->property("showsUpload").toBool(), !row.uploaded);
+        EXPECT_TRUE(detail->property("uploadEnabled").toBool());
+        EXPECT_EQ(detail->property("failureKey").toString().toStdString(),
+                  row.uploaded ? "" : "activity_upload_failed");
+        EXPECT_EQ(states.state(VexloUseCases::RegisterReferences::history)->kind,
+                  row.uploaded ? Kind::uploaded : Kind::failure);
+
+        if (!row.uploaded) {
+            // The upload button tries again, with the same activity identifier.
+            service().clearFaults();
+            service().clearRecorded();
+            detail->upload();
+            ASSERT_TRUE(fixture.runUntil([&] { return ride->activityUrl().has_value(); }));
+            EXPECT_EQ(requests("POST", "/activities"), 1U);
+        }
+        list->onDisappear();
+    }
 }
 
 /// Riding a class again from an activity's detail goes through the same start gate as the other

@@ -149,23 +149,52 @@ TEST(LoadAppContentViewModelTest, AFailedDownloadWithoutAStoredProfileOffersItsR
     EXPECT_NE(gate.model->content.get(), Content::failure);
 }
 
-TEST(LoadAppContentViewModelTest, LateProfileAfterTheFallbackStillFillsTheProfile)
+// Mend: a profile download that does not answer ends at its bound as a lost connection does,
+// instead of the launch fallback signing the session out under it: with a stored profile the
+// shell follows, right after a sign-in the failure with its retry. A late answer changes nothing.
+TEST(LoadAppContentViewModelTest, AProfileDownloadThatDoesNotAnswerEndsAtItsBoundAndKeepsTheSession)
 {
-    Gate gate;
-    gate.fixture.signIn();
-    (void)gate.fixture.rider("rider@vexlo.test");
-    Reactive::PassthroughSubject<Reactive::Void, VexloContainers::StartUpError> slow;
-    gate.fixture.useCases.profile->outcome = slow.eraseToAnyPublisher();
-    gate.make();
-    gate.show();
-    EXPECT_EQ(gate.appState.state.get(), AppState::gettingProfile);
-    gate.advance(LoadAppContentViewModel::launchFallback);
-    EXPECT_EQ(gate.appState.state.get(), AppState::notLogged);
-    EXPECT_EQ(gate.model->content.get(), Content::signIn);
-    slow.send(Reactive::Void{});
-    gate.fixture.run();
-    EXPECT_EQ(gate.appState.state.get(), AppState::profileFilled);
-    EXPECT_NE(gate.model->user.get(), nullptr);
+    struct Case {
+        const char* name;
+        bool storedProfile;
+        AppState expected;
+        Content content;
+    };
+    const Case cases[] = {
+        {"at start, with the stored profile", true, AppState::profileFilled, Content::launch},
+        {"right after a sign-in", false, AppState::gettingProfile, Content::failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        gate.fixture.signIn();
+        if (c.storedProfile) {
+            (void)gate.fixture.rider("rider@vexlo.test");
+        }
+        Reactive::PassthroughSubject<Reactive::Void, VexloContainers::StartUpError> slow;
+        auto& profile = *gate.fixture.useCases.profile;
+        profile.outcome = slow.eraseToAnyPublisher();
+        gate.make();
+        gate.show();
+        if (!c.storedProfile) {
+            Foundation::NotificationCenter::defaultCenter().post(std::string(VexloAuth::notificationLoginSuccess));
+            gate.fixture.run();
+        }
+        EXPECT_EQ(gate.appState.state.get(), AppState::gettingProfile);
+        gate.advance(LoadAppContentViewModel::profileTimeLimit - std::chrono::seconds(1));
+        EXPECT_EQ(gate.appState.state.get(), AppState::gettingProfile) << "still within the bound";
+        gate.advance(std::chrono::seconds(1));
+        EXPECT_EQ(gate.appState.state.get(), c.expected);
+        EXPECT_EQ(gate.model->content.get(), c.content);
+        gate.advance(LoadAppContentViewModel::launchFallback);
+        EXPECT_EQ(gate.model->content.get(), c.content) << "the fallback leaves the kept session";
+        EXPECT_EQ(gate.fixture.useCases.logouts, 0);
+        EXPECT_TRUE(gate.fixture.context->accessToken().has_value());
+        slow.send(Reactive::Void{});
+        gate.fixture.run();
+        EXPECT_EQ(gate.appState.state.get(), c.expected) << "the late answer was let go";
+        EXPECT_EQ(profile.runs, 1);
+    }
 }
 
 TEST(LoadAppContentViewModelTest, ADuplicateStateIsHandledOnce)

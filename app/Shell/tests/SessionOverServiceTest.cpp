@@ -14,6 +14,7 @@
 #include "Shell/LoadAppContentViewModel.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/LoginViewModel.h"
 #include "VexloKeychain/KeychainController.h"
 #include "VexloKeychain/KeychainStorage.h"
 #include "VexloKeychain/SecureManager.h"
@@ -31,6 +32,7 @@ using VexloContainers::testing::ContextFixture;
 constexpr const char* kRider = "rider@vexlo.test";
 constexpr const char* kRiderPassword = "rider-password";
 const std::string kProfilePath = std::string("/users/") + kRider;
+const std::string kTokenPath = "/auth/realms/vexlo/protocol/openid-connect/token";
 const std::string kLogoutPath = "/auth/realms/vexlo/protocol/openid-connect/logout";
 constexpr VexloKeychain::ItemClass kItemClasses[] = {VexloKeychain::ItemClass::internetPassword,
                                                      VexloKeychain::ItemClass::genericPassword,
@@ -253,6 +255,147 @@ TEST_F(SessionOverServiceTest, AProfileTheServiceCannotGiveRightAfterTheSignInIs
     ASSERT_TRUE(decided());
     EXPECT_EQ(m_appState->state.get(), AppState::profileFilled);
     EXPECT_EQ(afterLaunch(), Content::shell);
+}
+
+// A profile answer cut off before its body, or one that does not come, ends within the gate's
+// bound: at start the stored profile opens the shell; right after a sign-in the failure is shown
+// with its retry (never the sign-in form again, never without a word), and the session is kept.
+TEST_F(SessionOverServiceTest, ACutOrLateProfileAnswerEndsInTheNextScreenOrItsRetryWithinTheBound)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        bool atStart;
+        Content content;
+    };
+    // Longer than the bound; the request is let go at the bound.
+    const nlohmann::json late{{"delayMs", 30000}};
+    const std::vector<Case> cases{
+        {"at start, cut off", {{"drop", true}}, true, Content::shell},
+        {"at start, late", late, true, Content::shell},
+        {"at sign-in, cut off", {{"drop", true}}, false, Content::failure},
+        {"at sign-in, late", late, false, Content::failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.atStart && !m_fixture->context->appContainer.get()) {
+            ASSERT_TRUE(signIn());
+        }
+        if (!c.atStart && m_fixture->context->appContainer.get()) {
+            signOutFromTheProfile();
+            ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+            m_profile.reset();
+        }
+        quit();
+        auto fault = c.fault;
+        fault["path"] = kProfilePath;
+        fault["times"] = 1;
+        service().addFault(fault);
+        service().clearRecorded();
+        launch();
+        if (!c.atStart) {
+            auto useCase = m_fixture->context->authContainer().resolveDoLoginUseCase(kRider, kRiderPassword);
+            useCase->execute([](VexloAuth::LoginAlertsBuilder) {}, [](bool) {});
+            // The sign-in form gives way to the launch animation again.
+            m_gate->launchShown();
+        }
+        ASSERT_TRUE(m_fixture->runUntil([&] { return !requestsTo(kProfilePath).empty(); }));
+        if (c.fault.contains("delayMs")) {
+            EXPECT_FALSE(letIn() || m_gate->content.get() == Content::failure) << "still within the bound";
+            m_fixture->scheduler.advance(LoadAppContentViewModel::profileTimeLimit);
+        }
+        ASSERT_TRUE(decided());
+        EXPECT_EQ(requestsTo(kProfilePath).size(), 1U);
+        if (c.content == Content::shell) {
+            EXPECT_EQ(afterLaunch(), Content::shell) << "the stored profile opens the shell";
+        } else {
+            EXPECT_EQ(m_gate->content.get(), Content::failure);
+        }
+        m_fixture->scheduler.advance(LoadAppContentViewModel::launchFallback);
+        m_fixture->run();
+        EXPECT_EQ(m_gate->content.get(), c.content) << "nothing signs the kept session out";
+        EXPECT_TRUE(m_fixture->context->accessToken() && m_fixture->context->refreshToken());
+        EXPECT_TRUE(requestsTo(kLogoutPath).empty());
+        if (c.content == Content::failure) {
+            m_gate->retry();
+            ASSERT_TRUE(decided());
+            EXPECT_EQ(afterLaunch(), Content::shell) << "the retry lets the rider in";
+        }
+    }
+}
+
+// A sign-in that fails on its token request or on the profile download after it always says
+// why: the form's alert, the failure with its retry, or the sign-in screens with the session's
+// refusal. The form cannot be pressed again while the start-up after a good sign-in runs.
+TEST_F(SessionOverServiceTest, AFailedSignInAlwaysSaysWhyAndTheFormWaitsForTheStartUpAfterIt)
+{
+    enum class Told { formAlert, failureWithRetry, refusedNotice };
+    struct Case {
+        const char* name;
+        std::string path;
+        nlohmann::json fault;
+        Told told;
+    };
+    const nlohmann::json portal{
+        {"status", 200}, {"body", "<html><body>Sign in to the network</body></html>"}, {"contentType", "text/html"}};
+    const std::vector<Case> cases{
+        {"token: a service error (503)", kTokenPath, {{"status", 503}}, Told::formAlert},
+        {"token: cut off before its body", kTokenPath, {{"drop", true}}, Told::formAlert},
+        {"token: a garbled body", kTokenPath, {{"malformedJson", true}}, Told::formAlert},
+        {"token: a portal's page", kTokenPath, portal, Told::formAlert},
+        {"profile: a service error (503)", kProfilePath, {{"status", 503}}, Told::failureWithRetry},
+        {"profile: cut off before its body", kProfilePath, {{"drop", true}}, Told::failureWithRetry},
+        {"profile: a garbled body", kProfilePath, {{"malformedJson", true}}, Told::failureWithRetry},
+        {"profile: late", kProfilePath, {{"delayMs", 30000}}, Told::failureWithRetry},
+        {"profile: the session refused (403)", kProfilePath, {{"status", 403}}, Told::refusedNotice},
+    };
+    // No stored rider: the launch animation gives way to the sign-in screens.
+    m_fixture->scheduler.advance(LoadAppContentViewModel::launchFallback);
+    ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_fixture->context->notice = std::nullopt;
+        auto fault = c.fault;
+        fault["path"] = c.path;
+        fault["times"] = 1;
+        service().addFault(fault);
+        service().clearRecorded();
+
+        VexloAuth::LoginViewModel form(m_fixture->context->authContainer());
+        form.login(kRider, kRiderPassword);
+        ASSERT_TRUE(m_fixture->runUntil([&] { return !form.loading.get(); }));
+        if (c.told == Told::formAlert) {
+            EXPECT_TRUE(form.typeAlert.get().has_value()) << "the form says why";
+            EXPECT_FALSE(form.signedIn.get()) << "the form can be pressed again";
+            m_fixture->run();
+            EXPECT_EQ(m_gate->content.get(), Content::signIn);
+            EXPECT_TRUE(requestsTo(kProfilePath).empty());
+            continue;
+        }
+        EXPECT_FALSE(form.typeAlert.get().has_value());
+        EXPECT_TRUE(form.signedIn.get()) << "not pressable while the start-up runs";
+        if (c.fault.contains("delayMs")) {
+            ASSERT_TRUE(m_fixture->runUntil([&] { return !requestsTo(kProfilePath).empty(); }));
+            m_fixture->scheduler.advance(LoadAppContentViewModel::profileTimeLimit);
+        }
+        ASSERT_TRUE(decided());
+        if (c.told == Told::refusedNotice) {
+            EXPECT_EQ(m_gate->content.get(), Content::signIn);
+            EXPECT_EQ(m_fixture->context->notice.get(), std::optional<std::string>("session_refused_message"));
+            EXPECT_FALSE(form.signedIn.get()) << "the session ended: the form can be pressed again";
+            continue;
+        }
+        EXPECT_EQ(m_gate->content.get(), Content::failure);
+        EXPECT_TRUE(form.signedIn.get());
+        // Back to the sign-in screens for the next case: in, then out from the profile.
+        m_gate->retry();
+        ASSERT_TRUE(decided());
+        ASSERT_EQ(afterLaunch(), Content::shell);
+        signOutFromTheProfile();
+        ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+        m_profile.reset();
+        EXPECT_FALSE(form.signedIn.get());
+    }
 }
 
 // The one sign-out, from the profile (the settings' detail column holds the same screen): the

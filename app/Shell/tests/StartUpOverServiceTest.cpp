@@ -157,6 +157,8 @@ TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionI
         {"access and refresh token refused", "not-a-token", std::nullopt, "not-a-refresh-token", 0, true},
         {"service error (503)", std::nullopt, nlohmann::json{{"path", kProfilePath}, {"status", 503}, {"times", 1}},
          std::nullopt, 1, false},
+        {"an answer cut off before its body", std::nullopt,
+         nlohmann::json{{"path", kProfilePath}, {"drop", true}, {"times", 1}}, std::nullopt, 1, false},
         {"an answer that cannot be read", std::nullopt,
          nlohmann::json{{"path", kProfilePath}, {"malformedJson", true}, {"times", 1}}, std::nullopt, 1, false},
     };

@@ -333,3 +333,58 @@ TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListF
 }
 
 } // namespace
+
+// Two screens asking for one ride's upload at the same moment (the history's row and the
+// detail it opens): one request leaves, and both are told its outcome, a success or a refusal.
+// Once it has ended, the next ask is a new attempt.
+TEST_F(UploadActivityUseCaseTest, AnUploadAskedForWhileItRunsIsSentOnceAndEveryAskerIsToldItsOutcome)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> status;
+    };
+    const Case cases[] = {{"accepted", std::nullopt}, {"refused", 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto activity = storedRide();
+        nlohmann::json fault{{"delayMs", 1500}};
+        if (c.status) {
+            fault["status"] = *c.status;
+        }
+        addUploadFault(fault);
+        service().clearRecorded();
+        // Another use case over the same registry: as the history and the detail each make theirs.
+        const auto other =
+            std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(m_provider, m_states, [] { return fixedNow; });
+        const auto first = m_useCase->execute(activity);
+        EXPECT_TRUE(m_states.uploadsInFlight.isInFlight(activity));
+        const auto second = other->execute(activity);
+        const auto firstOutcome = await(first);
+        const auto secondOutcome = await(second);
+        EXPECT_EQ(uploads().size(), 1U) << "one request for the ride";
+        EXPECT_EQ(firstOutcome.error.has_value(), c.status.has_value());
+        EXPECT_EQ(secondOutcome.error, firstOutcome.error);
+        EXPECT_EQ(secondOutcome.value, firstOutcome.value);
+        EXPECT_FALSE(m_states.uploadsInFlight.isInFlight(activity));
+
+        const auto again = await(other->execute(activity));
+        EXPECT_FALSE(again.error);
+        EXPECT_EQ(uploads().size(), 2U) << "an ended upload is not replayed";
+    }
+}
+
+// Every asker gone before the end stops the upload; the next ask starts one anew.
+TEST_F(UploadActivityUseCaseTest, AnUploadNobodyWaitsForAnyMoreIsStoppedAndTheNextAskStartsAgain)
+{
+    const auto activity = storedRide();
+    addUploadFault({{"delayMs", 1500}});
+    auto first = m_useCase->execute(activity).sink([](const auto&) {}, [](const auto&) {});
+    auto second = m_useCase->execute(activity).sink([](const auto&) {}, [](const auto&) {});
+    first.cancel();
+    EXPECT_TRUE(m_states.uploadsInFlight.isInFlight(activity)) << "one asker still waits";
+    second.cancel();
+    EXPECT_FALSE(m_states.uploadsInFlight.isInFlight(activity));
+    const auto outcome = await(m_useCase->execute(activity));
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(read(activity, [](const Activity& a) { return a.activityUrl(); }));
+}

@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "BundleIdentifier.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RegularExpression.h"
 #include "LogCentral/Logger.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/AuthNotifications.h"
 #include "VexloAuth/RememberPasswordUseCase.h"
 
 namespace VexloAuth {
@@ -20,7 +22,17 @@ constexpr const char* kPasswordPattern = "^.{6,30}$";
 
 LoginViewModel::LoginViewModel(const AuthContainer& container)
     : m_container(&container), m_loginService(container.resolveLoginService())
-{}
+{
+    // Posted on the main queue once the local session is cleared.
+    m_signOutSubscriber = Foundation::NotificationCenter::defaultCenter()
+                              .publisher(std::string(notificationLogoutSuccess))
+                              .sink([](const Reactive::Completion<Reactive::Never>&) {},
+                                    [this](const Foundation::Notification&) {
+                                        if (signedIn.get()) {
+                                            signedIn.set(false);
+                                        }
+                                    });
+}
 
 LoginViewModel::~LoginViewModel()
 {
@@ -55,16 +67,23 @@ void LoginViewModel::login(const std::string& username, const std::string& passw
     }
     auto useCase = m_container->resolveDoLoginUseCase(username, password);
     std::weak_ptr<bool> alive = m_alive;
+    // The alert of a failure comes before the end of the sign-in.
+    auto failed = std::make_shared<bool>(false);
     useCase->execute(
-        [this, alive](LoginAlertsBuilder alert) {
+        [this, alive, failed](LoginAlertsBuilder alert) {
+            *failed = true;
             if (alive.lock()) {
                 typeAlert.set(alert);
             }
         },
-        [this, alive](bool value) {
-            if (alive.lock()) {
-                loading.set(value);
+        [this, alive, failed](bool value) {
+            if (!alive.lock()) {
+                return;
             }
+            if (!value && !*failed) {
+                signedIn.set(true);
+            }
+            loading.set(value);
         });
 }
 

@@ -17,6 +17,7 @@ from . import (  # one walk a line
     kept,
     long_ride,
     memory,
+    network_faults,
     offline_start,
     profile,
     readme_run,
@@ -49,6 +50,7 @@ WALKS = {
     "offline-start": offline_start.walk,
     "sign-out": sign_out.walk,
     "kept": kept.walk,
+    "network-faults": network_faults.walk,
 }
 
 

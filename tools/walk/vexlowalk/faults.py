@@ -10,7 +10,7 @@
 3. the keyring's collection locked: the start asks through the keyring's own prompt; refused,
    the program shows the sign-in screen, and the keyring's items and the killed ride are kept;
 4. the keyring still locked, its prompt answered: the stored session opens the main bar, the
-   killed ride is in the history, and its detail uploads it."""
+   killed ride is in the history, and opening it uploads it, once."""
 
 import glob
 import os
@@ -253,9 +253,12 @@ def walk(session):
     session.pictures.take("13-history")
     # Newest first: the killed ride, uploaded once its detail shows (the service's records keep
     # only the latest requests, so the store's address of the upload is what is read).
+    # Opening the row and the detail appearing both ask for the upload: the service gets it once.
+    service.forget_requests()
     tree.press(cells[0])
     held(lambda: not tree.find(window, tree.BUTTON, upload) and summary_close(window)
          and newest_ride()[0] is not None, "the killed ride's detail, uploaded", hold=1.5)
+    held(lambda: upload_count(service) == 1, "one upload of the killed ride", hold=2.0)
     # The killed ride's class is read back from the store for its upload, pictures and all.
     ride.expect_class_pictures(ride.uploaded_documents(service)[-1:])
     session.pictures.take("14-killed-ride-uploaded")

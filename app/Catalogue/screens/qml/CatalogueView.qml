@@ -200,7 +200,6 @@ Rectangle {
                 width: 160
                 fixedHeight: 40
                 key: "list_of_classes_retry"
-                Accessible.name: "retry"
                 onClicked: root.model.retry()
             }
         }

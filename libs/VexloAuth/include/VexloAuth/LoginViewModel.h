@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Reactive/AnyCancellable.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
 #include "VexloAuth/LoginAlertsBuilder.h"
@@ -41,6 +42,9 @@ public:
 
     Reactive::ObservableObjectPublisher objectWillChange;
     Reactive::Published<bool> loading{objectWillChange, false};
+    /// A sign-in from this form succeeded and its session has not ended: the start-up that
+    /// follows runs, or the rider is in. Back to false when the session's sign-out is posted.
+    Reactive::Published<bool> signedIn{objectWillChange, false};
     Reactive::Published<std::optional<LoginAlertsBuilder>> typeAlert{objectWillChange, std::nullopt};
 
 private:
@@ -50,6 +54,7 @@ private:
     std::shared_ptr<LoginService> m_loginService;
     /// Results that arrive after the form went away are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Reactive::AnyCancellable m_signOutSubscriber;
 };
 
 } // namespace VexloAuth

@@ -119,7 +119,9 @@ Rectangle {
                     Layout.alignment: Qt.AlignHCenter
                     look: ButtonLooks.primary
                     key: "login_login_button_text"
-                    // Stays enabled while a sign-in runs; the model ignores a second press.
+                    // Stays enabled while a sign-in runs (the model ignores a second press), not
+                    // once it succeeded and the start-up after it runs.
+                    enabled: !root.model.signedIn
                     Accessible.name: text
                     onClicked: root.model.login()
                 }

@@ -21,6 +21,12 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
         m_loading = value;
         emit canSignInChanged();
     });
+    m_edge.followNow(m_viewModel.signedIn.publisher(), [this](const bool& value) {
+        if (value != m_signedIn) {
+            m_signedIn = value;
+            emit canSignInChanged();
+        }
+    });
     m_edge.followNow(m_viewModel.typeAlert.publisher(), [this](const std::optional<LoginAlertsBuilder>& value) {
         if (value == m_alert) {
             return;
@@ -92,7 +98,7 @@ void LoginFormModel::login()
 {
     // The view model's own flag too: a second press in the same turn, before the edge mirrored
     // the first, must not send a second sign-in either.
-    if (!canSignIn() || m_viewModel.loading.get()) {
+    if (!canSignIn() || m_viewModel.loading.get() || m_viewModel.signedIn.get()) {
         return;
     }
     m_viewModel.login(m_username.toStdString(), m_password);

@@ -246,6 +246,7 @@ TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
               1);
     ASSERT_TRUE(waitUntil([&] { return !form().loading(); }));
     EXPECT_FALSE(form().alertPresented());
+    EXPECT_FALSE(find("doLoginButton")->isEnabled()) << "the start-up after the sign-in runs";
     // The tokens are in the Secret Service.
     auto keychain = *m_container->resolveKeychainController();
     EXPECT_TRUE(keychain.getAccesstoken().has_value());

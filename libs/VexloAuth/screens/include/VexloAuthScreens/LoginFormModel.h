@@ -31,6 +31,9 @@ class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_PROPERTY(bool canSignIn READ canSignIn NOTIFY canSignInChanged)
     Q_PROPERTY(bool biometricButtonVisible READ biometricButtonVisible NOTIFY biometricButtonVisibleChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY canSignInChanged)
+    /// A sign-in from this form succeeded and the start-up after it runs (or the rider is in):
+    /// the Log in button is not pressable until the session ends.
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY canSignInChanged)
     Q_PROPERTY(bool alertPresented READ alertPresented NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -46,11 +49,13 @@ public:
     void setUsername(const QString& value);
     bool hasPassword() const { return !m_password.empty(); }
     /// False while a sign-in runs: a press meanwhile sends nothing (the button stays enabled).
-    bool canSignIn() const { return !m_loading; }
+    /// Neither a sign-in nor the start-up after a successful one runs.
+    bool canSignIn() const { return !m_loading && !m_signedIn; }
     /// The re-login button beside the user name: the keychain holds a password for the exact
     /// name typed and the machine offers biometrics (none here, so it stays hidden).
     bool biometricButtonVisible() const;
     bool loading() const { return m_loading; }
+    bool signedIn() const { return m_signedIn; }
     bool alertPresented() const { return m_alert.has_value(); }
     QString alertTitle() const;
     QString alertMessage() const;
@@ -88,6 +93,7 @@ private:
     QString m_username;
     std::string m_password;
     bool m_loading = false;
+    bool m_signedIn = false;
     bool m_existUser = false;
     std::optional<LoginAlertsBuilder> m_alert;
     bool m_forgotPasswordPresented = false;
