@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "Domain/DurationTexts.h"
 #include "VexloContainer/InfoBlock.h"
+#include "VexloDezedozUI/Durations.h"
 
 namespace VexloCatalogue::CadenceZones {
 
@@ -52,7 +52,7 @@ std::vector<Row> rows(const std::vector<std::shared_ptr<VexloContainer::InfoBloc
     std::vector<Row> result;
     for (const auto& model : models(blocks)) {
         result.push_back({model.zone, "Z" + std::to_string(model.zone + 1),
-                          VexloDomain::DurationTexts::formatMinutesSecondsMarks(std::int64_t(model.duration)),
+                          VexloDezedozUI::timeStringMinutesAndSecondsComillas(std::int64_t(model.duration)),
                           std::to_string(std::int64_t(model.min)) + "-" + std::to_string(std::int64_t(model.max))});
     }
     return result;

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "Domain/DurationTexts.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "VexloDezedozUI/Durations.h"
 #include "VexloPlayer/Player.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 #include "Workout/InfoBlockFigures.h"
@@ -131,7 +131,7 @@ void InGameViewModel::setupSubscribers()
     // 11: the remaining time, in total minutes and seconds.
     m_subscribers.insert(
         m_clock->countDown.publisher()
-            .map([](const std::int64_t& left) { return VexloDomain::DurationTexts::formatMinutesSeconds(left); })
+            .map([](const std::int64_t& left) { return VexloDezedozUI::timeStringMinutesAndSeconds(left); })
             .receiveOn(m_main)
             .sink([weak](const std::string& text) {
                 if (auto self = weak.lock()) {
