@@ -14,12 +14,14 @@ C.Popup {
     objectName: "fullScreenSheet"
     modal: true
     anchors.centerIn: parent
-    width: Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, parent ? parent.width : 0))
-    height: Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, parent ? parent.height : 0))
+    width: presenter.coversWindow ? (parent ? parent.width : 0)
+           : Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, parent ? parent.width : 0))
+    height: presenter.coversWindow ? (parent ? parent.height : 0)
+            : Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, parent ? parent.height : 0))
     padding: 0
     closePolicy: C.Popup.CloseOnEscape
     visible: presenter.open
-    background: Rectangle { color: Theme.secondaryVexlo; radius: 12 }
+    background: Rectangle { color: Theme.secondaryVexlo; radius: root.presenter.coversWindow ? 0 : 12 }
 
     onClosed: presenter.dismiss()
 
