@@ -167,7 +167,8 @@ Rectangle {
         onFinished: root.model.sheetClosed()
     }
 
-    DeleteAccountAlert { model: root.model }
+    // The delete-account confirmation, the screen's standard alert.
+    PlatformAlert { z: 3; presenter: root.model.alerts }
 
     // The error alert: the title, the message, one "Ok".
     C.Popup {
