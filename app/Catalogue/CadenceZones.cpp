@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "Domain/DurationTexts.h"
 #include "VexloContainer/InfoBlock.h"
 
 namespace VexloCatalogue::CadenceZones {
@@ -47,13 +46,11 @@ std::vector<Model> models(const std::vector<std::shared_ptr<VexloContainer::Info
     return result;
 }
 
-std::vector<Row> rows(const std::vector<std::shared_ptr<VexloContainer::InfoBlock>>& blocks)
+std::vector<Element> elements(const std::vector<std::shared_ptr<VexloContainer::InfoBlock>>& blocks)
 {
-    std::vector<Row> result;
+    std::vector<Element> result;
     for (const auto& model : models(blocks)) {
-        result.push_back({model.zone, "Z" + std::to_string(model.zone + 1),
-                          VexloDomain::DurationTexts::formatMinutesSecondsMarks(std::int64_t(model.duration)),
-                          std::to_string(std::int64_t(model.min)) + "-" + std::to_string(std::int64_t(model.max))});
+        result.push_back({model.zone, std::int64_t(model.duration), std::int64_t(model.min), std::int64_t(model.max)});
     }
     return result;
 }

@@ -23,13 +23,14 @@ struct Model {
     double max = 0;
 };
 
-/// One row as shown: the zone number (from 0), "Z1"..., the time "mm'ss''" and "min-max".
-struct Row {
+/// One zone as the UI kit's zone rows take it (`ZoneCadenceElement`, which writes "Z1", the
+/// time and the range): the zone number (from 0), whole seconds and whole rpm.
+struct Element {
     std::int64_t zone = 0;
-    std::string label;
-    std::string time;
-    std::string cadence;
-    friend bool operator==(const Row&, const Row&) = default;
+    std::int64_t time = 0;
+    std::int64_t minValue = 0;
+    std::int64_t maxValue = 0;
+    friend bool operator==(const Element&, const Element&) = default;
 };
 
 /// The lowest and highest cadence target of a block (rpm).
@@ -38,7 +39,7 @@ double cadenceMaxTarget(double cadenceMin, double cadenceMax);
 
 /// Summaries grouped by zone over the whole class, lowest zone first.
 std::vector<Model> models(const std::vector<std::shared_ptr<VexloContainer::InfoBlock>>& blocks);
-/// The rows of those summaries; seconds and cadences cut to whole numbers only at the end.
-std::vector<Row> rows(const std::vector<std::shared_ptr<VexloContainer::InfoBlock>>& blocks);
+/// The zones of those summaries; seconds and cadences cut to whole numbers only at the end.
+std::vector<Element> elements(const std::vector<std::shared_ptr<VexloContainer::InfoBlock>>& blocks);
 
 } // namespace VexloCatalogue::CadenceZones

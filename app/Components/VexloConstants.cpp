@@ -54,7 +54,7 @@ std::string localizedRawValue(WebLinks link, const VexloDomain::Localizer& local
 std::optional<Foundation::Url> url(WebLinks link, const VexloDomain::Localizer& localized)
 {
     if (link == WebLinks::rateApp) {
-        return rateAppURL();
+        return rateAppURL(localizedRawValue(link, localized));
     }
     auto parsed = Foundation::Url::parse(localizedRawValue(link, localized));
     if (!parsed) {
@@ -63,10 +63,11 @@ std::optional<Foundation::Url> url(WebLinks link, const VexloDomain::Localizer& 
     return *parsed;
 }
 
-std::optional<Foundation::Url> rateAppURL()
+std::optional<Foundation::Url> rateAppURL(std::string_view appStoreLink)
 {
-    auto components = Foundation::UrlComponents::parse(VexloConstants::rateAppRawValue);
-    if (!components) {
+    // A name without an entry comes back as itself, which is no address.
+    auto components = Foundation::UrlComponents::parse(appStoreLink);
+    if (!components || !components->scheme || !components->host) {
         return std::nullopt;
     }
     components->queryItems = std::vector<Foundation::UrlQueryItem>{{"action", "write-review"}};

@@ -17,17 +17,17 @@ struct VexloConstants {
     /// The service's web pages, in this order (also the order of `allWebLinks`).
     enum class WebLinks { general, privacy, faq, rateApp };
 
-    /// The application store's review page: the store host and the program's identifier are
-    /// the maker's to fill in; until then this placeholder names no real store.
-    static constexpr std::string_view rateAppRawValue = "itms-apps://apps.vexlo.example/app/id0000000000";
+    /// The application store's page is the deployment's "appStoreLink" (the address the update
+    /// screen opens), looked up under that name like the other links' keys.
+    static constexpr std::string_view rateAppRawValue = "appStoreLink";
 };
 
 inline constexpr std::array<VexloConstants::WebLinks, 4> allWebLinks{
     VexloConstants::WebLinks::general, VexloConstants::WebLinks::privacy, VexloConstants::WebLinks::faq,
     VexloConstants::WebLinks::rateApp};
 
-/// The case's raw value: a string-table key whose entry is the page's address, or for `rateApp`
-/// the store link itself.
+/// The case's raw value: the name of the entry that holds the page's address (a string-table
+/// key; for `rateApp` the deployment value "appStoreLink").
 [[nodiscard]] std::string_view rawValue(VexloConstants::WebLinks link) noexcept;
 /// The case of a raw value, compared exactly; none for any other text.
 [[nodiscard]] std::optional<VexloConstants::WebLinks> webLink(std::string_view rawValue) noexcept;
@@ -38,8 +38,8 @@ inline constexpr std::array<VexloConstants::WebLinks, 4> allWebLinks{
 /// The page's address; none when the text does not form a URL.
 [[nodiscard]] std::optional<Foundation::Url> url(VexloConstants::WebLinks link,
                                                  const VexloDomain::Localizer& localized);
-/// The store link with its query replaced by the one item action=write-review; none when the
-/// raw value forms no URL.
-[[nodiscard]] std::optional<Foundation::Url> rateAppURL();
+/// The store page `appStoreLink` with its query replaced by the one item action=write-review; none
+/// when it forms no URL (no store page in the deployment).
+[[nodiscard]] std::optional<Foundation::Url> rateAppURL(std::string_view appStoreLink);
 
 } // namespace VexloComponents

@@ -1,23 +1,26 @@
 #include "Domain/CalendarProtocol.h"
 
+#include "Foundation/Calendar.h"
+
 namespace VexloDomain {
 
 IsoWeek IsoWeek::of(std::chrono::sys_days day)
 {
-    using namespace std::chrono;
-    // The Thursday of the day's week decides the year.
-    const weekday weekdayOfDay{day};
-    const auto mondayOffset = days{(weekdayOfDay.c_encoding() + 6) % 7};
-    const sys_days thursday = day - mondayOffset + days{3};
-    const std::chrono::year thursdayYear = year_month_day{thursday}.year();
-    const sys_days firstDay{thursdayYear / January / 1};
-    const auto week = static_cast<int>((thursday - firstDay).count() / 7 + 1);
-    return IsoWeek{static_cast<int>(thursdayYear), week};
+    return at(std::chrono::sys_time<std::chrono::days>{day}, Foundation::TimeZone::utc());
 }
+
+IsoWeek IsoWeek::at(Foundation::Date instant, const Foundation::TimeZone& timeZone)
+{
+    const auto calendar = Foundation::Calendar::iso8601(timeZone);
+    return IsoWeek{calendar.component(Foundation::CalendarComponent::yearForWeekOfYear, instant),
+                   calendar.component(Foundation::CalendarComponent::weekOfYear, instant)};
+}
+
+VXCalendar::VXCalendar(Foundation::TimeZone timeZone) : m_timeZone(std::move(timeZone)) {}
 
 IsoWeek VXCalendar::currentWeekOfYear() const
 {
-    return IsoWeek::of(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    return IsoWeek::at(std::chrono::system_clock::now(), m_timeZone);
 }
 
 } // namespace VexloDomain

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "Dispatch/Scheduler.h"
 #include "Foundation/Url.h"
 #include "Reactive/Fail.h"
+#include "Reactive/Just.h"
 #include "Reactive/Reactive.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
 #include "VexloHttpFetcher/LoopbackHost.h"
@@ -17,6 +19,29 @@ namespace {
 bool startsWith(std::string_view bytes, std::string_view prefix)
 {
     return bytes.substr(0, prefix.size()) == prefix;
+}
+
+std::uint32_t byteAt(std::string_view bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+// Readers of fixed-width fields; the caller has checked that the field lies within `bytes`.
+std::uint32_t littleEndian16(std::string_view bytes, std::size_t at)
+{
+    return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8;
+}
+std::uint32_t bigEndian16(std::string_view bytes, std::size_t at)
+{
+    return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1);
+}
+std::uint32_t littleEndian32(std::string_view bytes, std::size_t at)
+{
+    return littleEndian16(bytes, at) | littleEndian16(bytes, at + 2) << 16;
+}
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at)
+{
+    return bigEndian16(bytes, at) << 16 | bigEndian16(bytes, at + 2);
 }
 
 std::string lowered(std::string_view text)
@@ -31,13 +56,52 @@ std::string lowered(std::string_view text)
 bool DownloadImage::isPicture(std::string_view bytes) noexcept
 {
     using namespace std::string_view_literals;
-    // A WebP file is "RIFF", four length bytes, then "WEBP"; a shorter body is no picture.
-    constexpr auto webpTagOffset = std::string_view::size_type{8};
-    const bool webp = startsWith(bytes, "RIFF"sv) && bytes.size() > webpTagOffset &&
-                      startsWith(bytes.substr(webpTagOffset), "WEBP"sv);
-    return startsWith(bytes, "\x89PNG\r\n\x1a\n"sv) || startsWith(bytes, "\xFF\xD8\xFF"sv) ||
-           startsWith(bytes, "GIF87a"sv) || startsWith(bytes, "GIF89a"sv) || webp || startsWith(bytes, "II*\0"sv) ||
-           startsWith(bytes, "MM\0*"sv) || startsWith(bytes, "BM"sv);
+    // Each format is checked to its end, so a body cut short in transfer, or text that happens
+    // to begin with a signature ("BMW ..."), is no picture.
+    if (startsWith(bytes, "\x89PNG\r\n\x1a\n"sv)) {
+        // The last chunk is an empty IEND with its fixed checksum.
+        constexpr auto end = "\0\0\0\0IEND\xAE\x42\x60\x82"sv;
+        return bytes.size() >= 8 + end.size() && bytes.ends_with(end);
+    }
+    if (startsWith(bytes, "\xFF\xD8\xFF"sv)) {
+        // The end-of-image marker, ahead of any zero padding a server adds.
+        const auto last = bytes.find_last_not_of('\0');
+        return last != std::string_view::npos && last >= 4 && bytes.substr(last - 1, 2) == "\xFF\xD9"sv;
+    }
+    if (startsWith(bytes, "GIF87a"sv) || startsWith(bytes, "GIF89a"sv)) {
+        // Header and screen descriptor (13 bytes), then blocks, then the trailer.
+        return bytes.size() > 13 && bytes.back() == ';';
+    }
+    if (startsWith(bytes, "RIFF"sv)) {
+        // "RIFF", the length of what follows the first eight bytes, "WEBP", then the chunks.
+        return bytes.size() >= 12 && startsWith(bytes.substr(8), "WEBP"sv) && littleEndian32(bytes, 4) >= 4 &&
+               littleEndian32(bytes, 4) <= bytes.size() - 8;
+    }
+    if (startsWith(bytes, "BM"sv)) {
+        // The file header's size and pixel offset, within the body and after the headers.
+        constexpr std::uint32_t headers = 14 + 12;
+        if (bytes.size() < headers) {
+            return false;
+        }
+        const auto size = littleEndian32(bytes, 2);
+        const auto offset = littleEndian32(bytes, 10);
+        return size >= headers && size <= bytes.size() && offset >= headers && offset < size;
+    }
+    const bool intel = startsWith(bytes, "II*\0"sv);
+    if (intel || startsWith(bytes, "MM\0*"sv)) {
+        // The first directory, its entry count and its entries lie within the body.
+        if (bytes.size() < 8) {
+            return false;
+        }
+        const std::uint64_t directory = intel ? littleEndian32(bytes, 4) : bigEndian32(bytes, 4);
+        if (directory < 8 || directory + 2 > bytes.size()) {
+            return false;
+        }
+        const auto at = static_cast<std::size_t>(directory);
+        const std::uint64_t entries = intel ? littleEndian16(bytes, at) : bigEndian16(bytes, at);
+        return entries > 0 && directory + 2 + 12 * entries + 4 <= bytes.size();
+    }
+    return false;
 }
 
 bool DownloadImage::isAllowedAddress(std::string_view address)
@@ -80,6 +144,14 @@ DownloadImage::optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetch
                         VexloHttpFetcher::URLError::Code::dataLengthExceedsMaximum, "Picture too large", failing});
                 }
                 return isPicture(body) ? std::optional<Bytes>(body) : std::nullopt;
+            })
+            .catchError([](const VexloHttpFetcher::Error& error) -> Result {
+                // An answer with an error status (a 404 page) is a body that is no picture;
+                // only a transfer that fails is a failure.
+                if (error.as<VexloHttpFetcher::HTTPError>() != nullptr) {
+                    return Reactive::Just(std::optional<Bytes>{}).setFailureType<VexloHttpFetcher::Error>();
+                }
+                return Reactive::Fail<std::optional<Bytes>, VexloHttpFetcher::Error>(error);
             }));
 }
 

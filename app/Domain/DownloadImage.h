@@ -26,13 +26,12 @@ class HTTPFetcher;
 namespace VexloDomain {
 
 /// Picture downloads. Bytes are passed on undecoded (the UI layer decodes them) but checked to
-/// be a picture by their signature. Server-supplied addresses are fetched only over https
-/// (plain http only to loopback); a `file:` address, one with a ".." segment, or a body larger
-/// than `maximumBytes` is refused. The static streams serve the thumbnail and avatar loaders; an
-/// instance feeds one image slot (`image`) from one address and keeps no cache.
-/// Thread contract: the static members on any thread (their streams deliver on the fetcher's
-/// delivery thread); an instance on the main thread, held by shared_ptr (loads hold it weakly),
-/// its results delivered on a later turn of the main queue.
+/// be a whole picture: its signature and its structure to the end. Server-supplied addresses are fetched only over
+/// https (plain http only to loopback); a `file:` address, one with a ".." segment, or a body larger than
+/// `maximumBytes` is refused. The static streams serve the thumbnail and avatar loaders; an instance feeds one image
+/// slot (`image`) from one address and keeps no cache. Thread contract: the static members on any thread (their streams
+/// deliver on the fetcher's delivery thread); an instance on the main thread, held by shared_ptr (loads hold it
+/// weakly), its results delivered on a later turn of the main queue.
 class DownloadImage : public std::enable_shared_from_this<DownloadImage> {
 public:
     using Bytes = VexloHttpFetcher::Data;
@@ -40,13 +39,16 @@ public:
 
     static constexpr std::size_t maximumBytes = std::size_t{16} * 1024 * 1024;
 
-    /// Whether `bytes` start like a PNG, JPEG, GIF, WebP, TIFF or BMP picture.
+    /// Whether `bytes` are a whole PNG, JPEG, GIF, WebP, TIFF or BMP picture: the signature, and
+    /// the end the format gives (PNG's IEND chunk, JPEG's end marker, GIF's trailer) or the
+    /// lengths and offsets its header declares (WebP, BMP, TIFF) within the body.
     static bool isPicture(std::string_view bytes) noexcept;
     /// Whether `address` may be fetched.
     static bool isAllowedAddress(std::string_view address);
 
-    /// One value, the picture's bytes or none when the body is no picture, then the end; or the
-    /// transfer failure (a refused address included).
+    /// One value, the picture's bytes or none when the body is no picture (an answer with an
+    /// error status included), then the end; or the transfer failure (a refused address and a
+    /// body over `maximumBytes` included).
     static Reactive::AnyPublisher<std::optional<Bytes>, VexloHttpFetcher::Error>
     optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetcher, std::string_view address);
 

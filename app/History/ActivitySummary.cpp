@@ -13,6 +13,7 @@
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ClassMode.h"
 #include "VexloContainer/Sample.h"
+#include "VexloDezedozUI/Durations.h"
 
 namespace VexloHistory {
 namespace {
@@ -87,11 +88,7 @@ std::string ActivitySummary::formatDuration(std::int64_t milliseconds)
     if (milliseconds <= 0) {
         return {};
     }
-    const auto seconds = milliseconds / 1000;
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lld'%02lld''", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
+    return VexloDezedozUI::timeStringMinutesAndSecondsComillas(milliseconds / 1000);
 }
 
 ActivitySummary ActivitySummary::make(const ActivityFigures& figures, const Foundation::Locale& locale,

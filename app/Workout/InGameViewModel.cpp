@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "Domain/DurationTexts.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/WhileAlive.h"
+#include "VexloDezedozUI/Durations.h"
 #include "VexloPlayer/Player.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
 #include "Workout/InfoBlockFigures.h"
@@ -119,7 +119,7 @@ void InGameViewModel::setupSubscribers()
     // The remaining time, in total minutes and seconds.
     m_subscribers.insert(
         m_clock->countDown.publisher()
-            .map([](const std::int64_t& left) { return VexloDomain::DurationTexts::formatMinutesSeconds(left); })
+            .map([](const std::int64_t& left) { return VexloDezedozUI::timeStringMinutesAndSeconds(left); })
             .receiveOn(m_main)
             .sink(Reactive::whileAlive(
                 weak, [](InGameViewModel& self, const std::string& text) { self.countDownStr = text; })));

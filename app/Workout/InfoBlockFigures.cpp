@@ -1,7 +1,7 @@
 #include "Workout/InfoBlockFigures.h"
 
-#include "Domain/DurationTexts.h"
 #include "VexloConstants/Zones.h"
+#include "VexloDezedozUI/Durations.h"
 #include "Workout/WholeNumbers.h"
 
 namespace VexloWorkout::InfoBlockFigures {
@@ -46,7 +46,7 @@ std::string zoneText(std::int64_t zoneValue)
 
 std::string durationText(float seconds)
 {
-    return VexloDomain::DurationTexts::formatMinutesSeconds(WholeNumbers::truncated(seconds));
+    return VexloDezedozUI::timeStringMinutesAndSeconds(WholeNumbers::truncated(seconds));
 }
 
 float cadenceMinTarget(float cadenceMin, float cadenceMax)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Components/UnitAdapters.h"
-#include "Domain/DurationTexts.h"
+#include "VexloDezedozUI/Durations.h"
 #include "Workout/InGameViewModel.h"
 
 namespace VexloWorkoutScreen::MenuInGameHud {
@@ -47,7 +47,7 @@ std::vector<std::vector<Metric>> metricsGrid(const Figures& figures, const Found
     std::vector<std::vector<Metric>> rows;
     rows.push_back({{"PLAYER.LABEL.COUNT.DOWN.TIME", "icon-alarm", figures.countDownStr},
                     {"PLAYER.LABEL.CURRENT.TIME", "icon-alarm",
-                     VexloDomain::DurationTexts::formatMinutesSeconds(figures.currentTime)}});
+                     VexloDezedozUI::timeStringMinutesAndSeconds(figures.currentTime)}});
     std::vector<Metric> energy{
         {"KCal", "icon-calories",
          formattedRoundedValue(CaloriesAdapter::makeMeasurement(static_cast<float>(figures.calories)), locale)}};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Domain/DurationTexts.h"
+#include "VexloDezedozUI/Durations.h"
 #include "Workout/WholeNumbers.h"
 
 namespace VexloWorkoutScreen::TileRules {
@@ -77,7 +77,7 @@ ZoneGraphTagOffsets zoneGraphTagOffsets(StyleIngameComponents style, bool isBefo
 std::string blockRemainingText(float blockSeconds, std::int64_t currentTimeOfBlock)
 {
     const std::int64_t whole = VexloWorkout::WholeNumbers::truncated(blockSeconds);
-    return VexloDomain::DurationTexts::formatMinutesSeconds(whole - currentTimeOfBlock);
+    return VexloDezedozUI::timeStringMinutesAndSeconds(whole - currentTimeOfBlock);
 }
 
 std::int64_t currentTimeOfBlock(std::int64_t currentTime, float blockStartSeconds)

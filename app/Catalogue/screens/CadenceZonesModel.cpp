@@ -1,49 +1,30 @@
 #include "CadenceZonesModel.h"
 
+#include <QVariantMap>
+
 namespace VexloCatalogue {
 
-CadenceZonesModel::CadenceZonesModel(QObject* parent) : QAbstractListModel(parent) {}
+CadenceZonesModel::CadenceZonesModel(QObject* parent) : QObject(parent) {}
 
-int CadenceZonesModel::rowCount(const QModelIndex& parent) const
+QVariantList CadenceZonesModel::elements() const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant CadenceZonesModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
-        return {};
+    QVariantList list;
+    for (const auto& element : m_elements) {
+        list.append(QVariantMap{{QStringLiteral("zone"), qint64(element.zone)},
+                                {QStringLiteral("time"), qint64(element.time)},
+                                {QStringLiteral("minValue"), qint64(element.minValue)},
+                                {QStringLiteral("maxValue"), qint64(element.maxValue)}});
     }
-    const auto& row = m_rows[std::size_t(index.row())];
-    switch (role) {
-    case LabelRole:
-        return QString::fromStdString(row.label);
-    case TimeRole:
-        return QString::fromStdString(row.time);
-    case CadenceRole:
-        return QString::fromStdString(row.cadence);
-    case ColorNameRole:
-        // The theme has five zone colours; a zone outside them takes the nearest.
-        return QStringLiteral("zone%1").arg(std::clamp<qint64>(row.zone, 0, 4) + 1);
-    default:
-        return {};
-    }
+    return list;
 }
 
-QHash<int, QByteArray> CadenceZonesModel::roleNames() const
+void CadenceZonesModel::setElements(std::vector<CadenceZones::Element> elements)
 {
-    return {{LabelRole, "label"}, {TimeRole, "time"}, {CadenceRole, "cadence"}, {ColorNameRole, "colorName"}};
-}
-
-void CadenceZonesModel::setRows(std::vector<CadenceZones::Row> rows)
-{
-    if (rows == m_rows) {
+    if (elements == m_elements) {
         return;
     }
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    emit countChanged();
+    m_elements = std::move(elements);
+    emit elementsChanged();
 }
 
 } // namespace VexloCatalogue

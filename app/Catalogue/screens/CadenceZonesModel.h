@@ -1,38 +1,39 @@
 #pragma once
 
-#include <algorithm>
 #include <vector>
 
-#include <QAbstractListModel>
+#include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "Catalogue/CadenceZones.h"
 
 namespace VexloCatalogue {
 
-/// The rows of a class's cadence zones table, display-ready. Thread contract: main thread.
-class CadenceZonesModel : public QAbstractListModel {
+/// A class's cadence zones for the UI kit's zone rows (`ZoneRowsModel.setCadenceElements`), which
+/// write their texts: `elements` as [{zone, time, minValue, maxValue}, ...]. Thread contract: main
+/// thread.
+class CadenceZonesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the class detail")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY elementsChanged)
+    Q_PROPERTY(QVariantList elements READ elements NOTIFY elementsChanged)
 
 public:
-    enum Role { LabelRole = Qt::UserRole + 1, TimeRole, CadenceRole, ColorNameRole };
-
     explicit CadenceZonesModel(QObject* parent = nullptr);
 
-    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
-    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    [[nodiscard]] int count() const { return static_cast<int>(m_elements.size()); }
+    [[nodiscard]] QVariantList elements() const;
+    [[nodiscard]] const std::vector<CadenceZones::Element>& zoneElements() const { return m_elements; }
 
-    void setRows(std::vector<CadenceZones::Row> rows);
+    void setElements(std::vector<CadenceZones::Element> elements);
 
 signals:
-    void countChanged();
+    void elementsChanged();
 
 private:
-    std::vector<CadenceZones::Row> m_rows;
+    std::vector<CadenceZones::Element> m_elements;
 };
 
 } // namespace VexloCatalogue

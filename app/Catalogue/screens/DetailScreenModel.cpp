@@ -143,7 +143,7 @@ void DetailScreenModel::watchClass()
     // The blocks arrive with the class document: the header's texts are read again then too.
     m_blocksEdge.reset();
     m_blocksEdge.follow(m_blocks->publisher(), [this](const auto&) {
-        m_cadenceZones->setRows(CadenceZones::rows(m_blocks->results()));
+        m_cadenceZones->setElements(CadenceZones::elements(m_blocks->results()));
         emit classChanged();
     });
     emit classChanged();

@@ -5,14 +5,13 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "VexloDezedozUI/Durations.h"
+
 namespace VexloCatalogue {
 
 QString MediaItemTexts::durationMarks(qint64 milliseconds)
 {
-    const qint64 seconds = milliseconds / 1000;
-    return QStringLiteral("%1'%2''")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(VexloDezedozUI::timeStringMinutesAndSecondsComillas(milliseconds / 1000));
 }
 
 QString MediaItemTexts::capitalizedWords(const QString& text)

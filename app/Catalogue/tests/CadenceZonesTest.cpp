@@ -41,24 +41,21 @@ TEST(CadenceZones, BlocksAreGroupedByZoneWithTheirTimeAndCadenceRange)
     struct Case {
         const char* name;
         std::vector<BlockSpec> blocks;
-        std::vector<CadenceZones::Row> rows;
+        std::vector<CadenceZones::Element> elements;
     };
     const std::vector<Case> cases{
         {"no block, no row", {}, {}},
         {"zones 2, 0, 2, 1 give Z1, Z2, Z3; zone 2 sums both",
          {{2, 0, 60, 80, 90}, {0, 60, 120, 80, 90}, {2, 120, 240, 80, 90}, {1, 240, 300, 80, 90}},
-         {{0, "Z1", "01'00''", "80-90"}, {1, "Z2", "01'00''", "80-90"}, {2, "Z3", "03'00''", "80-90"}}},
-        {"ranges 80-90 and 70-85 give 70-90",
-         {{3, 0, 10, 80, 90}, {3, 10, 20, 70, 85}},
-         {{3, "Z4", "00'20''", "70-90"}}},
-        {"no cadence counts as 40-120", {{0, 0, 30, 0, 0}}, {{0, "Z1", "00'30''", "40-120"}}},
-        {"a single cadence of 90 counts as 81-99", {{4, 0, 30, 90, 90}}, {{4, "Z5", "00'30''", "81-99"}}},
-        {"fractions are summed before they are cut",
-         {{1, 0, 30.6F, 0, 0}, {1, 40, 70.6F, 0, 0}},
-         {{1, "Z2", "01'01''", "40-120"}}},
+         {{0, 60, 80, 90}, {1, 60, 80, 90}, {2, 180, 80, 90}}},
+        {"ranges 80-90 and 70-85 give 70-90", {{3, 0, 10, 80, 90}, {3, 10, 20, 70, 85}}, {{3, 20, 70, 90}}},
+        {"no cadence counts as 40-120", {{0, 0, 30, 0, 0}}, {{0, 30, 40, 120}}},
+        {"a single cadence of 90 counts as 81-99", {{4, 0, 30, 90, 90}}, {{4, 30, 81, 99}}},
+        {"fractions are summed before they are cut", {{1, 0, 30.6F, 0, 0}, {1, 40, 70.6F, 0, 0}}, {{1, 61, 40, 120}}},
+        {"an hour in one zone keeps its hour", {{2, 0, 3725, 80, 90}}, {{2, 3725, 80, 90}}},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(CadenceZones::rows(make(testCase.blocks)), testCase.rows) << testCase.name;
+        EXPECT_EQ(CadenceZones::elements(make(testCase.blocks)), testCase.elements) << testCase.name;
     }
 }
 

@@ -479,7 +479,7 @@ TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
     EXPECT_EQ(screen.levelKey().toStdString(), "LEVEL.EASY");
     EXPECT_EQ(screen.languageName().toStdString(), "Unknown");
     EXPECT_FALSE(screen.hasInstructor());
-    EXPECT_EQ(screen.cadenceZones()->rowCount(), 0);
+    EXPECT_EQ(screen.cadenceZones()->count(), 0);
     EXPECT_EQ(screen.otherClasses()->rowCount(), 0);
     screen.disappear();
 }

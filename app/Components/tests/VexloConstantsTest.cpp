@@ -17,6 +17,9 @@ std::string tables(std::string_view key)
     if (key == "configuration_terms_url") {
         return "https://vexlo.example/terms";
     }
+    if (key == "appStoreLink") {
+        return "https://vexlo.example/download";
+    }
     return std::string(key);
 }
 
@@ -33,8 +36,9 @@ TEST(VexloConstantsTest, EachLinkHasItsRawValueTitleAndAddress)
         // No entry in the tables: the key itself forms no URL.
         {WebLinks::privacy, "configuration_privacy_url", "configuration_privacy_policy", std::nullopt},
         {WebLinks::faq, "configuration_support", "configuration_feedback", "https://help.vexlo.example/support"},
-        {WebLinks::rateApp, VexloConstants::rateAppRawValue, "configuration_app_rate",
-         "itms-apps://apps.vexlo.example/app/id0000000000?action=write-review"},
+        // The store page is the deployment's, as the update screen opens it; asked to review.
+        {WebLinks::rateApp, "appStoreLink", "configuration_app_rate",
+         "https://vexlo.example/download?action=write-review"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.rawValue));
@@ -53,16 +57,19 @@ TEST(VexloConstantsTest, RawValuesMatchExactly)
     EXPECT_EQ(webLink(""), std::nullopt);
 }
 
-TEST(VexloConstantsTest, TheReviewAddressCarriesExactlyOneQueryItem)
+TEST(VexloConstantsTest, TheReviewAddressIsTheStorePageWithExactlyOneQueryItem)
 {
-    const auto address = rateAppURL();
+    const auto address = rateAppURL("https://store.vexlo.example/app/vexlo?ref=settings");
     ASSERT_TRUE(address);
-    EXPECT_EQ(address->scheme(), "itms-apps");
-    EXPECT_EQ(address->host(), "apps.vexlo.example");
-    EXPECT_EQ(address->path(), "/app/id0000000000");
+    EXPECT_EQ(address->scheme(), "https");
+    EXPECT_EQ(address->host(), "store.vexlo.example");
+    EXPECT_EQ(address->path(), "/app/vexlo");
     ASSERT_EQ(address->queryItems().size(), 1U);
     EXPECT_EQ(address->queryItems().front().name, "action");
     EXPECT_EQ(address->queryItems().front().value, "write-review");
+    // No store page in the deployment: no review address.
+    EXPECT_EQ(rateAppURL("appStoreLink"), std::nullopt);
+    EXPECT_EQ(rateAppURL(""), std::nullopt);
 }
 
 } // namespace

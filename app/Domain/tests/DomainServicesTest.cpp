@@ -137,6 +137,35 @@ TEST(IsoWeekTest, DaysAroundNewYearBelongToTheirIsoYear)
     }
 }
 
+// A ride counts in the week of the rider's own calendar day: around Monday midnight the week
+// east and west of UTC differs from the UTC date's week.
+TEST(IsoWeekTest, TheWeekOfAnInstantIsTheWeekOfItsLocalDay)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        const char* zone;
+        sys_seconds instant; // UTC
+        IsoWeek week;
+    };
+    constexpr sys_days sunday{2026y / January / 4}; // week 1 of 2026; Monday the 5th opens week 2
+    constexpr sys_days newYearSunday{2024y / December / 29};
+    const Case cases[] = {
+        {"UTC just before Monday", "UTC", sunday + 23h + 59min + 59s, {2026, 1}},
+        {"UTC Monday midnight", "UTC", sunday + 24h, {2026, 2}},
+        {"Tokyo just after Monday midnight", "Asia/Tokyo", sunday + 15h + 30min, {2026, 2}},
+        {"Tokyo just before Monday midnight", "Asia/Tokyo", sunday + 14h + 59min, {2026, 1}},
+        {"Los Angeles just before Monday midnight", "America/Los_Angeles", sunday + 24h + 7h + 30min, {2026, 1}},
+        {"Los Angeles just after Monday midnight", "America/Los_Angeles", sunday + 24h + 8h + 30min, {2026, 2}},
+        {"Auckland's Monday opens next year's week 1", "Pacific/Auckland", newYearSunday + 11h + 10min, {2025, 1}},
+        {"the same instant in UTC is still last year's", "UTC", newYearSunday + 11h + 10min, {2024, 52}},
+    };
+    for (const auto& testCase : cases) {
+        const auto zone = Foundation::TimeZone::named(testCase.zone).value();
+        EXPECT_EQ(IsoWeek::at(testCase.instant, zone), testCase.week) << testCase.name;
+    }
+}
+
 struct SteppedCalendar final : CalendarProtocol {
     std::shared_ptr<IsoWeek> now = std::make_shared<IsoWeek>(IsoWeek{2026, 52});
     IsoWeek currentWeekOfYear() const override { return *now; }

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,45 @@ TEST_F(ImagesTest, ADownloadedThumbnailIsCachedAndThenServedWithoutTheNetwork)
     EXPECT_EQ(pictureRequests(), 2U);
 }
 
+TEST_F(ImagesTest, ACutShortPictureIsNotCachedAndACachedOneThatIsNoPictureIsDownloadedAgain)
+{
+    // A body cut short in the picture: it begins like one, but is not kept.
+    const auto path = std::string("/media/classes/") + classUuid + "/thumbnail-small.png";
+    auto loader = photo();
+    loader->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return loader->image.get().has_value(); }));
+    const auto whole = *loader->image.get();
+    ASSERT_TRUE(
+        testing::pumpUntil(store, [&] { return std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)); }));
+    std::filesystem::remove(cached(DownloadPhoto::SizeImage::small));
+    // (A GIF's signature is text, so the service can send it; the trailer never came.)
+    LocalService::shared().addFault({{"path", path},
+                                     {"status", 200},
+                                     {"body", "GIF89a, its screen and a first block, and no trailer"},
+                                     {"contentType", "image/gif"},
+                                     {"times", 1}});
+    auto cut = photo();
+    cut->image = DownloadImage::Bytes("previous");
+    cut->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return !cut->image.get().has_value(); }));
+    store.runMainLoop();
+    EXPECT_FALSE(std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)));
+
+    // A cached file that is no whole picture (left by an older build, or cut by a full disk)
+    // is fetched again and replaced.
+    std::ofstream(cached(DownloadPhoto::SizeImage::small), std::ios::binary) << whole.substr(0, whole.size() - 3);
+    const auto before = pictureRequests();
+    auto again = photo();
+    again->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return again->image.get().has_value(); }));
+    EXPECT_EQ(*again->image.get(), whole);
+    EXPECT_EQ(pictureRequests(), before + 1);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] {
+        std::ifstream in(cached(DownloadPhoto::SizeImage::small), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {}) == whole;
+    }));
+}
+
 TEST_F(ImagesTest, AskingForAThumbnailNeverWaitsOnTheStoreQueue)
 {
     auto first = photo();
@@ -122,31 +162,40 @@ TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)
     store.runMainLoop();
     EXPECT_FALSE(std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)));
 
-    // Transfer failures reach the loader as failures (which it logs and never caches).
+    // An answer with an error status is no picture, not a failure; transfer failures reach the
+    // loader as failures (which it logs and never caches).
     VexloHttpFetcher::URLSession::Configuration small;
     small.maximumBodySize = 16;
     const auto capped = std::make_shared<VexloHttpFetcher::URLSession>(small);
     const auto address = LocalService::shared().baseUrl() + path;
     struct Case {
+        const char* name;
         std::optional<nlohmann::json> fault;
         std::shared_ptr<const VexloHttpFetcher::HTTPFetcher> using_;
+        bool fails;
     };
     const std::vector<Case> cases{
-        {nlohmann::json{{"path", path}, {"status", 500}, {"times", 1}}, fetcher},
-        {nlohmann::json{{"path", path}, {"drop", true}, {"times", 1}}, fetcher},
-        {std::nullopt, capped},
+        {"500", nlohmann::json{{"path", path}, {"status", 500}, {"times", 1}}, fetcher, false},
+        {"404 page", nlohmann::json{{"path", path}, {"status", 404}, {"body", "<html>Not Found</html>"}, {"times", 1}},
+         fetcher, false},
+        {"dropped connection", nlohmann::json{{"path", path}, {"drop", true}, {"times", 1}}, fetcher, true},
+        {"body over the cap", std::nullopt, capped, true},
     };
     for (const auto& testCase : cases) {
         if (testCase.fault) {
             LocalService::shared().addFault(*testCase.fault);
         }
         std::optional<bool> failed;
+        std::vector<std::optional<DownloadImage::Bytes>> values;
         auto watch =
             DownloadImage::optionalImagePublisher(*testCase.using_, address)
                 .sink([&](const Reactive::Completion<VexloHttpFetcher::Error>& end) { failed = end.isFailure(); },
-                      [](const std::optional<DownloadImage::Bytes>&) {});
-        ASSERT_TRUE(testing::pumpUntil(store, [&] { return failed.has_value(); }));
-        EXPECT_TRUE(*failed);
+                      [&](const std::optional<DownloadImage::Bytes>& bytes) { values.push_back(bytes); });
+        ASSERT_TRUE(testing::pumpUntil(store, [&] { return failed.has_value(); })) << testCase.name;
+        EXPECT_EQ(*failed, testCase.fails) << testCase.name;
+        if (!testCase.fails) {
+            EXPECT_EQ(values, std::vector<std::optional<DownloadImage::Bytes>>{std::nullopt}) << testCase.name;
+        }
     }
     std::optional<bool> refused;
     auto watch = DownloadImage::imagePublisher(*fetcher, "file:///etc/passwd")
@@ -226,36 +275,68 @@ TEST(DownloadImageTest, OnlyHttpsOrLoopbackAddressesAreFetched)
     }
 }
 
-TEST(DownloadImageTest, APictureIsKnownByItsSignatureAndShortOrHostileBodiesAreNot)
+std::string littleEndian(std::uint32_t value, int width = 4)
+{
+    std::string bytes;
+    for (int i = 0; i < width; ++i) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
+
+std::string bigEndian(std::uint32_t value, int width = 4)
+{
+    auto bytes = littleEndian(value, width);
+    return {bytes.rbegin(), bytes.rend()};
+}
+
+TEST(DownloadImageTest, OnlyAWholePictureIsAPicture)
 {
     using namespace std::string_literals;
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"\x89PNG\r\n\x1a\n...."s, true},
-        {"\xFF\xD8\xFF\xE0"s, true},
-        {"GIF89a"s, true},
-        {"GIF87a"s, true},
-        {"RIFF\x10\0\0\0WEBPVP8 "s, true},
-        {"RIFF\x10\0\0\0WEBP"s, true},
-        {"II*\0rest"s, true},
-        {"MM\0*"s, true},
-        {"BM"s, true},
-        // Short bodies that begin like a WebP file: no byte past the end is read.
-        {"RIFF"s, false},
-        {"RIFF\x10"s, false},
-        {"RIFF\x10\0\0"s, false},
-        {"RIFF\x10\0\0\0"s, false},
-        {"RIFF\x10\0\0\0WEB"s, false},
-        {"RIFF\x10\0\0\0WAVEfmt "s, false},
-        {"\x89PNG\r\n\x1a"s, false},
-        {"\xFF\xD8"s, false},
-        {"GIF8"s, false},
-        {"II*"s, false},
-        {"B"s, false},
-        {"<html>"s, false},
-        {""s, false},
+    const auto png =
+        "\x89PNG\r\n\x1a\n"s + "\0\0\0\rIHDR"s + std::string(13, '\1') + "crc!" + "\0\0\0\0IEND\xAE\x42\x60\x82"s;
+    const auto jpeg = "\xFF\xD8\xFF\xE0\0\x10JFIF\0"s + std::string(20, '\x7F') + "\xFF\xD9"s;
+    const auto gif = "GIF89a"s + std::string(7, '\0') + ",pixels;"s;
+    const auto webp = "RIFF"s + littleEndian(12) + "WEBPVP8 "s + littleEndian(0);
+    const auto bmp = "BM"s + littleEndian(30) + littleEndian(0) + littleEndian(26) + littleEndian(12) +
+                     std::string(8, '\1') + "\0\0\0\0"s;
+    const auto tiffEntries = littleEndian(1, 2) + std::string(12, '\2') + littleEndian(0);
+    const auto tiff = "II*\0"s + littleEndian(8) + tiffEntries;
+    const auto motorolaTiff = "MM\0*"s + bigEndian(8) + bigEndian(1, 2) + std::string(12, '\2') + bigEndian(0);
+    struct Case {
+        const char* name;
+        std::string body;
+        bool picture;
     };
-    for (const auto& [body, picture] : cases) {
-        EXPECT_EQ(DownloadImage::isPicture(body), picture) << ::testing::PrintToString(body);
+    const std::vector<Case> cases{
+        {"PNG", png, true},
+        {"PNG cut short", png.substr(0, png.size() - 1), false},
+        {"PNG signature alone", png.substr(0, 8), false},
+        {"JPEG", jpeg, true},
+        {"JPEG with zero padding", jpeg + "\0\0"s, true},
+        {"JPEG cut short", jpeg.substr(0, jpeg.size() - 1), false},
+        {"JPEG signature alone", "\xFF\xD8\xFF\xE0"s, false},
+        {"GIF", gif, true},
+        {"GIF cut short", gif.substr(0, gif.size() - 1), false},
+        {"GIF signature alone", "GIF87a"s, false},
+        {"WebP", webp, true},
+        {"WebP cut short", webp.substr(0, webp.size() - 1), false},
+        {"RIFF of another kind", "RIFF"s + littleEndian(12) + "WAVEfmt "s + littleEndian(0), false},
+        {"short RIFF", "RIFF\x10\0\0\0WEB"s, false},
+        {"BMP", bmp, true},
+        {"BMP cut short", bmp.substr(0, bmp.size() - 1), false},
+        {"text that begins like a BMP", "BMW is a car maker, not a picture"s, false},
+        {"BM alone", "BM"s, false},
+        {"TIFF", tiff, true},
+        {"TIFF cut short", tiff.substr(0, tiff.size() - 1), false},
+        {"big-endian TIFF", motorolaTiff, true},
+        {"TIFF whose directory lies past the end", "II*\0"s + littleEndian(4096) + tiffEntries, false},
+        {"TIFF signature alone", "MM\0*"s, false},
+        {"an error page", "<html><body>404 Not Found</body></html>"s, false},
+        {"nothing", ""s, false},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(DownloadImage::isPicture(testCase.body), testCase.picture) << testCase.name;
     }
 }
 

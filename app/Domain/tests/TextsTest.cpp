@@ -7,7 +7,6 @@
 
 #include "Domain/CollectionHelpers.h"
 #include "Domain/DateTexts.h"
-#include "Domain/DurationTexts.h"
 #include "Domain/LocalicedMultipleOptions.h"
 #include "Domain/NumberFormatting.h"
 #include "Domain/ReadWriteLock.h"
@@ -24,34 +23,6 @@ Foundation::Date utcDate(int year, unsigned month, unsigned day, int hour = 12)
 {
     return std::chrono::sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)) +
            std::chrono::hours(hour);
-}
-
-TEST(DurationTextsTest, ClockTexts)
-{
-    using namespace DurationTexts;
-    struct Case {
-        std::int64_t seconds;
-        const char* hoursMinutesSeconds;
-        const char* minutesSeconds;
-        const char* marks;
-        const char* minutes;
-    };
-    for (const auto& [seconds, hms, ms, marks, minutes] : std::vector<Case>{
-             {0, "00:00", "00:00", "00'00''", "00"},
-             {59, "00:59", "00:59", "00'59''", "00"},
-             {330, "05:30", "05:30", "05'30''", "05"},
-             {3599, "59:59", "59:59", "59'59''", "59"},
-             {3600, "01:00:00", "60:00", "60'00''", "00"},
-             {3725, "01:02:05", "62:05", "62'05''", "02"},
-             {4500, "01:15:00", "75:00", "75'00''", "15"},
-             {360000, "100:00:00", "6000:00", "6000'00''", "00"},
-             {-90, "-1:-30", "-1:-30", "-1'-30''", "-1"},
-         }) {
-        EXPECT_EQ(formatHoursMinutesSeconds(seconds), hms) << seconds;
-        EXPECT_EQ(formatMinutesSeconds(seconds), ms) << seconds;
-        EXPECT_EQ(formatMinutesSecondsMarks(seconds), marks) << seconds;
-        EXPECT_EQ(formatMinutesOfHour(seconds), minutes) << seconds;
-    }
 }
 
 TEST(DateTextsTest, DateTextsInTwoLocales)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QQmlEngine>
+
 #include "Domain/DateTexts.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/UserMapping.h"
@@ -50,8 +52,12 @@ ProfileScreenModel::ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, G
       m_roundAvatar([this](const QUrl& address) { showAvatar(address); }, main, pool),
       m_birthdayCalendar(VexloComponents::Binding<Foundation::Date>::to(m_viewModel->birthday),
                          m_viewModel->objectWillChange, main),
+      m_alerts(std::make_unique<VexloComponents::AlertPresenterModel>()),
+      m_deleteAccountAlert(std::make_unique<VexloComponents::AlertTypeOne<DeleteAccountAlert>>(
+          m_alerts->presenter(), m_viewModel->showAlertDeleteAccount, m_viewModel->deleteAccountAlert())),
       m_edge(main)
 {
+    QQmlEngine::setObjectOwnership(m_alerts.get(), QQmlEngine::CppOwnership);
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
     // The header reads the stored record: a background reload that ends shows there.
     m_edge.refreshOn(m_viewModel->storedChanges(), [this] { emit storedChanged(); });
@@ -289,15 +295,6 @@ void ProfileScreenModel::signOut()
 void ProfileScreenModel::askDeleteAccount()
 {
     m_viewModel->askDeleteAccount();
-}
-
-void ProfileScreenModel::confirmDeleteAccount()
-{
-    const auto alert = m_viewModel->deleteAccountAlert();
-    m_viewModel->closeDeleteAccountAlert();
-    if (const auto button = VexloComponents::AlertsBuilder<DeleteAccountAlert>::secondaryButton(alert)) {
-        button->action();
-    }
 }
 
 void ProfileScreenModel::closeDeleteAccountAlert()

@@ -11,9 +11,12 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "AlertPresenterModel.h"
 #include "BirthdayCalendar.h"
+#include "Components/AlertTypeOne.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtEdge.h"
+#include "Profile/DeleteAccountAlert.h"
 #include "Profile/FTPField.h"
 #include "RoundPicture.h"
 #include "WeightSelectorModel.h"
@@ -39,6 +42,8 @@ class ProfileScreenModel : public QObject {
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY isEditingChanged)
     Q_PROPERTY(Sheet sheet READ sheet NOTIFY sheetChanged)
     Q_PROPERTY(bool showAlertDeleteAccount READ showAlertDeleteAccount NOTIFY showAlertDeleteAccountChanged)
+    /// The screen's standard alerts: the delete-account confirmation while it is asked for.
+    Q_PROPERTY(VexloComponents::AlertPresenterModel* alerts READ alerts CONSTANT)
     /// A string-table key saying what went wrong; empty: no alert.
     Q_PROPERTY(QString messageError READ messageError NOTIFY messageErrorChanged)
     Q_PROPERTY(QString firstname READ firstname WRITE setFirstname NOTIFY fieldsChanged)
@@ -89,6 +94,7 @@ public:
     [[nodiscard]] bool isEditing() const { return m_isEditing; }
     [[nodiscard]] Sheet sheet() const { return m_sheet; }
     [[nodiscard]] bool showAlertDeleteAccount() const { return m_showAlertDeleteAccount; }
+    [[nodiscard]] VexloComponents::AlertPresenterModel* alerts() const { return m_alerts.get(); }
     [[nodiscard]] QString messageError() const { return m_messageError; }
     [[nodiscard]] QString firstname() const;
     void setFirstname(const QString& text);
@@ -128,9 +134,7 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void signOut();
     Q_INVOKABLE void askDeleteAccount();
-    /// The confirmation's delete button.
-    Q_INVOKABLE void confirmDeleteAccount();
-    /// The confirmation closed, by either button or Escape.
+    /// Takes the delete-account confirmation back.
     Q_INVOKABLE void closeDeleteAccountAlert();
     Q_INVOKABLE void dismissError();
     Q_INVOKABLE void showSheet(VexloProfile::ProfileScreenModel::Sheet sheet);
@@ -177,6 +181,9 @@ private:
     std::optional<FTPField> m_ftpField;
     /// After the view model, so it goes first: it binds the view model's birth date.
     BirthdayCalendar m_birthdayCalendar;
+    std::unique_ptr<VexloComponents::AlertPresenterModel> m_alerts;
+    /// The confirmation follows the view model's flag on the presenter; it goes before both.
+    std::unique_ptr<VexloComponents::AlertTypeOne<DeleteAccountAlert>> m_deleteAccountAlert;
     DispatchQt::QtEdge m_edge; // last
 };
 

@@ -33,19 +33,25 @@ TEST(SettingsRows, LinkRowsKeepTheirOrderAndLeaveOutAddressesThatAreNoURL)
 {
     const auto all = SettingsRows::linkRows(table({{"configuration_terms_url", "https://vexlo.example/terms"},
                                                    {"configuration_privacy_url", "https://vexlo.example/privacy"},
-                                                   {"configuration_support", "https://support.vexlo.example/"}}));
+                                                   {"configuration_support", "https://support.vexlo.example/"},
+                                                   {"appStoreLink", "https://vexlo.example/download"}}));
     EXPECT_EQ(links(all), (std::vector{Link::general, Link::privacy, Link::faq, Link::rateApp}));
     ASSERT_EQ(all.size(), 4U);
     EXPECT_EQ(all[0].title.key, "configuration_terms_conditions");
     EXPECT_EQ(all[0].url.absoluteString(), "https://vexlo.example/terms");
     EXPECT_EQ(all[3].title.key, "configuration_app_rate");
-    EXPECT_EQ(all[3].url.query(), "action=write-review") << "the rating row asks for a review";
+    EXPECT_EQ(all[3].url.absoluteString(), "https://vexlo.example/download?action=write-review")
+        << "the rating row opens the deployment's store page, asking for a review";
 
-    // Keys without an entry show as themselves, which form no URL: only the store link stays.
-    EXPECT_EQ(links(SettingsRows::linkRows(table({}))), std::vector{Link::rateApp});
+    // Keys without an entry show as themselves, which form no URL: with only the store page
+    // there is only its row, and without it none.
+    EXPECT_EQ(links(SettingsRows::linkRows(table({{"appStoreLink", "https://vexlo.example/download"}}))),
+              std::vector{Link::rateApp});
+    EXPECT_TRUE(SettingsRows::linkRows(table({})).empty());
     const auto noPrivacy = SettingsRows::linkRows(table({{"configuration_terms_url", "https://vexlo.example/terms"},
                                                          {"configuration_privacy_url", "not an address"},
-                                                         {"configuration_support", "https://support.vexlo.example/"}}));
+                                                         {"configuration_support", "https://support.vexlo.example/"},
+                                                         {"appStoreLink", "https://vexlo.example/download"}}));
     EXPECT_EQ(links(noPrivacy), (std::vector{Link::general, Link::faq, Link::rateApp})) << "no gap is left";
 }
 

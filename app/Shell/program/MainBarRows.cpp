@@ -5,7 +5,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "CatalogueScreenModel.h"
+#include "Components/VexloConstants.h"
 #include "ConfigurationScreenModel.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
 #include "Containers/CatalogueContainer.h"
 #include "Containers/ConnectionsContainer.h"
 #include "Containers/DashboardContainer.h"
@@ -73,15 +76,19 @@ std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
     return screen;
 }
 
-/// The settings: the web links' addresses are the shell's string-table entries; they open in the
-/// browser. The profile in its detail column signs out as the profile row does.
-std::unique_ptr<QObject> makeSettings(const MainBarRowContext& context)
+/// The settings: the web links' addresses are the shell's string-table entries, and the store page
+/// the rating row opens is the deployment's `appStoreLink`; they open in the browser. The profile
+/// in its detail column signs out as the profile row does.
+std::unique_ptr<QObject> makeSettings(const MainBarRowContext& context, const std::string& appStoreLink)
 {
     const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloShell/strings/en.json"));
     return VexloContainers::SettingsContainer(context.container)
-        .getConfigurationScreen([strings](std::string_view key) { return strings.localized(key); },
-                                VexloSettings::SettingsRows::appVersionText(VEXLO_VERSION, VEXLO_BUILD_NUMBER),
-                                [](const QUrl& url) { QDesktopServices::openUrl(url); }, setNotLogged);
+        .getConfigurationScreen(
+            [strings, appStoreLink](std::string_view key) {
+                return key == VexloComponents::VexloConstants::rateAppRawValue ? appStoreLink : strings.localized(key);
+            },
+            VexloSettings::SettingsRows::appVersionText(VEXLO_VERSION, VEXLO_BUILD_NUMBER),
+            [](const QUrl& url) { QDesktopServices::openUrl(url); }, setNotLogged);
 }
 
 /// The class catalogue; the device list (or questionnaire) a class detail asks for opens in the
@@ -103,9 +110,15 @@ std::unique_ptr<QObject> makeDevices(const MainBarRowContext& context)
     return VexloContainers::DevicesScreenContainer::getListDevicesScreen(context.container, false, false);
 }
 
-/// The training history; a picked activity opens its detail in the shell's sheet.
+/// The training history, only while the session holds both its access and its refresh token (an
+/// empty row otherwise, asked again at the next showing); a picked activity opens its detail in
+/// the shell's sheet.
 std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
 {
+    const auto& session = context.container.appContext();
+    if (!session.accessToken() || !session.refreshToken()) {
+        return nullptr;
+    }
     return VexloContainers::HistoryContainer(context.container)
         .getHistoryScreen([sheets = QPointer<FullScreenPresenter>(context.sheets)](
                               const VexloComponents::ActivityAndAnalytics& pick) {
@@ -130,20 +143,29 @@ std::unique_ptr<QObject> makeConnections(const MainBarRowContext& context)
 
 } // namespace
 
-std::vector<MainBarRow> mainBarRows()
+std::vector<MainBarRow> mainBarRows(const std::string& appStoreLink)
 {
-    // The sidebar's order: dashboard, classes, history, devices, profile, connections, settings.
+    // The sidebar's order: dashboard, classes, history, devices, profile, connections, settings;
+    // each row with its title key and icon.
+    const auto row = [](const char* name, const char* view, MainBarRow::ScreenFactory make, const char* titleKey,
+                        const char* icon) {
+        return MainBarRow{QString::fromLatin1(name), QUrl(QString::fromLatin1(view)), std::move(make),
+                          QString::fromLatin1(titleKey), QString::fromLatin1(icon)};
+    };
     return {
-        {QStringLiteral("dashboard"), QUrl(QStringLiteral("qrc:/VexloDashboard/qml/Dashboard.qml")), makeDashboard},
-        {QStringLiteral("listofclass"), QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/CatalogueView.qml")),
-         makeCatalogue},
-        {QStringLiteral("history"), QUrl(QStringLiteral("qrc:/VexloHistory/qml/HistoryView.qml")), makeHistory},
-        {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")), makeDevices},
-        {QStringLiteral("profile"), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")), makeProfile},
-        {QStringLiteral("connections"), QUrl(QStringLiteral("qrc:/VexloConnections/qml/ThirdParties.qml")),
-         makeConnections},
-        {QStringLiteral("configuration"), QUrl(QStringLiteral("qrc:/VexloSettings/qml/ConfigurationView.qml")),
-         makeSettings},
+        row("dashboard", "qrc:/VexloDashboard/qml/Dashboard.qml", makeDashboard, "TABBAR.TITLE.DASHBOARD", "home"),
+        row("listofclass", "qrc:/VexloCatalogue/qml/CatalogueView.qml", makeCatalogue, "TABBAR.TITLE.CLASSES",
+            "list.bullet"),
+        row("history", "qrc:/VexloHistory/qml/HistoryView.qml", makeHistory, "TABBAR.TITLE.HISTORY", "calendar"),
+        row("devices", "qrc:/VexloDevices/qml/ListDevices.qml", makeDevices, "TABBAR.TITLE.LISTDEVICE", "deviceOn"),
+        row("profile", "qrc:/VexloProfile/qml/ProfileView.qml", makeProfile, "profile_top_title_label_text",
+            "icon-user"),
+        row("connections", "qrc:/VexloConnections/qml/ThirdParties.qml", makeConnections, "configuration_connections",
+            "link"),
+        row(
+            "configuration", "qrc:/VexloSettings/qml/ConfigurationView.qml",
+            [appStoreLink](const MainBarRowContext& context) { return makeSettings(context, appStoreLink); },
+            "TABBAR.TITLE.CONFIGURATION", "config"),
     };
 }
 

@@ -212,11 +212,12 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
     auto path = std::make_unique<VexloDomain::CombinedNetworkPath>(std::move(sources));
     m_mainScreenModel = std::make_unique<MainScreenModel>(
         *m_appContext, std::make_shared<VexloDomain::Monitor>(std::move(path), main), main);
+    const auto appStoreLink = environmentValue(environment, deployment, "appStoreLink").value_or("");
     m_loadAppContentScreenModel = std::make_unique<LoadAppContentScreenModel>(
         std::make_shared<LoadAppContentViewModel>(*m_appContext, AppStateAction::shared(), main), main,
-        [this](const std::shared_ptr<VexloContainers::AppContainer>& container) {
-            return std::make_unique<NormalAppScreenModel>(container, m_deeplinker, m_main, mainBarRows(), workoutHost(),
-                                                          destinationFactories(m_introVideoURL, m_main));
+        [this, appStoreLink](const std::shared_ptr<VexloContainers::AppContainer>& container) {
+            return std::make_unique<NormalAppScreenModel>(container, m_deeplinker, m_main, mainBarRows(appStoreLink),
+                                                          workoutHost(), destinationFactories(m_introVideoURL, m_main));
         });
     m_signInModel =
         VexloAuth::SignInViewFactory(m_appContext->authContainer(), m_appContext->authentication()).makeAnAuthView();
@@ -224,8 +225,7 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
         m_introVideoURL = std::move(*video);
     }
     m_appVersionModel = std::make_unique<VexloSettings::AppVersionModel>(
-        QString::fromStdString(environmentValue(environment, deployment, "appStoreLink").value_or("")),
-        [](const QUrl& url) { QDesktopServices::openUrl(url); });
+        QString::fromStdString(appStoreLink), [](const QUrl& url) { QDesktopServices::openUrl(url); });
     m_linksModel = std::make_unique<LinksMenuModel>(
         [table = VexloDezedozUI::stringTable(QStringLiteral(":/VexloShell/strings/en.json"))](std::string_view key) {
             return table.localized(key);

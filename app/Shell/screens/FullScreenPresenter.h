@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,8 @@ namespace VexloShell {
 /// detail screen the coordinator builds for it, and empties the pick when the sheet goes, however
 /// it goes (the screen closes itself, the rider dismisses it, its content disappears). A pick
 /// whose screen is not built in this program opens a sheet with only a Close button. The sheet
-/// is at least 800 by 600, ideally 1280 by 920, and grows with the window, centred.
+/// is at least 800 by 600, ideally 1280 by 920, and grows with the window, centred; an activity's
+/// detail covers the whole window instead.
 /// Thread contract: main thread only.
 class FullScreenPresenter : public QObject {
     Q_OBJECT
@@ -33,6 +35,8 @@ class FullScreenPresenter : public QObject {
     Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
     Q_PROPERTY(int idealWidth READ idealWidth CONSTANT)
     Q_PROPERTY(int idealHeight READ idealHeight CONSTANT)
+    /// True while the shown pick covers the whole window (an activity's detail).
+    Q_PROPERTY(bool coversWindow READ coversWindow NOTIFY itemChanged)
 
 public:
     /// `coordinator` must outlive the presenter.
@@ -55,6 +59,10 @@ public:
     [[nodiscard]] static int minimumHeight() { return 600; }
     [[nodiscard]] static int idealWidth() { return 1280; }
     [[nodiscard]] static int idealHeight() { return 920; }
+    [[nodiscard]] bool coversWindow() const
+    {
+        return m_item && std::holds_alternative<VexloScreens::DetailActivity>(m_item->destination());
+    }
 
 signals:
     /// The pick changed (opened, replaced or emptied).

@@ -39,6 +39,10 @@ struct MainBarRow {
     QUrl view;
     /// Makes the screen's model; none leaves the row empty.
     ScreenFactory makeScreen;
+    /// The row's title: a string-table key.
+    QString titleKey;
+    /// The row's icon: an asset or symbol name, drawn in the row's tint.
+    QString icon;
 };
 
 } // namespace VexloShell

@@ -46,6 +46,8 @@ NormalAppScreenModel::NormalAppScreenModel(std::shared_ptr<VexloContainers::AppC
     std::vector<NormalAppViewModel::Tabs> tabs;
     for (const auto& row : m_rows) {
         m_rowNames.append(row.name);
+        m_rowTitleKeys.append(row.titleKey);
+        m_rowIcons.append(row.icon);
         if (const auto tab = NormalAppViewModel::tab(row.name.toStdString())) {
             tabs.push_back(*tab);
         }

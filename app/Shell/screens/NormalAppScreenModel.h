@@ -45,6 +45,11 @@ class NormalAppScreenModel : public QObject {
     Q_PROPERTY(VexloShell::FullScreenPresenter* sheetPresenter READ sheetPresenter CONSTANT)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(QStringList rows READ rows CONSTANT)
+    /// Each row's title key and icon, in the order of `rows`.
+    Q_PROPERTY(QStringList rowTitleKeys READ rowTitleKeys CONSTANT)
+    Q_PROPERTY(QStringList rowIcons READ rowIcons CONSTANT)
+    /// The selected tab's place in `rows`; -1 when no row shows it.
+    Q_PROPERTY(int currentRow READ currentRow NOTIFY currentTabChanged)
     /// The rider's first name for the greeting while the start-up runs; none: the logo alone.
     Q_PROPERTY(bool hasFirstName READ hasFirstName CONSTANT)
     Q_PROPERTY(QString firstName READ firstName CONSTANT)
@@ -83,6 +88,9 @@ public:
     [[nodiscard]] const AppCoordinator& coordinator() const { return *m_coordinator; }
     [[nodiscard]] bool sidebarVisible() const { return m_sidebarVisible; }
     [[nodiscard]] QStringList rows() const { return m_rowNames; }
+    [[nodiscard]] QStringList rowTitleKeys() const { return m_rowTitleKeys; }
+    [[nodiscard]] QStringList rowIcons() const { return m_rowIcons; }
+    [[nodiscard]] int currentRow() const { return static_cast<int>(m_rowNames.indexOf(currentTabName())); }
     [[nodiscard]] bool hasFirstName() const { return m_firstName.has_value(); }
     [[nodiscard]] QString firstName() const { return m_firstName.value_or(QString()); }
     [[nodiscard]] QUrl currentView() const;
@@ -123,6 +131,8 @@ private:
     VexloContainers::Deeplinker& m_deeplinker;
     std::vector<MainBarRow> m_rows;
     QStringList m_rowNames;
+    QStringList m_rowTitleKeys;
+    QStringList m_rowIcons;
     std::optional<QString> m_firstName;
     std::map<NormalAppViewModel::Tabs, std::unique_ptr<QObject>> m_screens;
     InGameHost m_inGame;

@@ -5,7 +5,8 @@ import VexloDezedozUI
 // A whole number from `min` to `max` (both offered) with its unit symbol beside it. Choosing
 // writes the number into `value` unchanged; a change of `value` from outside moves the selection.
 // `pickerData` is carried for the creator and never touched. `accessibleName` names the picker
-// for screen readers.
+// for screen readers. `rowKey` is the localisation key of a row's text (the number its argument);
+// the pop-up list is `pickerWidth` by `pickerHeight`.
 Row {
     id: root
 
@@ -16,6 +17,9 @@ Row {
     property int value: 0
     property var pickerData: undefined
     property string accessibleName: ""
+    property string rowKey: "%lld"
+    property real pickerWidth: 120
+    property real pickerHeight: 44
     readonly property var options: Geometry.pickerOptions(min, max)
     readonly property alias picker: picker
 
@@ -28,13 +32,13 @@ Row {
     C.ComboBox {
         id: picker
         anchors.verticalCenter: parent.verticalCenter
-        width: 120
-        implicitHeight: 44
+        width: root.pickerWidth
+        implicitHeight: root.pickerHeight
         model: root.options
         currentIndex: Geometry.pickerIndex(root.min, root.max, root.value)
         font: Fonts.bodyL
         Accessible.name: root.accessibleName
-        displayText: currentIndex >= 0 ? Localization.localizedWith("%lld", [root.options[currentIndex]], Localization.revision) : ""
+        displayText: currentIndex >= 0 ? Localization.localizedWith(root.rowKey, [root.options[currentIndex]], Localization.revision) : ""
         onActivated: (index) => {
             root.value = root.options[index]
             root.picked(root.value)
@@ -45,7 +49,7 @@ Row {
             width: picker.width
             highlighted: picker.highlightedIndex === index
             contentItem: Text {
-                text: Localization.localizedWith("%lld", [modelData], Localization.revision)
+                text: Localization.localizedWith(root.rowKey, [modelData], Localization.revision)
                 font: Fonts.bodyL
                 color: root.colorText
             }

@@ -13,11 +13,6 @@ std::string twoDigits(std::int64_t value)
     return buffer;
 }
 
-std::int64_t minutesWithinHour(std::int64_t seconds)
-{
-    return (seconds % 3600) / 60;
-}
-
 } // namespace
 
 std::string timeString(std::int64_t seconds)
@@ -25,22 +20,23 @@ std::string timeString(std::int64_t seconds)
     if (seconds < 3600) {
         return timeStringMinutesAndSeconds(seconds);
     }
-    return twoDigits(seconds / 3600) + ":" + twoDigits(minutesWithinHour(seconds)) + ":" + twoDigits(seconds % 60);
+    return twoDigits(seconds / 3600) + ":" + twoDigits((seconds % 3600) / 60) + ":" + twoDigits(seconds % 60);
 }
 
 std::string timeStringMinutesAndSeconds(std::int64_t seconds)
 {
-    return twoDigits(minutesWithinHour(seconds)) + ":" + twoDigits(seconds % 60);
+    return timeStringMinutes(seconds) + ":" + twoDigits(seconds % 60);
 }
 
 std::string timeStringMinutesAndSecondsComillas(std::int64_t seconds)
 {
-    return twoDigits(minutesWithinHour(seconds)) + "'" + twoDigits(seconds % 60) + "''";
+    return timeStringMinutes(seconds) + "'" + twoDigits(seconds % 60) + "''";
 }
 
 std::string timeStringMinutes(std::int64_t seconds)
 {
-    return twoDigits(minutesWithinHour(seconds));
+    // Without an hours field the hours stay in the minutes: an hour and a quarter is 75.
+    return twoDigits(seconds / 60);
 }
 
 } // namespace VexloDezedozUI

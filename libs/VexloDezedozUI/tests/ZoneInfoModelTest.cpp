@@ -51,7 +51,8 @@ TEST(ZonesCadenceModel, RowsFromElements)
         {7, 10, 1, 2}, // a zone index from outside data that names no zone: left out
     });
     ASSERT_EQ(model.models.size(), 2u);
-    EXPECT_EQ(texts(model.models[0]), (std::vector<std::string>{"Z3", "02'05''", "80-90"}));
+    EXPECT_EQ(texts(model.models[0]),
+              (std::vector<std::string>{"Z3", "62'05''", "80-90"})); // a zone's time keeps its hours
     EXPECT_EQ(texts(model.models[1]), (std::vector<std::string>{"Z1", "05'30''", "60-70"}));
     EXPECT_TRUE(ZonesCadenceModel::fromElements({}).models.empty());
 }

@@ -1,6 +1,7 @@
 #include "Foundation/PrivateFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -150,19 +151,25 @@ std::expected<void, Error> append(const std::filesystem::path& file, std::string
 
 std::expected<void, Error> writeAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
-    const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
+    // A temporary file of this write's own (made new, mode 0600): two writers of one file, in
+    // this process or another, never write into the same temporary.
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    Descriptor descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (descriptor.get() < 0) {
+        return failure("cannot create a temporary beside", file);
+    }
+    const std::filesystem::path temporary = pattern;
     const auto written = [&]() -> std::expected<void, Error> {
-        auto descriptor = openPrivate(temporary, O_WRONLY | O_TRUNC);
-        if (!descriptor) {
-            return std::unexpected(descriptor.error());
+        if (auto narrowed = narrow(descriptor.get(), temporary); !narrowed) {
+            return narrowed;
         }
-        if (auto all = writeAll(descriptor->get(), bytes, file); !all) {
+        if (auto all = writeAll(descriptor.get(), bytes, file); !all) {
             return all;
         }
-        if (::fsync(descriptor->get()) != 0) {
+        if (::fsync(descriptor.get()) != 0) {
             return failure("cannot flush", file);
         }
-        if (::close(descriptor->release()) != 0) {
+        if (::close(descriptor.release()) != 0) {
             return failure("cannot close", file);
         }
         if (::rename(temporary.c_str(), file.c_str()) != 0) {

@@ -1,7 +1,10 @@
+#include <atomic>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,32 @@ TEST(PrivateFileTest, AnExistingFileIsNarrowedWithoutDroppingTheLocksHeldOnIt)
     EXPECT_TRUE(PrivateFile::narrowIfPresent(folder.path() / "missing"));
     std::filesystem::create_symlink(file, folder.path() / "link");
     EXPECT_FALSE(PrivateFile::narrowIfPresent(folder.path() / "link")) << "a link is not followed";
+}
+
+// Two writers of one file at once (two loaders of one picture) each write a temporary of their
+// own: every write succeeds, the file holds one writer's bytes whole, and no temporary is left.
+TEST(PrivateFileTest, ConcurrentWritesOfOneFileNeverShareATemporary)
+{
+    TestSupport::TemporaryFolder folder;
+    const auto file = folder.path() / "picture.jpg";
+    const std::string first(64 * 1024, 'a');
+    const std::string second(48 * 1024, 'b');
+    std::atomic<int> failures = 0;
+    const auto writer = [&](const std::string& bytes) {
+        for (int round = 0; round < 100; ++round) {
+            failures += PrivateFile::writeAtomically(file, bytes).has_value() ? 0 : 1;
+        }
+    };
+    std::thread one(writer, std::cref(first));
+    std::thread two(writer, std::cref(second));
+    one.join();
+    two.join();
+    EXPECT_EQ(failures, 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string kept(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(kept == first || kept == second) << kept.size();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(modeOf(file), perms::owner_read | perms::owner_write);
 }
 
 } // namespace

@@ -220,20 +220,22 @@ TEST(UserDefaultsTest, AnotherWriterCorruptingTheFileLaterIsRecoveredToo)
 
 TEST(UserDefaultsTest, FailedWriteKeepsTheValueAndWritesItLater)
 {
-    const TemporaryFolder folder;
-    const auto defaults = UserDefaults::open("standard", folder.path()).value();
-    // A folder where the temporary file must go makes the write fail, even for root.
-    const auto blocker = folder.path() / ("standard.json.tmp-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(blocker / "inside");
+    const TemporaryFolder root;
+    const auto folder = root.path() / "defaults";
+    const auto defaults = UserDefaults::open("standard", folder).value();
+    // A plain file where the folder was makes every write into it fail, even for root.
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
     const auto result = defaults->set("key", "value");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().code, ErrorCode::io);
     EXPECT_EQ(defaults->string("key"), "value");
-    EXPECT_FALSE(UserDefaults::open("standard", folder.path()).value()->object("key").has_value());
 
-    std::filesystem::remove_all(blocker);
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(UserDefaults::open("standard", folder).value()->object("key").has_value());
     ASSERT_TRUE(defaults->synchronize().has_value());
-    EXPECT_EQ(UserDefaults::open("standard", folder.path()).value()->string("key"), "value");
+    EXPECT_EQ(UserDefaults::open("standard", folder).value()->string("key"), "value");
 }
 
 TEST(UserDefaultsTest, OnlyARealChangeRewritesTheFile)

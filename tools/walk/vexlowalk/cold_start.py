@@ -8,7 +8,7 @@ import statistics
 import time
 
 from . import tree
-from .screens import Screens
+from .screens import Screens, sidebar_title
 from .wait import until
 
 
@@ -34,7 +34,7 @@ def walk(session):
     session.start_service()
     launch_mark = ("launch", lambda window: tree.find(window, tree.LABEL, text("shell", "launch_greeting")))
     sign_in_mark = ("signIn", lambda window: tree.find(window, tree.BUTTON, text("auth", "main_login_button_text")))
-    main_bar_mark = ("mainBar", lambda window: tree.find(window, tree.LIST_ITEM, text("shell", "sidebar_listofclass")))
+    main_bar_mark = ("mainBar", lambda window: tree.find(window, tree.LIST_ITEM, sidebar_title(text, "listofclass")))
     results = {}
     for run in range(runs):
         started = time.monotonic()

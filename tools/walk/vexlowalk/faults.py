@@ -22,7 +22,7 @@ import dbus
 from . import ride, tree
 from .bluez import MockBluez
 from .keyring import PASSWORD, Keyring
-from .screens import Screens
+from .screens import Screens, sidebar_title
 from .steps import summary_close
 from .wait import WalkFailure, held, until
 
@@ -248,7 +248,7 @@ def walk(session):
     held(main_bar_without_sign_in, "the main bar on the stored session")
     session.pictures.take("12-keyring-unlocked")
     window = program.window()
-    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, sidebar_title(text, "history")))
     cells = held(lambda: tree.find_all(window, tree.BUTTON, contains=" points"), "the history", hold=1.5)
     session.pictures.take("13-history")
     # Newest first: the killed ride, uploaded once its detail shows (the service's records keep

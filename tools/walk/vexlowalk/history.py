@@ -16,7 +16,7 @@ import uuid
 import pyatspi
 
 from . import tree
-from .screens import Screens
+from .screens import Screens, sidebar_title
 from .steps import content_button, find_content_button
 from .wait import WalkFailure, held, until
 
@@ -74,7 +74,7 @@ def walk(session):
     window = screens.main_bar(program)
 
     print("-- the history: the rides paged in, newest first, as a grid", flush=True)
-    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, sidebar_title(text, "history")))
 
     def cells():
         found = tree.find_all(window, tree.BUTTON, contains=" points")

@@ -15,7 +15,7 @@ import uuid
 
 from . import tree
 from .ride import RIDE_SECONDS, START, _enabled, _workout_stage, cut_classes, seconds_of
-from .screens import Screens
+from .screens import Screens, sidebar_title
 from .steps import (is_ride_device, profile_edit, profile_save_first_name, profile_updates, questionnaire_begin,
                     questionnaire_closed_at_start, questionnaire_finish)
 from .wait import WalkFailure, held, until
@@ -61,7 +61,7 @@ def walk(session):
     session.pictures.take("profile")
 
     print("-- the history's ride again with an incomplete profile: the questionnaire first", flush=True)
-    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, sidebar_title(text, "history")))
     cell = held(lambda: tree.find(window, tree.BUTTON, contains=" points"), "the history with the ride", hold=1.5)
     tree.press(cell)
     repeat = text("history", "activity_repeat_class_button")

@@ -17,7 +17,7 @@ import time
 import pyatspi
 
 from . import tree
-from .screens import Screens
+from .screens import Screens, sidebar_title
 from .steps import connect_ride_devices, ride_end, ride_rows, summary_close, uploads
 from .wait import WalkFailure, held, until
 
@@ -204,7 +204,7 @@ def walk(session):
     repeat = text("history", "activity_repeat_class_button")
 
     print("-- the history, and the ride's detail opened from it", flush=True)
-    tree.press(tree.wait_for(window, tree.LIST_ITEM, text("history", "sidebar_history")))
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, sidebar_title(text, "history")))
     cell = held(lambda: tree.find(window, tree.BUTTON, contains=" points"), "the history with the ride", hold=1.5)
     session.pictures.take("history")
     tree.press(cell)

@@ -25,7 +25,7 @@ import pyatspi
 
 from . import tree
 from .ride import CLASS_SECONDS, RIDE_SECONDS, START, cut_classes, stored_rides
-from .screens import RIDER, RIDER_PASSWORD, Screens, look_over
+from .screens import RIDER, RIDER_PASSWORD, SIDEBAR_TITLES, Screens, look_over, sidebar_title
 from .steps import (choose_level_filter, connect_ride_devices, profile_edit, profile_save_first_name,
                     questionnaire_begin, questionnaire_finish, ride_end)
 from .thirdparty import link_and_unlink
@@ -51,10 +51,6 @@ SCREEN_TEXTS = {
     "configuration": [("components", "TABBAR.TITLE.CONFIGURATION"), ("settings", "Version")],
 }
 # The sidebar's rows, in its order, with the string table that names each.
-ROWS = {"dashboard": "shell", "listofclass": "shell", "history": "history", "devices": "shell", "profile": "shell",
-        "connections": "shell", "configuration": "shell"}
-
-
 def rider_fixtures(source, work):
     """The service's fixtures with every class cut to the ride's short clip and the fixture
     rider's acceptance of the risks taken back; returns the fixture folder."""
@@ -107,7 +103,7 @@ class Findings:
 
 
 def sidebar_row(session, program, key):
-    return tree.wait_for(program.window(), tree.LIST_ITEM, session.text(ROWS[key], f"sidebar_{key}"))
+    return tree.wait_for(program.window(), tree.LIST_ITEM, sidebar_title(session.text, key))
 
 
 def sign_in_again(session, findings, program, picture):
@@ -176,7 +172,7 @@ def walk(session):
 
     print("-- every sidebar row and its screen; the trainer and the strap from the devices row", flush=True)
     screens.main_bar(program)
-    for number, key in enumerate(ROWS, start=5):
+    for number, key in enumerate(SIDEBAR_TITLES, start=5):
         row = sidebar_row(session, program, key)
         tree.press(row)
         first = SCREEN_TEXTS[key][0]

@@ -22,16 +22,33 @@ def _is_control(node):
     return tree.role_of(node) in CONTROLS
 
 
+# Each sidebar row's title: its string table and key.
+SIDEBAR_TITLES = {
+    "dashboard": ("components", "TABBAR.TITLE.DASHBOARD"),
+    "listofclass": ("components", "TABBAR.TITLE.CLASSES"),
+    "history": ("components", "TABBAR.TITLE.HISTORY"),
+    "devices": ("components", "TABBAR.TITLE.LISTDEVICE"),
+    "profile": ("profile", "profile_top_title_label_text"),
+    "connections": ("connections", "configuration_connections"),
+    "configuration": ("components", "TABBAR.TITLE.CONFIGURATION"),
+}
+
+
+def sidebar_title(text, row):
+    """The title a rider reads on the sidebar row named `row` ("history", "devices", ...)."""
+    return text(*SIDEBAR_TITLES[row])
+
+
 class Screens:
     def __init__(self, session):
         self.session = session
         self.text = session.text
 
     def sidebar_row(self, program, key):
-        return tree.wait_for(program.window(), tree.LIST_ITEM, self.text("shell", f"sidebar_{key}"))
+        return tree.wait_for(program.window(), tree.LIST_ITEM, sidebar_title(self.text, key))
 
     def main_bar_shown(self, program):
-        return tree.find(program.window(), tree.LIST_ITEM, self.text("shell", "sidebar_listofclass")) is not None
+        return tree.find(program.window(), tree.LIST_ITEM, sidebar_title(self.text, "listofclass")) is not None
 
     def class_cells(self, window):
         """The class cells the catalogue's grid shows, in its order (none while it shows none)."""

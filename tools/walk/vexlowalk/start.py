@@ -5,7 +5,7 @@ menu of the running program, and later launches handing it their links."""
 import pyatspi
 
 from . import tree
-from .screens import Screens
+from .screens import Screens, sidebar_title
 from .wait import WalkFailure, held, until
 
 CLASS_ID = "0f8fad5b-d9cb-469f-a165-70867728950e"
@@ -48,14 +48,13 @@ def walk(session):
         window = program.window()
         if tree.find(window, tree.BUTTON, log_in):
             raise WalkFailure("the restart showed the sign-in screens despite the stored session")
-        return tree.find(window, tree.LIST_ITEM, text("shell", "sidebar_listofclass"))
+        return tree.find(window, tree.LIST_ITEM, sidebar_title(text, "listofclass"))
 
     held(main_bar_without_sign_in, "main bar after the restart")
     session.pictures.take("restart/mainBar")
     screens.expect_tab_order(program, "the main bar", [
-        text("shell", "sidebar_dashboard"), text("shell", "sidebar_listofclass"), text("history", "sidebar_history"),
-        text("shell", "sidebar_devices"), text("shell", "sidebar_profile"), text("shell", "sidebar_connections"),
-        text("shell", "sidebar_configuration"),
+        *(sidebar_title(text, row) for row in ("dashboard", "listofclass", "history", "devices", "profile",
+                                               "connections", "configuration")),
         text("shell", "sidebar_toggle"),
         text("dashboard", "list_of_classes_greeting_message").replace("%@", "Rita")])
     program.quit()

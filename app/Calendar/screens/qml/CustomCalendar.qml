@@ -194,7 +194,6 @@ ColumnLayout {
 
         Rectangle {
             Layout.fillWidth: true
-            Layout.topMargin: -24
             height: 1
             color: "#c7c7cc"
         }
@@ -202,7 +201,6 @@ ColumnLayout {
         Item {
             objectName: "monthYearGrid"
             Layout.fillWidth: true
-            Layout.topMargin: -24
             Layout.preferredHeight: 156
             clip: true
 

@@ -4,7 +4,8 @@ import VexloCatalogue
 
 // The catalogue's pieces that no screen places, side by side for a look: the grid layout (seven
 // cell placeholders in three columns), the class section's no-result message, the level,
-// language and duration labels, the basic information rows and the description block.
+// language and duration labels, the filter buttons' look, the basic information rows and the
+// description block.
 Rectangle {
     id: root
 
@@ -36,6 +37,18 @@ Rectangle {
             LanguageMediaItem { language: "es" }
             DurationMediaItem { duration: 2700000 }
             DurationMediaItem { duration: 61500; field: "CELL.MEDIA.TIME" }
+            // The filter buttons' look: selected (35 % tint), not selected, and with the focus.
+            Row {
+                spacing: 32
+                ListOfClassButtonFiltersStyle { iconName: CatalogueIcons.named("icon-filter"); selected: true; text: "selected" }
+                ListOfClassButtonFiltersStyle { iconName: CatalogueIcons.named("icon-filter"); text: "not selected" }
+                ListOfClassButtonFiltersStyle {
+                    objectName: "filtersButtonFocused"
+                    iconName: CatalogueIcons.named("icon-filter")
+                    text: "focused"
+                    Component.onCompleted: forceActiveFocus()
+                }
+            }
             BasicInformationOfMedia {
                 width: 300
                 levelKey: "LEVEL.HARD"

@@ -54,12 +54,14 @@ Rectangle {
             placeholderEnd: Theme.secondaryVexlo
             scrim: Qt.rgba(0, 0, 0, 0.5)
         }
-        // 16 from the cell's edge.
+        // 16 from the cell's sides and 32 from its top (the face stands 1 inside the rim).
         Row {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 15
+            anchors.leftMargin: 15
+            anchors.rightMargin: 15
+            anchors.topMargin: 31
             Heading3XS {
                 text: MediaItemTexts.upperCased(Localization.localized(root.levelKey, Localization.revision))
                 color: Theme.white
@@ -74,20 +76,30 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: texts.top
-            anchors.bottomMargin: 8
+            anchors.bottomMargin: 32
             lineWidth: 4
             polyline: root.polyline
         }
+        // The length, 32 high, and the title: 32 apart, 32 above the cell's bottom.
         Column {
             id: texts
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 15
-            spacing: 8
-            VerticalFieldValueAndText {
-                value: root.durationText
-                field: "CELL.MEDIA.TIME"
+            anchors.leftMargin: 15
+            anchors.rightMargin: 15
+            anchors.bottomMargin: 31
+            spacing: 32
+            // A 32-high slot: the field keeps its own height, centred on it.
+            Item {
+                objectName: "classCellDuration"
+                width: parent.width
+                height: 32
+                VerticalFieldValueAndText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    value: root.durationText
+                    field: "CELL.MEDIA.TIME"
+                }
             }
             HeadingXS {
                 width: parent.width

@@ -91,12 +91,34 @@ Rectangle {
                         pictures: root.model.pictures
                     }
                 }
-                CadenceZonesView {
+                // The cadence zones in the UI kit's zone rows; nothing while the class has no
+                // stored block.
+                Column {
+                    id: cadenceZones
+                    objectName: "cadenceZones"
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.rightMargin: 16
                     anchors.bottomMargin: 88
-                    zones: root.model.cadenceZones
+                    width: 360
+                    visible: root.model.cadenceZones.count > 0
+                    spacing: 16
+                    Row {
+                        spacing: 0
+                        Heading3XS { key: "DETAIL.ZONES.TITLE.ZONE"; color: Theme.white; width: 72 }
+                        Heading3XS { key: "DETAIL.ZONES.TIME.ZONE"; color: Theme.white; width: 96 }
+                        Heading3XS { key: "DETAIL.ZONES.CADENCERPM"; color: Theme.white }
+                    }
+                    ZonesInfoListView {
+                        width: parent.width
+                        models: ZoneRowsModel { id: zoneRows }
+                    }
+                    function show() { zoneRows.setCadenceElements(root.model.cadenceZones.elements) }
+                    Component.onCompleted: show()
+                    Connections {
+                        target: root.model.cadenceZones
+                        function onElementsChanged() { cadenceZones.show() }
+                    }
                 }
             }
 

@@ -34,9 +34,11 @@ Row {
         foregroundColor: root.tint
         renderingMode: VexloImage.Template
     }
+    // The title names the tab the label sits in; a screen reader reads it there, once.
     BodyM {
         anchors.verticalCenter: parent.verticalCenter
         key: root.titleKey
         color: root.tint
+        Accessible.ignored: true
     }
 }

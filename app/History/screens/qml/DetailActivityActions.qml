@@ -5,11 +5,11 @@ import VexloDezedozUI
 import VexloComponents
 import VexloHistory
 
-// The activity's actions, 16 apart and centred: upload (only while not uploaded; its label turns
-// into a progress row while the activity is being downloaded), ride the class again, share (only
-// once uploaded: its menu hands the activity's link to the desktop), delete. While
-// the activity uploads, the upload button ignores presses and the delete button is half
-// transparent and ignores them too.
+// The activity's actions, 16 apart and centred: upload with the upload-to-cloud symbol (only
+// while not uploaded; its label turns into a progress row while the activity is being
+// downloaded), ride the class again with the play symbol, share (only once uploaded: its menu
+// hands the activity's link to the desktop), delete. While the activity uploads, the upload
+// button ignores presses and the delete button is half transparent and ignores them too.
 ColumnLayout {
     id: root
 
@@ -43,22 +43,36 @@ ColumnLayout {
                     color: Theme.secondaryVexlo
                 }
             }
-            Text {
+            Label13 {
                 anchors.centerIn: parent
                 visible: !root.model.loading && root.model.uploadEnabled
                 text: uploadButton.text
+                imageName: HistoryIcons.named("icloud.and.arrow.up")
                 font: uploadButton.font
-                color: uploadButton.currentTextColor
+                colorText: uploadButton.currentTextColor
+                colorIcon: uploadButton.currentTextColor
             }
         }
         onClicked: root.model.upload()
     }
     VexloButton {
+        id: repeatButton
         objectName: "detailActivityRepeat"
         Layout.fillWidth: true
         look: ButtonLooks.outlinePrimary
         key: "activity_repeat_class_button"
         onClicked: root.model.repeatClass()
+        contentItem: Item {
+            implicitHeight: 24
+            Label13 {
+                anchors.centerIn: parent
+                text: repeatButton.text
+                imageName: "play"
+                font: repeatButton.font
+                colorText: repeatButton.currentTextColor
+                colorIcon: repeatButton.currentTextColor
+            }
+        }
     }
     VexloButton {
         objectName: "detailActivityShare"

@@ -114,17 +114,20 @@ Rectangle {
                     HeadingXS { key: "activity_section_summary_title"; color: Theme.white }
                     SummaryTileRow { objectName: "summaryTiles"; tiles: root.model.summaryTiles }
                 }
-                // The averages and the points side by side; the points go under the averages
-                // when the width does not hold both.
-                Flow {
+                // The averages and the points side by side in one row on every width, tops
+                // aligned; a narrow window shrinks their tiles.
+                RowLayout {
+                    objectName: "averagesAndPoints"
                     Layout.fillWidth: true
                     spacing: 32
                     ColumnLayout {
+                        Layout.alignment: Qt.AlignTop
                         spacing: 16
                         HeadingXS { key: "activity_section_average_title"; color: Theme.white }
                         SummaryTileRow { objectName: "averageTiles"; tiles: root.model.averageTiles }
                     }
                     ColumnLayout {
+                        Layout.alignment: Qt.AlignTop
                         spacing: 16
                         HeadingXS { key: "activity_section_points_title"; color: Theme.white }
                         SummaryTileRow { objectName: "pointsTiles"; tiles: root.model.pointsTiles }

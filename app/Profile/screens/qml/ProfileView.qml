@@ -73,17 +73,18 @@ Rectangle {
         id: viewer
         ProfileViewViewerData {
             model: root.model
-            ColumnLayout {
-                y: 24
+            // The account buttons, 16 apart, 24 below the data above them.
+            Column {
                 width: parent.width
+                topPadding: 24
                 spacing: 16
                 LogoutButton {
-                    Layout.fillWidth: true
+                    width: parent.width
                     onActionTriggered: root.model.signOut()
                 }
                 VexloButton {
                     objectName: "deleteAccountButton"
-                    Layout.fillWidth: true
+                    width: parent.width
                     key: "profile_delete_account_button"
                     look: ButtonLooks.outline(Theme.error, Theme.opacity(Theme.error, 0.9), Fonts.bodyL)
                     maxWidth: Infinity
@@ -166,7 +167,8 @@ Rectangle {
         onFinished: root.model.sheetClosed()
     }
 
-    DeleteAccountAlert { model: root.model }
+    // The delete-account confirmation, the screen's standard alert.
+    PlatformAlert { z: 3; presenter: root.model.alerts }
 
     // The error alert: the title, the message, one "Ok".
     C.Popup {

@@ -76,10 +76,11 @@ ColumnLayout {
                     horizontalPadding: root.horizontalPadding
                 }
                 CustomDivider { width: parent.width; lineColor: Theme.zone1 }
-                Item {
+                // The footer, 32 below the closing line.
+                Column {
                     id: footerHolder
                     width: parent.width
-                    height: childrenRect.height + 32
+                    topPadding: 32
                 }
             }
         }

@@ -76,6 +76,12 @@ C.Popup {
                 max: root.selector ? root.selector.rangeUpper : 0
                 colorText: Theme.white
                 unitSymbol: ""
+                // A pop-up list 200 by 40, each row the number with a space on either side.
+                rowKey: " %lld "
+                pickerWidth: 200
+                pickerHeight: 40
+                leftPadding: 0
+                rightPadding: 0
                 accessibleName: Localization.localized("Weight", Localization.revision)
                 onPicked: (value) => { if (root.selector) root.selector.selectionWeight = value }
             }

@@ -73,6 +73,40 @@ TEST_F(ProfileScreenModelTest, TheWeightSheetWritesPoundsBackInGramsWhenItCloses
     EXPECT_EQ(sheets.count(), 2);
 }
 
+// The confirmation is the screen's standard alert: its flag raises it, its delete button opens
+// the deletion page (here none is configured, which is said), a dismissal only lowers the flag.
+TEST_F(ProfileScreenModelTest, TheDeleteAccountConfirmationIsTheStandardAlertOfItsFlag)
+{
+    auto& alerts = *screen.alerts();
+    EXPECT_FALSE(alerts.presented());
+    screen.askDeleteAccount();
+    main.runUntilIdle();
+    ASSERT_TRUE(alerts.presented());
+    EXPECT_EQ(alerts.titleKey(), QStringLiteral("profile_delete_account_alert_title"));
+    ASSERT_EQ(alerts.buttons().size(), 2);
+    EXPECT_EQ(alerts.buttons().at(1).label, QStringLiteral("profile_delete_account_alert_button_delete"));
+    alerts.press(alerts.alertId(), 1);
+    main.runUntilIdle();
+    EXPECT_FALSE(alerts.presented());
+    EXPECT_FALSE(view->showAlertDeleteAccount.get());
+    EXPECT_EQ(view->messageError.get(), "profile_delete_account_unavailable");
+
+    screen.askDeleteAccount();
+    main.runUntilIdle();
+    ASSERT_TRUE(alerts.presented());
+    alerts.dismiss(alerts.alertId());
+    main.runUntilIdle();
+    EXPECT_FALSE(alerts.presented());
+    EXPECT_FALSE(view->showAlertDeleteAccount.get());
+
+    // The flag lowered from the screen (it went) takes the alert back.
+    screen.askDeleteAccount();
+    main.runUntilIdle();
+    screen.closeDeleteAccountAlert();
+    main.runUntilIdle();
+    EXPECT_FALSE(alerts.presented());
+}
+
 TEST_F(ProfileScreenModelTest, TheNumericSheetsWriteWholeNumbersUpToTheirLastRow)
 {
     screen.showSheet(ProfileScreenModel::Ftp);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VexloDezedozUI
+import VexloComponents
 import VexloShell
 
 // The signed-in shell: the launch field while the start-up runs, then the main bar in two
@@ -9,9 +10,6 @@ import VexloShell
 // play replaces the main bar by its workout until the workout ends.
 Rectangle {
     id: root
-
-    // A sidebar row's title: its destination's own key in the shell's string table.
-    function rowTitleKey(name) { return "sidebar_" + name }
 
     required property NormalAppScreenModel model
 
@@ -70,15 +68,15 @@ Rectangle {
         Rectangle {
             objectName: "sidebar"
             Layout.fillHeight: true
-            Layout.preferredWidth: 300
+            Layout.preferredWidth: 280
             Layout.minimumWidth: 280
             visible: root.model.sidebarVisible
-            color: Theme.color("secondary80")
+            color: Theme.secondaryVexlo
 
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 16
-                spacing: 8
+                spacing: 0
 
                 HeadingS {
                     objectName: "mainTitle"
@@ -89,33 +87,43 @@ Rectangle {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
+                // Each row: its icon and title in the main bar's tab-item look (the primary
+                // colour while selected, white at 60 % otherwise), on the sidebar's black
+                // selection; rows inset 16 above and below, 8 at the sides.
                 Repeater {
                     model: root.model.rows
                     delegate: ItemDelegate {
+                        id: row
+
                         required property string modelData
+                        required property int index
+                        readonly property string titleKey: root.model.rowTitleKeys[index]
+
                         objectName: "sidebarRow_" + modelData
                         Layout.fillWidth: true
-                        highlighted: root.model.currentTabName === modelData
+                        highlighted: root.model.currentRow === index
                         focusPolicy: Qt.StrongFocus
-                        text: Localization.localized(root.rowTitleKey(modelData), Localization.revision)
+                        topPadding: 16
+                        bottomPadding: 16
+                        leftPadding: 8
+                        rightPadding: 8
+                        text: Localization.localized(titleKey, Localization.revision)
                         Accessible.name: text
                         Accessible.selectable: true
                         Accessible.selected: highlighted
                         Accessible.onPressAction: clicked()
                         onClicked: root.model.select(modelData)
-                        // Drawn in the theme's colours: the style's own light row does not
-                        // belong in the dark sidebar.
                         background: Rectangle {
                             radius: 4
-                            color: parent.highlighted ? Theme.primaryVexlo
-                                   : parent.visualFocus ? Theme.secondary60 : Theme.clear
+                            color: row.highlighted ? Theme.black
+                                   : row.visualFocus ? Theme.secondary60 : Theme.clear
+                            Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
                         }
-                        contentItem: Text {
-                            text: parent.text
-                            font: Fonts.bodyM
-                            color: Theme.white
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
+                        contentItem: TabItemLabel {
+                            icon: root.model.rowIcons[row.index]
+                            titleKey: row.titleKey
+                            tag: row.index
+                            currentTab: root.model.currentRow
                         }
                     }
                 }

@@ -17,16 +17,18 @@ C.Popup {
     modal: true
     anchors.centerIn: parent
     // Never below its minimum, its ideal size where the window has the room, and beyond that it
-    // grows with the window, a margin short of its edges.
+    // grows with the window, a margin short of its edges; an activity's detail covers the window.
     readonly property real roomWidth: parent ? parent.width : 0
     readonly property real roomHeight: parent ? parent.height : 0
-    width: Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, roomWidth), roomWidth - 2 * windowMargin)
-    height: Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, roomHeight), roomHeight - 2 * windowMargin)
     readonly property real windowMargin: 48
+    width: presenter.coversWindow ? roomWidth
+           : Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, roomWidth), roomWidth - 2 * windowMargin)
+    height: presenter.coversWindow ? roomHeight
+            : Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, roomHeight), roomHeight - 2 * windowMargin)
     padding: 0
     closePolicy: C.Popup.CloseOnEscape
     visible: presenter.open
-    background: Rectangle { color: Theme.secondaryVexlo; radius: 12 }
+    background: Rectangle { color: Theme.secondaryVexlo; radius: root.presenter.coversWindow ? 0 : 12 }
 
     onClosed: presenter.dismiss()
 

@@ -169,8 +169,13 @@ TEST(NormalAppScreenModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
              ++built;
              open = context.open;
              return std::make_unique<QObject>();
-         }},
-        {QStringLiteral("devices"), QUrl(QStringLiteral("qrc:/Devices/DevicesView.qml")), {}},
+         },
+         QStringLiteral("TABBAR.TITLE.CLASSES"), QStringLiteral("list.bullet")},
+        {QStringLiteral("devices"),
+         QUrl(QStringLiteral("qrc:/Devices/DevicesView.qml")),
+         {},
+         QStringLiteral("TABBAR.TITLE.LISTDEVICE"),
+         QStringLiteral("deviceOn")},
     });
     auto& model = *shell.model;
     const auto select = [&](const char* row) {
@@ -178,6 +183,10 @@ TEST(NormalAppScreenModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
         shell.fixture.run();
     };
     EXPECT_EQ(model.rows(), (QStringList{QStringLiteral("listofclass"), QStringLiteral("devices")}));
+    EXPECT_EQ(model.rowTitleKeys(),
+              (QStringList{QStringLiteral("TABBAR.TITLE.CLASSES"), QStringLiteral("TABBAR.TITLE.LISTDEVICE")}));
+    EXPECT_EQ(model.rowIcons(), (QStringList{QStringLiteral("list.bullet"), QStringLiteral("deviceOn")}));
+    EXPECT_EQ(model.currentRow(), 0);
     // Without a dashboard row the first row is the one selected, also after a reset.
     EXPECT_EQ(model.currentTabName(), QStringLiteral("listofclass"));
     EXPECT_EQ(model.currentView(), catalogueView);
@@ -187,8 +196,10 @@ TEST(NormalAppScreenModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
     select("devices");
     EXPECT_EQ(model.currentTabName(), QStringLiteral("devices"));
     EXPECT_EQ(model.currentScreen(), nullptr) << "a row without a factory shows an empty page";
+    EXPECT_EQ(model.currentRow(), 1);
     select("history");
     EXPECT_TRUE(model.currentView().isEmpty()) << "a tab without a row has no view";
+    EXPECT_EQ(model.currentRow(), -1) << "no row is lit for a tab without one";
     select("nowhere");
     EXPECT_EQ(model.currentTabName(), QStringLiteral("history")) << "an unknown row selects nothing";
     model.resetToDashboard();

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import VexloDezedozUI
 import VexloPlayer
 import VexloComponents
@@ -165,28 +166,78 @@ Item {
                 }
             }
 
-            // The connection banner, 44 points below the top edge.
-            Rectangle {
-                objectName: "connectionBanner"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 44 - height / 2
-                visible: opacity > 0
-                opacity: root.model.refreshDeviceConnection && root.model.bannerTextKey.length > 0 ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 750; easing.type: Easing.InOutQuad } }
-                width: bannerText.implicitWidth + 16
-                height: bannerText.implicitHeight + 16
-                radius: 4
-                color: root.model.bannerTint === InGameScreenModel.Success ? Theme.success
-                     : root.model.bannerTint === InGameScreenModel.Error ? Theme.error : Theme.clear
-                Text {
-                    id: bannerText
-                    anchors.centerIn: parent
-                    text: Localization.localized(root.model.bannerTextKey, Localization.revision)
-                    font: Fonts.bodyM
-                    color: "white"
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
+            // The connection banner, centred 44 points below the top edge: it comes down from
+            // the top edge fading in and leaves towards the bottom edge fading out (0.75 s,
+            // ease-in-out), with a soft shadow (black at 25 %, radius 4, offset 2, 2).
+            Item {
+                id: bannerArea
+                readonly property bool shown: root.model.refreshDeviceConnection
+                                              && root.model.bannerTextKey.length > 0
+                anchors.fill: parent
+
+                DropShadow {
+                    anchors.fill: banner
+                    source: banner
+                    horizontalOffset: 2
+                    verticalOffset: 2
+                    radius: 4
+                    samples: 9
+                    color: Theme.opacity(Theme.black, 0.25)
+                    opacity: banner.opacity
+                    visible: banner.visible
                 }
+                Rectangle {
+                    id: banner
+                    objectName: "connectionBanner"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: -height
+                    visible: opacity > 0
+                    opacity: 0
+                    width: bannerText.implicitWidth + 16
+                    height: bannerText.implicitHeight + 16
+                    radius: 4
+                    color: root.model.bannerTint === InGameScreenModel.Success ? Theme.success
+                         : root.model.bannerTint === InGameScreenModel.Error ? Theme.error : Theme.clear
+                    Text {
+                        id: bannerText
+                        anchors.centerIn: parent
+                        text: Localization.localized(root.model.bannerTextKey, Localization.revision)
+                        font: Fonts.bodyM
+                        color: "white"
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                    }
+                }
+
+                states: [
+                    State {
+                        name: "shown"
+                        when: bannerArea.shown
+                        PropertyChanges { target: banner; y: 44 - banner.height / 2; opacity: 1 }
+                    },
+                    State {
+                        name: "gone"
+                        when: !bannerArea.shown
+                        PropertyChanges { target: banner; y: bannerArea.height; opacity: 0 }
+                    }
+                ]
+                transitions: [
+                    Transition {
+                        to: "shown"
+                        SequentialAnimation {
+                            PropertyAction { target: banner; property: "y"; value: -banner.height }
+                            NumberAnimation {
+                                target: banner; properties: "y,opacity"; duration: 750; easing.type: Easing.InOutQuad
+                            }
+                        }
+                    },
+                    Transition {
+                        to: "gone"
+                        NumberAnimation {
+                            target: banner; properties: "y,opacity"; duration: 750; easing.type: Easing.InOutQuad
+                        }
+                    }
+                ]
             }
 
             // The developer overlay over the head-up display (beside the menu while it is open),

@@ -3,8 +3,9 @@ import VexloDezedozUI
 import VexloWorkoutScreen
 
 // The next block's announcement: slides in from 384 points right of its place to 16 points left
-// of it (0.7 s, ease-in-out) while the block timeline announces a block; a replaced block shows in
-// place; the next announcement starts from the same place.
+// of it (0.7 s, ease-in-out) while the block timeline announces a block, and out towards the
+// trailing edge the same way when the announcement ends; a replaced block shows in place; the
+// next announcement starts from the same place.
 Item {
     id: root
 
@@ -12,7 +13,7 @@ Item {
     property real offsetInfo: 400
 
     objectName: "infoNextZoneView"
-    visible: hud.hasNextBlock
+    visible: hud.hasNextBlock || slideMotion.running
     implicitWidth: block.implicitWidth
     implicitHeight: block.implicitHeight
     Accessible.role: Accessible.StaticText
@@ -35,18 +36,11 @@ Item {
     }
 
     Behavior on offsetInfo {
-        id: slide
-        NumberAnimation { duration: 700; easing.type: Easing.InOutQuad }
+        NumberAnimation { id: slideMotion; duration: 700; easing.type: Easing.InOutQuad }
     }
 
     function follow() {
-        if (hud.hasNextBlock) {
-            offsetInfo = 0
-        } else {
-            slide.enabled = false
-            offsetInfo = 400
-            slide.enabled = true
-        }
+        offsetInfo = hud.hasNextBlock ? 0 : 400
     }
     Connections {
         target: root.hud
