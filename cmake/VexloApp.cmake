@@ -117,8 +117,16 @@ function(vexlo_add_app_screens feature)
 endfunction()
 
 # Fails configuration when a library of an app folder links a library of a sibling folder or of a
-# higher layer (a QML module's plugin counts as its library). Call once every folder is added.
+# higher layer (a QML module's plugin counts as its library), or when a QML file under
+# `QML_ROOT`/<folder> (the app folder by default) imports such a folder's QML module ("import
+# Vexlo<Folder>"): QML reaches a module by its import alone, with no link to see. Call once every
+# folder is added.
 function(vexlo_check_app_layers)
+  cmake_parse_arguments(ARG "" "QML_ROOT" "" ${ARGN})
+  if(NOT ARG_QML_ROOT)
+    set(ARG_QML_ROOT ${PROJECT_SOURCE_DIR}/app)
+  endif()
+  _vexlo_check_qml_imports(${ARG_QML_ROOT})
   get_property(targets GLOBAL PROPERTY VEXLO_APP_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(folder ${target} VEXLO_APP_FOLDER)
@@ -143,6 +151,29 @@ function(vexlo_check_app_layers)
       if(refusal)
         message(FATAL_ERROR "${target} (app/${folder}) links ${link} (app/${other}), ${refusal}")
       endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(_vexlo_check_qml_imports root)
+  get_property(folders GLOBAL PROPERTY VEXLO_APP_LAYER_FOLDERS)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS ${root}/${folder}/*.qml)
+    foreach(qml IN LISTS qml_files)
+      file(STRINGS ${qml} imports REGEX "^[ \t]*import[ \t]+Vexlo[A-Za-z]+([ \t;]|$)")
+      foreach(line IN LISTS imports)
+        string(REGEX REPLACE "^[ \t]*import[ \t]+Vexlo([A-Za-z]+).*$" "\\1" other "${line}")
+        get_property(known GLOBAL PROPERTY VEXLO_APP_LAYER_RANK_${other} SET)
+        # Modules of the libraries below the program (the UI kit, the player) are no app folder.
+        if(NOT known OR other STREQUAL folder)
+          continue()
+        endif()
+        _vexlo_app_link_refusal(${folder} ${other} refusal)
+        if(refusal)
+          file(RELATIVE_PATH shown ${root} ${qml})
+          message(FATAL_ERROR "${shown} (app/${folder}) imports Vexlo${other} (app/${other}), ${refusal}")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()

@@ -1,7 +1,8 @@
 # Configures the scratch program of LayersCheck/ once per link below and checks that the layers
 # pass or refuse it. Run with cmake -DVEXLO_SOURCE_DIR=... -DWORK_DIR=... [-DGENERATOR=...] -P.
 
-# link | expected: "pass", or the words the refusal must contain
+# link (or "qml <folder> <module>": a QML file of the folder imports the module) | expected: "pass",
+# or the words the refusal must contain
 set(cases
   "VexloCatalogueScreens VexloDevicesScreens|VexloCatalogueScreens (app/Catalogue) links VexloDevicesScreens (app/Devices), a sibling feature"
   "VexloCatalogue VexloDevices|a sibling feature"
@@ -10,7 +11,12 @@ set(cases
   "VexloComponentsScreens VexloCatalogueScreens|a higher layer"
   "VexloCatalogueScreens VexloComponentsScreens|pass"
   "VexloWorkoutScreenScreens VexloWorkout|pass"
-  "none|pass")
+  "none|pass"
+  "qml Dashboard VexloCatalogue|Dashboard/screens/qml/Importer.qml (app/Dashboard) imports VexloCatalogue (app/Catalogue), a sibling feature"
+  "qml Components VexloShell|imports VexloShell (app/Shell), a higher layer"
+  "qml Questionnaire VexloProfile|pass"
+  "qml Dashboard VexloComponents|pass"
+  "qml Dashboard VexloDezedozUI|pass")
 
 set(generator_args "")
 if(GENERATOR)
@@ -26,6 +32,11 @@ foreach(case IN LISTS cases)
   if(link STREQUAL "none")
     set(link "")
   endif()
+  set(qml "")
+  if(link MATCHES "^qml ")
+    string(REGEX REPLACE "^qml " "" qml "${link}")
+    set(link "")
+  endif()
   set(build ${WORK_DIR}/case-${index})
   math(EXPR index "${index} + 1")
   file(REMOVE_RECURSE ${build})
@@ -38,7 +49,7 @@ foreach(case IN LISTS cases)
   endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} ${generator_args} -S ${CMAKE_CURRENT_LIST_DIR}/LayersCheck -B ${build}
-            -DVEXLO_SOURCE_DIR=${VEXLO_SOURCE_DIR} "-DLINK=${link}" ${extra}
+            -DVEXLO_SOURCE_DIR=${VEXLO_SOURCE_DIR} "-DLINK=${link}" "-DQML=${qml}" ${extra}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
   if(expected STREQUAL "pass")

@@ -153,7 +153,7 @@ std::vector<MainBarRow> mainBarRows(const std::string& appStoreLink)
                           QString::fromLatin1(titleKey), QString::fromLatin1(icon)};
     };
     return {
-        row("dashboard", "qrc:/VexloDashboard/qml/Dashboard.qml", makeDashboard, "TABBAR.TITLE.DASHBOARD", "home"),
+        row("dashboard", "qrc:/VexloShell/qml/DashboardPage.qml", makeDashboard, "TABBAR.TITLE.DASHBOARD", "home"),
         row("listofclass", "qrc:/VexloCatalogue/qml/CatalogueView.qml", makeCatalogue, "TABBAR.TITLE.CLASSES",
             "list.bullet"),
         row("history", "qrc:/VexloHistory/qml/HistoryView.qml", makeHistory, "TABBAR.TITLE.HISTORY", "calendar"),

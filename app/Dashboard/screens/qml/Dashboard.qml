@@ -2,20 +2,26 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import VexloDezedozUI
-import VexloCatalogue
-import VexloHistory
 import VexloDashboard
 import VexloComponents
-import VexloConnections
 
 // The rider's home: the greeting as its title, the minutes trained this week, the synchronisation
 // banner, the featured class with its play button, the suggested classes with their reload
 // button, and the latest activities, in one column that scrolls. The featured card and the
-// carousel are the catalogue's, the last activities the history's, the banner the connections'.
+// carousel are the catalogue's, the week's minutes and the last activities the history's, the
+// banner the connections': a feature never imports a sibling, so the shell that places the
+// dashboard hands them in as components, each bound to this dashboard's model.
 Rectangle {
     id: root
 
     required property DashboardScreenModel model
+    property Component weekMinutes: null
+    property Component connectBanner: null
+    property Component featuredClass: null
+    property Component suggestionsCarousel: null
+    property Component lastActivities: null
+    /// The width of a suggested class's card at the column's width.
+    readonly property real cardWidth: root.model.cardWidth(scroll.availableWidth)
     // The suggested classes' cards are made once their strip first comes into view: below the
     // featured class the main bar shows none of them, and each card keeps its picture (under the
     // software renderer twice, as a layer) in memory. Before the column is laid out the strip
@@ -73,12 +79,9 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
                 Heading2XS { key: "title_minutes_this_week"; color: Qt.rgba(1, 1, 1, 0.6) }
-                WeekMinutes {
-                    objectName: "dashboardWeekMinutes"
+                Loader {
                     Layout.fillWidth: true
-                    minutesText: root.model.weekMinutesText
-                    goalText: root.model.weekGoalText
-                    progress: root.model.weekProgress
+                    sourceComponent: root.weekMinutes
                 }
             }
             // The synchronisation banner: no place at all without a connection service, once
@@ -88,17 +91,15 @@ Rectangle {
                 active: root.model.connectSection !== null
                 visible: active && root.model.connectSection.shown
                 Layout.fillWidth: true
-                sourceComponent: ConnectSection { model: root.model.connectSection }
+                sourceComponent: root.connectBanner
             }
-            FeaturedClass {
-                objectName: "featuredClass"
+            // Nothing at all without a featured class.
+            Loader {
+                visible: root.model.featuredUuid.length > 0
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.fillWidth: true
-                uuid: root.model.featuredUuid
-                title: root.model.featuredTitle
-                pictures: root.model.pictures
-                onClicked: root.model.playFeaturedClass()
+                sourceComponent: root.featuredClass
             }
             // The suggested classes: nothing at all without one.
             ColumnLayout {
@@ -145,16 +146,9 @@ Rectangle {
                         }
                     }
                 }
-                ClassCarousel {
-                    objectName: "suggestionsCarousel"
+                Loader {
                     Layout.fillWidth: true
-                    leftMargin: 16
-                    rightMargin: 16
-                    spacing: 16
-                    cardWidth: root.model.cardWidth(scroll.availableWidth)
-                    model: root.suggestionsReached ? root.model.suggestions : null
-                    pictures: root.model.pictures
-                    onPicked: (row) => root.model.pickSuggestion(row)
+                    sourceComponent: root.suggestionsCarousel
                 }
             }
             // The last activities (the history's section): the whole width less 16 on either side.
@@ -164,7 +158,7 @@ Rectangle {
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
                 Layout.fillWidth: true
-                sourceComponent: LastActivities { model: root.model.lastActivitiesSection }
+                sourceComponent: root.lastActivities
             }
         }
     }
