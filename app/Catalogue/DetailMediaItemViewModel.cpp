@@ -22,9 +22,9 @@ namespace VexloCatalogue {
 using VexloAnalytics::AnalyticsProperties;
 using VexloContainer::MediaItem;
 
-std::shared_ptr<DetailMediaItemViewModel> DetailMediaItemViewModel::make(MediaItemAndAnalytics mediaItemAndAnalytics,
-                                                                         Dependencies dependencies,
-                                                                         Dispatch::Scheduler& main)
+std::shared_ptr<DetailMediaItemViewModel>
+DetailMediaItemViewModel::make(VexloComponents::MediaItemAndAnalytics mediaItemAndAnalytics, Dependencies dependencies,
+                               Dispatch::Scheduler& main)
 {
     std::shared_ptr<DetailMediaItemViewModel> model(
         new DetailMediaItemViewModel(std::move(mediaItemAndAnalytics), std::move(dependencies), main));
@@ -43,7 +43,7 @@ std::shared_ptr<DetailMediaItemViewModel> DetailMediaItemViewModel::make(MediaIt
     return model;
 }
 
-DetailMediaItemViewModel::DetailMediaItemViewModel(MediaItemAndAnalytics mediaItemAndAnalytics,
+DetailMediaItemViewModel::DetailMediaItemViewModel(VexloComponents::MediaItemAndAnalytics mediaItemAndAnalytics,
                                                    Dependencies dependencies, Dispatch::Scheduler& main)
     : BasicApiServices(dependencies.mediaItemService ? dependencies.mediaItemService->client() : nullptr),
       mediaItemAndAnalytics(objectWillChange, std::move(mediaItemAndAnalytics)),

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Analytics/AnalyticsValue.h"
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "Domain/BasicAlertError.h"
 #include "Domain/BasicApiServices.h"
 #include "Reactive/Published.h"
@@ -57,14 +57,15 @@ public:
 
     /// Starts the paginator in the background context and mirrors the class service's state.
     [[nodiscard]] static std::shared_ptr<DetailMediaItemViewModel>
-    make(MediaItemAndAnalytics mediaItemAndAnalytics, Dependencies dependencies, Dispatch::Scheduler& main);
+    make(VexloComponents::MediaItemAndAnalytics mediaItemAndAnalytics, Dependencies dependencies,
+         Dispatch::Scheduler& main);
     ~DetailMediaItemViewModel() override;
 
     /// The page of the instructor's classes last asked for.
     Reactive::Published<std::int64_t> page{objectWillChange, 1};
     /// The class shown with the analytics of where it was picked; the screen replaces it when
     /// another class of the instructor is chosen.
-    Reactive::Published<MediaItemAndAnalytics> mediaItemAndAnalytics;
+    Reactive::Published<VexloComponents::MediaItemAndAnalytics> mediaItemAndAnalytics;
 
     [[nodiscard]] const std::shared_ptr<VexloContainer::MediaItem>& mediaItem() const
     {
@@ -96,7 +97,7 @@ public:
                      const VexloAnalytics::AnalyticsProperties& classKeys);
 
 private:
-    DetailMediaItemViewModel(MediaItemAndAnalytics mediaItemAndAnalytics, Dependencies dependencies,
+    DetailMediaItemViewModel(VexloComponents::MediaItemAndAnalytics mediaItemAndAnalytics, Dependencies dependencies,
                              Dispatch::Scheduler& main);
 
     Dependencies m_dependencies;

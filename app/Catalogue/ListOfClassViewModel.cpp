@@ -79,15 +79,16 @@ void ListOfClassViewModel::cancel()
     m_dependencies.paginationService->cancel();
 }
 
-std::optional<MediaItemAndAnalytics> ListOfClassViewModel::selectedMediaItemAndAnalytics() const
+std::optional<VexloComponents::MediaItemAndAnalytics> ListOfClassViewModel::selectedMediaItemAndAnalytics() const
 {
     if (!mediaItemSelected.get()) {
         return std::nullopt;
     }
-    return MediaItemAndAnalytics{mediaItemSelected.get(), analyticsProperties()};
+    return VexloComponents::MediaItemAndAnalytics{mediaItemSelected.get(), analyticsProperties()};
 }
 
-void ListOfClassViewModel::setSelectedMediaItemAndAnalytics(const std::optional<MediaItemAndAnalytics>& value)
+void ListOfClassViewModel::setSelectedMediaItemAndAnalytics(
+    const std::optional<VexloComponents::MediaItemAndAnalytics>& value)
 {
     mediaItemSelected = value ? value->selected : nullptr;
 }

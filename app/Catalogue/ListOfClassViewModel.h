@@ -6,7 +6,7 @@
 
 #include "Analytics/AnalyticsValue.h"
 #include "Analytics/FiltersSelectedAnalytics.h"
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "Domain/SortMediaItemType.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -69,8 +69,8 @@ public:
     void cancel();
 
     /// The picked class with its analytics context, built now; none while nothing is picked.
-    [[nodiscard]] std::optional<MediaItemAndAnalytics> selectedMediaItemAndAnalytics() const;
-    void setSelectedMediaItemAndAnalytics(const std::optional<MediaItemAndAnalytics>& value);
+    [[nodiscard]] std::optional<VexloComponents::MediaItemAndAnalytics> selectedMediaItemAndAnalytics() const;
+    void setSelectedMediaItemAndAnalytics(const std::optional<VexloComponents::MediaItemAndAnalytics>& value);
     /// "CONTEXT" = "CLASS_LIST", the four filter lists and, with a sort, "ORDER_NAME"/"ORDER_ASC".
     [[nodiscard]] VexloAnalytics::AnalyticsProperties analyticsProperties() const;
     [[nodiscard]] VexloAnalytics::FiltersSelectedAnalytics

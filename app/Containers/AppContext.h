@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
 #include "Components/ActivityAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "Containers/AppManagerImpl.h"
 #include "Containers/Deeplinker.h"
 #include "Containers/UseCaseFactories.h"
-#include "Containers/VexloGameController.h"
+#include "Devices/GameControllerWatcher.h"
 #include "Domain/LogManager.h"
 #include "Foundation/Url.h"
 #include "Reactive/CancellableSet.h"
@@ -95,7 +95,7 @@ public:
         std::optional<VexloApiUser::ServiceAccount> serviceAccount;
         VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions;
         /// None: no game controllers are watched.
-        std::shared_ptr<VexloGameController> gameController;
+        std::shared_ptr<VexloDevices::GameControllerWatcher> gameController;
         /// The use-case layer's builders; none: no use case can be built (no rider container).
         std::shared_ptr<UseCaseFactories> useCases;
         /// Store folder, installed version, version service, schedulers of the start-up work.
@@ -133,8 +133,8 @@ public:
     Reactive::Published<std::shared_ptr<AppContainer>> appContainer{objectWillChange, nullptr};
     /// The class to ride now: set by the screens that start a class, emptied when the workout is
     /// left; the signed-in shell follows it into and out of the workout.
-    Reactive::Published<std::optional<VexloCatalogue::MediaItemAndAnalytics>> itemSelectedToplay{objectWillChange,
-                                                                                                 std::nullopt};
+    Reactive::Published<std::optional<VexloComponents::MediaItemAndAnalytics>> itemSelectedToplay{objectWillChange,
+                                                                                                  std::nullopt};
     /// A saved ride to show as its summary: set 1 s after the workout closes; the signed-in shell
     /// takes it, empties it and opens the activity.
     Reactive::Published<std::optional<VexloComponents::ActivityAndAnalytics>> showSummary{objectWillChange,
@@ -171,7 +171,7 @@ public:
     /// True when the keyring stayed locked at the start (its unlock prompt refused): the stored
     /// session cannot be read in this run, and is kept for the next one.
     [[nodiscard]] bool keychainIsLocked() const;
-    [[nodiscard]] VexloGameController* gameController() const { return m_gameController.get(); }
+    [[nodiscard]] VexloDevices::GameControllerWatcher* gameController() const { return m_gameController.get(); }
     [[nodiscard]] AppManager& appManager() const { return *m_appManager; }
     [[nodiscard]] AppManagerImpl& appManagerImpl() const { return *m_appManager; }
     [[nodiscard]] UseCaseFactories* useCases() const { return m_useCases.get(); }
@@ -225,7 +225,7 @@ private:
 
     std::shared_ptr<VexloUseCases::ManagerStates> m_managerStates;
     VexloDomain::LogManager m_logManager;
-    std::shared_ptr<VexloGameController> m_gameController;
+    std::shared_ptr<VexloDevices::GameControllerWatcher> m_gameController;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
     std::shared_ptr<VexloSettings::MarkdownDownlaoder> m_markdownDownlaoder;
     std::unique_ptr<VexloContainer::ManagerContainer> m_managerContainer;

@@ -1,9 +1,9 @@
 #include "Containers/CatalogueContainer.h"
 
 #include "Catalogue/DetailMediaItemViewModel.h"
-#include "Catalogue/StartGateOver.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
+#include "Components/StartGateOver.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/ListOfClassContainer.h"
@@ -39,7 +39,7 @@ std::unique_ptr<VexloCatalogue::CatalogueScreenModel> CatalogueContainer::getCat
         container.backgroundContext(), picturesKept, screen.get());
     screen->setPictures(pictures);
     screen->setDetailFactory([self = *this, pictures, placeDetail = std::move(placeDetail)](
-                                 const VexloCatalogue::MediaItemAndAnalytics& pick) mutable {
+                                 const VexloComponents::MediaItemAndAnalytics& pick) mutable {
         auto detail = self.getDetailScreen(pick, pictures);
         if (placeDetail) {
             placeDetail(*detail);
@@ -50,7 +50,7 @@ std::unique_ptr<VexloCatalogue::CatalogueScreenModel> CatalogueContainer::getCat
 }
 
 std::unique_ptr<VexloCatalogue::DetailScreenModel>
-CatalogueContainer::getDetailScreen(const VexloCatalogue::MediaItemAndAnalytics& pick,
+CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics& pick,
                                     VexloCatalogue::ClassPictures* pictures)
 {
     auto& container = *m_appContainer;
@@ -58,12 +58,12 @@ CatalogueContainer::getDetailScreen(const VexloCatalogue::MediaItemAndAnalytics&
     return std::make_unique<VexloCatalogue::DetailScreenModel>(
         VexloCatalogue::DetailScreenModel::Dependencies{
             std::move(viewModel),
-            std::make_shared<VexloCatalogue::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+            std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
                 getLoadInGameViewModel()),
             container.getMainObjectContext(), container.getInstructorService(), &container.managerStates(),
             &container.managerAnalyticsService(),
             // The signed-in shell follows the class to play into its workout.
-            [&appContext = container.appContext()](const VexloCatalogue::MediaItemAndAnalytics& played) {
+            [&appContext = container.appContext()](const VexloComponents::MediaItemAndAnalytics& played) {
                 LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
                                          __func__, LogCentral::GenericLogIdentifier);
                 appContext.itemSelectedToplay = played;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 
 namespace VexloCatalogue {
 class CatalogueScreenModel;
@@ -38,7 +38,7 @@ public:
     /// the instructors, the readiness light, and the start handed to the application context as
     /// the class to play. `pictures` (the catalogue's) shows the class pictures.
     [[nodiscard]] std::unique_ptr<VexloCatalogue::DetailScreenModel>
-    getDetailScreen(const VexloCatalogue::MediaItemAndAnalytics& pick, VexloCatalogue::ClassPictures* pictures);
+    getDetailScreen(const VexloComponents::MediaItemAndAnalytics& pick, VexloCatalogue::ClassPictures* pictures);
     /// The start gate of a class: the rider's profile must be complete, then a device connected.
     [[nodiscard]] std::shared_ptr<VexloWorkout::LoadInGameViewModel> getLoadInGameViewModel();
 

@@ -86,7 +86,7 @@ HistoryContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndA
                           const VexloAnalytics::AnalyticsProperties& analytics) {
                 LogCentral::Logger::info("Class to ride again: " + mediaItem->uuid().lowercasedString(), __FILE__,
                                          __func__, LogCentral::GenericLogIdentifier);
-                appContext.itemSelectedToplay = VexloCatalogue::MediaItemAndAnalytics{mediaItem, analytics};
+                appContext.itemSelectedToplay = VexloComponents::MediaItemAndAnalytics{mediaItem, analytics};
             },
         .sendDeleteEvent =
             [](const std::shared_ptr<VexloContainer::Activity>& activity) {

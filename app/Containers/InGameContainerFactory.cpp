@@ -49,7 +49,7 @@ public:
 } // namespace
 
 VexloWorkout::InGameEnvironment InGameContainerFactory::environment(AppContainer& appContainer,
-                                                                    const VexloCatalogue::MediaItemAndAnalytics& item,
+                                                                    const VexloComponents::MediaItemAndAnalytics& item,
                                                                     const VexloWorkout::InGamePlatform& platform)
 {
     VexloWorkout::InGameEnvironment env;
@@ -80,7 +80,7 @@ VexloWorkout::InGameEnvironment InGameContainerFactory::environment(AppContainer
 
 InGameContainerFactory::Result
 InGameContainerFactory::createInGameContainer(AppContainer& appContainer,
-                                              const VexloCatalogue::MediaItemAndAnalytics& item,
+                                              const VexloComponents::MediaItemAndAnalytics& item,
                                               const VexloWorkout::InGamePlatform& platform)
 {
     std::optional<VexloWorkout::InGameContainerError> refused;

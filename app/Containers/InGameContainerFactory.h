@@ -3,7 +3,7 @@
 #include <expected>
 #include <memory>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "Containers/AppContainer.h"
 #include "Workout/InGameContainer.h"
 
@@ -21,14 +21,14 @@ public:
 
     /// The running workout's container if one runs (whatever class is asked for), else a new one.
     [[nodiscard]] static Result createInGameContainer(AppContainer& appContainer,
-                                                      const VexloCatalogue::MediaItemAndAnalytics& item,
+                                                      const VexloComponents::MediaItemAndAnalytics& item,
                                                       const VexloWorkout::InGamePlatform& platform);
     /// The running workout's container; none outside a workout.
     [[nodiscard]] static std::shared_ptr<VexloWorkout::InGameContainer>
     inGameContainer(const AppContainer& appContainer);
     /// The environment the workout container is built over.
     [[nodiscard]] static VexloWorkout::InGameEnvironment environment(AppContainer& appContainer,
-                                                                     const VexloCatalogue::MediaItemAndAnalytics& item,
+                                                                     const VexloComponents::MediaItemAndAnalytics& item,
                                                                      const VexloWorkout::InGamePlatform& platform);
 };
 

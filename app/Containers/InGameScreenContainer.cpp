@@ -109,7 +109,7 @@ std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> InGameScreenContainer::hand
 }
 
 std::unique_ptr<VexloWorkoutScreen::LoadPlayerModel>
-InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloCatalogue::MediaItemAndAnalytics& item,
+InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloComponents::MediaItemAndAnalytics& item,
                                      const VexloWorkout::InGamePlatform& platform,
                                      std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> handBack)
 {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "Containers/AppContainer.h"
 #include "InGameScreenModel.h"
 #include "LoadPlayerModel.h"
@@ -27,7 +27,7 @@ public:
     /// screen made once the video is ready. A class that cannot be ridden is logged, the choice
     /// is cleared on the next turn, and there is no screen.
     [[nodiscard]] static std::unique_ptr<VexloWorkoutScreen::LoadPlayerModel>
-    getLoadPlayer(AppContainer& appContainer, const VexloCatalogue::MediaItemAndAnalytics& item,
+    getLoadPlayer(AppContainer& appContainer, const VexloComponents::MediaItemAndAnalytics& item,
                   const VexloWorkout::InGamePlatform& platform,
                   std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> handBack);
 

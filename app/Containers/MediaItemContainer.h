@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 
 namespace VexloCatalogue {
 class DetailMediaItemViewModel;
@@ -49,7 +49,7 @@ public:
     /// paginator of its own, the class document's use case (made anew for each refresh) and the
     /// instructor's lookup in the background context.
     [[nodiscard]] virtual std::shared_ptr<VexloCatalogue::DetailMediaItemViewModel>
-    getDetailMediaItemViewModel(const VexloCatalogue::MediaItemAndAnalytics& mediaItemAndAnalytics,
+    getDetailMediaItemViewModel(const VexloComponents::MediaItemAndAnalytics& mediaItemAndAnalytics,
                                 AppContainer& appContainer) = 0;
 
 protected:

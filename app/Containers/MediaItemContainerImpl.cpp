@@ -68,7 +68,7 @@ MediaItemContainerImpl::getMediaItemUseCasesContainer(AppContainer& appContainer
 }
 
 std::shared_ptr<VexloCatalogue::DetailMediaItemViewModel>
-MediaItemContainerImpl::getDetailMediaItemViewModel(const VexloCatalogue::MediaItemAndAnalytics& mediaItemAndAnalytics,
+MediaItemContainerImpl::getDetailMediaItemViewModel(const VexloComponents::MediaItemAndAnalytics& mediaItemAndAnalytics,
                                                     AppContainer& appContainer)
 {
     auto& media = *appContainer.getMediaItemContainer();

@@ -20,7 +20,7 @@ public:
     [[nodiscard]] std::shared_ptr<MediaItemUseCasesContainer>
     getMediaItemUseCasesContainer(AppContainer& appContainer) override;
     [[nodiscard]] std::shared_ptr<VexloCatalogue::DetailMediaItemViewModel>
-    getDetailMediaItemViewModel(const VexloCatalogue::MediaItemAndAnalytics& mediaItemAndAnalytics,
+    getDetailMediaItemViewModel(const VexloComponents::MediaItemAndAnalytics& mediaItemAndAnalytics,
                                 AppContainer& appContainer) override;
 
 private:

@@ -106,7 +106,7 @@ void NormalAppViewModel::subscribeItemSelectedToplay()
         return;
     }
     // In the same turn: a class chosen to play replaces the main bar at once.
-    using Item = std::optional<VexloCatalogue::MediaItemAndAnalytics>;
+    using Item = std::optional<VexloComponents::MediaItemAndAnalytics>;
     m_subscribers.insert(m_container->appContext().itemSelectedToplay.publisher().sink([this](const Item& item) {
         if (item && item->selected) {
             showWorkout(*item);
@@ -117,7 +117,7 @@ void NormalAppViewModel::subscribeItemSelectedToplay()
     }));
 }
 
-void NormalAppViewModel::showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item)
+void NormalAppViewModel::showWorkout(const VexloComponents::MediaItemAndAnalytics& item)
 {
     // A workout on screen stays: the running one is the one the container keeps.
     if (appState.get().id() == AppStates::Id::inGame || !m_openWorkout) {
@@ -291,7 +291,7 @@ void NormalAppViewModel::resetToDashboard()
     }
 }
 
-void NormalAppViewModel::resetToDashboard(const std::optional<VexloCatalogue::MediaItemAndAnalytics>& item)
+void NormalAppViewModel::resetToDashboard(const std::optional<VexloComponents::MediaItemAndAnalytics>& item)
 {
     if (item || dasboardIsActive.get()) {
         return;

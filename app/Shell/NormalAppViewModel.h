@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
@@ -62,26 +62,26 @@ public:
 
         [[nodiscard]] static AppStates firstLoading() { return AppStates(Id::firstLoading, std::nullopt); }
         [[nodiscard]] static AppStates loadApp() { return AppStates(Id::loadApp, std::nullopt); }
-        [[nodiscard]] static AppStates inGame(VexloCatalogue::MediaItemAndAnalytics mediaItemAndAnalytics)
+        [[nodiscard]] static AppStates inGame(VexloComponents::MediaItemAndAnalytics mediaItemAndAnalytics)
         {
             return AppStates(Id::inGame, std::move(mediaItemAndAnalytics));
         }
 
         [[nodiscard]] Id id() const { return m_id; }
         /// The class being ridden; none outside `inGame`.
-        [[nodiscard]] const std::optional<VexloCatalogue::MediaItemAndAnalytics>& mediaItemAndAnalytics() const
+        [[nodiscard]] const std::optional<VexloComponents::MediaItemAndAnalytics>& mediaItemAndAnalytics() const
         {
             return m_mediaItemAndAnalytics;
         }
         friend bool operator==(const AppStates& lhs, const AppStates& rhs);
 
     private:
-        AppStates(Id id, std::optional<VexloCatalogue::MediaItemAndAnalytics> mediaItemAndAnalytics)
+        AppStates(Id id, std::optional<VexloComponents::MediaItemAndAnalytics> mediaItemAndAnalytics)
             : m_id(id), m_mediaItemAndAnalytics(std::move(mediaItemAndAnalytics))
         {}
 
         Id m_id;
-        std::optional<VexloCatalogue::MediaItemAndAnalytics> m_mediaItemAndAnalytics;
+        std::optional<VexloComponents::MediaItemAndAnalytics> m_mediaItemAndAnalytics;
     };
 
     /// Which entries of the main bar are open, with the questionnaire flag.
@@ -98,7 +98,7 @@ public:
 
     /// Opens the workout of a class chosen to play (its screen is made); false when the class
     /// cannot be ridden, and the shell stays where it is.
-    using OpenWorkout = std::function<bool(const VexloCatalogue::MediaItemAndAnalytics&)>;
+    using OpenWorkout = std::function<bool(const VexloComponents::MediaItemAndAnalytics&)>;
 
     /// The delay between a link's arrival and the tab it selects.
     static constexpr auto deeplinkDelay = std::chrono::milliseconds(300);
@@ -166,7 +166,7 @@ public:
     void resetToDashboard();
     /// The main bar's answer to the class to play: none brings it back to the dashboard (every
     /// other entry closed) unless the dashboard is open already; a class changes nothing.
-    void resetToDashboard(const std::optional<VexloCatalogue::MediaItemAndAnalytics>& item);
+    void resetToDashboard(const std::optional<VexloComponents::MediaItemAndAnalytics>& item);
 
     /// Equal when their riders are the same stored record.
     friend bool operator==(const NormalAppViewModel& lhs, const NormalAppViewModel& rhs);
@@ -177,7 +177,7 @@ private:
     void subscribeItemSelectedToplay();
     /// A saved ride's summary opens in the sheet (the dashboard's part, until it exists).
     void subscribeShowSummary();
-    void showWorkout(const VexloCatalogue::MediaItemAndAnalytics& item);
+    void showWorkout(const VexloComponents::MediaItemAndAnalytics& item);
     /// Lets the start-up use case go once it has ended.
     void endStartUp();
     void startUpFailed(const VexloContainers::StartUpError& error);

@@ -7,7 +7,7 @@ namespace VexloShell {
 
 namespace {
 
-bool samePick(const VexloCatalogue::MediaItemAndAnalytics& lhs, const VexloCatalogue::MediaItemAndAnalytics& rhs)
+bool samePick(const VexloComponents::MediaItemAndAnalytics& lhs, const VexloComponents::MediaItemAndAnalytics& rhs)
 {
     if (!lhs.selected || !rhs.selected) {
         return !lhs.selected && !rhs.selected;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
 #include "Components/ActivityAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 
 namespace VexloCatalogue {
 class FiltersService;
@@ -25,7 +25,7 @@ namespace VexloShell {
 class VexloScreens {
 public:
     struct Detail {
-        VexloCatalogue::MediaItemAndAnalytics item;
+        VexloComponents::MediaItemAndAnalytics item;
     };
     struct DetailActivity {
         VexloComponents::ActivityAndAnalytics activity;

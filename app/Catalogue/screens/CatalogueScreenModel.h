@@ -100,7 +100,8 @@ public:
     void setPictures(ClassPictures* pictures);
 
     /// Makes the detail of a picked class (its host's container wires its services).
-    using DetailFactory = std::function<std::unique_ptr<DetailScreenModel>(const MediaItemAndAnalytics&)>;
+    using DetailFactory =
+        std::function<std::unique_ptr<DetailScreenModel>(const VexloComponents::MediaItemAndAnalytics&)>;
     /// With a factory, a picked class opens its detail over the catalogue; it closes on the
     /// detail's `closeRequested()`, which clears the pick.
     void setDetailFactory(DetailFactory factory) { m_detailFactory = std::move(factory); }

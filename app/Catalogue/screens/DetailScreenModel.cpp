@@ -54,12 +54,14 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
         m_edge.followNow(gate->askingDeviceNotConnected(), [this](const bool& asking) {
             DispatchQt::QtEdge::assign(m_asking, asking, this, &DetailScreenModel::askingDeviceNotConnectedChanged);
         });
-        m_edge.followNow(gate->showScreen(), [this](const std::optional<ClassStartGate::Screen>& screen) {
-            const QString shown = !screen                                   ? QString()
-                                  : *screen == ClassStartGate::Screen::parq ? QStringLiteral("parq")
-                                                                            : QStringLiteral("listDevices");
-            DispatchQt::QtEdge::assign(m_shownScreen, shown, this, &DetailScreenModel::shownScreenChanged);
-        });
+        m_edge.followNow(
+            gate->showScreen(), [this](const std::optional<VexloComponents::ClassStartGate::Screen>& screen) {
+                const QString shown = !screen ? QString()
+                                      : *screen == VexloComponents::ClassStartGate::Screen::parq
+                                          ? QStringLiteral("parq")
+                                          : QStringLiteral("listDevices");
+                DispatchQt::QtEdge::assign(m_shownScreen, shown, this, &DetailScreenModel::shownScreenChanged);
+            });
     }
     makeReadinessButton();
     if (auto* states = m_dependencies.managerStates) {
@@ -284,7 +286,7 @@ void DetailScreenModel::selectOtherClass(int row)
         return;
     }
     auto& model = *m_dependencies.viewModel;
-    model.mediaItemAndAnalytics = MediaItemAndAnalytics{
+    model.mediaItemAndAnalytics = VexloComponents::MediaItemAndAnalytics{
         item, VexloAnalytics::ManagerAnalyticsService::context(
                   VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::carouselInstructor)};
     model.getDetailMediaItem();
@@ -301,7 +303,7 @@ void DetailScreenModel::makeReadinessButton()
         return;
     }
     // Whether the device list is asked for is the gate's: true exactly while it shows the list.
-    using Screen = ClassStartGate::Screen;
+    using Screen = VexloComponents::ClassStartGate::Screen;
     VexloComponents::PopupSemaphoreButtonModel::NavigateToDevice navigateToDevice{Reactive::Just(false), {}};
     if (const auto& gate = m_dependencies.startGate) {
         navigateToDevice.value =

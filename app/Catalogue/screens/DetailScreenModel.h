@@ -9,10 +9,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "CadenceZonesModel.h"
-#include "Catalogue/ClassStartGate.h"
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
+#include "Components/ClassStartGate.h"
 #include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "PopupSemaphoreButtonModel.h"
@@ -72,7 +72,7 @@ public:
     struct Dependencies {
         std::shared_ptr<DetailMediaItemViewModel> viewModel;
         /// The workout core's gate; none: a start goes ahead at once.
-        std::shared_ptr<ClassStartGate> startGate;
+        std::shared_ptr<VexloComponents::ClassStartGate> startGate;
         /// Holds the live lists of the class's blocks and of the instructor's classes.
         std::shared_ptr<VexloContainer::ObjectContext> mainContext;
         /// Finds an instructor not stored yet and loads avatars; may be null.
@@ -82,7 +82,7 @@ public:
         /// Not owned; clears the timed events when the screen goes. May be null.
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
         /// Opens the workout of the class (the application context's class to play).
-        std::function<void(const MediaItemAndAnalytics&)> play;
+        std::function<void(const VexloComponents::MediaItemAndAnalytics&)> play;
         /// The devices' readiness; none: no readiness button.
         std::shared_ptr<VexloComponents::DeviceReadiness> semaphoreService;
     };

@@ -12,10 +12,10 @@
 #include <QCoreApplication>
 
 #include "Catalogue/DetailMediaItemViewModel.h"
-#include "Catalogue/StartGateOver.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictureItem.h"
 #include "ClassPictures.h"
+#include "Components/StartGateOver.h"
 #include "DetailScreenModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
@@ -81,7 +81,7 @@ protected:
 
     static LocalService& service() { return LocalService::shared(); }
 
-    std::shared_ptr<DetailMediaItemViewModel> makeViewModel(MediaItemAndAnalytics pick)
+    std::shared_ptr<DetailMediaItemViewModel> makeViewModel(VexloComponents::MediaItemAndAnalytics pick)
     {
         auto media = std::make_shared<VexloDomain::MediaItemService>(
             VexloDomain::MediaItemService::Dependencies{nullptr, nullptr, nullptr, store.main, store.main});
@@ -209,12 +209,13 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
                                               : std::nullopt);
         const auto gate = VexloWorkout::LoadInGameViewModel::make([&] { return testCase.profileIncomplete; },
                                                                   [&] { return testCase.deviceConnected; });
-        std::vector<MediaItemAndAnalytics> played;
+        std::vector<VexloComponents::MediaItemAndAnalytics> played;
         int closes = 0;
         DetailScreenModel screen(
             {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}),
-             std::make_shared<StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate), store.main, nullptr, &states,
-             nullptr, [&](const MediaItemAndAnalytics& pick) { played.push_back(pick); }, nullptr},
+             std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate), store.main,
+             nullptr, &states, nullptr,
+             [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); }, nullptr},
             nullptr, Dispatch::DispatchQueue::main());
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
         service().clearRecorded();
@@ -261,14 +262,15 @@ TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
     const auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return true; });
     const auto makeScreen = [&](std::shared_ptr<VexloDevices::SemaphoreService> semaphore) {
         return std::make_unique<DetailScreenModel>(
-            DetailScreenModel::Dependencies{makeViewModel({picked, {}}),
-                                            std::make_shared<StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
-                                            store.main,
-                                            nullptr,
-                                            &states,
-                                            nullptr,
-                                            {},
-                                            std::move(semaphore)},
+            DetailScreenModel::Dependencies{
+                makeViewModel({picked, {}}),
+                std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
+                store.main,
+                nullptr,
+                &states,
+                nullptr,
+                {},
+                std::move(semaphore)},
             nullptr, Dispatch::DispatchQueue::main());
     };
     EXPECT_EQ(makeScreen(nullptr)->readinessButton(), nullptr) << "no readiness service: no button";
@@ -434,7 +436,7 @@ TEST_F(DetailTest, APickedClassOpensItsDetailOverTheCatalogueUntilItCloses)
         Dispatch::DispatchQueue::main());
     CatalogueScreenModel catalogue({media, paging, testing::makeFilters(), nullptr}, store.main, store.main);
     int made = 0;
-    catalogue.setDetailFactory([&](const MediaItemAndAnalytics& pick) {
+    catalogue.setDetailFactory([&](const VexloComponents::MediaItemAndAnalytics& pick) {
         ++made;
         return std::make_unique<DetailScreenModel>(
             DetailScreenModel::Dependencies{

@@ -95,7 +95,7 @@ TEST(AppManagerTest, BluetoothIsSwitchedOnOffTheMainQueue)
 
 TEST(AppManagerTest, GameControllersAreWatchedFromTheStart)
 {
-    struct CountingController final : VexloGameController {
+    struct CountingController final : VexloDevices::GameControllerWatcher {
         int starts = 0;
         void start() override { ++starts; }
     };

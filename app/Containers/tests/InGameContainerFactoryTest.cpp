@@ -14,7 +14,7 @@ using testing::ContextFixture;
 
 class InGameContainerFactoryTest : public ::testing::Test {
 protected:
-    VexloCatalogue::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
+    VexloComponents::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
     {
         return testing::rideableClass(fixture.context->mainObjectContext(), blocks, seed);
     }

@@ -56,7 +56,7 @@ protected:
     }
 
     /// A saved class of two one-minute blocks.
-    VexloCatalogue::MediaItemAndAnalytics aClass(std::uint8_t seed)
+    VexloComponents::MediaItemAndAnalytics aClass(std::uint8_t seed)
     {
         return VexloContainers::testing::rideableClass(fixture.context->mainObjectContext(), 2, seed);
     }

@@ -52,7 +52,7 @@ void presentSheetsOf(VexloWorkoutScreen::LoadPlayerModel& loading, FullScreenPre
 InGameHost workoutHost()
 {
     return {QUrl(QStringLiteral("qrc:/VexloWorkoutScreen/qml/LoadPlayer.qml")),
-            [](VexloContainers::AppContainer& container, const VexloCatalogue::MediaItemAndAnalytics& item,
+            [](VexloContainers::AppContainer& container, const VexloComponents::MediaItemAndAnalytics& item,
                FullScreenPresenter& sheets) -> std::unique_ptr<QObject> {
                 auto loading = VexloContainers::InGameScreenContainer::getLoadPlayer(
                     container, item, programPlatform(), VexloContainers::InGameScreenContainer::handBack(container));

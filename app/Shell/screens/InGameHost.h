@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QUrl>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 
 namespace VexloContainers {
 class AppContainer;
@@ -22,7 +22,7 @@ class FullScreenPresenter;
 /// receives the model as its required property `model`.
 struct InGameHost {
     using ScreenFactory = std::function<std::unique_ptr<QObject>(
-        VexloContainers::AppContainer&, const VexloCatalogue::MediaItemAndAnalytics&, FullScreenPresenter& sheets)>;
+        VexloContainers::AppContainer&, const VexloComponents::MediaItemAndAnalytics&, FullScreenPresenter& sheets)>;
 
     QUrl view;
     /// None: the class cannot be ridden (the shell stays where it is).

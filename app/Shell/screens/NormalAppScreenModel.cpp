@@ -54,7 +54,7 @@ NormalAppScreenModel::NormalAppScreenModel(std::shared_ptr<VexloContainers::AppC
     }
     m_viewModel = NormalAppViewModel::make(
         m_container, deeplinker, main, std::move(tabs),
-        [this](const VexloCatalogue::MediaItemAndAnalytics& item) { return openWorkout(item); });
+        [this](const VexloComponents::MediaItemAndAnalytics& item) { return openWorkout(item); });
     // The workout replaces the main bar in the turn the class is chosen.
     m_edge.followNow<NormalAppViewModel::AppStates>(
         m_viewModel->appState.publisher(), [this](const NormalAppViewModel::AppStates& state) { showState(state); });
@@ -76,7 +76,7 @@ NormalAppScreenModel::~NormalAppScreenModel()
     m_workoutScreen.reset();
 }
 
-bool NormalAppScreenModel::openWorkout(const VexloCatalogue::MediaItemAndAnalytics& item)
+bool NormalAppScreenModel::openWorkout(const VexloComponents::MediaItemAndAnalytics& item)
 {
     if (!m_inGame.makeScreen || !m_container) {
         return false;

@@ -119,7 +119,7 @@ signals:
 
 private:
     /// Makes the workout's loading screen for a class chosen to play; false when there is none.
-    bool openWorkout(const VexloCatalogue::MediaItemAndAnalytics& item);
+    bool openWorkout(const VexloComponents::MediaItemAndAnalytics& item);
     void showState(const NormalAppViewModel::AppStates& state);
     /// The sheet shows the view model's `sheet`.
     void presentSheet();

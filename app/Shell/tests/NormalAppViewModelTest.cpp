@@ -61,7 +61,7 @@ struct Shell {
     std::shared_ptr<NormalAppViewModel> make(std::vector<Tabs> rows = {})
     {
         return NormalAppViewModel::make(container, deeplinker, fixture.scheduler, std::move(rows),
-                                        [this](const VexloCatalogue::MediaItemAndAnalytics& item) {
+                                        [this](const VexloComponents::MediaItemAndAnalytics& item) {
                                             opened.push_back(item.selected->uuid().lowercasedString());
                                             return opens;
                                         });
@@ -72,7 +72,7 @@ struct Shell {
         fixture.scheduler.advance(by);
         fixture.run();
     }
-    VexloCatalogue::MediaItemAndAnalytics aClass(std::uint8_t seed)
+    VexloComponents::MediaItemAndAnalytics aClass(std::uint8_t seed)
     {
         return VexloContainers::testing::rideableClass(fixture.context->mainObjectContext(), 1, seed);
     }
@@ -311,7 +311,7 @@ TEST(NormalAppViewModelTest, NoClassToPlayBringsTheMainBarBackToTheDashboard)
     model.select(Tabs::history);
     EXPECT_EQ(model.flags(), (Flags{.dasboardIsActive = false, .historyIsActived = true})) << "a row sets its flag";
 
-    model.resetToDashboard(VexloCatalogue::MediaItemAndAnalytics{});
+    model.resetToDashboard(VexloComponents::MediaItemAndAnalytics{});
     EXPECT_EQ(model.currentTab.get(), Tabs::history) << "a class to play changes nothing";
     model.resetToDashboard(std::nullopt);
     EXPECT_EQ(model.currentTab.get(), Tabs::dashboard);

@@ -164,7 +164,7 @@ public:
         std::optional<std::filesystem::path> storeDirectory;
         bool inMemoryStore = true;
         std::function<std::shared_ptr<ControlOfVersionService>()> versionService;
-        std::shared_ptr<VexloGameController> gameController;
+        std::shared_ptr<VexloDevices::GameControllerWatcher> gameController;
         /// The use-case layer in place of the fake one below.
         std::shared_ptr<UseCaseFactories> useCases;
         /// The keychain in place of one in memory.

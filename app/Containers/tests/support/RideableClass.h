@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Catalogue/MediaItemAndAnalytics.h"
+#include "Components/MediaItemAndAnalytics.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -14,8 +14,8 @@ namespace VexloContainers::testing {
 
 /// A saved class of `blocks` one-minute training blocks with a video address, its uuid's bytes
 /// all `seed`; picked with no analytics context.
-inline VexloCatalogue::MediaItemAndAnalytics rideableClass(const std::shared_ptr<VexloContainer::ObjectContext>& main,
-                                                           int blocks, std::uint8_t seed)
+inline VexloComponents::MediaItemAndAnalytics rideableClass(const std::shared_ptr<VexloContainer::ObjectContext>& main,
+                                                            int blocks, std::uint8_t seed)
 {
     auto item = VexloContainer::MediaItem::create(main);
     VexloContainer::Uuid::Bytes bytes{};

@@ -6,7 +6,7 @@
 
 #include "AppCoordinator.h"
 #include "Catalogue/DetailMediaItemViewModel.h"
-#include "Catalogue/StartGateOver.h"
+#include "Components/StartGateOver.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
 #include "Devices/SemaphoreService.h"
@@ -35,14 +35,15 @@ struct DetailOverPresenter {
             {item, {}}, {services.media, services.paging, services.store.main, {}, nullptr, nullptr},
             Dispatch::DispatchQueue::main());
         detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
-            VexloCatalogue::DetailScreenModel::Dependencies{viewModel,
-                                                            std::make_shared<VexloCatalogue::StartGateOver<Gate>>(gate),
-                                                            services.store.main,
-                                                            nullptr,
-                                                            nullptr,
-                                                            nullptr,
-                                                            {},
-                                                            VexloDevices::SemaphoreService::create(readiness)},
+            VexloCatalogue::DetailScreenModel::Dependencies{
+                viewModel,
+                std::make_shared<VexloComponents::StartGateOver<Gate>>(gate),
+                services.store.main,
+                nullptr,
+                nullptr,
+                nullptr,
+                {},
+                VexloDevices::SemaphoreService::create(readiness)},
             nullptr, Dispatch::DispatchQueue::main());
         new DetailSheets(*detail, presenter);
     }

@@ -81,7 +81,7 @@ protected:
         handBack = std::make_shared<ClearingHandBack>(*fixture.context);
         InGameHost host{
             QUrl(QStringLiteral("qrc:/LoadPlayer.qml")),
-            [this](VexloContainers::AppContainer& container, const VexloCatalogue::MediaItemAndAnalytics& item,
+            [this](VexloContainers::AppContainer& container, const VexloComponents::MediaItemAndAnalytics& item,
                    FullScreenPresenter&) -> std::unique_ptr<QObject> {
                 ++built;
                 auto made =
@@ -105,7 +105,7 @@ protected:
         fixture.run();
     }
 
-    VexloCatalogue::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
+    VexloComponents::MediaItemAndAnalytics classWith(int blocks, std::uint8_t seed)
     {
         return VexloContainers::testing::rideableClass(fixture.context->mainObjectContext(), blocks, seed);
     }
