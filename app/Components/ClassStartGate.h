@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
@@ -34,15 +33,6 @@ public:
     /// The screen to show instead of the workout, and its clearing when that screen closes.
     [[nodiscard]] virtual Reactive::AnyPublisher<std::optional<Screen>, Reactive::Never> showScreen() = 0;
     virtual void setShowScreen(std::optional<Screen> screen) = 0;
-
-    /// The name the shell's sheets know a screen by: "parq", "listDevices", or empty for none.
-    [[nodiscard]] static constexpr std::string_view nameOf(const std::optional<Screen>& screen)
-    {
-        if (!screen) {
-            return {};
-        }
-        return *screen == Screen::parq ? "parq" : "listDevices";
-    }
 };
 
 } // namespace VexloComponents

@@ -56,11 +56,7 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
         });
         m_edge.followNow(
             gate->showScreen(), [this](const std::optional<VexloComponents::ClassStartGate::Screen>& screen) {
-                const QString shown = !screen ? QString()
-                                      : *screen == VexloComponents::ClassStartGate::Screen::parq
-                                          ? QStringLiteral("parq")
-                                          : QStringLiteral("listDevices");
-                DispatchQt::QtEdge::assign(m_shownScreen, shown, this, &DetailScreenModel::shownScreenChanged);
+                DispatchQt::QtEdge::assign(m_shownScreen, screen, this, &DetailScreenModel::shownScreenChanged);
             });
     }
     makeReadinessButton();

@@ -64,7 +64,6 @@ class DetailScreenModel : public QObject {
     /// The no-device question on the application's own alert, up while `askingDeviceNotConnected`:
     /// start without a device (primary) or go to the devices (outlined white).
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
-    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
 
@@ -108,8 +107,9 @@ public:
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_asking; }
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
-    /// "parq" or "listDevices" while the gate asks for that screen; empty otherwise.
-    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
+    /// The screen asked for in the shell's sheet instead of going on (the devices, the
+    /// questionnaire); none once its sheet went.
+    [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
     /// Why the class could not be refreshed; empty while nothing failed.
     [[nodiscard]] QString failure() const { return m_failure; }
     /// The readiness button beside the start (auto-hiding popup, a 3-second countdown); null
@@ -160,7 +160,7 @@ private:
     QString m_avatarKey;
     bool m_asking = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
-    QString m_shownScreen;
+    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     QString m_failure;
     VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;

@@ -193,15 +193,17 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         bool answerStartAnyway;
         bool hasVideo;
         bool asks;
-        const char* screen;
+        std::optional<VexloComponents::ClassStartGate::Screen> screen;
         bool plays;
     };
     const std::vector<Case> cases{
-        {"incomplete profile: the questionnaire", true, true, false, true, false, "parq", false},
-        {"no device: the question, then start anyway", false, false, true, true, true, "", true},
-        {"no device: the question, then the devices", false, false, false, true, true, "listDevices", false},
-        {"a device and a video: the class plays", false, true, false, true, false, "", true},
-        {"no video yet: refreshed, not started", false, true, false, false, false, "", false},
+        {"incomplete profile: the questionnaire", true, true, false, true, false,
+         VexloComponents::ClassStartGate::Screen::parq, false},
+        {"no device: the question, then start anyway", false, false, true, true, true, std::nullopt, true},
+        {"no device: the question, then the devices", false, false, false, true, true,
+         VexloComponents::ClassStartGate::Screen::listDevices, false},
+        {"a device and a video: the class plays", false, true, false, true, false, std::nullopt, true},
+        {"no video yet: refreshed, not started", false, true, false, false, false, std::nullopt, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -235,7 +237,7 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
             EXPECT_FALSE(screen.askingDeviceNotConnected());
             EXPECT_FALSE(question->showAlertClose());
         }
-        EXPECT_EQ(screen.shownScreen().toStdString(), testCase.screen);
+        EXPECT_EQ(screen.shownScreen(), testCase.screen);
         EXPECT_EQ(closes, testCase.plays ? 1 : 0);
         // The class is handed over a second after the screen closed.
         store.scheduler.advance(std::chrono::milliseconds(999));
@@ -251,7 +253,7 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
             EXPECT_TRUE(pumpUntil(store, [&] { return received(documentPath()); }));
         }
         screen.sheetClosed();
-        EXPECT_TRUE(screen.shownScreen().isEmpty());
+        EXPECT_FALSE(screen.shownScreen().has_value());
     }
 }
 
@@ -285,11 +287,11 @@ TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
     button->press();
     store.runMainLoop();
     EXPECT_EQ(gate->showScreen.get(), VexloWorkout::LoadInGameViewModel::Screen::listDevices);
-    EXPECT_EQ(screen->shownScreen().toStdString(), "listDevices");
+    EXPECT_EQ(screen->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices);
     EXPECT_TRUE(button->navigateToDevice());
     button->press();
     store.runMainLoop();
-    EXPECT_TRUE(screen->shownScreen().isEmpty()) << "a second press takes the request back";
+    EXPECT_FALSE(screen->shownScreen().has_value()) << "a second press takes the request back";
     button->press();
     store.runMainLoop();
     screen->sheetClosed();

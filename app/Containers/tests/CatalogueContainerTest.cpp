@@ -53,12 +53,12 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassTo
     struct Case {
         const char* name;
         bool profileComplete;
-        const char* shownScreen;
+        std::optional<VexloComponents::ClassStartGate::Screen> shownScreen;
         bool asksForADevice;
     };
     const std::vector<Case> cases{
-        {"an unanswered questionnaire opens it", false, "parq", false},
-        {"no device connected: the rider is asked, and starts anyway", true, "", true},
+        {"an unanswered questionnaire opens it", false, VexloComponents::ClassStartGate::Screen::parq, false},
+        {"no device connected: the rider is asked, and starts anyway", true, std::nullopt, true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -70,7 +70,7 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassTo
         EXPECT_NE(detail->readinessButton(), nullptr);
         detail->startClass();
         fixture.run();
-        EXPECT_EQ(detail->shownScreen().toStdString(), row.shownScreen);
+        EXPECT_EQ(detail->shownScreen(), row.shownScreen);
         EXPECT_EQ(detail->askingDeviceNotConnected(), row.asksForADevice);
         if (!row.asksForADevice) {
             continue;

@@ -16,12 +16,6 @@ namespace {
 
 using Constants = VexloAnalytics::ManagerAnalyticsService::Constants;
 
-QString screenName(const std::optional<VexloComponents::ClassStartGate::Screen>& screen)
-{
-    const auto name = VexloComponents::ClassStartGate::nameOf(screen);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 } // namespace
 
 DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> viewModel,
@@ -68,8 +62,7 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
         });
         m_edge.follow<std::optional<VexloComponents::ClassStartGate::Screen>>(
             m_gate->showScreen(), [this](const auto& screen) {
-                DispatchQt::QtEdge::assign(m_shownScreen, screenName(screen), this,
-                                           &DashboardScreenModel::shownScreenChanged);
+                DispatchQt::QtEdge::assign(m_shownScreen, screen, this, &DashboardScreenModel::shownScreenChanged);
             });
     }
 }

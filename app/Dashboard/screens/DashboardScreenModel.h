@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Components/ActivityAndAnalytics.h"
+#include "Components/ClassStartGate.h"
 #include "Components/MediaItemAndAnalytics.h"
 #include "Components/WeekFigures.h"
 #include "CustomAlertModel.h"
@@ -25,10 +26,10 @@ namespace VexloDashboard {
 /// The dashboard's Qt edge over `DashboardViewModel`: the greeting (the screen's title), the
 /// minutes trained this week, the synchronisation banner, the featured class with its start and
 /// the gate's question, the suggested classes with their reload, the latest activities, and the
-/// screen the start gate asks for instead of starting ("listDevices" or "parq", for the shell's
-/// sheet). The suggestions' model and the class pictures are the catalogue's, the last activities'
-/// section the history's, the banner the connections', handed in by the container. Picks go out as
-/// `openClass` and `openActivity`.
+/// screen the start gate asks for instead of starting (the devices or the questionnaire, for the
+/// shell's sheet). The suggestions' model and the class pictures are the catalogue's, the last
+/// activities' section the history's, the banner the connections', handed in by the container.
+/// Picks go out as `openClass` and `openActivity`.
 /// Thread contract: main thread.
 class DashboardScreenModel : public QObject {
     Q_OBJECT
@@ -57,8 +58,6 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
     /// The start gate's question, as the shared alert view draws it.
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
-    /// The screen the gate asks for instead of starting: "listDevices", "parq" or empty.
-    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
 public:
     using OpenClass = std::function<void(const VexloComponents::MediaItemAndAnalytics&)>;
@@ -98,7 +97,9 @@ public:
     [[nodiscard]] QObject* connectSection() const { return m_pieces.connectSection.get(); }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
-    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
+    /// The screen asked for in the shell's sheet instead of going on (the devices, the
+    /// questionnaire); none once its sheet went.
+    [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
 
     /// The width of a suggested class's card for a row `rowWidth` wide: three to a row, never
     /// below 340 (its height is three quarters of it).
@@ -150,7 +151,7 @@ private:
     bool m_hasSuggestions = false;
     bool m_askingDeviceNotConnected = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
-    QString m_shownScreen;
+    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     /// Calls back into this model: it goes before the members it reads.
     std::unique_ptr<QObject> m_lastActivitiesSection;
     DispatchQt::QtEdge m_edge; // last: see QtEdge

@@ -69,10 +69,7 @@ DetailActivityScreenModel::DetailActivityScreenModel(std::shared_ptr<DetailActiv
         });
         m_edge.follow<std::optional<VexloComponents::ClassStartGate::Screen>>(
             gate->showScreen(), [this](const std::optional<VexloComponents::ClassStartGate::Screen>& screen) {
-                const auto name = VexloComponents::ClassStartGate::nameOf(screen);
-                DispatchQt::QtEdge::assign(m_shownScreen,
-                                           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), this,
-                                           &DetailActivityScreenModel::shownScreenChanged);
+                DispatchQt::QtEdge::assign(m_shownScreen, screen, this, &DetailActivityScreenModel::shownScreenChanged);
             });
     }
 }

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "Components/ClassStartGate.h"
 #include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "SharingsPickerModel.h"
@@ -67,8 +69,6 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
     /// The gate's question, as the shared alert view draws it.
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
-    /// The screen the gate asks for instead of starting: "listDevices", "parq" or empty.
-    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
 public:
     /// Where the class's picture comes from: a new loader for a class (the application
@@ -104,7 +104,9 @@ public:
     [[nodiscard]] VexloComponents::CustomAlertModel* deleteAlert() const { return m_deleteAlert; }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_askingDeviceNotConnected; }
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
-    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
+    /// The screen asked for in the shell's sheet instead of going on (the devices, the
+    /// questionnaire); none once its sheet went.
+    [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
 
     /// The view is shown: uploads, downloads the class and sends the screen event as needed.
     Q_INVOKABLE void appear();
@@ -158,7 +160,7 @@ private:
     VexloComponents::CustomAlertModel* m_deleteAlert;
     bool m_askingDeviceNotConnected = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
-    QString m_shownScreen;
+    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     DispatchQt::QtEdge m_edge; // last
 };
 

@@ -6,18 +6,23 @@
 #include <QPointer>
 #include <QString>
 
+#include "Components/ClassStartGate.h"
 #include "FullScreenPresenter.h"
 #include "Shell/VexloScreens.h"
 
 namespace VexloShell {
 
-/// The destination a screen's `shownScreen` names; none for an empty or unknown one.
-[[nodiscard]] inline std::optional<VexloScreens> sheetDestinationOf(const QString& shownScreen)
+/// The destination of the screen a screen asks for; none when it asks for none.
+[[nodiscard]] inline std::optional<VexloScreens>
+sheetDestinationOf(const std::optional<VexloComponents::ClassStartGate::Screen>& shownScreen)
 {
-    if (shownScreen == QStringLiteral("listDevices")) {
-        return VexloScreens::ListDevices{};
+    if (!shownScreen) {
+        return std::nullopt;
     }
-    if (shownScreen == QStringLiteral("parq")) {
+    switch (*shownScreen) {
+    case VexloComponents::ClassStartGate::Screen::listDevices:
+        return VexloScreens::ListDevices{};
+    case VexloComponents::ClassStartGate::Screen::parq:
         return VexloScreens::Parq{};
     }
     return std::nullopt;
@@ -28,8 +33,8 @@ namespace VexloShell {
 /// once that sheet goes, however it goes (its Close, Escape, another pick in its place), so that
 /// its request clears. A request taken back empties the sheet it opened; the shell's own sheets
 /// are left alone. Made as a child of the asking screen, it goes with it.
-/// `Screen` has `QString shownScreen()`, the signal `shownScreenChanged()` and `sheetClosed()`.
-/// Thread contract: main thread only.
+/// `Screen` has `std::optional<ClassStartGate::Screen> shownScreen()`, the signal `shownScreenChanged()` and
+/// `sheetClosed()`. Thread contract: main thread only.
 template <class Screen>
 class ScreenSheets : public QObject {
 public:

@@ -127,18 +127,18 @@ void InGameScreenModel::toggleDebugHud()
 
 void InGameScreenModel::screenDisappeared()
 {
-    m_stageMachine->screenDisappeared(!m_shownScreen.isEmpty());
+    m_stageMachine->screenDisappeared(m_shownScreen.has_value());
 }
 
 void InGameScreenModel::requestListDevices()
 {
-    DispatchQt::QtEdge::assign(m_shownScreen, QStringLiteral("listDevices"), this,
+    DispatchQt::QtEdge::assign(m_shownScreen, ShownScreen(VexloComponents::ClassStartGate::Screen::listDevices), this,
                                &InGameScreenModel::shownScreenChanged);
 }
 
 void InGameScreenModel::sheetClosed()
 {
-    DispatchQt::QtEdge::assign(m_shownScreen, QString(), this, &InGameScreenModel::shownScreenChanged);
+    DispatchQt::QtEdge::assign(m_shownScreen, ShownScreen(), this, &InGameScreenModel::shownScreenChanged);
 }
 
 void InGameScreenModel::connectionStatusChanged(VexloWorkout::InGameStatusConnection status)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "Components/ClassStartGate.h"
 #include "CustomAlertModel.h"
 #include "DebugHudModel.h"
 #include "DispatchQt/QtEdge.h"
@@ -80,9 +82,6 @@ class InGameScreenModel : public QObject {
     /// The final save failed: the alert that says so is up until the rider closes it.
     Q_PROPERTY(bool showSaveFailure READ showSaveFailure NOTIFY showSaveFailureChanged)
     Q_PROPERTY(VexloComponents::CustomAlertModel* saveFailureAlert READ saveFailureAlert CONSTANT)
-    /// The screen the in-game menu asks the host to present as a sheet ("listDevices"); empty
-    /// while none is asked for.
-    Q_PROPERTY(QString shownScreen READ shownScreen NOTIFY shownScreenChanged)
 
 public:
     /// Which of the three stages fills the screen.
@@ -125,7 +124,10 @@ public:
     [[nodiscard]] BannerTint bannerTint() const;
     [[nodiscard]] bool showSaveFailure() const { return m_showSaveFailure; }
     [[nodiscard]] VexloComponents::CustomAlertModel* saveFailureAlert() const { return m_saveFailureAlert.get(); }
-    [[nodiscard]] QString shownScreen() const { return m_shownScreen; }
+    using ShownScreen = std::optional<VexloComponents::ClassStartGate::Screen>;
+    /// The screen the in-game menu asks the host to present as a sheet (the devices); none while
+    /// none is asked for.
+    [[nodiscard]] ShownScreen shownScreen() const { return m_shownScreen; }
 
     /// The countdown came on screen: its ticks start.
     Q_INVOKABLE void countDownAppeared();
@@ -170,7 +172,7 @@ private:
     bool m_seeking = false;
     bool m_refreshDeviceConnection = false;
     VexloWorkout::InGameStatusConnection m_status = VexloWorkout::InGameStatusConnection::none;
-    QString m_shownScreen;
+    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     bool m_showSaveFailure = false;
     DispatchQt::QtEdge m_edge;
 };

@@ -120,7 +120,7 @@ TEST(DetailSheetsTest, TheSheetTheGateAsksForOpensAndItsGoingClearsTheRequest)
             break;
         }
         EXPECT_EQ(sheetChanges, 2);
-        EXPECT_TRUE(detail.shownScreen().isEmpty());
+        EXPECT_TRUE(!detail.shownScreen().has_value());
         EXPECT_EQ(fixture.gate->showScreen.get(), std::nullopt) << "the gate's request is cleared";
         EXPECT_FALSE(detail.readinessButton()->navigateToDevice());
 
@@ -128,7 +128,7 @@ TEST(DetailSheetsTest, TheSheetTheGateAsksForOpensAndItsGoingClearsTheRequest)
         detail.readinessButton()->press();
         EXPECT_EQ(presenter.item(), std::optional<VexloScreens>(VexloScreens::ListDevices{}));
         presenter.dismiss();
-        EXPECT_TRUE(detail.shownScreen().isEmpty());
+        EXPECT_TRUE(!detail.shownScreen().has_value());
     }
 }
 
@@ -139,7 +139,7 @@ TEST(DetailSheetsTest, TheShellsOwnSheetAndAGoneDetailAreLeftAlone)
     // The shell's questionnaire at start-up is not the detail's: its closing asks nothing of it.
     presenter.present(VexloScreens::Parq{});
     presenter.dismiss();
-    EXPECT_TRUE(fixture.detail->shownScreen().isEmpty());
+    EXPECT_TRUE(!fixture.detail->shownScreen().has_value());
     EXPECT_FALSE(presenter.isOpen());
 
     // The detail goes while its sheet is up: the sheet's later closing reaches nothing.

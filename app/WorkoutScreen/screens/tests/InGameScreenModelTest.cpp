@@ -248,15 +248,15 @@ TEST_F(InGameScreenModelTest, TheMenusDeviceListIsAskedForWhileTheRideGoesOn)
     startRiding();
     model->toggleSubHud();
     model->requestListDevices();
-    EXPECT_EQ(model->shownScreen(), "listDevices");
+    EXPECT_EQ(model->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices);
     main.advance(2s);
     EXPECT_TRUE(session->isPlaying()) << "the device list does not pause the ride";
     EXPECT_TRUE(model->isPresentedSubHud()) << "nor close the menu";
     model->sheetClosed();
-    EXPECT_EQ(model->shownScreen(), "") << "the sheet went: the request clears";
+    EXPECT_FALSE(model->shownScreen().has_value()) << "the sheet went: the request clears";
     EXPECT_TRUE(model->isPresentedSubHud());
     model->requestListDevices();
-    EXPECT_EQ(model->shownScreen(), "listDevices") << "asked for again";
+    EXPECT_EQ(model->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices) << "asked for again";
 }
 
 TEST_F(InGameScreenModelTest, TheContextMenuFollowsThePlayStateAndSwitchesTheTrainersErg)
