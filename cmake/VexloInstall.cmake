@@ -104,7 +104,22 @@ function(vexlo_install_program)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Private libraries: dpkg-shlibdeps looks for them here, not in a package.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-window, qml6-module-qtmultimedia, qml6-module-qtwebengine, qt6-qpa-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, desktop-file-utils, xdg-utils")
+  set(qml_packages
+    qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
+    qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
+    qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qt5compat-graphicaleffects
+    qml6-module-qtmultimedia qml6-module-qtwebengine)
+  set(depends ${qml_packages} qt6-qpa-plugins gstreamer1.0-plugins-good gstreamer1.0-libav desktop-file-utils
+              xdg-utils)
+  list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
   include(CPack)
+
+  # Every Qt QML module the shipped QML imports must be a dependency of the package: nothing else
+  # shows it (on a build machine the module is there anyway).
+  if(VEXLO_BUILD_TESTS)
+    add_test(NAME Build.PackagedQmlModules
+      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DPACKAGES=${qml_packages}"
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckPackagedQmlModules.cmake)
+    set_tests_properties(Build.PackagedQmlModules PROPERTIES LABELS Build)
+  endif()
 endfunction()

@@ -51,6 +51,11 @@ bool ImageAssets::contains(const QString& name) const
 
 void ImageAssets::addAssetDirectory(const QString& directory)
 {
+    addFolder(directory);
+}
+
+void ImageAssets::addFolder(const QString& directory)
+{
     QString path = directory;
     const QUrl url(directory);
     if (url.scheme() == QLatin1String("qrc")) {

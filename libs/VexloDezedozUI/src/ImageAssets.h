@@ -29,6 +29,8 @@ public:
     Q_INVOKABLE [[nodiscard]] bool contains(const QString& name) const;
     /// Adds a folder (path, file URL or qrc URL) whose .svg and .png files are assets by base name.
     Q_INVOKABLE void addAssetDirectory(const QString& directory);
+    /// The same, without an engine (VexloDezedozUI::addImageAssetFolder).
+    static void addFolder(const QString& directory);
 
 private:
     explicit ImageAssets(QObject* parent = nullptr);

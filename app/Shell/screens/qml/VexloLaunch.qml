@@ -61,7 +61,6 @@ Rectangle {
         }
     }
     Component.onCompleted: {
-        ImageAssets.addAssetDirectory("qrc:/VexloShell/launch")
         root.model.start()
         root.shown()
     }

@@ -1,0 +1,35 @@
+# Fails when a QML file the program ships (under app/ and libs/, tests and previews aside) imports
+# a Qt QML module whose Debian package is not in PACKAGES. Debian names a module's package after
+# its first two name parts: QtQuick.Controls.Basic is in qml6-module-qtquick-controls,
+# Qt5Compat.GraphicalEffects in qml6-module-qt5compat-graphicaleffects.
+# Run with cmake -DSOURCE_DIR=... "-DPACKAGES=a;b;..." -P.
+cmake_minimum_required(VERSION 3.25)
+
+file(GLOB_RECURSE qml_files ${SOURCE_DIR}/app/*.qml ${SOURCE_DIR}/libs/*.qml)
+set(missing "")
+foreach(qml IN LISTS qml_files)
+  if(qml MATCHES "/(tests|preview)/")
+    continue()
+  endif()
+  file(STRINGS ${qml} imports REGEX "^[ \t]*import[ \t]+Qt[A-Za-z0-9]*")
+  foreach(line IN LISTS imports)
+    string(REGEX REPLACE "^[ \t]*import[ \t]+([A-Za-z0-9.]+).*$" "\\1" module "${line}")
+    string(REPLACE "." ";" parts "${module}")
+    list(LENGTH parts count)
+    list(GET parts 0 package)
+    if(count GREATER 1)
+      list(GET parts 1 second)
+      string(APPEND package "-${second}")
+    endif()
+    string(TOLOWER "qml6-module-${package}" package)
+    if(NOT package IN_LIST PACKAGES)
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${qml})
+      list(APPEND missing "${shown} imports ${module} (${package})")
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  list(REMOVE_DUPLICATES missing)
+  list(JOIN missing "\n  " text)
+  message(FATAL_ERROR "QML modules the package does not depend on:\n  ${text}")
+endif()

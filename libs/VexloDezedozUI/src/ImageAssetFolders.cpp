@@ -1,0 +1,12 @@
+#include "VexloDezedozUI/ImageAssetFolders.h"
+
+#include "ImageAssets.h"
+
+namespace VexloDezedozUI {
+
+void addImageAssetFolder(const QString& folder)
+{
+    ImageAssets::addFolder(folder);
+}
+
+} // namespace VexloDezedozUI
