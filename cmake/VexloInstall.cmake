@@ -109,7 +109,7 @@ function(vexlo_install_program)
     qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
     qml6-module-qtquick-shapes qml6-module-qtquick-window qml6-module-qt5compat-graphicaleffects
     qml6-module-qtmultimedia qml6-module-qtwebengine)
-  set(depends ${qml_packages} qt6-qpa-plugins gstreamer1.0-plugins-good gstreamer1.0-libav desktop-file-utils
+  set(depends ${qml_packages} qt6-qpa-plugins gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav desktop-file-utils
               xdg-utils)
   list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
   include(CPack)

@@ -139,6 +139,9 @@ TEST_F(QtPlaybackTest, PlaysSeeksAndCompletesOverHttp)
     EXPECT_EQ(count(Kind::sought), 1);
     EXPECT_EQ(count(Kind::error), 0) << describe();
     EXPECT_FALSE(server.requests().empty());
+    for (const auto& agent : server.userAgents()) {
+        EXPECT_EQ(agent.find("curl"), std::string::npos) << agent;
+    }
 }
 
 TEST_F(QtPlaybackTest, TwoQuickSeeksCompleteTwice)
@@ -222,6 +225,43 @@ TEST_F(QtPlaybackTest, ASilentBackgroundPlayerShowsThePictureOfAClipWithSound)
     // Nothing waits for the sound it leaves undecoded.
     ASSERT_TRUE(waitUntil([&] { return count(Kind::completed) == 1; })) << describe();
     EXPECT_EQ(count(Kind::error), 0) << describe();
+}
+
+// The sign-in screens' intro is left while it streams. Stopped at each point of its stream (before
+// its first picture, at it, in a seek, while it plays), the pipeline ends without taking the
+// program down: the libsoup 3 source of this system's GStreamer can crash its own thread there.
+TEST_F(QtPlaybackTest, ASilentPlayerLeftWhileItStreamsEndsCleanly)
+{
+    platform = makeQtMediaPlatform(QtMediaUse::silentBackground);
+    enum class LeftAt { start, firstPicture, seek, playing };
+    constexpr int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        const auto leftAt = static_cast<LeftAt>(round % 4);
+        SCOPED_TRACE(round);
+        subscriptions.removeAll();
+        statuses.clear();
+        readyForDisplay = false;
+        auto layer = makeLayer(server.url(longVideo));
+        layer->play();
+        if (leftAt != LeftAt::start) {
+            ASSERT_TRUE(waitUntil([&] { return readyForDisplay && layer->isPlaying(); })) << describe();
+        }
+        if (leftAt == LeftAt::seek) {
+            layer->seekTime(30.0);
+        } else if (leftAt == LeftAt::playing) {
+            const double until = layer->currentTime() + 0.5;
+            ASSERT_TRUE(waitUntil([&] { return layer->currentTime() >= until; })) << describe();
+        }
+        subscriptions.removeAll();
+        layer.reset();
+    }
+    // Fetched through libcurl: the source that survives being stopped mid-read (class videos keep
+    // GStreamer's choice: PlaysSeeksAndCompletesOverHttp).
+    const auto agents = server.userAgents();
+    ASSERT_FALSE(agents.empty());
+    for (const auto& agent : agents) {
+        EXPECT_NE(agent.find("curl"), std::string::npos) << agent;
+    }
 }
 
 TEST_F(QtPlaybackTest, MissingFileIsAnError)

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "CurlHttpSourceScope.h"
 #include "MediaUrlPolicy.h"
 #include "PipelineLimits.h"
 #include "SilentPipelineScope.h"
@@ -249,8 +250,9 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item, bool restarting)
         qtItem->reportStatus(PlayerItemStatus::failed);
         return;
     }
-    // QMediaPlayer makes the source's decoder as it takes it.
+    // QMediaPlayer makes the source and its decoder as it takes it.
     const SilentPipelineScope scope(silent());
+    const CurlHttpSourceScope source(silent());
     m_player->setSource(QUrl(QString::fromStdString(item->url())));
 }
 

@@ -27,6 +27,7 @@ public:
                 line.append(" ").append(request.get_header_value("Range"));
             }
             m_requests.push_back(std::move(line));
+            m_userAgents.push_back(request.get_header_value("User-Agent"));
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         // The socket listens from bind on, so clients may connect before the loop below starts.
@@ -52,6 +53,12 @@ public:
         std::lock_guard lock(m_mutex);
         return m_requests;
     }
+    /// The User-Agent of each answered request, in the order of `requests()`.
+    [[nodiscard]] std::vector<std::string> userAgents() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_userAgents;
+    }
 
 private:
     httplib::Server m_server;
@@ -59,6 +66,7 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requests;
+    std::vector<std::string> m_userAgents;
 };
 
 } // namespace VexloPlayer::testing
