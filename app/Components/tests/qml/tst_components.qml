@@ -132,6 +132,25 @@ Item {
         }
     }
 
+    // A screen's question bound into the popover: closing it without an answer tells the screen,
+    // which drops its question; the next question opens it again.
+    Component {
+        id: boundPopoverComponent
+        Item {
+            property alias popover: popover
+            property var question: null
+            property int dismissals: 0
+            width: 100
+            height: 30
+            CustomItemPopover {
+                id: popover
+                alertView: stubAlert
+                onDismissed: { parent.dismissals += 1; parent.question = null }
+            }
+            Binding { target: popover; property: "item"; value: popover.parent.question }
+        }
+    }
+
     Component {
         id: alertPopoverComponent
         Item {
@@ -382,6 +401,24 @@ Item {
             compare(popover.item, null)
             verify(!popover.showAlertClose)
             tryCompare(popover, "visible", false)
+        }
+
+        function test_aBoundQuestionClosedWithoutAnAnswerIsDroppedAndTheNextOneShows() {
+            const holder = createTemporaryObject(boundPopoverComponent, scene)
+            const popover = holder.popover
+            holder.question = { title: "no_device" }
+            tryCompare(popover, "opened", true)
+            popover.close()
+            tryCompare(popover, "visible", false)
+            compare(holder.dismissals, 1)
+            compare(holder.question, null)
+            holder.question = { title: "no_device again" }
+            tryCompare(popover, "opened", true)
+            compare(popover.contentItem.item.model.title, "no_device again")
+            // The screen answering drops its question: the popover goes, and no dismissal is told.
+            holder.question = null
+            tryCompare(popover, "visible", false)
+            compare(holder.dismissals, 1)
         }
 
         function test_alertPopoverBuildsItsModelAtEachOpening() {
