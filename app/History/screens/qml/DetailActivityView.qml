@@ -8,8 +8,7 @@ import VexloComponents
 // One stored activity: the class's header with its Close button, the class title with the start
 // and the duration, the actions (upload, ride again, delete) and the summary, averages and
 // points. An activity whose class is not stored shows a notice with its Close button. The
-// screen asks its host to close it (`closeRequested`). Over it, the removal confirmation and the
-// ride again's question without a connected device.
+// screen asks its host to close it (`closeRequested`). Over it, the removal confirmation.
 Rectangle {
     id: root
 
@@ -155,14 +154,5 @@ Rectangle {
         alert: root.model.deleteAlert
         shown: root.model.alertShown
         onDismissed: root.model.clearAlert()
-    }
-
-    // The ride again's gate asks before the class starts with no device connected; a click
-    // beside it goes without an answer.
-    CustomAlertLayer {
-        objectName: "deviceQuestion"
-        alert: root.model.deviceQuestion
-        shown: root.model.askingDeviceNotConnected
-        onDismissed: root.model.dismissQuestion()
     }
 }
