@@ -7,6 +7,7 @@
 
 #include "Components/VEXLODezedozAlerts.h"
 #include "DeviceQuestionModel.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Domain/DownloadPhoto.h"
 #include "History/DetailActivityViewModel.h"
 #include "VexloContainer/Activity.h"
@@ -84,28 +85,36 @@ void DetailActivityScreenModel::refresh()
     const auto summary = m_viewModel->summary();
     const bool failed = m_viewModel->hasFailed();
     const bool notUploaded = m_viewModel->isNotUploaded();
-    bool different = false;
-    const auto set = [&different](auto& field, auto value) {
-        if (field != value) {
-            field = std::move(value);
-            different = true;
-        }
-    };
     const auto mediaItem = m_viewModel->mediaItem();
-    set(m_hasClass, mediaItem != nullptr);
-    set(m_title, QString::fromStdString(summary.title));
-    set(m_classPolyline, mediaItem ? QString::fromStdString(mediaItem->polyLineGrpah()) : QString());
-    set(m_startText, QString::fromStdString(summary.startText));
-    set(m_durationText, QString::fromStdString(summary.durationText));
-    set(m_showsUpload, notUploaded);
-    set(m_uploading, m_viewModel->isUploading());
-    set(m_loading, m_viewModel->isLoading());
-    set(m_alertShown, m_viewModel->alertShown.get());
-    // The ride's own upload as it ended is told in the ride's words until the rider tries again.
-    set(m_failureKey,
-        failed ? (notUploaded ? QStringLiteral("activity_upload_failed") : QStringLiteral("activity_download_failed"))
-        : m_viewModel->rideUploadFailed() ? QStringLiteral("activity_ride_upload_failed")
-                                          : QString());
+    const auto header =
+        mediaItem ? VexloComponents::ClassHeaderFacts::of(*mediaItem) : VexloComponents::ClassHeaderFacts{};
+    {
+        using Self = DetailActivityScreenModel;
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_hasClass, mediaItem != nullptr, &Self::hasClassChanged);
+        updates.assign(m_title, QString::fromStdString(summary.title), &Self::titleChanged);
+        updates.assign(m_classPolyline, mediaItem ? QString::fromStdString(mediaItem->polyLineGrpah()) : QString(),
+                       &Self::classPolylineChanged);
+        updates.assign(m_header.durationText, header.durationText, &Self::classDurationTextChanged);
+        updates.assign(m_header.levelKey, header.levelKey, &Self::classLevelKeyChanged);
+        updates.assign(m_header.languageName, header.languageName, &Self::classLanguageNameChanged);
+        updates.assign(m_header.instructorName, header.instructorName, &Self::instructorNameChanged);
+        updates.assign(m_header.instructorKnown, header.instructorKnown, &Self::hasInstructorChanged);
+        updates.assign(m_header.cadenceZones, header.cadenceZones, &Self::cadenceZonesChanged);
+        updates.assign(m_startText, QString::fromStdString(summary.startText), &Self::startTextChanged);
+        updates.assign(m_durationText, QString::fromStdString(summary.durationText), &Self::durationTextChanged);
+        updates.assign(m_showsUpload, notUploaded, &Self::showsUploadChanged);
+        updates.assign(m_uploading, m_viewModel->isUploading(), &Self::uploadingChanged);
+        updates.assign(m_loading, m_viewModel->isLoading(), &Self::loadingChanged);
+        updates.assign(m_alertShown, m_viewModel->alertShown.get(), &Self::alertShownChanged);
+        // The ride's own upload as it ended is told in the ride's words until the rider tries again.
+        updates.assign(m_failureKey,
+                       failed                            ? (notUploaded ? QStringLiteral("activity_upload_failed")
+                                                                        : QStringLiteral("activity_download_failed"))
+                       : m_viewModel->rideUploadFailed() ? QStringLiteral("activity_ride_upload_failed")
+                                                         : QString(),
+                       &Self::failureKeyChanged);
+    }
     m_summaryTiles->setTiles(summary.summary);
     m_averageTiles->setTiles(summary.averages);
     m_pointsTiles->setTiles(summary.points);
@@ -114,9 +123,6 @@ void DetailActivityScreenModel::refresh()
     const auto link = activity ? activity->activityUrl() : std::nullopt;
     m_sharing->setSharingItems(link ? std::vector<std::string>{*link} : std::vector<std::string>{});
     m_sharing->setMailSubject(m_title);
-    if (different) {
-        emit changed();
-    }
     if (mediaItem) {
         loadPicture(mediaItem->uuid());
     }

@@ -6,8 +6,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "ClassHeaderFacts.h"
 #include "Components/ClassStartGate.h"
 #include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
@@ -29,8 +31,8 @@ namespace VexloHistory {
 
 class DetailActivityViewModel;
 
-/// The activity detail, display-ready: the class's picture and route line for the photo header,
-/// the class's title, when the ride started and for how
+/// The activity detail, display-ready: the class's picture, route line and facts for the class
+/// header, the class's title, when the ride started and for how
 /// long, the three actions (upload while not uploaded, ride again while the class is stored,
 /// delete) with their states, the three rows of tiles, the removal confirmation (the program's own
 /// alert: delete, or cancel) and what went wrong. An activity whose class is not stored shows a closable notice instead
@@ -40,26 +42,35 @@ class DetailActivityScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the history's container")
-    Q_PROPERTY(bool hasClass READ hasClass NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool hasClass READ hasClass NOTIFY hasClassChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     /// The class's route line (encoded polyline); empty without a class.
-    Q_PROPERTY(QString classPolyline READ classPolyline NOTIFY changed)
+    Q_PROPERTY(QString classPolyline READ classPolyline NOTIFY classPolylineChanged)
     /// The class's picture as an address the view loads (a data address of its bytes); empty
     /// until it has arrived, and for good when it cannot be had.
     Q_PROPERTY(QString classPicture READ classPicture NOTIFY classPictureChanged)
-    Q_PROPERTY(QString startText READ startText NOTIFY changed)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
-    Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY changed)
-    Q_PROPERTY(bool showsUpload READ showsUpload NOTIFY changed)
-    Q_PROPERTY(bool uploadEnabled READ uploadEnabled NOTIFY changed)
+    /// The class header's facts (length, level, language, instructor, cadence zones); empty
+    /// without a class.
+    Q_PROPERTY(QString classDurationText READ classDurationText NOTIFY classDurationTextChanged)
+    Q_PROPERTY(QString classLevelKey READ classLevelKey NOTIFY classLevelKeyChanged)
+    Q_PROPERTY(QString classLanguageName READ classLanguageName NOTIFY classLanguageNameChanged)
+    Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
+    Q_PROPERTY(bool hasInstructor READ hasInstructor NOTIFY hasInstructorChanged)
+    /// As the kit's zone rows take them: [{zone, time, minValue, maxValue}, ...].
+    Q_PROPERTY(QVariantList cadenceZones READ cadenceZones NOTIFY cadenceZonesChanged)
+    Q_PROPERTY(QString startText READ startText NOTIFY startTextChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY durationTextChanged)
+    Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY durationTextChanged)
+    Q_PROPERTY(bool showsUpload READ showsUpload NOTIFY showsUploadChanged)
+    Q_PROPERTY(bool uploadEnabled READ uploadEnabled NOTIFY uploadingChanged)
     /// The upload button shows the turning progress row instead of its label.
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY changed)
-    Q_PROPERTY(bool alertShown READ alertShown NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY uploadingChanged)
+    Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertShownChanged)
     /// The removal confirmation, for the shared alert layer while `alertShown`.
     Q_PROPERTY(VexloComponents::CustomAlertModel* deleteAlert READ deleteAlert CONSTANT)
     /// A string-table key saying what failed; empty when nothing did.
-    Q_PROPERTY(QString failureKey READ failureKey NOTIFY changed)
+    Q_PROPERTY(QString failureKey READ failureKey NOTIFY failureKeyChanged)
     Q_PROPERTY(VexloHistory::SummaryTileList* summaryTiles READ summaryTiles CONSTANT)
     Q_PROPERTY(VexloHistory::SummaryTileList* averageTiles READ averageTiles CONSTANT)
     Q_PROPERTY(VexloHistory::SummaryTileList* pointsTiles READ pointsTiles CONSTANT)
@@ -88,6 +99,12 @@ public:
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QString classPolyline() const { return m_classPolyline; }
     [[nodiscard]] QString classPicture() const { return m_classPicture; }
+    [[nodiscard]] QString classDurationText() const { return m_header.durationText; }
+    [[nodiscard]] QString classLevelKey() const { return m_header.levelKey; }
+    [[nodiscard]] QString classLanguageName() const { return m_header.languageName; }
+    [[nodiscard]] QString instructorName() const { return m_header.instructorName; }
+    [[nodiscard]] bool hasInstructor() const { return m_header.instructorKnown; }
+    [[nodiscard]] QVariantList cadenceZones() const { return m_header.cadenceZones; }
     [[nodiscard]] QString startText() const { return m_startText; }
     [[nodiscard]] QString durationText() const { return m_durationText; }
     [[nodiscard]] bool showsDuration() const { return !m_durationText.isEmpty(); }
@@ -127,8 +144,23 @@ public:
     Q_INVOKABLE void close();
 
 signals:
-    void changed();
+    void hasClassChanged();
+    void titleChanged();
+    void classPolylineChanged();
     void classPictureChanged();
+    void classDurationTextChanged();
+    void classLevelKeyChanged();
+    void classLanguageNameChanged();
+    void instructorNameChanged();
+    void hasInstructorChanged();
+    void cadenceZonesChanged();
+    void startTextChanged();
+    void durationTextChanged();
+    void showsUploadChanged();
+    void uploadingChanged();
+    void loadingChanged();
+    void alertShownChanged();
+    void failureKeyChanged();
     void closeRequested();
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
@@ -143,6 +175,7 @@ private:
     QString m_title;
     QString m_classPolyline;
     QString m_classPicture;
+    VexloComponents::ClassHeaderFacts m_header;
     ClassPictureSource m_pictureSource;
     std::shared_ptr<VexloDomain::DownloadPhoto> m_photo;
     QString m_startText;

@@ -2,8 +2,8 @@
 first page is slow, scrolled with the keyboard to its third page, the sort list and a sort chosen,
 the filters sheet, a filter chosen and active beside the clear-all button (outside the grid's list
 of classes), a class's detail with its description, its device list in the shell's sheet, closed
-and asked for again, then the class started without a device: the loading screen with the
-instructor's chip while the video is slow, quit from there. The local service's own request
+and asked for again, then the class started without a device (the question hung under the start
+button): the loading screen with the instructor's chip while the video is slow, quit from there. The local service's own request
 records then hold the third page and the filtered query."""
 
 import pyatspi
@@ -131,7 +131,10 @@ def walk(session):
     shown = class_shown(service)
     service.add_fault(path=f"/media/classes/{shown}/video.mp4", delayMs=60000, times=5)
     tree.press(tree.find(window, tree.BUTTON, start))
-    tree.press(tree.wait_for(window, tree.BUTTON, screens.text("app", "detail_video_connection_device_alert_continue")))
+    go_on = screens.text("app", "detail_video_connection_device_alert_continue")
+    held(lambda: tree.find(window, tree.BUTTON, go_on), "the no-device question under the start button")
+    session.pictures.take("detail-no-device")
+    tree.press(tree.find(window, tree.BUTTON, go_on))
     held(lambda: not screens.main_bar_shown(program) and tree.find(window, tree.HEADING, "Vexlo")
          and tree.find(window, tree.LABEL, instructor), "the loading screen with the instructor's chip", hold=1.5)
     session.pictures.take("loading")

@@ -1,7 +1,8 @@
 """The dashboard and the settings: the update screen while a newer version is published; the
 launch animation's logo frames; the greeting with the rider's first name while the signed-in
 start-up runs; the dashboard first after the sign-in, with its synchronisation banner, featured
-class and suggestions; the settings row with its rows, links and version, the profile in its
+class and suggestions; the featured class pressed without a device, its question hung from the
+card and closed with Escape; the settings row with its rows, links and version, the profile in its
 detail column (the fixture rider's avatar in its header), its profile row and its devices row;
 back on the dashboard, the last activities: six cards of the rider's uploaded rides (the history
 at the service grown by several weeks of rides), one of them opened in its detail and closed."""
@@ -79,6 +80,26 @@ def walk(session):
     tree.wait_for(program.window(), None, text("connections", "banner_tutorial_no_show_more"))
     session.pictures.take("dashboard/dashboard")
     screens.expect_named(program, "the dashboard")
+
+    print("-- the featured class pressed without a device: the question hangs from the card", flush=True)
+    window = program.window()
+    section = tree.find(window, tree.LABEL, text("app", "dashboard_title_featured_class_section"))
+    below = tree.extents(section)
+    card = until(lambda: next((button for button in tree.find_all(window, tree.BUTTON)
+                               if (box := tree.extents(button)) and 0 <= box[1] - (below[1] + below[3]) <= 48
+                               and box[3] >= 400), None), "the featured class's card")
+    tree.press(card)
+    anyway = text("app", "detail_video_connection_device_alert_continue")
+    held(lambda: tree.find(window, tree.BUTTON, anyway), "the no-device question under the featured class")
+    # Anchored on the card: centred under it, moved up over it where the window ends first.
+    question = tree.extents(tree.find(window, tree.BUTTON, anyway))
+    box = tree.extents(card)
+    if abs((question[0] + question[2] / 2) - (box[0] + box[2] / 2)) > 2 or question[1] < box[1]:
+        raise WalkFailure(f"the question {question} does not hang from the card {box}")
+    session.pictures.take("dashboard/featured-no-device")
+    # Escape closes it without an answer: no workout, and the card asks again at the next press.
+    tree.press_key("Escape")
+    held(lambda: not tree.find(window, tree.BUTTON, anyway), "the question gone without an answer")
 
     # Below the featured class, as a person gets there: the page keys on the dashboard.
     reload_button = text("dashboard", "dashboard_button_reload_random")

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 import VexloCatalogue
+import VexloComponents
 
 // An instructor as a filter chip: the instructor chip (round picture and name, a cross in
 // carousel form) in the filter look, 40 high, radius 8; the whole width offered outside the
@@ -35,8 +36,14 @@ C.Button {
             anchors.verticalCenter: parent.verticalCenter
             name: root.name
             known: true
-            pictures: root.pictures
-            avatarKey: root.pictureKey
+            avatar: Component {
+                ClassPicture {
+                    pictures: root.pictures
+                    pictureKey: root.pictureKey
+                    visible: loaded
+                    circular: true
+                }
+            }
             textColor: root.look.textColor
             isCarrousel: root.isCarrousel
         }

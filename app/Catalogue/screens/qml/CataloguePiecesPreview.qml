@@ -1,6 +1,7 @@
 import QtQuick
 import VexloDezedozUI
 import VexloCatalogue
+import VexloComponents
 
 // The catalogue's pieces that no screen places, side by side for a look: the grid layout (seven
 // cell placeholders in three columns), the class section's no-result message, the level,
@@ -35,8 +36,8 @@ Rectangle {
             HeadingS { text: "Labels"; color: Theme.white }
             LevelMediaItem { level: "very HARD" }
             LanguageMediaItem { language: "es" }
-            DurationMediaItem { duration: 2700000 }
-            DurationMediaItem { duration: 61500; field: "CELL.MEDIA.TIME" }
+            DurationMediaItem { durationText: MediaItemTexts.durationMarks(2700000) }
+            DurationMediaItem { durationText: MediaItemTexts.durationMarks(61500); field: "CELL.MEDIA.TIME" }
             // The filter buttons' look: selected (35 % tint), not selected, and with the focus.
             Row {
                 spacing: 32

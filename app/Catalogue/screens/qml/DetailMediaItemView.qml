@@ -29,97 +29,37 @@ Rectangle {
             width: scroll.width
             spacing: 0
 
-            Item {
-                id: header
+            TopImageAndInfoClass {
                 objectName: "detailHeader"
                 width: parent.width
-                height: Math.min(width * 9 / 16, 640)
-                clip: true
-
-                ClassPicture {
-                    anchors.fill: parent
-                    pictures: root.model.pictures
-                    uuid: root.model.uuid
-                    big: true
-                    placeholderStart: Theme.secondary60
-                    placeholderEnd: Theme.secondaryVexlo
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    gradient: Gradient {
-                        GradientStop { position: 0.0; color: "#33000000" }
-                        GradientStop { position: 1.0; color: "#E6000000" }
-                    }
-                }
-                // The class's zone graph across the bottom of the picture.
-                ZoneLineGraph {
-                    objectName: "detailHeaderGraph"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    lineWidth: 4
-                    polyline: root.model.polyline
-                }
-                CloseButton {
-                    objectName: "closeDetail"
-                    anchors.left: parent.left
-                    anchors.top: parent.top
-                    anchors.leftMargin: 32
-                    anchors.topMargin: 16
-                    Accessible.name: text
-                    onActionTriggered: root.model.close()
-                }
-                // The length over the basic information (300 wide), 32 apart, 88 above the
-                // picture's lower edge.
-                Column {
-                    anchors.left: parent.left
-                    anchors.bottom: parent.bottom
-                    anchors.leftMargin: 16
-                    anchors.bottomMargin: 88
-                    spacing: 32
-                    DurationMediaItem {
-                        objectName: "detailDuration"
-                        duration: root.model.duration
-                    }
-                    BasicInformationOfMedia {
-                        width: 300
-                        levelKey: root.model.levelKey
-                        languageName: root.model.languageName
-                        instructorName: root.model.instructorName
-                        instructorKnown: root.model.hasInstructor
-                        avatarKey: root.model.avatarKey
+                photo: Component {
+                    ClassPicture {
                         pictures: root.model.pictures
+                        uuid: root.model.uuid
+                        big: true
+                        placeholderStart: Theme.secondary60
+                        placeholderEnd: Theme.secondaryVexlo
                     }
                 }
-                // The cadence zones in the UI kit's zone rows; nothing while the class has no
-                // stored block.
-                Column {
-                    id: cadenceZones
-                    objectName: "cadenceZones"
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.rightMargin: 16
-                    anchors.bottomMargin: 88
-                    width: 360
-                    visible: root.model.cadenceZones.count > 0
-                    spacing: 16
-                    Row {
-                        spacing: 0
-                        Heading3XS { key: "DETAIL.ZONES.TITLE.ZONE"; color: Theme.white; width: 72 }
-                        Heading3XS { key: "DETAIL.ZONES.TIME.ZONE"; color: Theme.white; width: 96 }
-                        Heading3XS { key: "DETAIL.ZONES.CADENCERPM"; color: Theme.white }
-                    }
-                    ZonesInfoListView {
-                        width: parent.width
-                        models: ZoneRowsModel { id: zoneRows }
-                    }
-                    function show() { zoneRows.setCadenceElements(root.model.cadenceZones.elements) }
-                    Component.onCompleted: show()
-                    Connections {
-                        target: root.model.cadenceZones
-                        function onElementsChanged() { cadenceZones.show() }
+                polyline: root.model.polyline
+                durationText: MediaItemTexts.durationMarks(root.model.duration)
+                levelKey: root.model.levelKey
+                languageName: root.model.languageName
+                instructorName: root.model.instructorName
+                instructorKnown: root.model.hasInstructor
+                instructorAvatar: Component {
+                    ClassPicture {
+                        pictures: root.model.pictures
+                        pictureKey: root.model.avatarKey
+                        visible: loaded
+                        circular: true
                     }
                 }
+                cadenceZones: root.model.cadenceZones.elements
+                showClose: true
+                closeTopSpace: 16
+                horizontalPadding: 16
+                onCloseTriggered: root.model.close()
             }
 
             Column {
@@ -140,6 +80,19 @@ Rectangle {
                         width: 384
                         key: "DETAIL.CLASS.STARTBTN.TITLE"
                         onClicked: root.model.startClass()
+
+                        // The question before a class starts with no device connected, hung
+                        // under the start button; closing it goes without an answer.
+                        CustomItemPopover {
+                            id: deviceQuestion
+                            objectName: "deviceQuestion"
+                            onDismissed: root.model.dismissQuestion()
+                        }
+                        Binding {
+                            target: deviceQuestion
+                            property: "item"
+                            value: root.model.askingDeviceNotConnected ? root.model.deviceQuestion : null
+                        }
                     }
                     Loader {
                         anchors.verticalCenter: parent.verticalCenter
@@ -188,14 +141,5 @@ Rectangle {
             }
         }
         // No scroll bar: the column scrolls by wheel, touch pad and drag.
-    }
-
-    // The question before a class starts with no device connected; a click beside it goes
-    // without an answer.
-    CustomAlertLayer {
-        objectName: "deviceQuestion"
-        alert: root.model.deviceQuestion
-        shown: root.model.askingDeviceNotConnected
-        onDismissed: root.model.dismissQuestion()
     }
 }

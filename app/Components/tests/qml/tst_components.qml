@@ -12,6 +12,20 @@ Item {
     height: 900
 
     Component {
+        id: classHeaderComponent
+        TopImageAndInfoClass {
+            width: 1280
+            polyline: "_p~iF~ps|U_ulLnnqC"
+            durationText: "45'00''"
+            levelKey: "LEVEL.HARD"
+            languageName: "Spanish"
+            instructorName: "Alex Rider"
+            instructorKnown: true
+            cadenceZones: [{ zone: 0, time: 600, minValue: 80, maxValue: 90 }]
+        }
+    }
+
+    Component {
         id: sectionComponent
         CustomSection {
             width: 300
@@ -129,6 +143,25 @@ Item {
             width: 100
             height: 30
             CustomItemPopover { id: popover; alertView: stubAlert }
+        }
+    }
+
+    // A screen's question bound into the popover: closing it without an answer tells the screen,
+    // which drops its question; the next question opens it again.
+    Component {
+        id: boundPopoverComponent
+        Item {
+            property alias popover: popover
+            property var question: null
+            property int dismissals: 0
+            width: 100
+            height: 30
+            CustomItemPopover {
+                id: popover
+                alertView: stubAlert
+                onDismissed: { parent.dismissals += 1; parent.question = null }
+            }
+            Binding { target: popover; property: "item"; value: popover.parent.question }
         }
     }
 
@@ -384,6 +417,24 @@ Item {
             tryCompare(popover, "visible", false)
         }
 
+        function test_aBoundQuestionClosedWithoutAnAnswerIsDroppedAndTheNextOneShows() {
+            const holder = createTemporaryObject(boundPopoverComponent, scene)
+            const popover = holder.popover
+            holder.question = { title: "no_device" }
+            tryCompare(popover, "opened", true)
+            popover.close()
+            tryCompare(popover, "visible", false)
+            compare(holder.dismissals, 1)
+            compare(holder.question, null)
+            holder.question = { title: "no_device again" }
+            tryCompare(popover, "opened", true)
+            compare(popover.contentItem.item.model.title, "no_device again")
+            // The screen answering drops its question: the popover goes, and no dismissal is told.
+            holder.question = null
+            tryCompare(popover, "visible", false)
+            compare(holder.dismissals, 1)
+        }
+
         function test_alertPopoverBuildsItsModelAtEachOpening() {
             const holder = createTemporaryObject(alertPopoverComponent, scene)
             const popover = holder.popover
@@ -398,6 +449,44 @@ Item {
             compare(popover.contentItem.item.model.title, "alert 2")
             popover.close()
             tryCompare(popover, "showAlert", false)
+        }
+
+        function test_theClassHeaderLaysItsFactsAlongItsLowerEdge() {
+            const header = createTemporaryObject(classHeaderComponent, scene)
+            compare(header.height, 440)
+            verify(header.clip)
+            const info = find(header, "classHeaderInfo")
+            const zones = find(header, "cadenceZones")
+            const facts = find(header, "basicInformation")
+            // The length over the facts, 16 in from the leading edge; the zones 16 in from the
+            // trailing one; both 88 above the lower edge.
+            compare(info.x, 16)
+            compare(info.y + info.height, 440 - 88)
+            compare(facts.width, 300)
+            verify(zones.visible)
+            compare(zones.x + zones.width, 1280 - 16)
+            compare(zones.y + zones.height, 440 - 88)
+            // No Close unless asked for; then it lies at the paddings given and only says so.
+            const close = find(header, "closeClassHeader")
+            verify(!close.visible)
+            const closes = []
+            header.closeTriggered.connect(() => closes.push(true))
+            header.showClose = true
+            header.horizontalPadding = 16
+            header.closeTopSpace = 24
+            verify(close.visible)
+            compare(close.x, 16)
+            compare(close.y, 24)
+            close.clicked()
+            close.clicked()
+            compare(closes.length, 2)
+        }
+
+        function test_theClassHeaderWithoutFactsShowsThePictureAlone() {
+            const header = createTemporaryObject(classHeaderComponent, scene, { durationText: "", cadenceZones: [] })
+            verify(!find(header, "classHeaderInfo").visible)
+            verify(!find(header, "cadenceZones").visible)
+            verify(find(header, "topImageRouteLine").visible)
         }
 
         function test_itemCoverShowsTheHeldItemAndClosingEmptiesIt() {

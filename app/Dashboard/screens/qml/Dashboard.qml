@@ -78,7 +78,7 @@ Rectangle {
                 Layout.rightMargin: 16
                 Layout.fillWidth: true
                 spacing: 8
-                Heading2XS { key: "title_minutes_this_week"; color: Qt.rgba(1, 1, 1, 0.6) }
+                Heading2XS { key: "title_minutes_this_week"; color: Theme.opacity(Theme.white, 0.6) }
                 Loader {
                     Layout.fillWidth: true
                     sourceComponent: root.weekMinutes
@@ -93,13 +93,23 @@ Rectangle {
                 Layout.fillWidth: true
                 sourceComponent: root.connectBanner
             }
-            // Nothing at all without a featured class.
+            // Nothing at all without a featured class. The gate's question before it starts with
+            // no device connected hangs under the card; closing it goes without an answer.
             Loader {
                 visible: root.model.featuredUuid.length > 0
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
                 Layout.fillWidth: true
                 sourceComponent: root.featuredClass
+
+                CustomItemPopover {
+                    id: deviceQuestion
+                    objectName: "deviceQuestion"
+                    onDismissed: root.model.dismissQuestion()
+                }
+                Binding {
+                    target: deviceQuestion
+                    property: "item"
+                    value: root.model.askingDeviceNotConnected ? root.model.deviceQuestion : null
+                }
             }
             // The suggested classes: nothing at all without one.
             ColumnLayout {
@@ -116,7 +126,7 @@ Rectangle {
                     Heading2XS {
                         Layout.alignment: Qt.AlignBottom
                         key: "dashboard_title_random_section"
-                        color: Qt.rgba(1, 1, 1, 0.6)
+                        color: Theme.opacity(Theme.white, 0.6)
                     }
                     Item { Layout.fillWidth: true }
                     CustomFocusButton {
@@ -161,14 +171,5 @@ Rectangle {
                 sourceComponent: root.lastActivities
             }
         }
-    }
-
-    // The gate's question before the featured class starts with no device connected; a click
-    // beside it goes without an answer.
-    CustomAlertLayer {
-        objectName: "deviceQuestion"
-        alert: root.model.deviceQuestion
-        shown: root.model.askingDeviceNotConnected
-        onDismissed: root.model.dismissQuestion()
     }
 }

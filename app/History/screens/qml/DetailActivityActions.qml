@@ -9,7 +9,8 @@ import VexloHistory
 // while not uploaded; its label turns into a progress row while the activity is being
 // downloaded), ride the class again with the play symbol, share (only once uploaded: its menu
 // hands the activity's link to the desktop), delete. While the activity uploads, the upload
-// button ignores presses and the delete button is half transparent and ignores them too.
+// button ignores presses and the delete button is half transparent and ignores them too. The
+// ride again's question without a connected device hangs under its button.
 ColumnLayout {
     id: root
 
@@ -62,6 +63,19 @@ ColumnLayout {
         look: ButtonLooks.outlinePrimary
         key: "activity_repeat_class_button"
         onClicked: root.model.repeatClass()
+
+        // The gate's question before the class starts again with no device connected, hung
+        // under the button; closing it goes without an answer.
+        CustomItemPopover {
+            id: deviceQuestion
+            objectName: "deviceQuestion"
+            onDismissed: root.model.dismissQuestion()
+        }
+        Binding {
+            target: deviceQuestion
+            property: "item"
+            value: root.model.askingDeviceNotConnected ? root.model.deviceQuestion : null
+        }
         contentItem: Item {
             implicitHeight: 24
             Label13 {

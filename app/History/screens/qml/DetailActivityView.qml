@@ -5,11 +5,10 @@ import VexloDezedozUI
 import VexloHistory
 import VexloComponents
 
-// One stored activity: the class's photo header with its Close button, the class title with the start
+// One stored activity: the class's header with its Close button, the class title with the start
 // and the duration, the actions (upload, ride again, delete) and the summary, averages and
 // points. An activity whose class is not stored shows a notice with its Close button. The
-// screen asks its host to close it (`closeRequested`). Over it, the removal confirmation and the
-// ride again's question without a connected device.
+// screen asks its host to close it (`closeRequested`). Over it, the removal confirmation.
 Rectangle {
     id: root
 
@@ -71,10 +70,22 @@ Rectangle {
             width: scroll.width
             spacing: 16
 
-            DetailActivityClassHeader {
+            // The class's header with its Close button over the top-leading corner (16 in, 24
+            // down); the class's title is the activity header's, below.
+            TopImageAndInfoClass {
+                objectName: "detailActivityClassHeader"
                 Layout.fillWidth: true
                 picture: root.model.classPicture
                 polyline: root.model.classPolyline
+                durationText: root.model.classDurationText
+                levelKey: root.model.classLevelKey
+                languageName: root.model.classLanguageName
+                instructorName: root.model.instructorName
+                instructorKnown: root.model.hasInstructor
+                cadenceZones: root.model.cadenceZones
+                showClose: true
+                closeTopSpace: 24
+                horizontalPadding: 16
                 onCloseTriggered: root.model.close()
             }
 
@@ -143,14 +154,5 @@ Rectangle {
         alert: root.model.deleteAlert
         shown: root.model.alertShown
         onDismissed: root.model.clearAlert()
-    }
-
-    // The ride again's gate asks before the class starts with no device connected; a click
-    // beside it goes without an answer.
-    CustomAlertLayer {
-        objectName: "deviceQuestion"
-        alert: root.model.deviceQuestion
-        shown: root.model.askingDeviceNotConnected
-        onDismissed: root.model.dismissQuestion()
     }
 }

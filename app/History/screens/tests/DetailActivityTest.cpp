@@ -10,6 +10,7 @@
 
 #include "DetailActivityScreenModel.h"
 #include "History/DetailActivityViewModel.h"
+#include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
 
@@ -377,6 +378,52 @@ TEST_F(DetailActivityTest, ASixHourRideAndARideWithoutSamplesShowEveryFigure)
         EXPECT_EQ(summary.averages.at(0).value, c.averagePower);
         EXPECT_EQ(summary.points.size(), 3U);
     }
+}
+
+TEST_F(DetailActivityTest, TheClassHeaderShowsTheClassFactsAndAnnouncesOnlyWhatChanged)
+{
+    const auto activity = ride({.url = "https://api.vexlo.test/a.json"});
+    const auto item = activity->mediaItem();
+    ASSERT_NE(item, nullptr);
+    m_store.main->performAndWait([&] {
+        item->setDuration(2'700'000);
+        item->setLevel(1);
+        item->setLanguage("es");
+        auto block = VexloContainer::InfoBlock::create(m_store.main);
+        block->setZoneValue(2);
+        block->setStartSeconds(0);
+        block->setEndSeconds(600);
+        block->setCadenceMin(80);
+        block->setCadenceMax(90);
+        item->addToBlocks(block);
+        EXPECT_TRUE(m_store.main->save());
+    });
+    const auto viewModel = model(activity, false);
+    DetailActivityScreenModel screen(viewModel, m_store.scheduler);
+    EXPECT_EQ(screen.classDurationText(), QStringLiteral("45'00''"));
+    EXPECT_EQ(screen.classLevelKey(), QStringLiteral("LEVEL.MEDIUM"));
+    EXPECT_EQ(screen.classLanguageName(), QStringLiteral("Spanish"));
+    EXPECT_FALSE(screen.hasInstructor()) << "no instructor is stored";
+    ASSERT_EQ(screen.cadenceZones().size(), 1);
+    EXPECT_EQ(screen.cadenceZones().at(0).toMap().value(QStringLiteral("time")).toLongLong(), 600);
+
+    QSignalSpy level(&screen, &DetailActivityScreenModel::classLevelKeyChanged);
+    QSignalSpy zones(&screen, &DetailActivityScreenModel::cadenceZonesChanged);
+    QSignalSpy title(&screen, &DetailActivityScreenModel::titleChanged);
+    QSignalSpy alert(&screen, &DetailActivityScreenModel::alertShownChanged);
+    // The class's level changes in the store; the removal confirmation opens: one refresh.
+    m_store.main->performAndWait([&] {
+        item->setLevel(2);
+        EXPECT_TRUE(m_store.main->save());
+    });
+    screen.confirmDelete();
+    m_store.runMainLoop();
+    EXPECT_EQ(level.count(), 1);
+    EXPECT_EQ(screen.classLevelKey(), QStringLiteral("LEVEL.HARD"));
+    EXPECT_EQ(alert.count(), 1);
+    EXPECT_TRUE(screen.alertShown());
+    EXPECT_EQ(zones.count(), 0) << "the zones did not change";
+    EXPECT_EQ(title.count(), 0) << "the title did not change";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 import QtQuick
 import VexloDezedozUI
-import VexloCatalogue
+import VexloComponents
 
 // A class's basic facts one under the other, each 40 high in a zone-1 outline, full width:
-// the level beside "icon-difficulty", the language beside "icon-user", then the instructor chip.
+// the level beside "icon-difficulty", the language beside "icon-user", then the instructor chip
+// with the screen's avatar view.
 Column {
     id: root
 
@@ -11,8 +12,7 @@ Column {
     property string languageName: ""
     property string instructorName: ""
     property bool instructorKnown: false
-    property string avatarKey: ""
-    property ClassPictures pictures: null
+    property Component instructorAvatar: null
 
     objectName: "basicInformation"
     spacing: 16
@@ -24,7 +24,7 @@ Column {
         alignment: Qt.AlignLeft
         look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
         textKey: root.levelKey
-        iconName: CatalogueIcons.named("icon-difficulty")
+        iconName: ComponentIcons.named("icon-difficulty")
     }
     LabelWithStyle {
         objectName: "languageRow"
@@ -33,7 +33,7 @@ Column {
         alignment: Qt.AlignLeft
         look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
         textKey: root.languageName
-        iconName: CatalogueIcons.named("icon-user")
+        iconName: ComponentIcons.named("icon-user")
     }
     VexloBtn {
         objectName: "instructorRow"
@@ -44,8 +44,7 @@ Column {
         InstructorChip {
             name: root.instructorName
             known: root.instructorKnown
-            pictures: root.pictures
-            avatarKey: root.avatarKey
+            avatar: root.instructorAvatar
             textColor: Theme.zone1
         }
     }

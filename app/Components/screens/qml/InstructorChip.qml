@@ -1,16 +1,17 @@
 import QtQuick
 import VexloDezedozUI
-import VexloCatalogue
+import VexloComponents
 
 // An instructor: the round avatar and the name on one line; in carousel form a cross follows.
-// "Loading..." while the instructor is not known yet. The name never wraps; the chip grows.
+// "Loading..." while the instructor is not known yet. The name never wraps; the chip grows. The
+// avatar is the screen's own picture view (`avatar`, 24 by 24), laid over the program's mark,
+// which shows until the picture is there.
 Item {
     id: root
 
     property string name: ""
     property bool known: false
-    property ClassPictures pictures: null
-    property string avatarKey: ""
+    property Component avatar: null
     property color textColor: Theme.zone1
     property bool isCarrousel: false
 
@@ -33,21 +34,16 @@ Item {
         Item {
             width: 24
             height: 24
-            // The program's mark stays until the avatar is there.
             Rectangle {
                 anchors.fill: parent
                 radius: 12
                 color: Theme.secondary60
-                visible: !avatar.loaded
                 VexloImage { anchors.fill: parent; anchors.margins: 3; name: "logo"; foregroundColor: Theme.white }
             }
-            ClassPicture {
-                id: avatar
+            Loader {
                 anchors.fill: parent
-                pictures: root.pictures
-                pictureKey: root.avatarKey
-                visible: avatar.loaded
-                circular: true
+                active: root.avatar !== null
+                sourceComponent: root.avatar
             }
         }
         BodyS {

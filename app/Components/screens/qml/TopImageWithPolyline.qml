@@ -7,7 +7,8 @@ import VexloComponents
 // shaded with the secondary colour towards its bottom and its two sides, the class's route line
 // across its bottom (20 high, 32 above the edge) and, above the line, the caller's content (none
 // by default). Until the picture is there, and for good when it cannot be had, a placeholder
-// gradient stands in for it.
+// gradient stands in for it. A screen whose pictures come another way hands in its own picture
+// view as `photo`, which then fills the block in place of the address's picture and placeholder.
 Item {
     id: root
 
@@ -18,6 +19,8 @@ Item {
     property real photoHeight: 440
     /// Laid above the route line, 16 in from each side; none by default.
     property Component content: null
+    /// The picture view filling the block; none: the picture at `picture`.
+    property Component photo: null
 
     implicitHeight: photoHeight
     implicitWidth: 1280
@@ -32,17 +35,22 @@ Item {
         clip: true
 
         Rectangle { anchors.fill: parent; color: Theme.secondaryVexlo }
+        Loader {
+            anchors.fill: parent
+            active: root.photo !== null
+            sourceComponent: root.photo
+        }
         // The placeholder: the secondary colour to faint black, top-leading to bottom-trailing.
         Shape {
             anchors.fill: parent
-            visible: photo.status !== Image.Ready
+            visible: root.photo === null && photo.status !== Image.Ready
             ShapePath {
                 strokeWidth: -1
                 fillGradient: LinearGradient {
                     x1: 0; y1: 0
                     x2: block.width; y2: block.height
                     GradientStop { position: 0; color: Theme.secondaryVexlo }
-                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.1) }
+                    GradientStop { position: 1; color: Theme.opacity(Theme.black, 0.1) }
                 }
                 startX: 0; startY: 0
                 PathLine { x: block.width; y: 0 }
@@ -55,7 +63,8 @@ Item {
             id: photo
             objectName: "topImagePicture"
             anchors.fill: parent
-            source: root.picture
+            visible: root.photo === null
+            source: root.photo === null ? root.picture : ""
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace VexloContainer {
+class MediaItem;
+}
+
+namespace VexloComponents {
+
+/// What a class's header (`TopImageAndInfoClass`) shows of a stored class, display-ready: its
+/// length with prime marks ("45'00''"), the level's string-table key ("LEVEL.EASY" for a level
+/// outside 0 to 3 too), the language's name in English with a capital first letter ("Unknown"
+/// when the code names none), the stored instructor's name (none stored: not known) and the cadence
+/// zones as the kit's zone rows take them ([{zone, time, minValue, maxValue}, ...]).
+/// Thread contract: read on the class's context queue (the main context on the main thread).
+struct ClassHeaderFacts {
+    QString durationText;
+    QString levelKey;
+    QString languageName;
+    QString instructorName;
+    bool instructorKnown = false;
+    QVariantList cadenceZones;
+
+    [[nodiscard]] static ClassHeaderFacts of(const VexloContainer::MediaItem& item);
+    /// The name of a language code ("es" reads "Spanish").
+    [[nodiscard]] static QString nameOfLanguage(const QString& code);
+};
+
+} // namespace VexloComponents
