@@ -3,7 +3,7 @@ import VexloDezedozUI
 import VexloCatalogue
 
 // A class's basic facts one under the other, each 40 high in a zone-1 outline, full width:
-// the level beside "icon-difficulty", the language beside "icon-user", then the instructor chip.
+// the level beside "icon-difficulty", the language beside "icon-person", then the instructor chip.
 Column {
     id: root
 
@@ -24,7 +24,7 @@ Column {
         alignment: Qt.AlignLeft
         look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
         textKey: root.levelKey
-        iconName: CatalogueIcons.named("icon-difficulty")
+        iconName: "icon-difficulty"
     }
     LabelWithStyle {
         objectName: "languageRow"
@@ -33,7 +33,7 @@ Column {
         alignment: Qt.AlignLeft
         look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
         textKey: root.languageName
-        iconName: CatalogueIcons.named("icon-user")
+        iconName: "icon-person"
     }
     VexloBtn {
         objectName: "instructorRow"

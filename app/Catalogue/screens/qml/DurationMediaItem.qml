@@ -9,7 +9,7 @@ VerticalFieldValueLabel13 {
     enum Style { App, ShareCard }
 
     property int duration: 0
-    property color lineColor: "white"
+    property color lineColor: Theme.white
     property int style: DurationMediaItem.App
 
     objectName: "durationMediaItem"
@@ -17,8 +17,8 @@ VerticalFieldValueLabel13 {
     valueFont: Fonts.bodyM
     field: "DETAIL.CLASS.DURATION"
     fieldFont: Fonts.headingXS
-    fieldColor: Qt.rgba(1, 1, 1, 0.6)
-    iconName: CatalogueIcons.named("icon-alarm")
+    fieldColor: Theme.captionText
+    iconName: "icon-alarm"
     heightComponent: 56
     spaceBetweenLineAndContent: 8
 }

@@ -16,7 +16,7 @@ Column {
     visible: root.uuid.length > 0
     spacing: 24
 
-    Heading2XS { x: 16; key: "dashboard_title_featured_class_section"; color: Qt.rgba(1, 1, 1, 0.6) }
+    Heading2XS { x: 16; key: "dashboard_title_featured_class_section"; color: Theme.captionText }
     Rectangle {
         width: root.width
         height: width * 9 / 16
@@ -35,7 +35,7 @@ Column {
             uuid: root.uuid
             big: true
             placeholderStart: Theme.secondaryVexlo
-            placeholderEnd: Qt.rgba(0, 0, 0, 0.1)
+            placeholderEnd: Theme.opacity(Theme.black, 0.1)
         }
         HeadingS { x: 32; y: 32; text: root.title; color: Theme.white }
         Rectangle {

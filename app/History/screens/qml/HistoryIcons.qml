@@ -1,14 +1,10 @@
 pragma Singleton
 import QtQuick
-import VexloDezedozUI
 
-// The history's own icons, for views that other screens place (the dashboard's last activities).
-// Asking for a name through `named` makes sure their folder is known to the image provider before
-// the image loads.
+// Names of the module's own icons, unchanged: the module's plugin registers its icon folder when
+// the module is imported, so a name can be given to an image directly.
 QtObject {
     function named(name) {
         return name
     }
-
-    Component.onCompleted: ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
 }
