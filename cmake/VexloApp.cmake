@@ -116,6 +116,29 @@ function(vexlo_add_app_screens feature)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()
 
+# vexlo_add_qml_module_icons(<module target> <URI> FOLDERS <Module>/icons ...)
+# The one place a screens module's icon folders are registered: its QML plugin (the module is made
+# with NO_GENERATE_PLUGIN_SOURCE and NO_PLUGIN_OPTIONAL, so every import loads it) registers each
+# folder, as "qrc:/<Module>/icons", with the UI kit's image table when an engine first imports the
+# module, so the program, its previews and its tests find the module's icons by name without any
+# QML registering a folder. A later folder's icon wins over an earlier one of the same name.
+function(vexlo_add_qml_module_icons target uri)
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  set(VEXLO_QML_URI ${uri})
+  set(VEXLO_QML_ICON_FOLDERS "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    if(VEXLO_QML_ICON_FOLDERS)
+      string(APPEND VEXLO_QML_ICON_FOLDERS ", ")
+    endif()
+    string(APPEND VEXLO_QML_ICON_FOLDERS "QStringLiteral(\"qrc:/${folder}\")")
+  endforeach()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${uri}Plugin.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/QmlModuleIconsPlugin.cpp.in ${source} @ONLY)
+  target_sources(${target}plugin PRIVATE ${source})
+  target_link_libraries(${target}plugin PRIVATE VexloDezedozUI Qt6::Qml)
+  set_target_properties(${target}plugin PROPERTIES AUTOMOC ON)
+endfunction()
+
 # Fails configuration when a library of an app folder links a library of a sibling folder or of a
 # higher layer (a QML module's plugin counts as its library), or when a QML file under
 # `QML_ROOT`/<folder> (the app folder by default) imports such a folder's QML module ("import

@@ -5,8 +5,8 @@ namespace VexloSettings::SettingsRows {
 std::vector<NavigationRow> navigationRows()
 {
     return {
-        {NavigationRow::Destination::profile, VexloDomain::LocalizationKey{"profile_top_title_label_text"}, "icon-user",
-         "icon-chevron-right", true},
+        {NavigationRow::Destination::profile, VexloDomain::LocalizationKey{"profile_top_title_label_text"},
+         "icon-person", "icon-chevron-right", true},
         {NavigationRow::Destination::devices, VexloDomain::LocalizationKey{"TABBAR.TITLE.LISTDEVICE"}, "deviceOn",
          "icon-chevron-right", false},
     };

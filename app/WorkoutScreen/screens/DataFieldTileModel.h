@@ -71,7 +71,8 @@ class DataFieldTileModel : public QObject {
     Q_PROPERTY(double dotSpacing READ dotSpacing CONSTANT)
 
 public:
-    /// The value's colour: in the block's range, out of it, or no range to hold.
+    /// The value's colour: in the block's range, out of it, or no range to hold (in the order
+    /// `Theme.tint` reads: neutral, success, error).
     enum Tint { White, Success, Error };
     Q_ENUM(Tint)
 

@@ -87,7 +87,7 @@ public:
     /// Which of the three stages fills the screen.
     enum class Stage { Countdown, Ride, Uploading };
     Q_ENUM(Stage)
-    /// The connection banner's colour: none, recovered, lost.
+    /// The connection banner's colour: none, recovered, lost (in the order `Theme.tint` reads).
     enum class BannerTint { Clear, Success, Error };
     Q_ENUM(BannerTint)
 

@@ -7,7 +7,7 @@ import VexloDezedozUI
 Item {
     id: root
 
-    property color color: "white"
+    property color color: Theme.white
     property string title: ""
     property string iconName: ""
     property bool animating: false

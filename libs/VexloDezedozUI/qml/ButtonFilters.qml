@@ -9,8 +9,8 @@ C.Button {
     id: root
 
     property string title: ""
-    property color colorUnSelected: "white"
-    property color colorSelected: "white"
+    property color colorUnSelected: Theme.white
+    property color colorSelected: Theme.white
     property bool isCarrousel: false
     property bool isSelected: false
     property vexloButtonLook titleLook: ButtonLooks.filter(false)

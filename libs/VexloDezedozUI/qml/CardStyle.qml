@@ -21,7 +21,7 @@ Item {
             width: root.width + 2 * index
             height: root.height + 2 * index
             radius: root.cornerRadius + index
-            color: "transparent"
+            color: Theme.clear
             border.width: 1
             border.color: Theme.opacity(Theme.black, 0.1)
         }
@@ -30,7 +30,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: root.cornerRadius
-        color: "transparent"
+        color: Theme.clear
         border.width: 0.5
         border.color: Theme.opacity(Theme.secondary40, 0.3)
     }

@@ -7,7 +7,7 @@ Item {
     id: root
 
     property bool selected: false
-    property color color: "white"
+    property color color: Theme.white
     property real size: 24
 
     signal toggled(bool selected)

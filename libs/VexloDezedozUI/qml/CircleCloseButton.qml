@@ -5,7 +5,7 @@ import VexloDezedozUI
 Item {
     id: root
 
-    property color color: "white"
+    property color color: Theme.white
     signal actionTriggered()
 
     Accessible.role: Accessible.Button

@@ -6,7 +6,7 @@ import VexloDezedozUI
 CustomFocusButton {
     id: root
 
-    property color color: "white"
+    property color color: Theme.white
     signal actionTriggered()
 
     key: "Close"

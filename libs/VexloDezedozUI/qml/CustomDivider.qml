@@ -1,4 +1,5 @@
 import QtQuick
+import VexloDezedozUI
 
 // The separator line. Without `lineColor` it is white in the dark scheme and gray in the light one.
 // `size` (Qt.size) fixes its frame; an infinite side is left to the container. `isHorizontal`
@@ -17,7 +18,7 @@ Rectangle {
     readonly property bool hasWidth: size !== undefined && isFinite(size.width)
     readonly property bool hasHeight: size !== undefined && isFinite(size.height)
 
-    color: lineColor !== undefined ? lineColor : (darkScheme ? "white" : "gray")
+    color: lineColor !== undefined ? lineColor : (darkScheme ? Theme.white : Theme.mutedText)
     implicitWidth: hasWidth ? size.width : 1
     implicitHeight: hasHeight ? size.height : 1
 }

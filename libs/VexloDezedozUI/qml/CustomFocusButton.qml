@@ -8,11 +8,11 @@ import VexloDezedozUI
 C.Button {
     id: root
 
-    property color colorLineNotFocused: "white"
+    property color colorLineNotFocused: Theme.white
     property real cornerRadius: 8
     property var maxWidth: undefined
     property var maxHeight: undefined
-    property color textColor: "white"
+    property color textColor: Theme.white
     property string key: ""
     readonly property real contentScale: down ? 1.0 : 0.98
     readonly property color fillColor: down ? Theme.opacity(Theme.primaryVexlo, 0.8) : Theme.clear
@@ -50,7 +50,7 @@ C.Button {
         Rectangle {
             anchors.fill: parent
             radius: root.cornerRadius
-            color: "transparent"
+            color: Theme.clear
             border.width: 1
             border.color: root.colorLineNotFocused
         }

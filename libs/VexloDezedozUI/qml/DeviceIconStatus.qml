@@ -42,7 +42,7 @@ Item {
         width: 16
         height: 16
         radius: 8
-        color: root.deviceState === DeviceIconStatus.Connected ? Theme.success : "transparent"
+        color: root.deviceState === DeviceIconStatus.Connected ? Theme.success : Theme.clear
         border.width: root.deviceState === DeviceIconStatus.Connected ? 0 : 2
         border.color: root.deviceState === DeviceIconStatus.CannotUse ? Theme.zone4 : Theme.white
         antialiasing: true

@@ -10,8 +10,8 @@ Row {
     property string text: ""
     property string localizedString: ""
     property string imageName: ""
-    property color colorText: "white"
-    property color colorIcon: "white"
+    property color colorText: Theme.white
+    property color colorIcon: Theme.white
     property real iconSize: 24
     property real space: 8
     property int positionImage: Qt.AlignLeading

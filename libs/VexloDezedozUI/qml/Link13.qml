@@ -9,8 +9,8 @@ Rectangle {
     property string text: ""
     property var iconNamed: undefined
     property font font: Fonts.bodyM
-    property color colorText: "white"
-    property color colorIcon: "white"
+    property color colorText: Theme.white
+    property color colorIcon: Theme.white
 
     signal actionTriggered()
 

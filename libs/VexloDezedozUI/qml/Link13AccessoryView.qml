@@ -7,8 +7,8 @@ Rectangle {
 
     property string text: ""
     property font font: Fonts.bodyM
-    property color colorText: "white"
-    property color colorIcon: "white"
+    property color colorText: Theme.white
+    property color colorIcon: Theme.white
     property var iconNamed: undefined
     property var iconAccessory: undefined
 

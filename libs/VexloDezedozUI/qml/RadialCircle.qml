@@ -5,7 +5,7 @@ import VexloDezedozUI
 Canvas {
     id: root
 
-    property color color: "white"
+    property color color: Theme.white
 
     implicitWidth: 40
     implicitHeight: 40

@@ -8,7 +8,7 @@ Item {
 
     property string title: ""
     property string iconName: ""
-    property color color: "white"
+    property color color: Theme.white
     property color colorImage: Theme.opacity(Theme.white, 0.5)
     property bool selected: false
 

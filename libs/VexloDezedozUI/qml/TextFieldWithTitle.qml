@@ -12,10 +12,10 @@ Rectangle {
 
     property string title: ""
     property alias value: input.text
-    property color colorTitle: "black"
+    property color colorTitle: Theme.black
     property bool isPassword: false
     property bool isEditing: false
-    property color backgroundColor: "white"
+    property color backgroundColor: Theme.white
     property bool showPassword: false
     readonly property bool hasText: input.text.length > 0
     readonly property alias input: input
@@ -68,8 +68,8 @@ Rectangle {
                 anchors.fill: parent
                 anchors.rightMargin: root.isPassword ? 48 + 24 : 0
                 fieldHeight: parent.height
-                colorText: "black"
-                backgroundColor: "transparent"
+                colorText: Theme.black
+                backgroundColor: Theme.clear
                 placeholderText: ""
                 showPassword: !root.isPassword || root.showPassword
                 onActiveFocusChanged: if (!root.isPassword) root.isEditing = activeFocus
@@ -94,7 +94,7 @@ Rectangle {
         Accessible.onPressAction: root.showPassword = !root.showPassword
         Rectangle {
             anchors.fill: parent
-            color: "white"
+            color: Theme.white
         }
         VexloImage {
             anchors.fill: parent

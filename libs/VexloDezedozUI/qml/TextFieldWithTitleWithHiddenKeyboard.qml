@@ -7,9 +7,9 @@ VexloButton {
     id: root
 
     property string title: ""
-    property color colorTitle: "black"
-    property color backgroundColor: "white"
-    property color colorFont: "black"
+    property color colorTitle: Theme.black
+    property color backgroundColor: Theme.white
+    property color colorFont: Theme.black
     property string value: ""
 
     signal actionTriggered()

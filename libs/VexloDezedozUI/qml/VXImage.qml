@@ -7,7 +7,7 @@ Image {
     id: root
 
     property string name: ""
-    property color color: "white"
+    property color color: Theme.white
     property url shownSource: ""
 
     function refresh() {

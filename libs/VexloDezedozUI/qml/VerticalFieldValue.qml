@@ -8,7 +8,7 @@ Item {
     id: root
 
     property string value: ""
-    property color valueColor: "white"
+    property color valueColor: Theme.white
     property font valueFont: Fonts.headingXS
     property int alignment: Qt.AlignLeft
     property real heightComponent: 56

@@ -8,8 +8,8 @@ Item {
 
     property string value: ""
     property string field: ""
-    property color valueColor: "white"
-    property color fieldColor: "white"
+    property color valueColor: Theme.white
+    property color fieldColor: Theme.white
     property font fieldFont: Fonts.bodyM
     property font valueFont: Fonts.headingXS
     property int alignment: Qt.AlignLeft

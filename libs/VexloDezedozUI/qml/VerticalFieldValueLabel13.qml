@@ -5,7 +5,7 @@ import VexloDezedozUI
 VerticalFieldValue {
     id: root
 
-    property color fieldColor: "white"
+    property color fieldColor: Theme.white
     property font fieldFont: Fonts.bodyM
     property string field: ""
     property string iconName: ""

@@ -12,7 +12,7 @@ Image {
 
     property string name: ""
     property url customImage: ""
-    property color foregroundColor: "white"
+    property color foregroundColor: Theme.white
     property int contentMode: VexloImage.Fit
     property int renderingMode: VexloImage.Template
 

@@ -8,8 +8,8 @@ import VexloDezedozUI
 C.TextField {
     id: root
 
-    property color colorText: "black"
-    property color backgroundColor: "transparent"
+    property color colorText: Theme.black
+    property color backgroundColor: Theme.clear
     property real fieldHeight: 56
     property string key: ""
 

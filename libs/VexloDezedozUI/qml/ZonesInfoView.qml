@@ -21,7 +21,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 4
-        color: "transparent"
+        color: Theme.clear
         border.width: 2
         border.color: Theme.zone1
     }

@@ -49,11 +49,6 @@ bool ImageAssets::contains(const QString& name) const
     return VexloImageProvider::shared().fileFor(name).has_value();
 }
 
-void ImageAssets::addAssetDirectory(const QString& directory)
-{
-    addFolder(directory);
-}
-
 void ImageAssets::addFolder(const QString& directory)
 {
     QString path = directory;

@@ -27,9 +27,8 @@ public:
     Q_INVOKABLE [[nodiscard]] QUrl source(const QString& name, const QColor& color, bool isTemplate) const;
     /// Whether a file exists for `name`.
     Q_INVOKABLE [[nodiscard]] bool contains(const QString& name) const;
-    /// Adds a folder (path, file URL or qrc URL) whose .svg and .png files are assets by base name.
-    Q_INVOKABLE void addAssetDirectory(const QString& directory);
-    /// The same, without an engine (VexloDezedozUI::addImageAssetFolder).
+    /// Adds a folder (path, file URL or qrc URL) whose .svg and .png files are assets by base name:
+    /// from C++ only (VexloDezedozUI::addImageAssetFolder, each module's plugin), never from QML.
     static void addFolder(const QString& directory);
 
 private:

@@ -37,6 +37,28 @@ QColor Theme::zone(int index) const
     return color(QString::fromStdString(zoneAssetName(*zone)));
 }
 
+QColor Theme::launchFrameInk() const
+{
+    const QColor ink(0x15, 0x17, 0x1c);
+    const QColor ground = primaryVexlo();
+    return QColor::fromRgbF(ink.redF() * ground.redF(), ink.greenF() * ground.greenF(), ink.blueF() * ground.blueF(),
+                            1);
+}
+
+QColor Theme::tint(int tint, const QColor& neutral) const
+{
+    constexpr int succeeded = 1;
+    constexpr int failed = 2;
+    switch (tint) {
+    case succeeded:
+        return success();
+    case failed:
+        return error();
+    default:
+        return neutral;
+    }
+}
+
 QColor Theme::opacity(const QColor& color, double factor) const
 {
     QColor result = color;

@@ -36,6 +36,13 @@ class Theme : public QObject {
     Q_PROPERTY(QColor white READ white CONSTANT)
     Q_PROPERTY(QColor black READ black CONSTANT)
     Q_PROPERTY(QColor clear READ clear CONSTANT)
+    Q_PROPERTY(QColor captionText READ captionText CONSTANT)
+    Q_PROPERTY(QColor mutedText READ mutedText CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    Q_PROPERTY(QColor segmentFill READ segmentFill CONSTANT)
+    Q_PROPERTY(QColor segmentLine READ segmentLine CONSTANT)
+    Q_PROPERTY(QColor descriptionFill READ descriptionFill CONSTANT)
+    Q_PROPERTY(QColor launchFrameInk READ launchFrameInk CONSTANT)
 
 public:
     explicit Theme(QObject* parent = nullptr);
@@ -64,6 +71,19 @@ public:
     [[nodiscard]] QColor white() const { return QColor(255, 255, 255); }
     [[nodiscard]] QColor black() const { return QColor(0, 0, 0); }
     [[nodiscard]] QColor clear() const { return QColor(0, 0, 0, 0); }
+    /// Captions and secondary figures over the dark ground: white at 60 %.
+    [[nodiscard]] QColor captionText() const { return QColor::fromRgbF(1, 1, 1, 0.6F); }
+    /// Texts and lines that stand back on either ground (a goal beside its figure): mid grey.
+    [[nodiscard]] QColor mutedText() const { return QColor(128, 128, 128); }
+    /// What lies under a modal layer or behind text over a picture: black at 50 %.
+    [[nodiscard]] QColor scrim() const { return QColor::fromRgbF(0, 0, 0, 0.5F); }
+    /// A light segmented control's unselected segment and its border and separator.
+    [[nodiscard]] QColor segmentFill() const { return QColor(0xe3, 0xe3, 0xe8); }
+    [[nodiscard]] QColor segmentLine() const { return QColor(0xc7, 0xc7, 0xcc); }
+    /// The ground behind a class's description: a system grey at 30 %.
+    [[nodiscard]] QColor descriptionFill() const { return QColor::fromRgbF(0.56F, 0.56F, 0.58F, 0.3F); }
+    /// The launch frames' ink multiplied over the primary ground, where the ink covers.
+    [[nodiscard]] QColor launchFrameInk() const;
 
     /// The colour of an asset name; a name without an asset gives a transparent colour.
     Q_INVOKABLE [[nodiscard]] QColor color(const QString& assetName) const;
@@ -71,6 +91,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QColor colorHighlighted(const QString& paletteName) const;
     /// The colour of zone index 0...4 (zone1...zone5); transparent outside.
     Q_INVOKABLE [[nodiscard]] QColor zone(int index) const;
+    /// The colour of a screen's state tint, whose enums list neutral, success and error in that
+    /// order: `success` for 1, `error` for 2, `neutral` for any other value.
+    Q_INVOKABLE [[nodiscard]] QColor tint(int tint, const QColor& neutral) const;
     /// `color` with its opacity multiplied by `factor`.
     Q_INVOKABLE [[nodiscard]] QColor opacity(const QColor& color, double factor) const;
     /// Whether a name is one of the 21 palette names.

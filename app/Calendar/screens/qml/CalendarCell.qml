@@ -29,6 +29,6 @@ C.AbstractButton {
     }
     background: Rectangle {
         radius: 8
-        color: root.selected ? Theme.secondaryVexlo : root.down ? Theme.opacity(Theme.primaryVexlo, 0.8) : "transparent"
+        color: root.selected ? Theme.secondaryVexlo : root.down ? Theme.opacity(Theme.primaryVexlo, 0.8) : Theme.clear
     }
 }

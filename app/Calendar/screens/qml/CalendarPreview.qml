@@ -17,7 +17,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 16
         radius: 12
-        color: "white"
+        color: Theme.white
 
         CustomCalendar {
             x: 24

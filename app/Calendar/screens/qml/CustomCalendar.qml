@@ -62,7 +62,7 @@ ColumnLayout {
         }
         background: Rectangle {
             radius: 8
-            color: root.model.showMonthYearEditor ? Theme.secondary10 : "transparent"
+            color: root.model.showMonthYearEditor ? Theme.secondary10 : Theme.clear
             border.width: 1
             border.color: Theme.secondaryVexlo
         }
@@ -137,7 +137,7 @@ ColumnLayout {
                         background: Rectangle {
                             radius: 8
                             color: dayCell.selected ? Theme.secondaryVexlo
-                                   : parent.down ? Theme.opacity(Theme.primaryVexlo, 0.8) : "transparent"
+                                   : parent.down ? Theme.opacity(Theme.primaryVexlo, 0.8) : Theme.clear
                             border.width: 1
                             border.color: Theme.secondaryVexlo
                         }
@@ -178,15 +178,15 @@ ColumnLayout {
                     contentItem: Text {
                         text: parent.text
                         font: Fonts.bodyS
-                        color: "black"
+                        color: Theme.black
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
                     background: Rectangle {
                         radius: 6
-                        color: parent.current ? "white" : "#e3e3e8"
+                        color: parent.current ? Theme.white : Theme.segmentFill
                         border.width: 1
-                        border.color: "#c7c7cc"
+                        border.color: Theme.segmentLine
                     }
                 }
             }
@@ -195,7 +195,7 @@ ColumnLayout {
         Rectangle {
             Layout.fillWidth: true
             height: 1
-            color: "#c7c7cc"
+            color: Theme.segmentLine
         }
 
         Item {

@@ -33,9 +33,8 @@ Flickable {
             fixedHeight: 40
             cornerRadius: 8
             Accessible.name: "clear all filters"
-            contentItem: Item {
-                VexloImage { anchors.centerIn: parent; width: 16; height: 16; name: "xmark"; foregroundColor: Theme.white }
-            }
+            display: C.AbstractButton.IconOnly
+            icon.name: "xmark"
             onClicked: root.model.clearAll()
         }
         Repeater {
@@ -72,7 +71,7 @@ Flickable {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 16
                                     height: 16
-                                    name: ComponentIcons.named(chip.iconName)
+                                    name: chip.iconName
                                     foregroundColor: Theme.white
                                 }
                                 BodyS { anchors.verticalCenter: parent.verticalCenter; key: chip.label; color: Theme.white }
@@ -101,7 +100,7 @@ Flickable {
                         isCarrousel: true
                         isSelected: true
                         title: chip.label
-                        colorUnSelected: Qt.rgba(1, 1, 1, 0.5)
+                        colorUnSelected: Theme.opacity(Theme.white, 0.5)
                         colorSelected: Theme.primaryVexlo
                         onToggled: Qt.callLater(root.model.activeFilters.remove, chip.index)
                     }

@@ -41,11 +41,11 @@ Rectangle {
             // The filter buttons' look: selected (35 % tint), not selected, and with the focus.
             Row {
                 spacing: 32
-                ListOfClassButtonFiltersStyle { iconName: CatalogueIcons.named("icon-filter"); selected: true; text: "selected" }
-                ListOfClassButtonFiltersStyle { iconName: CatalogueIcons.named("icon-filter"); text: "not selected" }
+                ListOfClassButtonFiltersStyle { iconName: "icon-filter"; selected: true; text: "selected" }
+                ListOfClassButtonFiltersStyle { iconName: "icon-filter"; text: "not selected" }
                 ListOfClassButtonFiltersStyle {
                     objectName: "filtersButtonFocused"
-                    iconName: CatalogueIcons.named("icon-filter")
+                    iconName: "icon-filter"
                     text: "focused"
                     Component.onCompleted: forceActiveFocus()
                 }

@@ -52,7 +52,7 @@ Rectangle {
             uuid: root.pictures ? root.uuid : ""
             placeholderStart: Theme.secondary80
             placeholderEnd: Theme.secondaryVexlo
-            scrim: Qt.rgba(0, 0, 0, 0.5)
+            scrim: Theme.scrim
         }
         // 16 from the cell's sides and 32 from its top (the face stands 1 inside the rim).
         Row {

@@ -11,7 +11,7 @@ Rectangle {
     objectName: "descriptionText"
     implicitHeight: column.implicitHeight + 64
     radius: 8
-    color: Qt.rgba(0.56, 0.56, 0.58, 0.3)
+    color: Theme.descriptionFill
 
     Column {
         id: column

@@ -93,7 +93,7 @@ Column {
                         anchors.centerIn: parent
                         width: 44
                         height: 44
-                        name: ComponentIcons.named("icon-play")
+                        name: "icon-play"
                         foregroundColor: Theme.secondaryVexlo
                     }
                 }

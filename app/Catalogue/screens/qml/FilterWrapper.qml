@@ -16,7 +16,7 @@ ButtonFilters {
 
     objectName: "filterChip"
     title: root.label
-    colorUnSelected: Qt.rgba(1, 1, 1, 0.5)
+    colorUnSelected: Theme.opacity(Theme.white, 0.5)
     colorSelected: Theme.primaryVexlo
     Accessible.checkable: true
     Accessible.checked: root.selected

@@ -9,7 +9,7 @@ VerticalFieldValueAndText {
     objectName: "languageMediaItem"
     value: MediaItemTexts.languageKey(language)
     field: "DETAIL.CLASS.LANGUAGE"
-    fieldColor: Qt.rgba(1, 1, 1, 0.4)
-    lineColor: Qt.rgba(1, 1, 1, 0.4)
+    fieldColor: Theme.opacity(Theme.white, 0.4)
+    lineColor: Theme.opacity(Theme.white, 0.4)
     spaceBetweenLineAndContent: 16
 }

@@ -9,7 +9,7 @@ VerticalFieldValueAndText {
     objectName: "levelMediaItem"
     value: MediaItemTexts.capitalizedWords(level)
     field: "DETAIL.CLASS.LEVEL"
-    fieldColor: Qt.rgba(1, 1, 1, 0.4)
-    lineColor: Qt.rgba(1, 1, 1, 0.4)
+    fieldColor: Theme.opacity(Theme.white, 0.4)
+    lineColor: Theme.opacity(Theme.white, 0.4)
     spaceBetweenLineAndContent: 16
 }

@@ -22,7 +22,7 @@ Item {
         padding: 0
         flat: true
         background: Item {}
-        contentItem: VexloImage { name: CatalogueIcons.named("icon-sort"); foregroundColor: Theme.white; verticalAlignment: Image.AlignTop }
+        contentItem: VexloImage { name: "icon-sort"; foregroundColor: Theme.white; verticalAlignment: Image.AlignTop }
         Accessible.name: "sort by"
         Accessible.onPressAction: root.model.toggleSortMenu()
         onClicked: root.model.toggleSortMenu()

@@ -23,7 +23,7 @@ C.Button {
     contentItem: VexloImage {
         width: 32
         height: 32
-        name: CatalogueIcons.named("icon-filter")
+        name: "icon-filter"
         foregroundColor: Theme.white
         verticalAlignment: Image.AlignTop
     }

@@ -24,7 +24,7 @@ Column {
         alignment: Qt.AlignLeft
         look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
         textKey: root.levelKey
-        iconName: ComponentIcons.named("icon-difficulty")
+        iconName: "icon-difficulty"
     }
     LabelWithStyle {
         objectName: "languageRow"
@@ -33,7 +33,7 @@ Column {
         alignment: Qt.AlignLeft
         look: ButtonLooks.outline(Theme.zone1, Theme.zone1, Fonts.bodyS)
         textKey: root.languageName
-        iconName: ComponentIcons.named("icon-user")
+        iconName: "icon-user"
     }
     VexloBtn {
         objectName: "instructorRow"

@@ -23,7 +23,7 @@ RowLayout {
         opacity: ComponentStyles.checkmarkOpacity(root.isChecked)
         Layout.preferredWidth: 16
         Layout.preferredHeight: Layout.preferredWidth
-        name: ComponentIcons.named("checkmark")
+        name: "checkmark"
         foregroundColor: root.foreground
     }
     Text {
@@ -36,7 +36,7 @@ RowLayout {
     VexloImage {
         Layout.preferredWidth: ComponentStyles.checkLabelIconPointSize
         Layout.preferredHeight: ComponentStyles.checkLabelIconPointSize
-        name: ComponentIcons.named(root.iconName)
+        name: root.iconName
         foregroundColor: root.foreground
     }
 }

@@ -15,7 +15,7 @@ Rectangle {
         anchors.margins: 32
         spacing: 20
 
-        VexloText { text: "Page control: pages 0, 1 and 4 (elements 1 to 4)"; color: "white" }
+        VexloText { text: "Page control: pages 0, 1 and 4 (elements 1 to 4)"; color: Theme.white }
         Repeater {
             model: [0, 1, 4]
             delegate: CustomPageControl {
@@ -25,7 +25,7 @@ Rectangle {
                 pageControlElements: [1, 2, 3, 4]
             }
         }
-        VexloText { text: "Progress: none, 25 %, 100 %, 150 % of the total"; color: "white" }
+        VexloText { text: "Progress: none, 25 %, 100 %, 150 % of the total"; color: Theme.white }
         Repeater {
             model: [undefined, 0.25, 1, 1.5]
             delegate: VXCustomProgressView {

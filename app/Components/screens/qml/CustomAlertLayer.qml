@@ -16,7 +16,7 @@ Rectangle {
 
     anchors.fill: parent
     visible: shown && alert !== null
-    color: Qt.rgba(0, 0, 0, 0.5)
+    color: Theme.scrim
 
     MouseArea {
         anchors.fill: parent

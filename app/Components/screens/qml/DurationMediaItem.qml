@@ -18,7 +18,7 @@ VerticalFieldValueLabel13 {
     field: "DETAIL.CLASS.DURATION"
     fieldFont: Fonts.headingXS
     fieldColor: Theme.opacity(Theme.white, 0.6)
-    iconName: ComponentIcons.named("icon-alarm")
+    iconName: "icon-alarm"
     heightComponent: 56
     spaceBetweenLineAndContent: 8
 }

@@ -16,6 +16,6 @@ VerticalFieldValue {
 
     BodyM {
         key: root.captionKey
-        color: Qt.rgba(1, 1, 1, 0.6)
+        color: Theme.captionText
     }
 }

@@ -7,7 +7,7 @@ import VexloDezedozUI
 // caption white at 60 %, 56 high, 16 between the line and the content unless given.
 VerticalFieldValueLabel13 {
     valueColor: Theme.white
-    fieldColor: Qt.rgba(1, 1, 1, 0.6)
+    fieldColor: Theme.captionText
     alignment: Qt.AlignLeft
     heightComponent: 56
     lineColor: Theme.primaryVexlo

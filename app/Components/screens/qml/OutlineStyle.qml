@@ -1,4 +1,5 @@
 import QtQuick
+import VexloDezedozUI
 import VexloComponents
 
 // The outlined box around content: 32 points high, `horizontalPadding` on each side inside a
@@ -7,8 +8,8 @@ import VexloComponents
 Item {
     id: root
 
-    property color foregroundColor: "white"
-    property color strokeColor: "white"
+    property color foregroundColor: Theme.white
+    property color strokeColor: Theme.white
     property real radius: ComponentStyles.outlineButtonRadius
     property real horizontalPadding: 0
     default property alias content: holder.data
@@ -32,7 +33,7 @@ Item {
     Rectangle {
         objectName: "outline"
         anchors.fill: parent
-        color: "transparent"
+        color: Theme.clear
         radius: root.radius
         border.width: ComponentStyles.outlineLineWidth
         border.color: root.strokeColor

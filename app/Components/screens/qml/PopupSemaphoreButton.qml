@@ -16,16 +16,9 @@ Item {
     implicitHeight: light.implicitHeight
     z: 1
 
-    // The light's pictures are registered before it is drawn.
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory(":/VexloComponents/icons")
-        light.active = true
-    }
-
     Loader {
         id: light
         anchors.fill: parent
-        active: false
         sourceComponent: SemaphoreDeviceView {
             iconName: root.model.icon
             colorName: root.model.colorName

@@ -32,7 +32,7 @@ C.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
-                name: ComponentIcons.named(root.iconName)
+                name: root.iconName
                 foregroundColor: root.outlineColor
             }
             Text {

@@ -26,7 +26,7 @@ C.AbstractButton {
         VexloImage {
             width: ComponentStyles.toolbarItemLabelSide
             height: ComponentStyles.toolbarItemLabelSide
-            name: ComponentIcons.named(root.iconName)
+            name: root.iconName
             foregroundColor: root.outlineColor
         }
     }

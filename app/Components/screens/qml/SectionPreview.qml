@@ -27,7 +27,7 @@ Rectangle {
         Rectangle {
             Layout.preferredWidth: 280
             Layout.fillHeight: true
-            color: "transparent"
+            color: Theme.clear
             border.color: Theme.secondary60
             CustomSection {
                 anchors.fill: parent
@@ -39,7 +39,7 @@ Rectangle {
         Rectangle {
             Layout.preferredWidth: 280
             Layout.fillHeight: true
-            color: "transparent"
+            color: Theme.clear
             border.color: Theme.secondary60
             CustomSection {
                 anchors.fill: parent
@@ -51,7 +51,7 @@ Rectangle {
         Rectangle {
             Layout.preferredWidth: 280
             Layout.fillHeight: true
-            color: "transparent"
+            color: Theme.clear
             border.color: Theme.secondary60
             CustomSection {
                 anchors.fill: parent

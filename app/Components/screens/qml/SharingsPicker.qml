@@ -56,7 +56,7 @@ Item {
                     }
                     background: Rectangle {
                         radius: 4
-                        color: entry.down || entry.hovered || entry.visualFocus ? Theme.secondary60 : "transparent"
+                        color: entry.down || entry.hovered || entry.visualFocus ? Theme.secondary60 : Theme.clear
                     }
                 }
             }

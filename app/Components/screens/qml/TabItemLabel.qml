@@ -16,21 +16,14 @@ Row {
 
     readonly property color tint: TabItems.tint(tag, currentTab)
     // The icon is asked for once the label's images are registered.
-    property bool assetsReady: false
-
     objectName: "tabItem_" + tag
     spacing: 8
-
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory(":/VexloComponents/icons")
-        assetsReady = true
-    }
 
     VexloImage {
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         height: 24
-        name: root.assetsReady ? root.icon : ""
+        name: root.icon
         foregroundColor: root.tint
         renderingMode: VexloImage.Template
     }

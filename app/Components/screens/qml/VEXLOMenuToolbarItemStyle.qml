@@ -21,7 +21,7 @@ C.AbstractButton {
     Accessible.onPressAction: root.clicked()
 
     contentItem: VexloImage {
-        name: ComponentIcons.named(root.iconName)
+        name: root.iconName
         foregroundColor: Theme.primaryVexlo
     }
 

@@ -10,7 +10,7 @@ Item {
     /// The progress; undefined counts as 0.
     property var value: undefined
     property real total: 1
-    property color backgroundColor: Qt.rgba(1, 1, 1, 0.25)
+    property color backgroundColor: Theme.opacity(Theme.white, 0.25)
 
     objectName: "progressView"
     implicitHeight: 4

@@ -30,7 +30,7 @@ Item {
         CustomSection {
             width: 300
             property alias body: body
-            Rectangle { id: body; width: 300; height: 100; color: "gray" }
+            Rectangle { id: body; width: 300; height: 100; color: Theme.secondary60 }
         }
     }
 
@@ -50,7 +50,7 @@ Item {
 
     Component {
         id: zonesComponent
-        Rectangle { objectName: "zoneTable"; width: 200; height: 40; color: "gray" }
+        Rectangle { objectName: "zoneTable"; width: 200; height: 40; color: Theme.secondary60 }
     }
 
     Component {
@@ -84,7 +84,7 @@ Item {
             y: 100
             width: 200
             height: 200
-            Rectangle { anchors.fill: parent; color: "gray" }
+            Rectangle { anchors.fill: parent; color: Theme.secondary60 }
         }
     }
 
@@ -94,7 +94,7 @@ Item {
             property alias cover: cover
             CustomFullScreen {
                 id: cover
-                destination: Rectangle { objectName: "coverContent"; color: "gray" }
+                destination: Rectangle { objectName: "coverContent"; color: Theme.secondary60 }
             }
         }
     }
@@ -108,7 +108,7 @@ Item {
                 destination: Rectangle {
                     objectName: "itemCoverContent"
                     property var presentedItem: null
-                    color: "gray"
+                    color: Theme.secondary60
                 }
             }
         }
@@ -253,7 +253,7 @@ Item {
             compare(button.isEditing, true)
             compare(button.text, "profile_view_save_button")
             compare(button.look.kind, "solid")
-            compare(button.look.textColor, Qt.rgba(0, 0, 0, 1))
+            compare(button.look.textColor, Theme.black)
             mouseClick(button)
             compare(button.isEditing, false)
             // The action ran after each flip and saw the new flag.

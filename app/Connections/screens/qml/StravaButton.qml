@@ -27,7 +27,7 @@ Item {
 
         VexloImage {
             anchors.fill: parent
-            name: ConnectionsIcons.named("btn_strava_connectwith_orange")
+            name: "btn_strava_connectwith_orange"
             renderingMode: VexloImage.Original
             opacity: 0.3
         }
@@ -49,7 +49,7 @@ Item {
             VexloImage {
                 anchors.fill: parent
                 visible: root.model.buttonLook === ThirdPartiesScreenModel.Connect
-                name: ConnectionsIcons.named("btn_strava_connectwith_orange")
+                name: "btn_strava_connectwith_orange"
                 renderingMode: VexloImage.Original
             }
             Text {
@@ -57,7 +57,7 @@ Item {
                 visible: root.model.buttonLook === ThirdPartiesScreenModel.Disconnect
                 text: button.text
                 font: Fonts.bodyL
-                color: "white"
+                color: Theme.white
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 scale: button.down ? 1.0 : 0.98
@@ -66,7 +66,7 @@ Item {
         background: Rectangle {
             visible: root.model.buttonLook === ThirdPartiesScreenModel.Disconnect
             radius: 8
-            color: button.down ? Theme.opacity(Theme.primaryVexlo, 0.8) : "black"
+            color: button.down ? Theme.opacity(Theme.primaryVexlo, 0.8) : Theme.black
         }
     }
 }

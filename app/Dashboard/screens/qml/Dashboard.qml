@@ -145,7 +145,7 @@ Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 24
                                     height: 24
-                                    name: DashboardIcons.named("reload")
+                                    name: "reload"
                                 }
                                 BodyM {
                                     anchors.verticalCenter: parent.verticalCenter

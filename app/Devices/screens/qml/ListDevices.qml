@@ -17,18 +17,12 @@ Rectangle {
     objectName: "listDevices"
     color: Theme.secondaryVexlo
 
-    // The screen's pictures are registered before anything of it is drawn.
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory(":/VexloDevices/icons")
-        content.active = true
-        root.model.appear()
-    }
+    Component.onCompleted: root.model.appear()
     Component.onDestruction: root.model.disappear()
 
     Loader {
         id: content
         anchors.fill: parent
-        active: false
         sourceComponent: Item {
             Item {
                 id: toolbar
@@ -102,7 +96,7 @@ Rectangle {
                                 CustomFocusButton {
                                     objectName: "forgetButton"
                                     anchors.right: parent.right
-                                    colorLineNotFocused: "transparent"
+                                    colorLineNotFocused: Theme.clear
                                     opacity: root.model.canForget ? 1.0 : 0.6
                                     Accessible.name: Localization.localized("DEVICE.LIST.LINK.FORGET", Localization.revision)
                                     contentItem: Label13 {

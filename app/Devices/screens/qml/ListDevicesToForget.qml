@@ -35,7 +35,7 @@ Rectangle {
                     spacing: 16
                     CustomFocusButton {
                         objectName: "backButton"
-                        colorLineNotFocused: "transparent"
+                        colorLineNotFocused: Theme.clear
                         key: "Back"
                         Accessible.name: Localization.localized("Back", Localization.revision)
                         onClicked: root.model.back()

@@ -48,7 +48,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 visible: !root.model.loading && root.model.uploadEnabled
                 text: uploadButton.text
-                imageName: HistoryIcons.named("icloud.and.arrow.up")
+                imageName: "icloud.and.arrow.up"
                 font: uploadButton.font
                 colorText: uploadButton.currentTextColor
                 colorIcon: uploadButton.currentTextColor

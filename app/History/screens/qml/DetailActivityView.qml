@@ -20,10 +20,7 @@ Rectangle {
     implicitWidth: 1280
     implicitHeight: 920
 
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
-        root.model.appear()
-    }
+    Component.onCompleted: root.model.appear()
     Connections {
         target: root.model
         function onCloseRequested() { root.closeRequested() }

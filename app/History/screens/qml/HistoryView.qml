@@ -20,10 +20,7 @@ Rectangle {
     objectName: "history"
     color: Theme.secondaryVexlo
 
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory("qrc:/VexloHistory/icons")
-        root.model.appear()
-    }
+    Component.onCompleted: root.model.appear()
     Component.onDestruction: root.model.disappear()
 
     Item {
@@ -58,15 +55,8 @@ Rectangle {
                 rightPadding: 0
                 look: ButtonLooks.outlineWhite
                 key: root.model.modeList ? "history_grid_button" : "history_list_button"
-                contentItem: Item {
-                    VexloImage {
-                        anchors.centerIn: parent
-                        width: 16
-                        height: 16
-                        name: root.model.modeList ? "square.grid.2x2" : "rectangle.grid.1x2"
-                        foregroundColor: Theme.white
-                    }
-                }
+                display: C.AbstractButton.IconOnly
+                icon.name: root.model.modeList ? "square.grid.2x2" : "rectangle.grid.1x2"
                 onClicked: root.model.toggleModeList()
             }
             TrashButton {

@@ -19,7 +19,7 @@ ColumnLayout {
     Heading2XS {
         objectName: "lastActivitiesTitle"
         key: "dashboard_title_last_sessions_section"
-        color: Qt.rgba(1, 1, 1, 0.6)
+        color: Theme.captionText
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
@@ -78,14 +78,14 @@ ColumnLayout {
                 Layout.preferredWidth: 72
                 Layout.preferredHeight: 72
                 Layout.bottomMargin: 32
-                name: HistoryIcons.named("roller")
-                foregroundColor: Qt.rgba(1, 1, 1, 0.6)
+                name: "roller"
+                foregroundColor: Theme.captionText
                 fillMode: Image.PreserveAspectFit
             }
             BodyM {
                 Layout.alignment: Qt.AlignHCenter
                 key: "dashboard_title_last_sessions_section_no_activities"
-                color: Qt.rgba(1, 1, 1, 0.6)
+                color: Theme.captionText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -66,7 +66,7 @@ CustomFocusButton {
                     objectName: "lastActivityPoints"
                     visible: root.hasPoints
                     text: root.pointsText
-                    imageName: HistoryIcons.named("icon-vexlo-points")
+                    imageName: "icon-vexlo-points"
                     colorText: Theme.white
                     colorIcon: Theme.white
                     iconSize: 20
@@ -87,7 +87,7 @@ CustomFocusButton {
                         anchors.centerIn: parent
                         value: root.startText
                         field: "activity_startDate_label"
-                        iconName: HistoryIcons.named("icon-calendar")
+                        iconName: "icon-calendar"
                         spaceBetweenLineAndContent: 8
                     }
                 }
@@ -96,7 +96,7 @@ CustomFocusButton {
                     visible: root.hasDuration
                     value: root.durationText
                     field: "activity_time_label"
-                    iconName: HistoryIcons.named("icon-alarm")
+                    iconName: "icon-alarm"
                     spaceBetweenLineAndContent: 8
                 }
                 Item { Layout.fillWidth: true }

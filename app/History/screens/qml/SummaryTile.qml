@@ -29,7 +29,7 @@ Loader {
             value: root.value
             iconName: root.iconName
             field: root.captionKey
-            fieldColor: Qt.rgba(1, 1, 1, root.captionOpacity)
+            fieldColor: Theme.opacity(Theme.white, root.captionOpacity)
             heightComponent: root.heightComponent
             spaceBetweenLineAndContent: root.spaceBetweenLineAndContent
         }

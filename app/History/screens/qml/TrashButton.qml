@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 
 // The delete button: the trash symbol alone (`isIcon`, 32 high: the history's edit mode) or the
@@ -12,35 +13,14 @@ VexloButton {
 
     objectName: "trashButton"
     look: ButtonLooks.outlineRed
+    contentColor: Theme.zone5
     key: "activity_alert_delete_title"
     fixedHeight: isIcon ? 32 : 52
     leftPadding: isIcon ? 0 : 8
     rightPadding: isIcon ? 0 : 8
-
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
-
-        Row {
-            id: label
-            anchors.centerIn: parent
-            spacing: 8
-            VexloImage {
-                anchors.verticalCenter: parent.verticalCenter
-                // The symbol takes the size of its text: the icon look's own small font, else the
-                // style's.
-                width: root.isIcon ? Fonts.bodyXS.pixelSize : root.font.pixelSize
-                height: width
-                name: "trash"
-                foregroundColor: Theme.zone5
-            }
-            Text {
-                visible: !root.isIcon
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.text
-                font: root.font
-                color: Theme.zone5
-            }
-        }
-    }
+    display: isIcon ? C.AbstractButton.IconOnly : C.AbstractButton.TextBesideIcon
+    icon.name: "trash"
+    // The symbol takes the size of its text: the icon look's own small font, else the style's.
+    icon.width: isIcon ? Fonts.bodyXS.pixelSize : font.pixelSize
+    icon.height: icon.width
 }

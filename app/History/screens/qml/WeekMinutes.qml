@@ -53,8 +53,8 @@ Rectangle {
                     NumberAnimation { target: minutes; property: "opacity"; from: 0; to: 1; duration: 350 }
                 }
             }
-            HeadingXS { text: "/"; color: "gray" }
-            HeadingXS { text: root.goalText; color: "gray" }
+            HeadingXS { text: "/"; color: Theme.mutedText }
+            HeadingXS { text: root.goalText; color: Theme.mutedText }
         }
     }
 }

@@ -40,16 +40,15 @@ Item {
                 }
                 // The profile header, for a rider with an avatar address only (no room kept
                 // otherwise).
-                Loader {
+                ScreenLoader {
                     objectName: "settingsHeader"
-                    active: root.model.headerScreen !== null
-                    visible: active
+                    visible: root.model.headerScreen !== null
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     // 48 under the title, with the column's spacing of 32.
                     Layout.topMargin: 16
-                    Component.onCompleted: if (active) setSource(root.model.headerView, { model: root.model.headerScreen })
+                    showing: ({ view: root.model.headerView, model: root.model.headerScreen })
                 }
                 C.ScrollView {
                     Layout.fillWidth: true
@@ -120,25 +119,11 @@ Item {
             }
         }
         // The detail column: the profile, or the screen a row opened.
-        Loader {
-            id: detail
-
-            function show() {
-                if (root.model.detailScreen)
-                    setSource(root.model.detailView, { model: root.model.detailScreen })
-                else
-                    source = ""
-            }
-
+        ScreenLoader {
             objectName: "settingsDetail"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Component.onCompleted: show()
-
-            Connections {
-                target: root.model
-                function onDetailChanged() { detail.show() }
-            }
+            showing: ({ view: root.model.detailView, model: root.model.detailScreen })
         }
     }
 }

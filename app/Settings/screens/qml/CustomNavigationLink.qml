@@ -35,7 +35,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
-            name: SettingsIcons.named(root.leadingIcon)
+            name: root.leadingIcon
         }
         BodyM {
             anchors.verticalCenter: parent.verticalCenter
@@ -50,7 +50,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         height: 24
-        name: SettingsIcons.named(root.trailingIcon)
+        name: root.trailingIcon
     }
     CustomDivider { anchors.top: parent.top; width: parent.width; height: 1; lineColor: Theme.white }
     CustomDivider {

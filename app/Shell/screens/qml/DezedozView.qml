@@ -37,26 +37,12 @@ Rectangle {
     }
 
     // The class chosen to play: its loading screen, then the workout, over everything else.
-    Loader {
-        id: workout
-
-        function show() {
-            if (root.model.showsWorkout && root.model.workoutScreen)
-                setSource(root.model.workoutView, { model: root.model.workoutScreen })
-            else
-                source = ""
-        }
-
+    ScreenLoader {
         objectName: "workoutContent"
         anchors.fill: parent
         z: 10
         focus: root.model.showsWorkout
-        Component.onCompleted: show()
-
-        Connections {
-            target: root.model
-            function onAppStateChanged() { workout.show() }
-        }
+        showing: root.model.showsWorkout ? { view: root.model.workoutView, model: root.model.workoutScreen } : null
     }
 
     RowLayout {
@@ -158,28 +144,13 @@ Rectangle {
             }
             // The selected row's view, made afresh on each showing with the row's kept screen
             // model as its required `model`; nothing before the main bar is shown.
-            Loader {
-                id: content
-
-                function show() {
-                    if (!root.model.showsMainBar)
-                        sourceComponent = null
-                    else if (root.model.currentScreen)
-                        setSource(root.model.currentView, { model: root.model.currentScreen })
-                    else
-                        sourceComponent = emptyScreen
-                }
-
+            ScreenLoader {
                 objectName: "mainBarContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Component.onCompleted: show()
-
-                Connections {
-                    target: root.model
-                    function onCurrentTabChanged() { content.show() }
-                    function onAppStateChanged() { content.show() }
-                }
+                showing: root.model.showsMainBar ? { view: root.model.currentView, model: root.model.currentScreen }
+                                                 : null
+                placeholder: emptyScreen
             }
         }
     }
@@ -190,7 +161,7 @@ Rectangle {
             VexloText {
                 anchors.centerIn: parent
                 textStyle: Fonts.BodyL
-                color: "white"
+                color: Theme.white
                 text: Localization.localized("main_bar_empty", Localization.revision)
             }
         }

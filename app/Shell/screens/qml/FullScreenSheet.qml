@@ -32,26 +32,14 @@ C.Popup {
 
     onClosed: presenter.dismiss()
 
-    contentItem: Loader {
+    contentItem: ScreenLoader {
         id: content
 
-        function show() {
-            if (!root.presenter.open)
-                sourceComponent = null
-            else if (root.presenter.screen && root.presenter.introVideo)
-                setSource(root.presenter.view, { model: root.presenter.screen, introVideo: introVideoView })
-            else if (root.presenter.screen)
-                setSource(root.presenter.view, { model: root.presenter.screen })
-            else
-                sourceComponent = closeOnly
-        }
-
         objectName: "fullScreenContent"
-        Component.onCompleted: show()
-        Connections {
-            target: root.presenter
-            function onItemChanged() { content.show() }
-        }
+        showing: !root.presenter.open ? null
+                 : root.presenter.introVideo ? { view: root.presenter.view, model: root.presenter.screen, introVideo: introVideoView }
+                                             : { view: root.presenter.view, model: root.presenter.screen }
+        placeholder: closeOnly
         // A screen's own Close button (the device list's) closes the sheet.
         Connections {
             target: content.item

@@ -28,7 +28,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             textStyle: Fonts.BodyXL
-            color: "white"
+            color: Theme.white
             text: Localization.localized("internet_not_connected_title", Localization.revision)
         }
         VexloText {
@@ -36,7 +36,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             textStyle: Fonts.BodyL
-            color: "white"
+            color: Theme.white
             text: Localization.localized(root.message, Localization.revision)
         }
     }

@@ -53,7 +53,7 @@ Rectangle {
             VexloText {
                 anchors.centerIn: parent
                 textStyle: Fonts.HeadingM
-                color: "white"
+                color: Theme.white
                 text: Localization.localized("update_required_title", Localization.revision)
             }
         }
@@ -67,13 +67,13 @@ Rectangle {
             VexloText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 textStyle: Fonts.HeadingM
-                color: "white"
+                color: Theme.white
                 text: Localization.localized("store_failed_title", Localization.revision)
             }
             VexloText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 textStyle: Fonts.BodyL
-                color: "white"
+                color: Theme.white
                 text: root.model.storeError
             }
         }

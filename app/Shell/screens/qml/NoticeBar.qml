@@ -28,7 +28,7 @@ Rectangle {
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             textStyle: Fonts.BodyM
-            color: "white"
+            color: Theme.white
             text: Localization.localized(root.messageKey, Localization.revision)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text

@@ -18,7 +18,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         textStyle: Fonts.HeadingS
-        color: "white"
+        color: Theme.white
         text: Localization.localized("start_up_failed_title", Localization.revision)
         Accessible.role: Accessible.Heading
         Accessible.name: text
@@ -29,7 +29,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         textStyle: Fonts.BodyL
-        color: "white"
+        color: Theme.white
         text: Localization.localized(root.messageKey, Localization.revision)
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -28,7 +28,7 @@ Window {
     width: Math.max(minimumWidth, Math.min(1920, Screen.desktopAvailableWidth))
     height: Math.max(minimumHeight, Math.min(1080, Screen.desktopAvailableHeight))
     visible: true
-    color: "black"
+    color: Theme.black
 
     VexloMenuRow {
         id: menuRow

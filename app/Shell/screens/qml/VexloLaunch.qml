@@ -43,7 +43,6 @@ Rectangle {
         // that ink times the primary colour, where the ink covers.
         VexloImage {
             objectName: "loadingScene"
-            readonly property color ink: "#15171C"
             anchors.centerIn: parent
             width: 320
             height: 320
@@ -53,8 +52,7 @@ Rectangle {
             mipmap: false
             name: root.model.frameName
             renderingMode: VexloImage.Template
-            foregroundColor: Qt.rgba(ink.r * Theme.primaryVexlo.r, ink.g * Theme.primaryVexlo.g,
-                                     ink.b * Theme.primaryVexlo.b, 1)
+            foregroundColor: Theme.launchFrameInk
             // What a screen reader says while the program starts.
             Accessible.role: Accessible.StaticText
             Accessible.name: Localization.localized("launch_greeting", Localization.revision)

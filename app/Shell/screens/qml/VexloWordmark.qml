@@ -8,7 +8,7 @@ HeadingXXL {
     property bool pulsing: true
 
     text: "VEXLO"
-    color: "white"
+    color: Theme.white
     font.letterSpacing: 12
     horizontalAlignment: Text.AlignHCenter
     Accessible.role: Accessible.Heading

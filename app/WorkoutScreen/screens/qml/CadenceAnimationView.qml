@@ -1,4 +1,5 @@
 import QtQuick
+import VexloDezedozUI
 import VexloWorkoutScreen
 
 // Two white dots that swap sizes once every half pedal revolution at the block's target
@@ -20,7 +21,7 @@ Item {
         width: root.tile.firstDotSize
         height: width
         radius: width / 2
-        color: "white"
+        color: Theme.white
     }
     Rectangle {
         anchors.left: firstDot.right
@@ -29,6 +30,6 @@ Item {
         width: root.tile.secondDotSize
         height: width
         radius: width / 2
-        color: "white"
+        color: Theme.white
     }
 }

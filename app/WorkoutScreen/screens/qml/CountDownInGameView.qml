@@ -19,7 +19,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: root.time
         font: root.font
-        color: "white"
+        color: Theme.white
     }
     VexloImage {
         anchors.verticalCenter: parent.verticalCenter

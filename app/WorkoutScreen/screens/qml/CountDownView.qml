@@ -43,7 +43,7 @@ Item {
         font: Fonts.gothic(root.isGo ? 320 : 440)
         fontSizeMode: Text.Fit
         minimumPixelSize: (root.isGo ? 320 : 440) / 2
-        color: "white"
+        color: Theme.white
         opacity: 0
         scale: 1
         style: Text.Raised

@@ -32,7 +32,7 @@ Row {
             height: 82
             radius: 8
             rotation: 45
-            color: "transparent"
+            color: Theme.clear
             border.color: Theme.white
             border.width: 1
         }

@@ -50,6 +50,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: root.value
         font: root.font
-        color: root.highlighted ? Theme.primaryVexlo : "white"
+        color: root.highlighted ? Theme.primaryVexlo : Theme.white
     }
 }

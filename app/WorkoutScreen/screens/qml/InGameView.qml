@@ -13,9 +13,6 @@ Item {
 
     required property InGameScreenModel model
 
-    // The screen's strings and icons are registered before anything is drawn.
-    property bool assetsReady: false
-
     objectName: "inGameView"
 
     Rectangle {
@@ -26,7 +23,6 @@ Item {
     Loader {
         id: stage
         anchors.fill: parent
-        active: root.assetsReady
         sourceComponent: root.model.stage === InGameScreenModel.Uploading ? uploading
                        : root.model.stage === InGameScreenModel.Countdown ? countdown : ride
     }
@@ -141,7 +137,7 @@ Item {
                         VexloImage {
                             id: chevron
                             anchors.centerIn: parent
-                            name: "icon-chevron-right"
+                            name: "icon-chevron-next"
                             foregroundColor: Theme.secondaryVexlo
                             width: 44
                             height: 44
@@ -196,14 +192,13 @@ Item {
                     width: bannerText.implicitWidth + 16
                     height: bannerText.implicitHeight + 16
                     radius: 4
-                    color: root.model.bannerTint === InGameScreenModel.Success ? Theme.success
-                         : root.model.bannerTint === InGameScreenModel.Error ? Theme.error : Theme.clear
+                    color: Theme.tint(root.model.bannerTint, Theme.clear)
                     Text {
                         id: bannerText
                         anchors.centerIn: parent
                         text: Localization.localized(root.model.bannerTextKey, Localization.revision)
                         font: Fonts.bodyM
-                        color: "white"
+                        color: Theme.white
                         Accessible.role: Accessible.AlertMessage
                         Accessible.name: text
                     }
@@ -293,11 +288,5 @@ Item {
         shown: root.model.showSaveFailure
     }
 
-    Component.onCompleted: {
-        ImageAssets.addAssetDirectory("qrc:/VexloWorkoutScreen/icons")
-        // The device icon of the context menu.
-        ImageAssets.addAssetDirectory("qrc:/VexloComponents/icons")
-        assetsReady = true
-    }
     Component.onDestruction: model.screenDisappeared()
 }

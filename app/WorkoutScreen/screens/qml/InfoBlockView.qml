@@ -7,7 +7,7 @@ Column {
     id: root
 
     property string zoneText: ""
-    property color zoneColor: "white"
+    property color zoneColor: Theme.white
     property string durationText: ""
     property bool isPowerTraining: true
     property string intensityText: ""
@@ -25,7 +25,7 @@ Column {
             width: zone.width + 4 + 16
             height: root.labelHeight + 8
             radius: 4
-            color: Qt.rgba(0, 0, 0, 0.5)
+            color: Theme.scrim
             border.color: root.zoneColor
             border.width: 1
             Label13 {
@@ -44,13 +44,13 @@ Column {
             width: duration.width + 32
             height: root.labelHeight + 8
             radius: 4
-            color: Qt.rgba(0, 0, 0, 0.5)
+            color: Theme.scrim
             Text {
                 id: duration
                 anchors.centerIn: parent
                 text: root.durationText
                 font: root.labelFont
-                color: "white"
+                color: Theme.white
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: root.labelFont.pixelSize / 2
             }
@@ -62,7 +62,7 @@ Column {
         width: targets.width + 4 + 16
         height: root.labelHeight + 8
         radius: 4
-        color: Qt.rgba(0, 0, 0, 0.5)
+        color: Theme.scrim
         Row {
             id: targets
             x: 4

@@ -12,8 +12,7 @@ Item {
     property bool trailing: false
     property string accessibleKey: ""
 
-    readonly property color valueColor: tile.tint === DataFieldTileModel.Success ? Theme.success
-                                      : tile.tint === DataFieldTileModel.Error ? Theme.error : Theme.white
+    readonly property color valueColor: Theme.tint(tile.tint, Theme.white)
 
     implicitHeight: tile.tileHeight
     height: tile.tileHeight

@@ -16,7 +16,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.tile.maxText
         font: Fonts.gothic(root.tile.gaugeFontSize)
-        color: "white"
+        color: Theme.white
     }
     Item {
         width: root.tile.gaugeSide
@@ -29,7 +29,7 @@ Column {
             radius: width / 2
             // The model glides it from one colour to the other with the marker.
             color: root.tile.trackColor
-            border.color: "black"
+            border.color: Theme.black
             border.width: 1
         }
         Rectangle {
@@ -44,8 +44,8 @@ Column {
             width: root.tile.markerSize
             height: width
             radius: width / 2
-            color: "white"
-            border.color: "black"
+            color: Theme.white
+            border.color: Theme.black
             border.width: 0.5
             // The model glides it to each new value on whole points.
             y: root.tile.markerTop
@@ -55,6 +55,6 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.tile.minText
         font: Fonts.gothic(root.tile.gaugeFontSize)
-        color: "white"
+        color: Theme.white
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 
 // Plays and pauses the class: a pause symbol while it plays, a play symbol while it is paused;
@@ -18,15 +19,11 @@ VexloButton {
     cornerRadius: 8
     Accessible.name: Localization.localized(isPlaying ? "workout_pause_button" : "workout_play_button",
                                             Localization.revision)
-    contentItem: Item {
-        VexloImage {
-            anchors.centerIn: parent
-            name: root.isPlaying ? "icon-pause" : "icon-play"
-            foregroundColor: root.isPlaying ? "white" : "black"
-            width: 24
-            height: 24
-        }
-    }
+    display: C.AbstractButton.IconOnly
+    icon.name: root.isPlaying ? "icon-pause" : "icon-play"
+    icon.width: 24
+    icon.height: 24
+    contentColor: root.isPlaying ? Theme.white : Theme.black
     onClicked: toggled()
 
     Shortcut {

@@ -76,7 +76,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 key: "auth_ask_username"
                 arguments: [root.model.rememberedUsername]
-                color: "white"
+                color: Theme.white
             }
             // The biometric re-login button: shown with the prompt, on machines that offer
             // biometrics (none here, so it is left out).
@@ -107,7 +107,7 @@ Rectangle {
 
             VexloButton {
                 objectName: "login_title_text"
-                look: ButtonLooks.solidStyle("black", "white")
+                look: ButtonLooks.solidStyle(Theme.black, Theme.white)
                 key: "main_login_button_text"
                 Accessible.name: text
                 onClicked: root.model.openLogin()

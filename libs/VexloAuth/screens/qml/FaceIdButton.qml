@@ -21,7 +21,7 @@ Item {
         anchors.margins: 4
         radius: 8
         color: Theme.clear
-        border.color: "white"
+        border.color: Theme.white
         border.width: 2
     }
 

@@ -14,7 +14,7 @@ Rectangle {
     signal confirm()
 
     objectName: "forgotPasswordDialog"
-    color: "white"
+    color: Theme.white
     radius: 8
     implicitWidth: column.implicitWidth + 32
     implicitHeight: column.implicitHeight + 32
@@ -30,13 +30,13 @@ Rectangle {
             spacing: 8
             VexloText {
                 Layout.alignment: Qt.AlignHCenter
-                key: "login_forgot_alert_title"; textStyle: Fonts.HeadingS; color: "black"
+                key: "login_forgot_alert_title"; textStyle: Fonts.HeadingS; color: Theme.black
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
             VexloText {
                 Layout.fillWidth: true
-                key: "login_forgot_alert_message"; color: "black"
+                key: "login_forgot_alert_message"; color: Theme.black
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap; maximumLineCount: 2
             }
@@ -47,8 +47,8 @@ Rectangle {
             Layout.fillWidth: true
             key: "Email"
             text: root.username
-            backgroundColor: Theme.opacity("black", 0.2)
-            colorText: "black"
+            backgroundColor: Theme.opacity(Theme.black, 0.2)
+            colorText: Theme.black
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             Accessible.role: Accessible.EditableText
             Accessible.name: Localization.localized("Email", Localization.revision)
@@ -64,7 +64,7 @@ Rectangle {
                 objectName: "forgotCancelButton"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
-                look: ButtonLooks.solidStyle(Theme.secondaryVexlo, "white")
+                look: ButtonLooks.solidStyle(Theme.secondaryVexlo, Theme.white)
                 key: "login_forgot_alert_cancel_button_text"
                 Accessible.name: text
                 onClicked: root.cancel()

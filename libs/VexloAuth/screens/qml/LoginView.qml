@@ -108,7 +108,7 @@ Rectangle {
                 VexloButton {
                     objectName: "forgotPasswordButton"
                     Layout.alignment: Qt.AlignHCenter
-                    look: ButtonLooks.solidStyle(Theme.clear, "white")
+                    look: ButtonLooks.solidStyle(Theme.clear, Theme.white)
                     key: "login_forgot_button_text"
                     font.underline: true
                     Accessible.name: text
@@ -184,7 +184,7 @@ Rectangle {
                 objectName: "loginHeading"
                 key: "register_title_label"
                 font: Fonts.systemLargeTitle
-                color: "white"
+                color: Theme.white
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.Heading
