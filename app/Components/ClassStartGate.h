@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "Components/MediaItemAndAnalytics.h"
+#include "Dispatch/Time.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
 
@@ -9,8 +11,9 @@ namespace VexloComponents {
 
 /// The gate before a workout as the screens that start a class see it (the class detail, the
 /// dashboard): the workout core decides whether the rider's profile and devices allow the start
-/// and answers through three streams. The program adapts its start gate to this; those screens
-/// never build a ride.
+/// and answers through three streams. After its yes a screen hands the class over through
+/// `requestStart`, with its own delay, and the program opens the workout: the program adapts its
+/// start gate and its one writer of the class to ride to this; those screens never build a ride.
 /// Thread contract: main thread; the streams deliver there, the current value first.
 class ClassStartGate {
 public:
@@ -33,6 +36,11 @@ public:
     /// The screen to show instead of the workout, and its clearing when that screen closes.
     [[nodiscard]] virtual Reactive::AnyPublisher<std::optional<Screen>, Reactive::Never> showScreen() = 0;
     virtual void setShowScreen(std::optional<Screen> screen) = 0;
+    /// The class to ride, handed to the program `delay` from now (a `ClassStartRequest`): a
+    /// second request replaces one still waiting; it outlives the screen, not the session.
+    virtual void requestStart(MediaItemAndAnalytics item, Dispatch::Duration delay) = 0;
+    /// Drops a request still waiting.
+    virtual void cancelStart() = 0;
 };
 
 } // namespace VexloComponents

@@ -5,18 +5,22 @@
 #include <utility>
 
 #include "Components/ClassStartGate.h"
+#include "Components/ClassStartRequest.h"
 
 namespace VexloComponents {
 
 /// A screen's start gate over the workout core's gate (`LoadInGameViewModel`): any
 /// type with its published `startInGame`, `actionSheet` (the no-device question with its two
-/// actions) and `showScreen` (a `Screen` with `parq` and `listDevices`), and `play()`. A template,
-/// so that the screens do not link the workout: the program instantiates it.
+/// actions) and `showScreen` (a `Screen` with `parq` and `listDevices`), and `play()`, with the
+/// request that hands a started class to the program. A template, so that the screens do not
+/// link the workout: the program instantiates it.
 /// Thread contract: main thread, as the gate's.
 template <class Gate>
 class StartGateOver final : public ClassStartGate {
 public:
-    explicit StartGateOver(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    StartGateOver(std::shared_ptr<Gate> gate, ClassStartRequest request)
+        : m_gate(std::move(gate)), m_request(std::move(request))
+    {}
 
     void play() override { m_gate->play(); }
     [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> startInGame() override
@@ -63,8 +67,15 @@ public:
                    : std::nullopt;
     }
 
+    void requestStart(MediaItemAndAnalytics item, Dispatch::Duration delay) override
+    {
+        m_request.request(std::move(item), delay);
+    }
+    void cancelStart() override { m_request.cancel(); }
+
 private:
     std::shared_ptr<Gate> m_gate;
+    ClassStartRequest m_request;
 };
 
 } // namespace VexloComponents

@@ -4,9 +4,11 @@
 
 #include "Analytics/ManagerAnalytics.h"
 #include "Analytics/ProfileAnalytics.h"
+#include "Containers/ActivityContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/HistoryContainer.h"
 #include "Containers/ListOfClassContainer.h"
 #include "Containers/ManagerStatesActivityRegistry.h"
 #include "Containers/MediaItemContainerImpl.h"
@@ -160,19 +162,21 @@ std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
     return m_mediaItemContainer;
 }
 
-std::shared_ptr<VexloDomain::PaginationService> AppContainer::getHistoryPagination()
+std::shared_ptr<HistoryContainer> AppContainer::getHistoryContainer()
 {
-    if (!m_historyPagination && !m_reset) {
-        auto& main = Dispatch::DispatchQueue::main();
-        // Tokens are read at each request: the adapter stands for the session, not a copy of it.
-        m_historyPagination = std::make_shared<VexloDomain::PaginationService>(
-            std::make_shared<VexloDomain::ActivityApiPagination>(
-                VexloDomain::ActivityApiPagination::Rider{m_user->uuid(), m_user->username()},
-                std::make_shared<const VexloDezedozApi::DezedozClient>(client()),
-                std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication), main),
-            main);
+    if (!m_historyContainer && !m_reset) {
+        m_historyContainer = std::make_shared<HistoryContainer>(*this, getUseCasesContainer(), m_activityService);
     }
-    return m_historyPagination;
+    return m_historyContainer;
+}
+
+std::shared_ptr<ActivityContainer> AppContainer::getActivityContainer()
+{
+    if (!m_activityContainer && !m_reset) {
+        m_activityContainer = std::make_shared<ActivityContainer>(managerAnalyticsService(), managerStates(),
+                                                                  *getMediaItemContainer(), *m_appContext);
+    }
+    return m_activityContainer;
 }
 
 // --- Connections: kept -------------------------------------------------------------------------
@@ -339,11 +343,14 @@ void AppContainer::resetContainers()
     if (m_listOfClassContainer) {
         m_listOfClassContainer->stop();
     }
-    if (m_historyPagination) {
-        m_historyPagination->cancel();
+    if (m_historyContainer) {
+        m_historyContainer->stop();
     }
     if (m_deviceContainer) {
         m_deviceContainer->stop();
+    }
+    if (m_activityContainer) {
+        m_activityContainer->stop();
     }
     if (auto service = std::exchange(m_thridPartiesService, nullptr)) {
         service->tearDown();
@@ -359,7 +366,8 @@ void AppContainer::resetContainers()
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
     m_listOfClassContainer.reset();
     m_mediaItemContainer.reset();
-    m_historyPagination.reset();
+    m_historyContainer.reset();
+    m_activityContainer.reset();
     m_deviceContainer.reset();
     m_activityService.reset();
 }

@@ -57,7 +57,9 @@ namespace VexloContainers {
 
 class AppContext;
 class ListOfClassContainer;
+class ActivityContainer;
 class DeviceContainer;
+class HistoryContainer;
 class MediaItemContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
@@ -117,10 +119,13 @@ public:
     /// The class services (class detail, dashboard): built at the first request, then kept until
     /// reset.
     [[nodiscard]] std::shared_ptr<MediaItemContainer> getMediaItemContainer();
-    /// The history's paging of the rider's activities from the training service (50 a page,
-    /// stored where it is started): built at the first request, then kept, so every history
-    /// screen of the session goes on from the pages already stored; none after reset.
-    [[nodiscard]] std::shared_ptr<VexloDomain::PaginationService> getHistoryPagination();
+    /// The training history's container (its paging, its activities request, a use-case
+    /// container of its own and the activity service): built at the first request, then kept;
+    /// none after reset.
+    [[nodiscard]] std::shared_ptr<HistoryContainer> getHistoryContainer();
+    /// The activity detail's container, over the kept media item container (built first when
+    /// needed): built at the first request, then kept; none after reset.
+    [[nodiscard]] std::shared_ptr<ActivityContainer> getActivityContainer();
 
     // --- Connections: kept ------------------------------------------------------------------
     /// The rider's links to outside training networks: built at the first request while the
@@ -187,7 +192,8 @@ private:
     std::optional<std::shared_ptr<VexloDomain::WeekMinutesService>> m_weekMinutesService;
     std::shared_ptr<ListOfClassContainer> m_listOfClassContainer;
     std::shared_ptr<MediaItemContainer> m_mediaItemContainer;
-    std::shared_ptr<VexloDomain::PaginationService> m_historyPagination;
+    std::shared_ptr<HistoryContainer> m_historyContainer;
+    std::shared_ptr<ActivityContainer> m_activityContainer;
     std::shared_ptr<RunningWorkout> m_inGameContainer;
     std::shared_ptr<DeviceContainer> m_deviceContainer;
     /// Unbuilt (none) or built (a service, or none for good after reset).

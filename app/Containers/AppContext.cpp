@@ -13,6 +13,7 @@
 #include "Domain/TokenRefresher.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "Settings/MarkdownDownlaoder.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
@@ -61,17 +62,16 @@ AppContext::AppContext(Dependencies dependencies)
     // prompt; its end is told on the main queue.
     Dispatch::Scheduler& main =
         dependencies.appManager.main ? *dependencies.appManager.main : Dispatch::DispatchQueue::main();
+    // `m_alive` stands for this context: it goes first when the context does.
     m_secureManager->store().storage()->whenReady([&main, alive = std::weak_ptr<bool>(m_alive), this] {
-        main.schedule([alive, this] {
-            if (alive.lock()) {
-                // Secrets kept for this run only (no Secret Service, or a keyring left locked):
-                // the rider is told, once.
-                if (auto volatileStorage = m_secureManager->takeVolatileStorageNotice()) {
-                    notice = std::move(*volatileStorage);
-                }
-                keychainIsReady = true;
+        main.schedule(Reactive::whileAlive(alive, [this](bool&) {
+            // Secrets kept for this run only (no Secret Service, or a keyring left locked):
+            // the rider is told, once.
+            if (auto volatileStorage = m_secureManager->takeVolatileStorageNotice()) {
+                notice = std::move(*volatileStorage);
             }
-        });
+            keychainIsReady = true;
+        }));
     });
     // 5. The authentication container over the identity client.
     m_identityClient =
@@ -95,15 +95,12 @@ AppContext::AppContext(Dependencies dependencies)
             .authentication = std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication),
             .identity = m_identityClient,
             .keychainController = keychainController(),
-            .endSession =
-                [this, alive = std::weak_ptr<bool>(m_alive)] {
-                    if (!alive.lock()) {
-                        return;
-                    }
-                    if (auto useCases = getUserUseCasesContainer()) {
-                        useCases->getLogoutUseCase()->execute();
-                    }
-                },
+            .endSession = Reactive::whileAlive(std::weak_ptr<bool>(m_alive),
+                                               [this](bool&) {
+                                                   if (auto useCases = getUserUseCasesContainer()) {
+                                                       useCases->getLogoutUseCase()->execute();
+                                                   }
+                                               }),
             .now = dependencies.tokenClock,
         },
         main);

@@ -8,6 +8,7 @@
 #include "Domain/EndPoints.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloConnDevice/LogListener.h"
@@ -118,11 +119,8 @@ void AppManagerImpl::loadPersistentStore(VexloContainer::ManagerContainer& manag
         const std::string message = "No data folder for the local store (set XDG_DATA_HOME or HOME)";
         LogCentral::Logger::error(message, __FILE__, "loadPersistentStore(managerContainer:)",
                                   LogCentral::GenericLogIdentifier);
-        main().schedule([weak = weak_from_this(), message] {
-            if (auto self = weak.lock()) {
-                self->persistentStoreError = message;
-            }
-        });
+        main().schedule(Reactive::whileAlive(weak_from_this(),
+                                             [message](AppManagerImpl& self) { self.persistentStoreError = message; }));
         return;
     }
     managerContainer.prepare(folder, m_settings.inMemoryStore)
@@ -135,16 +133,13 @@ void AppManagerImpl::loadPersistentStore(VexloContainer::ManagerContainer& manag
                 const auto& error = completion.error();
                 LogCentral::Logger::error(error.message, __FILE__, "loadPersistentStore(managerContainer:)",
                                           LogCentral::GenericLogIdentifier);
-                if (auto self = weak.lock()) {
-                    self->persistentStoreError =
+                Reactive::whileAlive(weak, [&error](AppManagerImpl& self) {
+                    self.persistentStoreError =
                         error.message.empty() ? std::string(toString(error.code)) : error.message;
-                }
+                })();
             },
-            [weak = weak_from_this()](const Reactive::Void&) {
-                if (auto self = weak.lock()) {
-                    self->persistentStoreIsReady = true;
-                }
-            })
+            Reactive::whileAlive(weak_from_this(), [](AppManagerImpl& self,
+                                                      const Reactive::Void&) { self.persistentStoreIsReady = true; }))
         .store(m_subscribers);
 }
 
@@ -167,17 +162,13 @@ void AppManagerImpl::loadKnownDevices()
             .first()
             .subscribeOn(background)
             .receiveOn(main())
-            .sink([weak = weak_from_this()](const std::optional<bool>& status) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (auto preferences = self->defaults().string(VexloConnDevice::DeviceManager::preferencesKey);
+            .sink(Reactive::whileAlive(weak_from_this(), [](AppManagerImpl& self, const std::optional<bool>& status) {
+                if (auto preferences = self.defaults().string(VexloConnDevice::DeviceManager::preferencesKey);
                     *status && preferences && !preferences->empty()) {
-                    self->m_deviceManager->recoverUserPreferences(*preferences);
+                    self.m_deviceManager->recoverUserPreferences(*preferences);
                 }
-                self->m_reconnectDevicesCancellable.cancel();
-            });
+                self.m_reconnectDevicesCancellable.cancel();
+            }));
 }
 
 void AppManagerImpl::getVersion()
@@ -193,23 +184,19 @@ void AppManagerImpl::getVersion()
         return;
     }
     m_versionSubscriber = check->receiveOn(main()).sink(
-        [weak = weak_from_this(), service](const Reactive::Completion<VersionCheckError>& completion) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (completion.isFailure()) {
-                LogCentral::Logger::error(completion.error().description, __FILE__, "getVersion()",
-                                          LogCentral::GenericLogIdentifier);
-                self->needUpdate = false;
-            }
-            self->checkingVersionFlag = false;
-        },
-        [weak = weak_from_this()](const bool& required) {
-            if (auto self = weak.lock()) {
-                self->needUpdate = required;
-            }
-        });
+        // The service is held until the check ends.
+        Reactive::whileAlive(
+            weak_from_this(),
+            [service](AppManagerImpl& self, const Reactive::Completion<VersionCheckError>& completion) {
+                if (completion.isFailure()) {
+                    LogCentral::Logger::error(completion.error().description, __FILE__, "getVersion()",
+                                              LogCentral::GenericLogIdentifier);
+                    self.needUpdate = false;
+                }
+                self.checkingVersionFlag = false;
+            }),
+        Reactive::whileAlive(weak_from_this(),
+                             [](AppManagerImpl& self, const bool& required) { self.needUpdate = required; }));
 }
 
 } // namespace VexloContainers

@@ -3,6 +3,7 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
+#include "Components/ClassStartRequest.h"
 #include "Components/StartGateOver.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
@@ -15,6 +16,7 @@
 #include "Domain/UserMapping.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "Workout/LoadInGameViewModel.h"
 
@@ -57,18 +59,8 @@ CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics
     auto viewModel = container.getMediaItemContainer()->getDetailMediaItemViewModel(pick, container);
     return std::make_unique<VexloCatalogue::DetailScreenModel>(
         VexloCatalogue::DetailScreenModel::Dependencies{
-            std::move(viewModel),
-            std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
-                getLoadInGameViewModel()),
-            container.getMainObjectContext(), container.getInstructorService(), &container.managerStates(),
-            &container.managerAnalyticsService(),
-            // The signed-in shell follows the class to play into its workout.
-            [&appContext = container.appContext()](const VexloComponents::MediaItemAndAnalytics& played) {
-                LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
-                                         __func__, LogCentral::GenericLogIdentifier);
-                appContext.itemSelectedToplay = played;
-            },
-            container.semaphoreService()},
+            std::move(viewModel), getStartGate(), container.getMainObjectContext(), container.getInstructorService(),
+            &container.managerStates(), &container.managerAnalyticsService(), container.semaphoreService()},
         pictures, Dispatch::DispatchQueue::main());
 }
 
@@ -88,6 +80,23 @@ std::shared_ptr<VexloWorkout::LoadInGameViewModel> CatalogueContainer::getLoadIn
             }
             return false;
         });
+}
+
+std::shared_ptr<VexloComponents::ClassStartGate> CatalogueContainer::getStartGate()
+{
+    auto& container = *m_appContainer;
+    // The signed-in shell follows the class to play into its workout; a request still waiting
+    // when the session ends (the container gone) writes nothing.
+    VexloComponents::ClassStartRequest request(
+        Dispatch::DispatchQueue::main(),
+        Reactive::whileAlive(
+            container.weak_from_this(), [](AppContainer& self, const VexloComponents::MediaItemAndAnalytics& played) {
+                LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
+                                         __func__, LogCentral::GenericLogIdentifier);
+                self.appContext().itemSelectedToplay = played;
+            }));
+    return std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(getLoadInGameViewModel(),
+                                                                                               std::move(request));
 }
 
 } // namespace VexloContainers

@@ -5,6 +5,9 @@
 
 #include "Components/MediaItemAndAnalytics.h"
 
+namespace VexloComponents {
+class ClassStartGate;
+}
 namespace VexloCatalogue {
 class CatalogueScreenModel;
 class ClassPictures;
@@ -41,6 +44,11 @@ public:
     getDetailScreen(const VexloComponents::MediaItemAndAnalytics& pick, VexloCatalogue::ClassPictures* pictures);
     /// The start gate of a class: the rider's profile must be complete, then a device connected.
     [[nodiscard]] std::shared_ptr<VexloWorkout::LoadInGameViewModel> getLoadInGameViewModel();
+    /// The gate every screen that starts a class asks (the class detail, the dashboard, the
+    /// activity detail), with the one writer of the application context's class to play: a
+    /// request the gate let through writes it after the screen's delay, unless the rider's
+    /// container has gone by then.
+    [[nodiscard]] std::shared_ptr<VexloComponents::ClassStartGate> getStartGate();
 
 private:
     AppContainer* m_appContainer;

@@ -6,7 +6,6 @@
 
 #include "ClassListModel.h"
 #include "ClassPictures.h"
-#include "Components/StartGateOver.h"
 #include "ConnectSectionModel.h"
 #include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
@@ -22,10 +21,10 @@
 #include "Domain/WeekMinutesService.h"
 #include "History/LastActivitiesViewModel.h"
 #include "LastActivitiesScreenModel.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "VexloContainer/User.h"
 #include "VexloDezedozUI/LocalizationTables.h"
-#include "Workout/LoadInGameViewModel.h"
 
 namespace VexloContainers {
 
@@ -77,11 +76,7 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
              const auto useCases = activityUseCases(container);
              return useCases ? useCases->getGetLastActivitiesUseCase() : nullptr;
          },
-         .gate = std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
-             CatalogueContainer(container).getLoadInGameViewModel()),
-         // The signed-in shell follows the class to play into its workout.
-         .play = [&appContext = container.appContext()](
-                     const VexloComponents::MediaItemAndAnalytics& played) { appContext.itemSelectedToplay = played; }},
+         .gate = CatalogueContainer(container).getStartGate()},
         Dispatch::DispatchQueue::main());
 }
 
@@ -104,11 +99,7 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
                         {.userId = container.id(),
                          .mainContext = container.getMainObjectContext(),
                          .backgroundContext = container.backgroundContext(),
-                         .getActivityUseCases = [weak = container.weak_from_this()]()
-                             -> std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> {
-                             const auto alive = weak.lock();
-                             return alive ? activityUseCases(*alive) : nullptr;
-                         },
+                         .getActivityUseCases = Reactive::whileAlive(container.weak_from_this(), &activityUseCases),
                          .deletedActivities = &container.deletedActivities()},
                         Dispatch::DispatchQueue::main()),
                     std::move(select), goToListOfClass, Dispatch::DispatchQueue::main());

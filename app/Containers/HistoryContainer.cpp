@@ -1,51 +1,50 @@
 #include "Containers/HistoryContainer.h"
 
+#include <utility>
+
 #include "Analytics/ActivityAnalyticsDelete.h"
-#include "Components/StartGateOver.h"
 #include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
-#include "Containers/AppContext.h"
-#include "Containers/CatalogueContainer.h"
-#include "Containers/GlobalSubscribers.h"
-#include "Containers/MediaItemContainer.h"
-#include "Containers/MediaItemUseCasesContainer.h"
-#include "DetailActivityScreenModel.h"
+#include "Containers/UseCasesContainer.h"
 #include "Dispatch/DispatchQueue.h"
-#include "Domain/DownloadPhoto.h"
-#include "History/DetailActivityViewModel.h"
+#include "Domain/ActivityApiPagination.h"
+#include "Domain/ActivityService.h"
+#include "Domain/AuthenticationAdapter.h"
+#include "Domain/PaginationService.h"
 #include "History/HistoryViewModel.h"
-#include "HistoryScreenModel.h"
-#include "LogCentral/GenericLogIdentifier.h"
-#include "LogCentral/Logger.h"
-#include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
-#include "Workout/LoadInGameViewModel.h"
+#include "VexloDezedozApi/DezedozClient.h"
 
 namespace VexloContainers {
 
-HistoryContainer::HistoryContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
-
-namespace {
-
-std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> activityUseCases(AppContainer& container)
+HistoryContainer::HistoryContainer(AppContainer& appContainer, std::shared_ptr<UseCasesContainer> useCasesContainer,
+                                   std::shared_ptr<VexloDomain::ActivityServiceType> activityService)
+    : m_appContainer(&appContainer), m_useCasesContainer(std::move(useCasesContainer)),
+      m_activityService(std::move(activityService))
 {
-    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
-        container.getUseCasesContainer()->getActivityUseCasesContainer());
-    return adapter ? adapter->container() : nullptr;
+    auto& main = Dispatch::DispatchQueue::main();
+    const auto& user = appContainer.user();
+    // Tokens are read at each request: the adapter stands for the session, not a copy of it.
+    m_historyPagination = std::make_shared<VexloDomain::PaginationService>(
+        std::make_shared<VexloDomain::ActivityApiPagination>(
+            VexloDomain::ActivityApiPagination::Rider{user->uuid(), user->username()},
+            std::make_shared<const VexloDezedozApi::DezedozClient>(appContainer.client()),
+            std::make_shared<VexloDomain::AuthenticationAdapter>(appContainer.authentication()), main),
+        main);
 }
-
-} // namespace
 
 std::shared_ptr<VexloHistory::HistoryViewModel> HistoryContainer::getHistoryViewModel()
 {
     auto& container = *m_appContainer;
+    const auto adapter =
+        std::dynamic_pointer_cast<ActivityUseCasesAdapter>(m_useCasesContainer->getActivityUseCasesContainer());
     return VexloHistory::HistoryViewModel::make({.rider = container.id(),
                                                  .mainContext = container.getMainObjectContext(),
                                                  .backgroundContext = container.backgroundContext(),
                                                  .managerStates = &container.managerStates(),
-                                                 .useCases = activityUseCases(container),
-                                                 .activityService = container.getActivityService(),
-                                                 .paginationService = container.getHistoryPagination(),
+                                                 .useCases = adapter ? adapter->container() : nullptr,
+                                                 .activityService = m_activityService,
+                                                 .paginationService = m_historyPagination,
                                                  .weekMinutesService = container.weekMinutesService(),
                                                  .user = container.user(),
                                                  .managerAnalyticsService = &container.managerAnalyticsService(),
@@ -53,66 +52,25 @@ std::shared_ptr<VexloHistory::HistoryViewModel> HistoryContainer::getHistoryView
                                                  .sendDeleteEvent =
                                                      [](const std::shared_ptr<VexloContainer::Activity>& activity) {
                                                          VexloAnalytics::ActivityAnalyticsDelete(activity, true).send();
-                                                     }},
+                                                     },
+                                                 .fetchActivities = fetchActivities()},
                                                 Dispatch::DispatchQueue::main());
 }
 
-std::unique_ptr<VexloHistory::HistoryScreenModel> HistoryContainer::getHistoryScreen(OpenActivity openActivity)
+const VexloContainer::FetchRequest<VexloContainer::Activity>& HistoryContainer::fetchActivities()
 {
-    return std::make_unique<VexloHistory::HistoryScreenModel>(getHistoryViewModel(), std::move(openActivity),
-                                                              Dispatch::DispatchQueue::main());
+    if (!m_fetchActivities) {
+        m_fetchActivities = VexloContainer::Activity::defaultFetchRequest(m_appContainer->id());
+    }
+    return *m_fetchActivities;
 }
 
-std::shared_ptr<VexloHistory::DetailActivityViewModel>
-HistoryContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics)
+void HistoryContainer::stop()
 {
-    auto& container = *m_appContainer;
-    auto& appContext = container.appContext();
-    VexloHistory::DetailActivityViewModel::Dependencies dependencies{
-        .managerStates = &container.managerStates(),
-        .useCases = activityUseCases(container),
-        .getDetailMediaItem = [&container]() -> std::shared_ptr<VexloUseCases::GetDetailMediaItem> {
-            const auto useCases = container.getMediaItemContainer()->getMediaItemUseCasesContainer(container);
-            return useCases ? useCases->getGetDetailMediaItemUseCase() : nullptr;
-        },
-        .backgroundContext = container.backgroundContext(),
-        .managerAnalyticsService = &container.managerAnalyticsService(),
-        .deletedActivities = &container.deletedActivities(),
-        .keepForever =
-            [](Reactive::AnyCancellable subscription) { GlobalSubscribers::shared().add(std::move(subscription)); },
-        // The signed-in shell follows the class to play into its workout.
-        .playClass =
-            [&appContext](const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
-                          const VexloAnalytics::AnalyticsProperties& analytics) {
-                LogCentral::Logger::info("Class to ride again: " + mediaItem->uuid().lowercasedString(), __FILE__,
-                                         __func__, LogCentral::GenericLogIdentifier);
-                appContext.itemSelectedToplay = VexloComponents::MediaItemAndAnalytics{mediaItem, analytics};
-            },
-        .sendDeleteEvent =
-            [](const std::shared_ptr<VexloContainer::Activity>& activity) {
-                VexloAnalytics::ActivityAnalyticsDelete(activity, false).send();
-            },
-        // The same gate as the other starts: the questionnaire, then the devices.
-        .gate = std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
-            CatalogueContainer(container).getLoadInGameViewModel()),
-    };
-    return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
-                                                       Dispatch::DispatchQueue::main());
-}
-
-std::unique_ptr<VexloHistory::DetailActivityScreenModel>
-HistoryContainer::getDetailActivityScreen(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics)
-{
-    auto& container = *m_appContainer;
-    VexloHistory::DetailActivityScreenModel::ClassPictureSource pictures{
-        .makeLoader = [weak = container.weak_from_this()](
-                          const VexloContainer::Uuid& uuid) -> std::shared_ptr<VexloDomain::DownloadPhoto> {
-            const auto alive = weak.lock();
-            return alive ? alive->getDownloadPhoto(uuid) : nullptr;
-        },
-        .backgroundContext = container.backgroundContext()};
-    return std::make_unique<VexloHistory::DetailActivityScreenModel>(
-        getDetailActivityViewModel(activityAndAnalytics), Dispatch::DispatchQueue::main(), std::move(pictures));
+    m_historyPagination->cancel();
+    if (m_activityService) {
+        m_activityService->reset();
+    }
 }
 
 } // namespace VexloContainers

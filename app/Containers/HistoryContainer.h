@@ -1,44 +1,60 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <optional>
 
-#include "Components/ActivityAndAnalytics.h"
+#include "VexloContainer/Activity.h"
+#include "VexloContainer/FetchRequest.h"
 
+namespace VexloDomain {
+class ActivityServiceType;
+class PaginationService;
+} // namespace VexloDomain
 namespace VexloHistory {
-class DetailActivityScreenModel;
-class DetailActivityViewModel;
-class HistoryScreenModel;
 class HistoryViewModel;
-} // namespace VexloHistory
+}
 
 namespace VexloContainers {
 
 class AppContainer;
+class UseCasesContainer;
 
-/// The history's and the activity detail's models for the signed-in rider, for the program and
-/// the tests alike: the history over the rider's stored activities, the session's paging of their
-/// history from the training service (stored in the background context, shown through the live
-/// list), the weekly minutes and the activity use cases; the detail over the rider's activity use cases, the
-/// class-document use case, the state registry, analytics, the program's list of deleted activities and its lasting
-/// subscriptions, with the class to ride again handed to the application context.
-/// Thread contract: the main thread; the application container outlives it and what it makes.
+/// The training history's dependencies for the session, kept by the rider's container from the
+/// first request until its reset: the history's paging of the rider's activities from the
+/// training service (50 a page, built with the container, so every history screen of the session
+/// goes on from the pages already stored), the request of the rider's stored activities (built
+/// at the first read, then kept), the use-case container it was made with and the session's
+/// activity service; each history view model is made afresh over them.
+/// Thread contract: the main thread; the application container outlives it.
 class HistoryContainer {
 public:
-    explicit HistoryContainer(AppContainer& appContainer);
+    HistoryContainer(AppContainer& appContainer, std::shared_ptr<UseCasesContainer> useCasesContainer,
+                     std::shared_ptr<VexloDomain::ActivityServiceType> activityService);
 
-    /// A picked activity goes to `openActivity`.
-    using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
-
+    /// A new view model over the kept paging, activities request and use cases.
     [[nodiscard]] std::shared_ptr<VexloHistory::HistoryViewModel> getHistoryViewModel();
-    [[nodiscard]] std::unique_ptr<VexloHistory::HistoryScreenModel> getHistoryScreen(OpenActivity openActivity);
-    [[nodiscard]] std::shared_ptr<VexloHistory::DetailActivityViewModel>
-    getDetailActivityViewModel(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics);
-    [[nodiscard]] std::unique_ptr<VexloHistory::DetailActivityScreenModel>
-    getDetailActivityScreen(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics);
+    /// The rider's stored activities, newest first.
+    [[nodiscard]] const VexloContainer::FetchRequest<VexloContainer::Activity>& fetchActivities();
+
+    [[nodiscard]] const std::shared_ptr<VexloDomain::PaginationService>& historyPagination() const
+    {
+        return m_historyPagination;
+    }
+    [[nodiscard]] const std::shared_ptr<UseCasesContainer>& useCasesContainer() const { return m_useCasesContainer; }
+    [[nodiscard]] const std::shared_ptr<VexloDomain::ActivityServiceType>& activityService() const
+    {
+        return m_activityService;
+    }
+
+    /// The session ends: the paging is cancelled, then the activity service stopped.
+    void stop();
 
 private:
     AppContainer* m_appContainer;
+    std::shared_ptr<UseCasesContainer> m_useCasesContainer;
+    std::shared_ptr<VexloDomain::ActivityServiceType> m_activityService;
+    std::shared_ptr<VexloDomain::PaginationService> m_historyPagination;
+    std::optional<VexloContainer::FetchRequest<VexloContainer::Activity>> m_fetchActivities;
 };
 
 } // namespace VexloContainers

@@ -4,6 +4,7 @@
 
 #include "Containers/GlobalSubscribers.h"
 #include "Devices/PublishedGearShift.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ManagerStates.h"
 #include "Workout/InGameViewModel.h"
 
@@ -64,14 +65,8 @@ VexloWorkout::InGameEnvironment InGameContainerFactory::environment(AppContainer
     env.analyticsService = &appContainer.managerAnalyticsService();
     // Built when a ride ends, from the rider's container as it is then (signed out: none).
     const std::weak_ptr<AppContainer> weak = appContainer.weak_from_this();
-    env.activityCoreDataProvider = [weak]() -> std::shared_ptr<VexloContainer::ActivityCoreDataProvider> {
-        auto container = weak.lock();
-        return container ? container->getActivityCoreDataProvider() : nullptr;
-    };
-    env.activityApiProvider = [weak]() -> std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> {
-        auto container = weak.lock();
-        return container ? container->getActivityApiProvider() : nullptr;
-    };
+    env.activityCoreDataProvider = Reactive::whileAlive(weak, &AppContainer::getActivityCoreDataProvider);
+    env.activityApiProvider = Reactive::whileAlive(weak, &AppContainer::getActivityApiProvider);
     env.keepSubscription = [](Reactive::AnyCancellable subscription) {
         GlobalSubscribers::shared().add(std::move(subscription));
     };

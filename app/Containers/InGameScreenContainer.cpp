@@ -12,6 +12,7 @@
 #include "Domain/InstructorService.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
@@ -136,22 +137,24 @@ InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloComp
                       [classUuid, background = appContainer.backgroundContext()](VexloDomain::DownloadPhoto& download) {
                           download.fetch(classUuid, background, VexloDomain::DownloadPhoto::SizeImage::small);
                       },
-                  .makeScreen = [&main, weak = std::weak_ptr<VexloWorkout::InGameContainer>(workout),
-                                 handBack]() -> std::unique_ptr<VexloWorkoutScreen::InGameScreenModel> {
-                      const auto container = weak.lock();
-                      const auto viewModel = container ? container->getViewModel() : nullptr;
-                      if (!viewModel) {
-                          return nullptr;
-                      }
-                      const auto& classItem = container->mediaItem();
-                      return getInGameView(main, {.viewModel = viewModel,
-                                                  .infoblocksController = viewModel->infoblocksController(),
-                                                  .inGameDeviceController = viewModel->inGameDeviceController(),
-                                                  .polyline = classItem ? classItem->polyLineGrpah() : std::string(),
-                                                  .classTitle = classItem ? classItem->title() : std::string(),
-                                                  .handBack = handBack,
-                                                  .style = VexloWorkoutScreen::StyleIngameComponents::big});
-                  },
+                  .makeScreen = Reactive::whileAlive(
+                      std::weak_ptr<VexloWorkout::InGameContainer>(workout),
+                      [&main, handBack](VexloWorkout::InGameContainer& container)
+                          -> std::unique_ptr<VexloWorkoutScreen::InGameScreenModel> {
+                          const auto viewModel = container.getViewModel();
+                          if (!viewModel) {
+                              return nullptr;
+                          }
+                          const auto& classItem = container.mediaItem();
+                          return getInGameView(main,
+                                               {.viewModel = viewModel,
+                                                .infoblocksController = viewModel->infoblocksController(),
+                                                .inGameDeviceController = viewModel->inGameDeviceController(),
+                                                .polyline = classItem ? classItem->polyLineGrpah() : std::string(),
+                                                .classTitle = classItem ? classItem->title() : std::string(),
+                                                .handBack = handBack,
+                                                .style = VexloWorkoutScreen::StyleIngameComponents::big});
+                      }),
                   .handBack = handBack});
     model->setInstructorName(instructorName(appContainer, *item.selected));
     showInstructorAvatar(appContainer, *item.selected, *model);

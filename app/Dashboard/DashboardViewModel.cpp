@@ -10,6 +10,7 @@
 #include "LogCentral/Logger.h"
 #include "Reactive/Fail.h"
 #include "Reactive/Just.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/GetLastActivities.h"
 #include "UseCases/GetRandomClass.h"
@@ -72,7 +73,13 @@ DashboardViewModel::DashboardViewModel(Token, Dependencies dependencies, Dispatc
       })
 {}
 
-DashboardViewModel::~DashboardViewModel() = default;
+DashboardViewModel::~DashboardViewModel()
+{
+    // A start still waiting dies with the dashboard.
+    if (const auto& gate = m_dependencies.gate) {
+        gate->cancelStart();
+    }
+}
 
 std::string DashboardViewModel::greeting() const
 {
@@ -111,70 +118,58 @@ void DashboardViewModel::onDisappear()
     m_subscribers.removeAll();
     // Nothing the dashboard was asked for starts after it has gone.
     m_start.stop();
-    if (m_pendingStart) {
-        std::exchange(m_pendingStart, std::nullopt)->cancel();
+    if (const auto& gate = m_dependencies.gate) {
+        gate->cancelStart();
     }
 }
 
 void DashboardViewModel::subscribe()
 {
-    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    const std::weak_ptr<DashboardViewModel> weak = weak_from_this();
     if (m_dependencies.managerStates) {
         using States = std::vector<VexloDezedozStates>;
-        m_subscribers.insert(
-            m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink([weak](const States& states) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
+        m_subscribers.insert(m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(
+            Reactive::whileAlive(weak, [](DashboardViewModel& self, const States& states) {
                 const auto found = std::ranges::find_if(states, [](const VexloDezedozStates& event) {
                     return event.id == screen || event.id == VexloUseCases::RegisterReferences::detailActivity;
                 });
-                self->state = found != states.end() ? std::optional(*found) : std::nullopt;
-            }));
+                self.state = found != states.end() ? std::optional(*found) : std::nullopt;
+            })));
     }
     // A presented class and a presented activity never stand together. Clearing the other one
     // leaves what is presented as it is: a published value keeps the last assignment, so the
     // cleared one must not set "none" inside the assignment that cleared it.
-    m_subscribers.insert(viewToPresent.publisher().sink([weak](const ViewToPresent& view) {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->m_clearingOther = true;
-        if ((view == ViewToPresent::featured || view == ViewToPresent::mediaitem) && self->presentActivity.get()) {
-            self->presentActivity = std::nullopt;
-        } else if (view == ViewToPresent::activity && self->presentMediaItem.get()) {
-            self->presentMediaItem = std::nullopt;
-        }
-        self->m_clearingOther = false;
-    }));
-    m_subscribers.insert(
-        presentActivity.publisher().sink([weak](const std::optional<VexloComponents::ActivityAndAnalytics>& activity) {
-            auto self = weak.lock();
-            if (self && !(self->m_clearingOther && !activity)) {
-                self->viewToPresent = activity ? ViewToPresent::activity : ViewToPresent::none;
+    m_subscribers.insert(viewToPresent.publisher().sink(
+        Reactive::whileAlive(weak, [](DashboardViewModel& self, const ViewToPresent& view) {
+            self.m_clearingOther = true;
+            if ((view == ViewToPresent::featured || view == ViewToPresent::mediaitem) && self.presentActivity.get()) {
+                self.presentActivity = std::nullopt;
+            } else if (view == ViewToPresent::activity && self.presentMediaItem.get()) {
+                self.presentMediaItem = std::nullopt;
             }
-        }));
-    m_subscribers.insert(presentMediaItem.publisher().sink(
-        [weak](const std::optional<VexloComponents::MediaItemAndAnalytics>& mediaItem) {
-            auto self = weak.lock();
-            if (self && !(self->m_clearingOther && !mediaItem)) {
-                self->viewToPresent = mediaItem ? ViewToPresent::mediaitem : ViewToPresent::none;
+            self.m_clearingOther = false;
+        })));
+    m_subscribers.insert(presentActivity.publisher().sink(Reactive::whileAlive(
+        weak, [](DashboardViewModel& self, const std::optional<VexloComponents::ActivityAndAnalytics>& activity) {
+            if (!(self.m_clearingOther && !activity)) {
+                self.viewToPresent = activity ? ViewToPresent::activity : ViewToPresent::none;
             }
-        }));
-    m_subscribers.insert(featuredClass.publisher().receiveOn(m_main).sink([weak](const MediaItemPtr& featured) {
-        if (auto self = weak.lock()) {
-            self->viewToPresent = featured ? ViewToPresent::featured : ViewToPresent::none;
-            self->getRandom(featured, self->lastActivities.get());
-        }
-    }));
-    m_subscribers.insert(
-        lastActivities.publisher().receiveOn(m_main).sink([weak](const std::vector<ActivityPtr>& activities) {
-            if (auto self = weak.lock()) {
-                self->getRandom(self->featuredClass.get(), activities);
+        })));
+    m_subscribers.insert(presentMediaItem.publisher().sink(Reactive::whileAlive(
+        weak, [](DashboardViewModel& self, const std::optional<VexloComponents::MediaItemAndAnalytics>& mediaItem) {
+            if (!(self.m_clearingOther && !mediaItem)) {
+                self.viewToPresent = mediaItem ? ViewToPresent::mediaitem : ViewToPresent::none;
             }
-        }));
+        })));
+    m_subscribers.insert(featuredClass.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](DashboardViewModel& self, const MediaItemPtr& featured) {
+            self.viewToPresent = featured ? ViewToPresent::featured : ViewToPresent::none;
+            self.getRandom(featured, self.lastActivities.get());
+        })));
+    m_subscribers.insert(lastActivities.publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak, [](DashboardViewModel& self, const std::vector<ActivityPtr>& activities) {
+            self.getRandom(self.featuredClass.get(), activities);
+        })));
     m_start.follow();
 }
 
@@ -189,7 +184,7 @@ void DashboardViewModel::getWeekClass()
         m_dependencies.managerStates->update(VexloDezedozStates::loading(screen));
     }
     using Result = Reactive::AnyPublisher<MediaItemPtr, UseCaseError>;
-    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    const std::weak_ptr<DashboardViewModel> weak = weak_from_this();
     m_subscribers.insert(
         weekClass->execute(m_dependencies.backgroundContext)
             .flatMap([detail](const MediaItemPtr& item) -> Result {
@@ -204,29 +199,24 @@ void DashboardViewModel::getWeekClass()
                 return detail->publisher(item, screen);
             })
             .receiveOn(m_main)
-            .sink(
-                [weak](const Reactive::Completion<UseCaseError>& completion) {
-                    if (auto self = weak.lock()) {
-                        self->reportEnd(completion, "getWeekClass(context:)", [] {
-                            LogCentral::Logger::info("Finished download week class", __FILE__, "getWeekClass(context:)",
-                                                     LogCentral::GenericLogIdentifier);
-                        });
-                    }
-                },
-                [weak](const MediaItemPtr& item) {
-                    auto self = weak.lock();
-                    if (!self) {
-                        return;
-                    }
-                    auto shown = onContext(self->m_dependencies.mainContext.get(), item);
-                    if (!shown) {
-                        return;
-                    }
-                    self->featuredClass = shown;
-                    if (self->m_dependencies.managerStates) {
-                        self->m_dependencies.managerStates->update(VexloDezedozStates::loadedModel(screen, shown));
-                    }
-                }));
+            .sink(Reactive::whileAlive(
+                      weak,
+                      [](DashboardViewModel& self, const Reactive::Completion<UseCaseError>& completion) {
+                          self.reportEnd(completion, "getWeekClass(context:)", [] {
+                              LogCentral::Logger::info("Finished download week class", __FILE__,
+                                                       "getWeekClass(context:)", LogCentral::GenericLogIdentifier);
+                          });
+                      }),
+                  Reactive::whileAlive(weak, [](DashboardViewModel& self, const MediaItemPtr& item) {
+                      auto shown = onContext(self.m_dependencies.mainContext.get(), item);
+                      if (!shown) {
+                          return;
+                      }
+                      self.featuredClass = shown;
+                      if (self.m_dependencies.managerStates) {
+                          self.m_dependencies.managerStates->update(VexloDezedozStates::loadedModel(screen, shown));
+                      }
+                  })));
 }
 
 void DashboardViewModel::reportEnd(const Reactive::Completion<UseCaseError>& completion, std::string_view function,
@@ -248,24 +238,22 @@ void DashboardViewModel::getLastActivities()
     if (!useCase) {
         return;
     }
-    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
-    m_subscribers.insert(
-        useCase->execute(m_dependencies.backgroundContext, lastActivitiesSize, screen)
-            .receiveOn(m_main)
-            .sink(
-                [](const Reactive::Completion<UseCaseError>& completion) {
-                    if (completion.isFailure()) {
-                        logError(completion.error(), "getLastActivities()");
-                    } else {
-                        LogCentral::Logger::info("Finished download last activities", __FILE__, "getLastActivities()",
-                                                 LogCentral::GenericLogIdentifier);
-                    }
-                },
-                [weak](const std::vector<ActivityPtr>& activities) {
-                    if (auto self = weak.lock()) {
-                        self->lastActivities = onContext(self->m_dependencies.mainContext.get(), activities);
-                    }
-                }));
+    m_subscribers.insert(useCase->execute(m_dependencies.backgroundContext, lastActivitiesSize, screen)
+                             .receiveOn(m_main)
+                             .sink(
+                                 [](const Reactive::Completion<UseCaseError>& completion) {
+                                     if (completion.isFailure()) {
+                                         logError(completion.error(), "getLastActivities()");
+                                     } else {
+                                         LogCentral::Logger::info("Finished download last activities", __FILE__,
+                                                                  "getLastActivities()",
+                                                                  LogCentral::GenericLogIdentifier);
+                                     }
+                                 },
+                                 Reactive::whileAlive(weak_from_this(), [](DashboardViewModel& self,
+                                                                           const std::vector<ActivityPtr>& activities) {
+                                     self.lastActivities = onContext(self.m_dependencies.mainContext.get(), activities);
+                                 })));
 }
 
 std::vector<Foundation::Uuid> DashboardViewModel::excludedClasses(std::vector<ActivityPtr> activities)
@@ -291,32 +279,28 @@ void DashboardViewModel::getRandom(const MediaItemPtr& featured, const std::vect
     if (m_dependencies.managerStates) {
         m_dependencies.managerStates->update(VexloDezedozStates::loading(screen));
     }
-    std::weak_ptr<DashboardViewModel> weak = weak_from_this();
-    m_subscribers.insert(useCase->execute(featured->uuid(), excluded)
-                             .receiveOn(m_main)
-                             .sink(
-                                 [weak](const Reactive::Completion<UseCaseError>& completion) {
-                                     if (auto self = weak.lock()) {
-                                         self->reportEnd(completion, "getRandom(featuredClass:lastActivities:)", [] {
-                                             LogCentral::Logger::debug("Finished get Random Class", __FILE__,
-                                                                       "getRandom(featuredClass:lastActivities:)",
-                                                                       LogCentral::GenericLogIdentifier);
-                                         });
-                                     }
-                                 },
-                                 [weak](const std::vector<MediaItemPtr>& items) {
-                                     auto self = weak.lock();
-                                     if (!self) {
-                                         return;
-                                     }
-                                     auto shown = onContext(self->m_dependencies.mainContext.get(), items);
-                                     if (self->m_dependencies.managerStates) {
-                                         self->m_dependencies.managerStates->update(VexloDezedozStates::loadedModels(
-                                             screen, std::vector<std::shared_ptr<VexloContainer::ManagedObject>>(
-                                                         shown.begin(), shown.end())));
-                                     }
-                                     self->randomMediaItems = std::move(shown);
-                                 }));
+    const std::weak_ptr<DashboardViewModel> weak = weak_from_this();
+    m_subscribers.insert(
+        useCase->execute(featured->uuid(), excluded)
+            .receiveOn(m_main)
+            .sink(Reactive::whileAlive(
+                      weak,
+                      [](DashboardViewModel& self, const Reactive::Completion<UseCaseError>& completion) {
+                          self.reportEnd(completion, "getRandom(featuredClass:lastActivities:)", [] {
+                              LogCentral::Logger::debug("Finished get Random Class", __FILE__,
+                                                        "getRandom(featuredClass:lastActivities:)",
+                                                        LogCentral::GenericLogIdentifier);
+                          });
+                      }),
+                  Reactive::whileAlive(weak, [](DashboardViewModel& self, const std::vector<MediaItemPtr>& items) {
+                      auto shown = onContext(self.m_dependencies.mainContext.get(), items);
+                      if (self.m_dependencies.managerStates) {
+                          self.m_dependencies.managerStates->update(VexloDezedozStates::loadedModels(
+                              screen,
+                              std::vector<std::shared_ptr<VexloContainer::ManagedObject>>(shown.begin(), shown.end())));
+                      }
+                      self.randomMediaItems = std::move(shown);
+                  })));
 }
 
 void DashboardViewModel::getDetailMediaItem(const MediaItemPtr& mediaItem)
@@ -361,20 +345,13 @@ void DashboardViewModel::startFeaturedClass()
         getDetailMediaItem(featured);
         return;
     }
-    // Dropped when the dashboard goes first (`onDisappear`).
-    m_pendingStart = m_main.schedule(startDelay, [weak = weak_from_this(), featured] {
-        const auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->m_pendingStart.reset();
-        if (const auto& play = self->m_dependencies.play) {
-            play(VexloComponents::MediaItemAndAnalytics{
-                featured,
-                {{VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::context,
-                  VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::dashboardFeatured}}});
-        }
-    });
+    if (const auto& gate = m_dependencies.gate) {
+        // Dropped when the dashboard goes first (`onDisappear`).
+        gate->requestStart({featured,
+                            {{VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::context,
+                              VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::dashboardFeatured}}},
+                           startDelay);
+    }
 }
 
 } // namespace VexloDashboard

@@ -12,7 +12,6 @@
 #include "Components/ClassStartGate.h"
 #include "Components/GatedStart.h"
 #include "Components/MediaItemAndAnalytics.h"
-#include "Dispatch/CancellationToken.h"
 #include "Domain/LocalizationKey.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/Completion.h"
@@ -81,10 +80,9 @@ public:
         std::function<std::shared_ptr<VexloUseCases::GetDetailMediaItem>()> getDetailMediaItem;
         std::function<std::shared_ptr<VexloUseCases::GetRandomClass>()> getRandomClass;
         std::function<std::shared_ptr<VexloUseCases::GetLastActivities>()> getLastActivities;
-        /// The start gate of the featured class; none: the class cannot be started here.
+        /// The start gate of the featured class, which also hands the started class over (the
+        /// workout opens); none: the class cannot be started here.
         std::shared_ptr<VexloComponents::ClassStartGate> gate;
-        /// Sets the class to play (the workout opens).
-        std::function<void(const VexloComponents::MediaItemAndAnalytics&)> play;
     };
 
     [[nodiscard]] static std::shared_ptr<DashboardViewModel> make(Dependencies dependencies, Dispatch::Scheduler& main);
@@ -152,16 +150,14 @@ private:
     /// only logs.
     void reportEnd(const Reactive::Completion<VexloUseCases::UseCaseError>& completion, std::string_view function,
                    const std::function<void()>& logFinished);
-    /// The gate said yes after a press: the class plays 0.5 s later, or, without its video,
-    /// its description is asked for.
+    /// The gate said yes after a press: the class is requested from the gate for 0.5 s later,
+    /// or, without its video, its description is asked for.
     void startFeaturedClass();
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
     /// The press of the featured card's play through the gate.
     VexloComponents::GatedStart m_start;
-    /// The class to play 0.5 s after the yes; dropped when the dashboard goes first.
-    std::optional<Dispatch::CancellationToken> m_pendingStart;
     /// True while one presented item is cleared because the other was chosen.
     bool m_clearingOther = false;
     Reactive::CancellableSet m_subscribers; // last

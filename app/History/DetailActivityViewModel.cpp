@@ -10,6 +10,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Empty.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/ManagerStates.h"
@@ -53,25 +54,21 @@ void DetailActivityViewModel::observeStates()
     if (!m_dependencies.managerStates) {
         return;
     }
-    std::weak_ptr<DetailActivityViewModel> weak = weak_from_this();
-    m_subscribers.push_back(m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(
-        [weak](const std::vector<VexloDezedozStates>& states) {
-            const auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            auto own = VexloDezedozStates::empty(screen);
-            auto ride = VexloDezedozStates::empty(rideScreen);
-            for (const auto& event : states) {
-                if (event.id == screen) {
-                    own = event;
-                } else if (event.id == rideScreen) {
-                    ride = event;
+    m_subscribers.push_back(
+        m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(Reactive::whileAlive(
+            weak_from_this(), [](DetailActivityViewModel& self, const std::vector<VexloDezedozStates>& states) {
+                auto own = VexloDezedozStates::empty(screen);
+                auto ride = VexloDezedozStates::empty(rideScreen);
+                for (const auto& event : states) {
+                    if (event.id == screen) {
+                        own = event;
+                    } else if (event.id == rideScreen) {
+                        ride = event;
+                    }
                 }
-            }
-            self->rideUpload = ride;
-            self->state = own;
-        }));
+                self.rideUpload = ride;
+                self.state = own;
+            })));
 }
 
 std::shared_ptr<VexloContainer::MediaItem> DetailActivityViewModel::mediaItem() const
@@ -318,17 +315,17 @@ void DetailActivityViewModel::dismissQuestion()
 bool DetailActivityViewModel::startRepeatedClass()
 {
     const auto item = mediaItem();
-    if (!item || !item->videoUrl()) {
+    if (!item || !item->videoUrl() || !m_dependencies.gate) {
         return false;
     }
-    m_main.schedule(playDelay, [self = shared_from_this()] { self->playClassAgain(); });
+    playClassAgain();
     return true;
 }
 
 void DetailActivityViewModel::playClassAgain()
 {
-    if (const auto item = mediaItem(); item && m_dependencies.playClass) {
-        m_dependencies.playClass(item, m_activityAndAnalytics.analytics);
+    if (const auto item = mediaItem(); item && m_dependencies.gate) {
+        m_dependencies.gate->requestStart({item, m_activityAndAnalytics.analytics}, playDelay);
     }
 }
 

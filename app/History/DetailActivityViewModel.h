@@ -67,14 +67,11 @@ public:
         std::vector<VexloContainer::Date>* deletedActivities = nullptr;
         /// Keeps a deletion's subscription after the screen has gone (the program-wide set).
         std::function<void(Reactive::AnyCancellable)> keepForever;
-        /// Asks the program to ride `mediaItem` with the pick's analytics.
-        std::function<void(const std::shared_ptr<VexloContainer::MediaItem>&,
-                           const VexloAnalytics::AnalyticsProperties&)>
-            playClass;
         /// Sends the deletion's analytics event for the activity.
         std::function<void(const std::shared_ptr<VexloContainer::Activity>&)> sendDeleteEvent;
         /// The start gate of the ride again (the questionnaire for an incomplete profile, the
-        /// question without a connected device); none: the class starts at once.
+        /// question without a connected device), which also hands the class over; none: the
+        /// class cannot be ridden again from here.
         std::shared_ptr<VexloComponents::ClassStartGate> gate;
     };
 
@@ -160,9 +157,10 @@ public:
     void goToDevices();
     void dismissQuestion();
     /// The gate's yes: false when the class or its video is missing (nothing happens); else the
-    /// class is asked for `playDelay` later and the caller dismisses the screen.
+    /// class is requested (`playClassAgain`) and the caller dismisses the screen.
     bool startRepeatedClass();
-    /// Asks the program to ride the activity's class now; nothing without a class.
+    /// Requests the activity's class from the gate, with the pick's analytics, for `playDelay`
+    /// from now (the request outlives the screen); nothing without a class or a gate.
     void playClassAgain();
 
 private:

@@ -10,6 +10,7 @@
 #include "Domain/PaginationService.h"
 #include "Domain/WeekMinutesService.h"
 #include "History/ActivitySummary.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/ManagerStates.h"
@@ -69,37 +70,28 @@ void HistoryViewModel::onAppear()
     cancel();
     // Read anew on every showing: a band answered meanwhile in the profile counts from now on.
     m_weekGoal = weekGoal(m_dependencies.user.get());
-    std::weak_ptr<HistoryViewModel> weak = weak_from_this();
+    const std::weak_ptr<HistoryViewModel> weak = weak_from_this();
     if (m_dependencies.managerStates) {
         m_subscribers.push_back(m_dependencies.managerStates->states.publisher().receiveOn(m_main).sink(
-            [weak](const std::vector<VexloDezedozStates>& states) {
-                const auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
+            Reactive::whileAlive(weak, [](HistoryViewModel& self, const std::vector<VexloDezedozStates>& states) {
                 const auto found = std::ranges::find_if(states, [](const VexloDezedozStates& event) {
                     return event.id == screen || event.id == VexloUseCases::RegisterReferences::detailActivity;
                 });
-                self->state = found != states.end() ? *found : VexloDezedozStates::empty(screen);
-            }));
+                self.state = found != states.end() ? *found : VexloDezedozStates::empty(screen);
+            })));
     }
     if (m_dependencies.mainContext) {
-        m_results =
-            m_dependencies.mainContext->liveFetch(VexloContainer::Activity::defaultFetchRequest(m_dependencies.rider));
-        m_subscribers.push_back(m_results->publisher().receiveOn(m_main).sink(
-            [weak](const std::vector<std::shared_ptr<VexloContainer::Activity>>& list) {
-                if (const auto self = weak.lock()) {
-                    self->m_fetched = list;
-                    self->showVisible();
-                }
-            }));
+        m_results = m_dependencies.mainContext->liveFetch(m_dependencies.fetchActivities.value_or(
+            VexloContainer::Activity::defaultFetchRequest(m_dependencies.rider)));
+        m_subscribers.push_back(m_results->publisher().receiveOn(m_main).sink(Reactive::whileAlive(
+            weak, [](HistoryViewModel& self, const std::vector<std::shared_ptr<VexloContainer::Activity>>& list) {
+                self.m_fetched = list;
+                self.showVisible();
+            })));
     }
     if (const auto& minutes = m_dependencies.weekMinutesService) {
-        m_subscribers.push_back(minutes->goalValue.publisher().receiveOn(m_main).sink([weak](const double& value) {
-            if (const auto self = weak.lock()) {
-                self->showWeekMinutes(value);
-            }
-        }));
+        m_subscribers.push_back(minutes->goalValue.publisher().receiveOn(m_main).sink(
+            Reactive::whileAlive(weak, &HistoryViewModel::showWeekMinutes)));
     }
     if (m_dependencies.paginationService && m_dependencies.backgroundContext) {
         m_dependencies.paginationService->start(m_dependencies.backgroundContext);
@@ -254,20 +246,15 @@ void HistoryViewModel::watchWork()
     if (!m_dependencies.managerStates) {
         return;
     }
-    std::weak_ptr<HistoryViewModel> weak = weak_from_this();
     // Kept for the view model's life: outcomes arrive also while the screen is away.
-    m_workWatch =
-        m_dependencies.managerStates->states.publisher().sink([weak](const std::vector<VexloDezedozStates>& states) {
-            const auto self = weak.lock();
-            if (!self) {
-                return;
-            }
+    m_workWatch = m_dependencies.managerStates->states.publisher().sink(Reactive::whileAlive(
+        weak_from_this(), [](HistoryViewModel& self, const std::vector<VexloDezedozStates>& states) {
             const auto found =
                 std::ranges::find_if(states, [](const VexloDezedozStates& event) { return event.id == screen; });
             if (found != states.end()) {
-                self->workReported(*found);
+                self.workReported(*found);
             }
-        });
+        }));
 }
 
 void HistoryViewModel::workReported(const VexloDezedozStates& state)

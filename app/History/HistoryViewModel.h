@@ -15,7 +15,9 @@
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
 #include "UseCases/VexloDezedozStates.h"
+#include "VexloContainer/Activity.h"
 #include "VexloContainer/Date.h"
+#include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/LiveFetchResults.h"
 #include "VexloContainer/Uuid.h"
 
@@ -110,6 +112,9 @@ public:
         std::vector<VexloContainer::Date>* deletedActivities = nullptr;
         /// Sends the deletion's analytics event of one activity (from the history).
         std::function<void(const std::shared_ptr<VexloContainer::Activity>&)> sendDeleteEvent;
+        /// The list's request (the container keeps it); none: the rider's stored activities,
+        /// newest first.
+        std::optional<VexloContainer::FetchRequest<VexloContainer::Activity>> fetchActivities = std::nullopt;
     };
 
     [[nodiscard]] static std::shared_ptr<HistoryViewModel> make(Dependencies dependencies, Dispatch::Scheduler& main);

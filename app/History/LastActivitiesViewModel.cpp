@@ -10,6 +10,7 @@
 #include "Foundation/Url.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ObjectContext.h"
@@ -49,12 +50,8 @@ void LastActivitiesViewModel::onAppear()
         return;
     }
     m_results = m_dependencies.mainContext->liveFetch(lastActivitiesRequest());
-    std::weak_ptr<LastActivitiesViewModel> weak = weak_from_this();
-    m_list = m_results->publisher().receiveOn(m_main).sink([weak](const ActivityList& fetched) {
-        if (const auto self = weak.lock()) {
-            self->show(fetched);
-        }
-    });
+    m_list = m_results->publisher().receiveOn(m_main).sink(
+        Reactive::whileAlive(weak_from_this(), &LastActivitiesViewModel::show));
 }
 
 void LastActivitiesViewModel::onDisappear()

@@ -213,8 +213,6 @@ void DetailScreenModel::startClass()
 {
     if (m_dependencies.startGate) {
         m_dependencies.startGate->play();
-    } else {
-        onStartInGame(true);
     }
 }
 
@@ -233,13 +231,10 @@ void DetailScreenModel::onStartInGame(bool start)
         return;
     }
     emit classStarting(uuid());
+    // Read before the close: the request outlives the screen.
+    auto selection = m_dependencies.viewModel->mediaItemAndAnalytics.get();
     emit closeRequested();
-    // The hand-off outlives the screen: it writes the selection the view model holds then.
-    m_main.schedule(std::chrono::seconds(1), [viewModel = m_dependencies.viewModel, play = m_dependencies.play] {
-        if (play) {
-            play(viewModel->mediaItemAndAnalytics.get());
-        }
-    });
+    m_dependencies.startGate->requestStart(std::move(selection), startDelay);
 }
 
 void DetailScreenModel::startWithoutDevice()

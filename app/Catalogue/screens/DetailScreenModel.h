@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -37,8 +38,8 @@ namespace VexloCatalogue {
 /// The class detail screen's Qt edge: the class's header texts (duration, level, language,
 /// instructor), its cadence zones, the instructor's other classes, and the start: the start gate
 /// decides (questionnaire, the no-device question, or go); a class without its video address is
-/// refreshed instead of started; otherwise the screen asks to close and, one second later, hands
-/// the class to `play` (the program opens the workout). Beside the start, the device-readiness
+/// refreshed instead of started; otherwise the screen asks to close and requests the class from
+/// the gate `startDelay` later (the program opens the workout). Beside the start, the device-readiness
 /// button when there is a readiness service; its press asks the gate for the device list. The
 /// rules live in `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
 class DetailScreenModel : public QObject {
@@ -68,9 +69,13 @@ class DetailScreenModel : public QObject {
     Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
 
 public:
+    /// Between the screen's close and the class handed over.
+    static constexpr auto startDelay = std::chrono::seconds(1);
+
     struct Dependencies {
         std::shared_ptr<DetailMediaItemViewModel> viewModel;
-        /// The workout core's gate; none: a start goes ahead at once.
+        /// The workout core's gate, which also hands the started class over; none: the class
+        /// cannot be started here.
         std::shared_ptr<VexloComponents::ClassStartGate> startGate;
         /// Holds the live lists of the class's blocks and of the instructor's classes.
         std::shared_ptr<VexloContainer::ObjectContext> mainContext;
@@ -80,8 +85,6 @@ public:
         VexloUseCases::ManagerStates* managerStates = nullptr;
         /// Not owned; clears the timed events when the screen goes. May be null.
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
-        /// Opens the workout of the class (the application context's class to play).
-        std::function<void(const VexloComponents::MediaItemAndAnalytics&)> play;
         /// The devices' readiness; none: no readiness button.
         std::shared_ptr<VexloComponents::DeviceReadiness> semaphoreService;
     };
@@ -139,7 +142,7 @@ signals:
     void failureChanged();
     /// The screen should close (its close button, or the class is starting).
     void closeRequested();
-    /// The class starts: the screen closes now, `play` follows a second later.
+    /// The class starts: the screen closes now, the class is handed over `startDelay` later.
     void classStarting(const QString& uuid);
 
 private:

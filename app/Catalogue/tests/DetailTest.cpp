@@ -15,6 +15,7 @@
 #include "CatalogueScreenModel.h"
 #include "ClassPictureItem.h"
 #include "ClassPictures.h"
+#include "Components/ClassStartRequest.h"
 #include "Components/StartGateOver.h"
 #include "DetailScreenModel.h"
 #include "Devices/SemaphoreService.h"
@@ -215,9 +216,11 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         int closes = 0;
         DetailScreenModel screen(
             {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}),
-             std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate), store.main,
-             nullptr, &states, nullptr,
-             [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); }, nullptr},
+             std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+                 gate, VexloComponents::ClassStartRequest(
+                           Dispatch::DispatchQueue::main(),
+                           [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); })),
+             store.main, nullptr, &states, nullptr, nullptr},
             nullptr, Dispatch::DispatchQueue::main());
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
         service().clearRecorded();
@@ -266,13 +269,9 @@ TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
         return std::make_unique<DetailScreenModel>(
             DetailScreenModel::Dependencies{
                 makeViewModel({picked, {}}),
-                std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(gate),
-                store.main,
-                nullptr,
-                &states,
-                nullptr,
-                {},
-                std::move(semaphore)},
+                std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+                    gate, VexloComponents::ClassStartRequest(Dispatch::DispatchQueue::main(), {})),
+                store.main, nullptr, &states, nullptr, std::move(semaphore)},
             nullptr, Dispatch::DispatchQueue::main());
     };
     EXPECT_EQ(makeScreen(nullptr)->readinessButton(), nullptr) << "no readiness service: no button";
@@ -312,7 +311,7 @@ TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
     other->setInstructor(picked->instructor());
     other->setIndexOrder(-1);
     other->setTitle("Other class");
-    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, {}, nullptr},
+    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, nullptr},
                              nullptr, Dispatch::DispatchQueue::main());
     store.runMainLoop();
     ASSERT_GE(screen.otherClasses()->rowCount(), 1);
@@ -440,10 +439,10 @@ TEST_F(DetailTest, APickedClassOpensItsDetailOverTheCatalogueUntilItCloses)
     int made = 0;
     catalogue.setDetailFactory([&](const VexloComponents::MediaItemAndAnalytics& pick) {
         ++made;
-        return std::make_unique<DetailScreenModel>(
-            DetailScreenModel::Dependencies{
-                makeViewModel(pick), nullptr, store.main, nullptr, &states, nullptr, {}, nullptr},
-            nullptr, Dispatch::DispatchQueue::main());
+        return std::make_unique<DetailScreenModel>(DetailScreenModel::Dependencies{makeViewModel(pick), nullptr,
+                                                                                   store.main, nullptr, &states,
+                                                                                   nullptr, nullptr},
+                                                   nullptr, Dispatch::DispatchQueue::main());
     });
     catalogue.appear();
     ASSERT_TRUE(pumpUntil(store, [&] { return catalogue.classes()->rowCount() > 1; }));
@@ -473,7 +472,7 @@ TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
     bare->setTitle("Bare class");
     bare->setDuration(5'400'000);
     bare->setLevel(7);
-    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, &states, nullptr, {}, nullptr},
+    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, &states, nullptr, nullptr},
                              nullptr, Dispatch::DispatchQueue::main());
     screen.appear();
     store.runMainLoop();

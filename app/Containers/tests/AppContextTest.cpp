@@ -1,13 +1,17 @@
 #include <expected>
+#include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Containers/ActivityContainer.h"
 #include "Containers/DeviceContainer.h"
 #include "Containers/GlobalSubscribers.h"
+#include "Containers/HistoryContainer.h"
 #include "Containers/ListOfClassContainer.h"
 #include "Containers/MediaItemUseCasesContainer.h"
 #include "Containers/SessionUseCases.h"
@@ -165,6 +169,71 @@ TEST(AppContainerTest, TheDeviceContainerAndTheReadinessLight)
     fixture.run();
     EXPECT_NE(light->semaphoreState.get(), VexloDevices::SemaphoreService::States::notBluetooth)
         << "a stopped light follows nothing";
+}
+
+/// The feature containers the rider's container keeps: each is built at its first request and
+/// the same one is handed out after, the activity container over the kept media item container;
+/// the reset stops and releases them all and a reset container builds none again, while the
+/// next rider's container builds its own.
+TEST(AppContainerTest, KeptFeatureContainersLiveForTheSession)
+{
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<void>(AppContainer&)> get;
+    };
+    const std::vector<Row> rows{
+        {"history", [](AppContainer& c) { return std::shared_ptr<void>(c.getHistoryContainer()); }},
+        {"activity detail", [](AppContainer& c) { return std::shared_ptr<void>(c.getActivityContainer()); }},
+        {"devices", [](AppContainer& c) { return std::shared_ptr<void>(c.getDeviceContainer()); }},
+        {"media items", [](AppContainer& c) { return std::shared_ptr<void>(c.getMediaItemContainer()); }},
+        {"class list", [](AppContainer& c) { return std::shared_ptr<void>(c.getListOfClassContainer()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ContextFixture fixture;
+        fixture.signIn();
+        auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("ana@vexlo.test"));
+        ASSERT_NE(container, nullptr);
+
+        const auto kept = row.get(*container);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(row.get(*container), kept) << "kept";
+        fixture.context->resetSession();
+        EXPECT_EQ(kept.use_count(), 1) << "the container let it go";
+
+        fixture.signIn();
+        const auto next = fixture.context->createAppContainerIfNeeded(fixture.rider("ana@vexlo.test"));
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(next, container);
+        const auto rebuilt = row.get(*next);
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_NE(rebuilt, kept) << "the next session builds its own";
+    }
+}
+
+TEST(AppContainerTest, TheActivityContainerBuildsTheMediaItemContainerItUses)
+{
+    ContextFixture fixture;
+    fixture.signIn();
+    const auto container = fixture.context->createAppContainerIfNeeded(fixture.rider("ana@vexlo.test"));
+    ASSERT_NE(container, nullptr);
+    const auto activities = container->getActivityContainer();
+    ASSERT_NE(activities, nullptr);
+    const auto media = container->getMediaItemContainer();
+    EXPECT_NE(activities->getMediaItemService(), nullptr);
+    EXPECT_EQ(container->getMediaItemContainer(), media) << "the one the activity container was built over";
+
+    EXPECT_EQ(activities->getGetActivityUseCase(std::nullopt), nullptr) << "no address, no use case";
+
+    const auto history = container->getHistoryContainer();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(&history->fetchActivities(), &history->fetchActivities()) << "built once, then kept";
+    EXPECT_NE(history->getHistoryViewModel(), history->getHistoryViewModel()) << "a new view model each time";
+    EXPECT_EQ(history->activityService(), container->getActivityService());
+
+    container->resetContainers();
+    EXPECT_EQ(container->getHistoryContainer(), nullptr);
+    EXPECT_EQ(container->getActivityContainer(), nullptr);
 }
 
 /// A keyring whose first read lasts until the rider answers its unlock prompt.

@@ -82,6 +82,42 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassTo
     }
 }
 
+/// A class the gate let through becomes the class to play a second later also when its detail
+/// has gone by then (it closes as the class starts); a session that ended in between, its rider's
+/// container gone, starts nothing.
+TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
+{
+    const auto picked = storeFirstPage();
+    ASSERT_NE(picked, nullptr);
+    picked->setVideoUrl(service().baseUrl() + "/media/v.mp4");
+    completeProfile();
+    const auto startThenClose = [&] {
+        fixture.context->itemSelectedToplay = std::nullopt;
+        auto detail = CatalogueContainer(*container).getDetailScreen({picked, {}}, nullptr);
+        detail->startClass();
+        fixture.run();
+        ASSERT_TRUE(detail->askingDeviceNotConnected());
+        detail->startWithoutDevice();
+    };
+
+    startThenClose();
+    fixture.scheduler.advance(std::chrono::milliseconds(999));
+    EXPECT_FALSE(fixture.context->itemSelectedToplay.get().has_value()) << "not before its second";
+    fixture.scheduler.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(fixture.context->itemSelectedToplay.get().has_value()) << "the detail went first";
+    EXPECT_EQ(fixture.context->itemSelectedToplay.get()->selected, picked);
+
+    startThenClose();
+    fixture.context->resetSession();
+    // The published container lets go of its last value at its next read.
+    EXPECT_EQ(fixture.context->appContainer.get(), nullptr);
+    const std::weak_ptr<AppContainer> gone = container;
+    container.reset();
+    ASSERT_TRUE(gone.expired());
+    fixture.scheduler.advance(std::chrono::seconds(2));
+    EXPECT_FALSE(fixture.context->itemSelectedToplay.get().has_value()) << "the session ended first";
+}
+
 TEST_F(CatalogueContainerTest, APickedClassOpensItsDetailWhereTheHostPlacesIt)
 {
     std::vector<VexloCatalogue::DetailScreenModel*> placed;

@@ -12,8 +12,10 @@
 
 #include <QCoreApplication>
 
+#include "Containers/ActivityContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/HistoryContainer.h"
+#include "Containers/HistoryScreenContainer.h"
 #include "Containers/UseCaseLayer.h"
 #include "DetailActivityScreenModel.h"
 #include "Domain/PaginationService.h"
@@ -198,7 +200,7 @@ TEST_F(HistoryContainerTest, OpeningPagesTheServicesActivitiesInBesideTheStoredR
     storedRide(kOtherRiderUuid, 1'900'000'100);
     service().clearRecorded();
 
-    const auto viewModel = HistoryContainer(*container).getHistoryViewModel();
+    const auto viewModel = container->getHistoryContainer()->getHistoryViewModel();
     viewModel->onAppear();
     ASSERT_TRUE(fixture.runUntil([&] { return viewModel->activities.get().size() == serviceCount + 1; }))
         << viewModel->activities.get().size() << " listed";
@@ -213,13 +215,13 @@ TEST_F(HistoryContainerTest, OpeningPagesTheServicesActivitiesInBesideTheStoredR
     EXPECT_EQ(pagesAsked().front(), "1");
     EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "store")) << "the store is a file on disk";
 
-    const auto paging = container->getHistoryPagination();
-    ASSERT_NE(paging, nullptr);
-    EXPECT_EQ(container->getHistoryPagination(), paging) << "one paging for the session";
+    const auto history = container->getHistoryContainer();
+    ASSERT_NE(history->historyPagination(), nullptr);
+    EXPECT_EQ(container->getHistoryContainer(), history) << "one history container, one paging for the session";
     viewModel->onDisappear();
 
     container->resetContainers();
-    EXPECT_EQ(container->getHistoryPagination(), nullptr) << "none after the session's reset";
+    EXPECT_EQ(container->getHistoryContainer(), nullptr) << "none after the session's reset";
 }
 
 /// A row far enough down the list asks for the next page, which the service answers with the
@@ -232,7 +234,7 @@ TEST_F(HistoryContainerTest, ARowFarDownTheListBringsTheNextPage)
     uploadToService(TestSupport::kOtherRider, kOtherRiderUuid, 60 - before, 1'800'000'000);
     service().clearRecorded();
 
-    const auto viewModel = HistoryContainer(*container).getHistoryViewModel();
+    const auto viewModel = container->getHistoryContainer()->getHistoryViewModel();
     viewModel->onAppear();
     ASSERT_TRUE(fixture.runUntil([&] { return viewModel->activities.get().size() == 50; }))
         << viewModel->activities.get().size() << " listed after the first page";
@@ -267,7 +269,7 @@ TEST_F(HistoryContainerTest, UploadAndDeletionReachTheService)
 {
     signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
     const auto ride = storedRide(kRiderUuid, 1'900'100'000);
-    const auto viewModel = HistoryContainer(*container).getHistoryViewModel();
+    const auto viewModel = container->getHistoryContainer()->getHistoryViewModel();
     viewModel->onAppear();
     ASSERT_TRUE(fixture.runUntil([&] { return !viewModel->activities.get().empty(); }));
     service().clearRecorded();
@@ -323,8 +325,8 @@ TEST_F(HistoryContainerTest, OpeningARideNotUploadedSendsItOnceAndItsDetailShows
             service().addFault(fault);
         }
         service().clearRecorded();
-        HistoryContainer history(*container);
-        const auto list = history.getHistoryViewModel();
+        HistoryScreenContainer history(*container);
+        const auto list = container->getHistoryContainer()->getHistoryViewModel();
         list->onAppear();
 
         const auto detail = history.getDetailActivityScreen(list->open(ride));
@@ -360,6 +362,25 @@ TEST_F(HistoryContainerTest, OpeningARideNotUploadedSendsItOnceAndItsDetailShows
     }
 }
 
+/// The activity detail's use cases come from the session current at each call: the program's
+/// activity use cases while the rider holds both tokens, none once the refresh token is gone.
+TEST_F(HistoryContainerTest, TheActivityContainersUseCasesFollowTheSessionsTokens)
+{
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const auto activities = container->getActivityContainer();
+    ASSERT_NE(activities, nullptr);
+    const auto url = Foundation::Url::parse(service().baseUrl() + "/activity/1");
+    ASSERT_TRUE(url.has_value());
+    EXPECT_NE(activities->getGetActivityUseCase(*url), nullptr);
+    EXPECT_NE(activities->getUploadActivityUseCase(), nullptr);
+    EXPECT_NE(activities->getDeleteActivityUseCase(), nullptr);
+    EXPECT_EQ(activities->getGetActivityUseCase(std::nullopt), nullptr);
+
+    fixture.signIn(m_accessToken, std::nullopt);
+    EXPECT_EQ(activities->getUploadActivityUseCase(), nullptr);
+    EXPECT_EQ(activities->getDeleteActivityUseCase(), nullptr);
+}
+
 /// Riding a class again from an activity's detail goes through the same start gate as the other
 /// starts: an incomplete profile asks for the questionnaire first, a rider without a connected
 /// device is asked whether to start anyway; only the gate's yes closes the detail and starts the
@@ -377,7 +398,7 @@ TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
     ASSERT_TRUE(context->save().has_value());
     const auto played = [&] { return fixture.context->itemSelectedToplay.get().has_value(); };
 
-    const auto detail = HistoryContainer(*container).getDetailActivityScreen({ride, {}});
+    const auto detail = HistoryScreenContainer(*container).getDetailActivityScreen({ride, {}});
     int closed = 0;
     QObject::connect(detail.get(), &VexloHistory::DetailActivityScreenModel::closeRequested, [&closed] { ++closed; });
     detail->repeatClass();

@@ -21,6 +21,7 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
 #include "support/StoreFixture.h"
+#include "support/YesGate.h"
 
 namespace VexloDashboard {
 namespace {
@@ -92,27 +93,6 @@ struct Detail final : VexloUseCases::GetDetailMediaItem {
     }
 };
 
-/// A gate that says yes at every play (a device is connected), and keeps saying it.
-struct Gate final : VexloComponents::ClassStartGate {
-    Reactive::CurrentValueSubject<bool> start{false};
-    int plays = 0;
-    void play() override
-    {
-        ++plays;
-        start.send(true);
-    }
-    Reactive::AnyPublisher<bool, Reactive::Never> startInGame() override { return start; }
-    Reactive::AnyPublisher<bool, Reactive::Never> askingDeviceNotConnected() override { return Reactive::Just(false); }
-    void startWithoutDevice() override {}
-    void goToDevices() override {}
-    void dismissQuestion() override {}
-    Reactive::AnyPublisher<std::optional<Screen>, Reactive::Never> showScreen() override
-    {
-        return Reactive::Just(std::optional<Screen>{});
-    }
-    void setShowScreen(std::optional<Screen>) override {}
-};
-
 class DashboardViewModelTest : public ::testing::Test {
 protected:
     MediaItemPtr storedClass(std::uint8_t seed, std::optional<std::string> video = "https://media.vexlo.example/v.mp4")
@@ -141,23 +121,23 @@ protected:
         rider->setUuid(uuidFrom(200));
         rider->setFirstName(std::move(firstName));
         EXPECT_TRUE(store.main->save());
-        return DashboardViewModel::make(
-            {.user = rider,
-             .localized =
-                 [](std::string_view key) {
-                     return key == "list_of_classes_greeting_message" ? std::string("Hello, %@!") : std::string(key);
-                 },
-             .backgroundContext = store.main,
-             .mainContext = store.main,
-             .managerStates = &states,
-             .managerAnalyticsService = nullptr,
-             .getWeekMediaItem = [this] { return weekClass; },
-             .getDetailMediaItem = [this] { return detail; },
-             .getRandomClass = [this] { return randomClasses; },
-             .getLastActivities = [this] { return lastActivities; },
-             .gate = gate,
-             .play = [this](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); }},
-            store.scheduler);
+        return DashboardViewModel::make({.user = rider,
+                                         .localized =
+                                             [](std::string_view key) {
+                                                 return key == "list_of_classes_greeting_message"
+                                                            ? std::string("Hello, %@!")
+                                                            : std::string(key);
+                                             },
+                                         .backgroundContext = store.main,
+                                         .mainContext = store.main,
+                                         .managerStates = &states,
+                                         .managerAnalyticsService = nullptr,
+                                         .getWeekMediaItem = [this] { return weekClass; },
+                                         .getDetailMediaItem = [this] { return detail; },
+                                         .getRandomClass = [this] { return randomClasses; },
+                                         .getLastActivities = [this] { return lastActivities; },
+                                         .gate = gate},
+                                        store.scheduler);
     }
 
     VexloContainer::testing::StoreFixture store;
@@ -167,8 +147,9 @@ protected:
     std::shared_ptr<RandomClasses> randomClasses = std::make_shared<RandomClasses>();
     std::shared_ptr<LastActivities> lastActivities = std::make_shared<LastActivities>();
     std::shared_ptr<Detail> detail = std::make_shared<Detail>();
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-    std::vector<VexloComponents::MediaItemAndAnalytics> played;
+    std::shared_ptr<VexloComponents::testing::YesGate> gate =
+        std::make_shared<VexloComponents::testing::YesGate>(store.scheduler);
+    const std::vector<VexloComponents::MediaItemAndAnalytics>& played = gate->played;
 };
 
 TEST_F(DashboardViewModelTest, GreetsByFirstName)

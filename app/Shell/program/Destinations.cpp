@@ -5,7 +5,7 @@
 #include "Containers/AppContainer.h"
 #include "Containers/CatalogueContainer.h"
 #include "Containers/DevicesScreenContainer.h"
-#include "Containers/HistoryContainer.h"
+#include "Containers/HistoryScreenContainer.h"
 #include "Containers/ProfileContainer.h"
 #include "DetailActivityScreenModel.h"
 #include "DetailScreenModel.h"
@@ -54,7 +54,7 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               if (!detail || !detail->activity.selected) {
                   return nullptr;
               }
-              return VexloContainers::HistoryContainer(container).getDetailActivityScreen(detail->activity);
+              return VexloContainers::HistoryScreenContainer(container).getDetailActivityScreen(detail->activity);
           },
           // The ride again's gate: its device list or questionnaire takes the sheet's place.
           [](QObject& screen, FullScreenPresenter& sheets) {

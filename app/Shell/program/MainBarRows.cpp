@@ -13,7 +13,7 @@
 #include "Containers/ConnectionsContainer.h"
 #include "Containers/DashboardContainer.h"
 #include "Containers/DevicesScreenContainer.h"
-#include "Containers/HistoryContainer.h"
+#include "Containers/HistoryScreenContainer.h"
 #include "Containers/ProfileContainer.h"
 #include "Containers/SettingsContainer.h"
 #include "DashboardScreenModel.h"
@@ -119,7 +119,7 @@ std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
     if (!session.accessToken() || !session.refreshToken()) {
         return nullptr;
     }
-    return VexloContainers::HistoryContainer(context.container)
+    return VexloContainers::HistoryScreenContainer(context.container)
         .getHistoryScreen([sheets = QPointer<FullScreenPresenter>(context.sheets)](
                               const VexloComponents::ActivityAndAnalytics& pick) {
             if (sheets) {

@@ -79,3 +79,21 @@ TEST(WhileAlive, ACompletionKeepsItsOwnerForTheCallAndForwardsItsArguments)
     EXPECT_TRUE(watched.expired());
     completion(8, "late "); // the owner is gone: nothing happens
 }
+
+// A factory handed on as a callback gives what its owner makes while the owner lives, and an
+// empty value once it is gone, never a value made from a destroyed owner.
+TEST(WhileAlive, AFactoryGivesAnEmptyValueOnceItsOwnerIsGone)
+{
+    struct Factory {
+        std::shared_ptr<std::string> make(const int& value) const
+        {
+            return std::make_shared<std::string>(std::to_string(value));
+        }
+    };
+    auto owner = std::make_shared<Factory>();
+    const std::function<std::shared_ptr<std::string>(int)> make = whileAlive(std::weak_ptr(owner), &Factory::make);
+    ASSERT_NE(make(3), nullptr);
+    EXPECT_EQ(*make(3), "3");
+    owner.reset();
+    EXPECT_EQ(make(3), nullptr);
+}

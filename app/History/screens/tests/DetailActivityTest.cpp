@@ -13,6 +13,7 @@
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
+#include "support/YesGate.h"
 
 // Rides name only what differs from the default ride.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -93,13 +94,8 @@ protected:
              .deletedActivities = &m_deleted,
              .keepForever =
                  [this](Reactive::AnyCancellable subscription) { m_kept.push_back(std::move(subscription)); },
-             .playClass =
-                 [this](const std::shared_ptr<VexloContainer::MediaItem>& item,
-                        const VexloAnalytics::AnalyticsProperties& analytics) {
-                     m_played.push_back(item);
-                     m_playedAnalytics = analytics;
-                 },
-             .sendDeleteEvent = [this](const std::shared_ptr<VexloContainer::Activity>&) { ++m_deleteEvents; }},
+             .sendDeleteEvent = [this](const std::shared_ptr<VexloContainer::Activity>&) { ++m_deleteEvents; },
+             .gate = m_gate},
             m_store.scheduler);
     }
 
@@ -119,8 +115,9 @@ protected:
     int m_rides = 0;
     std::vector<VexloContainer::Date> m_deleted;
     std::vector<Reactive::AnyCancellable> m_kept;
-    std::vector<std::shared_ptr<VexloContainer::MediaItem>> m_played;
-    VexloAnalytics::AnalyticsProperties m_playedAnalytics;
+    std::shared_ptr<VexloComponents::testing::YesGate> m_gate =
+        std::make_shared<VexloComponents::testing::YesGate>(m_store.scheduler);
+    std::vector<VexloComponents::MediaItemAndAnalytics>& m_played = m_gate->played;
     int m_deleteEvents = 0;
 };
 
@@ -334,7 +331,7 @@ TEST_F(DetailActivityTest, RidingAgainNeedsTheClassAndItsVideo)
         m_store.scheduler.advance(1ms);
         EXPECT_EQ(m_played.size(), c.starts ? 1U : 0U);
         if (c.starts) {
-            EXPECT_EQ(m_playedAnalytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue("HISTORY"));
+            EXPECT_EQ(m_played[0].analytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue("HISTORY"));
         }
     }
 }

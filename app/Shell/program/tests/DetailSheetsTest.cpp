@@ -6,6 +6,7 @@
 
 #include "AppCoordinator.h"
 #include "Catalogue/DetailMediaItemViewModel.h"
+#include "Components/ClassStartRequest.h"
 #include "Components/StartGateOver.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
@@ -37,13 +38,9 @@ struct DetailOverPresenter {
         detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
             VexloCatalogue::DetailScreenModel::Dependencies{
                 viewModel,
-                std::make_shared<VexloComponents::StartGateOver<Gate>>(gate),
-                services.store.main,
-                nullptr,
-                nullptr,
-                nullptr,
-                {},
-                VexloDevices::SemaphoreService::create(readiness)},
+                std::make_shared<VexloComponents::StartGateOver<Gate>>(
+                    gate, VexloComponents::ClassStartRequest(Dispatch::DispatchQueue::main(), {})),
+                services.store.main, nullptr, nullptr, nullptr, VexloDevices::SemaphoreService::create(readiness)},
             nullptr, Dispatch::DispatchQueue::main());
         new DetailSheets(*detail, presenter);
     }

@@ -1,0 +1,104 @@
+#include "Containers/ActivityContainer.h"
+
+#include <utility>
+
+#include "Analytics/ActivityAnalyticsDelete.h"
+#include "Containers/ActivityUseCasesAdapter.h"
+#include "Containers/AppContainer.h"
+#include "Containers/AppContext.h"
+#include "Containers/GlobalSubscribers.h"
+#include "Containers/MediaItemContainer.h"
+#include "Containers/MediaItemUseCasesContainer.h"
+#include "Containers/UseCasesContainer.h"
+#include "Dispatch/DispatchQueue.h"
+#include "History/DetailActivityViewModel.h"
+#include "UseCases/ActivityUseCasesContainer.h"
+
+namespace VexloContainers {
+
+namespace {
+
+/// The activity use cases of the application container current now; none without one, or
+/// without the rider's user name or tokens.
+std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> currentActivityUseCases(AppContext& appContext)
+{
+    const auto container = appContext.appContainer.get();
+    if (!container) {
+        return nullptr;
+    }
+    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
+        container->getUseCasesContainer()->getActivityUseCasesContainer());
+    return adapter ? adapter->container() : nullptr;
+}
+
+} // namespace
+
+ActivityContainer::ActivityContainer(VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService,
+                                     VexloUseCases::ManagerStates& managerStates,
+                                     MediaItemContainer& mediaItemContainer, AppContext& appContext)
+    : m_managerStates(&managerStates), m_appContext(&appContext), m_mediaItemContainer(&mediaItemContainer),
+      m_managerAnalyticsService(&managerAnalyticsService)
+{}
+
+std::shared_ptr<VexloHistory::DetailActivityViewModel>
+ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics,
+                                              AppContainer& appContainer,
+                                              std::shared_ptr<VexloComponents::ClassStartGate> gate)
+{
+    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
+        appContainer.getUseCasesContainer()->getActivityUseCasesContainer());
+    VexloHistory::DetailActivityViewModel::Dependencies dependencies{
+        .managerStates = m_managerStates,
+        .useCases = adapter ? adapter->container() : nullptr,
+        .getDetailMediaItem = [&appContainer]() -> std::shared_ptr<VexloUseCases::GetDetailMediaItem> {
+            const auto useCases = appContainer.getMediaItemContainer()->getMediaItemUseCasesContainer(appContainer);
+            return useCases ? useCases->getGetDetailMediaItemUseCase() : nullptr;
+        },
+        .backgroundContext = backgroundContext(),
+        .managerAnalyticsService = m_managerAnalyticsService,
+        .deletedActivities = &appContainer.deletedActivities(),
+        .keepForever =
+            [](Reactive::AnyCancellable subscription) { GlobalSubscribers::shared().add(std::move(subscription)); },
+        .sendDeleteEvent =
+            [](const std::shared_ptr<VexloContainer::Activity>& activity) {
+                VexloAnalytics::ActivityAnalyticsDelete(activity, false).send();
+            },
+        .gate = std::move(gate),
+    };
+    return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
+                                                       Dispatch::DispatchQueue::main());
+}
+
+std::shared_ptr<VexloDomain::MediaItemService> ActivityContainer::getMediaItemService()
+{
+    return m_mediaItemContainer->getMediaItemService();
+}
+
+std::shared_ptr<VexloContainer::ObjectContext> ActivityContainer::backgroundContext() const
+{
+    return m_appContext->backgroundContext();
+}
+
+std::shared_ptr<VexloUseCases::GetActivityUseCase>
+ActivityContainer::getGetActivityUseCase(const std::optional<Foundation::Url>& url)
+{
+    if (!url) {
+        return nullptr;
+    }
+    const auto useCases = currentActivityUseCases(*m_appContext);
+    return useCases ? useCases->getGetActivityUseCase(*url) : nullptr;
+}
+
+std::shared_ptr<VexloUseCases::UploadActivityUseCase> ActivityContainer::getUploadActivityUseCase()
+{
+    const auto useCases = currentActivityUseCases(*m_appContext);
+    return useCases ? useCases->getUploadActivityUseCase() : nullptr;
+}
+
+std::shared_ptr<VexloUseCases::DeleteActivityUseCase> ActivityContainer::getDeleteActivityUseCase()
+{
+    const auto useCases = currentActivityUseCases(*m_appContext);
+    return useCases ? useCases->getDeleteActivityUseCase() : nullptr;
+}
+
+} // namespace VexloContainers

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Components/ActivityAndAnalytics.h"
+
+namespace VexloHistory {
+class DetailActivityScreenModel;
+class HistoryScreenModel;
+} // namespace VexloHistory
+
+namespace VexloContainers {
+
+class AppContainer;
+
+/// The history's and the activity detail's screen models for the signed-in rider, for the
+/// program and the tests alike, over the containers the rider's container keeps: the history
+/// over the history container's view model, the detail over the activity container's, riding
+/// again through the start gate every start uses.
+/// Thread contract: the main thread; the application container outlives it and what it makes.
+class HistoryScreenContainer {
+public:
+    explicit HistoryScreenContainer(AppContainer& appContainer);
+
+    /// A picked activity goes to `openActivity`.
+    using OpenActivity = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
+
+    /// None after the session's reset.
+    [[nodiscard]] std::unique_ptr<VexloHistory::HistoryScreenModel> getHistoryScreen(OpenActivity openActivity);
+    /// None after the session's reset.
+    [[nodiscard]] std::unique_ptr<VexloHistory::DetailActivityScreenModel>
+    getDetailActivityScreen(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics);
+
+private:
+    AppContainer* m_appContainer;
+};
+
+} // namespace VexloContainers

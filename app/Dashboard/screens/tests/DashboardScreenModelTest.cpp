@@ -1,0 +1,152 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "DashboardScreenModel.h"
+#include "Domain/CalendarProtocol.h"
+#include "Domain/WeekMinutesService.h"
+#include "Foundation/UserDefaults.h"
+#include "VexloContainer/MediaItem.h"
+#include "VexloContainer/User.h"
+#include "support/StoreFixture.h"
+#include "support/YesGate.h"
+
+namespace VexloDashboard {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DashboardScreenModelTest : public ::testing::Test {
+protected:
+    std::shared_ptr<VexloContainer::MediaItem> storedClass(std::optional<std::string> video)
+    {
+        auto item = store.main->insertNewObject<VexloContainer::MediaItem>();
+        item->setUuid(Foundation::Uuid::random());
+        item->setTitle("Endurance Ride 20'");
+        item->setVideoUrl(std::move(video));
+        EXPECT_TRUE(store.main->save());
+        return item;
+    }
+
+    std::unique_ptr<DashboardScreenModel> make(std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes)
+    {
+        rider->setFirstName("Ana");
+        rider->setHoursTraining(2);
+        EXPECT_TRUE(store.main->save());
+        viewModel = DashboardViewModel::make(
+            {.user = rider,
+             .localized =
+                 [](std::string_view key) {
+                     return key == "list_of_classes_greeting_message" ? std::string("Hello, %@!") : std::string(key);
+                 },
+             .backgroundContext = store.main,
+             .mainContext = store.main,
+             .managerStates = nullptr,
+             .managerAnalyticsService = nullptr,
+             .getWeekMediaItem = {},
+             .getDetailMediaItem = {},
+             .getRandomClass = {},
+             .getLastActivities = {},
+             .gate = gate},
+            store.scheduler);
+        return std::make_unique<DashboardScreenModel>(viewModel, std::move(weekMinutes), DashboardScreenModel::Pieces{},
+                                                      nullptr, nullptr, store.scheduler);
+    }
+
+    VexloContainer::testing::StoreFixture store;
+    std::shared_ptr<VexloContainer::User> rider = store.main->insertNewObject<VexloContainer::User>();
+    std::shared_ptr<VexloComponents::testing::YesGate> gate =
+        std::make_shared<VexloComponents::testing::YesGate>(store.scheduler);
+    std::shared_ptr<DashboardViewModel> viewModel;
+};
+
+/// The greeting, the weekly block and the featured card as the screen reads them: display-ready
+/// texts from the stored rider and the view model, each change announced once.
+TEST_F(DashboardScreenModelTest, ShowsTheGreetingTheWeekAndTheFeaturedClass)
+{
+    auto minutes = std::make_shared<VexloDomain::WeekMinutesService>(
+        rider->uuid(), std::make_unique<VexloDomain::VXCalendar>(), Foundation::UserDefaults::makeInMemory(),
+        store.scheduler);
+    const auto screen = make(minutes);
+    QSignalSpy featuredChanged(screen.get(), &DashboardScreenModel::featuredClassChanged);
+    screen->appear();
+    store.runMainLoop();
+    EXPECT_EQ(screen->greeting(), QStringLiteral("Hello, Ana!"));
+    ASSERT_TRUE(screen->showsWeekMinutes());
+    EXPECT_EQ(screen->weekGoalText(), QStringLiteral("240")) << "the band of 3 to 5 hours";
+    EXPECT_FALSE(screen->hasFeaturedClass());
+    EXPECT_FALSE(screen->askingDeviceNotConnected());
+    EXPECT_FALSE(screen->shownScreen().has_value());
+
+    minutes->goalValue = 60.0;
+    const auto featured = storedClass("https://media.vexlo.example/v.mp4");
+    viewModel->featuredClass = featured;
+    store.runMainLoop();
+    EXPECT_EQ(screen->weekMinutesText(), QStringLiteral("60"));
+    EXPECT_DOUBLE_EQ(screen->weekProgress(), 0.25);
+    EXPECT_TRUE(screen->hasFeaturedClass());
+    EXPECT_EQ(screen->featuredTitle(), QStringLiteral("Endurance Ride 20'"));
+    EXPECT_EQ(screen->featuredUuid().toStdString(), featured->uuid().lowercasedString());
+    EXPECT_EQ(featuredChanged.count(), 1);
+
+    // A name changed elsewhere shows at the next showing.
+    screen->disappear();
+    rider->setFirstName("Bea");
+    screen->appear();
+    EXPECT_EQ(screen->greeting(), QStringLiteral("Hello, Bea!"));
+
+    const auto without = make(nullptr);
+    EXPECT_FALSE(without->showsWeekMinutes());
+}
+
+/// The featured card's play asks the gate once; its yes requests the class for half a second
+/// later. Leaving the dashboard first drops the request; a class without its video is not
+/// started.
+TEST_F(DashboardScreenModelTest, PlayRequestsTheFeaturedClassThroughTheGate)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> video;
+        bool leaveFirst;
+        bool starts;
+    };
+    const std::vector<Case> cases{
+        {"a class with its video starts half a second later", "https://media.vexlo.example/v.mp4", false, true},
+        {"the dashboard left before: nothing starts", "https://media.vexlo.example/v.mp4", true, false},
+        {"no video yet: nothing starts", std::nullopt, false, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        gate->played.clear();
+        const auto screen = make(nullptr);
+        screen->appear();
+        const auto featured = storedClass(testCase.video);
+        viewModel->featuredClass = featured;
+        store.runMainLoop();
+
+        const auto plays = gate->plays;
+        screen->playFeaturedClass();
+        EXPECT_EQ(gate->plays, plays + 1);
+        store.scheduler.advance(499ms);
+        EXPECT_TRUE(gate->played.empty()) << "not before half a second";
+        if (testCase.leaveFirst) {
+            screen->disappear();
+        }
+        store.scheduler.advance(1ms);
+        ASSERT_EQ(gate->played.size(), testCase.starts ? 1U : 0U);
+        if (testCase.starts) {
+            EXPECT_EQ(gate->played.front().selected, featured);
+            EXPECT_EQ(gate->played.front().analytics.at("CONTEXT"),
+                      VexloAnalytics::AnalyticsValue("DASHBOARD_FEATURED"));
+        }
+        screen->disappear();
+    }
+}
+
+} // namespace
+} // namespace VexloDashboard
