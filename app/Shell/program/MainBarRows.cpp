@@ -47,22 +47,23 @@ void setNotLogged()
     AppStateAction::shared().changeState(AppState::notLogged);
 }
 
-/// The dashboard: a picked class or activity opens in the shell's sheet, and so does the device
-/// list (or questionnaire) its start gate asks for; its invitation to ride a class opens the class
-/// list as a program link does.
+/// The dashboard: a picked class or activity opens in the shell's sheet, 1200 by 800, and so does
+/// the device list (or questionnaire) its start gate asks for; its invitation to ride a class opens
+/// the class list as a program link does.
 std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
 {
+    static constexpr FullScreenPresenter::FixedFrame dashboardSheet{.width = 1200, .height = 800};
     const QPointer<FullScreenPresenter> sheets(context.sheets);
     auto screen = VexloContainers::DashboardContainer(context.container)
                       .getDashboardScreen(
                           [sheets](const VexloComponents::MediaItemAndAnalytics& pick) {
                               if (sheets) {
-                                  sheets->present(VexloScreens::Detail{pick});
+                                  sheets->present(VexloScreens::Detail{pick}, dashboardSheet);
                               }
                           },
                           [sheets](const VexloComponents::ActivityAndAnalytics& pick) {
                               if (sheets) {
-                                  sheets->present(VexloScreens::DetailActivity{pick});
+                                  sheets->present(VexloScreens::DetailActivity{pick}, dashboardSheet);
                               }
                           },
                           [open = context.open] {

@@ -8,10 +8,11 @@ FullScreenPresenter::FullScreenPresenter(const AppCoordinator& coordinator, QObj
 
 FullScreenPresenter::~FullScreenPresenter() = default;
 
-void FullScreenPresenter::present(const VexloScreens& item)
+void FullScreenPresenter::present(const VexloScreens& item, std::optional<FixedFrame> frame)
 {
     releaseScreen();
     m_item = item;
+    m_frame = frame;
     m_view = QUrl();
     m_introVideo = nullptr;
     if (auto destination = m_coordinator.destinationView(item)) {
@@ -30,6 +31,7 @@ void FullScreenPresenter::dismiss()
         return;
     }
     m_item.reset();
+    m_frame.reset();
     m_view = QUrl();
     m_introVideo = nullptr;
     releaseScreen();

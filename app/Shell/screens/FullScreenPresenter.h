@@ -18,7 +18,8 @@ namespace VexloShell {
 /// it goes (the screen closes itself, the rider dismisses it, its content disappears). A pick
 /// whose screen is not built in this program opens a sheet with only a Close button. The sheet
 /// is at least 800 by 600, ideally 1280 by 920, and grows with the window, centred; an activity's
-/// detail covers the whole window instead.
+/// detail covers the whole window instead. A pick presented with a fixed frame (the dashboard's,
+/// 1200 by 800) keeps that size, centred, within the window.
 /// Thread contract: main thread only.
 class FullScreenPresenter : public QObject {
     Q_OBJECT
@@ -37,14 +38,24 @@ class FullScreenPresenter : public QObject {
     Q_PROPERTY(int idealHeight READ idealHeight CONSTANT)
     /// True while the shown pick covers the whole window (an activity's detail).
     Q_PROPERTY(bool coversWindow READ coversWindow NOTIFY itemChanged)
+    /// The fixed frame of the shown pick; 0 by 0 when it has none.
+    Q_PROPERTY(int fixedWidth READ fixedWidth NOTIFY itemChanged)
+    Q_PROPERTY(int fixedHeight READ fixedHeight NOTIFY itemChanged)
 
 public:
+    /// A sheet's own size, in place of the growing one.
+    struct FixedFrame {
+        int width = 0;
+        int height = 0;
+    };
+
     /// `coordinator` must outlive the presenter.
     explicit FullScreenPresenter(const AppCoordinator& coordinator, QObject* parent = nullptr);
     ~FullScreenPresenter() override;
 
-    /// Opens the sheet for a pick (a class or an activity detail); replaces what it showed.
-    void present(const VexloScreens& item);
+    /// Opens the sheet for a pick (a class or an activity detail), in `frame` when given; replaces
+    /// what it showed.
+    void present(const VexloScreens& item, std::optional<FixedFrame> frame = std::nullopt);
     /// The sheet went: the pick is emptied. Called again when already closed, it changes nothing.
     Q_INVOKABLE void dismiss();
 
@@ -61,8 +72,10 @@ public:
     [[nodiscard]] static int idealHeight() { return 920; }
     [[nodiscard]] bool coversWindow() const
     {
-        return m_item && std::holds_alternative<VexloScreens::DetailActivity>(m_item->destination());
+        return m_item && !m_frame && std::holds_alternative<VexloScreens::DetailActivity>(m_item->destination());
     }
+    [[nodiscard]] int fixedWidth() const { return m_frame ? m_frame->width : 0; }
+    [[nodiscard]] int fixedHeight() const { return m_frame ? m_frame->height : 0; }
 
 signals:
     /// The pick changed (opened, replaced or emptied).
@@ -74,6 +87,7 @@ private:
 
     const AppCoordinator& m_coordinator;
     std::optional<VexloScreens> m_item;
+    std::optional<FixedFrame> m_frame;
     QUrl m_view;
     std::unique_ptr<QObject> m_screen;
     QPointer<QObject> m_introVideo;

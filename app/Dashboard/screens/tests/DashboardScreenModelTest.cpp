@@ -38,22 +38,23 @@ protected:
         rider->setFirstName("Ana");
         rider->setHoursTraining(2);
         EXPECT_TRUE(store.main->save());
-        viewModel = DashboardViewModel::make(
-            {.user = rider,
-             .localized =
-                 [](std::string_view key) {
-                     return key == "list_of_classes_greeting_message" ? std::string("Hello, %@!") : std::string(key);
-                 },
-             .backgroundContext = store.main,
-             .mainContext = store.main,
-             .managerStates = nullptr,
-             .managerAnalyticsService = nullptr,
-             .getWeekMediaItem = {},
-             .getDetailMediaItem = {},
-             .getRandomClass = {},
-             .getLastActivities = {},
-             .gate = gate},
-            store.scheduler);
+        viewModel = DashboardViewModel::make({.user = rider,
+                                              .localized =
+                                                  [](std::string_view key) {
+                                                      return key == "list_of_classes_greeting_message"
+                                                                 ? std::string("Hello, %@!")
+                                                                 : std::string(key);
+                                                  },
+                                              .backgroundContext = store.main,
+                                              .mainContext = store.main,
+                                              .managerStates = nullptr,
+                                              .managerAnalyticsService = nullptr,
+                                              .getWeekMediaItem = {},
+                                              .getDetailMediaItem = {},
+                                              .getRandomClass = {},
+                                              .getLastActivities = {},
+                                              .gate = gate},
+                                             store.scheduler);
         return std::make_unique<DashboardScreenModel>(viewModel, std::move(weekMinutes), DashboardScreenModel::Pieces{},
                                                       nullptr, nullptr, store.scheduler);
     }
@@ -69,9 +70,9 @@ protected:
 /// texts from the stored rider and the view model, each change announced once.
 TEST_F(DashboardScreenModelTest, ShowsTheGreetingTheWeekAndTheFeaturedClass)
 {
-    auto minutes = std::make_shared<VexloDomain::WeekMinutesService>(
-        rider->uuid(), std::make_unique<VexloDomain::VXCalendar>(), Foundation::UserDefaults::makeInMemory(),
-        store.scheduler);
+    auto minutes =
+        std::make_shared<VexloDomain::WeekMinutesService>(rider->uuid(), std::make_unique<VexloDomain::VXCalendar>(),
+                                                          Foundation::UserDefaults::makeInMemory(), store.scheduler);
     const auto screen = make(minutes);
     QSignalSpy featuredChanged(screen.get(), &DashboardScreenModel::featuredClassChanged);
     screen->appear();

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,41 @@ TEST(DetailSheetsTest, TheShellsOwnSheetAndAGoneDetailAreLeftAlone)
     presenter.dismiss();
     EXPECT_FALSE(presenter.isOpen());
     EXPECT_EQ(fixture.gate->showScreen.get(), Gate::Screen::listDevices) << "no one cleared it: the detail is gone";
+}
+
+// The dashboard's picks keep its 1200 by 800 frame; an activity's detail covers the window only
+// without one; a sheet that takes the place of a framed one (the device list a gate asks for) is
+// sized as any other.
+TEST(DetailSheetsTest, ASheetsFixedFrameGoesWithItsPick)
+{
+    DetailOverPresenter fixture(false);
+    auto& presenter = fixture.presenter;
+    const FullScreenPresenter::FixedFrame dashboard{.width = 1200, .height = 800};
+    const VexloScreens activity{VexloScreens::DetailActivity{}};
+    struct Row {
+        const char* what;
+        VexloScreens pick;
+        std::optional<FullScreenPresenter::FixedFrame> frame;
+        int width;
+        int height;
+        bool covers;
+    };
+    const std::vector<Row> rows{
+        {"an activity from the history", activity, std::nullopt, 0, 0, true},
+        {"an activity from the dashboard", activity, dashboard, 1200, 800, false},
+        {"the device list after it", VexloScreens{VexloScreens::ListDevices{}}, std::nullopt, 0, 0, false},
+        {"the questionnaire from the dashboard", VexloScreens{VexloScreens::Parq{}}, dashboard, 1200, 800, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        presenter.present(row.pick, row.frame);
+        EXPECT_EQ(presenter.fixedWidth(), row.width);
+        EXPECT_EQ(presenter.fixedHeight(), row.height);
+        EXPECT_EQ(presenter.coversWindow(), row.covers);
+    }
+    presenter.dismiss();
+    EXPECT_EQ(presenter.fixedWidth(), 0);
+    EXPECT_FALSE(presenter.coversWindow());
 }
 
 } // namespace

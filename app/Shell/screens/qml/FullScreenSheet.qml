@@ -21,9 +21,12 @@ C.Popup {
     readonly property real roomWidth: parent ? parent.width : 0
     readonly property real roomHeight: parent ? parent.height : 0
     readonly property real windowMargin: 48
-    width: presenter.coversWindow ? roomWidth
+    // A pick with a fixed frame keeps it, within the window.
+    width: presenter.fixedWidth > 0 ? Math.min(presenter.fixedWidth, roomWidth)
+           : presenter.coversWindow ? roomWidth
            : Math.max(presenter.minimumWidth, Math.min(presenter.idealWidth, roomWidth), roomWidth - 2 * windowMargin)
-    height: presenter.coversWindow ? roomHeight
+    height: presenter.fixedHeight > 0 ? Math.min(presenter.fixedHeight, roomHeight)
+            : presenter.coversWindow ? roomHeight
             : Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, roomHeight), roomHeight - 2 * windowMargin)
     padding: 0
     closePolicy: C.Popup.CloseOnEscape
