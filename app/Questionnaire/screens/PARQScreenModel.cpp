@@ -6,6 +6,7 @@
 #include "Profile/FCMaxView.h"
 #include "Profile/ProfileTexts.h"
 #include "Questionnaire/PARQ.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloQuestionnaire {
 
@@ -58,12 +59,12 @@ void PARQScreenModel::refresh()
             const std::weak_ptr<PARQ> weak = m_viewModel;
             m_weightSelector = new VexloProfile::WeightSelectorModel(
                 model.weight.get(), model.unitMass.get(),
-                [weak](const Foundation::Measurement& grams, const Foundation::Unit& unit) {
-                    if (const auto parq = weak.lock()) {
-                        parq->weight = grams;
-                        parq->unitMass = unit;
-                    }
-                },
+                Reactive::whileAlive(
+                    weak,
+                    [](PARQ& parq, const Foundation::Measurement& grams, const Foundation::Unit& unit) {
+                        parq.weight = grams;
+                        parq.unitMass = unit;
+                    }),
                 m_main, this);
         }
         emit presentModalChanged();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloPlayer/VexloPlayerLayerHandle.h"
 #include "Workout/InGameViewModel.h"
 #include "Workout/PlayerController.h"
@@ -29,14 +30,11 @@ VexloComponents::Binding<bool> saveFailureFlag(const std::shared_ptr<InGameStage
 {
     std::weak_ptr<InGameStage> weak = stage;
     return {[weak] {
-                auto alive = weak.lock();
-                return alive && alive->showSaveFailure.get();
+                bool shown = false;
+                Reactive::whileAlive(weak, [&shown](InGameStage& alive) { shown = alive.showSaveFailure.get(); })();
+                return shown;
             },
-            [weak](const bool& shown) {
-                if (auto alive = weak.lock()) {
-                    alive->showSaveFailure = shown;
-                }
-            }};
+            Reactive::whileAlive(weak, [](InGameStage& alive, const bool& shown) { alive.showSaveFailure = shown; })};
 }
 
 } // namespace
@@ -51,11 +49,7 @@ InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QOb
               "PLAYER.ALERT.SAVEFAILED.TITLE",
               "PLAYER.ALERT.SAVEFAILED.MSG",
               {{"Ok",
-                [stage = std::weak_ptr<InGameStage>(m_stageMachine)] {
-                    if (auto alive = stage.lock()) {
-                        alive->saveFailureAcknowledged();
-                    }
-                },
+                Reactive::whileAlive(std::weak_ptr<InGameStage>(m_stageMachine), &InGameStage::saveFailureAcknowledged),
                 VexloComponents::ButtonLookRef::plain(VexloComponents::ButtonLookRef::Kind::primary)}}},
           saveFailureFlag(m_stageMachine), main)),
       m_edge(main)
