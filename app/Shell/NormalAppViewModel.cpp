@@ -9,6 +9,7 @@
 #include "Containers/Deeplinker.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/UserMapping.h"
+#include "Reactive/WhileAlive.h"
 #include "Shell/StartAppUseCase.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
@@ -130,9 +131,10 @@ void NormalAppViewModel::showWorkout(const VexloComponents::MediaItemAndAnalytic
 
 void NormalAppViewModel::leaveWorkout()
 {
-    // The workout stops before the main bar returns.
+    // The workout stops before the main bar returns. The first delivery, at creation, shows the
+    // main bar at once: the start-up finishes behind it.
     m_container->removeInGameContainer();
-    if (appState.get().id() == AppStates::Id::inGame) {
+    if (appState.get().id() != AppStates::Id::loadApp) {
         appState = AppStates::loadApp();
     }
 }
@@ -207,21 +209,17 @@ void NormalAppViewModel::startApp(const std::shared_ptr<VexloContainers::AppCont
     // Both ends are handled on a later turn, while the model still exists: they run inside the
     // use case, which goes then.
     m_startAppUseCase->execute(
-        [weak = weak_from_this(), container, main = &m_main] {
-            main->schedule([weak, user = container->user()] {
-                if (auto self = weak.lock()) {
-                    self->endStartUp();
-                    self->finishStartApp(user);
-                }
-            });
+        [alive = weak_from_this(), user = container->user(), main = &m_main] {
+            main->schedule(Reactive::whileAlive(alive, [user](NormalAppViewModel& self) {
+                self.endStartUp();
+                self.finishStartApp(user);
+            }));
         },
-        [weak = weak_from_this(), main = &m_main](const VexloContainers::StartUpError& error) {
-            main->schedule([weak, error] {
-                if (auto self = weak.lock()) {
-                    self->endStartUp();
-                    self->startUpFailed(error);
-                }
-            });
+        [alive = weak_from_this(), main = &m_main](const VexloContainers::StartUpError& error) {
+            main->schedule(Reactive::whileAlive(alive, [error](NormalAppViewModel& self) {
+                self.endStartUp();
+                self.startUpFailed(error);
+            }));
         });
 }
 
@@ -259,11 +257,11 @@ void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::Us
         // The questionnaire comes up as a sheet over the main bar, which shows all the same.
         sheet = VexloScreens(VexloScreens::Parq{});
     }
-    // A workout on screen stays there; its end brings the main bar.
-    if (appState.get().id() == AppStates::Id::inGame) {
-        return;
+    // A workout on screen stays there; its end brings the main bar. The main bar shown already
+    // is left as it is.
+    if (appState.get().id() == AppStates::Id::firstLoading) {
+        appState = AppStates::loadApp();
     }
-    appState = AppStates::loadApp();
 }
 
 void NormalAppViewModel::resetTabs()
