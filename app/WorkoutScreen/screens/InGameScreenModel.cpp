@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Reactive/WhileAlive.h"
 #include "VexloPlayer/VexloPlayerLayerHandle.h"
 #include "Workout/InGameViewModel.h"
@@ -78,9 +79,9 @@ void InGameScreenModel::setPresentedSubHud(bool presented)
     DispatchQt::QtEdge::assign(m_isPresentedSubHud, presented, this, &InGameScreenModel::isPresentedSubHudChanged);
 }
 
-QString InGameScreenModel::bannerTextKey() const
+QString InGameScreenModel::bannerTextKeyOf(VexloWorkout::InGameStatusConnection status)
 {
-    switch (m_status) {
+    switch (status) {
     case VexloWorkout::InGameStatusConnection::reconnected:
         return QStringLiteral("PLAYER.RECOVERED.CONNECTION");
     case VexloWorkout::InGameStatusConnection::disconnected:
@@ -91,9 +92,9 @@ QString InGameScreenModel::bannerTextKey() const
     return {};
 }
 
-InGameScreenModel::BannerTint InGameScreenModel::bannerTint() const
+InGameScreenModel::BannerTint InGameScreenModel::bannerTintOf(VexloWorkout::InGameStatusConnection status)
 {
-    switch (m_status) {
+    switch (status) {
     case VexloWorkout::InGameStatusConnection::reconnected:
         return BannerTint::Success;
     case VexloWorkout::InGameStatusConnection::disconnected:
@@ -137,13 +138,12 @@ void InGameScreenModel::sheetClosed()
 
 void InGameScreenModel::connectionStatusChanged(VexloWorkout::InGameStatusConnection status)
 {
-    const bool show = status != VexloWorkout::InGameStatusConnection::none;
-    if (status == m_status && show == m_refreshDeviceConnection) {
-        return;
-    }
     m_status = status;
-    m_refreshDeviceConnection = show;
-    emit bannerChanged();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_refreshDeviceConnection, status != VexloWorkout::InGameStatusConnection::none,
+                   &InGameScreenModel::refreshDeviceConnectionChanged);
+    updates.assign(m_bannerTextKey, bannerTextKeyOf(status), &InGameScreenModel::bannerTextKeyChanged);
+    updates.assign(m_bannerTint, bannerTintOf(status), &InGameScreenModel::bannerTintChanged);
 }
 
 } // namespace VexloWorkoutScreen
