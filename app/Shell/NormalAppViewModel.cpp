@@ -131,10 +131,9 @@ void NormalAppViewModel::showWorkout(const VexloComponents::MediaItemAndAnalytic
 
 void NormalAppViewModel::leaveWorkout()
 {
-    // The workout stops before the main bar returns. The first delivery, at creation, shows the
-    // main bar at once: the start-up finishes behind it.
+    // The workout stops before the main bar returns.
     m_container->removeInGameContainer();
-    if (appState.get().id() != AppStates::Id::loadApp) {
+    if (appState.get().id() == AppStates::Id::inGame) {
         appState = AppStates::loadApp();
     }
 }
@@ -257,11 +256,11 @@ void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::Us
         // The questionnaire comes up as a sheet over the main bar, which shows all the same.
         sheet = VexloScreens(VexloScreens::Parq{});
     }
-    // A workout on screen stays there; its end brings the main bar. The main bar shown already
-    // is left as it is.
-    if (appState.get().id() == AppStates::Id::firstLoading) {
-        appState = AppStates::loadApp();
+    // A workout on screen stays there; its end brings the main bar.
+    if (appState.get().id() == AppStates::Id::inGame) {
+        return;
     }
+    appState = AppStates::loadApp();
 }
 
 void NormalAppViewModel::resetTabs()

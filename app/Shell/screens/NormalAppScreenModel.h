@@ -35,8 +35,7 @@ class NormalAppScreenModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the program")
     Q_PROPERTY(VexloShell::NormalAppScreenModel::AppState appState READ appState NOTIFY appStateChanged)
-    /// True while the main bar is shown (from the start, the start-up running behind it; no
-    /// workout shown).
+    /// True once the start-up has ended on the main bar (and no workout is shown).
     Q_PROPERTY(bool showsMainBar READ showsMainBar NOTIFY appStateChanged)
     /// True while a class chosen to play is shown (its loading screen, then the workout).
     Q_PROPERTY(bool showsWorkout READ showsWorkout NOTIFY appStateChanged)

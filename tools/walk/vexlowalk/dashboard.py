@@ -1,6 +1,6 @@
 """The dashboard and the settings: the update screen while a newer version is published; the
-launch animation's logo frames; the main bar at once after the sign-in, the signed-in start-up
-finishing behind it; the dashboard first, with its synchronisation banner, featured
+launch animation's logo frames; the greeting with the rider's first name while the signed-in
+start-up runs; the dashboard first after the sign-in, with its synchronisation banner, featured
 class and suggestions; the settings row with its rows, links and version, the profile in its
 detail column (the fixture rider's avatar in its header), its profile row and its devices row;
 back on the dashboard, the last activities: six cards of the rider's uploaded rides (the history
@@ -62,13 +62,13 @@ def walk(session):
     for picture in range(3):
         session.pictures.take(f"launch/frame-{picture}")
 
-    print("-- signed in: the main bar at once, the dashboard first, the start-up finishing behind it", flush=True)
-    # A slow instructors' download keeps the start-up running a while: the main bar does not wait.
+    print("-- signed in: the greeting while the start-up runs, then the dashboard first", flush=True)
+    # A slow instructors' download keeps the start-up, and so the greeting, on screen a while.
     service.add_fault(path="/instructors", delayMs=6000, times=1)
     screens.sign_in(program, "first-start")
     hello = text("dashboard", "list_of_classes_greeting_message").replace("%@", FIRST_NAME)
-    screens.main_bar(program)
-    session.pictures.take("greeting/mainBarDuringStartUp")
+    held(lambda: tree.find(program.window(), tree.LABEL, hello), "the greeting at rest", 1)
+    session.pictures.take("greeting/launchView")
 
     dashboard = screens.sidebar_row(program, "dashboard")
     until(lambda: tree.has_state(dashboard, pyatspi.STATE_SELECTED), "the dashboard row selected first")

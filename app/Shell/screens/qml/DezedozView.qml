@@ -5,8 +5,8 @@ import VexloDezedozUI
 import VexloComponents
 import VexloShell
 
-// The signed-in shell: the main bar in two columns (the sidebar, at least 280 wide, and the
-// selected row's screen) from the start, the start-up finishing behind it; a class chosen to
+// The signed-in shell: the launch field while the start-up runs, then the main bar in two
+// columns (the sidebar, at least 280 wide, and the selected row's screen); a class chosen to
 // play replaces the main bar by its workout until the workout ends.
 Rectangle {
     id: root
@@ -18,13 +18,22 @@ Rectangle {
 
     Component.onCompleted: model.startApp()
 
-    // The greeting with the rider's first name until the main bar shows.
+    // The greeting with the rider's first name while the start-up runs; a start-up that failed
+    // while the rider stays signed in says so below it and offers its retry.
     LaunchView {
         id: launchView
         anchors.fill: parent
         visible: !root.model.showsMainBar && !root.model.showsWorkout
         hasFirstName: root.model.hasFirstName
         firstName: root.model.firstName
+    }
+    StartUpFailed {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.verticalCenter
+        anchors.topMargin: 120
+        visible: launchView.visible && root.model.startUpFailure.length > 0
+        messageKey: root.model.startUpFailure
+        onRetry: root.model.retryStartApp()
     }
 
     // The class chosen to play: its loading screen, then the workout, over everything else.
@@ -184,30 +193,6 @@ Rectangle {
                 color: "white"
                 text: Localization.localized("main_bar_empty", Localization.revision)
             }
-        }
-    }
-
-    // A start-up that failed while the rider stays signed in says so over the main bar, which
-    // stays usable on the stored records, and offers its retry.
-    Rectangle {
-        objectName: "startUpFailedCard"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.top
-        anchors.topMargin: 24
-        z: 5
-        width: failure.width + 64
-        height: failure.height + 48
-        radius: 8
-        color: Theme.secondary80
-        border.width: 1
-        border.color: Theme.opacity(Theme.white, 0.2)
-        visible: !root.model.showsWorkout && root.model.startUpFailure.length > 0
-
-        StartUpFailed {
-            id: failure
-            anchors.centerIn: parent
-            messageKey: root.model.startUpFailure
-            onRetry: root.model.retryStartApp()
         }
     }
 

@@ -47,14 +47,15 @@ TEST(NormalAppScreenModelTest, TheStateAndTheSidebarReachTheirProperties)
 {
     Shell shell;
     auto& model = *shell.model;
-    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp) << "the main bar before the start-up";
-    EXPECT_TRUE(model.showsMainBar());
-    EXPECT_FALSE(model.showsWorkout());
+    EXPECT_EQ(model.appState(), NormalAppScreenModel::FirstLoading);
+    EXPECT_FALSE(model.showsMainBar());
     int changes = 0;
     QObject::connect(&model, &NormalAppScreenModel::appStateChanged, [&changes] { ++changes; });
     model.viewModel().finishStartApp(nullptr);
-    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp);
-    EXPECT_EQ(changes, 0) << "the start-up's end leaves the main bar as it is";
+    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp) << "the state is shown in its own turn";
+    EXPECT_TRUE(model.showsMainBar());
+    EXPECT_FALSE(model.showsWorkout());
+    EXPECT_EQ(changes, 1);
 
     model.toggleSidebar();
     shell.fixture.run();

@@ -213,11 +213,12 @@ TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsThe
 
 TEST_F(WorkoutHandOffTest, AClassThatCannotBeRiddenOrAnEmptyChoiceLeavesTheShellWhereItIs)
 {
-    // The main bar from the start: an empty choice leaves it there.
+    // Still starting up: an empty choice neither shows the main bar nor a workout.
     fixture.context->itemSelectedToplay = std::nullopt;
-    EXPECT_EQ(shell->appState(), AppStates::LoadApp);
+    EXPECT_EQ(shell->appState(), AppStates::FirstLoading);
 
     // A class without blocks: no workout is kept and the shell does not move.
+    shell->viewModel().finishStartApp(app->user());
     fixture.context->itemSelectedToplay = classWith(0, 24);
     EXPECT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(app->inGameContainer(), nullptr);
