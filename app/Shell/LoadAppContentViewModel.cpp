@@ -275,8 +275,7 @@ void LoadAppContentViewModel::refreshContent()
     const auto state = m_appState.state.get();
     const auto& container = m_appContext.appContainer.get();
     // A profile download that starts again while the signed-in shell is up (a second sign-in
-    // notification) runs behind it: the shell shows its main bar from the start and is not
-    // taken down and built anew under the rider.
+    // notification) runs behind it: the shell is not taken down and built anew under the rider.
     const bool downloadingAgain = state == AppState::userExistAndLogged || state == AppState::userNotExistButLogged ||
                                   state == AppState::gettingProfile;
     if (content.get() == Content::shell && downloadingAgain && !m_profileFailed && container && container->user() &&

@@ -290,7 +290,7 @@ TEST(LoadAppContentViewModelTest, TheShellWaitsForAFullLaunchAnimation)
     EXPECT_EQ(gate.model->content.get(), Content::shell);
 }
 
-// The main bar shows at once: a download that starts again behind it (a second sign-in
+// A download that starts again behind the shown shell (a second sign-in
 // notification) keeps the shell up, with the same container, instead of building it anew.
 TEST(LoadAppContentViewModelTest, ADownloadAgainWhileTheShellShowsKeepsTheShell)
 {
