@@ -4,6 +4,7 @@
 
 #include "Devices/GearShiftTarget.h"
 #include "Devices/VexloGameController.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloDevices {
 
@@ -14,15 +15,15 @@ GameControllerGears::GameControllerGears(VexloGameController& controller, std::w
     m_subscriptions.insert(controller.rightTrigger.publisher().sink([this](const bool& pressed) {
         const bool press = pressed && !m_upHeld;
         m_upHeld = pressed;
-        if (const auto target = m_target.lock(); press && target) {
-            target->shiftUp();
+        if (press) {
+            Reactive::whileAlive(m_target, &GearShiftTarget::shiftUp)();
         }
     }));
     m_subscriptions.insert(controller.leftTrigger.publisher().sink([this](const bool& pressed) {
         const bool press = pressed && !m_downHeld;
         m_downHeld = pressed;
-        if (const auto target = m_target.lock(); press && target) {
-            target->shiftDown();
+        if (press) {
+            Reactive::whileAlive(m_target, &GearShiftTarget::shiftDown)();
         }
     }));
 }

@@ -58,8 +58,11 @@ void ActivityApiPagination::getObservable(std::int64_t page, const std::vector<F
             .flatMap([weak, context](const VexloDezedozApi::PaginationDTO<VexloDezedozApi::ShortActivityDTO>& reply) {
                 return PageStore::onContext<VexloDezedozApi::Error>(
                     context, reply.total, [weak, context, records = reply.list]() -> std::expected<void, std::string> {
-                        auto self = weak.lock();
-                        return self ? self->store(records, context) : std::expected<void, std::string>{};
+                        // A pagination gone meanwhile stores nothing, and that is no failure.
+                        std::expected<void, std::string> stored;
+                        Reactive::whileAlive(
+                            weak, [&](ActivityApiPagination& self) { stored = self.store(records, context); })();
+                        return stored;
                     });
             })
             .receiveOn(m_main)

@@ -9,6 +9,7 @@
 #include "Reactive/Fail.h"
 #include "Reactive/Just.h"
 #include "Reactive/Reactive.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloHttpFetcher/HTTPFetcher.h"
 #include "VexloHttpFetcher/LoopbackHost.h"
 #include "VexloHttpFetcher/URLRequest.h"
@@ -185,35 +186,30 @@ void DownloadImage::loadImage(std::string_view address, std::string defaultImage
 void DownloadImage::load(std::string_view address)
 {
     const std::weak_ptr<DownloadImage> weak = weak_from_this();
-    m_cancellable = optionalImagePublisher(*m_fetcher, address)
-                        .receiveOn(m_main)
-                        .sink(
-                            [weak](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
-                                auto self = weak.lock();
-                                if (!self) {
-                                    return;
-                                }
-                                if (completion.isFailure()) {
-                                    const auto current = self->image.get();
-                                    if (!current) {
-                                        return;
-                                    }
-                                    // Observers hear that the load ended; the picture stays.
-                                    self->image = current;
-                                }
-                                self->objectWillChange.send();
-                            },
-                            [weak](const std::optional<Bytes>& bytes) {
-                                auto self = weak.lock();
-                                if (!self || !bytes) {
-                                    return;
-                                }
-                                self->m_main.schedule([weak, picture = Picture::fromData(*bytes)] {
-                                    if (auto alive = weak.lock()) {
-                                        alive->image = picture;
-                                    }
-                                });
-                            });
+    m_cancellable =
+        optionalImagePublisher(*m_fetcher, address)
+            .receiveOn(m_main)
+            .sink(
+                Reactive::whileAlive(
+                    weak,
+                    [](DownloadImage& self, const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                        if (completion.isFailure()) {
+                            const auto current = self.image.get();
+                            if (!current) {
+                                return;
+                            }
+                            // Observers hear that the load ended; the picture stays.
+                            self.image = current;
+                        }
+                        self.objectWillChange.send();
+                    }),
+                Reactive::whileAlive(weak, [weak](DownloadImage& self, const std::optional<Bytes>& bytes) {
+                    if (!bytes) {
+                        return;
+                    }
+                    self.m_main.schedule(Reactive::whileAlive(
+                        weak, [picture = Picture::fromData(*bytes)](DownloadImage& alive) { alive.image = picture; }));
+                }));
 }
 
 } // namespace VexloDomain

@@ -5,6 +5,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Reactive.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 
@@ -40,40 +41,33 @@ void DownloadPhoto::fetch(const VexloContainer::Uuid& uuid,
     // being saved may hold for a while; only the outcome comes back to the main queue.
     const std::weak_ptr<DownloadPhoto> weak = weak_from_this();
     const std::weak_ptr<VexloContainer::ObjectContext> weakContext = backgroundContext;
-    backgroundContext->perform([weak, weakContext, uuid, sizeImage, lock = m_queue, &main = m_main] {
-        const auto context = weakContext.lock();
-        if (!context) {
-            return;
-        }
-        std::optional<std::string> address;
-        if (auto found = context->fetch(VexloContainer::MediaItem::fetchRequest(uuid)); found && !found->empty()) {
-            const auto& item = found->front();
-            address = item->urlThumbnailSmall();
-            if (sizeImage == SizeImage::big && item->urlThumbnailBig()) {
-                address = item->urlThumbnailBig();
+    backgroundContext->perform(Reactive::whileAlive(
+        weakContext, [weak, uuid, sizeImage, lock = m_queue, &main = m_main](VexloContainer::ObjectContext& context) {
+            std::optional<std::string> address;
+            if (auto found = context.fetch(VexloContainer::MediaItem::fetchRequest(uuid)); found && !found->empty()) {
+                const auto& item = found->front();
+                address = item->urlThumbnailSmall();
+                if (sizeImage == SizeImage::big && item->urlThumbnailBig()) {
+                    address = item->urlThumbnailBig();
+                }
             }
-        }
-        if (!address) {
-            return;
-        }
-        auto name = cacheName(uuid, sizeImage);
-        auto cached = CacheService::load(name, "jpg", *lock);
-        if (cached && !DownloadImage::isPicture(*cached)) {
-            cached.reset();
-        }
-        main.schedule([weak, sizeImage, address = std::move(*address), name = std::move(name),
-                       cached = std::move(cached)]() mutable {
-            const auto self = weak.lock();
-            if (!self) {
+            if (!address) {
                 return;
             }
-            if (cached) {
-                self->image = std::move(*cached);
-                return;
+            auto name = cacheName(uuid, sizeImage);
+            auto cached = CacheService::load(name, "jpg", *lock);
+            if (cached && !DownloadImage::isPicture(*cached)) {
+                cached.reset();
             }
-            self->download(address, name, sizeImage);
-        });
-    });
+            main.schedule(Reactive::whileAlive(weak, [sizeImage, address = std::move(*address), name = std::move(name),
+                                                      cached = std::move(cached)](DownloadPhoto& self) {
+                if (cached) {
+                    self.image = *cached;
+                    return;
+                }
+                self.download(address, name, sizeImage);
+            }));
+        }));
 }
 
 void DownloadPhoto::download(const std::string& address, const std::string& name, SizeImage sizeImage)
@@ -83,32 +77,26 @@ void DownloadPhoto::download(const std::string& address, const std::string& name
     m_cancellable =
         DownloadImage::optionalImagePublisher(*m_fetcher, address)
             .receiveOn(m_main)
-            .sink(
-                [weak, sizeText](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
-                    auto self = weak.lock();
-                    if (!self) {
-                        return;
-                    }
-                    if (completion.isFailure()) {
-                        LogCentral::Logger::error([&] { return completion.error().localizedDescription(); }, __FILE__,
-                                                  fetchFunction, LogCentral::GenericLogIdentifier);
-                    } else {
-                        LogCentral::Logger::info(std::string("Descargada ") + sizeText, __FILE__, fetchFunction,
-                                                 LogCentral::GenericLogIdentifier);
-                    }
-                },
-                [weak, name](const std::optional<DownloadImage::Bytes>& bytes) {
-                    auto self = weak.lock();
-                    if (!self) {
-                        return;
-                    }
-                    if (!bytes) {
-                        self->image = std::nullopt;
-                        return;
-                    }
-                    CacheService::save(name, "jpg", *bytes, *self->m_queue);
-                    self->image = bytes;
-                });
+            .sink(Reactive::whileAlive(
+                      weak,
+                      [sizeText](DownloadPhoto&, const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
+                          if (completion.isFailure()) {
+                              LogCentral::Logger::error([&] { return completion.error().localizedDescription(); },
+                                                        __FILE__, fetchFunction, LogCentral::GenericLogIdentifier);
+                          } else {
+                              LogCentral::Logger::info(std::string("Descargada ") + sizeText, __FILE__, fetchFunction,
+                                                       LogCentral::GenericLogIdentifier);
+                          }
+                      }),
+                  Reactive::whileAlive(weak,
+                                       [name](DownloadPhoto& self, const std::optional<DownloadImage::Bytes>& bytes) {
+                                           if (!bytes) {
+                                               self.image = std::nullopt;
+                                               return;
+                                           }
+                                           CacheService::save(name, "jpg", *bytes, *self.m_queue);
+                                           self.image = bytes;
+                                       }));
 }
 
 } // namespace VexloDomain

@@ -7,6 +7,7 @@
 #include "Domain/UserMapping.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloApiUser/ClientProfileUserType.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
@@ -59,33 +60,29 @@ void GetProfileService::getProfile(const std::string& username, const std::strin
     std::weak_ptr<GetProfileService> weak = weak_from_this();
     profilePublisher(username, accessToken, refreshToken, context)
         .receiveOn(m_main)
-        .sink(
-            [weak](const Reactive::Completion<ProfileError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (!completion.isFailure()) {
-                    LogCentral::Logger::debug("Finished getProfile", __FILE__, getProfileFunction,
-                                              LogCentral::GenericLogIdentifier);
-                    return;
-                }
-                const auto failure = completion.error();
-                // Only a refused session signs out; a dropped connection must not.
-                if (failure.isAuthenticationFailure()) {
-                    self->logout();
-                } else {
-                    self->error = failure;
-                }
-                LogCentral::Logger::error([failure] { return failure.description(); }, __FILE__, getProfileFunction,
-                                          LogCentral::GenericLogIdentifier);
-            },
-            [weak](const std::shared_ptr<User>& downloaded) {
-                if (auto self = weak.lock()) {
-                    self->user = downloaded;
-                    self->objectWillChange.send();
-                }
-            })
+        .sink(Reactive::whileAlive(weak,
+                                   [](GetProfileService& self, const Reactive::Completion<ProfileError>& completion) {
+                                       if (!completion.isFailure()) {
+                                           LogCentral::Logger::debug("Finished getProfile", __FILE__,
+                                                                     getProfileFunction,
+                                                                     LogCentral::GenericLogIdentifier);
+                                           return;
+                                       }
+                                       const auto failure = completion.error();
+                                       // Only a refused session signs out; a dropped connection must not.
+                                       if (failure.isAuthenticationFailure()) {
+                                           self.logout();
+                                       } else {
+                                           self.error = failure;
+                                       }
+                                       LogCentral::Logger::error([failure] { return failure.description(); }, __FILE__,
+                                                                 getProfileFunction, LogCentral::GenericLogIdentifier);
+                                   }),
+              Reactive::whileAlive(weak,
+                                   [](GetProfileService& self, const std::shared_ptr<User>& downloaded) {
+                                       self.user = downloaded;
+                                       self.objectWillChange.send();
+                                   }))
         .store(m_subscribers);
 }
 

@@ -86,8 +86,11 @@ void MediaApiPagination::getObservable(std::int64_t page, const std::vector<Foun
                 return PageStore::onContext<VexloDezedozApi::Error>(
                     context, reply.total,
                     [weak, context, filter, records = reply.list]() -> std::expected<void, std::string> {
-                        auto self = weak.lock();
-                        return self ? self->store(records, context, filter) : std::expected<void, std::string>{};
+                        // A pagination gone meanwhile stores nothing, and that is no failure.
+                        std::expected<void, std::string> stored;
+                        Reactive::whileAlive(
+                            weak, [&](MediaApiPagination& self) { stored = self.store(records, context, filter); })();
+                        return stored;
                     });
             })
             .receiveOn(m_main)

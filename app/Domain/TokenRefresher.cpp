@@ -11,6 +11,7 @@
 #include "Reactive/Fail.h"
 #include "Reactive/Future.h"
 #include "Reactive/Just.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloApiUser/ClientLoginUserType.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "VexloHttpFetcher/ClientError.h"
@@ -170,10 +171,12 @@ Reactive::AnyPublisher<Token, FetchError> TokenRefresher::renew(const std::strin
         // The renewal holds this work, so the work holds it weakly.
         const auto settle = [weak, ended = std::weak_ptr<Renewal>(renewal),
                              promise](std::expected<std::string, FetchError> outcome) {
-            const auto self = weak.lock();
-            if (const auto running = ended.lock(); self && running) {
-                self->renewed(running);
-            }
+            Reactive::whileAlive(weak, [&ended](TokenRefresher& self) {
+                // The renewal itself is read once, to be told apart from a later one.
+                if (const auto running = ended.lock()) {
+                    self.renewed(running);
+                }
+            })();
             promise(std::move(outcome));
         };
         renewal->work =
@@ -210,10 +213,10 @@ Reactive::AnyPublisher<Token, FetchError> TokenRefresher::renew(const std::strin
                             },
                             __FILE__, renewFunction, LogCentral::GenericLogIdentifier);
                         if (failure.refused) {
-                            if (const auto self = weak.lock()) {
-                                const std::scoped_lock lock(self->m_mutex);
-                                self->m_refused = refused;
-                            }
+                            Reactive::whileAlive(weak, [&refused](TokenRefresher& self) {
+                                const std::scoped_lock lock(self.m_mutex);
+                                self.m_refused = refused;
+                            })();
                             if (endSession) {
                                 main.schedule([endSession] { endSession(); });
                             }

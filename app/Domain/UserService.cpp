@@ -16,6 +16,7 @@
 #include "LogCentral/Logger.h"
 #include "Reactive/CurrentValueSubject.h"
 #include "Reactive/Future.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloApiUser/TokenHelper.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloContainer/ObjectContext.h"
@@ -126,9 +127,7 @@ void UserService::update(const std::shared_ptr<VexloContainer::ObjectContext>& c
         .receiveOn(m_main)
         .sink(
             [completion, weak](const Reactive::Completion<ProfileError>& end) {
-                if (const auto self = weak.lock()) {
-                    self->updateEnded(!end.isFailure());
-                }
+                Reactive::whileAlive(weak, &UserService::updateEnded)(!end.isFailure());
                 if (end.isFailure()) {
                     const auto failure = end.error();
                     LogCentral::Logger::error([failure] { return failure.description(); }, __FILE__, updateFunction,

@@ -12,6 +12,7 @@
 #include "Domain/UserService.h"
 #include "Profile/WholeNumber.h"
 #include "Reactive/Empty.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/LiveFetchResults.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
@@ -104,15 +105,15 @@ void ProfileView::onAppearLoad()
     // What lands in the stored rider while the screen is up (the download below above all) reaches
     // the fields too, so a save never writes older figures back over it.
     if (!m_followStored && m_storedUsers) {
-        m_followStored = storedChanges().sink([weak = weak_from_this()](const Reactive::Void&) {
-            const auto self = weak.lock();
-            if (!self || self->isEditing.get()) {
-                return;
-            }
-            if (const auto stored = self->user()) {
-                self->loadFields(*stored);
-            }
-        });
+        m_followStored =
+            storedChanges().sink(Reactive::whileAlive(weak_from_this(), [](ProfileView& self, const Reactive::Void&) {
+                if (self.isEditing.get()) {
+                    return;
+                }
+                if (const auto stored = self.user()) {
+                    self.loadFields(*stored);
+                }
+            }));
     }
     if (m_dependencies.userService) {
         m_dependencies.userService->getProfile();
@@ -193,16 +194,18 @@ void ProfileView::save(const std::shared_ptr<User>& stored)
         context = m_dependencies.context;
     }
     const std::weak_ptr<ProfileView> weak = weak_from_this();
-    m_dependencies.userService->update(context, [weak](const std::expected<void, VexloDomain::ProfileError>& outcome) {
-        const auto self = weak.lock();
-        if (!self || outcome) {
-            return;
-        }
-        // The edits stay: in the form, back in edit mode, and in the store when they were saved.
-        self->messageError = outcome.error().kind == VexloDomain::ProfileError::Kind::store ? "profile_save_not_stored"
-                                                                                            : "profile_save_failed";
-        self->isEditing = true;
-    });
+    m_dependencies.userService->update(
+        context, Reactive::whileAlive(
+                     weak, [](ProfileView& self, const std::expected<void, VexloDomain::ProfileError>& outcome) {
+                         if (outcome) {
+                             return;
+                         }
+                         // The edits stay: in the form, back in edit mode, and in the store when they were saved.
+                         self.messageError = outcome.error().kind == VexloDomain::ProfileError::Kind::store
+                                                 ? "profile_save_not_stored"
+                                                 : "profile_save_failed";
+                         self.isEditing = true;
+                     }));
 }
 
 void ProfileView::dismissError()
@@ -253,11 +256,8 @@ void ProfileView::closeDeleteAccountAlert()
 DeleteAccountAlert ProfileView::deleteAccountAlert()
 {
     const std::weak_ptr<ProfileView> weak = weak_from_this();
-    return DeleteAccountAlert{Foundation::Uuid::random(), [weak] {
-                                  if (const auto self = weak.lock()) {
-                                      self->openDeleteAccountPage();
-                                  }
-                              }};
+    return DeleteAccountAlert{Foundation::Uuid::random(),
+                              Reactive::whileAlive(weak, &ProfileView::openDeleteAccountPage)};
 }
 
 void ProfileView::showSheet(ProfileSheets next)

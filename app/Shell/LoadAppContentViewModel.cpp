@@ -274,6 +274,14 @@ void LoadAppContentViewModel::refreshContent()
 {
     const auto state = m_appState.state.get();
     const auto& container = m_appContext.appContainer.get();
+    // A profile download that starts again while the signed-in shell is up (a second sign-in
+    // notification) runs behind it: the shell is not taken down and built anew under the rider.
+    const bool downloadingAgain = state == AppState::userExistAndLogged || state == AppState::userNotExistButLogged ||
+                                  state == AppState::gettingProfile;
+    if (content.get() == Content::shell && downloadingAgain && !m_profileFailed && container && container->user() &&
+        container->user()->logged()) {
+        return;
+    }
     Content next = Content::launch;
     if (state == AppState::profileFilled && container && isLaunchFinished.get() && container->user() &&
         container->user()->logged()) {

@@ -4,6 +4,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Foundation/NotificationCenter.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloAuth/AuthNotifications.h"
 
 namespace VexloShell {
@@ -23,11 +24,9 @@ LoginAndLogoutObserver::LoginAndLogoutObserver(Token, Foundation::NotificationCe
 Reactive::AnyCancellable LoginAndLogoutObserver::signalOn(const char* name)
 {
     return m_notification->publisher(name).receiveOn(*m_main).sink(
-        [weak = weak_from_this()](const Foundation::Notification&) {
-            if (auto self = weak.lock()) {
-                self->objectWillChange.send();
-            }
-        });
+        Reactive::whileAlive(weak_from_this(), [](LoginAndLogoutObserver& self, const Foundation::Notification&) {
+            self.objectWillChange.send();
+        }));
 }
 
 void LoginAndLogoutObserver::subscribe()

@@ -9,6 +9,7 @@
 #include "Containers/Deeplinker.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/UserMapping.h"
+#include "Reactive/WhileAlive.h"
 #include "Shell/StartAppUseCase.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
@@ -207,21 +208,17 @@ void NormalAppViewModel::startApp(const std::shared_ptr<VexloContainers::AppCont
     // Both ends are handled on a later turn, while the model still exists: they run inside the
     // use case, which goes then.
     m_startAppUseCase->execute(
-        [weak = weak_from_this(), container, main = &m_main] {
-            main->schedule([weak, user = container->user()] {
-                if (auto self = weak.lock()) {
-                    self->endStartUp();
-                    self->finishStartApp(user);
-                }
-            });
+        [alive = weak_from_this(), user = container->user(), main = &m_main] {
+            main->schedule(Reactive::whileAlive(alive, [user](NormalAppViewModel& self) {
+                self.endStartUp();
+                self.finishStartApp(user);
+            }));
         },
-        [weak = weak_from_this(), main = &m_main](const VexloContainers::StartUpError& error) {
-            main->schedule([weak, error] {
-                if (auto self = weak.lock()) {
-                    self->endStartUp();
-                    self->startUpFailed(error);
-                }
-            });
+        [alive = weak_from_this(), main = &m_main](const VexloContainers::StartUpError& error) {
+            main->schedule(Reactive::whileAlive(alive, [error](NormalAppViewModel& self) {
+                self.endStartUp();
+                self.startUpFailed(error);
+            }));
         });
 }
 

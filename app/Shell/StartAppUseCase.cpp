@@ -7,6 +7,7 @@
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Fail.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloShell {
 
@@ -32,11 +33,9 @@ StartAppUseCase::~StartAppUseCase()
 void StartAppUseCase::execute(Completion completion, Failure failure)
 {
     m_failure = std::move(failure);
-    refreshToken([weak = weak_from_this(), completion = std::move(completion)] {
-        if (auto self = weak.lock()) {
-            self->executePostProcess(completion);
-        }
-    });
+    refreshToken(Reactive::whileAlive(weak_from_this(), [completion = std::move(completion)](StartAppUseCase& self) {
+        self.executePostProcess(completion);
+    }));
 }
 
 void StartAppUseCase::refreshToken(Completion completion)
@@ -100,23 +99,20 @@ void StartAppUseCase::executePostProcess(Completion completion)
                      return StartUpError{"The start-up did not finish in time", false};
                  })
         .receiveOn(*m_main)
-        .sink(
-            [weak = weak_from_this()](const Reactive::Completion<StartUpError>& end) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (end.isFailure()) {
-                    self->fail(end.error(), "executePostProcess(completition:)");
-                } else {
-                    LogCentral::Logger::debug("Finished", __FILE__, "start", LogCentral::GenericLogIdentifier);
-                }
-            },
-            [completion = std::move(completion)](const Reactive::Void&) {
-                if (completion) {
-                    completion();
-                }
-            })
+        .sink(Reactive::whileAlive(weak_from_this(),
+                                   [](StartAppUseCase& self, const Reactive::Completion<StartUpError>& end) {
+                                       if (end.isFailure()) {
+                                           self.fail(end.error(), "executePostProcess(completition:)");
+                                       } else {
+                                           LogCentral::Logger::debug("Finished", __FILE__, "start",
+                                                                     LogCentral::GenericLogIdentifier);
+                                       }
+                                   }),
+              [completion = std::move(completion)](const Reactive::Void&) {
+                  if (completion) {
+                      completion();
+                  }
+              })
         .store(m_subscribers);
 }
 

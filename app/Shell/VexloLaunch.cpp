@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloShell {
 
@@ -41,12 +42,12 @@ void VexloLaunch::tick()
         return;
     }
     // Every step past the limit asks again; the owner sees no change after the first.
-    (void)m_main.schedule(finishDelay, [this, showing = std::weak_ptr<std::uint64_t>(m_showing), asked = *m_showing] {
-        const auto current = showing.lock();
-        if (current && *current == asked && m_finished) {
-            m_finished();
-        }
-    });
+    (void)m_main.schedule(finishDelay, Reactive::whileAlive(std::weak_ptr<std::uint64_t>(m_showing),
+                                                            [this, asked = *m_showing](const std::uint64_t& current) {
+                                                                if (current == asked && m_finished) {
+                                                                    m_finished();
+                                                                }
+                                                            }));
 }
 
 std::string VexloLaunch::frameNumber(int frame)

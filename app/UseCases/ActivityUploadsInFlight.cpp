@@ -5,6 +5,7 @@
 
 #include "Reactive/Future.h"
 #include "Reactive/HandleEvents.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/Activity.h"
 
 namespace VexloUseCases {
@@ -56,71 +57,56 @@ ActivityUploadsInFlight::Publisher ActivityUploadsInFlight::join(const ActivityP
     }
     std::weak_ptr<Table> table = m_table;
     std::weak_ptr<Flight> weakFlight = flight;
-    const auto leave = [table, weakFlight, key] {
-        const auto held = table.lock();
-        const auto ended = weakFlight.lock();
-        if (!held || !ended) {
-            return;
-        }
-        std::lock_guard lock(held->mutex);
-        if (const auto found = held->flights.find(key); found != held->flights.end() && found->second == ended) {
-            // Released after the lock: the flight owns the subscription that is calling.
-            held->flights.erase(found);
-        }
+    // Runs while both the table and the flight live.
+    const auto withBoth = [table, weakFlight](auto action) {
+        return Reactive::whileAlive(table, [weakFlight, action](Table& held) {
+            Reactive::whileAlive(weakFlight, [&held, &action](Flight& alive) { action(held, alive); })();
+        });
     };
+    const auto leave = withBoth([key](Table& held, Flight& ended) {
+        std::lock_guard lock(held.mutex);
+        if (const auto found = held.flights.find(key); found != held.flights.end() && found->second.get() == &ended) {
+            // Released after the lock: the flight owns the subscription that is calling.
+            held.flights.erase(found);
+        }
+    });
     Reactive::Future<ActivityPtr, UseCaseError> outcome([&](const auto& promise) {
+        // The flight owns the work: while a completion arrives, it lives, and it is kept until the
+        // callback has returned.
         flight->work = start().sink(
-            [weakFlight, leave, promise](const Reactive::Completion<UseCaseError>& completion) {
-                std::optional<ActivityPtr> value;
-                if (const auto ended = weakFlight.lock()) {
-                    value = ended->value;
-                }
-                // Keeps the flight (and its subscription) until this callback has returned.
-                const auto keep = weakFlight.lock();
-                leave();
-                if (completion.isFailure()) {
-                    promise(std::unexpected(completion.error()));
-                } else if (value) {
-                    promise(*value);
-                } else {
-                    promise(std::unexpected(UseCaseError{"The upload ended without a result."}));
-                }
-            },
-            [weakFlight](const ActivityPtr& uploaded) {
-                if (const auto ended = weakFlight.lock()) {
-                    ended->value = uploaded;
-                }
-            });
+            Reactive::whileAlive(weakFlight,
+                                 [leave, promise](Flight& ended, const Reactive::Completion<UseCaseError>& completion) {
+                                     const std::optional<ActivityPtr> value = ended.value;
+                                     leave();
+                                     if (completion.isFailure()) {
+                                         promise(std::unexpected(completion.error()));
+                                     } else if (value) {
+                                         promise(*value);
+                                     } else {
+                                         promise(std::unexpected(UseCaseError{"The upload ended without a result."}));
+                                     }
+                                 }),
+            Reactive::whileAlive(weakFlight,
+                                 [](Flight& ended, const ActivityPtr& uploaded) { ended.value = uploaded; }));
     });
     // The last listener to leave before the end stops the upload.
-    auto counted = outcome.handleEvents({.receiveSubscription =
-                                             [table, weakFlight] {
-                                                 const auto held = table.lock();
-                                                 const auto listened = weakFlight.lock();
-                                                 if (held && listened) {
-                                                     std::lock_guard lock(held->mutex);
-                                                     ++listened->listening;
-                                                 }
-                                             },
-                                         .receiveCancel =
-                                             [table, weakFlight, key] {
-                                                 const auto held = table.lock();
-                                                 const auto listened = weakFlight.lock();
-                                                 if (!held || !listened) {
+    auto counted = outcome.handleEvents({.receiveSubscription = withBoth([](Table& held, Flight& listened) {
+                                             std::lock_guard lock(held.mutex);
+                                             ++listened.listening;
+                                         }),
+                                         .receiveCancel = withBoth([key](Table& held, Flight& listened) {
+                                             {
+                                                 std::lock_guard lock(held.mutex);
+                                                 if (--listened.listening > 0) {
                                                      return;
                                                  }
-                                                 {
-                                                     std::lock_guard lock(held->mutex);
-                                                     if (--listened->listening > 0) {
-                                                         return;
-                                                     }
-                                                     if (const auto found = held->flights.find(key);
-                                                         found != held->flights.end() && found->second == listened) {
-                                                         held->flights.erase(found);
-                                                     }
+                                                 if (const auto found = held.flights.find(key);
+                                                     found != held.flights.end() && found->second.get() == &listened) {
+                                                     held.flights.erase(found);
                                                  }
-                                                 listened->work.cancel();
-                                             }});
+                                             }
+                                             listened.work.cancel();
+                                         })});
     {
         std::lock_guard lock(m_table->mutex);
         flight->outcome = counted;

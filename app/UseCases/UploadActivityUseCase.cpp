@@ -8,6 +8,7 @@
 #include "Foundation/Uuid.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Fail.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUploadDocument.h"
 #include "UseCases/HelperIntensityFactor.h"
 #include "VexloContainer/Activity.h"
@@ -135,35 +136,32 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
     std::weak_ptr<UploadActivityUseCaseImpl> weak = weak_from_this();
     return execute(activity)
         .map([](const ActivityPtr&) { return Reactive::Void{}; })
-        .handleEvents({.receiveCancel =
-                           [weak, reference] {
-                               if (auto self = weak.lock()) {
-                                   self->m_managerStates->update(VexloDezedozStates::empty(reference));
-                               }
-                           }})
+        .handleEvents({.receiveCancel = Reactive::whileAlive(weak,
+                                                             [reference](UploadActivityUseCaseImpl& self) {
+                                                                 self.m_managerStates->update(
+                                                                     VexloDezedozStates::empty(reference));
+                                                             })})
         .receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [weak, reference, uuidAt](const Reactive::Completion<UseCaseError>& completion) {
-                auto self = weak.lock();
-                if (!self) {
-                    return;
-                }
-                if (completion.isFailure()) {
-                    // The activity goes with the failure, so a screen can tell which ride it was.
-                    auto failed = VexloDezedozStates::failure(reference, completion.error());
-                    failed.element = uuidAt();
-                    self->m_managerStates->update(failed);
-                    const auto description = completion.error().description;
-                    LogCentral::Logger::error([description] { return description; }, sourceFile,
-                                              "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
-                    return;
-                }
-                LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
-                                          "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
-                self->m_managerStates->update(
-                    VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuidAt()));
-            },
-            [](const Reactive::Void&) {});
+        .sink(Reactive::whileAlive(
+                  weak,
+                  [reference, uuidAt](UploadActivityUseCaseImpl& self,
+                                      const Reactive::Completion<UseCaseError>& completion) {
+                      if (completion.isFailure()) {
+                          // The activity goes with the failure, so a screen can tell which ride it was.
+                          auto failed = VexloDezedozStates::failure(reference, completion.error());
+                          failed.element = uuidAt();
+                          self.m_managerStates->update(failed);
+                          const auto description = completion.error().description;
+                          LogCentral::Logger::error([description] { return description; }, sourceFile,
+                                                    "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                          return;
+                      }
+                      LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
+                                                "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                      self.m_managerStates->update(
+                          VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuidAt()));
+                  }),
+              [](const Reactive::Void&) {});
 }
 
 } // namespace VexloUseCases

@@ -14,6 +14,7 @@
 #include "Domain/WeekMinutesService.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/Empty.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/CreateLocalActivityUseCase.h"
 #include "UseCases/DeleteLocalActivityUseCase.h"
 #include "UseCases/InstructorUseCases.h"
@@ -178,11 +179,9 @@ std::shared_ptr<InGameViewModel> InGameContainer::getViewModel()
     parts.inGameDeviceController = makeInGameDeviceController();
     parts.caloriesController = makeCaloriesController();
     parts.sleepController = std::make_shared<SleepController>(m_env.platform.displaySleepInhibitor);
-    parts.addWorkoutSeconds = [service = m_env.weekMinutesService](std::int64_t seconds) {
-        if (auto minutes = service.lock()) {
-            minutes->addWorkout(seconds);
-        }
-    };
+    parts.addWorkoutSeconds =
+        Reactive::whileAlive(m_env.weekMinutesService, [](VexloDomain::WeekMinutesService& minutes,
+                                                          std::int64_t seconds) { minutes.addWorkout(seconds); });
     if (auto* analytics = m_env.analyticsService) {
         parts.inGameViewProperties = [item = m_env.mediaItem, classProperties = m_env.analytics] {
             return inGameViewProperties(item, classProperties);

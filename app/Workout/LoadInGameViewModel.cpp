@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Reactive/WhileAlive.h"
+
 namespace VexloWorkout {
 
 std::shared_ptr<LoadInGameViewModel> LoadInGameViewModel::make(std::function<bool()> isProfileIncomplete,
@@ -37,20 +39,15 @@ void LoadInGameViewModel::play()
         return;
     }
     const std::weak_ptr<LoadInGameViewModel> weak = weak_from_this();
-    actionSheet = DeviceNotConnectedSheet{.firstAction =
-                                              [weak] {
-                                                  if (auto self = weak.lock()) {
-                                                      self->actionSheet = std::nullopt;
-                                                      self->startInGame = true;
-                                                  }
-                                              },
-                                          .secondAction =
-                                              [weak] {
-                                                  if (auto self = weak.lock()) {
-                                                      self->actionSheet = std::nullopt;
-                                                      self->showScreen = Screen::listDevices;
-                                                  }
-                                              }};
+    actionSheet = DeviceNotConnectedSheet{.firstAction = Reactive::whileAlive(weak,
+                                                                              [](LoadInGameViewModel& self) {
+                                                                                  self.actionSheet = std::nullopt;
+                                                                                  self.startInGame = true;
+                                                                              }),
+                                          .secondAction = Reactive::whileAlive(weak, [](LoadInGameViewModel& self) {
+                                              self.actionSheet = std::nullopt;
+                                              self.showScreen = Screen::listDevices;
+                                          })};
 }
 
 } // namespace VexloWorkout

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloCalendar {
 
 namespace {
@@ -26,14 +28,19 @@ CustomCalendarModel::CustomCalendarModel(
 void CustomCalendarModel::refresh()
 {
     auto& picker = *m_picker;
-    m_headerMonth = text(picker.headerMonth());
-    m_headerYear = text(picker.headerYear());
-    m_showMonthYearEditor = picker.showMonthYearEditor.get();
-    m_monthEditor = picker.monthYearEditor().monthEditor() == MonthYearCalendar::Editor::year ? Year : Month;
-    m_daysOfWeek.clear();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_headerMonth, text(picker.headerMonth()), &CustomCalendarModel::headerMonthChanged);
+    updates.assign(m_headerYear, text(picker.headerYear()), &CustomCalendarModel::headerYearChanged);
+    updates.assign(m_showMonthYearEditor, picker.showMonthYearEditor.get(),
+                   &CustomCalendarModel::showMonthYearEditorChanged);
+    updates.assign(m_monthEditor,
+                   picker.monthYearEditor().monthEditor() == MonthYearCalendar::Editor::year ? Year : Month,
+                   &CustomCalendarModel::monthEditorChanged);
+    QStringList daysOfWeek;
     for (const auto& name : picker.dayGrid().daysOfWeek()) {
-        m_daysOfWeek.append(text(name));
+        daysOfWeek.append(text(name));
     }
+    updates.assign(m_daysOfWeek, std::move(daysOfWeek), &CustomCalendarModel::daysOfWeekChanged);
 
     m_dayCells = picker.dayGrid().days();
     const auto& calendar = picker.calendar();
@@ -56,18 +63,18 @@ void CustomCalendarModel::refresh()
     }
     m_yearCells = picker.monthYearEditor().yearsSelector();
     std::vector<CalendarCellList::Cell> years;
-    m_yearScrollIndex = -1;
+    int yearScrollIndex = -1;
     for (std::size_t index = 0; index < m_yearCells.size(); ++index) {
         const auto& cell = m_yearCells[index];
         years.push_back({text(cell.text), cell.isSelected, false, text(cell.text)});
         if (cell.isSelected) {
-            m_yearScrollIndex = static_cast<int>(index);
+            yearScrollIndex = static_cast<int>(index);
         }
     }
     m_days.setCells(std::move(days));
     m_months.setCells(std::move(months));
     m_years.setCells(std::move(years));
-    emit changed();
+    updates.assign(m_yearScrollIndex, yearScrollIndex, &CustomCalendarModel::yearScrollIndexChanged);
 }
 
 void CustomCalendarModel::toggleMonthYearEditor()

@@ -25,16 +25,16 @@ class CustomCalendarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made with the picker it shows")
-    Q_PROPERTY(QString headerMonth READ headerMonth NOTIFY changed)
-    Q_PROPERTY(QString headerYear READ headerYear NOTIFY changed)
-    Q_PROPERTY(bool showMonthYearEditor READ showMonthYearEditor NOTIFY changed)
-    Q_PROPERTY(VexloCalendar::CustomCalendarModel::Editor monthEditor READ monthEditor NOTIFY changed)
-    Q_PROPERTY(QStringList daysOfWeek READ daysOfWeek NOTIFY changed)
+    Q_PROPERTY(QString headerMonth READ headerMonth NOTIFY headerMonthChanged)
+    Q_PROPERTY(QString headerYear READ headerYear NOTIFY headerYearChanged)
+    Q_PROPERTY(bool showMonthYearEditor READ showMonthYearEditor NOTIFY showMonthYearEditorChanged)
+    Q_PROPERTY(VexloCalendar::CustomCalendarModel::Editor monthEditor READ monthEditor NOTIFY monthEditorChanged)
+    Q_PROPERTY(QStringList daysOfWeek READ daysOfWeek NOTIFY daysOfWeekChanged)
     Q_PROPERTY(VexloCalendar::CalendarCellList* days READ days CONSTANT)
     Q_PROPERTY(VexloCalendar::CalendarCellList* months READ months CONSTANT)
     Q_PROPERTY(VexloCalendar::CalendarCellList* years READ years CONSTANT)
     /// The row of the year grid to bring into view: the date's year; -1 when the grid lacks it.
-    Q_PROPERTY(int yearScrollIndex READ yearScrollIndex NOTIFY changed)
+    Q_PROPERTY(int yearScrollIndex READ yearScrollIndex NOTIFY yearScrollIndexChanged)
 
 public:
     enum Editor { Month = 0, Year = 1 };
@@ -63,7 +63,12 @@ public:
     Q_INVOKABLE void pickYear(int index);
 
 signals:
-    void changed();
+    void headerMonthChanged();
+    void headerYearChanged();
+    void showMonthYearEditorChanged();
+    void monthEditorChanged();
+    void daysOfWeekChanged();
+    void yearScrollIndexChanged();
 
 private:
     void refresh();

@@ -1,5 +1,7 @@
 #include "AlertPresenterModel.h"
 
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloComponents {
 namespace {
 
@@ -18,47 +20,31 @@ AlertButtonRole::Role roleOf(AlertButton::Role role)
 
 } // namespace
 
-AlertPresenterModel::AlertPresenterModel(QObject* parent)
-    : QObject(parent), m_presenter([this] { emit alertChanged(); })
-{}
+AlertPresenterModel::AlertPresenterModel(QObject* parent) : QObject(parent), m_presenter([this] { refresh(); }) {}
 
-qint64 AlertPresenterModel::alertId() const
-{
-    return static_cast<qint64>(m_presenter.currentHandle().value_or(0));
-}
-
-QString AlertPresenterModel::titleKey() const
+void AlertPresenterModel::refresh()
 {
     const auto* alert = m_presenter.current();
-    return alert ? QString::fromStdString(alert->title) : QString();
-}
-
-QString AlertPresenterModel::messageKey() const
-{
-    const auto* alert = m_presenter.current();
-    return alert ? QString::fromStdString(alert->message) : QString();
-}
-
-QStringList AlertPresenterModel::messageArguments() const
-{
     QStringList arguments;
-    if (const auto* alert = m_presenter.current()) {
+    QList<AlertButtonItem> items;
+    if (alert) {
         for (const auto& argument : alert->messageArguments) {
             arguments.append(QString::fromStdString(argument));
         }
-    }
-    return arguments;
-}
-
-QList<AlertButtonItem> AlertPresenterModel::buttons() const
-{
-    QList<AlertButtonItem> items;
-    if (const auto* alert = m_presenter.current()) {
         for (const auto& button : alert->buttons) {
             items.append(AlertButtonItem{QString::fromStdString(button.label), roleOf(button.role)});
         }
     }
-    return items;
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_presented, alert != nullptr, &AlertPresenterModel::presentedChanged);
+    updates.assign(m_alertId, static_cast<qint64>(m_presenter.currentHandle().value_or(0)),
+                   &AlertPresenterModel::alertIdChanged);
+    updates.assign(m_titleKey, alert ? QString::fromStdString(alert->title) : QString(),
+                   &AlertPresenterModel::titleKeyChanged);
+    updates.assign(m_messageKey, alert ? QString::fromStdString(alert->message) : QString(),
+                   &AlertPresenterModel::messageKeyChanged);
+    updates.assign(m_messageArguments, std::move(arguments), &AlertPresenterModel::messageArgumentsChanged);
+    updates.assign(m_buttons, std::move(items), &AlertPresenterModel::buttonsChanged);
 }
 
 void AlertPresenterModel::press(qint64 alertId, int index)

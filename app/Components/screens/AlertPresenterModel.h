@@ -39,26 +39,26 @@ class AlertPresenterModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the window's owner")
-    Q_PROPERTY(bool presented READ presented NOTIFY alertChanged)
+    Q_PROPERTY(bool presented READ presented NOTIFY presentedChanged)
     /// Which alert is on screen; the view hands it back with every answer.
-    Q_PROPERTY(qint64 alertId READ alertId NOTIFY alertChanged)
-    Q_PROPERTY(QString titleKey READ titleKey NOTIFY alertChanged)
-    Q_PROPERTY(QString messageKey READ messageKey NOTIFY alertChanged)
+    Q_PROPERTY(qint64 alertId READ alertId NOTIFY alertIdChanged)
+    Q_PROPERTY(QString titleKey READ titleKey NOTIFY titleKeyChanged)
+    Q_PROPERTY(QString messageKey READ messageKey NOTIFY messageKeyChanged)
     /// Texts for the message's placeholders; empty for a message shown as its entry reads.
-    Q_PROPERTY(QStringList messageArguments READ messageArguments NOTIFY alertChanged)
-    Q_PROPERTY(QList<VexloComponents::AlertButtonItem> buttons READ buttons NOTIFY alertChanged)
+    Q_PROPERTY(QStringList messageArguments READ messageArguments NOTIFY messageArgumentsChanged)
+    Q_PROPERTY(QList<VexloComponents::AlertButtonItem> buttons READ buttons NOTIFY buttonsChanged)
 
 public:
     explicit AlertPresenterModel(QObject* parent = nullptr);
 
     [[nodiscard]] AlertPresenter& presenter() noexcept { return m_presenter; }
 
-    [[nodiscard]] bool presented() const { return m_presenter.current() != nullptr; }
-    [[nodiscard]] qint64 alertId() const;
-    [[nodiscard]] QString titleKey() const;
-    [[nodiscard]] QString messageKey() const;
-    [[nodiscard]] QStringList messageArguments() const;
-    [[nodiscard]] QList<AlertButtonItem> buttons() const;
+    [[nodiscard]] bool presented() const { return m_presented; }
+    [[nodiscard]] qint64 alertId() const { return m_alertId; }
+    [[nodiscard]] QString titleKey() const { return m_titleKey; }
+    [[nodiscard]] QString messageKey() const { return m_messageKey; }
+    [[nodiscard]] QStringList messageArguments() const { return m_messageArguments; }
+    [[nodiscard]] QList<AlertButtonItem> buttons() const { return m_buttons; }
 
     /// Button `index` of alert `alertId` was pressed.
     Q_INVOKABLE void press(qint64 alertId, int index);
@@ -66,9 +66,23 @@ public:
     Q_INVOKABLE void dismiss(qint64 alertId);
 
 signals:
-    void alertChanged();
+    void presentedChanged();
+    void alertIdChanged();
+    void titleKeyChanged();
+    void messageKeyChanged();
+    void messageArgumentsChanged();
+    void buttonsChanged();
 
 private:
+    /// The alert on screen read again, each changed property announced once.
+    void refresh();
+
+    bool m_presented = false;
+    qint64 m_alertId = 0;
+    QString m_titleKey;
+    QString m_messageKey;
+    QStringList m_messageArguments;
+    QList<AlertButtonItem> m_buttons;
     AlertPresenter m_presenter;
 };
 

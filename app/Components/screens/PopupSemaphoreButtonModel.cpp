@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Reactive/TimerPublisher.h"
 #include "VexloDezedozUI/ColorTheme.h"
 
@@ -27,6 +28,8 @@ PopupSemaphoreButtonModel::PopupSemaphoreButtonModel(std::shared_ptr<DeviceReadi
       m_edge(main)
 {
     m_edge.bind(m_readiness->readinessState(), m_state, this, &PopupSemaphoreButtonModel::semaphoreStateChanged);
+    refreshLook();
+    connect(this, &PopupSemaphoreButtonModel::semaphoreStateChanged, this, &PopupSemaphoreButtonModel::refreshLook);
     // Followed in the same turn: the sheet that the request opens, and its going, are seen at once.
     m_edge.followNow<bool>(navigateToDevice.value, [this](const bool& navigate) {
         DispatchQt::QtEdge::assign(m_navigateToDevice, navigate, this,
@@ -44,29 +47,19 @@ PopupSemaphoreButtonModel::PopupSemaphoreButtonModel(std::shared_ptr<DeviceReadi
 
 PopupSemaphoreButtonModel::~PopupSemaphoreButtonModel() = default;
 
-QString PopupSemaphoreButtonModel::icon() const
-{
-    return text(semaphoreIcon(m_state));
-}
-
-QString PopupSemaphoreButtonModel::colorName() const
-{
-    return text(semaphoreColor(m_state));
-}
-
-QString PopupSemaphoreButtonModel::textKey() const
-{
-    return text(semaphoreText(m_state));
-}
-
-QColor PopupSemaphoreButtonModel::textColor() const
+void PopupSemaphoreButtonModel::refreshLook()
 {
     const std::string_view name = semaphoreTextColor(m_state);
-    if (name == "white") {
-        return QColor(Qt::white);
+    QColor color(Qt::white);
+    if (name != "white") {
+        const auto rgba = VexloDezedozUI::ColorCatalogue::darkTheme().color(name);
+        color = rgba ? QColor(rgba->red, rgba->green, rgba->blue, rgba->alpha) : QColor(Qt::transparent);
     }
-    const auto rgba = VexloDezedozUI::ColorCatalogue::darkTheme().color(name);
-    return rgba ? QColor(rgba->red, rgba->green, rgba->blue, rgba->alpha) : QColor(Qt::transparent);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_icon, text(semaphoreIcon(m_state)), &PopupSemaphoreButtonModel::iconChanged);
+    updates.assign(m_colorName, text(semaphoreColor(m_state)), &PopupSemaphoreButtonModel::colorNameChanged);
+    updates.assign(m_textKey, text(semaphoreText(m_state)), &PopupSemaphoreButtonModel::textKeyChanged);
+    updates.assign(m_textColor, std::move(color), &PopupSemaphoreButtonModel::textColorChanged);
 }
 
 void PopupSemaphoreButtonModel::press()

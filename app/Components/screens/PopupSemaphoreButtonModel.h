@@ -31,10 +31,10 @@ class PopupSemaphoreButtonModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen that embeds the readiness button")
-    Q_PROPERTY(QString icon READ icon NOTIFY semaphoreStateChanged)
-    Q_PROPERTY(QString colorName READ colorName NOTIFY semaphoreStateChanged)
-    Q_PROPERTY(QString textKey READ textKey NOTIFY semaphoreStateChanged)
-    Q_PROPERTY(QColor textColor READ textColor NOTIFY semaphoreStateChanged)
+    Q_PROPERTY(QString icon READ icon NOTIFY iconChanged)
+    Q_PROPERTY(QString colorName READ colorName NOTIFY colorNameChanged)
+    Q_PROPERTY(QString textKey READ textKey NOTIFY textKeyChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
     Q_PROPERTY(bool isVisiblePopup READ isVisiblePopup NOTIFY isVisiblePopupChanged)
     Q_PROPERTY(bool isButton READ isButton CONSTANT)
     Q_PROPERTY(Style style READ style CONSTANT)
@@ -68,11 +68,11 @@ public:
     ~PopupSemaphoreButtonModel() override;
 
     /// The light's asset ("deviceOn", or "deviceOff" with Bluetooth off) and the UI kit's colour.
-    [[nodiscard]] QString icon() const;
-    [[nodiscard]] QString colorName() const;
+    [[nodiscard]] QString icon() const { return m_icon; }
+    [[nodiscard]] QString colorName() const { return m_colorName; }
     /// The popup's message key and the colour of its text.
-    [[nodiscard]] QString textKey() const;
-    [[nodiscard]] QColor textColor() const;
+    [[nodiscard]] QString textKey() const { return m_textKey; }
+    [[nodiscard]] QColor textColor() const { return m_textColor; }
     /// Follows the readiness' popup request.
     [[nodiscard]] bool isVisiblePopup() const { return m_isVisiblePopup; }
     [[nodiscard]] bool isButton() const { return m_configuration.isButton; }
@@ -86,11 +86,18 @@ public:
     Q_INVOKABLE void press();
 
 signals:
+    /// The readiness state moved (the look below follows it).
     void semaphoreStateChanged();
+    void iconChanged();
+    void colorNameChanged();
+    void textKeyChanged();
+    void textColorChanged();
     void isVisiblePopupChanged();
     void navigateToDeviceChanged();
 
 private:
+    /// The icon, colours and text of the current state.
+    void refreshLook();
     void startTimer();
     void onTimerTick();
     void onShowPopupChange(bool show);
@@ -100,6 +107,10 @@ private:
     std::function<void(bool)> m_setNavigateToDevice;
     Dispatch::Scheduler& m_main;
     SemaphoreStates m_state = SemaphoreStates::scanning;
+    QString m_icon;
+    QString m_colorName;
+    QString m_textKey;
+    QColor m_textColor;
     int m_countDown;
     bool m_isVisiblePopup = false;
     bool m_navigateToDevice = false;

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QPainter>
 
+#include "Reactive/WhileAlive.h"
+
 namespace VexloComponents {
 
 QImage roundPicture(const QImage& picture)
@@ -61,12 +63,12 @@ void RoundPicture::make(std::string bytes)
             return;
         }
         QUrl address = roundPictureAddress(bytes);
-        (void)main->schedule([latest, deliver, request, address = std::move(address)] {
-            const auto shown = deliver.lock();
-            if (shown && *shown && latest->load() == request) {
-                (*shown)(address);
-            }
-        });
+        (void)main->schedule(
+            Reactive::whileAlive(deliver, [latest, request, address = std::move(address)](const Deliver& shown) {
+                if (shown && latest->load() == request) {
+                    shown(address);
+                }
+            }));
     });
 }
 

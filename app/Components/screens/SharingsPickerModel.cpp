@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloComponents {
 
 namespace {
@@ -29,22 +31,27 @@ const char* keyOf(SharingsPicker::Service service)
 SharingsPickerModel::SharingsPickerModel(std::vector<std::string> sharingItems, QString mailSubject, QObject* parent)
     : QObject(parent), m_picker(Binding<bool>::to(m_isPresented), std::move(sharingItems)),
       m_mailSubject(std::move(mailSubject))
-{}
+{
+    refresh();
+}
 
-QStringList SharingsPickerModel::serviceKeys() const
+void SharingsPickerModel::refresh()
 {
     QStringList keys;
     for (const auto service : m_picker.services()) {
         keys.append(QString::fromLatin1(keyOf(service)));
     }
-    return keys;
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_presented, m_isPresented.get(), &SharingsPickerModel::isPresentedChanged);
+    updates.assign(m_available, !keys.isEmpty(), &SharingsPickerModel::availableChanged);
+    updates.assign(m_serviceKeys, std::move(keys), &SharingsPickerModel::serviceKeysChanged);
 }
 
 void SharingsPickerModel::setSharingItems(std::vector<std::string> items)
 {
     if (items != m_picker.sharingItems()) {
         m_picker.setSharingItems(std::move(items));
-        emit changed();
+        refresh();
     }
 }
 
@@ -52,7 +59,7 @@ void SharingsPickerModel::present()
 {
     if (!m_isPresented.get()) {
         m_isPresented = true;
-        emit changed();
+        refresh();
     }
 }
 
@@ -78,14 +85,14 @@ void SharingsPickerModel::choose(int index)
         break;
     }
     m_picker.didChoose(service);
-    emit changed();
+    refresh();
 }
 
 void SharingsPickerModel::dismiss()
 {
     if (m_isPresented.get()) {
         m_picker.didChoose(std::nullopt);
-        emit changed();
+        refresh();
     }
 }
 

@@ -25,18 +25,18 @@ class SharingsPickerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen that shares")
-    Q_PROPERTY(bool isPresented READ isPresented NOTIFY changed)
+    Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
     /// Whether there is anything to share (the share button shows only then).
-    Q_PROPERTY(bool available READ available NOTIFY changed)
-    Q_PROPERTY(QStringList serviceKeys READ serviceKeys NOTIFY changed)
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+    Q_PROPERTY(QStringList serviceKeys READ serviceKeys NOTIFY serviceKeysChanged)
 
 public:
     /// `mailSubject`: the new mail's subject (display-ready).
     SharingsPickerModel(std::vector<std::string> sharingItems, QString mailSubject, QObject* parent = nullptr);
 
-    [[nodiscard]] bool isPresented() const { return m_isPresented.get(); }
-    [[nodiscard]] bool available() const { return !m_picker.services().empty(); }
-    [[nodiscard]] QStringList serviceKeys() const;
+    [[nodiscard]] bool isPresented() const { return m_presented; }
+    [[nodiscard]] bool available() const { return m_available; }
+    [[nodiscard]] QStringList serviceKeys() const { return m_serviceKeys; }
     [[nodiscard]] const SharingsPicker& picker() const { return m_picker; }
     void setSharingItems(std::vector<std::string> items);
     void setMailSubject(QString subject) { m_mailSubject = std::move(subject); }
@@ -49,13 +49,21 @@ public:
     Q_INVOKABLE void dismiss();
 
 signals:
-    void changed();
+    void isPresentedChanged();
+    void availableChanged();
+    void serviceKeysChanged();
 
 private:
+    /// The properties read again from the picker, each changed one announced once.
+    void refresh();
+
     Reactive::ObservableObjectPublisher m_owner;
     Reactive::Published<bool> m_isPresented{m_owner, false};
     SharingsPicker m_picker;
     QString m_mailSubject;
+    bool m_presented = false;
+    bool m_available = false;
+    QStringList m_serviceKeys;
 };
 
 } // namespace VexloComponents

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Connections/StravaButton.h"
+#include "DispatchQt/PropertyUpdates.h"
 
 namespace VexloConnections {
 
@@ -46,12 +47,10 @@ void ThirdPartiesScreenModel::refreshLook()
         look = Disconnect;
         break;
     }
-    DispatchQt::QtEdge::assign(m_buttonLook, look, this, &ThirdPartiesScreenModel::buttonLookChanged);
-}
-
-QString ThirdPartiesScreenModel::descriptionKey() const
-{
-    return text(ThirdPartiesViewModel::descriptionKey(m_isConnected).key);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_buttonLook, look, &ThirdPartiesScreenModel::buttonLookChanged);
+    updates.assign(m_descriptionKey, text(ThirdPartiesViewModel::descriptionKey(m_isConnected).key),
+                   &ThirdPartiesScreenModel::descriptionKeyChanged);
 }
 
 QString ThirdPartiesScreenModel::alertTitleKey() const

@@ -25,7 +25,7 @@ class ThirdPartiesScreenModel : public QObject {
     Q_PROPERTY(
         VexloConnections::ThirdPartiesScreenModel::ButtonLook buttonLook READ buttonLook NOTIFY buttonLookChanged)
     /// "strava_description_connected" or "strava_description_disconnected".
-    Q_PROPERTY(QString descriptionKey READ descriptionKey NOTIFY isConnectedChanged)
+    Q_PROPERTY(QString descriptionKey READ descriptionKey NOTIFY descriptionKeyChanged)
     /// The last failure, as the rider reads it; empty when there is none to show.
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertMessageChanged)
     Q_PROPERTY(QString alertTitleKey READ alertTitleKey CONSTANT)
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] bool isConnected() const { return m_isConnected; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] ButtonLook buttonLook() const { return m_buttonLook; }
-    [[nodiscard]] QString descriptionKey() const;
+    [[nodiscard]] QString descriptionKey() const { return m_descriptionKey; }
     [[nodiscard]] QString alertMessage() const { return m_alertMessage; }
     [[nodiscard]] QString alertTitleKey() const;
     [[nodiscard]] QString alertButtonKey() const;
@@ -54,6 +54,7 @@ public:
 
 signals:
     void isConnectedChanged();
+    void descriptionKeyChanged();
     void isLoadingChanged();
     void buttonLookChanged();
     void alertMessageChanged();
@@ -63,6 +64,7 @@ private:
 
     std::shared_ptr<ThirdPartiesViewModel> m_viewModel;
     bool m_isConnected = false;
+    QString m_descriptionKey;
     bool m_isLoading = true;
     ButtonLook m_buttonLook = Loading;
     QString m_alertMessage;

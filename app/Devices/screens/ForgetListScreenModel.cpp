@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloDevices {
 
 ForgetListScreenModel::ForgetListScreenModel(std::unique_ptr<ListDeviceToForgetViewModel> viewModel,
@@ -11,32 +13,27 @@ ForgetListScreenModel::ForgetListScreenModel(std::unique_ptr<ListDeviceToForgetV
     : QObject(parent), m_viewModel(std::move(viewModel)), m_devices(new DeviceListModel(main, this))
 {
     m_devices->setDevices(m_viewModel->devicesToForget.get());
+    selectionDone();
 }
 
 void ForgetListScreenModel::selectionDone()
 {
     // Read once the selection is stored (its publisher delivers before it stores).
     m_devices->setSelected(m_viewModel->selecteds.get());
-    emit selectionChanged();
+    const auto title = m_viewModel->buttonTitle();
+    QVariantList arguments;
+    for (const auto value : title.arguments) {
+        arguments.push_back(QVariant::fromValue(static_cast<qlonglong>(value)));
+    }
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_allSelected, m_viewModel->allSelected(), &ForgetListScreenModel::allSelectedChanged);
+    updates.assign(m_buttonTitleKey, QString::fromStdString(title.key), &ForgetListScreenModel::buttonTitleKeyChanged);
+    updates.assign(m_buttonTitleArguments, std::move(arguments), &ForgetListScreenModel::buttonTitleArgumentsChanged);
 }
 
 ForgetListScreenModel::~ForgetListScreenModel()
 {
     m_viewModel->stop();
-}
-
-QString ForgetListScreenModel::buttonTitleKey() const
-{
-    return QString::fromStdString(m_viewModel->buttonTitle().key);
-}
-
-QVariantList ForgetListScreenModel::buttonTitleArguments() const
-{
-    QVariantList arguments;
-    for (const auto value : m_viewModel->buttonTitle().arguments) {
-        arguments.push_back(QVariant::fromValue(static_cast<qlonglong>(value)));
-    }
-    return arguments;
 }
 
 void ForgetListScreenModel::toggle(int row)

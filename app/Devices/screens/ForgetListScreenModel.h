@@ -19,9 +19,9 @@ class ForgetListScreenModel final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the devices screen's model")
     Q_PROPERTY(VexloDevices::DeviceListModel* devices READ devices CONSTANT)
-    Q_PROPERTY(bool allSelected READ allSelected NOTIFY selectionChanged)
-    Q_PROPERTY(QString buttonTitleKey READ buttonTitleKey NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList buttonTitleArguments READ buttonTitleArguments NOTIFY selectionChanged)
+    Q_PROPERTY(bool allSelected READ allSelected NOTIFY allSelectedChanged)
+    Q_PROPERTY(QString buttonTitleKey READ buttonTitleKey NOTIFY buttonTitleKeyChanged)
+    Q_PROPERTY(QVariantList buttonTitleArguments READ buttonTitleArguments NOTIFY buttonTitleArgumentsChanged)
 
 public:
     ForgetListScreenModel(std::unique_ptr<ListDeviceToForgetViewModel> viewModel, Dispatch::Scheduler& main,
@@ -29,9 +29,9 @@ public:
     ~ForgetListScreenModel() override;
 
     [[nodiscard]] DeviceListModel* devices() const { return m_devices; }
-    [[nodiscard]] bool allSelected() const { return m_viewModel->allSelected(); }
-    [[nodiscard]] QString buttonTitleKey() const;
-    [[nodiscard]] QVariantList buttonTitleArguments() const;
+    [[nodiscard]] bool allSelected() const { return m_allSelected; }
+    [[nodiscard]] QString buttonTitleKey() const { return m_buttonTitleKey; }
+    [[nodiscard]] QVariantList buttonTitleArguments() const { return m_buttonTitleArguments; }
 
     Q_INVOKABLE void toggle(int row);
     /// The select-all box was pressed: it writes the negation of what it shows.
@@ -42,7 +42,9 @@ public:
     Q_INVOKABLE void back();
 
 signals:
-    void selectionChanged();
+    void allSelectedChanged();
+    void buttonTitleKeyChanged();
+    void buttonTitleArgumentsChanged();
     void closed();
 
 private:
@@ -50,6 +52,9 @@ private:
 
     std::unique_ptr<ListDeviceToForgetViewModel> m_viewModel;
     DeviceListModel* m_devices;
+    bool m_allSelected = false;
+    QString m_buttonTitleKey;
+    QVariantList m_buttonTitleArguments;
 };
 
 } // namespace VexloDevices

@@ -12,6 +12,7 @@
 #include "Devices/SortedByName.h"
 #include "DispatchQt/PropertyUpdates.h"
 #include "Reactive/Just.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloDevices {
 
@@ -131,12 +132,11 @@ void ListDevicesScreenModel::openForgetList()
         return;
     }
     const std::weak_ptr<DeviceManagerViewModel> weak = m_dependencies.viewModel;
-    auto selection = std::make_unique<ListDeviceToForgetViewModel>(sortedByName(model.devicesToForget.get()),
-                                                                   [weak](const VexloConnDevice::DeviceSet& devices) {
-                                                                       if (auto viewModel = weak.lock()) {
-                                                                           viewModel->forget(devices);
-                                                                       }
-                                                                   });
+    auto selection = std::make_unique<ListDeviceToForgetViewModel>(
+        sortedByName(model.devicesToForget.get()),
+        Reactive::whileAlive(weak, [](DeviceManagerViewModel& viewModel, const VexloConnDevice::DeviceSet& devices) {
+            viewModel.forget(devices);
+        }));
     m_forgetList = std::make_unique<ForgetListScreenModel>(std::move(selection), m_main);
     // Closed from inside the sheet's own handler: the sheet goes a turn later.
     connect(m_forgetList.get(), &ForgetListScreenModel::closed, this,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "DispatchQt/PropertyUpdates.h"
 #include "Domain/DownloadImage.h"
 #include "Profile/ProfileTexts.h"
 #include "VexloContainer/LiveFetchResults.h"
@@ -22,8 +23,9 @@ ProfileHeaderModel::ProfileHeaderModel(std::shared_ptr<VexloContainer::User> use
         // The list's current value is no change: only its re-runs after a save count.
         m_storedUsers = context->liveFetch(VexloContainer::User::fetchRequest());
         m_edge.refreshOn(m_storedUsers->publisher().dropFirst().map([](const auto&) { return Reactive::Void{}; }),
-                         [this] { emit storedChanged(); });
+                         [this] { refresh(); });
     }
+    refresh();
     if (m_downloader) {
         // Cut round off the UI thread: the header's circle cannot clip its picture round.
         m_edge.follow<std::optional<VexloDomain::Picture>>(
@@ -34,15 +36,15 @@ ProfileHeaderModel::ProfileHeaderModel(std::shared_ptr<VexloContainer::User> use
 
 ProfileHeaderModel::~ProfileHeaderModel() = default;
 
-QString ProfileHeaderModel::fullName() const
+void ProfileHeaderModel::refresh()
 {
-    return QString::fromStdString(m_user ? ProfileTexts::fullName(m_user->firstName(), m_user->surname())
-                                         : ProfileTexts::fullName(std::nullopt, std::nullopt));
-}
-
-QString ProfileHeaderModel::username() const
-{
-    return m_user ? QString::fromStdString(m_user->username().value_or("")) : QString();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_fullName,
+                   QString::fromStdString(m_user ? ProfileTexts::fullName(m_user->firstName(), m_user->surname())
+                                                 : ProfileTexts::fullName(std::nullopt, std::nullopt)),
+                   &ProfileHeaderModel::fullNameChanged);
+    updates.assign(m_username, m_user ? QString::fromStdString(m_user->username().value_or("")) : QString(),
+                   &ProfileHeaderModel::usernameChanged);
 }
 
 void ProfileHeaderModel::appear()

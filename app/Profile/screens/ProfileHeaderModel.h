@@ -35,8 +35,8 @@ class ProfileHeaderModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings' container")
     /// The first name, one space, the surname (a missing one reads empty).
-    Q_PROPERTY(QString fullName READ fullName NOTIFY storedChanged)
-    Q_PROPERTY(QString username READ username NOTIFY storedChanged)
+    Q_PROPERTY(QString fullName READ fullName NOTIFY fullNameChanged)
+    Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
     /// The downloaded avatar as an image address; empty: the "logo" picture.
     Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY avatarSourceChanged)
 
@@ -48,24 +48,29 @@ public:
                        Dispatch::Scheduler& pool = Dispatch::DispatchQueue::global(), QObject* parent = nullptr);
     ~ProfileHeaderModel() override;
 
-    [[nodiscard]] QString fullName() const;
-    [[nodiscard]] QString username() const;
+    [[nodiscard]] QString fullName() const { return m_fullName; }
+    [[nodiscard]] QString username() const { return m_username; }
     [[nodiscard]] QString avatarSource() const { return m_avatarSource; }
 
     /// The header came on screen: the avatar's load starts (again).
     Q_INVOKABLE void appear();
 
 signals:
-    void storedChanged();
+    void fullNameChanged();
+    void usernameChanged();
     void avatarSourceChanged();
 
 private:
+    /// The stored rider's names, read again.
+    void refresh();
     void showPicture(const std::optional<VexloDomain::Picture>& picture);
     void showAvatar(const QUrl& address);
 
     std::shared_ptr<VexloContainer::User> m_user;
     std::shared_ptr<VexloDomain::DownloadImage> m_downloader;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::User>> m_storedUsers;
+    QString m_fullName;
+    QString m_username;
     QString m_avatarSource;
     VexloComponents::RoundPicture m_roundAvatar;
     DispatchQt::QtEdge m_edge; // last

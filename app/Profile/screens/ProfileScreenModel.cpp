@@ -10,6 +10,7 @@
 #include "Profile/FCMaxView.h"
 #include "Profile/ProfileTexts.h"
 #include "Profile/ProfileView.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/User.h"
 
 namespace VexloProfile {
@@ -46,6 +47,29 @@ ProfileScreenModel::Sheet toSheet(const std::optional<ProfileSheets>& sheet)
 
 } // namespace
 
+template <class Updates>
+void ProfileScreenModel::refreshStored(Updates& updates)
+{
+    const auto user = m_viewModel->user();
+    updates.assign(m_fullName,
+                   text(user ? ProfileTexts::fullName(user->firstName(), user->surname())
+                             : ProfileTexts::fullName(std::nullopt, std::nullopt)),
+                   &ProfileScreenModel::fullNameChanged);
+    updates.assign(m_storedUsername, user ? text(user->username().value_or("")) : QString(),
+                   &ProfileScreenModel::storedUsernameChanged);
+    updates.assign(m_hasAvatar, user && user->avatarURL().has_value(), &ProfileScreenModel::hasAvatarChanged);
+    updates.assign(m_storedFirstName, user ? text(user->firstName().value_or("")) : QString(),
+                   &ProfileScreenModel::storedFirstNameChanged);
+    updates.assign(m_storedSurname, user ? text(user->surname().value_or("")) : QString(),
+                   &ProfileScreenModel::storedSurnameChanged);
+    updates.assign(m_storedBirthdayText,
+                   user ? text(VexloDomain::DateTexts::mediumDateString(VexloDomain::UserMapping::dateOfBirth(*user)))
+                        : QString(),
+                   &ProfileScreenModel::storedBirthdayTextChanged);
+    updates.assign(m_storedGenderKey, user ? key(ProfileTexts::genderKey(user->gender())) : QString(),
+                   &ProfileScreenModel::storedGenderKeyChanged);
+}
+
 ProfileScreenModel::ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, GetDownloadImage getDownloadImage,
                                        Dispatch::Scheduler& main, Dispatch::Scheduler& pool, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_getDownloadImage(std::move(getDownloadImage)), m_main(main),
@@ -60,7 +84,10 @@ ProfileScreenModel::ProfileScreenModel(std::shared_ptr<ProfileView> viewModel, G
     QQmlEngine::setObjectOwnership(m_alerts.get(), QQmlEngine::CppOwnership);
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
     // The header reads the stored record: a background reload that ends shows there.
-    m_edge.refreshOn(m_viewModel->storedChanges(), [this] { emit storedChanged(); });
+    m_edge.refreshOn(m_viewModel->storedChanges(), [this] {
+        DispatchQt::PropertyUpdates updates(this);
+        refreshStored(updates);
+    });
     refresh();
 }
 
@@ -69,67 +96,73 @@ ProfileScreenModel::~ProfileScreenModel() = default;
 void ProfileScreenModel::refresh()
 {
     const auto& model = *m_viewModel;
-    DispatchQt::QtEdge::assign(m_isEditing, model.isEditing.get(), this, &ProfileScreenModel::isEditingChanged);
-    DispatchQt::QtEdge::assign(m_showAlertDeleteAccount, model.showAlertDeleteAccount.get(), this,
-                               &ProfileScreenModel::showAlertDeleteAccountChanged);
-    DispatchQt::QtEdge::assign(m_messageError, text(model.messageError.get()), this,
-                               &ProfileScreenModel::messageErrorChanged);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_isEditing, model.isEditing.get(), &ProfileScreenModel::isEditingChanged);
+    updates.assign(m_showAlertDeleteAccount, model.showAlertDeleteAccount.get(),
+                   &ProfileScreenModel::showAlertDeleteAccountChanged);
+    updates.assign(m_messageError, text(model.messageError.get()), &ProfileScreenModel::messageErrorChanged);
     const auto sheet = toSheet(model.sheet.get());
-    if (sheet != m_sheet) {
-        m_sheet = sheet;
+    if (updates.assign(m_sheet, sheet, &ProfileScreenModel::sheetChanged)) {
         if (m_weightSelector) {
             m_weightSelector->deleteLater();
         }
+        QPointer<WeightSelectorModel> selector;
         if (sheet == Weight) {
             const std::weak_ptr<ProfileView> weak = m_viewModel;
-            m_weightSelector = new WeightSelectorModel(
-                model.weight.get(), model.unitMass.get(),
-                [weak](const Foundation::Measurement& grams, const Foundation::Unit& unit) {
-                    if (const auto view = weak.lock()) {
-                        view->weight = grams;
-                        view->unitMass = unit;
-                    }
-                },
-                m_main, this);
+            selector =
+                new WeightSelectorModel(model.weight.get(), model.unitMass.get(),
+                                        Reactive::whileAlive(weak,
+                                                             [](ProfileView& view, const Foundation::Measurement& grams,
+                                                                const Foundation::Unit& unit) {
+                                                                 view.weight = grams;
+                                                                 view.unitMass = unit;
+                                                             }),
+                                        m_main, this);
         }
+        updates.assign(m_weightSelector, selector, &ProfileScreenModel::weightSelectorChanged);
         if (sheet == Ftp) {
             m_ftpField.emplace(m_viewModel->ftpField());
         } else {
             m_ftpField.reset();
         }
-        emit sheetChanged();
     }
-    emit fieldsChanged();
-    emit storedChanged();
-}
-
-QString ProfileScreenModel::firstname() const
-{
-    return text(m_viewModel->firstname.get());
+    updates.assign(m_firstname, text(model.firstname.get()), &ProfileScreenModel::firstnameChanged);
+    updates.assign(m_surname, text(model.surname.get()), &ProfileScreenModel::surnameChanged);
+    updates.assign(m_gender, static_cast<int>(model.gender.get()), &ProfileScreenModel::genderChanged);
+    updates.assign(m_hoursTraining, static_cast<int>(model.hoursTraining.get()),
+                   &ProfileScreenModel::hoursTrainingChanged);
+    updates.assign(m_birthdayText, text(VexloDomain::DateTexts::mediumDateString(model.birthday.get())),
+                   &ProfileScreenModel::birthdayTextChanged);
+    updates.assign(m_hoursKey, key(ProfileTexts::hoursKey(model.hoursTraining.get())),
+                   &ProfileScreenModel::hoursKeyChanged);
+    updates.assign(m_weightRowText, text(ProfileTexts::weightRowText(model.weight.get().value, model.unitMass.get())),
+                   &ProfileScreenModel::weightRowTextChanged);
+    updates.assign(m_ftpRowText, text(ProfileTexts::ftpRowText(model.UPF.get().value)),
+                   &ProfileScreenModel::ftpRowTextChanged);
+    updates.assign(m_fcMaxRowText, text(ProfileTexts::fcMaxRowText(model.fcMax.get().value)),
+                   &ProfileScreenModel::fcMaxRowTextChanged);
+    updates.assign(m_weightDisplayText,
+                   text(ProfileTexts::weightDisplayText(model.weight.get().value, model.unitMass.get())),
+                   &ProfileScreenModel::weightDisplayTextChanged);
+    updates.assign(m_ftpWholeWatts, static_cast<int>(FCMaxView::whole(model.UPF.get())),
+                   &ProfileScreenModel::ftpWholeWattsChanged);
+    updates.assign(m_fcMaxWhole, static_cast<int>(FCMaxView::whole(model.fcMax.get())),
+                   &ProfileScreenModel::fcMaxWholeChanged);
+    refreshStored(updates);
 }
 
 void ProfileScreenModel::setFirstname(const QString& value)
 {
-    if (value != firstname()) {
+    if (value != text(m_viewModel->firstname.get())) {
         m_viewModel->firstname = value.toStdString();
     }
 }
 
-QString ProfileScreenModel::surname() const
-{
-    return text(m_viewModel->surname.get());
-}
-
 void ProfileScreenModel::setSurname(const QString& value)
 {
-    if (value != surname()) {
+    if (value != text(m_viewModel->surname.get())) {
         m_viewModel->surname = value.toStdString();
     }
-}
-
-int ProfileScreenModel::gender() const
-{
-    return static_cast<int>(m_viewModel->gender.get());
 }
 
 void ProfileScreenModel::setGender(int value)
@@ -137,98 +170,9 @@ void ProfileScreenModel::setGender(int value)
     m_viewModel->gender = value;
 }
 
-int ProfileScreenModel::hoursTraining() const
-{
-    return static_cast<int>(m_viewModel->hoursTraining.get());
-}
-
 void ProfileScreenModel::setHoursTraining(int index)
 {
     m_viewModel->hoursTraining = index;
-}
-
-QString ProfileScreenModel::birthdayText() const
-{
-    return text(VexloDomain::DateTexts::mediumDateString(m_viewModel->birthday.get()));
-}
-
-QString ProfileScreenModel::hoursKey() const
-{
-    return key(ProfileTexts::hoursKey(m_viewModel->hoursTraining.get()));
-}
-
-QString ProfileScreenModel::weightRowText() const
-{
-    return text(ProfileTexts::weightRowText(m_viewModel->weight.get().value, m_viewModel->unitMass.get()));
-}
-
-QString ProfileScreenModel::ftpRowText() const
-{
-    return text(ProfileTexts::ftpRowText(m_viewModel->UPF.get().value));
-}
-
-QString ProfileScreenModel::fcMaxRowText() const
-{
-    return text(ProfileTexts::fcMaxRowText(m_viewModel->fcMax.get().value));
-}
-
-QString ProfileScreenModel::weightDisplayText() const
-{
-    return text(ProfileTexts::weightDisplayText(m_viewModel->weight.get().value, m_viewModel->unitMass.get()));
-}
-
-int ProfileScreenModel::ftpWholeWatts() const
-{
-    return static_cast<int>(FCMaxView::whole(m_viewModel->UPF.get()));
-}
-
-int ProfileScreenModel::fcMaxWhole() const
-{
-    return static_cast<int>(FCMaxView::whole(m_viewModel->fcMax.get()));
-}
-
-QString ProfileScreenModel::fullName() const
-{
-    const auto user = m_viewModel->user();
-    return text(user ? ProfileTexts::fullName(user->firstName(), user->surname())
-                     : ProfileTexts::fullName(std::nullopt, std::nullopt));
-}
-
-QString ProfileScreenModel::storedUsername() const
-{
-    const auto user = m_viewModel->user();
-    return user ? text(user->username().value_or("")) : QString();
-}
-
-bool ProfileScreenModel::hasAvatar() const
-{
-    const auto user = m_viewModel->user();
-    return user && user->avatarURL().has_value();
-}
-
-QString ProfileScreenModel::storedFirstName() const
-{
-    const auto user = m_viewModel->user();
-    return user ? text(user->firstName().value_or("")) : QString();
-}
-
-QString ProfileScreenModel::storedSurname() const
-{
-    const auto user = m_viewModel->user();
-    return user ? text(user->surname().value_or("")) : QString();
-}
-
-QString ProfileScreenModel::storedBirthdayText() const
-{
-    const auto user = m_viewModel->user();
-    return user ? text(VexloDomain::DateTexts::mediumDateString(VexloDomain::UserMapping::dateOfBirth(*user)))
-                : QString();
-}
-
-QString ProfileScreenModel::storedGenderKey() const
-{
-    const auto user = m_viewModel->user();
-    return user ? key(ProfileTexts::genderKey(user->gender())) : QString();
 }
 
 void ProfileScreenModel::loadAvatar()

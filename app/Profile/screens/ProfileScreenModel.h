@@ -15,6 +15,7 @@
 #include "BirthdayCalendar.h"
 #include "Components/AlertTypeOne.h"
 #include "Dispatch/DispatchQueue.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "DispatchQt/QtEdge.h"
 #include "Profile/DeleteAccountAlert.h"
 #include "Profile/FTPField.h"
@@ -46,37 +47,37 @@ class ProfileScreenModel : public QObject {
     Q_PROPERTY(VexloComponents::AlertPresenterModel* alerts READ alerts CONSTANT)
     /// A string-table key saying what went wrong; empty: no alert.
     Q_PROPERTY(QString messageError READ messageError NOTIFY messageErrorChanged)
-    Q_PROPERTY(QString firstname READ firstname WRITE setFirstname NOTIFY fieldsChanged)
-    Q_PROPERTY(QString surname READ surname WRITE setSurname NOTIFY fieldsChanged)
-    Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY fieldsChanged)
-    Q_PROPERTY(int hoursTraining READ hoursTraining WRITE setHoursTraining NOTIFY fieldsChanged)
-    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString firstname READ firstname WRITE setFirstname NOTIFY firstnameChanged)
+    Q_PROPERTY(QString surname READ surname WRITE setSurname NOTIFY surnameChanged)
+    Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY genderChanged)
+    Q_PROPERTY(int hoursTraining READ hoursTraining WRITE setHoursTraining NOTIFY hoursTrainingChanged)
+    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY birthdayTextChanged)
     /// The birth date's calendar picker; a new one at each `openBirthdayCalendar`.
     Q_PROPERTY(
         VexloCalendar::CustomCalendarModel* birthdayCalendar READ birthdayCalendar NOTIFY birthdayCalendarChanged)
     /// The training band's key; empty outside the list.
-    Q_PROPERTY(QString hoursKey READ hoursKey NOTIFY fieldsChanged)
+    Q_PROPERTY(QString hoursKey READ hoursKey NOTIFY hoursKeyChanged)
     /// The rows' texts with their units ("70 kg", "250.0 W", "185.0 PPM").
-    Q_PROPERTY(QString weightRowText READ weightRowText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString ftpRowText READ ftpRowText NOTIFY fieldsChanged)
-    Q_PROPERTY(QString fcMaxRowText READ fcMaxRowText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString weightRowText READ weightRowText NOTIFY weightRowTextChanged)
+    Q_PROPERTY(QString ftpRowText READ ftpRowText NOTIFY ftpRowTextChanged)
+    Q_PROPERTY(QString fcMaxRowText READ fcMaxRowText NOTIFY fcMaxRowTextChanged)
     /// The read-only weight ("72.45 KG").
-    Q_PROPERTY(QString weightDisplayText READ weightDisplayText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString weightDisplayText READ weightDisplayText NOTIFY weightDisplayTextChanged)
     /// The editors' whole numbers.
-    Q_PROPERTY(int ftpWholeWatts READ ftpWholeWatts NOTIFY fieldsChanged)
-    Q_PROPERTY(int fcMaxWhole READ fcMaxWhole NOTIFY fieldsChanged)
+    Q_PROPERTY(int ftpWholeWatts READ ftpWholeWatts NOTIFY ftpWholeWattsChanged)
+    Q_PROPERTY(int fcMaxWhole READ fcMaxWhole NOTIFY fcMaxWholeChanged)
     /// The stored record: header and read-only personal rows.
-    Q_PROPERTY(QString fullName READ fullName NOTIFY storedChanged)
-    Q_PROPERTY(QString storedUsername READ storedUsername NOTIFY storedChanged)
-    Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY storedChanged)
+    Q_PROPERTY(QString fullName READ fullName NOTIFY fullNameChanged)
+    Q_PROPERTY(QString storedUsername READ storedUsername NOTIFY storedUsernameChanged)
+    Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY hasAvatarChanged)
     /// The downloaded avatar as an image address; empty: the "logo" picture.
     Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY avatarSourceChanged)
-    Q_PROPERTY(QString storedFirstName READ storedFirstName NOTIFY storedChanged)
-    Q_PROPERTY(QString storedSurname READ storedSurname NOTIFY storedChanged)
-    Q_PROPERTY(QString storedBirthdayText READ storedBirthdayText NOTIFY storedChanged)
-    Q_PROPERTY(QString storedGenderKey READ storedGenderKey NOTIFY storedChanged)
+    Q_PROPERTY(QString storedFirstName READ storedFirstName NOTIFY storedFirstNameChanged)
+    Q_PROPERTY(QString storedSurname READ storedSurname NOTIFY storedSurnameChanged)
+    Q_PROPERTY(QString storedBirthdayText READ storedBirthdayText NOTIFY storedBirthdayTextChanged)
+    Q_PROPERTY(QString storedGenderKey READ storedGenderKey NOTIFY storedGenderKeyChanged)
     /// The weight sheet's popup while it is up.
-    Q_PROPERTY(VexloProfile::WeightSelectorModel* weightSelector READ weightSelector NOTIFY sheetChanged)
+    Q_PROPERTY(VexloProfile::WeightSelectorModel* weightSelector READ weightSelector NOTIFY weightSelectorChanged)
 
 public:
     enum Sheet { NoSheet, Ftp, FcMax, Weight, Hours };
@@ -96,31 +97,31 @@ public:
     [[nodiscard]] bool showAlertDeleteAccount() const { return m_showAlertDeleteAccount; }
     [[nodiscard]] VexloComponents::AlertPresenterModel* alerts() const { return m_alerts.get(); }
     [[nodiscard]] QString messageError() const { return m_messageError; }
-    [[nodiscard]] QString firstname() const;
+    [[nodiscard]] QString firstname() const { return m_firstname; }
     void setFirstname(const QString& text);
-    [[nodiscard]] QString surname() const;
+    [[nodiscard]] QString surname() const { return m_surname; }
     void setSurname(const QString& text);
-    [[nodiscard]] int gender() const;
+    [[nodiscard]] int gender() const { return m_gender; }
     void setGender(int gender);
-    [[nodiscard]] int hoursTraining() const;
+    [[nodiscard]] int hoursTraining() const { return m_hoursTraining; }
     void setHoursTraining(int index);
-    [[nodiscard]] QString birthdayText() const;
+    [[nodiscard]] QString birthdayText() const { return m_birthdayText; }
     [[nodiscard]] VexloCalendar::CustomCalendarModel* birthdayCalendar() const { return m_birthdayCalendar.model(); }
-    [[nodiscard]] QString hoursKey() const;
-    [[nodiscard]] QString weightRowText() const;
-    [[nodiscard]] QString ftpRowText() const;
-    [[nodiscard]] QString fcMaxRowText() const;
-    [[nodiscard]] QString weightDisplayText() const;
-    [[nodiscard]] int ftpWholeWatts() const;
-    [[nodiscard]] int fcMaxWhole() const;
-    [[nodiscard]] QString fullName() const;
-    [[nodiscard]] QString storedUsername() const;
-    [[nodiscard]] bool hasAvatar() const;
+    [[nodiscard]] QString hoursKey() const { return m_hoursKey; }
+    [[nodiscard]] QString weightRowText() const { return m_weightRowText; }
+    [[nodiscard]] QString ftpRowText() const { return m_ftpRowText; }
+    [[nodiscard]] QString fcMaxRowText() const { return m_fcMaxRowText; }
+    [[nodiscard]] QString weightDisplayText() const { return m_weightDisplayText; }
+    [[nodiscard]] int ftpWholeWatts() const { return m_ftpWholeWatts; }
+    [[nodiscard]] int fcMaxWhole() const { return m_fcMaxWhole; }
+    [[nodiscard]] QString fullName() const { return m_fullName; }
+    [[nodiscard]] QString storedUsername() const { return m_storedUsername; }
+    [[nodiscard]] bool hasAvatar() const { return m_hasAvatar; }
     [[nodiscard]] QString avatarSource() const { return m_avatarSource; }
-    [[nodiscard]] QString storedFirstName() const;
-    [[nodiscard]] QString storedSurname() const;
-    [[nodiscard]] QString storedBirthdayText() const;
-    [[nodiscard]] QString storedGenderKey() const;
+    [[nodiscard]] QString storedFirstName() const { return m_storedFirstName; }
+    [[nodiscard]] QString storedSurname() const { return m_storedSurname; }
+    [[nodiscard]] QString storedBirthdayText() const { return m_storedBirthdayText; }
+    [[nodiscard]] QString storedGenderKey() const { return m_storedGenderKey; }
     [[nodiscard]] WeightSelectorModel* weightSelector() const { return m_weightSelector; }
 
     /// Each showing: the profile's reload; the avatar's download (once).
@@ -154,13 +155,34 @@ signals:
     void sheetChanged();
     void showAlertDeleteAccountChanged();
     void messageErrorChanged();
-    void fieldsChanged();
-    void storedChanged();
+    void firstnameChanged();
+    void surnameChanged();
+    void genderChanged();
+    void hoursTrainingChanged();
+    void birthdayTextChanged();
+    void hoursKeyChanged();
+    void weightRowTextChanged();
+    void ftpRowTextChanged();
+    void fcMaxRowTextChanged();
+    void weightDisplayTextChanged();
+    void ftpWholeWattsChanged();
+    void fcMaxWholeChanged();
+    void fullNameChanged();
+    void storedUsernameChanged();
+    void hasAvatarChanged();
+    void storedFirstNameChanged();
+    void storedSurnameChanged();
+    void storedBirthdayTextChanged();
+    void storedGenderKeyChanged();
+    void weightSelectorChanged();
     void avatarSourceChanged();
     void birthdayCalendarChanged();
 
 private:
     void refresh();
+    /// The stored record's properties, in the caller's group.
+    template <class Updates>
+    void refreshStored(Updates& updates);
     void loadAvatar();
     void showPicture(const std::optional<VexloDomain::Picture>& picture);
     void showAvatar(const QUrl& address);
@@ -174,6 +196,25 @@ private:
     bool m_showAlertDeleteAccount = false;
     QString m_messageError;
     QString m_avatarSource;
+    QString m_firstname;
+    QString m_surname;
+    int m_gender = 0;
+    int m_hoursTraining = 0;
+    QString m_birthdayText;
+    QString m_hoursKey;
+    QString m_weightRowText;
+    QString m_ftpRowText;
+    QString m_fcMaxRowText;
+    QString m_weightDisplayText;
+    int m_ftpWholeWatts = 0;
+    int m_fcMaxWhole = 0;
+    QString m_fullName;
+    QString m_storedUsername;
+    bool m_hasAvatar = false;
+    QString m_storedFirstName;
+    QString m_storedSurname;
+    QString m_storedBirthdayText;
+    QString m_storedGenderKey;
     /// The downloaded avatar cut round off the UI thread; gone with the model, it delivers nothing.
     VexloComponents::RoundPicture m_roundAvatar;
     QPointer<WeightSelectorModel> m_weightSelector;

@@ -3,14 +3,15 @@
 #include <utility>
 
 #include "Components/UnitAdapters.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Profile/WeightViewModel.h"
 
 namespace VexloProfile {
 
 WeightSelectorModel::WeightSelectorModel(const Foundation::Measurement& weight, const Foundation::Unit& unitMass,
                                          WriteBack writeBack, Dispatch::Scheduler& main, QObject* parent)
-    : QObject(parent), m_viewModel(WeightViewModel::make(weight, unitMass, main)), m_writeBack(std::move(writeBack)),
-      m_edge(main)
+    : QObject(parent), m_viewModel(WeightViewModel::make(weight, unitMass, main)), m_boundWeight(weight),
+      m_writeBack(std::move(writeBack)), m_edge(main)
 {
     m_edge.refreshOn(m_viewModel->objectWillChange, [this] { refresh(); });
     refresh();
@@ -21,17 +22,13 @@ WeightSelectorModel::~WeightSelectorModel() = default;
 void WeightSelectorModel::refresh()
 {
     const auto range = m_viewModel->weightRange();
-    const auto unit = static_cast<int>(m_viewModel->selectionUnit.get());
-    const auto weight = static_cast<int>(m_viewModel->selectionWeight.get());
-    if (unit == m_selectionUnit && weight == m_selectionWeight && range.lower == m_rangeLower &&
-        range.upper == m_rangeUpper) {
-        return;
-    }
-    m_selectionUnit = unit;
-    m_selectionWeight = weight;
-    m_rangeLower = static_cast<int>(range.lower);
-    m_rangeUpper = static_cast<int>(range.upper);
-    emit selectionChanged();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_selectionUnit, static_cast<int>(m_viewModel->selectionUnit.get()),
+                   &WeightSelectorModel::selectionUnitChanged);
+    updates.assign(m_selectionWeight, static_cast<int>(m_viewModel->selectionWeight.get()),
+                   &WeightSelectorModel::selectionWeightChanged);
+    updates.assign(m_rangeLower, static_cast<int>(range.lower), &WeightSelectorModel::rangeLowerChanged);
+    updates.assign(m_rangeUpper, static_cast<int>(range.upper), &WeightSelectorModel::rangeUpperChanged);
 }
 
 void WeightSelectorModel::setSelectionUnit(int selection)
@@ -47,13 +44,13 @@ void WeightSelectorModel::setSelectionWeight(int selection)
 QString WeightSelectorModel::kilogramLabel() const
 {
     return QString::fromStdString(
-        VexloComponents::WeightAdapter::unitString(Foundation::Units::kilograms(), m_viewModel->weight.get()));
+        VexloComponents::WeightAdapter::unitString(Foundation::Units::kilograms(), m_boundWeight));
 }
 
 QString WeightSelectorModel::poundLabel() const
 {
     return QString::fromStdString(
-        VexloComponents::WeightAdapter::unitString(Foundation::Units::poundsMass(), m_viewModel->weight.get()));
+        VexloComponents::WeightAdapter::unitString(Foundation::Units::poundsMass(), m_boundWeight));
 }
 
 void WeightSelectorModel::saveSelection()

@@ -26,10 +26,12 @@ class WeightSelectorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen that shows the weight selector")
-    Q_PROPERTY(int selectionUnit READ selectionUnit WRITE setSelectionUnit NOTIFY selectionChanged)
-    Q_PROPERTY(int selectionWeight READ selectionWeight WRITE setSelectionWeight NOTIFY selectionChanged)
-    Q_PROPERTY(int rangeLower READ rangeLower NOTIFY selectionChanged)
-    Q_PROPERTY(int rangeUpper READ rangeUpper NOTIFY selectionChanged)
+    /// The unit picker's selection: 0 the kilogram segment, 1 the pound segment.
+    Q_PROPERTY(int selectionUnit READ selectionUnit WRITE setSelectionUnit NOTIFY selectionUnitChanged)
+    Q_PROPERTY(int selectionWeight READ selectionWeight WRITE setSelectionWeight NOTIFY selectionWeightChanged)
+    Q_PROPERTY(int rangeLower READ rangeLower NOTIFY rangeLowerChanged)
+    Q_PROPERTY(int rangeUpper READ rangeUpper NOTIFY rangeUpperChanged)
+    /// The unit picker's segments' labels, the units' short names for the weight handed in.
     Q_PROPERTY(QString kilogramLabel READ kilogramLabel CONSTANT)
     Q_PROPERTY(QString poundLabel READ poundLabel CONSTANT)
 
@@ -55,12 +57,16 @@ public:
     [[nodiscard]] const WeightViewModel& viewModel() const { return *m_viewModel; }
 
 signals:
-    void selectionChanged();
+    void selectionUnitChanged();
+    void selectionWeightChanged();
+    void rangeLowerChanged();
+    void rangeUpperChanged();
 
 private:
     void refresh();
 
     std::shared_ptr<WeightViewModel> m_viewModel;
+    Foundation::Measurement m_boundWeight;
     WriteBack m_writeBack;
     int m_selectionUnit = 0;
     int m_selectionWeight = 0;

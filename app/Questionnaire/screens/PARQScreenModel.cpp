@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "DispatchQt/PropertyUpdates.h"
 #include "Domain/DateTexts.h"
 #include "Profile/FCMaxView.h"
 #include "Profile/ProfileTexts.h"
 #include "Questionnaire/PARQ.h"
+#include "Reactive/WhileAlive.h"
 
 namespace VexloQuestionnaire {
 
@@ -47,38 +49,52 @@ PARQScreenModel::~PARQScreenModel() = default;
 void PARQScreenModel::refresh()
 {
     const auto& model = *m_viewModel;
-    DispatchQt::QtEdge::assign(m_currentPage, static_cast<int>(model.currentPage.get()), this,
-                               &PARQScreenModel::currentPageChanged);
-    if (model.presentModal.get() != m_presentModal) {
-        m_presentModal = model.presentModal.get();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_currentPage, static_cast<int>(model.currentPage.get()), &PARQScreenModel::currentPageChanged);
+    if (updates.assign(m_presentModal, model.presentModal.get(), &PARQScreenModel::presentModalChanged)) {
         if (m_weightSelector) {
             m_weightSelector->deleteLater();
         }
+        QPointer<VexloProfile::WeightSelectorModel> selector;
         if (m_presentModal) {
             const std::weak_ptr<PARQ> weak = m_viewModel;
-            m_weightSelector = new VexloProfile::WeightSelectorModel(
+            selector = new VexloProfile::WeightSelectorModel(
                 model.weight.get(), model.unitMass.get(),
-                [weak](const Foundation::Measurement& grams, const Foundation::Unit& unit) {
-                    if (const auto parq = weak.lock()) {
-                        parq->weight = grams;
-                        parq->unitMass = unit;
-                    }
-                },
+                Reactive::whileAlive(
+                    weak,
+                    [](PARQ& parq, const Foundation::Measurement& grams, const Foundation::Unit& unit) {
+                        parq.weight = grams;
+                        parq.unitMass = unit;
+                    }),
                 m_main, this);
         }
-        emit presentModalChanged();
+        updates.assign(m_weightSelector, selector, &PARQScreenModel::weightSelectorChanged);
     }
     const auto sheet = toSheet(model.sheet.get());
-    if (sheet != m_sheet) {
-        m_sheet = sheet;
+    if (updates.assign(m_sheet, sheet, &PARQScreenModel::sheetChanged)) {
         if (sheet == Ftp) {
             m_ftpField.emplace(m_viewModel->ftpField());
         } else {
             m_ftpField.reset();
         }
-        emit sheetChanged();
     }
-    emit answersChanged();
+    updates.assign(m_isConfirmed, model.isConfirmed.get(), &PARQScreenModel::isConfirmedChanged);
+    updates.assign(m_birthdayText, text(VexloDomain::DateTexts::mediumDateString(model.birthday.get())),
+                   &PARQScreenModel::birthdayTextChanged);
+    updates.assign(m_gender, static_cast<int>(model.gender.get()), &PARQScreenModel::genderChanged);
+    updates.assign(m_trainingHours, static_cast<int>(model.trainingHours.get()),
+                   &PARQScreenModel::trainingHoursChanged);
+    updates.assign(m_weightText, text(ProfileTexts::weightRowText(model.weight.get().value, model.unitMass.get())),
+                   &PARQScreenModel::weightTextChanged);
+    updates.assign(m_ftpRowText, text(ProfileTexts::ftpRowText(model.FTP.get().value)),
+                   &PARQScreenModel::ftpRowTextChanged);
+    updates.assign(m_fcMaxRowText, text(ProfileTexts::fcMaxRowText(model.fcMax.get().value)),
+                   &PARQScreenModel::fcMaxRowTextChanged);
+    updates.assign(m_ftpWholeWatts, static_cast<int>(VexloProfile::FCMaxView::whole(model.FTP.get())),
+                   &PARQScreenModel::ftpWholeWattsChanged);
+    updates.assign(m_fcMaxWhole, static_cast<int>(VexloProfile::FCMaxView::whole(model.fcMax.get())),
+                   &PARQScreenModel::fcMaxWholeChanged);
+    updates.assign(m_missingAnswer, text(model.missingAnswer.get()), &PARQScreenModel::missingAnswerChanged);
     if (model.dismissed.get() && !m_dismissed) {
         m_dismissed = true;
         emit closeRequested();
@@ -109,24 +125,9 @@ bool PARQScreenModel::showVideo() const
     return m_viewModel->showVideo();
 }
 
-bool PARQScreenModel::isConfirmed() const
-{
-    return m_viewModel->isConfirmed.get();
-}
-
 void PARQScreenModel::setConfirmed(bool confirmed)
 {
     m_viewModel->isConfirmed = confirmed;
-}
-
-QString PARQScreenModel::birthdayText() const
-{
-    return text(VexloDomain::DateTexts::mediumDateString(m_viewModel->birthday.get()));
-}
-
-int PARQScreenModel::gender() const
-{
-    return static_cast<int>(m_viewModel->gender.get());
 }
 
 void PARQScreenModel::setGender(int gender)
@@ -134,44 +135,9 @@ void PARQScreenModel::setGender(int gender)
     m_viewModel->gender = gender;
 }
 
-int PARQScreenModel::trainingHours() const
-{
-    return static_cast<int>(m_viewModel->trainingHours.get());
-}
-
 void PARQScreenModel::setTrainingHours(int index)
 {
     m_viewModel->trainingHours = index;
-}
-
-QString PARQScreenModel::weightText() const
-{
-    return text(ProfileTexts::weightRowText(m_viewModel->weight.get().value, m_viewModel->unitMass.get()));
-}
-
-QString PARQScreenModel::ftpRowText() const
-{
-    return text(ProfileTexts::ftpRowText(m_viewModel->FTP.get().value));
-}
-
-QString PARQScreenModel::fcMaxRowText() const
-{
-    return text(ProfileTexts::fcMaxRowText(m_viewModel->fcMax.get().value));
-}
-
-int PARQScreenModel::ftpWholeWatts() const
-{
-    return static_cast<int>(VexloProfile::FCMaxView::whole(m_viewModel->FTP.get()));
-}
-
-int PARQScreenModel::fcMaxWhole() const
-{
-    return static_cast<int>(VexloProfile::FCMaxView::whole(m_viewModel->fcMax.get()));
-}
-
-QString PARQScreenModel::missingAnswer() const
-{
-    return text(m_viewModel->missingAnswer.get());
 }
 
 void PARQScreenModel::appear()

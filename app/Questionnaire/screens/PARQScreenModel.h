@@ -35,24 +35,24 @@ class PARQScreenModel : public QObject {
     Q_PROPERTY(QVariantList pageControlElements READ pageControlElements CONSTANT)
     Q_PROPERTY(bool showClose READ showClose CONSTANT)
     Q_PROPERTY(bool showVideo READ showVideo CONSTANT)
-    Q_PROPERTY(bool isConfirmed READ isConfirmed WRITE setConfirmed NOTIFY answersChanged)
-    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY answersChanged)
+    Q_PROPERTY(bool isConfirmed READ isConfirmed WRITE setConfirmed NOTIFY isConfirmedChanged)
+    Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY birthdayTextChanged)
     /// The birth date's calendar picker; a new one at each `openBirthdayCalendar`.
     Q_PROPERTY(
         VexloCalendar::CustomCalendarModel* birthdayCalendar READ birthdayCalendar NOTIFY birthdayCalendarChanged)
-    Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY answersChanged)
-    Q_PROPERTY(int trainingHours READ trainingHours WRITE setTrainingHours NOTIFY answersChanged)
+    Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY genderChanged)
+    Q_PROPERTY(int trainingHours READ trainingHours WRITE setTrainingHours NOTIFY trainingHoursChanged)
     /// The weight field: whole kilograms or pounds, then the unit ("70 kg").
-    Q_PROPERTY(QString weightText READ weightText NOTIFY answersChanged)
-    Q_PROPERTY(QString ftpRowText READ ftpRowText NOTIFY answersChanged)
-    Q_PROPERTY(QString fcMaxRowText READ fcMaxRowText NOTIFY answersChanged)
-    Q_PROPERTY(int ftpWholeWatts READ ftpWholeWatts NOTIFY answersChanged)
-    Q_PROPERTY(int fcMaxWhole READ fcMaxWhole NOTIFY answersChanged)
+    Q_PROPERTY(QString weightText READ weightText NOTIFY weightTextChanged)
+    Q_PROPERTY(QString ftpRowText READ ftpRowText NOTIFY ftpRowTextChanged)
+    Q_PROPERTY(QString fcMaxRowText READ fcMaxRowText NOTIFY fcMaxRowTextChanged)
+    Q_PROPERTY(int ftpWholeWatts READ ftpWholeWatts NOTIFY ftpWholeWattsChanged)
+    Q_PROPERTY(int fcMaxWhole READ fcMaxWhole NOTIFY fcMaxWholeChanged)
     Q_PROPERTY(bool presentModal READ presentModal NOTIFY presentModalChanged)
-    Q_PROPERTY(VexloProfile::WeightSelectorModel* weightSelector READ weightSelector NOTIFY presentModalChanged)
+    Q_PROPERTY(VexloProfile::WeightSelectorModel* weightSelector READ weightSelector NOTIFY weightSelectorChanged)
     Q_PROPERTY(Sheet sheet READ sheet NOTIFY sheetChanged)
     /// A string-table key naming the answer that kept the save back; empty: none.
-    Q_PROPERTY(QString missingAnswer READ missingAnswer NOTIFY answersChanged)
+    Q_PROPERTY(QString missingAnswer READ missingAnswer NOTIFY missingAnswerChanged)
 
 public:
     enum Sheet { NoSheet, Ftp, FcMax };
@@ -66,23 +66,23 @@ public:
     [[nodiscard]] static QVariantList pageControlElements();
     [[nodiscard]] bool showClose() const;
     [[nodiscard]] bool showVideo() const;
-    [[nodiscard]] bool isConfirmed() const;
+    [[nodiscard]] bool isConfirmed() const { return m_isConfirmed; }
     void setConfirmed(bool confirmed);
-    [[nodiscard]] QString birthdayText() const;
+    [[nodiscard]] QString birthdayText() const { return m_birthdayText; }
     [[nodiscard]] VexloCalendar::CustomCalendarModel* birthdayCalendar() const { return m_birthdayCalendar.model(); }
-    [[nodiscard]] int gender() const;
+    [[nodiscard]] int gender() const { return m_gender; }
     void setGender(int gender);
-    [[nodiscard]] int trainingHours() const;
+    [[nodiscard]] int trainingHours() const { return m_trainingHours; }
     void setTrainingHours(int index);
-    [[nodiscard]] QString weightText() const;
-    [[nodiscard]] QString ftpRowText() const;
-    [[nodiscard]] QString fcMaxRowText() const;
-    [[nodiscard]] int ftpWholeWatts() const;
-    [[nodiscard]] int fcMaxWhole() const;
+    [[nodiscard]] QString weightText() const { return m_weightText; }
+    [[nodiscard]] QString ftpRowText() const { return m_ftpRowText; }
+    [[nodiscard]] QString fcMaxRowText() const { return m_fcMaxRowText; }
+    [[nodiscard]] int ftpWholeWatts() const { return m_ftpWholeWatts; }
+    [[nodiscard]] int fcMaxWhole() const { return m_fcMaxWhole; }
     [[nodiscard]] bool presentModal() const { return m_presentModal; }
     [[nodiscard]] VexloProfile::WeightSelectorModel* weightSelector() const { return m_weightSelector; }
     [[nodiscard]] Sheet sheet() const { return m_sheet; }
-    [[nodiscard]] QString missingAnswer() const;
+    [[nodiscard]] QString missingAnswer() const { return m_missingAnswer; }
 
     /// Each showing: the answers from the record.
     Q_INVOKABLE void appear();
@@ -104,7 +104,17 @@ public:
 
 signals:
     void currentPageChanged();
-    void answersChanged();
+    void isConfirmedChanged();
+    void birthdayTextChanged();
+    void genderChanged();
+    void trainingHoursChanged();
+    void weightTextChanged();
+    void ftpRowTextChanged();
+    void fcMaxRowTextChanged();
+    void ftpWholeWattsChanged();
+    void fcMaxWholeChanged();
+    void missingAnswerChanged();
+    void weightSelectorChanged();
     void presentModalChanged();
     void sheetChanged();
     void birthdayCalendarChanged();
@@ -120,6 +130,16 @@ private:
     bool m_presentModal = false;
     Sheet m_sheet = NoSheet;
     bool m_dismissed = false;
+    bool m_isConfirmed = false;
+    QString m_birthdayText;
+    int m_gender = 0;
+    int m_trainingHours = 0;
+    QString m_weightText;
+    QString m_ftpRowText;
+    QString m_fcMaxRowText;
+    int m_ftpWholeWatts = 0;
+    int m_fcMaxWhole = 0;
+    QString m_missingAnswer;
     QPointer<VexloProfile::WeightSelectorModel> m_weightSelector;
     std::optional<VexloProfile::FTPField> m_ftpField;
     /// After the view model, so it goes first: it binds the view model's birth date.

@@ -32,10 +32,10 @@ MainScreenModel::MainScreenModel(VexloContainers::AppContext& appContext, std::s
                                  Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_viewModel(appContext, std::move(monitor), main), m_edge(main)
 {
-    m_edge.bind(m_viewModel.content, m_content, this, &MainScreenModel::changed, contentOf);
-    m_edge.bind(m_viewModel.storeError, m_storeError, this, &MainScreenModel::changed, text);
-    m_edge.bind(m_viewModel.networkMessage, m_networkMessage, this, &MainScreenModel::changed, text);
-    m_edge.bind(m_viewModel.notice, m_notice, this, &MainScreenModel::changed, text);
+    m_edge.bind(m_viewModel.content, m_content, this, &MainScreenModel::contentChanged, contentOf);
+    m_edge.bind(m_viewModel.storeError, m_storeError, this, &MainScreenModel::storeErrorChanged, text);
+    m_edge.bind(m_viewModel.networkMessage, m_networkMessage, this, &MainScreenModel::networkMessageChanged, text);
+    m_edge.bind(m_viewModel.notice, m_notice, this, &MainScreenModel::noticeChanged, text);
 }
 
 MainScreenModel::~MainScreenModel() = default;

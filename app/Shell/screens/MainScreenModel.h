@@ -17,12 +17,12 @@ class MainScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the program")
-    Q_PROPERTY(VexloShell::MainScreenModel::Content content READ content NOTIFY changed)
-    Q_PROPERTY(QString storeError READ storeError NOTIFY changed)
+    Q_PROPERTY(VexloShell::MainScreenModel::Content content READ content NOTIFY contentChanged)
+    Q_PROPERTY(QString storeError READ storeError NOTIFY storeErrorChanged)
     /// The key of the no-connection message; empty while the network is usable.
-    Q_PROPERTY(QString networkMessage READ networkMessage NOTIFY changed)
+    Q_PROPERTY(QString networkMessage READ networkMessage NOTIFY networkMessageChanged)
     /// The key of what the rider is told over the window until dismissed; empty: nothing.
-    Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     /// What fills the window: the loading logo, the update screen, the store's error, or the
@@ -46,7 +46,10 @@ public:
     Q_INVOKABLE void dismissNotice();
 
 signals:
-    void changed();
+    void contentChanged();
+    void storeErrorChanged();
+    void networkMessageChanged();
+    void noticeChanged();
 
 private:
     MainViewModel m_viewModel;

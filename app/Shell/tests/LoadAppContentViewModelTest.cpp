@@ -290,5 +290,32 @@ TEST(LoadAppContentViewModelTest, TheShellWaitsForAFullLaunchAnimation)
     EXPECT_EQ(gate.model->content.get(), Content::shell);
 }
 
+// A download that starts again behind the shown shell (a second sign-in
+// notification) keeps the shell up, with the same container, instead of building it anew.
+TEST(LoadAppContentViewModelTest, ADownloadAgainWhileTheShellShowsKeepsTheShell)
+{
+    Gate gate;
+    (void)gate.fixture.rider("rider@vexlo.test");
+    gate.fixture.signIn();
+    gate.make();
+    gate.show();
+    gate.model->launchFinished();
+    ASSERT_EQ(gate.model->content.get(), Content::shell);
+    const auto shown = gate.model->shownContainer();
+    int changes = 0;
+    auto counting = gate.model->content.publisher().sink([&changes](const Content&) { ++changes; });
+    changes = 0;
+    gate.appState.changeState(AppState::userNotExistButLogged);
+    gate.fixture.run();
+    EXPECT_EQ(gate.model->content.get(), Content::shell);
+    EXPECT_EQ(gate.model->shownContainer(), shown);
+    EXPECT_EQ(changes, 0) << "the shell was never taken down";
+
+    // Signing out still leaves the shell for the sign-in screens.
+    gate.appState.changeState(AppState::notLogged);
+    gate.fixture.run();
+    EXPECT_EQ(gate.model->content.get(), Content::signIn);
+}
+
 } // namespace
 } // namespace VexloShell

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "VexloDezedozUI/ColorTheme.h"
 #include "Workout/CadenceDataField.h"
 #include "WorkoutScreen/TileRules.h"
@@ -107,25 +108,21 @@ double DataFieldTileModel::iconHeight() const
 void DataFieldTileModel::refresh()
 {
     const auto presentation = TileRules::intensityField(*m_field);
-    bool different = false;
-    const auto update = [&different](auto& member, auto value) {
-        if (member != value) {
-            member = std::move(value);
-            different = true;
-        }
-    };
-    update(m_valueText, QString::fromStdString(presentation.valueText));
-    update(m_tint, tintOf(presentation.valueTint));
-    update(m_iconOpacity, presentation.iconOpacity);
-    update(m_connected, presentation.showsGauge);
-    update(m_hasCaption, presentation.caption.has_value());
-    update(m_caption, QString::fromStdString(presentation.caption.value_or(std::string())));
-    update(m_iconName, QString::fromStdString(presentation.iconName));
-    update(m_maxText, QString::fromStdString(m_field->formattedMax()));
-    update(m_minText, QString::fromStdString(m_field->formattedMin()));
-    update(m_markerCentreFromTop, TileRules::markerCentreFromTop(*m_field, gaugeSide(), m_style));
-    if (different) {
-        emit changed();
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_valueText, QString::fromStdString(presentation.valueText),
+                       &DataFieldTileModel::valueTextChanged);
+        updates.assign(m_tint, tintOf(presentation.valueTint), &DataFieldTileModel::tintChanged);
+        updates.assign(m_iconOpacity, presentation.iconOpacity, &DataFieldTileModel::iconOpacityChanged);
+        updates.assign(m_connected, presentation.showsGauge, &DataFieldTileModel::connectedChanged);
+        updates.assign(m_hasCaption, presentation.caption.has_value(), &DataFieldTileModel::hasCaptionChanged);
+        updates.assign(m_caption, QString::fromStdString(presentation.caption.value_or(std::string())),
+                       &DataFieldTileModel::captionChanged);
+        updates.assign(m_iconName, QString::fromStdString(presentation.iconName), &DataFieldTileModel::iconNameChanged);
+        updates.assign(m_maxText, QString::fromStdString(m_field->formattedMax()), &DataFieldTileModel::maxTextChanged);
+        updates.assign(m_minText, QString::fromStdString(m_field->formattedMin()), &DataFieldTileModel::minTextChanged);
+        updates.assign(m_markerCentreFromTop, TileRules::markerCentreFromTop(*m_field, gaugeSide(), m_style),
+                       &DataFieldTileModel::markerCentreFromTopChanged);
     }
     // The track shows the error colour also when there is no range to hold.
     glideTo(m_markerCentreFromTop - markerSize() / 2, m_tint == Success ? 0 : trackLevels);

@@ -34,19 +34,19 @@ class DataFieldTileModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the workout screen's model")
-    Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
-    Q_PROPERTY(VexloWorkoutScreen::DataFieldTileModel::Tint tint READ tint NOTIFY changed)
-    Q_PROPERTY(double iconOpacity READ iconOpacity NOTIFY changed)
-    Q_PROPERTY(bool connected READ connected NOTIFY changed)
-    Q_PROPERTY(bool hasCaption READ hasCaption NOTIFY changed)
-    Q_PROPERTY(QString caption READ caption NOTIFY changed)
-    Q_PROPERTY(QString iconName READ iconName NOTIFY changed)
+    Q_PROPERTY(QString valueText READ valueText NOTIFY valueTextChanged)
+    Q_PROPERTY(VexloWorkoutScreen::DataFieldTileModel::Tint tint READ tint NOTIFY tintChanged)
+    Q_PROPERTY(double iconOpacity READ iconOpacity NOTIFY iconOpacityChanged)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(bool hasCaption READ hasCaption NOTIFY hasCaptionChanged)
+    Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY iconNameChanged)
     Q_PROPERTY(bool isCadence READ isCadence CONSTANT)
-    Q_PROPERTY(QString maxText READ maxText NOTIFY changed)
-    Q_PROPERTY(QString minText READ minText NOTIFY changed)
+    Q_PROPERTY(QString maxText READ maxText NOTIFY maxTextChanged)
+    Q_PROPERTY(QString minText READ minText NOTIFY minTextChanged)
     /// The gauge square's side and the marker's centre below its top edge, points.
     Q_PROPERTY(double gaugeSide READ gaugeSide CONSTANT)
-    Q_PROPERTY(double markerCentreFromTop READ markerCentreFromTop NOTIFY changed)
+    Q_PROPERTY(double markerCentreFromTop READ markerCentreFromTop NOTIFY markerCentreFromTopChanged)
     /// The track's colour as drawn now: the success colour while the value holds the block's range,
     /// else the error colour, gliding from one to the other with the marker.
     Q_PROPERTY(QColor trackColor READ trackColor NOTIFY trackColorChanged)
@@ -114,7 +114,16 @@ public:
     void refresh();
 
 signals:
-    void changed();
+    void valueTextChanged();
+    void tintChanged();
+    void iconOpacityChanged();
+    void connectedChanged();
+    void hasCaptionChanged();
+    void captionChanged();
+    void iconNameChanged();
+    void maxTextChanged();
+    void minTextChanged();
+    void markerCentreFromTopChanged();
     void swapSecondsChanged();
     void markerTopChanged();
     void trackColorChanged();

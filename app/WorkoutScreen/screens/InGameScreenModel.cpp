@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/PropertyUpdates.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloPlayer/VexloPlayerLayerHandle.h"
 #include "Workout/InGameViewModel.h"
 #include "Workout/PlayerController.h"
@@ -29,14 +31,11 @@ VexloComponents::Binding<bool> saveFailureFlag(const std::shared_ptr<InGameStage
 {
     std::weak_ptr<InGameStage> weak = stage;
     return {[weak] {
-                auto alive = weak.lock();
-                return alive && alive->showSaveFailure.get();
+                bool shown = false;
+                Reactive::whileAlive(weak, [&shown](InGameStage& alive) { shown = alive.showSaveFailure.get(); })();
+                return shown;
             },
-            [weak](const bool& shown) {
-                if (auto alive = weak.lock()) {
-                    alive->showSaveFailure = shown;
-                }
-            }};
+            Reactive::whileAlive(weak, [](InGameStage& alive, const bool& shown) { alive.showSaveFailure = shown; })};
 }
 
 } // namespace
@@ -51,11 +50,7 @@ InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QOb
               "PLAYER.ALERT.SAVEFAILED.TITLE",
               "PLAYER.ALERT.SAVEFAILED.MSG",
               {{"Ok",
-                [stage = std::weak_ptr<InGameStage>(m_stageMachine)] {
-                    if (auto alive = stage.lock()) {
-                        alive->saveFailureAcknowledged();
-                    }
-                },
+                Reactive::whileAlive(std::weak_ptr<InGameStage>(m_stageMachine), &InGameStage::saveFailureAcknowledged),
                 VexloComponents::ButtonLookRef::plain(VexloComponents::ButtonLookRef::Kind::primary)}}},
           saveFailureFlag(m_stageMachine), main)),
       m_edge(main)
@@ -84,9 +79,9 @@ void InGameScreenModel::setPresentedSubHud(bool presented)
     DispatchQt::QtEdge::assign(m_isPresentedSubHud, presented, this, &InGameScreenModel::isPresentedSubHudChanged);
 }
 
-QString InGameScreenModel::bannerTextKey() const
+QString InGameScreenModel::bannerTextKeyOf(VexloWorkout::InGameStatusConnection status)
 {
-    switch (m_status) {
+    switch (status) {
     case VexloWorkout::InGameStatusConnection::reconnected:
         return QStringLiteral("PLAYER.RECOVERED.CONNECTION");
     case VexloWorkout::InGameStatusConnection::disconnected:
@@ -97,9 +92,9 @@ QString InGameScreenModel::bannerTextKey() const
     return {};
 }
 
-InGameScreenModel::BannerTint InGameScreenModel::bannerTint() const
+InGameScreenModel::BannerTint InGameScreenModel::bannerTintOf(VexloWorkout::InGameStatusConnection status)
 {
-    switch (m_status) {
+    switch (status) {
     case VexloWorkout::InGameStatusConnection::reconnected:
         return BannerTint::Success;
     case VexloWorkout::InGameStatusConnection::disconnected:
@@ -143,13 +138,12 @@ void InGameScreenModel::sheetClosed()
 
 void InGameScreenModel::connectionStatusChanged(VexloWorkout::InGameStatusConnection status)
 {
-    const bool show = status != VexloWorkout::InGameStatusConnection::none;
-    if (status == m_status && show == m_refreshDeviceConnection) {
-        return;
-    }
     m_status = status;
-    m_refreshDeviceConnection = show;
-    emit bannerChanged();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_refreshDeviceConnection, status != VexloWorkout::InGameStatusConnection::none,
+                   &InGameScreenModel::refreshDeviceConnectionChanged);
+    updates.assign(m_bannerTextKey, bannerTextKeyOf(status), &InGameScreenModel::bannerTextKeyChanged);
+    updates.assign(m_bannerTint, bannerTintOf(status), &InGameScreenModel::bannerTintChanged);
 }
 
 } // namespace VexloWorkoutScreen

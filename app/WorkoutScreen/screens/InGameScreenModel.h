@@ -75,10 +75,10 @@ class InGameScreenModel : public QObject {
     Q_PROPERTY(VexloWorkoutScreen::DebugHudModel* debugHud READ debugHud CONSTANT)
     Q_PROPERTY(bool showsDebugHud READ showsDebugHud NOTIFY showsDebugHudChanged)
     // Connection banner.
-    Q_PROPERTY(bool refreshDeviceConnection READ refreshDeviceConnection NOTIFY bannerChanged)
+    Q_PROPERTY(bool refreshDeviceConnection READ refreshDeviceConnection NOTIFY refreshDeviceConnectionChanged)
     /// The banner's string-table key; empty for no status.
-    Q_PROPERTY(QString bannerTextKey READ bannerTextKey NOTIFY bannerChanged)
-    Q_PROPERTY(BannerTint bannerTint READ bannerTint NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerTextKey READ bannerTextKey NOTIFY bannerTextKeyChanged)
+    Q_PROPERTY(BannerTint bannerTint READ bannerTint NOTIFY bannerTintChanged)
     /// The final save failed: the alert that says so is up until the rider closes it.
     Q_PROPERTY(bool showSaveFailure READ showSaveFailure NOTIFY showSaveFailureChanged)
     Q_PROPERTY(VexloComponents::CustomAlertModel* saveFailureAlert READ saveFailureAlert CONSTANT)
@@ -120,8 +120,8 @@ public:
     [[nodiscard]] DebugHudModel* debugHud() const { return m_debugHud.get(); }
     [[nodiscard]] bool showsDebugHud() const { return m_showsDebugHud; }
     [[nodiscard]] bool refreshDeviceConnection() const { return m_refreshDeviceConnection; }
-    [[nodiscard]] QString bannerTextKey() const;
-    [[nodiscard]] BannerTint bannerTint() const;
+    [[nodiscard]] QString bannerTextKey() const { return m_bannerTextKey; }
+    [[nodiscard]] BannerTint bannerTint() const { return m_bannerTint; }
     [[nodiscard]] bool showSaveFailure() const { return m_showSaveFailure; }
     [[nodiscard]] VexloComponents::CustomAlertModel* saveFailureAlert() const { return m_saveFailureAlert.get(); }
     using ShownScreen = std::optional<VexloComponents::ClassStartGate::Screen>;
@@ -148,12 +148,16 @@ signals:
     void countDownChanged();
     void isPresentedSubHudChanged();
     void seekingChanged();
-    void bannerChanged();
+    void refreshDeviceConnectionChanged();
+    void bannerTextKeyChanged();
+    void bannerTintChanged();
     void showSaveFailureChanged();
     void shownScreenChanged();
     void showsDebugHudChanged();
 
 private:
+    [[nodiscard]] static QString bannerTextKeyOf(VexloWorkout::InGameStatusConnection status);
+    [[nodiscard]] static BannerTint bannerTintOf(VexloWorkout::InGameStatusConnection status);
     void connectionStatusChanged(VexloWorkout::InGameStatusConnection status);
 
     /// Shared so that the alert's deferred taps can tell whether it is still there.
@@ -172,6 +176,8 @@ private:
     bool m_seeking = false;
     bool m_refreshDeviceConnection = false;
     VexloWorkout::InGameStatusConnection m_status = VexloWorkout::InGameStatusConnection::none;
+    QString m_bannerTextKey = bannerTextKeyOf(VexloWorkout::InGameStatusConnection::none);
+    BannerTint m_bannerTint = bannerTintOf(VexloWorkout::InGameStatusConnection::none);
     std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     bool m_showSaveFailure = false;
     DispatchQt::QtEdge m_edge;

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "Components/VEXLODezedozAlerts.h"
+#include "Reactive/WhileAlive.h"
 #include "Workout/InGameViewModel.h"
 
 namespace VexloWorkoutScreen {
@@ -25,14 +26,13 @@ VexloComponents::Binding<bool> showAlertCloseOf(const std::shared_ptr<VexloWorko
 {
     std::weak_ptr<VexloWorkout::InGameViewModel> weak = viewModel;
     return {[weak] {
-                auto alive = weak.lock();
-                return alive && alive->showAlertClose.get();
+                bool shown = false;
+                Reactive::whileAlive(
+                    weak, [&shown](VexloWorkout::InGameViewModel& alive) { shown = alive.showAlertClose.get(); })();
+                return shown;
             },
-            [weak](const bool& shown) {
-                if (auto alive = weak.lock()) {
-                    alive->showAlertClose = shown;
-                }
-            }};
+            Reactive::whileAlive(
+                weak, [](VexloWorkout::InGameViewModel& alive, const bool& shown) { alive.showAlertClose = shown; })};
 }
 
 } // namespace

@@ -62,11 +62,7 @@ int LoadPlayerModel::barDelay(int element)
 
 void LoadPlayerModel::setInstructorName(const QString& name)
 {
-    if (name == m_instructorName) {
-        return;
-    }
-    m_instructorName = name;
-    emit instructorNameChanged();
+    DispatchQt::QtEdge::assign(m_instructorName, name, this, &LoadPlayerModel::instructorNameChanged);
 }
 
 void LoadPlayerModel::setInstructorAvatar(const VexloDomain::Picture& picture)
@@ -76,11 +72,7 @@ void LoadPlayerModel::setInstructorAvatar(const VexloDomain::Picture& picture)
 
 void LoadPlayerModel::showInstructorAvatar(const QUrl& address)
 {
-    if (address == m_instructorAvatar) {
-        return;
-    }
-    m_instructorAvatar = address;
-    emit instructorNameChanged();
+    DispatchQt::QtEdge::assign(m_instructorAvatar, address, this, &LoadPlayerModel::instructorAvatarChanged);
 }
 
 void LoadPlayerModel::setErrorNotLoad(bool error)
@@ -155,14 +147,19 @@ void LoadPlayerModel::readinessChanged(bool ready)
         return;
     }
     m_isReady = ready;
+    bool screenMade = false;
     if (ready && !m_screen && m_parts.inGameContainer) {
         m_screen = m_parts.makeScreen ? m_parts.makeScreen() : nullptr;
+        screenMade = m_screen != nullptr;
         if (!m_screen) {
             // The workout cannot run after all (stopped meanwhile): the alert ends it.
             setErrorNotLoad(true);
         }
     }
     emit isReadyChanged();
+    if (screenMade) {
+        emit screenChanged();
+    }
     if (ready) {
         // The loading layer goes for good, and its watches with it (also without a view).
         loadingDisappeared();

@@ -67,11 +67,11 @@ class LoadPlayerModel : public QObject {
     Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
     /// The instructor's picture cut round, as a data address; empty (none, or bytes that are no
     /// picture): the program's mark stands in.
-    Q_PROPERTY(QUrl instructorAvatar READ instructorAvatar NOTIFY instructorNameChanged)
+    Q_PROPERTY(QUrl instructorAvatar READ instructorAvatar NOTIFY instructorAvatarChanged)
     /// The class picture as a data address; empty while there is none.
     Q_PROPERTY(QUrl picture READ picture NOTIFY pictureChanged)
     /// The workout screen's model; null until the video is ready.
-    Q_PROPERTY(VexloWorkoutScreen::InGameScreenModel* screen READ screen NOTIFY isReadyChanged)
+    Q_PROPERTY(VexloWorkoutScreen::InGameScreenModel* screen READ screen NOTIFY screenChanged)
 
 public:
     /// The width of one bar of the loading bar, and the room each bar takes with its spacing.
@@ -124,6 +124,8 @@ signals:
     void errorNotLoadChanged();
     void pictureChanged();
     void instructorNameChanged();
+    void instructorAvatarChanged();
+    void screenChanged();
 
 private:
     void showInstructorAvatar(const QUrl& address);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Workout/InGameDeviceController.h"
 #include "Workout/InGameViewModel.h"
 
@@ -46,9 +47,9 @@ MenuInGameHudModel::MenuInGameHudModel(Dispatch::Scheduler& main,
 
 MenuInGameHudModel::~MenuInGameHudModel() = default;
 
-MenuInGameHudModel::ErgBelow MenuInGameHudModel::ergBelow() const
+MenuInGameHudModel::ErgBelow MenuInGameHudModel::ergBelowOf(const MenuInGameHud::ErgSelector& erg)
 {
-    switch (m_controls.erg.below) {
+    switch (erg.below) {
     case MenuInGameHud::ErgSelector::Below::autoFooter:
         return ErgBelow::AutoFooter;
     case MenuInGameHud::ErgSelector::Below::noErgNotice:
@@ -96,16 +97,11 @@ void MenuInGameHudModel::refresh()
                                          .intensityPoints = ride.intensityPoints(),
                                          .cadencePoints = ride.cadencePoints()};
     const auto grid = MenuInGameHud::metricsGrid(figures);
-    bool metrics = false;
-    for (std::size_t row = 0; row < 3; ++row) {
-        auto cells = row < grid.size() ? items(grid[row]) : QList<MenuMetricItem>();
-        if (cells != m_rows[row]) {
-            m_rows[row] = std::move(cells);
-            metrics = true;
-        }
-    }
-    if (metrics) {
-        emit metricsChanged();
+    DispatchQt::PropertyUpdates updates(this);
+    constexpr std::array rowsChanged{&MenuInGameHudModel::timeMetricsChanged, &MenuInGameHudModel::energyMetricsChanged,
+                                     &MenuInGameHudModel::pointsMetricsChanged};
+    for (std::size_t row = 0; row < rowsChanged.size(); ++row) {
+        updates.assign(m_rows[row], row < grid.size() ? items(grid[row]) : QList<MenuMetricItem>(), rowsChanged[row]);
     }
     const auto& device = *m_deviceController;
     const Controls controls{.currentGear = ride.currentGear.get(),
@@ -113,13 +109,19 @@ void MenuInGameHudModel::refresh()
                             .isAUTOActivated = device.isAUTOActivated.get(),
                             .erg = MenuInGameHud::ergSelector(device.supportsResistance(), device.supportsERG(),
                                                               device.isControllable(), device.isAUTOActivated.get())};
-    DispatchQt::QtEdge::assign(m_controls, controls, this, &MenuInGameHudModel::controlsChanged);
-    DispatchQt::QtEdge::assign(m_contextMenu,
-                               items(TvOSInGameMenu::entries({.isPlaying = ride.isPlaying.get(),
-                                                              .supportsResistance = device.supportsResistance(),
-                                                              .supportsERG = device.supportsERG(),
-                                                              .isAUTOActivated = device.isAUTOActivated.get()})),
-                               this, &MenuInGameHudModel::contextMenuChanged);
+    updates.assign(m_controls.currentGear, controls.currentGear, &MenuInGameHudModel::currentGearChanged);
+    updates.assign(m_controls.showGearButtons, controls.showGearButtons, &MenuInGameHudModel::showGearButtonsChanged);
+    updates.assign(m_controls.isAUTOActivated, controls.isAUTOActivated, &MenuInGameHudModel::isAUTOActivatedChanged);
+    updates.assign(m_controls.erg.enabled, controls.erg.enabled, &MenuInGameHudModel::ergEnabledChanged);
+    updates.assign(m_controls.erg.fullOpacity, controls.erg.fullOpacity, &MenuInGameHudModel::ergFullOpacityChanged);
+    m_controls.erg = controls.erg;
+    updates.assign(m_ergBelow, ergBelowOf(controls.erg), &MenuInGameHudModel::ergBelowChanged);
+    updates.assign(m_contextMenu,
+                   items(TvOSInGameMenu::entries({.isPlaying = ride.isPlaying.get(),
+                                                  .supportsResistance = device.supportsResistance(),
+                                                  .supportsERG = device.supportsERG(),
+                                                  .isAUTOActivated = device.isAUTOActivated.get()})),
+                   &MenuInGameHudModel::contextMenuChanged);
 }
 
 } // namespace VexloWorkoutScreen

@@ -67,16 +67,16 @@ class MenuInGameHudModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the workout screen's container")
     Q_PROPERTY(QString classTitle READ classTitle CONSTANT)
-    Q_PROPERTY(QList<VexloWorkoutScreen::MenuMetricItem> timeMetrics READ timeMetrics NOTIFY metricsChanged)
-    Q_PROPERTY(QList<VexloWorkoutScreen::MenuMetricItem> energyMetrics READ energyMetrics NOTIFY metricsChanged)
+    Q_PROPERTY(QList<VexloWorkoutScreen::MenuMetricItem> timeMetrics READ timeMetrics NOTIFY timeMetricsChanged)
+    Q_PROPERTY(QList<VexloWorkoutScreen::MenuMetricItem> energyMetrics READ energyMetrics NOTIFY energyMetricsChanged)
     /// Distance and total points while the ride has a distance, else intensity and cadence points.
-    Q_PROPERTY(QList<VexloWorkoutScreen::MenuMetricItem> pointsMetrics READ pointsMetrics NOTIFY metricsChanged)
-    Q_PROPERTY(int currentGear READ currentGear NOTIFY controlsChanged)
-    Q_PROPERTY(bool showGearButtons READ showGearButtons NOTIFY controlsChanged)
-    Q_PROPERTY(bool isAUTOActivated READ isAUTOActivated NOTIFY controlsChanged)
-    Q_PROPERTY(bool ergEnabled READ ergEnabled NOTIFY controlsChanged)
-    Q_PROPERTY(bool ergFullOpacity READ ergFullOpacity NOTIFY controlsChanged)
-    Q_PROPERTY(ErgBelow ergBelow READ ergBelow NOTIFY controlsChanged)
+    Q_PROPERTY(QList<VexloWorkoutScreen::MenuMetricItem> pointsMetrics READ pointsMetrics NOTIFY pointsMetricsChanged)
+    Q_PROPERTY(int currentGear READ currentGear NOTIFY currentGearChanged)
+    Q_PROPERTY(bool showGearButtons READ showGearButtons NOTIFY showGearButtonsChanged)
+    Q_PROPERTY(bool isAUTOActivated READ isAUTOActivated NOTIFY isAUTOActivatedChanged)
+    Q_PROPERTY(bool ergEnabled READ ergEnabled NOTIFY ergEnabledChanged)
+    Q_PROPERTY(bool ergFullOpacity READ ergFullOpacity NOTIFY ergFullOpacityChanged)
+    Q_PROPERTY(ErgBelow ergBelow READ ergBelow NOTIFY ergBelowChanged)
     /// Play or pause, the device list, the end of the ride, the ERG switch; in that order.
     Q_PROPERTY(QList<VexloWorkoutScreen::ContextMenuEntry> contextMenu READ contextMenu NOTIFY contextMenuChanged)
 
@@ -99,7 +99,7 @@ public:
     [[nodiscard]] bool isAUTOActivated() const { return m_controls.isAUTOActivated; }
     [[nodiscard]] bool ergEnabled() const { return m_controls.erg.enabled; }
     [[nodiscard]] bool ergFullOpacity() const { return m_controls.erg.fullOpacity; }
-    [[nodiscard]] ErgBelow ergBelow() const;
+    [[nodiscard]] ErgBelow ergBelow() const { return m_ergBelow; }
     [[nodiscard]] QList<ContextMenuEntry> contextMenu() const { return m_contextMenu; }
 
     /// The plus button or the key "m": one gear up, none past 20.
@@ -112,8 +112,15 @@ public:
     Q_INVOKABLE void toggleAUTOActivated();
 
 signals:
-    void metricsChanged();
-    void controlsChanged();
+    void timeMetricsChanged();
+    void energyMetricsChanged();
+    void pointsMetricsChanged();
+    void currentGearChanged();
+    void showGearButtonsChanged();
+    void isAUTOActivatedChanged();
+    void ergEnabledChanged();
+    void ergFullOpacityChanged();
+    void ergBelowChanged();
     void contextMenuChanged();
 
 private:
@@ -125,12 +132,14 @@ private:
         friend bool operator==(const Controls&, const Controls&) = default;
     };
     void refresh();
+    [[nodiscard]] static ErgBelow ergBelowOf(const MenuInGameHud::ErgSelector& erg);
 
     std::shared_ptr<VexloWorkout::InGameViewModel> m_viewModel;
     std::shared_ptr<VexloWorkout::InGameDeviceController> m_deviceController;
     QString m_classTitle;
     QList<MenuMetricItem> m_rows[3];
     Controls m_controls;
+    ErgBelow m_ergBelow = ErgBelow::Nothing;
     QList<ContextMenuEntry> m_contextMenu;
     DispatchQt::QtEdge m_edge; // last
 };

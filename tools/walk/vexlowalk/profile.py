@@ -1,9 +1,11 @@
 """The profile and the readiness questionnaire, as the local service's new rider (an incomplete
 profile): the questionnaire the start-up brings up, closed; the profile read-only, in edit mode
-(the birth date's calendar picker opened, with its month and year editor), a first name typed and
-saved (the save seen in the service's request records); the delete-account confirmation,
+(the birth date's calendar picker opened, with its month and year editor; the weight selector's
+unit picker switched to pounds and back), a first name typed and saved (the save seen in the service's request records); the delete-account confirmation,
 cancelled; then a class detail's start bringing the questionnaire up, its five pages answered (a
 birth date picked on the calendar) and saved (risks accepted at the service)."""
+
+import pyatspi
 
 from . import tree
 from .ride import START
@@ -54,6 +56,26 @@ def walk(session):
     session.pictures.take("profile-birthday-editor")
     tree.press(tree.find(window, tree.BUTTON, text("app", "Done")))
     until(lambda: not tree.find(window, tree.BUTTON, contains="1970"), "the picker closed")
+
+    print("-- the weight selector's unit picker: pounds picked, kilograms again, closed", flush=True)
+    tree.press(tree.find(window, None, text("profile", "Weight")))
+    unit_picker = text("profile", "profile_weight_unit")
+    picker = held(lambda: tree.find(window, None, unit_picker), "the weight selector's unit picker")
+    kilograms = tree.find(picker, None, "kg")
+    pounds = tree.find(picker, None, "lb")
+    if kilograms is None or pounds is None:
+        raise WalkFailure(f"the unit picker lacks its segments: {tree.describe(picker)}")
+    if not tree.has_state(kilograms, pyatspi.STATE_SELECTED):
+        raise WalkFailure("the unit picker did not open on the rider's kilograms")
+    session.pictures.take("profile-weight-kilograms")
+    tree.press(pounds)
+    until(lambda: tree.has_state(pounds, pyatspi.STATE_SELECTED), "the pound segment selected")
+    held(lambda: tree.has_state(pounds, pyatspi.STATE_SELECTED), "the pound segment at rest")
+    session.pictures.take("profile-weight-pounds")
+    tree.press(kilograms)
+    until(lambda: tree.has_state(kilograms, pyatspi.STATE_SELECTED), "the kilogram segment selected again")
+    tree.press(tree.find(window, tree.BUTTON, text("app", "Done")))
+    until(lambda: not tree.find(window, None, unit_picker), "the weight selector closed")
     profile_save_first_name(session, service, window, first_name, "Walk")
 
     print("-- the delete-account confirmation, cancelled", flush=True)

@@ -42,7 +42,7 @@ TEST(AlertPresenterModelTest, TheViewSeesTheAlertOnScreenAndItsAnswerActsOnce)
 {
     AlertPresenterModel model;
     int changed = 0;
-    QObject::connect(&model, &AlertPresenterModel::alertChanged, [&changed] { ++changed; });
+    QObject::connect(&model, &AlertPresenterModel::alertIdChanged, [&changed] { ++changed; });
     std::vector<std::string> log;
     model.presenter().present(PlatformAlert::make(
         "title", "message",

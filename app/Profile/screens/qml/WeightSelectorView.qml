@@ -43,30 +43,9 @@ C.Popup {
             width: parent.width
             spacing: 32
 
-            Row {
-                objectName: "weightUnitPicker"
-                spacing: 0
-                Accessible.role: Accessible.Grouping
-                Accessible.name: Localization.localized("profile_weight_unit", Localization.revision)
-                Repeater {
-                    model: root.selector ? [root.selector.kilogramLabel, root.selector.poundLabel] : []
-                    delegate: VexloButton {
-                        required property int index
-                        required property string modelData
-                        objectName: "weightUnit" + index
-                        text: modelData
-                        maxWidth: 100
-                        fixedHeight: 40
-                        cornerRadius: 8
-                        checkable: false
-                        look: root.selector && root.selector.selectionUnit === index
-                              ? ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.headingXS)
-                              : ButtonLooks.outline(Theme.white, Theme.white, Fonts.headingXS)
-                        Accessible.checkable: true
-                        Accessible.checked: root.selector !== null && root.selector.selectionUnit === index
-                        onClicked: if (root.selector) root.selector.selectionUnit = index
-                    }
-                }
+            WeightUnitPicker {
+                anchors.horizontalCenter: parent.horizontalCenter
+                selector: root.selector
             }
 
             PickerDataSelector {

@@ -16,6 +16,7 @@
 #include "ProfileScreenModel.h"
 #include "VexloContainer/User.h"
 #include "VexloHttpFetcher/URLSession.h"
+#include "WeightSelectorModel.h"
 #include "support/StoreFixture.h"
 
 namespace VexloProfile {
@@ -71,6 +72,91 @@ TEST_F(ProfileScreenModelTest, TheWeightSheetWritesPoundsBackInGramsWhenItCloses
     EXPECT_EQ(view->unitMass.get(), Foundation::Units::poundsMass());
     EXPECT_EQ(screen.weightRowText(), "155 lb");
     EXPECT_EQ(sheets.count(), 2);
+}
+
+// The unit picker: its two segments, the selection it starts on, and what a pick announces (each
+// changed property once, after the chains ran, and nothing for the segment already selected).
+TEST(WeightUnitPickerTest, TheSegmentsStartOnTheBoundUnitAndAPickAnnouncesEachChangeOnce)
+{
+    struct Case {
+        const char* name;
+        Measurement weight;
+        Foundation::Unit unit;
+        int startUnit;
+        int startWeight;
+        int pick;
+        int pickedWeight;
+        int lower;
+        int upper;
+        int announcements; // of the four properties, after the pick
+    };
+    const Case cases[] = {
+        {"kilograms to pounds",
+         {70'000, Foundation::Units::grams()},
+         Foundation::Units::kilograms(),
+         0,
+         70,
+         1,
+         155,
+         88,
+         265,
+         4},
+        {"pounds to kilograms",
+         {88, Foundation::Units::poundsMass()},
+         Foundation::Units::poundsMass(),
+         1,
+         88,
+         0,
+         40,
+         40,
+         120,
+         4},
+        {"the selected segment again",
+         {71'000, Foundation::Units::grams()},
+         Foundation::Units::kilograms(),
+         0,
+         71,
+         0,
+         71,
+         40,
+         120,
+         0},
+        // Any unit but kilograms counts as pounds: the first delivery converts into them.
+        {"grams count as pounds",
+         {71'000, Foundation::Units::grams()},
+         Foundation::Units::grams(),
+         1,
+         156,
+         1,
+         156,
+         88,
+         265,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dispatch::VirtualTimeScheduler main;
+        WeightSelectorModel selector(c.weight, c.unit, {}, main);
+        main.runUntilIdle();
+        EXPECT_EQ(selector.kilogramLabel(), "kg");
+        EXPECT_EQ(selector.poundLabel(), "lb");
+        EXPECT_EQ(selector.selectionUnit(), c.startUnit);
+        EXPECT_EQ(selector.selectionWeight(), c.startWeight);
+
+        QSignalSpy units(&selector, &WeightSelectorModel::selectionUnitChanged);
+        QSignalSpy weights(&selector, &WeightSelectorModel::selectionWeightChanged);
+        QSignalSpy lowers(&selector, &WeightSelectorModel::rangeLowerChanged);
+        QSignalSpy uppers(&selector, &WeightSelectorModel::rangeUpperChanged);
+        selector.setSelectionUnit(c.pick);
+        main.runUntilIdle();
+        EXPECT_EQ(selector.selectionUnit(), c.pick);
+        EXPECT_EQ(selector.selectionWeight(), c.pickedWeight);
+        EXPECT_EQ(selector.rangeLower(), c.lower);
+        EXPECT_EQ(selector.rangeUpper(), c.upper);
+        EXPECT_LE(units.count(), 1);
+        EXPECT_LE(weights.count(), 1);
+        EXPECT_EQ(units.count() + weights.count() + lowers.count() + uppers.count(), c.announcements);
+    }
 }
 
 // The confirmation is the screen's standard alert: its flag raises it, its delete button opens
@@ -285,11 +371,13 @@ TEST_F(ProfileAvatarTest, TheHeaderAloneShowsTheStoredNamesAgainAfterASaveAndIts
     const auto shown = QImage::fromData(QByteArray::fromBase64(header.avatarSource().mid(22).toLatin1()));
     EXPECT_EQ(shown.pixelColor(10, 10).toRgb(), QColor(Qt::blue));
 
-    QSignalSpy stored(&header, &ProfileHeaderModel::storedChanged);
+    QSignalSpy names(&header, &ProfileHeaderModel::fullNameChanged);
+    QSignalSpy usernames(&header, &ProfileHeaderModel::usernameChanged);
     rider->setFirstName(std::string("Eva"));
     ASSERT_TRUE(store.main->save());
     store.runMainLoop();
-    EXPECT_GE(stored.count(), 1) << "a save of the stored rider is read again";
+    EXPECT_EQ(names.count(), 1) << "a save of the stored rider is read again";
+    EXPECT_EQ(usernames.count(), 0) << "only what changed is announced";
     EXPECT_EQ(header.fullName(), "Eva ");
 }
 

@@ -275,7 +275,7 @@ int main(int argc, char* argv[])
                 });
             }
         });
-        QObject::connect(model, &InGameScreenModel::bannerChanged, &app, [&, once] {
+        QObject::connect(model, &InGameScreenModel::bannerTextKeyChanged, &app, [&, once] {
             if (model->bannerTextKey() == QStringLiteral("PLAYER.LOST.CONNECTION") && once("lost")) {
                 later(1000, [&] {
                     shoot("connection-lost");

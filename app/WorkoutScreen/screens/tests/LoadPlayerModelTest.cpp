@@ -43,7 +43,7 @@ TEST(LoadPlayerModelTest, TheInstructorsAvatarIsCutRoundOnThePoolAndTheLatestPic
                                                                    .makeScreen = {},
                                                                    .handBack = nullptr});
     int changes = 0;
-    QObject::connect(model.get(), &LoadPlayerModel::instructorNameChanged, [&changes] { ++changes; });
+    QObject::connect(model.get(), &LoadPlayerModel::instructorAvatarChanged, [&changes] { ++changes; });
 
     model->setInstructorAvatar(downloaded(Qt::red));
     EXPECT_TRUE(model->instructorAvatar().isEmpty()) << "nothing decoded on the UI thread";
