@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "DispatchQt/QtMainLoopScheduler.h"
 #include "CurlHttpSourceScope.h"
+#include "DispatchQt/QtMainLoopScheduler.h"
 #include "MediaUrlPolicy.h"
 #include "PipelineLimits.h"
 #include "SilentPipelineScope.h"
