@@ -15,6 +15,7 @@ ClassHeaderFacts ClassHeaderFacts::of(const VexloContainer::MediaItem& item)
 {
     using VexloContainer::MediaItem;
     ClassHeaderFacts facts;
+    facts.polyline = QString::fromStdString(item.polyLineGrpah());
     facts.durationText =
         QString::fromStdString(VexloDezedozUI::timeStringMinutesAndSecondsComillas(item.duration() / 1000));
     facts.levelKey = QString::fromStdString(
