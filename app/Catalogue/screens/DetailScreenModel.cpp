@@ -132,27 +132,16 @@ void DetailScreenModel::findInstructor()
 {
     refreshFacts();
     const auto instructor = m_dependencies.viewModel->getInstructor();
-    const auto key = instructor
-                         ? QStringLiteral("instructor-") + QString::fromStdString(instructor->uuid().lowercasedString())
-                         : QString();
-    const bool changed = key != m_avatarKey;
-    if (changed && instructor && m_dependencies.instructorService) {
-        m_dependencies.instructorService->downloadAvatar(
-            *instructor, "logo", [pictures = m_pictures, key](const VexloDomain::Picture& picture) {
-                if (pictures) {
-                    pictures->store(key, picture);
-                }
-            });
+    const auto key = instructor ? VexloComponents::ClassHeaderFacts::avatarKeyOf(*instructor) : QString();
+    if (key != m_avatarLoaded && instructor && m_dependencies.instructorService && m_pictures) {
+        m_pictures->loadAvatar(*m_dependencies.instructorService, *instructor);
     }
-    m_avatarKey = key;
+    m_avatarLoaded = key;
     if (!instructor && m_dependencies.instructorService) {
         if (const auto& item = m_dependencies.viewModel->mediaItem()) {
             // Not stored yet: the service downloads every instructor; the next look finds it.
             m_dependencies.instructorService->getInstructor(item->instructor(), [](const auto&) {});
         }
-    }
-    if (changed) {
-        emit avatarKeyChanged();
     }
 }
 

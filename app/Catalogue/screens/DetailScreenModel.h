@@ -51,8 +51,6 @@ class DetailScreenModel : public QObject {
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY classChanged)
     /// The header's facts (route line, length, level, language, instructor, cadence zones).
     Q_PROPERTY(VexloComponents::ClassHeaderModel* header READ header CONSTANT)
-    /// The instructor's avatar in `pictures`; empty without a stored instructor.
-    Q_PROPERTY(QString avatarKey READ avatarKey NOTIFY avatarKeyChanged)
     Q_PROPERTY(VexloCatalogue::ClassListModel* otherClasses READ otherClasses CONSTANT)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures CONSTANT)
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
@@ -91,7 +89,6 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString descriptionText() const;
     [[nodiscard]] VexloComponents::ClassHeaderModel* header() const { return m_header; }
-    [[nodiscard]] QString avatarKey() const { return m_avatarKey; }
     [[nodiscard]] ClassListModel* otherClasses() const { return m_otherClasses; }
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_asking; }
@@ -122,7 +119,6 @@ public:
 
 signals:
     void classChanged();
-    void avatarKeyChanged();
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
     void failureChanged();
@@ -146,7 +142,8 @@ private:
     Dispatch::Scheduler& m_main;
     ClassListModel* m_otherClasses;
     VexloComponents::ClassHeaderModel* m_header;
-    QString m_avatarKey;
+    /// The avatar asked for last, so that each instructor's is loaded once.
+    QString m_avatarLoaded;
     bool m_asking = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;

@@ -18,6 +18,7 @@ void ClassHeaderModel::show(ClassHeaderFacts facts)
     updates.assign(m_facts.languageName, std::move(facts.languageName), &Self::languageNameChanged);
     updates.assign(m_facts.instructorName, std::move(facts.instructorName), &Self::instructorNameChanged);
     updates.assign(m_facts.instructorKnown, facts.instructorKnown, &Self::instructorKnownChanged);
+    updates.assign(m_facts.avatarKey, std::move(facts.avatarKey), &Self::avatarKeyChanged);
     updates.assign(m_facts.cadenceZones, std::move(facts.cadenceZones), &Self::cadenceZonesChanged);
 }
 

@@ -22,6 +22,8 @@ class ClassHeaderModel : public QObject {
     Q_PROPERTY(QString languageName READ languageName NOTIFY languageNameChanged)
     Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
     Q_PROPERTY(bool instructorKnown READ instructorKnown NOTIFY instructorKnownChanged)
+    /// The instructor's avatar among the screen's pictures; empty while the instructor is not known.
+    Q_PROPERTY(QString avatarKey READ avatarKey NOTIFY avatarKeyChanged)
     Q_PROPERTY(QVariantList cadenceZones READ cadenceZones NOTIFY cadenceZonesChanged)
 
 public:
@@ -34,6 +36,7 @@ public:
     [[nodiscard]] QString languageName() const { return m_facts.languageName; }
     [[nodiscard]] QString instructorName() const { return m_facts.instructorName; }
     [[nodiscard]] bool instructorKnown() const { return m_facts.instructorKnown; }
+    [[nodiscard]] QString avatarKey() const { return m_facts.avatarKey; }
     [[nodiscard]] QVariantList cadenceZones() const { return m_facts.cadenceZones; }
 
     /// Stores the facts; each one that changed is announced once, after all are stored.
@@ -46,6 +49,7 @@ signals:
     void languageNameChanged();
     void instructorNameChanged();
     void instructorKnownChanged();
+    void avatarKeyChanged();
     void cadenceZonesChanged();
 
 private:

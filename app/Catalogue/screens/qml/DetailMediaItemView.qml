@@ -45,7 +45,7 @@ Rectangle {
                 instructorAvatar: Component {
                     ClassPicture {
                         pictures: root.model.pictures
-                        pictureKey: root.model.avatarKey
+                        pictureKey: root.model.header.avatarKey
                         visible: loaded
                         circular: true
                     }

@@ -94,6 +94,7 @@ TEST(ClassHeaderFacts, TheInstructorIsKnownOnlyOnceStored)
     auto facts = ClassHeaderFacts::of(*item);
     EXPECT_FALSE(facts.instructorKnown);
     EXPECT_TRUE(facts.instructorName.isEmpty());
+    EXPECT_TRUE(facts.avatarKey.isEmpty()) << "no avatar to look for";
 
     auto instructor = Instructor::create(store.main);
     instructor->setUuid(VexloContainer::testing::uuidFrom(9));
@@ -102,6 +103,7 @@ TEST(ClassHeaderFacts, TheInstructorIsKnownOnlyOnceStored)
     facts = ClassHeaderFacts::of(*item);
     EXPECT_TRUE(facts.instructorKnown);
     EXPECT_EQ(facts.instructorName, QStringLiteral("Alex Rider"));
+    EXPECT_EQ(facts.avatarKey.toStdString(), "instructor-" + instructor->uuid().lowercasedString());
 }
 
 TEST(ClassHeaderFacts, TheCadenceZonesGroupTheBlocksByZone)
