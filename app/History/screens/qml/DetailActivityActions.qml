@@ -32,6 +32,8 @@ ColumnLayout {
         icon.name: "icloud.and.arrow.up"
         icon.width: 24
         icon.height: 24
+        // Named the upload while busy too: the button stays the same one for an assistive client.
+        Accessible.name: Localization.localized("activity_upload_button", Localization.revision)
         onClicked: root.model.upload()
     }
     VexloButton {
