@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QPointer>
 #include <QString>
 
 #include "ClassListModel.h"
@@ -18,6 +19,7 @@
 #include "Dashboard/DashboardViewModel.h"
 #include "DashboardScreenModel.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/InstructorService.h"
 #include "Domain/WeekMinutesService.h"
 #include "History/LastActivitiesViewModel.h"
 #include "LastActivitiesScreenModel.h"
@@ -86,6 +88,9 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
 {
     auto& container = *m_appContainer;
     auto suggestions = std::make_unique<VexloCatalogue::ClassListModel>();
+    auto pictures = std::make_unique<VexloCatalogue::ClassPictures>(
+        [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
+        container.backgroundContext(), picturesKept);
     VexloDashboard::DashboardScreenModel::Pieces pieces{
         .suggestions = nullptr,
         .showSuggestions =
@@ -104,11 +109,18 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
                         Dispatch::DispatchQueue::main()),
                     std::move(select), goToListOfClass, Dispatch::DispatchQueue::main());
             },
-        .pictures = std::make_unique<VexloCatalogue::ClassPictures>(
-            [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
-            container.backgroundContext(), picturesKept),
+        .pictures = nullptr,
+        .loadAvatar =
+            // One service for the screen's life: it holds the downloads it runs.
+        [service = container.getInstructorService(),
+         pictures = QPointer(pictures.get())](const VexloContainer::Instructor& instructor) {
+            if (pictures) {
+                pictures->loadAvatar(*service, instructor);
+            }
+        },
         .connectSection = ConnectionsContainer(container).getConnectSection()};
     pieces.suggestions = std::move(suggestions);
+    pieces.pictures = std::move(pictures);
     return std::make_unique<VexloDashboard::DashboardScreenModel>(
         getDashboardViewModel(), container.weekMinutesService(), std::move(pieces), std::move(openClass),
         std::move(openActivity), Dispatch::DispatchQueue::main());

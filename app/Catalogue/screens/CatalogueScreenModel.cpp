@@ -5,6 +5,7 @@
 #include "Catalogue/ClassPaging.h"
 #include "Catalogue/FiltersService.h"
 #include "Catalogue/SortOptions.h"
+#include "ClassHeaderFacts.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/InstructorService.h"
 #include "Domain/MediaItemService.h"
@@ -112,17 +113,12 @@ void CatalogueScreenModel::buildInstructorOptions(const FilterInstructorService:
     std::vector<FilterOptionsModel::Option> options;
     for (const auto& instructor : instructors) {
         const auto uuid = instructor->uuid();
-        const auto key = QStringLiteral("instructor-") + QString::fromStdString(uuid.lowercasedString());
         options.push_back({QString::fromStdString(instructor->name()),
                            [&service, uuid] { return service.isSelected(uuid); },
-                           [&service, uuid](bool chosen) { service.setSelected(uuid, chosen); }, key});
+                           [&service, uuid](bool chosen) { service.setSelected(uuid, chosen); },
+                           VexloComponents::ClassHeaderFacts::avatarKeyOf(*instructor)});
         if (m_pictures && service.instructorService()) {
-            service.instructorService()->downloadAvatar(
-                *instructor, "logo", [pictures = QPointer<ClassPictures>(m_pictures), key](const auto& picture) {
-                    if (pictures) {
-                        pictures->store(key, picture);
-                    }
-                });
+            m_pictures->loadAvatar(*service.instructorService(), *instructor);
         }
     }
     m_instructors->setOptions(std::move(options));

@@ -9,7 +9,9 @@
 #include <QImageReader>
 #include <QPointer>
 
+#include "ClassHeaderFacts.h"
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/InstructorService.h"
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloCatalogue {
@@ -131,6 +133,17 @@ void ClassPictures::store(const QString& key, const VexloDomain::Picture& pictur
     if (auto image = decoded(picture, shown)) {
         keep(key, {std::move(image->first), image->second});
     }
+}
+
+void ClassPictures::loadAvatar(VexloDomain::InstructorService& service, const VexloContainer::Instructor& instructor)
+{
+    service.downloadAvatar(instructor, "logo",
+                           [pictures = QPointer<ClassPictures>(this),
+                            key = VexloComponents::ClassHeaderFacts::avatarKeyOf(instructor)](const auto& picture) {
+                               if (pictures) {
+                                   pictures->store(key, picture);
+                               }
+                           });
 }
 
 void ClassPictures::decodeAndKeep(const QString& key, VexloDomain::Picture picture, QSize shown)

@@ -18,7 +18,11 @@
 #include "VexloContainer/Uuid.h"
 
 namespace VexloContainer {
+class Instructor;
 class ObjectContext;
+} // namespace VexloContainer
+namespace VexloDomain {
+class InstructorService;
 }
 
 namespace VexloCatalogue {
@@ -73,6 +77,9 @@ public:
     /// Keeps a picture under `key` (a downloaded one is decoded; a named one is ignored), for
     /// views of `shown` device pixels.
     void store(const QString& key, const VexloDomain::Picture& picture, QSize shown = {});
+    /// Keeps `instructor`'s avatar under its key (`ClassHeaderFacts::avatarKeyOf`) once `service`
+    /// has it (the program's logo when its download fails); nothing after this loader has gone.
+    void loadAvatar(VexloDomain::InstructorService& service, const VexloContainer::Instructor& instructor);
     /// The bytes the kept pictures hold.
     [[nodiscard]] qsizetype keptBytes() const { return m_keptBytes; }
 

@@ -2,11 +2,7 @@
 
 #include <chrono>
 
-#include <QLocale>
-
 #include "Analytics/ManagerAnalyticsService.h"
-#include "Catalogue/CadenceZones.h"
-#include "Catalogue/FilterTypes.h"
 #include "DeviceQuestionModel.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/InstructorService.h"
@@ -37,8 +33,8 @@ VexloContainer::FetchRequest<InfoBlock> blocksOf(const VexloContainer::Uuid& uui
 DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* pictures, Dispatch::Scheduler& main,
                                      QObject* parent)
     : QObject(parent), m_dependencies(std::move(dependencies)), m_pictures(pictures), m_main(main),
-      m_cadenceZones(new CadenceZonesModel(this)), m_otherClasses(new ClassListModel(this)), m_blocksEdge(main),
-      m_edge(main)
+      m_otherClasses(new ClassListModel(this)), m_header(new VexloComponents::ClassHeaderModel(this)),
+      m_blocksEdge(main), m_edge(main)
 {
     auto& model = *m_dependencies.viewModel;
     m_instructorClasses = m_dependencies.mainContext->liveFetch(model.makeFetchRequestOfInstructor());
@@ -91,40 +87,6 @@ QString DetailScreenModel::title() const
     return item ? QString::fromStdString(item->title()) : QString();
 }
 
-QString DetailScreenModel::polyline() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    return item ? QString::fromStdString(item->polyLineGrpah()) : QString();
-}
-
-qint64 DetailScreenModel::duration() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    return item ? item->duration() : 0;
-}
-
-QString DetailScreenModel::levelKey() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    const auto level = item ? levelFilter(item->level()) : std::nullopt;
-    return QString::fromLatin1(VexloCatalogue::levelKey(level.value_or(LevelFilter::easy)));
-}
-
-QString DetailScreenModel::languageName() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    const auto code = item ? QString::fromStdString(item->language()).trimmed() : QString();
-    const QLocale locale(code);
-    if (code.isEmpty() || locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
-        return QStringLiteral("Unknown");
-    }
-    auto name = QLocale::languageToString(locale.language()).toLower();
-    if (!name.isEmpty()) {
-        name[0] = name[0].toUpper();
-    }
-    return name;
-}
-
 QString DetailScreenModel::descriptionText() const
 {
     const auto& item = m_dependencies.viewModel->mediaItem();
@@ -141,10 +103,17 @@ void DetailScreenModel::watchClass()
     // The blocks arrive with the class document: the header's texts are read again then too.
     m_blocksEdge.reset();
     m_blocksEdge.follow(m_blocks->publisher(), [this](const auto&) {
-        m_cadenceZones->setElements(CadenceZones::elements(m_blocks->results()));
+        refreshFacts();
         emit classChanged();
     });
+    refreshFacts();
     emit classChanged();
+}
+
+void DetailScreenModel::refreshFacts()
+{
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    m_header->show(item ? VexloComponents::ClassHeaderFacts::of(*item) : VexloComponents::ClassHeaderFacts{});
 }
 
 void DetailScreenModel::showOtherClasses()
@@ -161,31 +130,18 @@ void DetailScreenModel::showOtherClasses()
 
 void DetailScreenModel::findInstructor()
 {
+    refreshFacts();
     const auto instructor = m_dependencies.viewModel->getInstructor();
-    const auto name = instructor ? QString::fromStdString(instructor->name()) : QString();
-    const auto key = instructor
-                         ? QStringLiteral("instructor-") + QString::fromStdString(instructor->uuid().lowercasedString())
-                         : QString();
-    const bool changed = name != m_instructorName || bool(instructor) != m_hasInstructor || key != m_avatarKey;
-    m_instructorName = name;
-    m_hasInstructor = bool(instructor);
-    if (key != m_avatarKey && instructor && m_dependencies.instructorService) {
-        m_dependencies.instructorService->downloadAvatar(
-            *instructor, "logo", [pictures = m_pictures, key](const VexloDomain::Picture& picture) {
-                if (pictures) {
-                    pictures->store(key, picture);
-                }
-            });
+    const auto key = instructor ? VexloComponents::ClassHeaderFacts::avatarKeyOf(*instructor) : QString();
+    if (key != m_avatarLoaded && instructor && m_dependencies.instructorService && m_pictures) {
+        m_pictures->loadAvatar(*m_dependencies.instructorService, *instructor);
     }
-    m_avatarKey = key;
+    m_avatarLoaded = key;
     if (!instructor && m_dependencies.instructorService) {
         if (const auto& item = m_dependencies.viewModel->mediaItem()) {
             // Not stored yet: the service downloads every instructor; the next look finds it.
             m_dependencies.instructorService->getInstructor(item->instructor(), [](const auto&) {});
         }
-    }
-    if (changed) {
-        emit instructorChanged();
     }
 }
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "CadenceZonesModel.h"
 #include "Catalogue/DetailMediaItemViewModel.h"
+#include "ClassHeaderModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
 #include "Components/ClassStartGate.h"
@@ -35,8 +35,8 @@ class DeviceReadiness;
 
 namespace VexloCatalogue {
 
-/// The class detail screen's Qt edge: the class's header texts (duration, level, language,
-/// instructor), its cadence zones, the instructor's other classes, and the start: the start gate
+/// The class detail screen's Qt edge: the class's header facts (length, level, language,
+/// instructor, cadence zones, each with its own NOTIFY), the instructor's other classes, and the start: the start gate
 /// decides (questionnaire, the no-device question, or go); a class without its video address is
 /// refreshed instead of started; otherwise the screen asks to close and requests the class from
 /// the gate `startDelay` later (the program opens the workout). Beside the start, the device-readiness
@@ -48,17 +48,9 @@ class DetailScreenModel : public QObject {
     QML_UNCREATABLE("made by the class detail's container")
     Q_PROPERTY(QString uuid READ uuid NOTIFY classChanged)
     Q_PROPERTY(QString title READ title NOTIFY classChanged)
-    /// The class's length in milliseconds, for the header's duration label.
-    Q_PROPERTY(qint64 duration READ duration NOTIFY classChanged)
-    /// The class's encoded zone graph, drawn across the bottom of the header's picture.
-    Q_PROPERTY(QString polyline READ polyline NOTIFY classChanged)
-    Q_PROPERTY(QString levelKey READ levelKey NOTIFY classChanged)
-    Q_PROPERTY(QString languageName READ languageName NOTIFY classChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY classChanged)
-    Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorChanged)
-    Q_PROPERTY(bool hasInstructor READ hasInstructor NOTIFY instructorChanged)
-    Q_PROPERTY(QString avatarKey READ avatarKey NOTIFY instructorChanged)
-    Q_PROPERTY(VexloCatalogue::CadenceZonesModel* cadenceZones READ cadenceZones CONSTANT)
+    /// The header's facts (route line, length, level, language, instructor, cadence zones).
+    Q_PROPERTY(VexloComponents::ClassHeaderModel* header READ header CONSTANT)
     Q_PROPERTY(VexloCatalogue::ClassListModel* otherClasses READ otherClasses CONSTANT)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures CONSTANT)
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
@@ -95,17 +87,8 @@ public:
 
     [[nodiscard]] QString uuid() const;
     [[nodiscard]] QString title() const;
-    [[nodiscard]] qint64 duration() const;
-    [[nodiscard]] QString polyline() const;
-    [[nodiscard]] QString levelKey() const;
-    /// The language's name in the current locale, first letter upper-cased; "Unknown" when the
-    /// locale has none.
-    [[nodiscard]] QString languageName() const;
     [[nodiscard]] QString descriptionText() const;
-    [[nodiscard]] QString instructorName() const { return m_instructorName; }
-    [[nodiscard]] bool hasInstructor() const { return m_hasInstructor; }
-    [[nodiscard]] QString avatarKey() const { return m_avatarKey; }
-    [[nodiscard]] CadenceZonesModel* cadenceZones() const { return m_cadenceZones; }
+    [[nodiscard]] VexloComponents::ClassHeaderModel* header() const { return m_header; }
     [[nodiscard]] ClassListModel* otherClasses() const { return m_otherClasses; }
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     [[nodiscard]] bool askingDeviceNotConnected() const { return m_asking; }
@@ -136,7 +119,6 @@ public:
 
 signals:
     void classChanged();
-    void instructorChanged();
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
     void failureChanged();
@@ -149,6 +131,8 @@ private:
     void watchClass();
     void showOtherClasses();
     void findInstructor();
+    /// Reads the header's facts of the class shown again.
+    void refreshFacts();
     void onStartInGame(bool start);
     void setFailure(const QString& failure);
     void makeReadinessButton();
@@ -156,11 +140,10 @@ private:
     Dependencies m_dependencies;
     QPointer<ClassPictures> m_pictures;
     Dispatch::Scheduler& m_main;
-    CadenceZonesModel* m_cadenceZones;
     ClassListModel* m_otherClasses;
-    QString m_instructorName;
-    bool m_hasInstructor = false;
-    QString m_avatarKey;
+    VexloComponents::ClassHeaderModel* m_header;
+    /// The avatar asked for last, so that each instructor's is loaded once.
+    QString m_avatarLoaded;
     bool m_asking = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;

@@ -25,7 +25,6 @@
 #include "Domain/MediaApiPagination.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
-#include "MediaItemTexts.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "UseCases/GetDetailMediaItem.h"
@@ -172,6 +171,20 @@ TEST_F(DetailTest, AfterCancelAStartRefreshesTheClassButLoadsNoPage)
     ASSERT_TRUE(pumpUntil(store, [&] { return received(documentPath()); }));
     store.runMainLoop();
     EXPECT_FALSE(std::ranges::any_of(requests(), [](const auto& line) { return line.starts_with("/classes"); }));
+}
+
+TEST(DetailMediaItemViewModel, ThePicksOwnPropertiesWinOverTheClassKeys)
+{
+    using VexloAnalytics::AnalyticsValue;
+    const VexloAnalytics::AnalyticsProperties pick{{"CONTEXT", AnalyticsValue(std::string("CLASS_LIST"))},
+                                                   {"CLASS_NAME", AnalyticsValue(std::string("kept"))}};
+    const VexloAnalytics::AnalyticsProperties classKeys{{"CLASS_NAME", AnalyticsValue(std::string("Hill climb"))},
+                                                        {"CLASS_ID", AnalyticsValue(std::string("abc"))}};
+    const auto merged = DetailMediaItemViewModel::mergedProperties(pick, classKeys);
+    EXPECT_EQ(merged.at("CLASS_NAME"), AnalyticsValue(std::string("kept")));
+    EXPECT_EQ(merged.at("CLASS_ID"), AnalyticsValue(std::string("abc")));
+    EXPECT_EQ(merged.at("CONTEXT"), AnalyticsValue(std::string("CLASS_LIST")));
+    EXPECT_EQ(merged.size(), 3U);
 }
 
 TEST_F(DetailTest, AClassWhoseInstructorIsNotStoredHasNone)
@@ -478,11 +491,12 @@ TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
     store.runMainLoop();
     EXPECT_EQ(screen.title().toStdString(), "Bare class");
     // The hours count in the minutes; a level outside 0 to 3 reads as easy; no language is unknown.
-    EXPECT_EQ(MediaItemTexts::durationMarks(screen.duration()).toStdString(), "90'00''");
-    EXPECT_EQ(screen.levelKey().toStdString(), "LEVEL.EASY");
-    EXPECT_EQ(screen.languageName().toStdString(), "Unknown");
-    EXPECT_FALSE(screen.hasInstructor());
-    EXPECT_EQ(screen.cadenceZones()->count(), 0);
+    const auto* header = screen.header();
+    EXPECT_EQ(header->durationText().toStdString(), "90'00''");
+    EXPECT_EQ(header->levelKey().toStdString(), "LEVEL.EASY");
+    EXPECT_EQ(header->languageName().toStdString(), "Unknown");
+    EXPECT_FALSE(header->instructorKnown());
+    EXPECT_TRUE(header->cadenceZones().isEmpty());
     EXPECT_EQ(screen.otherClasses()->rowCount(), 0);
     screen.disappear();
 }

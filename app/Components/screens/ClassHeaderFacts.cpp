@@ -15,6 +15,7 @@ ClassHeaderFacts ClassHeaderFacts::of(const VexloContainer::MediaItem& item)
 {
     using VexloContainer::MediaItem;
     ClassHeaderFacts facts;
+    facts.polyline = QString::fromStdString(item.polyLineGrpah());
     facts.durationText =
         QString::fromStdString(VexloDezedozUI::timeStringMinutesAndSecondsComillas(item.duration() / 1000));
     facts.levelKey = QString::fromStdString(
@@ -23,6 +24,7 @@ ClassHeaderFacts ClassHeaderFacts::of(const VexloContainer::MediaItem& item)
     if (const auto instructor = VexloDomain::MediaItemPresentation::fetchInstructor(item)) {
         facts.instructorName = QString::fromStdString(instructor->name());
         facts.instructorKnown = true;
+        facts.avatarKey = avatarKeyOf(*instructor);
     }
     for (const auto& zone : CadenceZones::zonesOf(item.blocks())) {
         facts.cadenceZones.append(QVariantMap{{QStringLiteral("zone"), qint64(zone.zone)},
@@ -31,6 +33,11 @@ ClassHeaderFacts ClassHeaderFacts::of(const VexloContainer::MediaItem& item)
                                               {QStringLiteral("maxValue"), qint64(zone.maxValue)}});
     }
     return facts;
+}
+
+QString ClassHeaderFacts::avatarKeyOf(const VexloContainer::Instructor& instructor)
+{
+    return QStringLiteral("instructor-") + QString::fromStdString(instructor.uuid().lowercasedString());
 }
 
 QString ClassHeaderFacts::nameOfLanguage(const QString& code)

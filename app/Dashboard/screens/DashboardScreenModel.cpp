@@ -7,7 +7,9 @@
 
 #include "Analytics/ManagerAnalyticsService.h"
 #include "DeviceQuestionModel.h"
+#include "Domain/MediaItemPresentation.h"
 #include "Domain/WeekMinutesService.h"
+#include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
 
 namespace VexloDashboard {
@@ -85,6 +87,8 @@ void DashboardScreenModel::appear()
     if (m_weekMinutes) {
         refreshWeekMinutes();
     }
+    // The featured class's instructor may have been stored since.
+    refreshFeaturedHeader(m_viewModel->featuredClass.get());
     m_viewModel->onAppear();
 }
 
@@ -152,12 +156,25 @@ void DashboardScreenModel::showFeaturedClass(const std::shared_ptr<VexloContaine
 {
     const auto uuid = featured ? QString::fromStdString(featured->uuid().lowercasedString()) : QString();
     const auto title = featured ? QString::fromStdString(featured->title()) : QString();
+    refreshFeaturedHeader(featured);
     if (uuid == m_featuredUuid && title == m_featuredTitle) {
         return;
     }
     m_featuredUuid = uuid;
     m_featuredTitle = title;
     emit featuredClassChanged();
+}
+
+void DashboardScreenModel::refreshFeaturedHeader(const std::shared_ptr<VexloContainer::MediaItem>& featured)
+{
+    auto facts = featured ? VexloComponents::ClassHeaderFacts::of(*featured) : VexloComponents::ClassHeaderFacts{};
+    if (facts.avatarKey != m_avatarLoaded && !facts.avatarKey.isEmpty() && m_pieces.loadAvatar) {
+        if (const auto instructor = VexloDomain::MediaItemPresentation::fetchInstructor(*featured)) {
+            m_pieces.loadAvatar(*instructor);
+        }
+    }
+    m_avatarLoaded = facts.avatarKey;
+    m_featuredHeader->show(std::move(facts));
 }
 
 void DashboardScreenModel::refreshGreeting()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "ClassHeaderModel.h"
 #include "Components/ActivityAndAnalytics.h"
 #include "Components/ClassStartGate.h"
 #include "Components/MediaItemAndAnalytics.h"
@@ -17,6 +18,9 @@
 #include "Dashboard/DashboardViewModel.h"
 #include "DispatchQt/QtEdge.h"
 
+namespace VexloContainer {
+class Instructor;
+}
 namespace VexloDomain {
 class WeekMinutesService;
 }
@@ -46,6 +50,9 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(bool hasFeaturedClass READ hasFeaturedClass NOTIFY featuredClassChanged)
     Q_PROPERTY(QString featuredUuid READ featuredUuid NOTIFY featuredClassChanged)
     Q_PROPERTY(QString featuredTitle READ featuredTitle NOTIFY featuredClassChanged)
+    /// The featured card's header: route line, length, level, language, instructor and its
+    /// avatar's key in `pictures`, cadence zones; empty without a featured class.
+    Q_PROPERTY(VexloComponents::ClassHeaderModel* featuredHeader READ featuredHeader CONSTANT)
     Q_PROPERTY(bool hasSuggestions READ hasSuggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(QAbstractItemModel* suggestions READ suggestions CONSTANT)
     /// The last activities' section (the history's); may be null.
@@ -70,6 +77,8 @@ public:
         /// Makes the last activities' section, which hands a clicked activity to the given function.
         std::function<std::unique_ptr<QObject>(OpenActivity select)> makeLastActivities;
         std::unique_ptr<QObject> pictures;
+        /// Keeps an instructor's avatar in `pictures` under its key; none: no avatar.
+        std::function<void(const VexloContainer::Instructor&)> loadAvatar;
         /// None while the rider's container has no connection service (no access token).
         std::unique_ptr<QObject> connectSection;
     };
@@ -90,6 +99,7 @@ public:
     [[nodiscard]] bool hasFeaturedClass() const { return !m_featuredUuid.isEmpty(); }
     [[nodiscard]] QString featuredUuid() const { return m_featuredUuid; }
     [[nodiscard]] QString featuredTitle() const { return m_featuredTitle; }
+    [[nodiscard]] VexloComponents::ClassHeaderModel* featuredHeader() const { return m_featuredHeader; }
     [[nodiscard]] bool hasSuggestions() const { return m_hasSuggestions; }
     [[nodiscard]] QAbstractItemModel* suggestions() const { return m_pieces.suggestions.get(); }
     [[nodiscard]] QObject* lastActivitiesSection() const { return m_lastActivitiesSection.get(); }
@@ -134,6 +144,9 @@ signals:
 
 private:
     void showFeaturedClass(const std::shared_ptr<VexloContainer::MediaItem>& featured);
+    /// Reads the featured class's header facts from the store; an instructor seen for the first
+    /// time has its avatar loaded.
+    void refreshFeaturedHeader(const std::shared_ptr<VexloContainer::MediaItem>& featured);
     void refreshWeekMinutes();
     void refreshGreeting();
 
@@ -148,6 +161,9 @@ private:
     VexloComponents::WeekFigures m_week;
     QString m_featuredUuid;
     QString m_featuredTitle;
+    VexloComponents::ClassHeaderModel* m_featuredHeader = new VexloComponents::ClassHeaderModel(this);
+    /// The avatar asked for last, so that each instructor's is loaded once.
+    QString m_avatarLoaded;
     bool m_hasSuggestions = false;
     bool m_askingDeviceNotConnected = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;

@@ -10,6 +10,7 @@
 #include "DispatchQt/PropertyUpdates.h"
 #include "Domain/DownloadPhoto.h"
 #include "History/DetailActivityViewModel.h"
+#include "Reactive/WhileAlive.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
 
@@ -22,15 +23,9 @@ namespace {
 VexloComponents::Binding<bool> alertFlag(const std::shared_ptr<DetailActivityViewModel>& viewModel)
 {
     const std::weak_ptr<DetailActivityViewModel> weak = viewModel;
-    return {[weak] {
-                const auto alive = weak.lock();
-                return alive && alive->alertShown.get();
-            },
-            [weak](const bool& shown) {
-                if (const auto alive = weak.lock()) {
-                    alive->alertShown = shown;
-                }
-            }};
+    return {Reactive::whileAlive(weak, [](DetailActivityViewModel& alive) { return alive.alertShown.get(); }),
+            Reactive::whileAlive(weak,
+                                 [](DetailActivityViewModel& alive, const bool& shown) { alive.alertShown = shown; })};
 }
 
 } // namespace
@@ -86,21 +81,11 @@ void DetailActivityScreenModel::refresh()
     const bool failed = m_viewModel->hasFailed();
     const bool notUploaded = m_viewModel->isNotUploaded();
     const auto mediaItem = m_viewModel->mediaItem();
-    const auto header =
-        mediaItem ? VexloComponents::ClassHeaderFacts::of(*mediaItem) : VexloComponents::ClassHeaderFacts{};
     {
         using Self = DetailActivityScreenModel;
         DispatchQt::PropertyUpdates updates(this);
         updates.assign(m_hasClass, mediaItem != nullptr, &Self::hasClassChanged);
         updates.assign(m_title, QString::fromStdString(summary.title), &Self::titleChanged);
-        updates.assign(m_classPolyline, mediaItem ? QString::fromStdString(mediaItem->polyLineGrpah()) : QString(),
-                       &Self::classPolylineChanged);
-        updates.assign(m_header.durationText, header.durationText, &Self::classDurationTextChanged);
-        updates.assign(m_header.levelKey, header.levelKey, &Self::classLevelKeyChanged);
-        updates.assign(m_header.languageName, header.languageName, &Self::classLanguageNameChanged);
-        updates.assign(m_header.instructorName, header.instructorName, &Self::instructorNameChanged);
-        updates.assign(m_header.instructorKnown, header.instructorKnown, &Self::hasInstructorChanged);
-        updates.assign(m_header.cadenceZones, header.cadenceZones, &Self::cadenceZonesChanged);
         updates.assign(m_startText, QString::fromStdString(summary.startText), &Self::startTextChanged);
         updates.assign(m_durationText, QString::fromStdString(summary.durationText), &Self::durationTextChanged);
         updates.assign(m_showsUpload, notUploaded, &Self::showsUploadChanged);
@@ -115,6 +100,8 @@ void DetailActivityScreenModel::refresh()
                                                          : QString(),
                        &Self::failureKeyChanged);
     }
+    m_classHeader->show(mediaItem ? VexloComponents::ClassHeaderFacts::of(*mediaItem)
+                                  : VexloComponents::ClassHeaderFacts{});
     m_summaryTiles->setTiles(summary.summary);
     m_averageTiles->setTiles(summary.averages);
     m_pointsTiles->setTiles(summary.points);

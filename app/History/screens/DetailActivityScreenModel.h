@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "ClassHeaderFacts.h"
+#include "ClassHeaderModel.h"
 #include "Components/ClassStartGate.h"
 #include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
@@ -44,20 +44,12 @@ class DetailActivityScreenModel : public QObject {
     QML_UNCREATABLE("made by the history's container")
     Q_PROPERTY(bool hasClass READ hasClass NOTIFY hasClassChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
-    /// The class's route line (encoded polyline); empty without a class.
-    Q_PROPERTY(QString classPolyline READ classPolyline NOTIFY classPolylineChanged)
     /// The class's picture as an address the view loads (a data address of its bytes); empty
     /// until it has arrived, and for good when it cannot be had.
     Q_PROPERTY(QString classPicture READ classPicture NOTIFY classPictureChanged)
-    /// The class header's facts (length, level, language, instructor, cadence zones); empty
-    /// without a class.
-    Q_PROPERTY(QString classDurationText READ classDurationText NOTIFY classDurationTextChanged)
-    Q_PROPERTY(QString classLevelKey READ classLevelKey NOTIFY classLevelKeyChanged)
-    Q_PROPERTY(QString classLanguageName READ classLanguageName NOTIFY classLanguageNameChanged)
-    Q_PROPERTY(QString instructorName READ instructorName NOTIFY instructorNameChanged)
-    Q_PROPERTY(bool hasInstructor READ hasInstructor NOTIFY hasInstructorChanged)
-    /// As the kit's zone rows take them: [{zone, time, minValue, maxValue}, ...].
-    Q_PROPERTY(QVariantList cadenceZones READ cadenceZones NOTIFY cadenceZonesChanged)
+    /// The class header's facts (route line, length, level, language, instructor, cadence
+    /// zones); empty without a class.
+    Q_PROPERTY(VexloComponents::ClassHeaderModel* classHeader READ classHeader CONSTANT)
     Q_PROPERTY(QString startText READ startText NOTIFY startTextChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY durationTextChanged)
     Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY durationTextChanged)
@@ -97,14 +89,8 @@ public:
 
     [[nodiscard]] bool hasClass() const { return m_hasClass; }
     [[nodiscard]] QString title() const { return m_title; }
-    [[nodiscard]] QString classPolyline() const { return m_classPolyline; }
     [[nodiscard]] QString classPicture() const { return m_classPicture; }
-    [[nodiscard]] QString classDurationText() const { return m_header.durationText; }
-    [[nodiscard]] QString classLevelKey() const { return m_header.levelKey; }
-    [[nodiscard]] QString classLanguageName() const { return m_header.languageName; }
-    [[nodiscard]] QString instructorName() const { return m_header.instructorName; }
-    [[nodiscard]] bool hasInstructor() const { return m_header.instructorKnown; }
-    [[nodiscard]] QVariantList cadenceZones() const { return m_header.cadenceZones; }
+    [[nodiscard]] VexloComponents::ClassHeaderModel* classHeader() const { return m_classHeader; }
     [[nodiscard]] QString startText() const { return m_startText; }
     [[nodiscard]] QString durationText() const { return m_durationText; }
     [[nodiscard]] bool showsDuration() const { return !m_durationText.isEmpty(); }
@@ -146,14 +132,7 @@ public:
 signals:
     void hasClassChanged();
     void titleChanged();
-    void classPolylineChanged();
     void classPictureChanged();
-    void classDurationTextChanged();
-    void classLevelKeyChanged();
-    void classLanguageNameChanged();
-    void instructorNameChanged();
-    void hasInstructorChanged();
-    void cadenceZonesChanged();
     void startTextChanged();
     void durationTextChanged();
     void showsUploadChanged();
@@ -173,9 +152,8 @@ private:
     std::shared_ptr<DetailActivityViewModel> m_viewModel;
     bool m_hasClass = false;
     QString m_title;
-    QString m_classPolyline;
     QString m_classPicture;
-    VexloComponents::ClassHeaderFacts m_header;
+    VexloComponents::ClassHeaderModel* m_classHeader = new VexloComponents::ClassHeaderModel(this);
     ClassPictureSource m_pictureSource;
     std::shared_ptr<VexloDomain::DownloadPhoto> m_photo;
     QString m_startText;

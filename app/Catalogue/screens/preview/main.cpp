@@ -369,7 +369,7 @@ Window {
     model->select(0);
     auto* detail = model->detail();
     const bool opened = detail && waitFor([&] {
-                            return detail->cadenceZones()->count() > 0 && detail->hasInstructor() &&
+                            return !detail->header()->cadenceZones().isEmpty() && detail->header()->instructorKnown() &&
                                    detail->otherClasses()->rowCount() > 0;
                         });
     std::printf("class detail %s\n", opened ? "loaded" : "not loaded");

@@ -41,21 +41,15 @@ Rectangle {
                         placeholderEnd: Theme.secondaryVexlo
                     }
                 }
-                polyline: root.model.polyline
-                durationText: MediaItemTexts.durationMarks(root.model.duration)
-                levelKey: root.model.levelKey
-                languageName: root.model.languageName
-                instructorName: root.model.instructorName
-                instructorKnown: root.model.hasInstructor
+                header: root.model.header
                 instructorAvatar: Component {
                     ClassPicture {
                         pictures: root.model.pictures
-                        pictureKey: root.model.avatarKey
+                        pictureKey: root.model.header.avatarKey
                         visible: loaded
                         circular: true
                     }
                 }
-                cadenceZones: root.model.cadenceZones.elements
                 showClose: true
                 closeTopSpace: 16
                 horizontalPadding: 16
@@ -118,7 +112,7 @@ Rectangle {
             // The instructor's section, 56 below the description and 64 above the end.
             Item {
                 width: parent.width
-                visible: root.model.hasInstructor
+                visible: root.model.header.instructorKnown
                 height: visible ? 56 + instructorSection.implicitHeight + 64 : 0
                 CustomSection {
                     id: instructorSection
@@ -127,7 +121,7 @@ Rectangle {
                     width: parent.width
                     horizontalPadding: 16
                     // Formatted here; the section looks the text up once more, shown as it is.
-                    title: Localization.localizedWith("DETAIL.MORE.ABOUT.INSTRUCTOR", [root.model.instructorName],
+                    title: Localization.localizedWith("DETAIL.MORE.ABOUT.INSTRUCTOR", [root.model.header.instructorName],
                                                       Localization.revision)
                     ClassCarousel {
                         x: 8

@@ -6,21 +6,15 @@ import VexloComponents
 // The dashboard's featured class: the section title above a button whose face is the class's
 // header (the class detail's, without its Close button) with the class title at its top-leading
 // corner and the play badge in its centre, rounded by 8; a click runs `clicked`. Nothing at all
-// without a class. The header's facts show as the dashboard hands them in.
+// without a class. The header's facts (`header`) are the dashboard's, the instructor's avatar among
+// `pictures` under the facts' key.
 Column {
     id: root
 
     property string uuid: ""
     property string title: ""
     property ClassPictures pictures: null
-    property string polyline: ""
-    property string durationText: ""
-    property string levelKey: ""
-    property string languageName: ""
-    property string instructorName: ""
-    property bool instructorKnown: false
-    property string avatarKey: ""
-    property var cadenceZones: []
+    property ClassHeaderModel header: null
     signal clicked()
 
     objectName: "featuredClass"
@@ -57,21 +51,15 @@ Column {
                             placeholderEnd: Theme.opacity(Theme.black, 0.1)
                         }
                     }
-                    polyline: root.polyline
-                    durationText: root.durationText
-                    levelKey: root.levelKey
-                    languageName: root.languageName
-                    instructorName: root.instructorName
-                    instructorKnown: root.instructorKnown
+                    header: root.header
                     instructorAvatar: Component {
                         ClassPicture {
                             pictures: root.pictures
-                            pictureKey: root.avatarKey
+                            pictureKey: root.header ? root.header.avatarKey : ""
                             visible: loaded
                             circular: true
                         }
                     }
-                    cadenceZones: root.cadenceZones
                 }
                 HeadingS {
                     objectName: "featuredClassTitle"

@@ -13,17 +13,19 @@ Item {
     /// The picture's address, or the screen's own picture view in `photo`.
     property string picture: ""
     property Component photo: null
-    property string polyline: ""
+    /// The screen's facts of its class, which the properties below read unless they are set.
+    property ClassHeaderModel header: null
+    property string polyline: header ? header.polyline : ""
     property real photoHeight: 440
     /// Display-ready ("45'00''").
-    property string durationText: ""
-    property string levelKey: ""
-    property string languageName: ""
-    property string instructorName: ""
-    property bool instructorKnown: false
+    property string durationText: header ? header.durationText : ""
+    property string levelKey: header ? header.levelKey : ""
+    property string languageName: header ? header.languageName : ""
+    property string instructorName: header ? header.instructorName : ""
+    property bool instructorKnown: header ? header.instructorKnown : false
     property Component instructorAvatar: null
     /// The cadence zones as `InfoCadenceView` takes them.
-    property var cadenceZones: []
+    property var cadenceZones: header ? header.cadenceZones : []
     property bool showClose: false
     property real closeTopSpace: 16
     property real horizontalPadding: 16

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QVariantMap>
 
 #include "ClassHeaderFacts.h"
+#include "ClassHeaderModel.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
@@ -92,6 +94,7 @@ TEST(ClassHeaderFacts, TheInstructorIsKnownOnlyOnceStored)
     auto facts = ClassHeaderFacts::of(*item);
     EXPECT_FALSE(facts.instructorKnown);
     EXPECT_TRUE(facts.instructorName.isEmpty());
+    EXPECT_TRUE(facts.avatarKey.isEmpty()) << "no avatar to look for";
 
     auto instructor = Instructor::create(store.main);
     instructor->setUuid(VexloContainer::testing::uuidFrom(9));
@@ -100,6 +103,7 @@ TEST(ClassHeaderFacts, TheInstructorIsKnownOnlyOnceStored)
     facts = ClassHeaderFacts::of(*item);
     EXPECT_TRUE(facts.instructorKnown);
     EXPECT_EQ(facts.instructorName, QStringLiteral("Alex Rider"));
+    EXPECT_EQ(facts.avatarKey.toStdString(), "instructor-" + instructor->uuid().lowercasedString());
 }
 
 TEST(ClassHeaderFacts, TheCadenceZonesGroupTheBlocksByZone)
@@ -119,12 +123,47 @@ TEST(ClassHeaderFacts, TheCadenceZonesGroupTheBlocksByZone)
         {"fractions are summed before they are cut",
          {{1, 0, 30.6F, 0, 0}, {1, 40, 70.6F, 0, 0}},
          {zone(1, 61, 40, 120)}},
+        {"an hour in one zone keeps its hour", {{2, 0, 3725, 80, 90}}, {zone(2, 3725, 80, 90)}},
     };
     for (const auto& testCase : cases) {
         VexloContainer::testing::StoreFixture store;
         const auto item = storedClass(store, testCase.blocks);
         EXPECT_EQ(ClassHeaderFacts::of(*item).cadenceZones, testCase.zones) << testCase.name;
     }
+}
+
+/// A screen's header model announces each fact that changed, once, and nothing for facts shown
+/// again unchanged; empty facts clear the header.
+TEST(ClassHeaderModel, EachChangedFactIsAnnouncedOnce)
+{
+    using VexloComponents::ClassHeaderModel;
+    VexloContainer::testing::StoreFixture store;
+    auto item = storedClass(store, {{1, 0, 60, 80, 90}});
+    item->setPolyLineGrpah("_p~iF~ps|U");
+    item->setDuration(1'200'000);
+    item->setLevel(1);
+    ClassHeaderModel header;
+    header.show(ClassHeaderFacts::of(*item));
+    EXPECT_EQ(header.polyline(), QStringLiteral("_p~iF~ps|U"));
+    EXPECT_EQ(header.durationText(), QStringLiteral("20'00''"));
+
+    QSignalSpy level(&header, &ClassHeaderModel::levelKeyChanged);
+    QSignalSpy duration(&header, &ClassHeaderModel::durationTextChanged);
+    QSignalSpy polyline(&header, &ClassHeaderModel::polylineChanged);
+    QSignalSpy zones(&header, &ClassHeaderModel::cadenceZonesChanged);
+    header.show(ClassHeaderFacts::of(*item));
+    EXPECT_EQ(level.count() + duration.count() + polyline.count() + zones.count(), 0) << "nothing changed";
+
+    item->setLevel(2);
+    header.show(ClassHeaderFacts::of(*item));
+    EXPECT_EQ(level.count(), 1);
+    EXPECT_EQ(duration.count() + polyline.count() + zones.count(), 0) << "only the level changed";
+    EXPECT_EQ(header.levelKey(), QStringLiteral("LEVEL.HARD"));
+
+    header.show({});
+    EXPECT_EQ(polyline.count(), 1);
+    EXPECT_EQ(zones.count(), 1);
+    EXPECT_TRUE(header.durationText().isEmpty()) << "no class: the picture alone";
 }
 
 } // namespace

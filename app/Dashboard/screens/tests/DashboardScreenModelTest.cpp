@@ -11,6 +11,8 @@
 #include "Domain/CalendarProtocol.h"
 #include "Domain/WeekMinutesService.h"
 #include "Foundation/UserDefaults.h"
+#include "VexloContainer/InfoBlock.h"
+#include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
 #include "support/StoreFixture.h"
@@ -20,6 +22,12 @@ namespace VexloDashboard {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// The greeting's text; every other key reads as itself.
+std::string greeting(std::string_view key)
+{
+    return key == "list_of_classes_greeting_message" ? std::string("Hello, %@!") : std::string(key);
+}
 
 class DashboardScreenModelTest : public ::testing::Test {
 protected:
@@ -33,30 +41,22 @@ protected:
         return item;
     }
 
-    std::unique_ptr<DashboardScreenModel> make(std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes)
+    std::unique_ptr<DashboardScreenModel> make(std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes,
+                                               DashboardScreenModel::Pieces pieces = {})
     {
         rider->setFirstName("Ana");
         rider->setHoursTraining(2);
         EXPECT_TRUE(store.main->save());
-        viewModel = DashboardViewModel::make({.user = rider,
-                                              .localized =
-                                                  [](std::string_view key) {
-                                                      return key == "list_of_classes_greeting_message"
-                                                                 ? std::string("Hello, %@!")
-                                                                 : std::string(key);
-                                                  },
-                                              .backgroundContext = store.main,
-                                              .mainContext = store.main,
-                                              .managerStates = nullptr,
-                                              .managerAnalyticsService = nullptr,
-                                              .getWeekMediaItem = {},
-                                              .getDetailMediaItem = {},
-                                              .getRandomClass = {},
-                                              .getLastActivities = {},
-                                              .gate = gate},
-                                             store.scheduler);
-        return std::make_unique<DashboardScreenModel>(viewModel, std::move(weekMinutes), DashboardScreenModel::Pieces{},
-                                                      nullptr, nullptr, store.scheduler);
+        // No loads: the test hands the view model its featured class.
+        DashboardViewModel::Dependencies dependencies;
+        dependencies.user = rider;
+        dependencies.localized = greeting;
+        dependencies.backgroundContext = store.main;
+        dependencies.mainContext = store.main;
+        dependencies.gate = gate;
+        viewModel = DashboardViewModel::make(std::move(dependencies), store.scheduler);
+        return std::make_unique<DashboardScreenModel>(viewModel, std::move(weekMinutes), std::move(pieces), nullptr,
+                                                      nullptr, store.scheduler);
     }
 
     VexloContainer::testing::StoreFixture store;
@@ -147,6 +147,72 @@ TEST_F(DashboardScreenModelTest, PlayRequestsTheFeaturedClassThroughTheGate)
         }
         screen->disappear();
     }
+}
+
+/// The featured card shows the class's header as the class detail does: route line, length,
+/// level, language, cadence zones, and the instructor with its avatar once the instructor is
+/// stored (read again at the next showing); each instructor's avatar is asked for once.
+TEST_F(DashboardScreenModelTest, TheFeaturedCardShowsTheClassHeaderFacts)
+{
+    std::vector<std::string> avatarsAsked;
+    DashboardScreenModel::Pieces pieces;
+    pieces.loadAvatar = [&](const VexloContainer::Instructor& instructor) {
+        avatarsAsked.push_back(instructor.uuid().lowercasedString());
+    };
+    const auto screen = make(nullptr, std::move(pieces));
+    const auto* header = screen->featuredHeader();
+    screen->appear();
+    EXPECT_TRUE(header->durationText().isEmpty()) << "no featured class: no facts";
+
+    const auto featured = storedClass("https://media.vexlo.example/v.mp4");
+    featured->setPolyLineGrpah("_p~iF~ps|U");
+    featured->setDuration(1'200'000);
+    featured->setLevel(2);
+    featured->setLanguage("es");
+    const auto instructorUuid = Foundation::Uuid::random();
+    featured->setInstructor(instructorUuid);
+    auto block = store.main->insertNewObject<VexloContainer::InfoBlock>();
+    block->setZoneValue(1);
+    block->setStartSeconds(0);
+    block->setEndSeconds(300);
+    block->setCadenceMin(80);
+    block->setCadenceMax(90);
+    featured->addToBlocks(block);
+    ASSERT_TRUE(store.main->save());
+    QSignalSpy level(header, &VexloComponents::ClassHeaderModel::levelKeyChanged);
+    QSignalSpy instructorKnown(header, &VexloComponents::ClassHeaderModel::instructorKnownChanged);
+    viewModel->featuredClass = featured;
+    store.runMainLoop();
+    EXPECT_EQ(header->polyline(), QStringLiteral("_p~iF~ps|U"));
+    EXPECT_EQ(header->durationText(), QStringLiteral("20'00''"));
+    EXPECT_EQ(header->levelKey(), QStringLiteral("LEVEL.HARD"));
+    EXPECT_EQ(header->languageName(), QStringLiteral("Spanish"));
+    ASSERT_EQ(header->cadenceZones().size(), 1);
+    EXPECT_EQ(header->cadenceZones().at(0).toMap().value(QStringLiteral("time")).toLongLong(), 300);
+    EXPECT_FALSE(header->instructorKnown()) << "the instructor is not stored yet";
+    EXPECT_TRUE(header->avatarKey().isEmpty());
+    EXPECT_TRUE(avatarsAsked.empty());
+    EXPECT_EQ(level.count(), 1);
+
+    // The instructors' download stores the instructor; the next showing reads it.
+    auto instructor = store.main->insertNewObject<VexloContainer::Instructor>();
+    instructor->setUuid(instructorUuid);
+    instructor->setName("Ana Ribera");
+    ASSERT_TRUE(store.main->save());
+    screen->disappear();
+    screen->appear();
+    EXPECT_TRUE(header->instructorKnown());
+    EXPECT_EQ(header->instructorName(), QStringLiteral("Ana Ribera"));
+    EXPECT_EQ(header->avatarKey().toStdString(), "instructor-" + instructorUuid.lowercasedString());
+    EXPECT_EQ(instructorKnown.count(), 1);
+    EXPECT_EQ(level.count(), 1) << "the level did not change";
+    ASSERT_EQ(avatarsAsked.size(), 1U);
+    EXPECT_EQ(avatarsAsked.front(), instructorUuid.lowercasedString());
+
+    screen->disappear();
+    screen->appear();
+    EXPECT_EQ(avatarsAsked.size(), 1U) << "the avatar is asked for once";
+    screen->disappear();
 }
 
 } // namespace

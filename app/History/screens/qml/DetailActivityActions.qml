@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import QtQuick.Layouts
 import VexloDezedozUI
 import VexloComponents
@@ -19,49 +18,32 @@ ColumnLayout {
     spacing: 16
 
     VexloButton {
-        id: uploadButton
         objectName: "detailActivityUpload"
         Layout.fillWidth: true
         visible: root.model.showsUpload
         enabled: root.model.uploadEnabled
         look: ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.bodyL)
-        key: "activity_upload_button"
-        contentItem: Item {
-            implicitHeight: 24
-            Row {
-                anchors.centerIn: parent
-                spacing: 16
-                visible: root.model.loading || !root.model.uploadEnabled
-                C.BusyIndicator {
-                    width: 24
-                    height: 24
-                    running: parent.visible
-                    palette.dark: Theme.secondaryVexlo
-                }
-                BodyM {
-                    anchors.verticalCenter: parent.verticalCenter
-                    key: "player_uploading_activity_text"
-                    color: Theme.secondaryVexlo
-                }
-            }
-            Label13 {
-                anchors.centerIn: parent
-                visible: !root.model.loading && root.model.uploadEnabled
-                text: uploadButton.text
-                imageName: "icloud.and.arrow.up"
-                font: uploadButton.font
-                colorText: uploadButton.currentTextColor
-                colorIcon: uploadButton.currentTextColor
-            }
-        }
+        // While the activity loads or uploads, the indicator and the uploading title stand in
+        // the symbol's and the title's place, in the body's size and farther apart.
+        busy: root.model.loading || !root.model.uploadEnabled
+        key: busy ? "player_uploading_activity_text" : "activity_upload_button"
+        font: busy ? Fonts.bodyM : look.textFont
+        spacing: busy ? 16 : 8
+        icon.name: "icloud.and.arrow.up"
+        icon.width: 24
+        icon.height: 24
+        // Named the upload while busy too: the button stays the same one for an assistive client.
+        Accessible.name: Localization.localized("activity_upload_button", Localization.revision)
         onClicked: root.model.upload()
     }
     VexloButton {
-        id: repeatButton
         objectName: "detailActivityRepeat"
         Layout.fillWidth: true
         look: ButtonLooks.outlinePrimary
         key: "activity_repeat_class_button"
+        icon.name: "play"
+        icon.width: 24
+        icon.height: 24
         onClicked: root.model.repeatClass()
 
         // The gate's question before the class starts again with no device connected, hung
@@ -75,17 +57,6 @@ ColumnLayout {
             target: deviceQuestion
             property: "item"
             value: root.model.askingDeviceNotConnected ? root.model.deviceQuestion : null
-        }
-        contentItem: Item {
-            implicitHeight: 24
-            Label13 {
-                anchors.centerIn: parent
-                text: repeatButton.text
-                imageName: "play"
-                font: repeatButton.font
-                colorText: repeatButton.currentTextColor
-                colorIcon: repeatButton.currentTextColor
-            }
         }
     }
     VexloButton {

@@ -73,13 +73,7 @@ Rectangle {
                 objectName: "detailActivityClassHeader"
                 Layout.fillWidth: true
                 picture: root.model.classPicture
-                polyline: root.model.classPolyline
-                durationText: root.model.classDurationText
-                levelKey: root.model.classLevelKey
-                languageName: root.model.classLanguageName
-                instructorName: root.model.instructorName
-                instructorKnown: root.model.hasInstructor
-                cadenceZones: root.model.cadenceZones
+                header: root.model.classHeader
                 showClose: true
                 closeTopSpace: 24
                 horizontalPadding: 16

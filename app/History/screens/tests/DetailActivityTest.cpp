@@ -397,15 +397,16 @@ TEST_F(DetailActivityTest, TheClassHeaderShowsTheClassFactsAndAnnouncesOnlyWhatC
     });
     const auto viewModel = model(activity, false);
     DetailActivityScreenModel screen(viewModel, m_store.scheduler);
-    EXPECT_EQ(screen.classDurationText(), QStringLiteral("45'00''"));
-    EXPECT_EQ(screen.classLevelKey(), QStringLiteral("LEVEL.MEDIUM"));
-    EXPECT_EQ(screen.classLanguageName(), QStringLiteral("Spanish"));
-    EXPECT_FALSE(screen.hasInstructor()) << "no instructor is stored";
-    ASSERT_EQ(screen.cadenceZones().size(), 1);
-    EXPECT_EQ(screen.cadenceZones().at(0).toMap().value(QStringLiteral("time")).toLongLong(), 600);
+    const auto* header = screen.classHeader();
+    EXPECT_EQ(header->durationText(), QStringLiteral("45'00''"));
+    EXPECT_EQ(header->levelKey(), QStringLiteral("LEVEL.MEDIUM"));
+    EXPECT_EQ(header->languageName(), QStringLiteral("Spanish"));
+    EXPECT_FALSE(header->instructorKnown()) << "no instructor is stored";
+    ASSERT_EQ(header->cadenceZones().size(), 1);
+    EXPECT_EQ(header->cadenceZones().at(0).toMap().value(QStringLiteral("time")).toLongLong(), 600);
 
-    QSignalSpy level(&screen, &DetailActivityScreenModel::classLevelKeyChanged);
-    QSignalSpy zones(&screen, &DetailActivityScreenModel::cadenceZonesChanged);
+    QSignalSpy level(header, &VexloComponents::ClassHeaderModel::levelKeyChanged);
+    QSignalSpy zones(header, &VexloComponents::ClassHeaderModel::cadenceZonesChanged);
     QSignalSpy title(&screen, &DetailActivityScreenModel::titleChanged);
     QSignalSpy alert(&screen, &DetailActivityScreenModel::alertShownChanged);
     // The class's level changes in the store; the removal confirmation opens: one refresh.
@@ -416,7 +417,7 @@ TEST_F(DetailActivityTest, TheClassHeaderShowsTheClassFactsAndAnnouncesOnlyWhatC
     screen.confirmDelete();
     m_store.runMainLoop();
     EXPECT_EQ(level.count(), 1);
-    EXPECT_EQ(screen.classLevelKey(), QStringLiteral("LEVEL.HARD"));
+    EXPECT_EQ(header->levelKey(), QStringLiteral("LEVEL.HARD"));
     EXPECT_EQ(alert.count(), 1);
     EXPECT_TRUE(screen.alertShown());
     EXPECT_EQ(zones.count(), 0) << "the zones did not change";

@@ -26,6 +26,7 @@ Dashboard {
             uuid: page.model.featuredUuid
             title: page.model.featuredTitle
             pictures: page.model.pictures
+            header: page.model.featuredHeader
             onClicked: page.model.playFeaturedClass()
         }
     }
