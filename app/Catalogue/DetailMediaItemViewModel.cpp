@@ -12,6 +12,7 @@
 #include "Domain/PaginationService.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/WhileAlive.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/InstructorUseCases.h"
 #include "VexloContainer/Instructor.h"
@@ -33,12 +34,9 @@ DetailMediaItemViewModel::make(VexloComponents::MediaItemAndAnalytics mediaItemA
     }
     if (const auto& service = model->m_dependencies.mediaItemService) {
         // Mirrors the class service's state without keeping the view model alive.
-        model->m_subscribers.insert(service->state.publisher().receiveOn(main).sink(
-            [weak = std::weak_ptr(model)](const std::optional<VexloDomain::GenericStates>& state) {
-                if (const auto self = weak.lock()) {
-                    self->state = state;
-                }
-            }));
+        model->m_subscribers.insert(service->state.publisher().receiveOn(main).sink(Reactive::whileAlive(
+            std::weak_ptr(model), [](DetailMediaItemViewModel& self,
+                                     const std::optional<VexloDomain::GenericStates>& state) { self.state = state; })));
     }
     return model;
 }
