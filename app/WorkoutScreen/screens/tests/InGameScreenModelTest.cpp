@@ -349,6 +349,8 @@ TEST_F(InGameScreenModelTest, TheDebugOverlayShowsTheTrainersTargetAndResendsThe
     EXPECT_EQ(debug->maxWattsIndex(), 200) << "a ride starts at 1200 W";
     EXPECT_EQ(debug->maxWattsOptions().front(), "1000");
     EXPECT_EQ(debug->maxWattsOptions().back(), "4000");
+    int picks = 0;
+    QObject::connect(debug, &DebugHudModel::maxWattsIndexChanged, debug, [&picks] { ++picks; });
 
     // MANUAL: the gear goes to the trainer as an ERG target, which the overlay shows.
     const auto& controller = ride->deviceController();
@@ -377,6 +379,9 @@ TEST_F(InGameScreenModelTest, TheDebugOverlayShowsTheTrainersTargetAndResendsThe
     debug->setMaxWattsIndex(3001);
     main.runUntilIdle();
     EXPECT_EQ(ride->viewModel()->maxWatts.get(), 2500) << "beyond the picker: nothing changes";
+    main.advance(1s);
+    main.runUntilIdle();
+    EXPECT_EQ(picks, 1) << "the overlay's second-by-second refresh leaves the pick unannounced";
     debug->disappear();
     clearTarget();
     debug->setMaxWattsIndex(0);
