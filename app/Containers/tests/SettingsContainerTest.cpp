@@ -40,6 +40,17 @@ TEST_F(SettingsContainerTest, TheDetailColumnShowsTheProfileAndTheProfileRowOpen
     const auto* shown = qobject_cast<VexloProfile::ProfileScreenModel*>(screen->detailScreen());
     ASSERT_NE(shown, nullptr) << "the profile fills the detail column";
     EXPECT_FALSE(screen->profileIsActived());
+    struct Announced {
+        int view = 0;
+        int screen = 0;
+        int profileRow = 0;
+        int devicesRow = 0;
+    } announced;
+    using Model = VexloSettings::ConfigurationScreenModel;
+    QObject::connect(screen.get(), &Model::detailViewChanged, [&] { ++announced.view; });
+    QObject::connect(screen.get(), &Model::detailScreenChanged, [&] { ++announced.screen; });
+    QObject::connect(screen.get(), &Model::profileIsActivedChanged, [&] { ++announced.profileRow; });
+    QObject::connect(screen.get(), &Model::deviceListIsActivedChanged, [&] { ++announced.devicesRow; });
 
     screen->openNavigationRow(0);
     auto* opened = qobject_cast<VexloProfile::ProfileScreenModel*>(screen->detailScreen());
@@ -47,6 +58,10 @@ TEST_F(SettingsContainerTest, TheDetailColumnShowsTheProfileAndTheProfileRowOpen
     EXPECT_NE(opened, shown) << "built anew at each showing";
     EXPECT_TRUE(screen->profileIsActived());
     EXPECT_EQ(screen->detailView(), profileView);
+    EXPECT_EQ(announced.screen, 1) << "the new screen is announced";
+    EXPECT_EQ(announced.profileRow, 1);
+    EXPECT_EQ(announced.view, 0) << "the same view: not announced";
+    EXPECT_EQ(announced.devicesRow, 0);
     EXPECT_EQ(opened->storedUsername().toStdString(), TestSupport::kRider);
 
     opened->signOut();
@@ -55,6 +70,10 @@ TEST_F(SettingsContainerTest, TheDetailColumnShowsTheProfileAndTheProfileRowOpen
     screen->openNavigationRow(1);
     EXPECT_TRUE(screen->deviceListIsActived());
     EXPECT_FALSE(screen->profileIsActived());
+    EXPECT_EQ(announced.screen, 2);
+    EXPECT_EQ(announced.view, 1) << "the profile's view is gone";
+    EXPECT_EQ(announced.profileRow, 2);
+    EXPECT_EQ(announced.devicesRow, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QQmlEngine>
 
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloSettings {
 
 ConfigurationScreenModel::ConfigurationScreenModel(bool logged, const VexloDomain::Localizer& localized,
@@ -26,14 +28,6 @@ ConfigurationScreenModel::ConfigurationScreenModel(bool logged, const VexloDomai
 }
 
 ConfigurationScreenModel::~ConfigurationScreenModel() = default;
-
-QUrl ConfigurationScreenModel::detailView() const
-{
-    if (!m_detailScreen) {
-        return {};
-    }
-    return m_shown == Shown::devices ? m_destinations.devices.view : m_destinations.profile.view;
-}
 
 void ConfigurationScreenModel::openNavigationRow(int row)
 {
@@ -71,12 +65,22 @@ void ConfigurationScreenModel::show(Shown shown)
         QQmlEngine::setObjectOwnership(screen.get(), QQmlEngine::CppOwnership);
     }
     m_shown = shown;
+    const bool screenReplaced = screen || m_detailScreen;
     // The view lets go of the old screen in this turn.
     if (auto* old = m_detailScreen.release()) {
         old->deleteLater();
     }
     m_detailScreen = std::move(screen);
-    emit detailChanged();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_detailView, m_detailScreen ? destination.view : QUrl(),
+                   &ConfigurationScreenModel::detailViewChanged);
+    updates.assign(m_profileIsActived, shown == Shown::profileRow, &ConfigurationScreenModel::profileIsActivedChanged);
+    updates.assign(m_deviceListIsActived, shown == Shown::devices,
+                   &ConfigurationScreenModel::deviceListIsActivedChanged);
+    // Every opening makes a new screen: announced with the rest, once everything is stored.
+    if (screenReplaced) {
+        emit detailScreenChanged();
+    }
 }
 
 } // namespace VexloSettings

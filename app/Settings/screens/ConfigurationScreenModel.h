@@ -28,10 +28,10 @@ class ConfigurationScreenModel : public QObject {
     /// "0.1.0 (1)", shown as it is.
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     /// The detail column's view and its model; empty and null when it has none.
-    Q_PROPERTY(QUrl detailView READ detailView NOTIFY detailChanged)
-    Q_PROPERTY(QObject* detailScreen READ detailScreen NOTIFY detailChanged)
-    Q_PROPERTY(bool profileIsActived READ profileIsActived NOTIFY detailChanged)
-    Q_PROPERTY(bool deviceListIsActived READ deviceListIsActived NOTIFY detailChanged)
+    Q_PROPERTY(QUrl detailView READ detailView NOTIFY detailViewChanged)
+    Q_PROPERTY(QObject* detailScreen READ detailScreen NOTIFY detailScreenChanged)
+    Q_PROPERTY(bool profileIsActived READ profileIsActived NOTIFY profileIsActivedChanged)
+    Q_PROPERTY(bool deviceListIsActived READ deviceListIsActived NOTIFY deviceListIsActivedChanged)
     /// The profile header over the settings column (only for a rider with an avatar address):
     /// its view and model; empty and null without one.
     Q_PROPERTY(QUrl headerView READ headerView CONSTANT)
@@ -59,10 +59,10 @@ public:
     [[nodiscard]] SettingsRowList* navigationRows() const { return m_navigationRows.get(); }
     [[nodiscard]] SettingsRowList* linkRows() const { return m_linkRows.get(); }
     [[nodiscard]] QString versionText() const { return m_versionText; }
-    [[nodiscard]] QUrl detailView() const;
+    [[nodiscard]] QUrl detailView() const { return m_detailView; }
     [[nodiscard]] QObject* detailScreen() const { return m_detailScreen.get(); }
-    [[nodiscard]] bool profileIsActived() const { return m_shown == Shown::profileRow; }
-    [[nodiscard]] bool deviceListIsActived() const { return m_shown == Shown::devices; }
+    [[nodiscard]] bool profileIsActived() const { return m_profileIsActived; }
+    [[nodiscard]] bool deviceListIsActived() const { return m_deviceListIsActived; }
     [[nodiscard]] QUrl headerView() const { return m_headerScreen ? m_destinations.header.view : QUrl(); }
     [[nodiscard]] QObject* headerScreen() const { return m_headerScreen.get(); }
 
@@ -74,7 +74,10 @@ public:
     Q_INVOKABLE void closeDetail();
 
 signals:
-    void detailChanged();
+    void detailViewChanged();
+    void detailScreenChanged();
+    void profileIsActivedChanged();
+    void deviceListIsActivedChanged();
 
 private:
     enum class Shown { profile, profileRow, devices };
@@ -87,6 +90,9 @@ private:
     Destinations m_destinations;
     OpenInBrowser m_openInBrowser;
     Shown m_shown = Shown::profile;
+    QUrl m_detailView;
+    bool m_profileIsActived = false;
+    bool m_deviceListIsActived = false;
     std::unique_ptr<QObject> m_detailScreen;
     std::unique_ptr<QObject> m_headerScreen;
 };

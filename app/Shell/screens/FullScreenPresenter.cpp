@@ -1,5 +1,10 @@
 #include "FullScreenPresenter.h"
 
+#include <utility>
+#include <variant>
+
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloShell {
 
 FullScreenPresenter::FullScreenPresenter(const AppCoordinator& coordinator, QObject* parent)
@@ -10,19 +15,23 @@ FullScreenPresenter::~FullScreenPresenter() = default;
 
 void FullScreenPresenter::present(const VexloScreens& item, std::optional<FixedFrame> frame)
 {
-    releaseScreen();
+    const bool hadScreen = releaseScreen();
     m_item = item;
-    m_frame = frame;
-    m_view = QUrl();
-    m_introVideo = nullptr;
+    Shown shown;
+    shown.open = true;
+    shown.coversWindow = !frame && std::holds_alternative<VexloScreens::DetailActivity>(item.destination());
+    shown.fixedWidth = frame ? frame->width : 0;
+    shown.fixedHeight = frame ? frame->height : 0;
+    m_placedIntroVideo = nullptr;
     if (auto destination = m_coordinator.destinationView(item)) {
-        m_view = destination->view;
+        shown.view = destination->view;
         m_screen = std::move(destination->screen);
         if (destination->placeSheets) {
             destination->placeSheets(*m_screen, *this);
         }
     }
-    emit itemChanged();
+    shown.introVideo = std::exchange(m_placedIntroVideo, nullptr);
+    show(shown, hadScreen || m_screen);
 }
 
 void FullScreenPresenter::dismiss()
@@ -31,18 +40,35 @@ void FullScreenPresenter::dismiss()
         return;
     }
     m_item.reset();
-    m_frame.reset();
-    m_view = QUrl();
-    m_introVideo = nullptr;
-    releaseScreen();
+    const bool hadScreen = releaseScreen();
+    show({}, hadScreen);
+}
+
+void FullScreenPresenter::show(const Shown& shown, bool screenReplaced)
+{
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_shown.open, shown.open, &FullScreenPresenter::openChanged);
+        updates.assign(m_shown.view, shown.view, &FullScreenPresenter::viewChanged);
+        updates.assign(m_shown.introVideo, shown.introVideo, &FullScreenPresenter::introVideoChanged);
+        updates.assign(m_shown.coversWindow, shown.coversWindow, &FullScreenPresenter::coversWindowChanged);
+        updates.assign(m_shown.fixedWidth, shown.fixedWidth, &FullScreenPresenter::fixedWidthChanged);
+        updates.assign(m_shown.fixedHeight, shown.fixedHeight, &FullScreenPresenter::fixedHeightChanged);
+        // Every screen is a new one: a change of screen is announced with the rest.
+        if (screenReplaced) {
+            emit screenChanged();
+        }
+    }
     emit itemChanged();
 }
 
-void FullScreenPresenter::releaseScreen()
+bool FullScreenPresenter::releaseScreen()
 {
-    if (m_screen) {
-        m_retired = std::move(m_screen);
+    if (!m_screen) {
+        return false;
     }
+    m_retired = std::move(m_screen);
+    return true;
 }
 
 } // namespace VexloShell

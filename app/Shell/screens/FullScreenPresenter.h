@@ -25,22 +25,22 @@ class FullScreenPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the shell")
-    Q_PROPERTY(bool open READ isOpen NOTIFY itemChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     /// The detail screen's QML view; empty for the Close-only sheet.
-    Q_PROPERTY(QUrl view READ view NOTIFY itemChanged)
-    Q_PROPERTY(QObject* screen READ screen NOTIFY itemChanged)
+    Q_PROPERTY(QUrl view READ view NOTIFY viewChanged)
+    Q_PROPERTY(QObject* screen READ screen NOTIFY screenChanged)
     /// The intro video's player (a PlayerControllerHandle) for a screen that plays it beside its
     /// content, the questionnaire; none for the others.
-    Q_PROPERTY(QObject* introVideo READ introVideo NOTIFY itemChanged)
+    Q_PROPERTY(QObject* introVideo READ introVideo NOTIFY introVideoChanged)
     Q_PROPERTY(int minimumWidth READ minimumWidth CONSTANT)
     Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
     Q_PROPERTY(int idealWidth READ idealWidth CONSTANT)
     Q_PROPERTY(int idealHeight READ idealHeight CONSTANT)
     /// True while the shown pick covers the whole window (an activity's detail).
-    Q_PROPERTY(bool coversWindow READ coversWindow NOTIFY itemChanged)
+    Q_PROPERTY(bool coversWindow READ coversWindow NOTIFY coversWindowChanged)
     /// The fixed frame of the shown pick; 0 by 0 when it has none.
-    Q_PROPERTY(int fixedWidth READ fixedWidth NOTIFY itemChanged)
-    Q_PROPERTY(int fixedHeight READ fixedHeight NOTIFY itemChanged)
+    Q_PROPERTY(int fixedWidth READ fixedWidth NOTIFY fixedWidthChanged)
+    Q_PROPERTY(int fixedHeight READ fixedHeight NOTIFY fixedHeightChanged)
 
 public:
     /// A sheet's own size, in place of the growing one.
@@ -60,37 +60,55 @@ public:
     Q_INVOKABLE void dismiss();
 
     [[nodiscard]] const std::optional<VexloScreens>& item() const { return m_item; }
-    [[nodiscard]] bool isOpen() const { return m_item.has_value(); }
-    [[nodiscard]] QUrl view() const { return m_view; }
+    [[nodiscard]] bool isOpen() const { return m_shown.open; }
+    [[nodiscard]] QUrl view() const { return m_shown.view; }
     [[nodiscard]] QObject* screen() const { return m_screen.get(); }
-    [[nodiscard]] QObject* introVideo() const { return m_introVideo.data(); }
+    [[nodiscard]] QObject* introVideo() const { return m_shown.introVideo.data(); }
     /// Given while the screen is placed: the player belongs to the screen and goes with it.
-    void setIntroVideo(QObject* player) { m_introVideo = player; }
+    void setIntroVideo(QObject* player) { m_placedIntroVideo = player; }
     [[nodiscard]] static int minimumWidth() { return 800; }
     [[nodiscard]] static int minimumHeight() { return 600; }
     [[nodiscard]] static int idealWidth() { return 1280; }
     [[nodiscard]] static int idealHeight() { return 920; }
-    [[nodiscard]] bool coversWindow() const
-    {
-        return m_item && !m_frame && std::holds_alternative<VexloScreens::DetailActivity>(m_item->destination());
-    }
-    [[nodiscard]] int fixedWidth() const { return m_frame ? m_frame->width : 0; }
-    [[nodiscard]] int fixedHeight() const { return m_frame ? m_frame->height : 0; }
+    [[nodiscard]] bool coversWindow() const { return m_shown.coversWindow; }
+    [[nodiscard]] int fixedWidth() const { return m_shown.fixedWidth; }
+    [[nodiscard]] int fixedHeight() const { return m_shown.fixedHeight; }
 
 signals:
-    /// The pick changed (opened, replaced or emptied).
+    void openChanged();
+    void viewChanged();
+    void screenChanged();
+    void introVideoChanged();
+    void coversWindowChanged();
+    void fixedWidthChanged();
+    void fixedHeightChanged();
+    /// The pick changed (opened, replaced or emptied), after its properties: the sheet's content
+    /// is made afresh once per pick.
     void itemChanged();
 
 private:
-    /// Keeps the screen model going out until the next change: its view still reads it while it goes.
-    void releaseScreen();
+    /// What the sheet shows of the pick.
+    struct Shown {
+        bool open = false;
+        QUrl view;
+        QPointer<QObject> introVideo;
+        bool coversWindow = false;
+        int fixedWidth = 0;
+        int fixedHeight = 0;
+    };
+    /// Stores what the sheet shows of the pick (the screen is in place), announcing each property
+    /// that changed, then the pick.
+    void show(const Shown& shown, bool screenReplaced);
+    /// Keeps the screen model going out until the next change: its view still reads it while it
+    /// goes. Whether there was one.
+    bool releaseScreen();
 
     const AppCoordinator& m_coordinator;
     std::optional<VexloScreens> m_item;
-    std::optional<FixedFrame> m_frame;
-    QUrl m_view;
+    Shown m_shown;
     std::unique_ptr<QObject> m_screen;
-    QPointer<QObject> m_introVideo;
+    /// The player a screen being placed gives, until it is shown.
+    QPointer<QObject> m_placedIntroVideo;
     std::unique_ptr<QObject> m_retired;
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DispatchQt/PropertyUpdates.h"
 #include "Workout/InGameDeviceController.h"
 #include "Workout/InGameViewModel.h"
 #include "WorkoutScreen/DebugHud.h"
@@ -55,7 +56,12 @@ void DebugHudModel::refresh()
         .basicResistance = QString::fromStdString(DebugHud::basicResistanceText(controller.basicResistance.get())),
         .maxWattsIndex = m_viewModel->maxWatts.get() - DebugHud::minimumMaxWatts,
     };
-    DispatchQt::QtEdge::assign(m_values, values, this, &DebugHudModel::valuesChanged);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_values.deviceWatts, values.deviceWatts, &DebugHudModel::deviceWattsTextChanged);
+    updates.assign(m_values.showsErgValue, values.showsErgValue, &DebugHudModel::showsErgValueChanged);
+    updates.assign(m_values.ergValue, values.ergValue, &DebugHudModel::ergValueTextChanged);
+    updates.assign(m_values.basicResistance, values.basicResistance, &DebugHudModel::basicResistanceTextChanged);
+    updates.assign(m_values.maxWattsIndex, values.maxWattsIndex, &DebugHudModel::maxWattsIndexChanged);
 }
 
 } // namespace VexloWorkoutScreen

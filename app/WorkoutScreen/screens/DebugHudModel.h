@@ -29,15 +29,15 @@ class DebugHudModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the workout screen's container")
-    Q_PROPERTY(QString deviceWattsText READ deviceWattsText NOTIFY valuesChanged)
+    Q_PROPERTY(QString deviceWattsText READ deviceWattsText NOTIFY deviceWattsTextChanged)
     /// The trainer takes a target power: the ERG value shows, else the basic resistance.
-    Q_PROPERTY(bool showsErgValue READ showsErgValue NOTIFY valuesChanged)
-    Q_PROPERTY(QString ergValueText READ ergValueText NOTIFY valuesChanged)
-    Q_PROPERTY(QString basicResistanceText READ basicResistanceText NOTIFY valuesChanged)
+    Q_PROPERTY(bool showsErgValue READ showsErgValue NOTIFY showsErgValueChanged)
+    Q_PROPERTY(QString ergValueText READ ergValueText NOTIFY ergValueTextChanged)
+    Q_PROPERTY(QString basicResistanceText READ basicResistanceText NOTIFY basicResistanceTextChanged)
     /// 1000 to 4000 watts, one a watt.
     Q_PROPERTY(QStringList maxWattsOptions READ maxWattsOptions CONSTANT)
     /// The picked maximum's place in `maxWattsOptions`.
-    Q_PROPERTY(int maxWattsIndex READ maxWattsIndex WRITE setMaxWattsIndex NOTIFY valuesChanged)
+    Q_PROPERTY(int maxWattsIndex READ maxWattsIndex WRITE setMaxWattsIndex NOTIFY maxWattsIndexChanged)
 
 public:
     DebugHudModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::InGameViewModel> viewModel,
@@ -59,7 +59,11 @@ public:
     Q_INVOKABLE void disappear();
 
 signals:
-    void valuesChanged();
+    void deviceWattsTextChanged();
+    void showsErgValueChanged();
+    void ergValueTextChanged();
+    void basicResistanceTextChanged();
+    void maxWattsIndexChanged();
 
 private:
     struct Values {
@@ -68,7 +72,6 @@ private:
         QString ergValue;
         QString basicResistance;
         int maxWattsIndex = 0;
-        friend bool operator==(const Values&, const Values&) = default;
     };
     void refresh();
 

@@ -64,8 +64,34 @@ InGameHudModel::~InGameHudModel() = default;
 
 void InGameHudModel::refresh()
 {
-    DispatchQt::QtEdge::assign(m_hud, readHud(), this, &InGameHudModel::hudChanged);
-    DispatchQt::QtEdge::assign(m_next, readNextBlock(), this, &InGameHudModel::nextBlockChanged);
+    const auto hud = readHud();
+    const auto next = readNextBlock();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_hud.calories, hud.calories, &InGameHudModel::caloriesTextChanged);
+    updates.assign(m_hud.heartRate, hud.heartRate, &InGameHudModel::heartRateTextChanged);
+    updates.assign(m_hud.distance, hud.distance, &InGameHudModel::distanceTextChanged);
+    updates.assign(m_hud.distanceUnit, hud.distanceUnit, &InGameHudModel::distanceUnitChanged);
+    updates.assign(m_hud.showHeartRate, hud.showHeartRate, &InGameHudModel::showHeartRateTileChanged);
+    updates.assign(m_hud.showDistance, hud.showDistance, &InGameHudModel::showDistanceTileChanged);
+    updates.assign(m_hud.remainingTime, hud.remainingTime, &InGameHudModel::remainingTimeTextChanged);
+    updates.assign(m_hud.points, hud.points, &InGameHudModel::pointsTextChanged);
+    updates.assign(m_hud.intensityTileWidth, hud.intensityTileWidth, &InGameHudModel::intensityTileWidthChanged);
+    updates.assign(m_hud.cadenceTileWidth, hud.cadenceTileWidth, &InGameHudModel::cadenceTileWidthChanged);
+    updates.assign(m_hud.currentTime, hud.currentTime, &InGameHudModel::currentTimeChanged);
+    updates.assign(m_hud.currentTimeOfBlock, hud.currentTimeOfBlock, &InGameHudModel::currentTimeOfBlockChanged);
+    updates.assign(m_hud.classProgress, hud.classProgress, &InGameHudModel::classProgressChanged);
+    updates.assign(m_hud.isBeforeMiddle, hud.isBeforeMiddle, &InGameHudModel::isBeforeMiddleChanged);
+    updates.assign(m_hud.currentZoneColor, hud.currentZoneColor, &InGameHudModel::currentZoneColorChanged);
+    updates.assign(m_hud.currentZoneText, hud.currentZoneText, &InGameHudModel::currentZoneTextChanged);
+    updates.assign(m_hud.blockRemainingText, hud.blockRemainingText, &InGameHudModel::blockRemainingTextChanged);
+    updates.assign(m_hud.zoneTagOffset, hud.zoneTagOffset, &InGameHudModel::zoneTagOffsetChanged);
+    updates.assign(m_hud.timeTagOffset, hud.timeTagOffset, &InGameHudModel::timeTagOffsetChanged);
+    updates.assign(m_next.present, next.present, &InGameHudModel::hasNextBlockChanged);
+    updates.assign(m_next.zoneText, next.zoneText, &InGameHudModel::nextZoneTextChanged);
+    updates.assign(m_next.zoneColor, next.zoneColor, &InGameHudModel::nextZoneColorChanged);
+    updates.assign(m_next.durationText, next.durationText, &InGameHudModel::nextDurationTextChanged);
+    updates.assign(m_next.intensityText, next.intensityText, &InGameHudModel::nextIntensityTextChanged);
+    updates.assign(m_next.cadenceText, next.cadenceText, &InGameHudModel::nextCadenceTextChanged);
 }
 
 InGameHudModel::HudValues InGameHudModel::readHud() const

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "DataFieldTileModel.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "DispatchQt/QtEdge.h"
 #include "HudMetrics.h"
 #include "WorkoutScreen/HudMotionClock.h"
@@ -36,43 +37,43 @@ class InGameHudModel : public QObject {
     QML_UNCREATABLE("made by the workout screen's container")
     Q_PROPERTY(VexloWorkoutScreen::HudMetrics metrics READ metrics CONSTANT)
     // Top bar.
-    Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY hudChanged)
-    Q_PROPERTY(QString heartRateText READ heartRateText NOTIFY hudChanged)
-    Q_PROPERTY(QString distanceText READ distanceText NOTIFY hudChanged)
+    Q_PROPERTY(QString caloriesText READ caloriesText NOTIFY caloriesTextChanged)
+    Q_PROPERTY(QString heartRateText READ heartRateText NOTIFY heartRateTextChanged)
+    Q_PROPERTY(QString distanceText READ distanceText NOTIFY distanceTextChanged)
     /// "Km" or "Mi".
-    Q_PROPERTY(QString distanceUnit READ distanceUnit NOTIFY hudChanged)
-    Q_PROPERTY(bool showHeartRateTile READ showHeartRateTile NOTIFY hudChanged)
-    Q_PROPERTY(bool showDistanceTile READ showDistanceTile NOTIFY hudChanged)
-    Q_PROPERTY(QString remainingTimeText READ remainingTimeText NOTIFY hudChanged)
-    Q_PROPERTY(QString pointsText READ pointsText NOTIFY hudChanged)
+    Q_PROPERTY(QString distanceUnit READ distanceUnit NOTIFY distanceUnitChanged)
+    Q_PROPERTY(bool showHeartRateTile READ showHeartRateTile NOTIFY showHeartRateTileChanged)
+    Q_PROPERTY(bool showDistanceTile READ showDistanceTile NOTIFY showDistanceTileChanged)
+    Q_PROPERTY(QString remainingTimeText READ remainingTimeText NOTIFY remainingTimeTextChanged)
+    Q_PROPERTY(QString pointsText READ pointsText NOTIFY pointsTextChanged)
     Q_PROPERTY(bool showPoints READ showPoints NOTIFY showPointsChanged)
     // Bottom bar.
     Q_PROPERTY(VexloWorkoutScreen::DataFieldTileModel* intensityTile READ intensityTile CONSTANT)
     Q_PROPERTY(VexloWorkoutScreen::DataFieldTileModel* cadenceTile READ cadenceTile CONSTANT)
-    Q_PROPERTY(double intensityTileWidth READ intensityTileWidth NOTIFY hudChanged)
-    Q_PROPERTY(double cadenceTileWidth READ cadenceTileWidth NOTIFY hudChanged)
-    Q_PROPERTY(int currentTime READ currentTime NOTIFY hudChanged)
+    Q_PROPERTY(double intensityTileWidth READ intensityTileWidth NOTIFY intensityTileWidthChanged)
+    Q_PROPERTY(double cadenceTileWidth READ cadenceTileWidth NOTIFY cadenceTileWidthChanged)
+    Q_PROPERTY(int currentTime READ currentTime NOTIFY currentTimeChanged)
     Q_PROPERTY(int duration READ duration CONSTANT)
-    Q_PROPERTY(int currentTimeOfBlock READ currentTimeOfBlock NOTIFY hudChanged)
+    Q_PROPERTY(int currentTimeOfBlock READ currentTimeOfBlock NOTIFY currentTimeOfBlockChanged)
     /// 0...1 through the class, for the graph's progress marker.
-    Q_PROPERTY(double classProgress READ classProgress NOTIFY hudChanged)
-    Q_PROPERTY(bool isBeforeMiddle READ isBeforeMiddle NOTIFY hudChanged)
+    Q_PROPERTY(double classProgress READ classProgress NOTIFY classProgressChanged)
+    Q_PROPERTY(bool isBeforeMiddle READ isBeforeMiddle NOTIFY isBeforeMiddleChanged)
     Q_PROPERTY(QString polyline READ polyline CONSTANT)
-    Q_PROPERTY(QColor currentZoneColor READ currentZoneColor NOTIFY hudChanged)
+    Q_PROPERTY(QColor currentZoneColor READ currentZoneColor NOTIFY currentZoneColorChanged)
     /// The zone graph's tags: the block's zone ("Z3") and the time left in it ("01:00"), with
     /// their shifts from the marker line.
-    Q_PROPERTY(QString currentZoneText READ currentZoneText NOTIFY hudChanged)
-    Q_PROPERTY(QString blockRemainingText READ blockRemainingText NOTIFY hudChanged)
-    Q_PROPERTY(double zoneTagOffset READ zoneTagOffset NOTIFY hudChanged)
-    Q_PROPERTY(double timeTagOffset READ timeTagOffset NOTIFY hudChanged)
+    Q_PROPERTY(QString currentZoneText READ currentZoneText NOTIFY currentZoneTextChanged)
+    Q_PROPERTY(QString blockRemainingText READ blockRemainingText NOTIFY blockRemainingTextChanged)
+    Q_PROPERTY(double zoneTagOffset READ zoneTagOffset NOTIFY zoneTagOffsetChanged)
+    Q_PROPERTY(double timeTagOffset READ timeTagOffset NOTIFY timeTagOffsetChanged)
     // Next-block tile.
-    Q_PROPERTY(bool hasNextBlock READ hasNextBlock NOTIFY nextBlockChanged)
-    Q_PROPERTY(QString nextZoneText READ nextZoneText NOTIFY nextBlockChanged)
-    Q_PROPERTY(QColor nextZoneColor READ nextZoneColor NOTIFY nextBlockChanged)
-    Q_PROPERTY(QString nextDurationText READ nextDurationText NOTIFY nextBlockChanged)
+    Q_PROPERTY(bool hasNextBlock READ hasNextBlock NOTIFY hasNextBlockChanged)
+    Q_PROPERTY(QString nextZoneText READ nextZoneText NOTIFY nextZoneTextChanged)
+    Q_PROPERTY(QColor nextZoneColor READ nextZoneColor NOTIFY nextZoneColorChanged)
+    Q_PROPERTY(QString nextDurationText READ nextDurationText NOTIFY nextDurationTextChanged)
     Q_PROPERTY(bool isPowerTraining READ isPowerTraining CONSTANT)
-    Q_PROPERTY(QString nextIntensityText READ nextIntensityText NOTIFY nextBlockChanged)
-    Q_PROPERTY(QString nextCadenceText READ nextCadenceText NOTIFY nextBlockChanged)
+    Q_PROPERTY(QString nextIntensityText READ nextIntensityText NOTIFY nextIntensityTextChanged)
+    Q_PROPERTY(QString nextCadenceText READ nextCadenceText NOTIFY nextCadenceTextChanged)
 
 public:
     /// `polyline` is the class's encoded power profile, for the graph of the bottom bar.
@@ -115,10 +116,33 @@ public:
     [[nodiscard]] QString nextCadenceText() const { return m_next.cadenceText; }
 
 signals:
-    /// The figures of the head-up display, read again once a workout second.
-    void hudChanged();
+    // The figures are read again once a workout second; each is announced only when it changed.
+    void caloriesTextChanged();
+    void heartRateTextChanged();
+    void distanceTextChanged();
+    void distanceUnitChanged();
+    void showHeartRateTileChanged();
+    void showDistanceTileChanged();
+    void remainingTimeTextChanged();
+    void pointsTextChanged();
     void showPointsChanged();
-    void nextBlockChanged();
+    void intensityTileWidthChanged();
+    void cadenceTileWidthChanged();
+    void currentTimeChanged();
+    void currentTimeOfBlockChanged();
+    void classProgressChanged();
+    void isBeforeMiddleChanged();
+    void currentZoneColorChanged();
+    void currentZoneTextChanged();
+    void blockRemainingTextChanged();
+    void zoneTagOffsetChanged();
+    void timeTagOffsetChanged();
+    void hasNextBlockChanged();
+    void nextZoneTextChanged();
+    void nextZoneColorChanged();
+    void nextDurationTextChanged();
+    void nextIntensityTextChanged();
+    void nextCadenceTextChanged();
 
 private:
     struct HudValues {
@@ -141,7 +165,6 @@ private:
         QString blockRemainingText;
         double zoneTagOffset = 0;
         double timeTagOffset = 0;
-        friend bool operator==(const HudValues&, const HudValues&) = default;
     };
     struct NextBlockValues {
         bool present = false;
@@ -150,7 +173,6 @@ private:
         QString durationText;
         QString intensityText;
         QString cadenceText;
-        friend bool operator==(const NextBlockValues&, const NextBlockValues&) = default;
     };
 
     /// Reads the ride's values into the properties; changes nothing else.

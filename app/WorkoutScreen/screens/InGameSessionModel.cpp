@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "Components/VEXLODezedozAlerts.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Reactive/WhileAlive.h"
 #include "Workout/InGameViewModel.h"
 
@@ -42,7 +43,7 @@ InGameSessionModel::InGameSessionModel(Dispatch::Scheduler& main,
     : QObject(parent), m_main(main), m_viewModel(std::move(viewModel)), m_edge(main)
 {
     m_edge.bind(m_viewModel->isPlaying, m_isPlaying, this, &InGameSessionModel::isPlayingChanged);
-    m_edge.bind(m_viewModel->showAlertClose, m_showAlertClose, this, &InGameSessionModel::alertChanged);
+    m_edge.bind(m_viewModel->showAlertClose, m_showAlertClose, this, &InGameSessionModel::showAlertCloseChanged);
 }
 
 InGameSessionModel::~InGameSessionModel() = default;
@@ -73,8 +74,10 @@ void InGameSessionModel::requestClose()
         m_closeAlert, std::make_unique<VexloComponents::CustomAlertModel>(endQuestion(std::move(question)).alertModel(),
                                                                           showAlertCloseOf(m_viewModel), m_main));
     m_viewModel->showAlertClose = true;
-    m_showAlertClose = true;
-    emit alertChanged();
+    // Each question is a new alert; the view reads both once they are stored.
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_showAlertClose, true, &InGameSessionModel::showAlertCloseChanged);
+    emit closeAlertChanged();
 }
 
 void InGameSessionModel::closeAlertChosen(VexloWorkout::FinishInGameState state)

@@ -29,9 +29,9 @@ class InGameSessionModel : public QObject {
     QML_UNCREATABLE("made by the workout screen's container")
     Q_PROPERTY(bool isPlaying READ isPlaying WRITE setPlaying NOTIFY isPlayingChanged)
     // The end question.
-    Q_PROPERTY(bool showAlertClose READ showAlertClose NOTIFY alertChanged)
+    Q_PROPERTY(bool showAlertClose READ showAlertClose NOTIFY showAlertCloseChanged)
     /// The question last asked; null before the first.
-    Q_PROPERTY(VexloComponents::CustomAlertModel* closeAlert READ closeAlert NOTIFY alertChanged)
+    Q_PROPERTY(VexloComponents::CustomAlertModel* closeAlert READ closeAlert NOTIFY closeAlertChanged)
 
 public:
     InGameSessionModel(Dispatch::Scheduler& main, std::shared_ptr<VexloWorkout::InGameViewModel> viewModel,
@@ -52,7 +52,8 @@ public:
 
 signals:
     void isPlayingChanged();
-    void alertChanged();
+    void showAlertCloseChanged();
+    void closeAlertChanged();
     /// The session has taken the rider's answer to the end question (the in-game menu closes).
     void endQuestionAnswered();
 

@@ -120,10 +120,20 @@ Item {
         }
         // The detail column: the profile, or the screen a row opened.
         ScreenLoader {
+            id: detail
             objectName: "settingsDetail"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            showing: ({ view: root.model.detailView, model: root.model.detailScreen })
+            // Made afresh once per opening: each opening brings a new screen, announced once
+            // its view is stored too.
+            function follow() {
+                showing = { view: root.model.detailView, model: root.model.detailScreen }
+            }
+            Component.onCompleted: follow()
+            Connections {
+                target: root.model
+                function onDetailScreenChanged() { detail.follow() }
+            }
         }
     }
 }

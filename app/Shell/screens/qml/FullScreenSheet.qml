@@ -39,10 +39,18 @@ C.Popup {
         id: content
 
         objectName: "fullScreenContent"
-        showing: !root.presenter.open ? null
-                 : root.presenter.introVideo ? { view: root.presenter.view, model: root.presenter.screen, introVideo: introVideoView }
-                                             : { view: root.presenter.view, model: root.presenter.screen }
         placeholder: closeOnly
+        // Made afresh once per pick, once the presenter has stored all of it.
+        function follow() {
+            showing = !root.presenter.open ? null
+                      : root.presenter.introVideo ? { view: root.presenter.view, model: root.presenter.screen, introVideo: introVideoView }
+                                                  : { view: root.presenter.view, model: root.presenter.screen }
+        }
+        Component.onCompleted: follow()
+        Connections {
+            target: root.presenter
+            function onItemChanged() { content.follow() }
+        }
         // A screen's own Close button (the device list's) closes the sheet.
         Connections {
             target: content.item

@@ -87,6 +87,16 @@ TEST(NormalAppScreenModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePi
     auto& sheet = *shell.model->sheetPresenter();
     int changes = 0;
     QObject::connect(&sheet, &FullScreenPresenter::itemChanged, [&changes] { ++changes; });
+    struct Announced {
+        int open = 0;
+        int view = 0;
+        int screen = 0;
+        int frame = 0;
+    } announced;
+    QObject::connect(&sheet, &FullScreenPresenter::openChanged, [&] { ++announced.open; });
+    QObject::connect(&sheet, &FullScreenPresenter::viewChanged, [&] { ++announced.view; });
+    QObject::connect(&sheet, &FullScreenPresenter::screenChanged, [&] { ++announced.screen; });
+    QObject::connect(&sheet, &FullScreenPresenter::fixedWidthChanged, [&] { ++announced.frame; });
     EXPECT_FALSE(sheet.isOpen());
 
     // A screen's own request (the class detail's device list) is the shell's sheet too.
@@ -108,6 +118,10 @@ TEST(NormalAppScreenModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePi
     EXPECT_FALSE(sheet.item().has_value());
     EXPECT_EQ(sheet.screen(), nullptr);
     EXPECT_EQ(changes, 2);
+    EXPECT_EQ(announced.open, 2);
+    EXPECT_EQ(announced.view, 2);
+    EXPECT_EQ(announced.screen, 2);
+    EXPECT_EQ(announced.frame, 0) << "no frame, before or after";
     EXPECT_FALSE(shell.model->viewModel().sheet.get().has_value());
 
     // The view model's sheet: a destination without a screen here is the Close-only sheet.
@@ -117,6 +131,10 @@ TEST(NormalAppScreenModelTest, TheSheetShowsTheCoordinatorsScreenAndEmptiesThePi
     EXPECT_EQ(sheet.screen(), nullptr);
     EXPECT_TRUE(sheet.view().isEmpty());
     EXPECT_EQ(built, 1);
+    EXPECT_EQ(announced.open, 3);
+    EXPECT_EQ(announced.view, 2) << "still no view";
+    EXPECT_EQ(announced.screen, 2) << "still no screen";
+    EXPECT_EQ(changes, 3) << "a new pick all the same";
 }
 
 TEST(NormalAppScreenModelTest, AScreensIntroVideoGoesWithTheScreen)

@@ -188,7 +188,7 @@ int main(int argc, char* argv[])
         if (fakePlatform) {
             // Without a video the scripted player keeps time with the ride, as a playing video
             // would: no seek is needed and the synchronising notice stays away.
-            QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&] {
+            QObject::connect(hud, &InGameHudModel::currentTimeChanged, &app, [&] {
                 const auto player = fakePlatform->lastPlayer();
                 if (player && player->timeControlStatus() == VexloPlayer::TimeControlStatus::playing) {
                     player->setCurrentTime(VexloPlayer::MediaTime::makeWithSeconds(hud->currentTime(), 600));
@@ -237,7 +237,7 @@ int main(int argc, char* argv[])
                 later(300, [&] { shoot("countdown"); });
             }
         });
-        QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {
+        QObject::connect(hud, &InGameHudModel::currentTimeChanged, &app, [&, once] {
             if (hud->currentTime() >= 4 && once("mid-ride")) {
                 if (fakePlatform) {
                     later(200, [&] { shoot("mid-ride"); });
@@ -267,7 +267,7 @@ int main(int argc, char* argv[])
                 poll->start(250);
             }
         });
-        QObject::connect(hud, &InGameHudModel::nextBlockChanged, &app, [&, once] {
+        QObject::connect(hud, &InGameHudModel::hasNextBlockChanged, &app, [&, once] {
             if (hud->hasNextBlock() && once("block-change")) {
                 later(1500, [&] {
                     shoot("block-change");
@@ -299,7 +299,7 @@ int main(int argc, char* argv[])
             }
         });
         if (fakePlatform) {
-            QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {
+            QObject::connect(hud, &InGameHudModel::currentTimeChanged, &app, [&, once] {
                 if (hud->currentTime() >= 25 && once("video-end")) {
                     fakePlatform->lastPlayer()->playToEnd();
                 }
@@ -315,7 +315,7 @@ int main(int argc, char* argv[])
         handBack->onClose = [&] { QTimer::singleShot(3000, &app, [] { QGuiApplication::quit(); }); };
         // A video that never ends (a loaded machine can make the player give up) is ended by
         // the rider instead, without saving, once the class's time has run out.
-        QObject::connect(hud, &InGameHudModel::hudChanged, &app, [&, once] {
+        QObject::connect(hud, &InGameHudModel::currentTimeChanged, &app, [&, once] {
             if (hud->currentTime() >= options.classSeconds && handBack->closes == 0 &&
                 model->stage() == InGameScreenModel::Stage::Ride && once("rider-ends")) {
                 std::puts("the video has not ended: the rider ends the ride");

@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property InGameHudModel hud
-    property real offsetInfo: 400
+    property real offsetInfo: root.hud.hasNextBlock ? 0 : 400
 
     objectName: "infoNextZoneView"
     visible: hud.hasNextBlock || slideMotion.running
@@ -38,13 +38,4 @@ Item {
     Behavior on offsetInfo {
         NumberAnimation { id: slideMotion; duration: 700; easing.type: Easing.InOutQuad }
     }
-
-    function follow() {
-        offsetInfo = hud.hasNextBlock ? 0 : 400
-    }
-    Connections {
-        target: root.hud
-        function onNextBlockChanged() { root.follow() }
-    }
-    Component.onCompleted: follow()
 }

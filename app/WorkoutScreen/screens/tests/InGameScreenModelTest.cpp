@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,43 @@ TEST_F(InGameScreenModelTest, HeadUpFiguresAndWhichTilesShow)
     EXPECT_DOUBLE_EQ(hud->cadenceTileWidth(), 120);
     EXPECT_EQ(hud->cadenceTile()->caption(), "GOAL");
     EXPECT_EQ(hud->intensityTile()->tint(), DataFieldTileModel::Tint::White);
+}
+
+TEST_F(InGameScreenModelTest, EachSecondAnnouncesOnlyTheFiguresThatChanged)
+{
+    make();
+    startRiding();
+    main.advance(2s);
+    main.runUntilIdle();
+    struct Figure {
+        const char* name;
+        void (InGameHudModel::*changed)();
+        int expected; // over one second of riding with nothing else happening
+    };
+    const std::vector<Figure> figures{
+        {"current time", &InGameHudModel::currentTimeChanged, 1},
+        {"remaining time", &InGameHudModel::remainingTimeTextChanged, 1},
+        {"time into the block", &InGameHudModel::currentTimeOfBlockChanged, 1},
+        {"class progress", &InGameHudModel::classProgressChanged, 1},
+        {"distance unit", &InGameHudModel::distanceUnitChanged, 0},
+        {"heart rate tile", &InGameHudModel::showHeartRateTileChanged, 0},
+        {"distance tile", &InGameHudModel::showDistanceTileChanged, 0},
+        {"intensity tile width", &InGameHudModel::intensityTileWidthChanged, 0},
+        {"half-way mark", &InGameHudModel::isBeforeMiddleChanged, 0},
+        {"zone", &InGameHudModel::currentZoneTextChanged, 0},
+        {"zone tag", &InGameHudModel::zoneTagOffsetChanged, 0},
+        {"next block", &InGameHudModel::hasNextBlockChanged, 0},
+        {"next block's zone", &InGameHudModel::nextZoneTextChanged, 0},
+    };
+    std::vector<int> counts(figures.size(), 0);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        QObject::connect(hud, figures[i].changed, hud, [&counts, i] { ++counts[i]; });
+    }
+    main.advance(1s);
+    main.runUntilIdle();
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(counts[i], figures[i].expected) << figures[i].name;
+    }
 }
 
 TEST_F(InGameScreenModelTest, AHeartRateRideNeverShowsTheHeartRateTileUpTop)
@@ -311,6 +349,8 @@ TEST_F(InGameScreenModelTest, TheDebugOverlayShowsTheTrainersTargetAndResendsThe
     EXPECT_EQ(debug->maxWattsIndex(), 200) << "a ride starts at 1200 W";
     EXPECT_EQ(debug->maxWattsOptions().front(), "1000");
     EXPECT_EQ(debug->maxWattsOptions().back(), "4000");
+    int picks = 0;
+    QObject::connect(debug, &DebugHudModel::maxWattsIndexChanged, debug, [&picks] { ++picks; });
 
     // MANUAL: the gear goes to the trainer as an ERG target, which the overlay shows.
     const auto& controller = ride->deviceController();
@@ -339,6 +379,9 @@ TEST_F(InGameScreenModelTest, TheDebugOverlayShowsTheTrainersTargetAndResendsThe
     debug->setMaxWattsIndex(3001);
     main.runUntilIdle();
     EXPECT_EQ(ride->viewModel()->maxWatts.get(), 2500) << "beyond the picker: nothing changes";
+    main.advance(1s);
+    main.runUntilIdle();
+    EXPECT_EQ(picks, 1) << "the overlay's second-by-second refresh leaves the pick unannounced";
     debug->disappear();
     clearTarget();
     debug->setMaxWattsIndex(0);
