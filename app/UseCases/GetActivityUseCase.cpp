@@ -28,6 +28,10 @@ GetActivityUseCaseImpl::executePublisher(const std::shared_ptr<VexloContainer::O
     m_managerStates->update(VexloDezedozStates::loading(reference));
     return m_apiRepository->fetch(m_url)
         .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
+        // The mapping and the save run on the context's own queue: the network's delivery thread
+        // only hands the answer over, never waits for the queue (at the program's end that queue
+        // no longer runs, and a delivery waiting for it kept the program from ending).
+        .receiveOn(context->queue())
         .flatMap([context](const VexloDezedozApi::ActivityDTO& record) {
             return VexloDomain::ActivityMapping::mapToActivity(record, context)
                 .mapError([](const VexloDomain::MappingError& error) { return UseCaseErrors::from(error); });
