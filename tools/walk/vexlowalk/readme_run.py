@@ -1,7 +1,9 @@
 """The README's first command as a new user types it: `scripts/run` on a fresh home, with nothing
 of the walk's own in its environment (no deployment file, no environment choice, no key file),
-then a sign-in as the fixture rider; the main bar must follow. The local service and the program
-are the ones `scripts/run` starts, on the port the shipped deployment names."""
+then a sign-in as the fixture rider; the main bar must follow; then a sign-out from the settings,
+after which the sign-in screens show and the Secret Service holds none of the program's items.
+The local service and the program are the ones `scripts/run` starts, on the port the shipped
+deployment names."""
 
 import os
 import signal
@@ -9,7 +11,9 @@ import socket
 import subprocess
 
 from . import program, tree
+from .keyring import Keyring
 from .screens import Screens
+from .sign_out import sign_in_screens
 from .wait import WalkFailure, held, until
 
 # What the walk's session sets for the other walks and a new user's shell does not have (the
@@ -114,6 +118,22 @@ def walk(session):
     until(main_bar_or_refusal, "the main bar after the sign-in", 120)
     held(lambda: screens.sidebar_row(started, "listofclass"), "main bar at rest")
     session.pictures.take("readme/mainBar")
+
+    print("-- signed out from the settings", flush=True)
+    keyring = Keyring()
+    if keyring.items() == 0:
+        raise WalkFailure("the sign-in stored nothing in the keyring")
+    window = started.window()
+    tree.press(screens.sidebar_row(started, "configuration"))
+    sign_out = session.text("profile", "configuration_close_session")
+    held(lambda: tree.find(window, tree.BUTTON, sign_out), "the sign-out button at rest")
+    tree.press(tree.find(window, tree.BUTTON, sign_out))
+    until(lambda: not screens.main_bar_shown(started) and sign_in_screens(window, session.text),
+          "the sign-in screens after the sign-out")
+    session.pictures.take("readme/signedOut")
+    left = keyring.items()
+    if left:
+        raise WalkFailure(f"the keyring still holds {left} of the program's items after the sign-out")
     started.quit()
     # The script stops its local service once the program has ended.
     until(_port_free, "the local service stopped with scripts/run", 60)

@@ -47,7 +47,7 @@ def sign_out(session, screens, program, service, keyring, pictures_at):
          "the sign-out button at rest")
     session.pictures.take(f"{pictures_at}/before")
     tree.press(button)
-    until(lambda: not screens.main_bar_shown(program) and _sign_in_screens(window, text),
+    until(lambda: not screens.main_bar_shown(program) and sign_in_screens(window, text),
           "the sign-in screens after the sign-out")
     session.pictures.take(f"{pictures_at}/signed-out")
 
@@ -72,6 +72,6 @@ def sign_out(session, screens, program, service, keyring, pictures_at):
           f"the keyring holds {left} items", flush=True)
 
 
-def _sign_in_screens(window, text):
+def sign_in_screens(window, text):
     return (tree.find(window, tree.BUTTON, text("auth", "main_login_button_text"))
             or tree.find(window, tree.TEXT_FIELD, text("auth", "login_username_field_text")))
