@@ -82,6 +82,10 @@ void StartAppUseCase::executePostProcess(Completion completion)
     // a service error or an answer that cannot be read leaves the session as it is.
     Chain chain = profile->execute()
                       .flatMap([instructors](const Reactive::Void&) { return instructors->execute(); })
+                      // The instructors are stored on the background context's queue; the removal's
+                      // use cases read the rider on the main context, which must not be waited for
+                      // from that queue (the main thread may be waiting for it in turn).
+                      .receiveOn(*m_main)
                       .flatMap([weakContainer = m_appContainer](const Reactive::Void&) -> Chain {
                           // The activity use cases are reached only now, with the session as it is.
                           auto current = weakContainer.lock();

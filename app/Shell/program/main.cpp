@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -128,5 +129,9 @@ int main(int argc, char* argv[])
     // queues that go away with the process's statics.
     VexloAnalytics::AnalyticsInstance::process().shutdown();
     VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
+    // A reply still being handled on the shared pool may wait for the main queue (the start-up's
+    // next step reads the store there); the pool is joined at exit, so the loop serves it first.
+    Dispatch::DispatchQueue::finishSharedWork([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); },
+                                              std::chrono::seconds(3));
     return status;
 }

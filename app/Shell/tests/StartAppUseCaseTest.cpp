@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,26 @@ TEST(StartAppUseCaseTest, StartUpOutcomes)
             EXPECT_TRUE(startUp.container.expired());
         }
     }
+}
+
+TEST(StartAppUseCaseTest, TheRemovalStepIsMadeOnTheMainQueueWhereverTheInstructorsArrive)
+{
+    // The instructors arrive on the thread that stored them; the removal's use cases read the
+    // rider on the main context, so they are made on the main queue's next turn, not there.
+    StartUp startUp;
+    Reactive::PassthroughSubject<Reactive::Void, StartUpError> instructors;
+    startUp.fixture.useCases.instructors->outcome = instructors;
+    const auto useCase = startUp.run();
+    ASSERT_EQ(startUp.fixture.useCases.order, (std::vector<std::string>{"refresh", "profile", "instructors"}));
+    std::thread storing([&instructors] {
+        instructors.send(Reactive::Void{});
+        instructors.send(Reactive::Completion<StartUpError>::finished());
+    });
+    storing.join();
+    EXPECT_EQ(startUp.fixture.useCases.order.size(), 3U) << "nothing made on the storing thread";
+    startUp.fixture.run();
+    EXPECT_EQ(startUp.fixture.useCases.order.back(), "removal");
+    EXPECT_EQ(startUp.completions, 1);
 }
 
 TEST(StartAppUseCaseTest, TheTimeLimitRunsFromTheChainsStart)

@@ -253,6 +253,16 @@ std::expected<MainQueueBinding, DispatchError> DispatchQueue::bindMain(Scheduler
     return MainQueueBinding(&mainLoop);
 }
 
+void DispatchQueue::finishSharedWork(const std::function<void()>& turn, Duration limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (sharedPool().isBusy() && std::chrono::steady_clock::now() < deadline) {
+        turn();
+        // A worker that does not wait for the main queue needs its own time, not this thread's.
+        std::this_thread::yield();
+    }
+}
+
 void DispatchQueue::unbindMain(Scheduler* scheduler) noexcept
 {
     auto& binding = mainBinding();

@@ -1,6 +1,7 @@
 #include "Dispatch/ThreadPoolScheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -32,6 +33,8 @@ struct ThreadPoolScheduler::State {
     std::mutex mutex;
     detail::TimerQueue queue;
     bool stopping = false;
+    /// How many items the workers are running.
+    std::atomic<std::size_t> running{0};
     /// Parked workers, the last to park on top: a push wakes the one that ran most recently,
     /// whose stack and caches are still warm.
     std::vector<Worker*> idle;
@@ -84,8 +87,10 @@ struct ThreadPoolScheduler::State {
             if (!item) {
                 continue;
             }
+            running.fetch_add(1, std::memory_order_relaxed);
             lock.unlock();
             const bool ran = detail::runItem(*item);
+            running.fetch_sub(1, std::memory_order_relaxed);
             lock.lock();
             if (ran && item->repeating && !item->token.isCancelled() && !stopping) {
                 // This worker looks at the queue again next, so nobody else needs waking.
@@ -130,6 +135,11 @@ ThreadPoolScheduler::~ThreadPoolScheduler()
         std::lock_guard lock(m_state->mutex);
         std::swap(dropped, m_state->queue);
     }
+}
+
+bool ThreadPoolScheduler::isBusy() const noexcept
+{
+    return m_state->running.load(std::memory_order_relaxed) > 0;
 }
 
 TimePoint ThreadPoolScheduler::now() const

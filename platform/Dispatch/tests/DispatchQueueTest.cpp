@@ -188,6 +188,31 @@ TEST(MainQueue, WorkFromAnotherThreadArrivesInOrder)
     }
 }
 
+TEST(MainQueue, TheProgramsEndServesAWorkerWaitingForTheMainQueue)
+{
+    // A late reply on the shared pool asks the main queue for a value after the main loop has
+    // stopped; the pool is joined at exit, so that worker must be served first.
+    VirtualTimeScheduler loop;
+    auto binding = DispatchQueue::bindMain(loop);
+    ASSERT_TRUE(binding.has_value());
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> served{false};
+    DispatchQueue::global().async([&] {
+        waiting = true;
+        served = DispatchQueue::main().sync([] { return 7; }) == 7;
+    });
+    while (!waiting) {
+        std::this_thread::yield();
+    }
+    DispatchQueue::finishSharedWork([&loop] { loop.runUntilIdle(); }, 60s);
+    EXPECT_TRUE(served);
+    // Whatever happened, the worker is not left waiting past the test.
+    while (!served) {
+        loop.runUntilIdle();
+        std::this_thread::yield();
+    }
+}
+
 TEST(MainQueue, BindsOnceAtATime)
 {
     VirtualTimeScheduler first;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,13 @@ public:
     /// thread, one item per loop turn or better). The calling thread becomes the main thread.
     /// Fails when a binding is already active.
     [[nodiscard]] static std::expected<MainQueueBinding, DispatchError> bindMain(Scheduler& mainLoop);
+
+    /// At the program's end, while the main queue is still bound and nothing sends it new work:
+    /// runs `turn` (one turn of the main loop) again and again while the shared pool's workers
+    /// still run work, so that one waiting for the main queue (a late reply's `sync`) ends before
+    /// the pool is joined at exit; at most for `limit`. Work still running then is left to the
+    /// pool's own end. Call it on the main thread.
+    static void finishSharedWork(const std::function<void()>& turn, Duration limit);
 
     [[nodiscard]] const std::string& label() const noexcept;
     [[nodiscard]] bool isSerial() const noexcept;

@@ -30,6 +30,9 @@ public:
     /// True when called from one of this pool's workers.
     [[nodiscard]] bool isWorkerThread() const noexcept;
 
+    /// True while one of its workers runs an item (a snapshot: the next may start at once).
+    [[nodiscard]] bool isBusy() const noexcept;
+
 private:
     struct State;
     std::unique_ptr<State> m_state;
