@@ -1,12 +1,14 @@
 #include "CatalogueScreenModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Catalogue/ClassPaging.h"
 #include "Catalogue/FiltersService.h"
 #include "Catalogue/SortOptions.h"
 #include "ClassHeaderFacts.h"
 #include "Dispatch/DispatchQueue.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Domain/InstructorService.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
@@ -54,19 +56,17 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
                       showSort();
                   });
     m_edge.followNow(m_viewModel.someFilterApplied.publisher(), [this](const bool& applied) {
-        m_someFilterApplied = applied;
-        emit someFilterAppliedChanged();
-        emit showNoResultChanged();
-        emit showsActiveFiltersChanged();
+        auto next = m_shown;
+        next.someFilterApplied = applied;
+        show(std::move(next));
     });
     showSort();
     m_edge.follow(services.paginationService->isDownloading.publisher(), [this](const bool& downloading) {
-        m_loading = downloading;
         const auto failed = m_viewModel.services().paginationService->pagination()->apiPaginator()->lastFailure();
-        m_failure = downloading || !failed ? QString() : QString::fromStdString(*failed);
-        emit loadingChanged();
-        emit showNoResultChanged();
-        emit currentPageChanged();
+        auto next = m_shown;
+        next.loading = downloading;
+        next.failure = downloading || !failed ? QString() : QString::fromStdString(*failed);
+        show(std::move(next));
     });
     // The chips read the services' flags, which are stored after their change is announced.
     auto& filters = *services.filtersService;
@@ -138,7 +138,7 @@ void CatalogueScreenModel::showResults()
         return;
     }
     m_classes->setResults(m_live->results(), m_viewModel.services().paginationService->pagination()->sortBy.get());
-    emit showNoResultChanged();
+    refresh();
 }
 
 void CatalogueScreenModel::setPictures(ClassPictures* pictures)
@@ -212,8 +212,26 @@ void CatalogueScreenModel::showSort()
 {
     m_sortRows->setRows(m_sortSelector.rows());
     m_activeFilters->refresh();
-    emit sortChanged();
-    emit showsActiveFiltersChanged();
+    refresh();
+}
+
+void CatalogueScreenModel::show(Shown next)
+{
+    next.showNoResult = next.someFilterApplied && m_classes->rowCount() == 0 && !next.loading;
+    next.sortMenuOpen = m_sortSelector.showMenu();
+    next.hasSort = m_viewModel.sortBy.get().has_value();
+    next.showsActiveFilters = next.someFilterApplied || next.hasSort;
+    next.currentPage = int(m_viewModel.currentPage());
+    using Self = CatalogueScreenModel;
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_shown.someFilterApplied, next.someFilterApplied, &Self::someFilterAppliedChanged);
+    updates.assign(m_shown.loading, next.loading, &Self::loadingChanged);
+    updates.assign(m_shown.failure, std::move(next.failure), &Self::failureChanged);
+    updates.assign(m_shown.showNoResult, next.showNoResult, &Self::showNoResultChanged);
+    updates.assign(m_shown.sortMenuOpen, next.sortMenuOpen, &Self::sortMenuOpenChanged);
+    updates.assign(m_shown.hasSort, next.hasSort, &Self::hasSortChanged);
+    updates.assign(m_shown.showsActiveFilters, next.showsActiveFilters, &Self::showsActiveFiltersChanged);
+    updates.assign(m_shown.currentPage, next.currentPage, &Self::currentPageChanged);
 }
 
 int CatalogueScreenModel::columnsFor(double width) const
@@ -239,7 +257,7 @@ void CatalogueScreenModel::cellAppeared(int row)
     }
     if (const auto page = ClassPaging::nextPageIfNeeded(m_classes->results(), item.get(), m_viewModel.currentPage())) {
         m_viewModel.setCurrentPage(*page);
-        emit currentPageChanged();
+        refresh();
     }
 }
 
@@ -278,8 +296,9 @@ void CatalogueScreenModel::closeDetail()
 
 void CatalogueScreenModel::retry()
 {
-    m_failure.clear();
-    emit loadingChanged();
+    auto next = m_shown;
+    next.failure.clear();
+    show(std::move(next));
     m_viewModel.setCurrentPage(m_viewModel.currentPage());
 }
 

@@ -46,13 +46,13 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(bool someFilterApplied READ someFilterApplied NOTIFY someFilterAppliedChanged)
     Q_PROPERTY(bool showNoResult READ showNoResult NOTIFY showNoResultChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString failure READ failure NOTIFY loadingChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(bool filterSheetOpen READ filterSheetOpen WRITE setFilterSheetOpen NOTIFY filterSheetOpenChanged)
     /// The filters sheet's instructor section is keyed on the chosen instructors: a new value
     /// builds the section afresh.
     Q_PROPERTY(int instructorSectionIdentity READ instructorSectionIdentity NOTIFY instructorSectionIdentityChanged)
-    Q_PROPERTY(bool sortMenuOpen READ sortMenuOpen NOTIFY sortChanged)
-    Q_PROPERTY(bool hasSort READ hasSort NOTIFY sortChanged)
+    Q_PROPERTY(bool sortMenuOpen READ sortMenuOpen NOTIFY sortMenuOpenChanged)
+    Q_PROPERTY(bool hasSort READ hasSort NOTIFY hasSortChanged)
     /// The chips' row shows while a filter or a sort is in force.
     Q_PROPERTY(bool showsActiveFilters READ showsActiveFilters NOTIFY showsActiveFiltersChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
@@ -74,27 +74,27 @@ public:
     [[nodiscard]] FilterOptionsModel* languages() const { return m_languages; }
     [[nodiscard]] FilterOptionsModel* durations() const { return m_durations; }
     [[nodiscard]] FilterOptionsModel* instructors() const { return m_instructors; }
-    [[nodiscard]] bool someFilterApplied() const { return m_someFilterApplied; }
+    [[nodiscard]] bool someFilterApplied() const { return m_shown.someFilterApplied; }
     /// The filters leave no class: the no-result view takes the grid's place.
-    [[nodiscard]] bool showNoResult() const { return m_someFilterApplied && m_classes->rowCount() == 0 && !m_loading; }
-    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool showNoResult() const { return m_shown.showNoResult; }
+    [[nodiscard]] bool loading() const { return m_shown.loading; }
     /// Why the last page could not be loaded; empty while nothing failed.
-    [[nodiscard]] QString failure() const { return m_failure; }
+    [[nodiscard]] QString failure() const { return m_shown.failure; }
     [[nodiscard]] bool filterSheetOpen() const { return m_filterSheetOpen; }
     /// Opening the sheet loads the stored instructors again.
     void setFilterSheetOpen(bool open);
     /// Changes each time the open sheet is laid out with another set of chosen instructors than
     /// the time before; the section built afresh loads the stored instructors again.
     [[nodiscard]] int instructorSectionIdentity() const { return m_instructorSectionIdentity; }
-    [[nodiscard]] bool sortMenuOpen() const { return m_sortSelector.showMenu(); }
-    [[nodiscard]] bool hasSort() const { return m_viewModel.sortBy.get().has_value(); }
-    [[nodiscard]] bool showsActiveFilters() const { return m_someFilterApplied || hasSort(); }
+    [[nodiscard]] bool sortMenuOpen() const { return m_shown.sortMenuOpen; }
+    [[nodiscard]] bool hasSort() const { return m_shown.hasSort; }
+    [[nodiscard]] bool showsActiveFilters() const { return m_shown.showsActiveFilters; }
     /// A click on the sort icon; the list went away (a click outside it, Escape).
     Q_INVOKABLE void toggleSortMenu();
     Q_INVOKABLE void sortMenuClosed();
     /// A row of the sort list (by type order): a new field ascending, the field in force reversed.
     Q_INVOKABLE void selectSort(int typeOrder);
-    [[nodiscard]] int currentPage() const { return int(m_viewModel.currentPage()); }
+    [[nodiscard]] int currentPage() const { return m_shown.currentPage; }
     /// The class pictures of the grid's cells; none: the cells keep their placeholder.
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     void setPictures(ClassPictures* pictures);
@@ -130,9 +130,11 @@ signals:
     void someFilterAppliedChanged();
     void showNoResultChanged();
     void loadingChanged();
+    void failureChanged();
     void filterSheetOpenChanged();
     void instructorSectionIdentityChanged();
-    void sortChanged();
+    void sortMenuOpenChanged();
+    void hasSortChanged();
     void showsActiveFiltersChanged();
     void currentPageChanged();
     void picturesChanged();
@@ -148,6 +150,22 @@ private:
     /// The open sheet laid out (opened, or a filter changed while it is open).
     void layOutFiltersSheet(bool opening);
     void showSort();
+    /// What the screen shows of the list: whether a filter is applied, the page's load and its
+    /// failure as the services told them last; the rest is read again at each `show`.
+    struct Shown {
+        bool someFilterApplied = false;
+        bool loading = false;
+        QString failure;
+        bool showNoResult = false;
+        bool sortMenuOpen = false;
+        bool hasSort = false;
+        bool showsActiveFilters = false;
+        int currentPage = 0;
+    };
+    /// Stores `next` with the rest read again, announcing each property that changed once all
+    /// are stored.
+    void show(Shown next);
+    void refresh() { show(m_shown); }
     [[nodiscard]] std::optional<ActiveFiltersModel::SortChip> sortChip() const;
 
     ListOfClassViewModel m_viewModel;
@@ -165,9 +183,7 @@ private:
     DetailFactory m_detailFactory;
     std::unique_ptr<DetailScreenModel, void (*)(DetailScreenModel*)> m_detail{
         nullptr, [](DetailScreenModel* detail) { detail->deleteLater(); }};
-    bool m_someFilterApplied = false;
-    bool m_loading = false;
-    QString m_failure;
+    Shown m_shown;
     bool m_filterSheetOpen = false;
     int m_instructorSectionIdentity = 0;
     /// The chosen instructors when the sheet was last laid out.

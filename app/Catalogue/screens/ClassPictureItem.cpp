@@ -74,7 +74,7 @@ void ClassPictureItem::setPlaceholderStart(const QColor& color)
         return;
     }
     m_start = color;
-    emit placeholderChanged();
+    emit placeholderStartChanged();
     updateOpaque();
     update();
 }
@@ -85,7 +85,7 @@ void ClassPictureItem::setPlaceholderEnd(const QColor& color)
         return;
     }
     m_end = color;
-    emit placeholderChanged();
+    emit placeholderEndChanged();
     updateOpaque();
     update();
 }

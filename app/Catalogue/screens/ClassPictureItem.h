@@ -29,8 +29,8 @@ class ClassPictureItem : public QQuickItem {
     Q_PROPERTY(bool big READ big WRITE setBig NOTIFY bigChanged)
     /// Any other key of the store (an instructor's avatar); used when `uuid` is empty.
     Q_PROPERTY(QString pictureKey READ pictureKey WRITE setPictureKey NOTIFY pictureKeyChanged)
-    Q_PROPERTY(QColor placeholderStart READ placeholderStart WRITE setPlaceholderStart NOTIFY placeholderChanged)
-    Q_PROPERTY(QColor placeholderEnd READ placeholderEnd WRITE setPlaceholderEnd NOTIFY placeholderChanged)
+    Q_PROPERTY(QColor placeholderStart READ placeholderStart WRITE setPlaceholderStart NOTIFY placeholderStartChanged)
+    Q_PROPERTY(QColor placeholderEnd READ placeholderEnd WRITE setPlaceholderEnd NOTIFY placeholderEndChanged)
     /// Cut to the largest centred circle (an avatar).
     Q_PROPERTY(bool circular READ circular WRITE setCircular NOTIFY circularChanged)
     /// A veil painted over the picture or placeholder (transparent: none); one layer less to
@@ -73,7 +73,8 @@ signals:
     void uuidChanged();
     void bigChanged();
     void pictureKeyChanged();
-    void placeholderChanged();
+    void placeholderStartChanged();
+    void placeholderEndChanged();
     void circularChanged();
     void scrimChanged();
     void loadedChanged();

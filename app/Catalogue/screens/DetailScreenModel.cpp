@@ -1,10 +1,12 @@
 #include "DetailScreenModel.h"
 
 #include <chrono>
+#include <string>
 
 #include "Analytics/ManagerAnalyticsService.h"
 #include "DeviceQuestionModel.h"
 #include "Dispatch/Scheduler.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Domain/InstructorService.h"
 #include "Reactive/Just.h"
 #include "UseCases/ManagerStates.h"
@@ -75,24 +77,6 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
 
 DetailScreenModel::~DetailScreenModel() = default;
 
-QString DetailScreenModel::uuid() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    return item ? QString::fromStdString(item->uuid().lowercasedString()) : QString();
-}
-
-QString DetailScreenModel::title() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    return item ? QString::fromStdString(item->title()) : QString();
-}
-
-QString DetailScreenModel::descriptionText() const
-{
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    return item ? QString::fromStdString(item->descriptionClass().value_or(std::string())) : QString();
-}
-
 void DetailScreenModel::watchClass()
 {
     const auto& item = m_dependencies.viewModel->mediaItem();
@@ -102,12 +86,21 @@ void DetailScreenModel::watchClass()
     m_blocks = m_dependencies.mainContext->liveFetch(blocksOf(item->uuid()));
     // The blocks arrive with the class document: the header's texts are read again then too.
     m_blocksEdge.reset();
-    m_blocksEdge.follow(m_blocks->publisher(), [this](const auto&) {
-        refreshFacts();
-        emit classChanged();
-    });
+    m_blocksEdge.follow(m_blocks->publisher(), [this](const auto&) { refreshClass(); });
+    refreshClass();
+}
+
+void DetailScreenModel::refreshClass()
+{
     refreshFacts();
-    emit classChanged();
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_uuid, item ? QString::fromStdString(item->uuid().lowercasedString()) : QString(),
+                   &DetailScreenModel::uuidChanged);
+    updates.assign(m_title, item ? QString::fromStdString(item->title()) : QString(), &DetailScreenModel::titleChanged);
+    updates.assign(m_descriptionText,
+                   item ? QString::fromStdString(item->descriptionClass().value_or(std::string())) : QString(),
+                   &DetailScreenModel::descriptionTextChanged);
 }
 
 void DetailScreenModel::refreshFacts()
@@ -270,10 +263,7 @@ void DetailScreenModel::makeReadinessButton()
 
 void DetailScreenModel::setFailure(const QString& failure)
 {
-    if (failure != m_failure) {
-        m_failure = failure;
-        emit failureChanged();
-    }
+    DispatchQt::QtEdge::assign(m_failure, failure, this, &DetailScreenModel::failureChanged);
 }
 
 } // namespace VexloCatalogue

@@ -46,9 +46,9 @@ class DetailScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the class detail's container")
-    Q_PROPERTY(QString uuid READ uuid NOTIFY classChanged)
-    Q_PROPERTY(QString title READ title NOTIFY classChanged)
-    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY classChanged)
+    Q_PROPERTY(QString uuid READ uuid NOTIFY uuidChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY descriptionTextChanged)
     /// The header's facts (route line, length, level, language, instructor, cadence zones).
     Q_PROPERTY(VexloComponents::ClassHeaderModel* header READ header CONSTANT)
     Q_PROPERTY(VexloCatalogue::ClassListModel* otherClasses READ otherClasses CONSTANT)
@@ -85,9 +85,9 @@ public:
                       QObject* parent = nullptr);
     ~DetailScreenModel() override;
 
-    [[nodiscard]] QString uuid() const;
-    [[nodiscard]] QString title() const;
-    [[nodiscard]] QString descriptionText() const;
+    [[nodiscard]] QString uuid() const { return m_uuid; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString descriptionText() const { return m_descriptionText; }
     [[nodiscard]] VexloComponents::ClassHeaderModel* header() const { return m_header; }
     [[nodiscard]] ClassListModel* otherClasses() const { return m_otherClasses; }
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
@@ -118,7 +118,9 @@ public:
     [[nodiscard]] DetailMediaItemViewModel& viewModel() { return *m_dependencies.viewModel; }
 
 signals:
-    void classChanged();
+    void uuidChanged();
+    void titleChanged();
+    void descriptionTextChanged();
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
     void failureChanged();
@@ -131,6 +133,8 @@ private:
     void watchClass();
     void showOtherClasses();
     void findInstructor();
+    /// Reads the texts and the header's facts of the class shown again.
+    void refreshClass();
     /// Reads the header's facts of the class shown again.
     void refreshFacts();
     void onStartInGame(bool start);
@@ -142,6 +146,9 @@ private:
     Dispatch::Scheduler& m_main;
     ClassListModel* m_otherClasses;
     VexloComponents::ClassHeaderModel* m_header;
+    QString m_uuid;
+    QString m_title;
+    QString m_descriptionText;
     /// The avatar asked for last, so that each instructor's is loaded once.
     QString m_avatarLoaded;
     bool m_asking = false;

@@ -11,6 +11,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/InstructorService.h"
 #include "VexloContainer/Instructor.h"
+#include "support/Announcements.h"
 #include "support/CatalogueServices.h"
 #include "support/PumpUntil.h"
 
@@ -223,6 +224,56 @@ TEST_F(CatalogueScreenModelTest, TheSortListTicksTheChosenFieldWithItsArrow)
                                     "arrow.up.arrow.down"}));
     screen->clearSort();
     EXPECT_EQ(icons(), QStringList(5, "arrow.up.arrow.down"));
+}
+
+// The list's state is read again at each change of the filters, the sort, the menu and the
+// page's load: each property announces its own change, and only when its own value changed.
+TEST_F(CatalogueScreenModelTest, EachStateOfTheListIsAnnouncedOnlyWhenItChanged)
+{
+    screen->appear();
+    store.runMainLoop();
+    ASSERT_FALSE(screen->loading());
+    using Model = CatalogueScreenModel;
+    using Counts = VexloComponents::testing::Announcements::Counts;
+    VexloComponents::testing::Announcements announced(screen.get(),
+                                                      {{"someFilterApplied", &Model::someFilterAppliedChanged},
+                                                       {"showNoResult", &Model::showNoResultChanged},
+                                                       {"loading", &Model::loadingChanged},
+                                                       {"failure", &Model::failureChanged},
+                                                       {"sortMenuOpen", &Model::sortMenuOpenChanged},
+                                                       {"hasSort", &Model::hasSortChanged},
+                                                       {"showsActiveFilters", &Model::showsActiveFiltersChanged},
+                                                       {"currentPage", &Model::currentPageChanged}});
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Counts expected;
+    };
+    const std::vector<Step> steps{
+        {"the sort menu opened", [&] { screen->toggleSortMenu(); }, {{"sortMenuOpen", 1}}},
+        {"a sort picked: the menu closes, the chips' row shows",
+         [&] { screen->selectSort(1); },
+         {{"sortMenuOpen", 1}, {"hasSort", 1}, {"showsActiveFilters", 1}}},
+        {"a level chosen while sorted: no class left, the chips' row already shown",
+         [&] { screen->levels()->toggle(0); },
+         {{"someFilterApplied", 1}, {"showNoResult", 1}}},
+        {"a page loading: the no-result view waits",
+         [&] { paging->isDownloading = true; },
+         {{"showNoResult", 1}, {"loading", 1}}},
+        {"the page loaded empty", [&] { paging->isDownloading = false; }, {{"showNoResult", 1}, {"loading", 1}}},
+        {"the sort cleared while the level stays", [&] { screen->clearSort(); }, {{"hasSort", 1}}},
+        {"the sort menu closed when it was not open", [&] { screen->sortMenuClosed(); }, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        store.runMainLoop();
+        EXPECT_EQ(announced.take(), step.expected);
+    }
+    EXPECT_TRUE(screen->showNoResult());
+    EXPECT_TRUE(screen->showsActiveFilters());
+    screen->disappear();
 }
 
 } // namespace

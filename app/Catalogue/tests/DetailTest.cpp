@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/InstructorUseCases.h"
 #include "UseCases/ManagerStates.h"
+#include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/LiveFetchResults.h"
 #include "VexloContainer/MediaItem.h"
@@ -39,6 +41,7 @@
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "Workout/LoadInGameViewModel.h"
+#include "support/Announcements.h"
 #include "support/CatalogueServices.h"
 #include "support/FixedAuthentication.h"
 #include "support/PngPicture.h"
@@ -344,6 +347,59 @@ TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
         offersPrevious = offersPrevious || screen.otherClasses()->item(row) == picked;
     }
     EXPECT_TRUE(offersPrevious);
+}
+
+// The class's texts are read again when its blocks arrive and when another class is shown: each
+// announces its own change, and only when its own value changed.
+TEST_F(DetailTest, EachTextOfTheClassIsAnnouncedOnlyWhenItChanged)
+{
+    picked->setDescriptionClass(std::nullopt);
+    auto other = MediaItem::create(store.main);
+    other->setUuid(Foundation::Uuid::random());
+    other->setInstructor(picked->instructor());
+    other->setIndexOrder(-1);
+    other->setTitle(picked->title());
+    ASSERT_TRUE(store.main->save());
+    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, nullptr},
+                             nullptr, Dispatch::DispatchQueue::main());
+    store.runMainLoop();
+    ASSERT_GE(screen.otherClasses()->rowCount(), 1);
+    ASSERT_EQ(screen.otherClasses()->item(0), other);
+
+    using Counts = VexloComponents::testing::Announcements::Counts;
+    VexloComponents::testing::Announcements announced(
+        &screen, {{"uuid", &DetailScreenModel::uuidChanged},
+                  {"title", &DetailScreenModel::titleChanged},
+                  {"descriptionText", &DetailScreenModel::descriptionTextChanged}});
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Counts expected;
+    };
+    const std::vector<Step> steps{
+        {"the class document: its blocks and its description",
+         [&] {
+             picked->setDescriptionClass("Along the coast.");
+             auto block = store.main->insertNewObject<VexloContainer::InfoBlock>();
+             block->setStartSeconds(0);
+             block->setEndSeconds(300);
+             picked->addToBlocks(block);
+             ASSERT_TRUE(store.main->save());
+         },
+         {{"descriptionText", 1}}},
+        {"another class of the same title, without a description",
+         [&] { screen.selectOtherClass(0); },
+         {{"uuid", 1}, {"descriptionText", 1}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        store.runMainLoop();
+        EXPECT_EQ(announced.take(), step.expected);
+    }
+    EXPECT_EQ(screen.uuid().toStdString(), other->uuid().lowercasedString());
+    EXPECT_TRUE(screen.descriptionText().isEmpty());
 }
 
 TEST_F(DetailTest, PicturesComeThroughTheLoaderAndOneThatFailsIsAskedForAgainByTheNextView)

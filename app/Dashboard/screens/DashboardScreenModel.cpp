@@ -7,6 +7,7 @@
 
 #include "Analytics/ManagerAnalyticsService.h"
 #include "DeviceQuestionModel.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "Domain/MediaItemPresentation.h"
 #include "Domain/WeekMinutesService.h"
 #include "VexloContainer/Instructor.h"
@@ -154,15 +155,13 @@ void DashboardScreenModel::sheetClosed()
 
 void DashboardScreenModel::showFeaturedClass(const std::shared_ptr<VexloContainer::MediaItem>& featured)
 {
-    const auto uuid = featured ? QString::fromStdString(featured->uuid().lowercasedString()) : QString();
-    const auto title = featured ? QString::fromStdString(featured->title()) : QString();
     refreshFeaturedHeader(featured);
-    if (uuid == m_featuredUuid && title == m_featuredTitle) {
-        return;
-    }
-    m_featuredUuid = uuid;
-    m_featuredTitle = title;
-    emit featuredClassChanged();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_hasFeaturedClass, featured != nullptr, &DashboardScreenModel::hasFeaturedClassChanged);
+    updates.assign(m_featuredUuid, featured ? QString::fromStdString(featured->uuid().lowercasedString()) : QString(),
+                   &DashboardScreenModel::featuredUuidChanged);
+    updates.assign(m_featuredTitle, featured ? QString::fromStdString(featured->title()) : QString(),
+                   &DashboardScreenModel::featuredTitleChanged);
 }
 
 void DashboardScreenModel::refreshFeaturedHeader(const std::shared_ptr<VexloContainer::MediaItem>& featured)
@@ -185,9 +184,11 @@ void DashboardScreenModel::refreshGreeting()
 
 void DashboardScreenModel::refreshWeekMinutes()
 {
-    DispatchQt::QtEdge::assign(m_week,
-                               VexloComponents::WeekFigures::of(m_weekMinutes->goalValue.get(), m_weekGoalMinutes),
-                               this, &DashboardScreenModel::weekMinutesChanged);
+    auto figures = VexloComponents::WeekFigures::of(m_weekMinutes->goalValue.get(), m_weekGoalMinutes);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_week.minutesText, std::move(figures.minutesText), &DashboardScreenModel::weekMinutesTextChanged);
+    updates.assign(m_week.goalText, std::move(figures.goalText), &DashboardScreenModel::weekGoalTextChanged);
+    updates.assign(m_week.progress, figures.progress, &DashboardScreenModel::weekProgressChanged);
 }
 
 } // namespace VexloDashboard

@@ -42,14 +42,14 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes CONSTANT)
     /// The whole minutes trained this week.
-    Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesChanged)
+    Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesTextChanged)
     /// The weekly goal in whole minutes.
-    Q_PROPERTY(QString weekGoalText READ weekGoalText NOTIFY weekMinutesChanged)
+    Q_PROPERTY(QString weekGoalText READ weekGoalText NOTIFY weekGoalTextChanged)
     /// How full the weekly track is, 0 to 1.
-    Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekMinutesChanged)
-    Q_PROPERTY(bool hasFeaturedClass READ hasFeaturedClass NOTIFY featuredClassChanged)
-    Q_PROPERTY(QString featuredUuid READ featuredUuid NOTIFY featuredClassChanged)
-    Q_PROPERTY(QString featuredTitle READ featuredTitle NOTIFY featuredClassChanged)
+    Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekProgressChanged)
+    Q_PROPERTY(bool hasFeaturedClass READ hasFeaturedClass NOTIFY hasFeaturedClassChanged)
+    Q_PROPERTY(QString featuredUuid READ featuredUuid NOTIFY featuredUuidChanged)
+    Q_PROPERTY(QString featuredTitle READ featuredTitle NOTIFY featuredTitleChanged)
     /// The featured card's header: route line, length, level, language, instructor and its
     /// avatar's key in `pictures`, cadence zones; empty without a featured class.
     Q_PROPERTY(VexloComponents::ClassHeaderModel* featuredHeader READ featuredHeader CONSTANT)
@@ -96,7 +96,7 @@ public:
     [[nodiscard]] QString weekMinutesText() const { return QString::fromStdString(m_week.minutesText); }
     [[nodiscard]] QString weekGoalText() const { return QString::fromStdString(m_week.goalText); }
     [[nodiscard]] double weekProgress() const { return m_week.progress; }
-    [[nodiscard]] bool hasFeaturedClass() const { return !m_featuredUuid.isEmpty(); }
+    [[nodiscard]] bool hasFeaturedClass() const { return m_hasFeaturedClass; }
     [[nodiscard]] QString featuredUuid() const { return m_featuredUuid; }
     [[nodiscard]] QString featuredTitle() const { return m_featuredTitle; }
     [[nodiscard]] VexloComponents::ClassHeaderModel* featuredHeader() const { return m_featuredHeader; }
@@ -136,8 +136,12 @@ public:
 
 signals:
     void greetingChanged();
-    void weekMinutesChanged();
-    void featuredClassChanged();
+    void weekMinutesTextChanged();
+    void weekGoalTextChanged();
+    void weekProgressChanged();
+    void hasFeaturedClassChanged();
+    void featuredUuidChanged();
+    void featuredTitleChanged();
     void suggestionsChanged();
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
@@ -159,6 +163,7 @@ private:
     std::shared_ptr<VexloComponents::ClassStartGate> m_gate;
     QString m_greeting;
     VexloComponents::WeekFigures m_week;
+    bool m_hasFeaturedClass = false;
     QString m_featuredUuid;
     QString m_featuredTitle;
     VexloComponents::ClassHeaderModel* m_featuredHeader = new VexloComponents::ClassHeaderModel(this);

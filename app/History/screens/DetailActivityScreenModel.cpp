@@ -88,8 +88,11 @@ void DetailActivityScreenModel::refresh()
         updates.assign(m_title, QString::fromStdString(summary.title), &Self::titleChanged);
         updates.assign(m_startText, QString::fromStdString(summary.startText), &Self::startTextChanged);
         updates.assign(m_durationText, QString::fromStdString(summary.durationText), &Self::durationTextChanged);
+        updates.assign(m_showsDuration, !summary.durationText.empty(), &Self::showsDurationChanged);
         updates.assign(m_showsUpload, notUploaded, &Self::showsUploadChanged);
-        updates.assign(m_uploading, m_viewModel->isUploading(), &Self::uploadingChanged);
+        const bool uploading = m_viewModel->isUploading();
+        updates.assign(m_uploadEnabled, !uploading, &Self::uploadEnabledChanged);
+        updates.assign(m_deleteEnabled, !uploading, &Self::deleteEnabledChanged);
         updates.assign(m_loading, m_viewModel->isLoading(), &Self::loadingChanged);
         updates.assign(m_alertShown, m_viewModel->alertShown.get(), &Self::alertShownChanged);
         // The ride's own upload as it ended is told in the ride's words until the rider tries again.

@@ -52,12 +52,13 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(VexloComponents::ClassHeaderModel* classHeader READ classHeader CONSTANT)
     Q_PROPERTY(QString startText READ startText NOTIFY startTextChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY durationTextChanged)
-    Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY durationTextChanged)
+    Q_PROPERTY(bool showsDuration READ showsDuration NOTIFY showsDurationChanged)
     Q_PROPERTY(bool showsUpload READ showsUpload NOTIFY showsUploadChanged)
-    Q_PROPERTY(bool uploadEnabled READ uploadEnabled NOTIFY uploadingChanged)
+    /// The upload and the delete buttons wait while the activity is uploading.
+    Q_PROPERTY(bool uploadEnabled READ uploadEnabled NOTIFY uploadEnabledChanged)
     /// The upload button shows the turning progress row instead of its label.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY uploadingChanged)
+    Q_PROPERTY(bool deleteEnabled READ deleteEnabled NOTIFY deleteEnabledChanged)
     Q_PROPERTY(bool alertShown READ alertShown NOTIFY alertShownChanged)
     /// The removal confirmation, for the shared alert layer while `alertShown`.
     Q_PROPERTY(VexloComponents::CustomAlertModel* deleteAlert READ deleteAlert CONSTANT)
@@ -93,11 +94,11 @@ public:
     [[nodiscard]] VexloComponents::ClassHeaderModel* classHeader() const { return m_classHeader; }
     [[nodiscard]] QString startText() const { return m_startText; }
     [[nodiscard]] QString durationText() const { return m_durationText; }
-    [[nodiscard]] bool showsDuration() const { return !m_durationText.isEmpty(); }
+    [[nodiscard]] bool showsDuration() const { return m_showsDuration; }
     [[nodiscard]] bool showsUpload() const { return m_showsUpload; }
-    [[nodiscard]] bool uploadEnabled() const { return !m_uploading; }
+    [[nodiscard]] bool uploadEnabled() const { return m_uploadEnabled; }
     [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] bool deleteEnabled() const { return !m_uploading; }
+    [[nodiscard]] bool deleteEnabled() const { return m_deleteEnabled; }
     [[nodiscard]] bool alertShown() const { return m_alertShown; }
     [[nodiscard]] QString failureKey() const { return m_failureKey; }
     [[nodiscard]] SummaryTileList* summaryTiles() const { return m_summaryTiles; }
@@ -135,8 +136,10 @@ signals:
     void classPictureChanged();
     void startTextChanged();
     void durationTextChanged();
+    void showsDurationChanged();
     void showsUploadChanged();
-    void uploadingChanged();
+    void uploadEnabledChanged();
+    void deleteEnabledChanged();
     void loadingChanged();
     void alertShownChanged();
     void failureKeyChanged();
@@ -158,8 +161,10 @@ private:
     std::shared_ptr<VexloDomain::DownloadPhoto> m_photo;
     QString m_startText;
     QString m_durationText;
+    bool m_showsDuration = false;
     bool m_showsUpload = false;
-    bool m_uploading = false;
+    bool m_uploadEnabled = true;
+    bool m_deleteEnabled = true;
     bool m_loading = false;
     bool m_alertShown = false;
     QString m_failureKey;

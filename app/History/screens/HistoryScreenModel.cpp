@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DispatchQt/PropertyUpdates.h"
 #include "History/HistoryViewModel.h"
 
 namespace VexloHistory {
@@ -22,35 +23,27 @@ HistoryScreenModel::~HistoryScreenModel()
 
 void HistoryScreenModel::refresh()
 {
-    const int before = count();
     std::vector<HistoryCellList::Row> rows;
     rows.reserve(m_viewModel->activities.get().size());
     for (const auto& activity : m_viewModel->activities.get()) {
         rows.push_back({HistoryCell::of(*activity), m_viewModel->isSelected(activity)});
     }
     m_cells->setRows(std::move(rows));
-    if (count() != before) {
-        emit countChanged();
-    }
-    DispatchQt::QtEdge::assign(m_isEdit, m_viewModel->isEdit.get(), this, &HistoryScreenModel::isEditChanged);
-    DispatchQt::QtEdge::assign(m_modeList, m_viewModel->modeList.get(), this, &HistoryScreenModel::modeListChanged);
-    DispatchQt::QtEdge::assign(m_hasSelection, !m_viewModel->selectedToRemove.get().empty(), this,
-                               &HistoryScreenModel::hasSelectionChanged);
-    DispatchQt::QtEdge::assign(m_weekMinutes, m_viewModel->weekMinutes.get(), this,
-                               &HistoryScreenModel::weekMinutesChanged);
-    DispatchQt::QtEdge::assign(m_failureKey,
-                               m_viewModel->deletionFailed.get() ? QStringLiteral("history_failure") : QString(), this,
-                               &HistoryScreenModel::failureKeyChanged);
-}
-
-QString HistoryScreenModel::weekMinutesText() const
-{
-    return m_weekMinutes ? QString::fromStdString(m_weekMinutes->minutesText) : QString();
-}
-
-QString HistoryScreenModel::weekGoalText() const
-{
-    return m_weekMinutes ? QString::fromStdString(m_weekMinutes->goalText) : QString();
+    const auto& week = m_viewModel->weekMinutes.get();
+    using Self = HistoryScreenModel;
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_count, m_cells->rowCount(), &Self::countChanged);
+    updates.assign(m_isEdit, m_viewModel->isEdit.get(), &Self::isEditChanged);
+    updates.assign(m_modeList, m_viewModel->modeList.get(), &Self::modeListChanged);
+    updates.assign(m_hasSelection, !m_viewModel->selectedToRemove.get().empty(), &Self::hasSelectionChanged);
+    updates.assign(m_showsWeekMinutes, week.has_value(), &Self::showsWeekMinutesChanged);
+    updates.assign(m_weekMinutesText, week ? QString::fromStdString(week->minutesText) : QString(),
+                   &Self::weekMinutesTextChanged);
+    updates.assign(m_weekGoalText, week ? QString::fromStdString(week->goalText) : QString(),
+                   &Self::weekGoalTextChanged);
+    updates.assign(m_weekProgress, week ? week->progress : 0.0, &Self::weekProgressChanged);
+    updates.assign(m_failureKey, m_viewModel->deletionFailed.get() ? QStringLiteral("history_failure") : QString(),
+                   &Self::failureKeyChanged);
 }
 
 std::shared_ptr<VexloContainer::Activity> HistoryScreenModel::at(int row) const

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -33,13 +32,13 @@ class HistoryScreenModel : public QObject {
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY isEditChanged)
     Q_PROPERTY(bool modeList READ modeList NOTIFY modeListChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY hasSelectionChanged)
-    Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes NOTIFY weekMinutesChanged)
-    /// The minutes trained this week, whole.
-    Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesChanged)
-    /// The weekly goal in whole minutes.
-    Q_PROPERTY(QString weekGoalText READ weekGoalText NOTIFY weekMinutesChanged)
+    Q_PROPERTY(bool showsWeekMinutes READ showsWeekMinutes NOTIFY showsWeekMinutesChanged)
+    /// The minutes trained this week, whole; empty without the weekly block.
+    Q_PROPERTY(QString weekMinutesText READ weekMinutesText NOTIFY weekMinutesTextChanged)
+    /// The weekly goal in whole minutes; empty without the weekly block.
+    Q_PROPERTY(QString weekGoalText READ weekGoalText NOTIFY weekGoalTextChanged)
     /// How full the weekly track is, 0 to 1.
-    Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekMinutesChanged)
+    Q_PROPERTY(double weekProgress READ weekProgress NOTIFY weekProgressChanged)
     /// A string-table key saying what failed; empty when nothing did.
     Q_PROPERTY(QString failureKey READ failureKey NOTIFY failureKeyChanged)
 
@@ -51,14 +50,14 @@ public:
     ~HistoryScreenModel() override;
 
     [[nodiscard]] HistoryCellList* cells() const { return m_cells; }
-    [[nodiscard]] int count() const { return m_cells->rowCount(); }
+    [[nodiscard]] int count() const { return m_count; }
     [[nodiscard]] bool isEdit() const { return m_isEdit; }
     [[nodiscard]] bool modeList() const { return m_modeList; }
     [[nodiscard]] bool hasSelection() const { return m_hasSelection; }
-    [[nodiscard]] bool showsWeekMinutes() const { return m_weekMinutes.has_value(); }
-    [[nodiscard]] QString weekMinutesText() const;
-    [[nodiscard]] QString weekGoalText() const;
-    [[nodiscard]] double weekProgress() const { return m_weekMinutes ? m_weekMinutes->progress : 0.0; }
+    [[nodiscard]] bool showsWeekMinutes() const { return m_showsWeekMinutes; }
+    [[nodiscard]] QString weekMinutesText() const { return m_weekMinutesText; }
+    [[nodiscard]] QString weekGoalText() const { return m_weekGoalText; }
+    [[nodiscard]] double weekProgress() const { return m_weekProgress; }
     [[nodiscard]] QString failureKey() const { return m_failureKey; }
 
     Q_INVOKABLE void appear();
@@ -77,7 +76,10 @@ signals:
     void isEditChanged();
     void modeListChanged();
     void hasSelectionChanged();
-    void weekMinutesChanged();
+    void showsWeekMinutesChanged();
+    void weekMinutesTextChanged();
+    void weekGoalTextChanged();
+    void weekProgressChanged();
     void failureKeyChanged();
 
 private:
@@ -87,10 +89,14 @@ private:
     std::shared_ptr<HistoryViewModel> m_viewModel;
     OpenActivity m_openActivity;
     HistoryCellList* m_cells; // a child
+    int m_count = 0;
     bool m_isEdit = false;
     bool m_modeList = false;
     bool m_hasSelection = false;
-    std::optional<WeekFigures> m_weekMinutes;
+    bool m_showsWeekMinutes = false;
+    QString m_weekMinutesText;
+    QString m_weekGoalText;
+    double m_weekProgress = 0.0;
     QString m_failureKey;
     DispatchQt::QtEdge m_edge; // last
 };

@@ -1,7 +1,9 @@
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "support/Announcements.h"
 #include "support/StoreFixture.h"
 #include "support/YesGate.h"
 
@@ -74,7 +77,9 @@ TEST_F(DashboardScreenModelTest, ShowsTheGreetingTheWeekAndTheFeaturedClass)
         std::make_shared<VexloDomain::WeekMinutesService>(rider->uuid(), std::make_unique<VexloDomain::VXCalendar>(),
                                                           Foundation::UserDefaults::makeInMemory(), store.scheduler);
     const auto screen = make(minutes);
-    QSignalSpy featuredChanged(screen.get(), &DashboardScreenModel::featuredClassChanged);
+    QSignalSpy hasFeaturedChanged(screen.get(), &DashboardScreenModel::hasFeaturedClassChanged);
+    QSignalSpy featuredUuidChanged(screen.get(), &DashboardScreenModel::featuredUuidChanged);
+    QSignalSpy featuredTitleChanged(screen.get(), &DashboardScreenModel::featuredTitleChanged);
     screen->appear();
     store.runMainLoop();
     EXPECT_EQ(screen->greeting(), QStringLiteral("Hello, Ana!"));
@@ -93,7 +98,9 @@ TEST_F(DashboardScreenModelTest, ShowsTheGreetingTheWeekAndTheFeaturedClass)
     EXPECT_TRUE(screen->hasFeaturedClass());
     EXPECT_EQ(screen->featuredTitle(), QStringLiteral("Endurance Ride 20'"));
     EXPECT_EQ(screen->featuredUuid().toStdString(), featured->uuid().lowercasedString());
-    EXPECT_EQ(featuredChanged.count(), 1);
+    EXPECT_EQ(hasFeaturedChanged.count(), 1);
+    EXPECT_EQ(featuredUuidChanged.count(), 1);
+    EXPECT_EQ(featuredTitleChanged.count(), 1);
 
     // A name changed elsewhere shows at the next showing.
     screen->disappear();
@@ -103,6 +110,71 @@ TEST_F(DashboardScreenModelTest, ShowsTheGreetingTheWeekAndTheFeaturedClass)
 
     const auto without = make(nullptr);
     EXPECT_FALSE(without->showsWeekMinutes());
+}
+
+/// Each featured-card and weekly figure announces its own change, and only when its own value
+/// changed: another class of the same title is a new uuid with the same title, a few seconds more
+/// may move the track but not the whole minutes, a new band moves the goal but not the minutes.
+TEST_F(DashboardScreenModelTest, EachFigureIsAnnouncedOnlyWhenItsOwnValueChanged)
+{
+    auto minutes =
+        std::make_shared<VexloDomain::WeekMinutesService>(rider->uuid(), std::make_unique<VexloDomain::VXCalendar>(),
+                                                          Foundation::UserDefaults::makeInMemory(), store.scheduler);
+    const auto screen = make(minutes);
+    screen->appear();
+    minutes->goalValue = 60.0;
+    viewModel->featuredClass = storedClass("https://media.vexlo.example/v.mp4");
+    store.runMainLoop();
+
+    using Model = DashboardScreenModel;
+    using Counts = VexloComponents::testing::Announcements::Counts;
+    VexloComponents::testing::Announcements announced(screen.get(),
+                                                      {{"hasFeaturedClass", &Model::hasFeaturedClassChanged},
+                                                       {"featuredUuid", &Model::featuredUuidChanged},
+                                                       {"featuredTitle", &Model::featuredTitleChanged},
+                                                       {"weekMinutesText", &Model::weekMinutesTextChanged},
+                                                       {"weekGoalText", &Model::weekGoalTextChanged},
+                                                       {"weekProgress", &Model::weekProgressChanged}});
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Counts expected;
+    };
+    const std::vector<Step> steps{
+        {"another class of the same title",
+         [&] { viewModel->featuredClass = storedClass(std::nullopt); },
+         {{"featuredUuid", 1}}},
+        {"no featured class",
+         [&] { viewModel->featuredClass = nullptr; },
+         {{"hasFeaturedClass", 1}, {"featuredUuid", 1}, {"featuredTitle", 1}}},
+        {"a few seconds more: the same whole minutes", [&] { minutes->goalValue = 60.2; }, {{"weekProgress", 1}}},
+        {"a minute more", [&] { minutes->goalValue = 61.2; }, {{"weekMinutesText", 1}, {"weekProgress", 1}}},
+        {"a higher band at the next showing",
+         [&] {
+             screen->disappear();
+             rider->setHoursTraining(3);
+             ASSERT_TRUE(store.main->save());
+             screen->appear();
+         },
+         {{"weekGoalText", 1}, {"weekProgress", 1}}},
+        {"the same showing again",
+         [&] {
+             screen->disappear();
+             screen->appear();
+         },
+         {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        store.runMainLoop();
+        EXPECT_EQ(announced.take(), step.expected);
+    }
+    EXPECT_EQ(screen->weekGoalText(), QStringLiteral("390"));
+    EXPECT_EQ(screen->weekMinutesText(), QStringLiteral("61"));
+    EXPECT_FALSE(screen->hasFeaturedClass());
+    screen->disappear();
 }
 
 /// The featured card's play asks the gate once; its yes requests the class for half a second

@@ -18,6 +18,7 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
 #include "support/ActivityServiceFixture.h"
+#include "support/Announcements.h"
 
 namespace {
 
@@ -339,6 +340,54 @@ TEST_F(HistoryTest, TheWeeklyGoalFollowsTheRidersTrainingBandEachTimeTheHistoryA
     m_store.main->performAndWait([&] { m_rider->setHoursTraining(3); });
     screen.appear();
     m_store.runMainLoop();
+    EXPECT_EQ(screen.weekGoalText(), QStringLiteral("390"));
+}
+
+// Every refresh of the history reads the weekly block again: each of its figures announces its
+// own change, and only when its own value changed, never with another property's change.
+TEST_F(HistoryTest, EachWeeklyFigureIsAnnouncedOnlyWhenItsOwnValueChanged)
+{
+    ride(1'766'000'000);
+    m_store.main->performAndWait([&] { m_rider->setHoursTraining(2); });
+    auto minutes = std::make_shared<VexloDomain::WeekMinutesService>(
+        m_rider->uuid(), std::make_unique<ThisWeek>(), Foundation::UserDefaults::makeInMemory(), m_store.scheduler);
+    const auto viewModel = model(minutes, m_rider);
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+
+    using Counts = VexloComponents::testing::Announcements::Counts;
+    VexloComponents::testing::Announcements announced(
+        &screen, {{"showsWeekMinutes", &HistoryScreenModel::showsWeekMinutesChanged},
+                  {"weekMinutesText", &HistoryScreenModel::weekMinutesTextChanged},
+                  {"weekGoalText", &HistoryScreenModel::weekGoalTextChanged},
+                  {"weekProgress", &HistoryScreenModel::weekProgressChanged}});
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Counts expected;
+    };
+    const std::vector<Step> steps{
+        {"the first showing: the block, nothing trained yet",
+         [&] { screen.appear(); },
+         {{"showsWeekMinutes", 1}, {"weekMinutesText", 1}, {"weekGoalText", 1}}},
+        {"edit mode: the block is read again, unchanged", [&] { screen.toggleEdit(); }, {}},
+        {"a few seconds: the same whole minutes", [&] { minutes->goalValue = 0.2; }, {{"weekProgress", 1}}},
+        {"an hour", [&] { minutes->goalValue = 60.2; }, {{"weekMinutesText", 1}, {"weekProgress", 1}}},
+        {"a higher band at the next showing",
+         [&] {
+             screen.disappear();
+             m_store.main->performAndWait([&] { m_rider->setHoursTraining(3); });
+             screen.appear();
+         },
+         {{"weekGoalText", 1}, {"weekProgress", 1}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        m_store.runMainLoop();
+        EXPECT_EQ(announced.take(), step.expected);
+    }
+    EXPECT_EQ(screen.weekMinutesText(), QStringLiteral("60"));
     EXPECT_EQ(screen.weekGoalText(), QStringLiteral("390"));
 }
 
