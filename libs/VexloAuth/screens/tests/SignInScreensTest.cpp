@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -288,9 +289,17 @@ TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
     openLoginForm();
     type(input("usernameTextField"), QString::fromLatin1(kRider));
     type(input("passwordTextField"), QStringLiteral("wrong-password"));
+    // The alert's texts are stored before it is announced: a view woken by it reads them.
+    std::vector<QString> messagesWhenPresented;
+    QObject::connect(&form(), &LoginFormModel::alertPresentedChanged, [&] {
+        if (form().alertPresented()) {
+            messagesWhenPresented.push_back(form().alertMessage());
+        }
+    });
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));
     EXPECT_EQ(form().alertMessage(), QStringLiteral("login_error_access"));
+    EXPECT_EQ(messagesWhenPresented, std::vector<QString>{QStringLiteral("login_error_access")});
     EXPECT_FALSE(UserIdPublished().get().has_value());
     auto* title = m_root->findChild<QObject*>(QStringLiteral("authAlertTitle"));
     ASSERT_NE(title, nullptr);
@@ -371,6 +380,12 @@ TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
         {std::nullopt, true, false},
         {std::nullopt, false, false},
     };
+    std::vector<QString> primaryWhenPresented;
+    QObject::connect(m_model.get(), &AuthScreenModel::registerAlertPresentedChanged, [&] {
+        if (m_model->registerAlertPresented()) {
+            primaryWhenPresented.push_back(m_model->registerAlertPrimary());
+        }
+    });
     for (const auto& row : rows) {
         m_authentication->showLogin.set(false);
         m_model->dismissRegisterAlert();
@@ -398,4 +413,7 @@ TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
             EXPECT_FALSE(m_model->registerAlertPresented());
         }
     }
+    // Twice for each of the two rows that raise an alert, its label stored before the alert was
+    // announced each time.
+    EXPECT_EQ(primaryWhenPresented, std::vector<QString>(4, QStringLiteral("main_login_button_text")));
 }
