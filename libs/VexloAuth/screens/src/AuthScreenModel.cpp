@@ -4,6 +4,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/PropertyUpdates.h"
+#include "PasswordFieldAccessible.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/RegisterService.h"
@@ -16,6 +17,8 @@ AuthScreenModel::AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authe
     : QObject(parent), m_viewModel(std::move(viewModel)), m_authentication(&authentication),
       m_registerService(std::move(registerService)), m_edge(Dispatch::DispatchQueue::main())
 {
+    // Before the login form's password field is first read by an assistive client.
+    PasswordFieldAccessible::install();
     m_edge.followNow(authentication.showLogin.publisher(), [this](const bool& value) { setShowLogin(value); });
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -321,6 +322,44 @@ TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
         return request.at("path") == "/auth/realms/vexlo/protocol/openid-connect/token";
     });
     EXPECT_EQ(signIns, 2) << "the second attempt sent the kept password";
+}
+
+TEST_F(SignInScreensTest, ThePasswordFieldIsNamedByItsLabelAndReadsOutOnlyWhatItShows)
+{
+    show();
+    openLoginForm();
+    auto* field = input("passwordTextField");
+    type(field, QString::fromLatin1(kRiderPassword));
+    const QString typed = QString::fromLatin1(kRiderPassword);
+    auto* accessible = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(accessible, nullptr);
+    auto* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().focused);
+    EXPECT_TRUE(accessible->parent() != nullptr && accessible->parent()->role() == QAccessible::Grouping);
+
+    struct Case {
+        const char* name;
+        bool masked;
+    };
+    for (const auto& c : {Case{"masked", true}, Case{"shown by the eye button", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.masked) {
+            auto* eye = QAccessible::queryAccessibleInterface(
+                find("passwordTextField")->findChild<QQuickItem*>(QStringLiteral("eyeButton")));
+            ASSERT_TRUE(eye != nullptr && eye->actionInterface() != nullptr);
+            eye->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        EXPECT_EQ(accessible->state().passwordEdit, c.masked);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Password")) << "the label the field shows";
+        const QString read = text->text(0, text->characterCount());
+        EXPECT_EQ(read.size(), typed.size());
+        // What a screen reader can read is what the field shows: the mask, or the password once
+        // the rider has asked to see it.
+        EXPECT_EQ(read == typed, !c.masked) << read.toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Value), read);
+    }
 }
 
 TEST_F(SignInScreensTest, ReminderDialogEditsTheFormsUserNameAndSends)
