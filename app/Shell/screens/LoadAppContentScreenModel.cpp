@@ -4,6 +4,8 @@
 
 #include <QQmlEngine>
 
+#include "DispatchQt/PropertyUpdates.h"
+
 namespace VexloShell {
 
 namespace {
@@ -71,15 +73,21 @@ void LoadAppContentScreenModel::show(LoadAppContentViewModel::Content content)
     if (next == m_content) {
         return;
     }
-    m_content = next;
     // The shell's model lives while the shell is shown; it goes with the rider's container.
-    auto previous = std::move(m_shell);
+    std::unique_ptr<NormalAppScreenModel> shell;
     if (next == Shell && m_makeShell) {
         if (auto container = m_viewModel->shownContainer()) {
-            m_shell = m_makeShell(container);
+            shell = m_makeShell(container);
         }
     }
-    emit contentChanged();
+    auto previous = std::exchange(m_shell, std::move(shell));
+    {
+        // Both are stored before either is announced: the loader that follows the content builds
+        // the shell's screen once, over the model it reads then.
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_content, next, &LoadAppContentScreenModel::contentChanged);
+        updates.assign(m_announcedShell, m_shell.get(), &LoadAppContentScreenModel::shellChanged);
+    }
     // The view still reads the shell going out in this turn.
     if (previous) {
         previous.release()->deleteLater();

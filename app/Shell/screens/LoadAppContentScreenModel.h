@@ -23,7 +23,7 @@ class LoadAppContentScreenModel : public QObject {
     QML_UNCREATABLE("Made by the program")
     Q_PROPERTY(VexloShell::LoadAppContentScreenModel::Content content READ content NOTIFY contentChanged)
     /// The signed-in shell's model while the content is `Shell`; null otherwise.
-    Q_PROPERTY(VexloShell::NormalAppScreenModel* shell READ shell NOTIFY contentChanged)
+    Q_PROPERTY(VexloShell::NormalAppScreenModel* shell READ shell NOTIFY shellChanged)
     Q_PROPERTY(bool isLaunchFinished READ isLaunchFinished NOTIFY isLaunchFinishedChanged)
     /// The launch animation's clock and logo frames.
     Q_PROPERTY(VexloShell::VexloLaunchModel* launch READ launch CONSTANT)
@@ -62,6 +62,7 @@ public:
 
 signals:
     void contentChanged();
+    void shellChanged();
     void isLaunchFinishedChanged();
 
 private:
@@ -70,6 +71,8 @@ private:
     std::shared_ptr<LoadAppContentViewModel> m_viewModel;
     ShellFactory m_makeShell;
     std::unique_ptr<NormalAppScreenModel> m_shell;
+    /// The shell's model as the view last heard of it (not owned).
+    NormalAppScreenModel* m_announcedShell = nullptr;
     std::unique_ptr<VexloLaunchModel> m_launch;
     Content m_content = Launch;
     bool m_isLaunchFinished = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DispatchQt/PropertyUpdates.h"
 #include "VexloDezedozUI/ImageAssetFolders.h"
 
 namespace VexloShell {
@@ -11,8 +12,16 @@ VexloLaunchModel::VexloLaunchModel(Dispatch::Scheduler& main, std::function<void
 {
     // Before the view loads: its first frame is asked for as it is made.
     VexloDezedozUI::addImageAssetFolder(QStringLiteral("qrc:/VexloShell/launch"));
-    m_edge.bind(m_launch.frame, m_frameSource, this, &VexloLaunchModel::frameSourceChanged,
-                [](int frame) { return frameSource(frame); });
+    showFrame(m_launch.frame.get());
+    m_edge.follow<int>(m_launch.frame.publisher(), [this](const int& frame) { showFrame(frame); });
+}
+
+void VexloLaunchModel::showFrame(int frame)
+{
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_frameSource, frameSource(frame), &VexloLaunchModel::frameSourceChanged);
+    updates.assign(m_frameName, QString::fromStdString(VexloLaunch::frameName(frame)),
+                   &VexloLaunchModel::frameNameChanged);
 }
 
 VexloLaunchModel::~VexloLaunchModel()

@@ -21,7 +21,7 @@ class VexloLaunchModel : public QObject {
     /// The logo's frame on screen, a picture of the shell's module.
     Q_PROPERTY(QUrl frameSource READ frameSource NOTIFY frameSourceChanged)
     /// The same frame by its asset name (the pictures' folder is "qrc:/VexloShell/launch").
-    Q_PROPERTY(QString frameName READ frameName NOTIFY frameSourceChanged)
+    Q_PROPERTY(QString frameName READ frameName NOTIFY frameNameChanged)
 
 public:
     /// `finished` is called on `main` once the animation has run to its end (and on every step
@@ -30,10 +30,7 @@ public:
     ~VexloLaunchModel() override;
 
     [[nodiscard]] QUrl frameSource() const { return m_frameSource; }
-    [[nodiscard]] QString frameName() const
-    {
-        return QString::fromStdString(VexloLaunch::frameName(m_launch.frame.get()));
-    }
+    [[nodiscard]] QString frameName() const { return m_frameName; }
     [[nodiscard]] const VexloLaunch& launch() const { return m_launch; }
 
     /// The picture of frame `frame`.
@@ -44,10 +41,14 @@ public:
 
 signals:
     void frameSourceChanged();
+    void frameNameChanged();
 
 private:
+    void showFrame(int frame);
+
     VexloLaunch m_launch;
     QUrl m_frameSource;
+    QString m_frameName;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

@@ -155,32 +155,37 @@ void DataFieldTileModel::glideTo(double markerTop, double trackLevel)
 
 bool DataFieldTileModel::motionTick()
 {
+    // One frame carries the dots' step and the marker's and the track's places.
+    DispatchQt::PropertyUpdates updates(this);
     if (m_swing.isSwinging()) {
         m_swing.step();
-        emit dotsChanged();
+        showDots(updates);
     }
     if (!m_glide) {
         return false;
     }
     const auto now = m_main.now();
-    const double drawn = m_glide->drawnAt(now);
-    if (drawn != m_markerTop) {
-        m_markerTop = drawn;
-        emit markerTopChanged();
-    }
-    const auto colour = trackColorAt(m_trackGlide->drawnAt(now));
-    if (colour != m_trackColor) {
-        m_trackColor = colour;
-        emit trackColorChanged();
-    }
+    updates.assign(m_markerTop, m_glide->drawnAt(now), &DataFieldTileModel::markerTopChanged);
+    updates.assign(m_trackColor, trackColorAt(m_trackGlide->drawnAt(now)), &DataFieldTileModel::trackColorChanged);
     return m_glide->isGliding(now) || m_trackGlide->isGliding(now);
 }
 
 void DataFieldTileModel::restartSwing()
 {
-    emit dotsChanged();
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        showDots(updates);
+    }
     // A new tempo starts the clock's ticks anew, so the swing starts from rest on its first step.
     m_motion.setTempo(m_swing.stepInterval());
+}
+
+template <class Updates>
+void DataFieldTileModel::showDots(Updates& updates)
+{
+    const auto sizes = m_swing.sizes();
+    updates.assign(m_dots.first, sizes.first, &DataFieldTileModel::firstDotSizeChanged);
+    updates.assign(m_dots.second, sizes.second, &DataFieldTileModel::secondDotSizeChanged);
 }
 
 } // namespace VexloWorkoutScreen

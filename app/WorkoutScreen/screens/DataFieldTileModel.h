@@ -63,8 +63,8 @@ class DataFieldTileModel : public QObject {
     /// target cadence); 0 at rest.
     Q_PROPERTY(double swapSeconds READ swapSeconds NOTIFY swapSecondsChanged)
     /// The pedalling dots' diameters as drawn now, and the larger one at rest (the row's height).
-    Q_PROPERTY(double firstDotSize READ firstDotSize NOTIFY dotsChanged)
-    Q_PROPERTY(double secondDotSize READ secondDotSize NOTIFY dotsChanged)
+    Q_PROPERTY(double firstDotSize READ firstDotSize NOTIFY firstDotSizeChanged)
+    Q_PROPERTY(double secondDotSize READ secondDotSize NOTIFY secondDotSizeChanged)
     Q_PROPERTY(double bigDotSize READ bigDotSize CONSTANT)
     /// The dots' row: its width (the same at every step) and the gap between the dots.
     Q_PROPERTY(double dotsRowWidth READ dotsRowWidth CONSTANT)
@@ -104,8 +104,8 @@ public:
     [[nodiscard]] double swapSeconds() const { return m_swing.swapSeconds(); }
     [[nodiscard]] double markerTop() const { return m_markerTop; }
     [[nodiscard]] QColor trackColor() const { return m_trackColor; }
-    [[nodiscard]] double firstDotSize() const { return m_swing.sizes().first; }
-    [[nodiscard]] double secondDotSize() const { return m_swing.sizes().second; }
+    [[nodiscard]] double firstDotSize() const { return m_dots.first; }
+    [[nodiscard]] double secondDotSize() const { return m_dots.second; }
     [[nodiscard]] double bigDotSize() const { return m_swing.big(); }
     [[nodiscard]] double dotsRowWidth() const { return m_swing.rowWidth(); }
     [[nodiscard]] static double dotSpacing() { return CadenceDotsSwing::spacing; }
@@ -127,13 +127,17 @@ signals:
     void swapSecondsChanged();
     void markerTopChanged();
     void trackColorChanged();
-    void dotsChanged();
+    void firstDotSizeChanged();
+    void secondDotSizeChanged();
 
 private:
     void glideTo(double markerTop, double trackLevel);
     /// One tick of the motion clock: a dot step, the marker's place; whether the marker glides on.
     bool motionTick();
     void restartSwing();
+    /// Stores the dots' sizes as the swing draws them now in `updates` (this model's group).
+    template <class Updates>
+    void showDots(Updates& updates);
 
     Dispatch::Scheduler& m_main;
     HudMotionClock& m_motion;
@@ -157,6 +161,7 @@ private:
     std::optional<GaugeGlide> m_trackGlide;
     QColor m_trackColor;
     CadenceDotsSwing m_swing{CadenceDotsSwing::desktopBig, CadenceDotsSwing::desktopSmall};
+    CadenceDotsSwing::Sizes m_dots = m_swing.sizes();
     HudMotionClock::Listening m_listening; // after what its ticks touch
     DispatchQt::QtEdge m_edge;             // last: see QtEdge
 };

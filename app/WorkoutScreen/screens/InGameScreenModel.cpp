@@ -57,7 +57,9 @@ InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QOb
 {
     m_edge.bind(m_stageMachine->showSaveFailure, m_showSaveFailure, this, &InGameScreenModel::showSaveFailureChanged);
     m_edge.bind(m_stageMachine->stage, m_stage, this, &InGameScreenModel::stageChanged, shown);
-    m_edge.bind(m_stageMachine->countDown().currentTime, m_count, this, &InGameScreenModel::countDownChanged);
+    showCount(m_stageMachine->countDown().currentTime.get());
+    m_edge.follow<int>(m_stageMachine->countDown().currentTime.publisher(),
+                       [this](const int& count) { showCount(count); });
     m_edge.bind(m_viewModel->clock().seeking, m_seeking, this, &InGameScreenModel::seekingChanged);
     // The first value (no status) changes nothing.
     m_edge.follow<VexloWorkout::InGameStatusConnection>(
@@ -69,9 +71,23 @@ InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QOb
 
 InGameScreenModel::~InGameScreenModel() = default;
 
-QString InGameScreenModel::countDownText() const
+InGameScreenModel::CountDownFigures InGameScreenModel::CountDownFigures::of(int count)
 {
-    return QString::fromStdString(CountDownSequence::textOf(m_count));
+    return {QString::fromStdString(CountDownSequence::textOf(count)), CountDownSequence::isGo(count),
+            CountDownSequence::primaryBackgroundAt(count), CountDownSequence::firstCount - count};
+}
+
+void InGameScreenModel::showCount(int count)
+{
+    // "Go" stays "Go" on the last tick, and the count is sent again unchanged: only what changed is
+    // announced, once every figure is stored.
+    const auto figures = CountDownFigures::of(count);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_countDown.text, figures.text, &InGameScreenModel::countDownTextChanged);
+    updates.assign(m_countDown.isGo, figures.isGo, &InGameScreenModel::countDownIsGoChanged);
+    updates.assign(m_countDown.primaryBackground, figures.primaryBackground,
+                   &InGameScreenModel::countDownPrimaryBackgroundChanged);
+    updates.assign(m_countDown.tick, figures.tick, &InGameScreenModel::countDownTickChanged);
 }
 
 void InGameScreenModel::setPresentedSubHud(bool presented)

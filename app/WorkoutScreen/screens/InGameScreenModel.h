@@ -59,12 +59,12 @@ class InGameScreenModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the workout screen's container")
     Q_PROPERTY(Stage stage READ stage NOTIFY stageChanged)
-    Q_PROPERTY(QString countDownText READ countDownText NOTIFY countDownChanged)
+    Q_PROPERTY(QString countDownText READ countDownText NOTIFY countDownTextChanged)
     /// The countdown's last word ("Go"), drawn smaller than the numbers.
-    Q_PROPERTY(bool countDownIsGo READ countDownIsGo NOTIFY countDownChanged)
-    Q_PROPERTY(bool countDownPrimaryBackground READ countDownPrimaryBackground NOTIFY countDownChanged)
+    Q_PROPERTY(bool countDownIsGo READ countDownIsGo NOTIFY countDownIsGoChanged)
+    Q_PROPERTY(bool countDownPrimaryBackground READ countDownPrimaryBackground NOTIFY countDownPrimaryBackgroundChanged)
     /// Grows at every tick, so the view restarts the tick's animation.
-    Q_PROPERTY(int countDownTick READ countDownTick NOTIFY countDownChanged)
+    Q_PROPERTY(int countDownTick READ countDownTick NOTIFY countDownTickChanged)
     Q_PROPERTY(bool isPresentedSubHud READ isPresentedSubHud WRITE setPresentedSubHud NOTIFY isPresentedSubHudChanged)
     Q_PROPERTY(bool seeking READ seeking NOTIFY seekingChanged)
     Q_PROPERTY(QObject* player READ player CONSTANT)
@@ -106,10 +106,10 @@ public:
     ~InGameScreenModel() override;
 
     [[nodiscard]] Stage stage() const { return m_stage; }
-    [[nodiscard]] QString countDownText() const;
-    [[nodiscard]] bool countDownIsGo() const { return CountDownSequence::isGo(m_count); }
-    [[nodiscard]] bool countDownPrimaryBackground() const { return CountDownSequence::primaryBackgroundAt(m_count); }
-    [[nodiscard]] int countDownTick() const { return CountDownSequence::firstCount - m_count; }
+    [[nodiscard]] QString countDownText() const { return m_countDown.text; }
+    [[nodiscard]] bool countDownIsGo() const { return m_countDown.isGo; }
+    [[nodiscard]] bool countDownPrimaryBackground() const { return m_countDown.primaryBackground; }
+    [[nodiscard]] int countDownTick() const { return m_countDown.tick; }
     [[nodiscard]] bool isPresentedSubHud() const { return m_isPresentedSubHud; }
     void setPresentedSubHud(bool presented);
     [[nodiscard]] bool seeking() const { return m_seeking; }
@@ -145,7 +145,10 @@ public:
 
 signals:
     void stageChanged();
-    void countDownChanged();
+    void countDownTextChanged();
+    void countDownIsGoChanged();
+    void countDownPrimaryBackgroundChanged();
+    void countDownTickChanged();
     void isPresentedSubHudChanged();
     void seekingChanged();
     void refreshDeviceConnectionChanged();
@@ -156,6 +159,16 @@ signals:
     void showsDebugHudChanged();
 
 private:
+    /// The countdown's figures as shown for one count.
+    struct CountDownFigures {
+        QString text;
+        bool isGo = false;
+        bool primaryBackground = false;
+        int tick = 0;
+        [[nodiscard]] static CountDownFigures of(int count);
+    };
+
+    void showCount(int count);
     [[nodiscard]] static QString bannerTextKeyOf(VexloWorkout::InGameStatusConnection status);
     [[nodiscard]] static BannerTint bannerTintOf(VexloWorkout::InGameStatusConnection status);
     void connectionStatusChanged(VexloWorkout::InGameStatusConnection status);
@@ -170,7 +183,7 @@ private:
     std::unique_ptr<DebugHudModel> m_debugHud;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_saveFailureAlert;
     Stage m_stage = Stage::Countdown;
-    int m_count = CountDownSequence::firstCount;
+    CountDownFigures m_countDown = CountDownFigures::of(CountDownSequence::firstCount);
     bool m_isPresentedSubHud = false;
     bool m_showsDebugHud = false;
     bool m_seeking = false;

@@ -118,15 +118,17 @@ def walk(session):
 
 
 def _expect_named_password_field(window, title):
-    """The password input, read through AT-SPI, is labelled by its title. Qt 6.4 reports no name
-    (nor description) for a masked input, whatever the program sets: the label is the name of the
-    group right around it, which a screen reader speaks as the focus enters the field."""
-    group = tree.wait_for(window, None, title)
-    field = tree.wait_for(group, tree.PASSWORD)
-    if tree.parent_of(field) is None or tree.name_of(tree.parent_of(field)) != title:
-        raise WalkFailure(f"the password field is not labelled {title!r} through AT-SPI")
-    print(f"password field: {tree.describe(field)}, own name {tree.name_of(field)!r}, "
-          f"in the group {tree.name_of(tree.parent_of(field))!r}", flush=True)
+    """The password input, read through AT-SPI as a screen reader reads it, is a password text
+    named by the label it shows; typed into, its text is the mask, never the password."""
+    field = tree.wait_for(window, tree.PASSWORD)
+    if tree.name_of(field) != title:
+        raise WalkFailure(f"the password field is named {tree.name_of(field)!r} through AT-SPI, not {title!r}")
+    tree.type_text(field, RIDER_PASSWORD)
+    until(lambda: len(tree.text_of(field)) == len(RIDER_PASSWORD), "the typed password's mask in its field", 30)
+    shown = tree.text_of(field)
+    if RIDER_PASSWORD in shown or shown.strip() == "" or tree.name_of(field) != title:
+        raise WalkFailure(f"the password field reads {shown!r} (named {tree.name_of(field)!r}) through AT-SPI")
+    print(f"password field: {tree.describe(field)}, its text {len(shown)} mask characters", flush=True)
 
 
 def _expect_no_standard_output(program):

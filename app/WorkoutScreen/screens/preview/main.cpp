@@ -232,7 +232,7 @@ int main(int argc, char* argv[])
         return true;
     };
     const auto startWalk = [&] {
-        QObject::connect(model, &InGameScreenModel::countDownChanged, &app, [&, once] {
+        QObject::connect(model, &InGameScreenModel::countDownTextChanged, &app, [&, once] {
             if (model->countDownText() == QStringLiteral("2") && once("countdown")) {
                 later(300, [&] { shoot("countdown"); });
             }

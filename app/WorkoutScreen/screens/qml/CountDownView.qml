@@ -59,7 +59,7 @@ Item {
 
     Connections {
         target: root.model
-        function onCountDownChanged() { tickAnimation.restart() }
+        function onCountDownTickChanged() { tickAnimation.restart() }
     }
 
     Component.onCompleted: model.countDownAppeared()

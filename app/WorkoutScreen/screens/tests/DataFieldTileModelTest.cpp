@@ -69,13 +69,16 @@ TEST_F(DataFieldTileModelTest, TheDotsStepAtTheTargetCadenceAndANewTargetRestart
     auto cadence = std::make_shared<VexloWorkout::CadenceDataField>(main, block(80, 100)); // 90 rpm
     auto tile = std::make_unique<DataFieldTileModel>(main, motion, cadence, StyleIngameComponents::big);
     int steps = 0;
-    QObject::connect(tile.get(), &DataFieldTileModel::dotsChanged, [&] { ++steps; });
+    int secondSteps = 0;
+    QObject::connect(tile.get(), &DataFieldTileModel::firstDotSizeChanged, [&] { ++steps; });
+    QObject::connect(tile.get(), &DataFieldTileModel::secondDotSizeChanged, [&] { ++secondSteps; });
     EXPECT_EQ(tile->bigDotSize(), 20);
     EXPECT_EQ(tile->firstDotSize(), 20);
     EXPECT_EQ(tile->secondDotSize(), 10);
 
     main.advance(1s);
     EXPECT_EQ(steps, 30) << "ten one-point steps every third of a second";
+    EXPECT_EQ(secondSteps, 30) << "the other dot on the same steps";
     EXPECT_EQ(tile->firstDotSize(), 10) << "three swaps: there, back and there again";
     EXPECT_EQ(tile->secondDotSize(), 20);
 
@@ -108,7 +111,7 @@ TEST_F(DataFieldTileModelTest, TheMarkersMoveOnTheDotsStepsSoOneFrameCarriesBoth
     DataFieldTileModel powerTile(main, motion, power, StyleIngameComponents::big);
     std::vector<Dispatch::TimePoint> steps;
     std::vector<Dispatch::TimePoint> moves;
-    QObject::connect(&cadenceTile, &DataFieldTileModel::dotsChanged, [&] { steps.push_back(main.now()); });
+    QObject::connect(&cadenceTile, &DataFieldTileModel::firstDotSizeChanged, [&] { steps.push_back(main.now()); });
     for (auto* tile : {&cadenceTile, &powerTile}) {
         QObject::connect(tile, &DataFieldTileModel::markerTopChanged, [&] { moves.push_back(main.now()); });
     }

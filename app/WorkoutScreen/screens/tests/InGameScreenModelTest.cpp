@@ -86,6 +86,57 @@ TEST_F(InGameScreenModelTest, CountdownThenRideThenSavingThenTheSummaryOneSecond
     EXPECT_EQ(handBack->summaries, std::vector<std::int64_t>{1});
 }
 
+TEST_F(InGameScreenModelTest, EachCountdownFigureIsAnnouncedOnlyWhenItChanges)
+{
+    make();
+    struct Announced {
+        int text = 0;
+        int isGo = 0;
+        int primaryBackground = 0;
+        int tick = 0;
+        bool operator==(const Announced&) const = default;
+    };
+    Announced announced;
+    QObject::connect(model.get(), &InGameScreenModel::countDownTextChanged, [&] { ++announced.text; });
+    QObject::connect(model.get(), &InGameScreenModel::countDownIsGoChanged, [&] { ++announced.isGo; });
+    QObject::connect(model.get(), &InGameScreenModel::countDownPrimaryBackgroundChanged,
+                     [&] { ++announced.primaryBackground; });
+    QObject::connect(model.get(), &InGameScreenModel::countDownTickChanged, [&] { ++announced.tick; });
+    EXPECT_EQ(model->countDownText(), "4");
+    EXPECT_TRUE(model->countDownPrimaryBackground());
+    EXPECT_EQ(model->countDownTick(), 0);
+
+    struct Step {
+        const char* text;
+        bool isGo;
+        bool primaryBackground;
+        int tick;
+        Announced announced;
+    };
+    const std::vector<Step> steps{
+        {"3", false, false, 1, {1, 0, 1, 1}},
+        {"2", false, true, 2, {1, 0, 1, 1}},
+        {"1", false, false, 3, {1, 0, 1, 1}},
+        {"Go", true, true, 4, {1, 1, 1, 1}},
+        // The last tick keeps its word: only the colour and the tick move on.
+        {"Go", true, false, 5, {0, 0, 1, 1}},
+    };
+    model->countDownAppeared();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tick);
+        announced = {};
+        main.advance(1100ms);
+        EXPECT_EQ(model->countDownText(), step.text);
+        EXPECT_EQ(model->countDownIsGo(), step.isGo);
+        EXPECT_EQ(model->countDownPrimaryBackground(), step.primaryBackground);
+        EXPECT_EQ(model->countDownTick(), step.tick);
+        EXPECT_EQ(announced, step.announced);
+    }
+    announced = {};
+    main.advance(10s);
+    EXPECT_EQ(announced, Announced{}) << "the ride's seconds announce no countdown figure";
+}
+
 TEST_F(InGameScreenModelTest, TheSummaryFollowsEvenWhenTheScreenHasGone)
 {
     make();

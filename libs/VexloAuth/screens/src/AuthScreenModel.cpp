@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
+#include "DispatchQt/PropertyUpdates.h"
+#include "PasswordFieldAccessible.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/RegisterService.h"
@@ -15,6 +17,8 @@ AuthScreenModel::AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authe
     : QObject(parent), m_viewModel(std::move(viewModel)), m_authentication(&authentication),
       m_registerService(std::move(registerService)), m_edge(Dispatch::DispatchQueue::main())
 {
+    // Before the login form's password field is first read by an assistive client.
+    PasswordFieldAccessible::install();
     m_edge.followNow(authentication.showLogin.publisher(), [this](const bool& value) { setShowLogin(value); });
 }
 
@@ -22,15 +26,18 @@ AuthScreenModel::~AuthScreenModel() = default;
 
 void AuthScreenModel::setShowLogin(bool value)
 {
-    if (value == showLogin()) {
+    if (value == m_showLogin) {
         return;
     }
     // Each time the form opens it starts afresh with a view model of its own.
-    auto previous = std::move(m_loginForm);
-    if (value) {
-        m_loginForm = std::make_unique<LoginFormModel>(m_viewModel->container(), *m_authentication);
+    auto previous = std::exchange(
+        m_loginForm, value ? std::make_unique<LoginFormModel>(m_viewModel->container(), *m_authentication) : nullptr);
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_showLogin, value, &AuthScreenModel::showLoginChanged);
+        updates.assign(m_announcedLoginForm, m_loginForm.get(), &AuthScreenModel::loginFormChanged);
     }
-    emit showLoginChanged();
+    // The view still reads the form going out in this turn.
     if (previous) {
         previous.release()->deleteLater();
     }
@@ -98,36 +105,33 @@ void AuthScreenModel::handleRegisterResult(const std::optional<Foundation::Url>&
 void AuthScreenModel::setRegisterAlert(std::optional<AlertsRegisterBuilder> alert)
 {
     m_registerAlert = std::move(alert);
-    emit registerAlertChanged();
+    auto shown = RegisterAlertTexts::of(m_registerAlert);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_registerAlertShown.presented, shown.presented, &AuthScreenModel::registerAlertPresentedChanged);
+    updates.assign(m_registerAlertShown.title, std::move(shown.title), &AuthScreenModel::registerAlertTitleChanged);
+    updates.assign(m_registerAlertShown.message, std::move(shown.message),
+                   &AuthScreenModel::registerAlertMessageChanged);
+    updates.assign(m_registerAlertShown.primary, std::move(shown.primary),
+                   &AuthScreenModel::registerAlertPrimaryChanged);
+    updates.assign(m_registerAlertShown.primaryVerbatim, shown.primaryVerbatim,
+                   &AuthScreenModel::registerAlertPrimaryVerbatimChanged);
+    updates.assign(m_registerAlertShown.secondary, std::move(shown.secondary),
+                   &AuthScreenModel::registerAlertSecondaryChanged);
 }
 
-QString AuthScreenModel::registerAlertTitle() const
+AuthScreenModel::RegisterAlertTexts
+AuthScreenModel::RegisterAlertTexts::of(const std::optional<AlertsRegisterBuilder>& alert)
 {
-    return m_registerAlert ? QString::fromStdString(m_registerAlert->titleText()) : QString();
-}
-
-QString AuthScreenModel::registerAlertMessage() const
-{
-    return m_registerAlert ? QString::fromStdString(m_registerAlert->messageText()) : QString();
-}
-
-QString AuthScreenModel::registerAlertPrimary() const
-{
-    return m_registerAlert ? QString::fromStdString(m_registerAlert->primaryButton().label) : QString();
-}
-
-bool AuthScreenModel::registerAlertPrimaryVerbatim() const
-{
-    return m_registerAlert && m_registerAlert->primaryButton().verbatim;
-}
-
-QString AuthScreenModel::registerAlertSecondary() const
-{
-    if (!m_registerAlert) {
+    if (!alert) {
         return {};
     }
-    const auto secondary = m_registerAlert->secondaryButton();
-    return secondary ? QString::fromStdString(secondary->label) : QString();
+    const auto secondary = alert->secondaryButton();
+    return {true,
+            QString::fromStdString(alert->titleText()),
+            QString::fromStdString(alert->messageText()),
+            QString::fromStdString(alert->primaryButton().label),
+            alert->primaryButton().verbatim,
+            secondary ? QString::fromStdString(secondary->label) : QString()};
 }
 
 void AuthScreenModel::pressRegisterAlertPrimary()

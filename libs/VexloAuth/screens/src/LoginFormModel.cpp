@@ -1,8 +1,10 @@
 #include "VexloAuthScreens/LoginFormModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Dispatch/DispatchQueue.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloKeychain/BioMetricIDAuth.h"
@@ -14,26 +16,11 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
       m_edge(Dispatch::DispatchQueue::main())
 {
     m_username = QString::fromStdString(authentication.username().value_or(std::string()));
-    m_edge.followNow(m_viewModel.loading.publisher(), [this](const bool& value) {
-        if (value == m_loading) {
-            return;
-        }
-        m_loading = value;
-        emit canSignInChanged();
-    });
-    m_edge.followNow(m_viewModel.signedIn.publisher(), [this](const bool& value) {
-        if (value != m_signedIn) {
-            m_signedIn = value;
-            emit canSignInChanged();
-        }
-    });
-    m_edge.followNow(m_viewModel.typeAlert.publisher(), [this](const std::optional<LoginAlertsBuilder>& value) {
-        if (value == m_alert) {
-            return;
-        }
-        m_alert = value;
-        emit alertChanged();
-    });
+    // Each value arrives before its owner stores it: the other flag is read from this model.
+    m_edge.followNow(m_viewModel.loading.publisher(), [this](const bool& value) { showProgress(value, m_signedIn); });
+    m_edge.followNow(m_viewModel.signedIn.publisher(), [this](const bool& value) { showProgress(m_loading, value); });
+    m_edge.followNow(m_viewModel.typeAlert.publisher(),
+                     [this](const std::optional<LoginAlertsBuilder>& value) { showAlert(value); });
     askForStoredPassword();
 }
 
@@ -69,19 +56,31 @@ void LoginFormModel::askForStoredPassword()
     }));
 }
 
-QString LoginFormModel::alertTitle() const
+void LoginFormModel::showProgress(bool loading, bool signedIn)
 {
-    return m_alert ? QString::fromStdString(m_alert->titleText()) : QString();
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_loading, loading, &LoginFormModel::loadingChanged);
+    updates.assign(m_signedIn, signedIn, &LoginFormModel::signedInChanged);
+    updates.assign(m_canSignIn, !loading && !signedIn, &LoginFormModel::canSignInChanged);
 }
 
-QString LoginFormModel::alertMessage() const
+void LoginFormModel::showAlert(const std::optional<LoginAlertsBuilder>& alert)
 {
-    return m_alert ? QString::fromStdString(m_alert->messageText()) : QString();
+    auto shown = AlertTexts::of(alert);
+    DispatchQt::PropertyUpdates updates(this);
+    updates.assign(m_alert.presented, shown.presented, &LoginFormModel::alertPresentedChanged);
+    updates.assign(m_alert.title, std::move(shown.title), &LoginFormModel::alertTitleChanged);
+    updates.assign(m_alert.message, std::move(shown.message), &LoginFormModel::alertMessageChanged);
+    updates.assign(m_alert.button, std::move(shown.button), &LoginFormModel::alertButtonChanged);
 }
 
-QString LoginFormModel::alertButton() const
+LoginFormModel::AlertTexts LoginFormModel::AlertTexts::of(const std::optional<LoginAlertsBuilder>& alert)
 {
-    return m_alert ? QString::fromStdString(m_alert->primaryButton().label) : QString();
+    if (!alert) {
+        return {};
+    }
+    return {true, QString::fromStdString(alert->titleText()), QString::fromStdString(alert->messageText()),
+            QString::fromStdString(alert->primaryButton().label)};
 }
 
 void LoginFormModel::setPassword(const QString& value)

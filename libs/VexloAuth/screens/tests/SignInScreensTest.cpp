@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -288,9 +290,17 @@ TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
     openLoginForm();
     type(input("usernameTextField"), QString::fromLatin1(kRider));
     type(input("passwordTextField"), QStringLiteral("wrong-password"));
+    // The alert's texts are stored before it is announced: a view woken by it reads them.
+    std::vector<QString> messagesWhenPresented;
+    QObject::connect(&form(), &LoginFormModel::alertPresentedChanged, [&] {
+        if (form().alertPresented()) {
+            messagesWhenPresented.push_back(form().alertMessage());
+        }
+    });
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return form().alertPresented(); }));
     EXPECT_EQ(form().alertMessage(), QStringLiteral("login_error_access"));
+    EXPECT_EQ(messagesWhenPresented, std::vector<QString>{QStringLiteral("login_error_access")});
     EXPECT_FALSE(UserIdPublished().get().has_value());
     auto* title = m_root->findChild<QObject*>(QStringLiteral("authAlertTitle"));
     ASSERT_NE(title, nullptr);
@@ -312,6 +322,44 @@ TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)
         return request.at("path") == "/auth/realms/vexlo/protocol/openid-connect/token";
     });
     EXPECT_EQ(signIns, 2) << "the second attempt sent the kept password";
+}
+
+TEST_F(SignInScreensTest, ThePasswordFieldIsNamedByItsLabelAndReadsOutOnlyWhatItShows)
+{
+    show();
+    openLoginForm();
+    auto* field = input("passwordTextField");
+    type(field, QString::fromLatin1(kRiderPassword));
+    const QString typed = QString::fromLatin1(kRiderPassword);
+    auto* accessible = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(accessible, nullptr);
+    auto* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().focused);
+    EXPECT_TRUE(accessible->parent() != nullptr && accessible->parent()->role() == QAccessible::Grouping);
+
+    struct Case {
+        const char* name;
+        bool masked;
+    };
+    for (const auto& c : {Case{"masked", true}, Case{"shown by the eye button", false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.masked) {
+            auto* eye = QAccessible::queryAccessibleInterface(
+                find("passwordTextField")->findChild<QQuickItem*>(QStringLiteral("eyeButton")));
+            ASSERT_TRUE(eye != nullptr && eye->actionInterface() != nullptr);
+            eye->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        EXPECT_EQ(accessible->state().passwordEdit, c.masked);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Password")) << "the label the field shows";
+        const QString read = text->text(0, text->characterCount());
+        EXPECT_EQ(read.size(), typed.size());
+        // What a screen reader can read is what the field shows: the mask, or the password once
+        // the rider has asked to see it.
+        EXPECT_EQ(read == typed, !c.masked) << read.toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Value), read);
+    }
 }
 
 TEST_F(SignInScreensTest, ReminderDialogEditsTheFormsUserNameAndSends)
@@ -371,6 +419,12 @@ TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
         {std::nullopt, true, false},
         {std::nullopt, false, false},
     };
+    std::vector<QString> primaryWhenPresented;
+    QObject::connect(m_model.get(), &AuthScreenModel::registerAlertPresentedChanged, [&] {
+        if (m_model->registerAlertPresented()) {
+            primaryWhenPresented.push_back(m_model->registerAlertPrimary());
+        }
+    });
     for (const auto& row : rows) {
         m_authentication->showLogin.set(false);
         m_model->dismissRegisterAlert();
@@ -398,4 +452,7 @@ TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
             EXPECT_FALSE(m_model->registerAlertPresented());
         }
     }
+    // Twice for each of the two rows that raise an alert, its label stored before the alert was
+    // announced each time.
+    EXPECT_EQ(primaryWhenPresented, std::vector<QString>(4, QStringLiteral("main_login_button_text")));
 }

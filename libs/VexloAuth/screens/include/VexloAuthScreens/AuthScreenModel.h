@@ -29,34 +29,35 @@ class VEXLOAUTHSCREENS_EXPORT AuthScreenModel final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by SignInViewFactory")
     Q_PROPERTY(bool showLogin READ showLogin NOTIFY showLoginChanged)
-    Q_PROPERTY(VexloAuth::LoginFormModel* loginForm READ loginForm NOTIFY showLoginChanged)
+    Q_PROPERTY(VexloAuth::LoginFormModel* loginForm READ loginForm NOTIFY loginFormChanged)
     Q_PROPERTY(QString rememberedUsername READ rememberedUsername NOTIFY rememberedUsernameChanged)
     Q_PROPERTY(bool reLoginVisible READ reLoginVisible NOTIFY reLoginVisibleChanged)
-    Q_PROPERTY(bool registerAlertPresented READ registerAlertPresented NOTIFY registerAlertChanged)
-    Q_PROPERTY(QString registerAlertTitle READ registerAlertTitle NOTIFY registerAlertChanged)
-    Q_PROPERTY(QString registerAlertMessage READ registerAlertMessage NOTIFY registerAlertChanged)
-    Q_PROPERTY(QString registerAlertPrimary READ registerAlertPrimary NOTIFY registerAlertChanged)
-    Q_PROPERTY(bool registerAlertPrimaryVerbatim READ registerAlertPrimaryVerbatim NOTIFY registerAlertChanged)
-    Q_PROPERTY(QString registerAlertSecondary READ registerAlertSecondary NOTIFY registerAlertChanged)
+    Q_PROPERTY(bool registerAlertPresented READ registerAlertPresented NOTIFY registerAlertPresentedChanged)
+    Q_PROPERTY(QString registerAlertTitle READ registerAlertTitle NOTIFY registerAlertTitleChanged)
+    Q_PROPERTY(QString registerAlertMessage READ registerAlertMessage NOTIFY registerAlertMessageChanged)
+    Q_PROPERTY(QString registerAlertPrimary READ registerAlertPrimary NOTIFY registerAlertPrimaryChanged)
+    Q_PROPERTY(
+        bool registerAlertPrimaryVerbatim READ registerAlertPrimaryVerbatim NOTIFY registerAlertPrimaryVerbatimChanged)
+    Q_PROPERTY(QString registerAlertSecondary READ registerAlertSecondary NOTIFY registerAlertSecondaryChanged)
 
 public:
     AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authentication& authentication,
                     std::shared_ptr<RegisterService> registerService, QObject* parent = nullptr);
     ~AuthScreenModel() override;
 
-    bool showLogin() const { return m_loginForm != nullptr; }
+    bool showLogin() const { return m_showLogin; }
     LoginFormModel* loginForm() const { return m_loginForm.get(); }
     QString rememberedUsername() const;
     /// The prompt and the re-login button: a remembered rider with a stored password on a
     /// machine that offers biometrics (none here, so it stays hidden).
     bool reLoginVisible() const;
-    bool registerAlertPresented() const { return m_registerAlert.has_value(); }
-    QString registerAlertTitle() const;
-    QString registerAlertMessage() const;
-    QString registerAlertPrimary() const;
+    bool registerAlertPresented() const { return m_registerAlertShown.presented; }
+    QString registerAlertTitle() const { return m_registerAlertShown.title; }
+    QString registerAlertMessage() const { return m_registerAlertShown.message; }
+    QString registerAlertPrimary() const { return m_registerAlertShown.primary; }
     /// The primary label is shown as written ("Ok!"), not looked up as a key.
-    bool registerAlertPrimaryVerbatim() const;
-    QString registerAlertSecondary() const;
+    bool registerAlertPrimaryVerbatim() const { return m_registerAlertShown.primaryVerbatim; }
+    QString registerAlertSecondary() const { return m_registerAlertShown.secondary; }
 
     /// Runs the saved-password check; the screen calls it each time it is shown.
     Q_INVOKABLE void appear();
@@ -75,20 +76,41 @@ public:
 
 signals:
     void showLoginChanged();
+    void loginFormChanged();
     void rememberedUsernameChanged();
     void reLoginVisibleChanged();
-    void registerAlertChanged();
+    void registerAlertPresentedChanged();
+    void registerAlertTitleChanged();
+    void registerAlertMessageChanged();
+    void registerAlertPrimaryChanged();
+    void registerAlertPrimaryVerbatimChanged();
+    void registerAlertSecondaryChanged();
 
 private:
+    /// The registration alert as the view shows it; all empty while none is up.
+    struct RegisterAlertTexts {
+        bool presented = false;
+        QString title;
+        QString message;
+        QString primary;
+        bool primaryVerbatim = false;
+        QString secondary;
+        static RegisterAlertTexts of(const std::optional<AlertsRegisterBuilder>& alert);
+    };
+
     void setShowLogin(bool value);
     void setRegisterAlert(std::optional<AlertsRegisterBuilder> alert);
 
     std::unique_ptr<AuthViewModel> m_viewModel;
     Authentication* m_authentication;
     std::shared_ptr<RegisterService> m_registerService;
+    bool m_showLogin = false;
     std::unique_ptr<LoginFormModel> m_loginForm;
+    /// The form's model as the view last heard of it (not owned).
+    LoginFormModel* m_announcedLoginForm = nullptr;
     bool m_existUser = false;
     std::optional<AlertsRegisterBuilder> m_registerAlert;
+    RegisterAlertTexts m_registerAlertShown;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
 

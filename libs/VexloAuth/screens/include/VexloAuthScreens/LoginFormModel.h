@@ -30,14 +30,14 @@ class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY hasPasswordChanged)
     Q_PROPERTY(bool canSignIn READ canSignIn NOTIFY canSignInChanged)
     Q_PROPERTY(bool biometricButtonVisible READ biometricButtonVisible NOTIFY biometricButtonVisibleChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY canSignInChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     /// A sign-in from this form succeeded and the start-up after it runs (or the rider is in):
     /// the Log in button is not pressable until the session ends.
-    Q_PROPERTY(bool signedIn READ signedIn NOTIFY canSignInChanged)
-    Q_PROPERTY(bool alertPresented READ alertPresented NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
-    Q_PROPERTY(QString alertButton READ alertButton NOTIFY alertChanged)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    Q_PROPERTY(bool alertPresented READ alertPresented NOTIFY alertPresentedChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertTitleChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertMessageChanged)
+    Q_PROPERTY(QString alertButton READ alertButton NOTIFY alertButtonChanged)
     Q_PROPERTY(bool forgotPasswordPresented READ forgotPasswordPresented NOTIFY forgotPasswordPresentedChanged)
 
 public:
@@ -50,16 +50,16 @@ public:
     bool hasPassword() const { return !m_password.empty(); }
     /// False while a sign-in runs: a press meanwhile sends nothing (the button stays enabled).
     /// Neither a sign-in nor the start-up after a successful one runs.
-    bool canSignIn() const { return !m_loading && !m_signedIn; }
+    bool canSignIn() const { return m_canSignIn; }
     /// The re-login button beside the user name: the keychain holds a password for the exact
     /// name typed and the machine offers biometrics (none here, so it stays hidden).
     bool biometricButtonVisible() const;
     bool loading() const { return m_loading; }
     bool signedIn() const { return m_signedIn; }
-    bool alertPresented() const { return m_alert.has_value(); }
-    QString alertTitle() const;
-    QString alertMessage() const;
-    QString alertButton() const;
+    bool alertPresented() const { return m_alert.presented; }
+    QString alertTitle() const { return m_alert.title; }
+    QString alertMessage() const { return m_alert.message; }
+    QString alertButton() const { return m_alert.button; }
     bool forgotPasswordPresented() const { return m_forgotPasswordPresented; }
 
     /// The password field's text.
@@ -81,10 +81,28 @@ signals:
     void hasPasswordChanged();
     void canSignInChanged();
     void biometricButtonVisibleChanged();
-    void alertChanged();
+    void loadingChanged();
+    void signedInChanged();
+    void alertPresentedChanged();
+    void alertTitleChanged();
+    void alertMessageChanged();
+    void alertButtonChanged();
     void forgotPasswordPresentedChanged();
 
 private:
+    /// The alert as the view shows it; all empty while none is up.
+    struct AlertTexts {
+        bool presented = false;
+        QString title;
+        QString message;
+        QString button;
+        static AlertTexts of(const std::optional<LoginAlertsBuilder>& alert);
+    };
+
+    /// Stores the sign-in's progress and whether the form may send one.
+    void showProgress(bool loading, bool signedIn);
+    void showAlert(const std::optional<LoginAlertsBuilder>& alert);
+
     /// Asks the keychain whether it holds a password for the user name typed.
     void askForStoredPassword();
 
@@ -94,8 +112,9 @@ private:
     std::string m_password;
     bool m_loading = false;
     bool m_signedIn = false;
+    bool m_canSignIn = true;
     bool m_existUser = false;
-    std::optional<LoginAlertsBuilder> m_alert;
+    AlertTexts m_alert;
     bool m_forgotPasswordPresented = false;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };
