@@ -247,33 +247,24 @@ void CatalogueScreenModel::select(int row)
 {
     const auto item = m_classes->item(row);
     // A detail covering the catalogue takes no second pick.
-    if (!item || m_detail) {
+    if (!item || classSelected()) {
         return;
     }
     m_viewModel.mediaItemSelected = item;
-    if (m_detailFactory) {
-        if (const auto pick = m_viewModel.selectedMediaItemAndAnalytics()) {
-            m_detail.reset(m_detailFactory(*pick).release());
-            if (m_detail) {
-                connect(m_detail.get(), &DetailScreenModel::closeRequested, this, &CatalogueScreenModel::closeDetail);
-            }
-            emit detailChanged();
-        }
+    emit classSelectedChanged();
+    if (const auto pick = m_viewModel.selectedMediaItemAndAnalytics(); pick && m_presentPick) {
+        m_presentPick(*pick);
     }
     emit classRequested(QString::fromStdString(item->uuid().lowercasedString()));
 }
 
-void CatalogueScreenModel::closeDetail()
+void CatalogueScreenModel::detailClosed()
 {
-    if (!m_detail) {
+    if (!classSelected()) {
         return;
     }
-    // The view lets go of the detail first; the detail goes a turn later (it may be closing from
-    // inside its own signal).
-    std::unique_ptr<DetailScreenModel, void (*)(DetailScreenModel*)> closing(m_detail.release(),
-                                                                             m_detail.get_deleter());
     m_viewModel.setSelectedMediaItemAndAnalytics(std::nullopt);
-    emit detailChanged();
+    emit classSelectedChanged();
 }
 
 void CatalogueScreenModel::retry()
