@@ -1,5 +1,7 @@
 #include "Containers/CatalogueContainer.h"
 
+#include <utility>
+
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
@@ -14,6 +16,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/DownloadPhoto.h"
 #include "Domain/UserMapping.h"
+#include "FiltersScreenModel.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/WhileAlive.h"
@@ -58,6 +61,16 @@ CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics
         own.release()->setParent(detail.get());
     }
     return detail;
+}
+
+std::unique_ptr<VexloCatalogue::FiltersScreenModel>
+CatalogueContainer::getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service)
+{
+    auto pictures = makePictures();
+    auto screen = std::make_unique<VexloCatalogue::FiltersScreenModel>(std::move(service), pictures.get(),
+                                                                       Dispatch::DispatchQueue::main());
+    pictures.release()->setParent(screen.get()); // it goes with the screen
+    return screen;
 }
 
 std::unique_ptr<VexloCatalogue::ClassPictures> CatalogueContainer::makePictures() const

@@ -12,6 +12,8 @@ namespace VexloCatalogue {
 class CatalogueScreenModel;
 class ClassPictures;
 class DetailScreenModel;
+class FiltersScreenModel;
+class FiltersService;
 } // namespace VexloCatalogue
 namespace VexloWorkout {
 class LoadInGameViewModel;
@@ -39,6 +41,10 @@ public:
     /// with it.
     [[nodiscard]] std::unique_ptr<VexloCatalogue::DetailScreenModel>
     getDetailScreen(const VexloComponents::MediaItemAndAnalytics& pick, VexloCatalogue::ClassPictures* pictures);
+    /// The filters on their own over `service`, with pictures of their own for the instructors'
+    /// avatars.
+    [[nodiscard]] std::unique_ptr<VexloCatalogue::FiltersScreenModel>
+    getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service);
     /// The start gate of a class: the rider's profile must be complete, then a device connected.
     [[nodiscard]] std::shared_ptr<VexloWorkout::LoadInGameViewModel> getLoadInGameViewModel();
     /// The gate every screen that starts a class asks (the class detail, the dashboard, the

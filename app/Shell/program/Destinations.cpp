@@ -10,6 +10,7 @@
 #include "DetailActivityScreenModel.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
+#include "FiltersScreenModel.h"
 #include "ListDevicesScreenModel.h"
 #include "PARQScreenModel.h"
 #include "VexloPlayer/MediaPlatform.h"
@@ -41,6 +42,16 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               if (auto* detail = qobject_cast<VexloCatalogue::DetailScreenModel*>(&screen)) {
                   new DetailSheets(*detail, sheets.sheetsAbove()); // a child of the detail
               }
+          }}},
+        // The catalogue's filters on their own, over the filter set the destination carries.
+        {VexloScreens(VexloScreens::Filters{}).id(),
+         {QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/Filters.qml")),
+          [](VexloContainers::AppContainer& container, const VexloScreens& destination) -> std::unique_ptr<QObject> {
+              const auto* filters = destination.as<VexloScreens::Filters>();
+              if (!filters || !filters->service) {
+                  return nullptr;
+              }
+              return VexloContainers::CatalogueContainer(container).getFiltersScreen(filters->service);
           }}},
         {VexloScreens(VexloScreens::ListDevices{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
