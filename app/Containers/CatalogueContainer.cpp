@@ -1,5 +1,7 @@
 #include "Containers/CatalogueContainer.h"
 
+#include <utility>
+
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
@@ -14,6 +16,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/DownloadPhoto.h"
 #include "Domain/UserMapping.h"
+#include "FiltersScreenModel.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "Reactive/WhileAlive.h"
@@ -29,25 +32,15 @@ constexpr qsizetype picturesKept = qsizetype(64) * 1024 * 1024;
 
 CatalogueContainer::CatalogueContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
 
-std::unique_ptr<VexloCatalogue::CatalogueScreenModel> CatalogueContainer::getCatalogueScreen(PlaceDetail placeDetail)
+std::unique_ptr<VexloCatalogue::CatalogueScreenModel> CatalogueContainer::getCatalogueScreen()
 {
     auto& container = *m_appContainer;
     auto screen = std::make_unique<VexloCatalogue::CatalogueScreenModel>(
         container.getListOfClassContainer()->getListOfClassViewModelDependencies(), container.getMainObjectContext(),
         container.backgroundContext());
-    // A child of the screen: it goes with it.
-    auto* pictures = new VexloCatalogue::ClassPictures(
-        [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
-        container.backgroundContext(), picturesKept, screen.get());
-    screen->setPictures(pictures);
-    screen->setDetailFactory([self = *this, pictures, placeDetail = std::move(placeDetail)](
-                                 const VexloComponents::MediaItemAndAnalytics& pick) mutable {
-        auto detail = self.getDetailScreen(pick, pictures);
-        if (placeDetail) {
-            placeDetail(*detail);
-        }
-        return detail;
-    });
+    auto pictures = makePictures();
+    pictures->setParent(screen.get()); // it goes with the screen
+    screen->setPictures(pictures.release());
     return screen;
 }
 
@@ -57,11 +50,35 @@ CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics
 {
     auto& container = *m_appContainer;
     auto viewModel = container.getMediaItemContainer()->getDetailMediaItemViewModel(pick, container);
-    return std::make_unique<VexloCatalogue::DetailScreenModel>(
+    // Pictures of its own when none are given: the screen's child once it is made.
+    auto own = pictures ? nullptr : makePictures();
+    auto detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
         VexloCatalogue::DetailScreenModel::Dependencies{
             std::move(viewModel), getStartGate(), container.getMainObjectContext(), container.getInstructorService(),
             &container.managerStates(), &container.managerAnalyticsService(), container.semaphoreService()},
-        pictures, Dispatch::DispatchQueue::main());
+        pictures ? pictures : own.get(), Dispatch::DispatchQueue::main());
+    if (own) {
+        own.release()->setParent(detail.get());
+    }
+    return detail;
+}
+
+std::unique_ptr<VexloCatalogue::FiltersScreenModel>
+CatalogueContainer::getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service)
+{
+    auto pictures = makePictures();
+    auto screen = std::make_unique<VexloCatalogue::FiltersScreenModel>(std::move(service), pictures.get(),
+                                                                       Dispatch::DispatchQueue::main());
+    pictures.release()->setParent(screen.get()); // it goes with the screen
+    return screen;
+}
+
+std::unique_ptr<VexloCatalogue::ClassPictures> CatalogueContainer::makePictures() const
+{
+    auto& container = *m_appContainer;
+    return std::make_unique<VexloCatalogue::ClassPictures>(
+        [&container](const VexloContainer::Uuid& uuid) { return container.getDownloadPhoto(uuid); },
+        container.backgroundContext(), picturesKept);
 }
 
 std::shared_ptr<VexloWorkout::LoadInGameViewModel> CatalogueContainer::getLoadInGameViewModel()

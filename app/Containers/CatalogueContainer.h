@@ -12,6 +12,8 @@ namespace VexloCatalogue {
 class CatalogueScreenModel;
 class ClassPictures;
 class DetailScreenModel;
+class FiltersScreenModel;
+class FiltersService;
 } // namespace VexloCatalogue
 namespace VexloWorkout {
 class LoadInGameViewModel;
@@ -28,20 +30,21 @@ class AppContainer;
 /// screen it makes.
 class CatalogueContainer {
 public:
-    /// Where a new class detail is placed once made (the shell's sheets follow its requests).
-    using PlaceDetail = std::function<void(VexloCatalogue::DetailScreenModel&)>;
-
     explicit CatalogueContainer(AppContainer& appContainer);
 
-    /// The catalogue over the kept catalogue services, with its class pictures; a picked class
-    /// opens its detail (made by getDetailScreen, then handed to `placeDetail`).
-    [[nodiscard]] std::unique_ptr<VexloCatalogue::CatalogueScreenModel>
-    getCatalogueScreen(PlaceDetail placeDetail = {});
+    /// The catalogue over the kept catalogue services, with its class pictures; its host shows a
+    /// picked class's detail (`CatalogueScreenModel::setPresentPick`).
+    [[nodiscard]] std::unique_ptr<VexloCatalogue::CatalogueScreenModel> getCatalogueScreen();
     /// The detail of `pick`: the media-item container's view model, the workout core's start gate,
     /// the instructors, the readiness light, and the start handed to the application context as
-    /// the class to play. `pictures` (the catalogue's) shows the class pictures.
+    /// the class to play. `pictures` shows the class pictures; none: pictures of its own, which go
+    /// with it.
     [[nodiscard]] std::unique_ptr<VexloCatalogue::DetailScreenModel>
     getDetailScreen(const VexloComponents::MediaItemAndAnalytics& pick, VexloCatalogue::ClassPictures* pictures);
+    /// The filters on their own over `service`, with pictures of their own for the instructors'
+    /// avatars.
+    [[nodiscard]] std::unique_ptr<VexloCatalogue::FiltersScreenModel>
+    getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service);
     /// The start gate of a class: the rider's profile must be complete, then a device connected.
     [[nodiscard]] std::shared_ptr<VexloWorkout::LoadInGameViewModel> getLoadInGameViewModel();
     /// The gate every screen that starts a class asks (the class detail, the dashboard, the
@@ -51,6 +54,9 @@ public:
     [[nodiscard]] std::shared_ptr<VexloComponents::ClassStartGate> getStartGate();
 
 private:
+    /// Class pictures over the rider's photo downloads.
+    [[nodiscard]] std::unique_ptr<VexloCatalogue::ClassPictures> makePictures() const;
+
     AppContainer* m_appContainer;
 };
 

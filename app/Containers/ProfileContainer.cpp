@@ -55,7 +55,7 @@ std::unique_ptr<VexloProfile::ProfileScreenModel> ProfileContainer::getProfileSc
         Dispatch::DispatchQueue::main());
 }
 
-std::shared_ptr<VexloQuestionnaire::PARQ> ProfileContainer::getPARQ()
+std::shared_ptr<VexloQuestionnaire::PARQ> ProfileContainer::getPARQ(bool showLogout)
 {
     auto& container = *m_appContainer;
     return VexloQuestionnaire::PARQ::make({.user = container.user(),
@@ -63,12 +63,13 @@ std::shared_ptr<VexloQuestionnaire::PARQ> ProfileContainer::getPARQ()
                                            .context = container.getMainObjectContext(),
                                            .isAfterToday = isAfterToday,
                                            .showClose = true,
-                                           .showVideo = true});
+                                           .showVideo = true,
+                                           .showLogout = showLogout});
 }
 
-std::unique_ptr<VexloQuestionnaire::PARQScreenModel> ProfileContainer::getPARQScreen()
+std::unique_ptr<VexloQuestionnaire::PARQScreenModel> ProfileContainer::getPARQScreen(bool showLogout)
 {
-    return std::make_unique<VexloQuestionnaire::PARQScreenModel>(getPARQ(), Dispatch::DispatchQueue::main());
+    return std::make_unique<VexloQuestionnaire::PARQScreenModel>(getPARQ(showLogout), Dispatch::DispatchQueue::main());
 }
 
 } // namespace VexloContainers

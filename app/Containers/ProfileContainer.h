@@ -28,8 +28,9 @@ public:
     [[nodiscard]] std::shared_ptr<VexloProfile::ProfileView> getProfileView(std::function<void()> setNotLogged);
     [[nodiscard]] std::unique_ptr<VexloProfile::ProfileScreenModel>
     getProfileScreen(std::function<void()> setNotLogged);
-    [[nodiscard]] std::shared_ptr<VexloQuestionnaire::PARQ> getPARQ();
-    [[nodiscard]] std::unique_ptr<VexloQuestionnaire::PARQScreenModel> getPARQScreen();
+    /// `showLogout`: true for the program's questionnaire sheet.
+    [[nodiscard]] std::shared_ptr<VexloQuestionnaire::PARQ> getPARQ(bool showLogout);
+    [[nodiscard]] std::unique_ptr<VexloQuestionnaire::PARQScreenModel> getPARQScreen(bool showLogout);
 
 private:
     AppContainer* m_appContainer;

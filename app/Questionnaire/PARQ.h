@@ -50,6 +50,9 @@ public:
         std::function<bool(Foundation::Date)> isAfterToday;
         bool showClose = true;
         bool showVideo = true;
+        /// Set where the questionnaire is opened as the program's sheet; nothing on the
+        /// questionnaire shows or reads it.
+        bool showLogout = false;
     };
 
     [[nodiscard]] static std::shared_ptr<PARQ> make(Dependencies dependencies);
@@ -80,6 +83,7 @@ public:
 
     [[nodiscard]] bool showClose() const { return m_dependencies.showClose; }
     [[nodiscard]] bool showVideo() const { return m_dependencies.showVideo; }
+    [[nodiscard]] bool showLogout() const { return m_dependencies.showLogout; }
     /// The pages with a dot in the page control.
     [[nodiscard]] static std::vector<std::int64_t> pageControlElements() { return {1, 2, 3, 4}; }
     [[nodiscard]] const std::shared_ptr<VexloContainer::User>& user() const { return m_dependencies.user; }

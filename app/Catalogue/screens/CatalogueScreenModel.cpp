@@ -6,27 +6,16 @@
 #include "Catalogue/ClassPaging.h"
 #include "Catalogue/FiltersService.h"
 #include "Catalogue/SortOptions.h"
-#include "ClassHeaderFacts.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/PropertyUpdates.h"
 #include "Domain/InstructorService.h"
 #include "Domain/MediaItemService.h"
 #include "Domain/PaginationService.h"
+#include "FilterChips.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloCatalogue {
-
-namespace {
-
-template <class Service, class Option>
-FilterOptionsModel::Option flagOption(Service& service, Option option, QString title)
-{
-    return {std::move(title), [&service, option] { return service.isChosen(option); },
-            [&service, option](bool chosen) { service.flagOf(option) = chosen; }};
-}
-
-} // namespace
 
 CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies dependencies,
                                            std::shared_ptr<VexloContainer::ObjectContext> mainContext,
@@ -70,18 +59,15 @@ CatalogueScreenModel::CatalogueScreenModel(ListOfClassViewModel::Dependencies de
     });
     // The chips read the services' flags, which are stored after their change is announced.
     auto& filters = *services.filtersService;
-    m_edge.refreshOn({filters.filterLevelService().objectWillChange, filters.filterLangageService().objectWillChange,
-                      filters.filterDurationService().objectWillChange,
-                      filters.filterInstructorService().objectWillChange},
-                     [this] {
-                         m_levels->refresh();
-                         m_languages->refresh();
-                         m_durations->refresh();
-                         m_instructors->refresh();
-                         if (m_filterSheetOpen) {
-                             layOutFiltersSheet(false);
-                         }
-                     });
+    m_edge.refreshOn(FilterChips::changes(filters), [this] {
+        m_levels->refresh();
+        m_languages->refresh();
+        m_durations->refresh();
+        m_instructors->refresh();
+        if (m_filterSheetOpen) {
+            layOutFiltersSheet(false);
+        }
+    });
     m_edge.follow(filters.filterInstructorService().instructors.publisher(),
                   [this](const FilterInstructorService::Instructors& found) { buildInstructorOptions(found); });
 }
@@ -91,37 +77,15 @@ CatalogueScreenModel::~CatalogueScreenModel() = default;
 void CatalogueScreenModel::buildFilterOptions()
 {
     auto& filters = *m_viewModel.services().filtersService;
-    std::vector<FilterOptionsModel::Option> levels;
-    for (const auto level : allLevels) {
-        levels.push_back(flagOption(filters.filterLevelService(), level, QString::fromLatin1(levelKey(level))));
-    }
-    m_levels->setOptions(std::move(levels));
-    m_languages->setOptions(
-        {flagOption(filters.filterLangageService(), LanguageFilter::es, QStringLiteral("LANGUAGE.ES")),
-         flagOption(filters.filterLangageService(), LanguageFilter::en, QStringLiteral("LANGUAGE.EN"))});
-    std::vector<FilterOptionsModel::Option> durations;
-    for (const auto duration : allDurations) {
-        durations.push_back(
-            flagOption(filters.filterDurationService(), duration, QString::fromLatin1(durationTitle(duration))));
-    }
-    m_durations->setOptions(std::move(durations));
+    m_levels->setOptions(FilterChips::levels(filters.filterLevelService()));
+    m_languages->setOptions(FilterChips::languages(filters.filterLangageService()));
+    m_durations->setOptions(FilterChips::durations(filters.filterDurationService()));
 }
 
 void CatalogueScreenModel::buildInstructorOptions(const FilterInstructorService::Instructors& instructors)
 {
-    auto& service = m_viewModel.services().filtersService->filterInstructorService();
-    std::vector<FilterOptionsModel::Option> options;
-    for (const auto& instructor : instructors) {
-        const auto uuid = instructor->uuid();
-        options.push_back({QString::fromStdString(instructor->name()),
-                           [&service, uuid] { return service.isSelected(uuid); },
-                           [&service, uuid](bool chosen) { service.setSelected(uuid, chosen); },
-                           VexloComponents::ClassHeaderFacts::avatarKeyOf(*instructor)});
-        if (m_pictures && service.instructorService()) {
-            m_pictures->loadAvatar(*service.instructorService(), *instructor);
-        }
-    }
-    m_instructors->setOptions(std::move(options));
+    m_instructors->setOptions(FilterChips::instructors(m_viewModel.services().filtersService->filterInstructorService(),
+                                                       instructors, m_pictures));
 }
 
 void CatalogueScreenModel::watch(const VexloContainer::FetchRequest<VexloContainer::MediaItem>& request)
@@ -265,33 +229,24 @@ void CatalogueScreenModel::select(int row)
 {
     const auto item = m_classes->item(row);
     // A detail covering the catalogue takes no second pick.
-    if (!item || m_detail) {
+    if (!item || classSelected()) {
         return;
     }
     m_viewModel.mediaItemSelected = item;
-    if (m_detailFactory) {
-        if (const auto pick = m_viewModel.selectedMediaItemAndAnalytics()) {
-            m_detail.reset(m_detailFactory(*pick).release());
-            if (m_detail) {
-                connect(m_detail.get(), &DetailScreenModel::closeRequested, this, &CatalogueScreenModel::closeDetail);
-            }
-            emit detailChanged();
-        }
+    emit classSelectedChanged();
+    if (const auto pick = m_viewModel.selectedMediaItemAndAnalytics(); pick && m_presentPick) {
+        m_presentPick(*pick);
     }
     emit classRequested(QString::fromStdString(item->uuid().lowercasedString()));
 }
 
-void CatalogueScreenModel::closeDetail()
+void CatalogueScreenModel::detailClosed()
 {
-    if (!m_detail) {
+    if (!classSelected()) {
         return;
     }
-    // The view lets go of the detail first; the detail goes a turn later (it may be closing from
-    // inside its own signal).
-    std::unique_ptr<DetailScreenModel, void (*)(DetailScreenModel*)> closing(m_detail.release(),
-                                                                             m_detail.get_deleter());
     m_viewModel.setSelectedMediaItemAndAnalytics(std::nullopt);
-    emit detailChanged();
+    emit classSelectedChanged();
 }
 
 void CatalogueScreenModel::retry()

@@ -17,7 +17,6 @@
 #include "Catalogue/SelectorSortBy.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
-#include "DetailScreenModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "FilterOptionsModel.h"
 #include "SortRowsModel.h"
@@ -30,8 +29,9 @@ namespace VexloCatalogue {
 /// languages, instructors with their avatars), the active-filters row, the loading and no-result
 /// states, and the paging of a cell coming into view. The instructors are loaded again each time
 /// the filters sheet opens, and each time its instructor section is built afresh, so instructors
-/// stored since appear. The rules live in `ListOfClassViewModel` and the filter services. A picked class leaves as
-/// `classRequested`; the shell presents the class detail for it. Thread contract: main thread.
+/// stored since appear. The rules live in `ListOfClassViewModel` and the filter services. A picked class goes to
+/// the host (`setPresentPick`), which shows its detail over the catalogue and says when it went
+/// (`detailClosed`); the pick is kept until then. Thread contract: main thread.
 class CatalogueScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,8 +57,8 @@ class CatalogueScreenModel : public QObject {
     Q_PROPERTY(bool showsActiveFilters READ showsActiveFilters NOTIFY showsActiveFiltersChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(VexloCatalogue::ClassPictures* pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
-    /// The class detail shown over the catalogue; null while none is.
-    Q_PROPERTY(VexloCatalogue::DetailScreenModel* detail READ detail NOTIFY detailChanged)
+    /// A picked class's detail covers the catalogue.
+    Q_PROPERTY(bool classSelected READ classSelected NOTIFY classSelectedChanged)
 
 public:
     /// `mainContext` holds the live list the grid shows; `pagingContext` stores the pages.
@@ -99,15 +99,12 @@ public:
     [[nodiscard]] ClassPictures* pictures() const { return m_pictures; }
     void setPictures(ClassPictures* pictures);
 
-    /// Makes the detail of a picked class (its host's container wires its services).
-    using DetailFactory =
-        std::function<std::unique_ptr<DetailScreenModel>(const VexloComponents::MediaItemAndAnalytics&)>;
-    /// With a factory, a picked class opens its detail over the catalogue; it closes on the
-    /// detail's `closeRequested()`, which clears the pick.
-    void setDetailFactory(DetailFactory factory) { m_detailFactory = std::move(factory); }
-    [[nodiscard]] DetailScreenModel* detail() const { return m_detail.get(); }
-    /// Closes the detail shown, if any.
-    Q_INVOKABLE void closeDetail();
+    /// Shows the detail of a picked class, with the catalogue's analytics, over the catalogue.
+    using PresentPick = std::function<void(const VexloComponents::MediaItemAndAnalytics&)>;
+    void setPresentPick(PresentPick present) { m_presentPick = std::move(present); }
+    [[nodiscard]] bool classSelected() const { return m_viewModel.mediaItemSelected.get() != nullptr; }
+    /// The picked class's detail went, however it went: the pick empties.
+    void detailClosed();
 
     /// Column slots for a grid this wide (4 without a width, never fewer than 1 to lay out).
     Q_INVOKABLE int columnsFor(double width) const;
@@ -138,7 +135,7 @@ signals:
     void showsActiveFiltersChanged();
     void currentPageChanged();
     void picturesChanged();
-    void detailChanged();
+    void classSelectedChanged();
     /// The rider picked a class (its detail should be shown); `uuid` in lower case.
     void classRequested(const QString& uuid);
 
@@ -180,9 +177,7 @@ private:
     FilterOptionsModel* m_instructors;
     ActiveFiltersModel* m_activeFilters;
     QPointer<ClassPictures> m_pictures;
-    DetailFactory m_detailFactory;
-    std::unique_ptr<DetailScreenModel, void (*)(DetailScreenModel*)> m_detail{
-        nullptr, [](DetailScreenModel* detail) { detail->deleteLater(); }};
+    PresentPick m_presentPick;
     Shown m_shown;
     bool m_filterSheetOpen = false;
     int m_instructorSectionIdentity = 0;

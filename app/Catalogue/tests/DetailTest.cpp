@@ -493,7 +493,7 @@ TEST_F(DetailTest, AHugeDownloadedPictureIsDecodedToTheSizeOfItsView)
     ::unsetenv("XDG_CACHE_HOME");
 }
 
-TEST_F(DetailTest, APickedClassOpensItsDetailOverTheCatalogueUntilItCloses)
+TEST_F(DetailTest, APickedClassGoesToItsHostAndStaysPickedUntilItsDetailCloses)
 {
     int argc = 1;
     char name[] = "CatalogueDetailTests";
@@ -505,31 +505,32 @@ TEST_F(DetailTest, APickedClassOpensItsDetailOverTheCatalogueUntilItCloses)
         std::make_shared<VexloDomain::MediaApiPagination>(client, authentication, Dispatch::DispatchQueue::main()),
         Dispatch::DispatchQueue::main());
     CatalogueScreenModel catalogue({media, paging, testing::makeFilters(), nullptr}, store.main, store.main);
-    int made = 0;
-    catalogue.setDetailFactory([&](const VexloComponents::MediaItemAndAnalytics& pick) {
-        ++made;
-        return std::make_unique<DetailScreenModel>(DetailScreenModel::Dependencies{makeViewModel(pick), nullptr,
-                                                                                   store.main, nullptr, &states,
-                                                                                   nullptr, nullptr},
-                                                   nullptr, Dispatch::DispatchQueue::main());
-    });
+    std::vector<VexloComponents::MediaItemAndAnalytics> presented;
+    catalogue.setPresentPick([&](const VexloComponents::MediaItemAndAnalytics& pick) { presented.push_back(pick); });
+    int selectionChanges = 0;
+    QObject::connect(&catalogue, &CatalogueScreenModel::classSelectedChanged, [&] { ++selectionChanges; });
     catalogue.appear();
     ASSERT_TRUE(pumpUntil(store, [&] { return catalogue.classes()->rowCount() > 1; }));
 
     catalogue.select(0);
-    ASSERT_NE(catalogue.detail(), nullptr);
-    EXPECT_EQ(catalogue.detail()->viewModel().mediaItem(), catalogue.classes()->item(0));
-    EXPECT_EQ(catalogue.detail()->viewModel().mediaItemAndAnalytics.get().analytics.at("CONTEXT"),
-              VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST")));
-    // While a detail covers the catalogue, another pick changes nothing.
+    ASSERT_EQ(presented.size(), 1U);
+    EXPECT_EQ(presented[0].selected, catalogue.classes()->item(0));
+    EXPECT_EQ(presented[0].analytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST")));
+    EXPECT_TRUE(catalogue.classSelected()) << "the toolbar hides while the detail covers the catalogue";
+    // While its detail covers the catalogue, another pick changes nothing.
     catalogue.select(1);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(presented.size(), 1U);
     EXPECT_EQ(catalogue.viewModel().mediaItemSelected.get(), catalogue.classes()->item(0));
 
-    catalogue.detail()->close();
-    EXPECT_EQ(catalogue.detail(), nullptr);
+    // The detail went (its Close, Escape, a start): the pick is empty, told once however often.
+    catalogue.detailClosed();
+    catalogue.detailClosed();
+    EXPECT_FALSE(catalogue.classSelected());
     EXPECT_EQ(catalogue.viewModel().mediaItemSelected.get(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(selectionChanges, 2);
+    catalogue.select(1);
+    ASSERT_EQ(presented.size(), 2U);
+    EXPECT_EQ(presented[1].selected, catalogue.classes()->item(1));
     catalogue.disappear();
 }
 

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "CatalogueScreenModel.h"
 #include "ClassListModel.h"
+#include "ClassPictures.h"
 #include "Containers/AppContext.h"
 #include "Containers/CatalogueContainer.h"
 #include "DetailScreenModel.h"
@@ -118,24 +120,30 @@ TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
     EXPECT_FALSE(fixture.context->itemSelectedToplay.get().has_value()) << "the session ended first";
 }
 
-TEST_F(CatalogueContainerTest, APickedClassOpensItsDetailWhereTheHostPlacesIt)
+// The catalogue hands its pick to the host, which shows the detail; a detail made without the
+// catalogue's pictures (in the program's sheet) has pictures of its own, which go with it.
+TEST_F(CatalogueContainerTest, APickedClassGoesToTheHostAndItsDetailShowsPictures)
 {
-    std::vector<VexloCatalogue::DetailScreenModel*> placed;
-    const auto catalogue =
-        CatalogueContainer(*container).getCatalogueScreen([&](VexloCatalogue::DetailScreenModel& detail) {
-            placed.push_back(&detail);
-        });
+    std::vector<VexloComponents::MediaItemAndAnalytics> presented;
+    const auto catalogue = CatalogueContainer(*container).getCatalogueScreen();
+    catalogue->setPresentPick([&](const VexloComponents::MediaItemAndAnalytics& pick) { presented.push_back(pick); });
     ASSERT_NE(catalogue->pictures(), nullptr);
     catalogue->appear();
     ASSERT_TRUE(fixture.runUntil([&] { return catalogue->classes()->rowCount() > 0; }));
 
     catalogue->select(0);
-    ASSERT_NE(catalogue->detail(), nullptr);
-    EXPECT_EQ(placed, std::vector{catalogue->detail()});
-    EXPECT_EQ(catalogue->detail()->viewModel().mediaItem(), catalogue->classes()->item(0));
-    EXPECT_EQ(catalogue->detail()->pictures(), catalogue->pictures());
-    catalogue->detail()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(presented.size(), 1U);
+    EXPECT_EQ(presented[0].selected, catalogue->classes()->item(0));
+
+    auto detail = CatalogueContainer(*container).getDetailScreen(presented[0], nullptr);
+    ASSERT_NE(detail->pictures(), nullptr);
+    EXPECT_NE(detail->pictures(), catalogue->pictures());
+    const QPointer<VexloCatalogue::ClassPictures> own(detail->pictures());
+    EXPECT_EQ(CatalogueContainer(*container).getDetailScreen(presented[0], catalogue->pictures())->pictures(),
+              catalogue->pictures());
+    detail.reset();
+    EXPECT_TRUE(own.isNull()) << "the detail's own pictures go with it";
+    catalogue->detailClosed();
     catalogue->disappear();
 }
 

@@ -125,6 +125,11 @@ bool PARQScreenModel::showVideo() const
     return m_viewModel->showVideo();
 }
 
+bool PARQScreenModel::showLogout() const
+{
+    return m_viewModel->showLogout();
+}
+
 void PARQScreenModel::setConfirmed(bool confirmed)
 {
     m_viewModel->isConfirmed = confirmed;

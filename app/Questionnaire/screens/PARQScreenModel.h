@@ -35,6 +35,9 @@ class PARQScreenModel : public QObject {
     Q_PROPERTY(QVariantList pageControlElements READ pageControlElements CONSTANT)
     Q_PROPERTY(bool showClose READ showClose CONSTANT)
     Q_PROPERTY(bool showVideo READ showVideo CONSTANT)
+    /// True where the program's sheet shows the questionnaire; it does nothing visible: no element
+    /// of the questionnaire uses it.
+    Q_PROPERTY(bool showLogout READ showLogout CONSTANT)
     Q_PROPERTY(bool isConfirmed READ isConfirmed WRITE setConfirmed NOTIFY isConfirmedChanged)
     Q_PROPERTY(QString birthdayText READ birthdayText NOTIFY birthdayTextChanged)
     /// The birth date's calendar picker; a new one at each `openBirthdayCalendar`.
@@ -66,6 +69,7 @@ public:
     [[nodiscard]] static QVariantList pageControlElements();
     [[nodiscard]] bool showClose() const;
     [[nodiscard]] bool showVideo() const;
+    [[nodiscard]] bool showLogout() const;
     [[nodiscard]] bool isConfirmed() const { return m_isConfirmed; }
     void setConfirmed(bool confirmed);
     [[nodiscard]] QString birthdayText() const { return m_birthdayText; }

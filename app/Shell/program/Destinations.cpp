@@ -10,6 +10,7 @@
 #include "DetailActivityScreenModel.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
+#include "FiltersScreenModel.h"
 #include "ListDevicesScreenModel.h"
 #include "PARQScreenModel.h"
 #include "VexloPlayer/MediaPlatform.h"
@@ -26,7 +27,7 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
                                                Dispatch::Scheduler& main)
 {
     return {
-        // A class picked outside the catalogue (the dashboard's suggestions): its detail.
+        // A picked class (the catalogue's, the dashboard's suggestions): its detail.
         {VexloScreens(VexloScreens::Detail{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/DetailMediaItemView.qml")),
           [](VexloContainers::AppContainer& container, const VexloScreens& destination) -> std::unique_ptr<QObject> {
@@ -36,11 +37,21 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               }
               return VexloContainers::CatalogueContainer(container).getDetailScreen(detail->item, nullptr);
           },
-          // Its start gate's device list or questionnaire takes the sheet's place.
+          // Its start gate's device list or questionnaire opens over it.
           [](QObject& screen, FullScreenPresenter& sheets) {
               if (auto* detail = qobject_cast<VexloCatalogue::DetailScreenModel*>(&screen)) {
-                  new DetailSheets(*detail, sheets); // a child of the detail
+                  new DetailSheets(*detail, sheets.sheetsAbove()); // a child of the detail
               }
+          }}},
+        // The catalogue's filters on their own, over the filter set the destination carries.
+        {VexloScreens(VexloScreens::Filters{}).id(),
+         {QUrl(QStringLiteral("qrc:/VexloCatalogue/qml/Filters.qml")),
+          [](VexloContainers::AppContainer& container, const VexloScreens& destination) -> std::unique_ptr<QObject> {
+              const auto* filters = destination.as<VexloScreens::Filters>();
+              if (!filters || !filters->service) {
+                  return nullptr;
+              }
+              return VexloContainers::CatalogueContainer(container).getFiltersScreen(filters->service);
           }}},
         {VexloScreens(VexloScreens::ListDevices{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
@@ -56,16 +67,16 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               }
               return VexloContainers::HistoryScreenContainer(container).getDetailActivityScreen(detail->activity);
           },
-          // The ride again's gate: its device list or questionnaire takes the sheet's place.
+          // The ride again's gate: its device list or questionnaire opens over it.
           [](QObject& screen, FullScreenPresenter& sheets) {
               if (auto* detail = qobject_cast<VexloHistory::DetailActivityScreenModel*>(&screen)) {
-                  new ScreenSheets<VexloHistory::DetailActivityScreenModel>(*detail, sheets); // its child
+                  new ScreenSheets<VexloHistory::DetailActivityScreenModel>(*detail, sheets.sheetsAbove()); // its child
               }
           }}},
         {VexloScreens(VexloScreens::Parq{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloQuestionnaire/qml/PARQView.qml")),
           [](VexloContainers::AppContainer& container, const VexloScreens&) {
-              return VexloContainers::ProfileContainer(container).getPARQScreen();
+              return VexloContainers::ProfileContainer(container).getPARQScreen(/*showLogout=*/true);
           },
           // The welcome video beside the questions: a player of its own, which goes with the screen.
           [introVideoURL, &main](QObject& screen, FullScreenPresenter& sheets) {

@@ -18,11 +18,10 @@
 #include "Containers/SettingsContainer.h"
 #include "DashboardScreenModel.h"
 #include "Destinations.h"
-#include "DetailScreenModel.h"
-#include "DetailSheets.h"
 #include "HistoryScreenModel.h"
 #include "ListDevicesScreenModel.h"
 #include "ProfileScreenModel.h"
+#include "ScreenSheets.h"
 #include "Settings/SettingsRows.h"
 #include "Shell/AppState.h"
 #include "Shell/VexloScreens.h"
@@ -92,17 +91,24 @@ std::unique_ptr<QObject> makeSettings(const MainBarRowContext& context, const st
             [](const QUrl& url) { QDesktopServices::openUrl(url); }, setNotLogged);
 }
 
-/// The class catalogue; the device list (or questionnaire) a class detail asks for opens in the
-/// shell's sheet.
+/// The class catalogue; a picked class opens its detail in the shell's sheet, over the catalogue,
+/// and the pick empties when that sheet goes.
 std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
 {
-    return VexloContainers::CatalogueContainer(context.container)
-        .getCatalogueScreen(
-            [sheets = QPointer<FullScreenPresenter>(context.sheets)](VexloCatalogue::DetailScreenModel& detail) {
-                if (sheets) {
-                    new DetailSheets(detail, *sheets); // a child of the detail
-                }
-            });
+    auto screen = VexloContainers::CatalogueContainer(context.container).getCatalogueScreen();
+    screen->setPresentPick([sheets = QPointer<FullScreenPresenter>(context.sheets),
+                            catalogue = QPointer<VexloCatalogue::CatalogueScreenModel>(screen.get())](
+                               const VexloComponents::MediaItemAndAnalytics& pick) {
+        if (!sheets) {
+            return;
+        }
+        sheets->present(VexloScreens::Detail{pick}, std::nullopt, [catalogue] {
+            if (catalogue) {
+                catalogue->detailClosed();
+            }
+        });
+    });
+    return screen;
 }
 
 /// The devices screen as a sidebar row.

@@ -3,6 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include <QQmlEngine>
+
 #include "DispatchQt/PropertyUpdates.h"
 
 namespace VexloShell {
@@ -13,9 +15,11 @@ FullScreenPresenter::FullScreenPresenter(const AppCoordinator& coordinator, QObj
 
 FullScreenPresenter::~FullScreenPresenter() = default;
 
-void FullScreenPresenter::present(const VexloScreens& item, std::optional<FixedFrame> frame)
+void FullScreenPresenter::present(const VexloScreens& item, std::optional<FixedFrame> frame, EmptyPick emptyPick)
 {
+    dismissAbove();
     const bool hadScreen = releaseScreen();
+    const bool replaced = m_item.has_value();
     m_item = item;
     Shown shown;
     shown.open = true;
@@ -31,17 +35,48 @@ void FullScreenPresenter::present(const VexloScreens& item, std::optional<FixedF
         }
     }
     shown.introVideo = std::exchange(m_placedIntroVideo, nullptr);
+    // The pick replaced hears of it once this one is in place.
+    auto left = std::exchange(m_emptyPick, std::move(emptyPick));
     show(shown, hadScreen || m_screen);
+    if (replaced && left) {
+        left();
+    }
 }
 
 void FullScreenPresenter::dismiss()
 {
+    dismissAbove();
     if (!m_item) {
         return;
     }
     m_item.reset();
     const bool hadScreen = releaseScreen();
     show({}, hadScreen);
+    pickLeft();
+}
+
+FullScreenPresenter& FullScreenPresenter::sheetsAbove()
+{
+    if (!m_above) {
+        m_above = std::make_unique<FullScreenPresenter>(m_coordinator);
+        QQmlEngine::setObjectOwnership(m_above.get(), QQmlEngine::CppOwnership);
+        emit aboveChanged();
+    }
+    return *m_above;
+}
+
+void FullScreenPresenter::dismissAbove()
+{
+    if (m_above) {
+        m_above->dismiss();
+    }
+}
+
+void FullScreenPresenter::pickLeft()
+{
+    if (auto left = std::exchange(m_emptyPick, nullptr)) {
+        left();
+    }
 }
 
 void FullScreenPresenter::show(const Shown& shown, bool screenReplaced)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -20,6 +21,9 @@ namespace VexloShell {
 /// is at least 800 by 600, ideally 1280 by 920, and grows with the window, centred; an activity's
 /// detail covers the whole window instead. A pick presented with a fixed frame (the dashboard's,
 /// 1200 by 800) keeps that size, centred, within the window.
+/// A sheet that a screen shown here asks for (a class detail's device list) opens over this one, in
+/// the presenter `above`, sized by the same rules; its going leaves this one as it was, and this
+/// one's going (or its next pick) closes it first.
 /// Thread contract: main thread only.
 class FullScreenPresenter : public QObject {
     Q_OBJECT
@@ -41,6 +45,8 @@ class FullScreenPresenter : public QObject {
     /// The fixed frame of the shown pick; 0 by 0 when it has none.
     Q_PROPERTY(int fixedWidth READ fixedWidth NOTIFY fixedWidthChanged)
     Q_PROPERTY(int fixedHeight READ fixedHeight NOTIFY fixedHeightChanged)
+    /// The sheet over this one; null until a screen shown here places its sheets there.
+    Q_PROPERTY(VexloShell::FullScreenPresenter* above READ above NOTIFY aboveChanged)
 
 public:
     /// A sheet's own size, in place of the growing one.
@@ -53,11 +59,20 @@ public:
     explicit FullScreenPresenter(const AppCoordinator& coordinator, QObject* parent = nullptr);
     ~FullScreenPresenter() override;
 
+    /// Run once when the pick leaves the sheet, however it leaves (dismissed, or another pick in
+    /// its place): the presenting screen empties its own selection.
+    using EmptyPick = std::function<void()>;
+
     /// Opens the sheet for a pick (a class or an activity detail), in `frame` when given; replaces
-    /// what it showed.
-    void present(const VexloScreens& item, std::optional<FixedFrame> frame = std::nullopt);
-    /// The sheet went: the pick is emptied. Called again when already closed, it changes nothing.
+    /// what it showed, closing the sheet above first.
+    void present(const VexloScreens& item, std::optional<FixedFrame> frame = std::nullopt, EmptyPick emptyPick = {});
+    /// The sheet went: the sheet above goes first, then the pick is emptied. Called again when
+    /// already closed, it changes nothing.
     Q_INVOKABLE void dismiss();
+
+    /// Where the screen shown here opens the sheets it asks for; made at the first call.
+    [[nodiscard]] FullScreenPresenter& sheetsAbove();
+    [[nodiscard]] FullScreenPresenter* above() const { return m_above.get(); }
 
     [[nodiscard]] const std::optional<VexloScreens>& item() const { return m_item; }
     [[nodiscard]] bool isOpen() const { return m_shown.open; }
@@ -82,6 +97,7 @@ signals:
     void coversWindowChanged();
     void fixedWidthChanged();
     void fixedHeightChanged();
+    void aboveChanged();
     /// The pick changed (opened, replaced or emptied), after its properties: the sheet's content
     /// is made afresh once per pick.
     void itemChanged();
@@ -102,6 +118,10 @@ private:
     /// Keeps the screen model going out until the next change: its view still reads it while it
     /// goes. Whether there was one.
     bool releaseScreen();
+    /// Closes the sheet above, if one is up.
+    void dismissAbove();
+    /// The pick left the sheet: its presenter hears of it, once.
+    void pickLeft();
 
     const AppCoordinator& m_coordinator;
     std::optional<VexloScreens> m_item;
@@ -110,6 +130,9 @@ private:
     /// The player a screen being placed gives, until it is shown.
     QPointer<QObject> m_placedIntroVideo;
     std::unique_ptr<QObject> m_retired;
+    EmptyPick m_emptyPick;
+    /// Goes before the screens: what it shows was asked for by them.
+    std::unique_ptr<FullScreenPresenter> m_above;
 };
 
 } // namespace VexloShell

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Catalogue/FilterDurationService.h"
+#include "Catalogue/FilterInstructorService.h"
+#include "Catalogue/FilterLanguageService.h"
+#include "Catalogue/FilterLevelService.h"
+#include "Catalogue/FiltersService.h"
 #include "Shell/VexloScreens.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
@@ -60,6 +65,29 @@ TEST_F(VexloScreensTest, EqualityComparesTheCaseAndThePayloadsIdentity)
     EXPECT_NE(detail(1), VexloScreens(VexloScreens::Parq{}));
     EXPECT_NE(activity(100), VexloScreens(VexloScreens::ListDevices{}));
     EXPECT_EQ(VexloScreens(VexloScreens::Filters{}), VexloScreens(VexloScreens::Filters{}));
+}
+
+// Two filters destinations are equal when their filter sets are, by the sets' own equality (the
+// same choices), whichever objects they are.
+TEST_F(VexloScreensTest, FiltersDestinationsCompareTheirFilterSetsChoices)
+{
+    const auto filterSet = [] {
+        return std::make_shared<VexloCatalogue::FiltersService>(
+            std::make_shared<VexloCatalogue::FilterDurationService>(),
+            std::make_shared<VexloCatalogue::FilterLevelService>(),
+            std::make_shared<VexloCatalogue::FilterLanguageService>(),
+            std::make_shared<VexloCatalogue::FilterInstructorService>(nullptr, nullptr));
+    };
+    const auto first = filterSet();
+    const auto second = filterSet();
+    const auto filters = [](const auto& set) { return VexloScreens(VexloScreens::Filters{set}); };
+    EXPECT_EQ(filters(first), filters(second)) << "nothing chosen in either";
+    first->filterLevelService().hard() = true;
+    EXPECT_NE(filters(first), filters(second));
+    EXPECT_NE(filters(first), VexloScreens(VexloScreens::Filters{})) << "a set and none";
+    second->filterLevelService().hard() = true;
+    EXPECT_EQ(filters(first), filters(second));
+    EXPECT_NE(filters(first), VexloScreens(VexloScreens::ListDevices{}));
 }
 
 } // namespace

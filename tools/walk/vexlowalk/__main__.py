@@ -23,6 +23,7 @@ from . import (  # one walk a line
     readme_run,
     ride,
     rider,
+    sheets,
     sign_out,
     signin,
     start,
@@ -51,6 +52,7 @@ WALKS = {
     "sign-out": sign_out.walk,
     "kept": kept.walk,
     "network-faults": network_faults.walk,
+    "sheets": sheets.walk,
 }
 
 

@@ -1,8 +1,8 @@
 """The catalogue from the main bar against a 1,000-class catalogue: its placeholders while the
 first page is slow, scrolled with the keyboard to its third page, the sort list and a sort chosen,
 the filters sheet, a filter chosen and active beside the clear-all button (outside the grid's list
-of classes), a class's detail with its description, its device list in the shell's sheet, closed
-and asked for again, then the class started without a device (the question hung under the start
+of classes), a class's detail with its description in the shell's sheet, its device list in a sheet
+over it, closed and asked for again, then the class started without a device (the question hung under the start
 button): the loading screen with the instructor's chip while the video is slow, quit from there. The local service's own request
 records then hold the third page and the filtered query."""
 
@@ -34,12 +34,12 @@ def class_list_queries(service):
     return queries
 
 
-def sheet_close(window):
-    """The Close button of the shell's sheet (a dialog over the window, as the device list shows
-    in), or None; the class detail's own Close lies outside any dialog."""
+def sheet_close(window, start):
+    """The Close button of a sheet over the class detail's (a dialog over the window, as the
+    device list shows in), or None; the detail's own sheet holds its start button `start`."""
     for sheet in tree.find_all(window, pyatspi.ROLE_DIALOG):
         close = tree.find(sheet, tree.BUTTON, CLOSE)
-        if close is not None:
+        if close is not None and tree.find(sheet, tree.BUTTON, start) is None:
             return close
     return None
 
@@ -109,18 +109,20 @@ def walk(session):
     start = screens.text(*START)
     tree.press(screens.class_cells(window)[0])
     held(lambda: tree.find(window, tree.BUTTON, start) and tree.find(window, tree.BUTTON, READINESS)
-         and tree.find(window, tree.BUTTON, CLOSE) and not sheet_close(window), "the class detail with its Close")
+         and tree.find(window, tree.BUTTON, CLOSE) and not sheet_close(window, start),
+         "the class detail with its Close")
     session.pictures.take("detail")
     tree.press(tree.find(window, tree.BUTTON, READINESS))
-    held(lambda: sheet_close(window), "the device list")
+    held(lambda: sheet_close(window, start), "the device list")
     session.pictures.take("detail-devices")
-    tree.press(sheet_close(window))
+    tree.press(sheet_close(window, start))
     # The sheet went and the request with it: the button asks for the list again.
-    held(lambda: not sheet_close(window) and tree.find(window, tree.BUTTON, READINESS), "the device list closed")
+    held(lambda: not sheet_close(window, start) and tree.find(window, tree.BUTTON, READINESS),
+         "the device list closed")
     session.pictures.take("detail-devices-closed")
     tree.press(tree.find(window, tree.BUTTON, READINESS))
-    tree.press(until(lambda: sheet_close(window), "the device list again"))
-    until(lambda: not sheet_close(window) and tree.find(window, tree.BUTTON, start), "the class detail again")
+    tree.press(until(lambda: sheet_close(window, start), "the device list again"))
+    until(lambda: not sheet_close(window, start) and tree.find(window, tree.BUTTON, start), "the class detail again")
     screens.expect_named(program, "the class detail")
 
     print("-- the class started without a device: the loading screen with its instructor chip", flush=True)

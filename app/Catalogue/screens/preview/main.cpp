@@ -274,19 +274,27 @@ int main(int argc, char* argv[])
     const auto filters = container->getListOfClassContainer()->filtersService();
     const auto semaphore = container->semaphoreService();
 
-    // The catalogue and, for a picked class, its detail, as the program makes them; the start of a
-    // class is printed as the shell would follow it.
+    // The catalogue and, for a picked class, its detail, as the program makes them, the detail
+    // over the catalogue as the program's sheet shows it; the start of a class is printed as the
+    // shell would follow it.
     auto model = VexloContainers::CatalogueContainer(*container).getCatalogueScreen();
     if (parser.isSet(noPicturesOption)) {
         model->setPictures(nullptr);
     }
+    std::unique_ptr<VexloCatalogue::DetailScreenModel> detail;
+    QQmlApplicationEngine engine;
+    model->setPresentPick([&](const VexloComponents::MediaItemAndAnalytics& pick) {
+        detail = VexloContainers::CatalogueContainer(*container).getDetailScreen(pick, model->pictures());
+        if (!engine.rootObjects().isEmpty()) {
+            engine.rootObjects().first()->setProperty("detail", QVariant::fromValue(detail.get()));
+        }
+    });
     auto playing = context->itemSelectedToplay.publisher().sink([](const auto& played) {
         if (played) {
             std::printf("play class: %s\n", played->selected->uuid().lowercasedString().c_str());
         }
     });
 
-    QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     if (!VexloComponents::addStringTable(engine)) {
         return 1;
@@ -299,10 +307,17 @@ import VexloCatalogue
 Window {
     id: window
     required property CatalogueScreenModel model
+    property DetailScreenModel detail: null
     width: 1440; height: 900; visible: true
     title: "Vexlo catalogue preview"
     color: "black"
     CatalogueView { anchors.fill: parent; model: window.model }
+    Loader {
+        anchors.fill: parent
+        anchors.margins: 48
+        active: window.detail !== null
+        sourceComponent: Component { DetailMediaItemView { model: window.detail } }
+    }
 }
 )");
     if (engine.rootObjects().isEmpty()) {
@@ -367,7 +382,6 @@ Window {
     // A class detail: its document, instructor, zones and other classes loaded.
     waitFor([&] { return !model->loading() && model->classes()->rowCount() > 0; });
     model->select(0);
-    auto* detail = model->detail();
     const bool opened = detail && waitFor([&] {
                             return !detail->header()->cadenceZones().isEmpty() && detail->header()->instructorKnown() &&
                                    detail->otherClasses()->rowCount() > 0;

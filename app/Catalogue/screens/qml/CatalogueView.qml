@@ -31,7 +31,8 @@ Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            visible: root.model.detail === null
+            // Not while a picked class's detail covers the catalogue.
+            visible: !root.model.classSelected
             SelectorSortBy { model: root.model }
             ToolBarFiltersButton {
                 id: filtersButton
@@ -203,13 +204,5 @@ Rectangle {
                 onClicked: root.model.retry()
             }
         }
-    }
-
-    // The picked class's detail covers the catalogue until it closes.
-    Loader {
-        objectName: "classDetail"
-        anchors.fill: parent
-        active: root.model.detail !== null
-        sourceComponent: Component { DetailMediaItemView { model: root.model.detail } }
     }
 }

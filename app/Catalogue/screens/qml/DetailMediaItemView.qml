@@ -6,16 +6,22 @@ import VexloComponents
 // One class before it is ridden: the header (big picture, length, level, language, instructor,
 // cadence zones, close), the title with the start button and the readiness button, and the
 // instructor's other classes.
-// The host closes it on the model's `closeRequested` and presents the sheets it asks for.
+// The screen asks its host to close it (`closeRequested`: its Close, or the class starting); the
+// host presents the sheets it asks for.
 Rectangle {
     id: root
 
     required property DetailScreenModel model
+    signal closeRequested()
     objectName: "detailMediaItemView"
     color: Theme.secondaryVexlo
 
     Component.onCompleted: root.model.appear()
     Component.onDestruction: root.model.disappear()
+    Connections {
+        target: root.model
+        function onCloseRequested() { root.closeRequested() }
+    }
 
     Flickable {
         id: scroll

@@ -25,38 +25,12 @@ C.Popup {
     onClosed: root.model.filterSheetOpen = false
     background: Rectangle { color: Theme.secondaryVexlo; radius: 8; border.color: Theme.secondary60 }
 
-    contentItem: Flickable {
-        implicitHeight: sheet.implicitHeight
-        contentHeight: sheet.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        Column {
-            id: sheet
-            x: 16
-            width: parent.width - 32
-            topPadding: 8
-            spacing: 32
-            HeadingS { objectName: "filtersTitle"; topPadding: 32; key: "filters_class_button"; color: Theme.white }
-            Column {
-                x: 4
-                width: parent.width - 4
-                spacing: 8
-                FilterSection { width: parent.width; options: root.model.durations }
-                FilterSection { width: parent.width; options: root.model.levels }
-                FilterSection { width: parent.width; options: root.model.languages }
-                // Keyed on the chosen instructors: another set builds the section afresh.
-                Loader {
-                    objectName: "instructorSectionSlot"
-                    width: parent.width
-                    readonly property int identity: root.model.instructorSectionIdentity
-                    onIdentityChanged: { active = false; active = true }
-                    sourceComponent: SectionInstructorService {
-                        bottomPadding: 32
-                        options: root.model.instructors
-                        pictures: root.model.pictures
-                    }
-                }
-            }
-        }
+    contentItem: FiltersPanel {
+        durations: root.model.durations
+        levels: root.model.levels
+        languages: root.model.languages
+        instructors: root.model.instructors
+        pictures: root.model.pictures
+        instructorSectionIdentity: root.model.instructorSectionIdentity
     }
 }

@@ -7,7 +7,8 @@ import VexloShell
 // A sheet over the window with the destination the presenter holds: its screen's view with the
 // screen model (and the intro video, for a screen that plays it), or only a Close button when
 // that screen is not built here. However it closes,
-// the presenter hears of it and empties the pick.
+// the presenter hears of it and empties the pick. A sheet the screen asks for opens over this one,
+// as a sheet of the same kind; Escape closes the top one alone.
 C.Popup {
     id: root
 
@@ -29,6 +30,8 @@ C.Popup {
             : presenter.coversWindow ? roomHeight
             : Math.max(presenter.minimumHeight, Math.min(presenter.idealHeight, roomHeight), roomHeight - 2 * windowMargin)
     padding: 0
+    // The sheet on top takes the keys, so that Escape closes it alone.
+    focus: true
     closePolicy: C.Popup.CloseOnEscape
     visible: presenter.open
     background: Rectangle { color: Theme.secondaryVexlo; radius: root.presenter.coversWindow ? 0 : 12 }
@@ -57,6 +60,20 @@ C.Popup {
             ignoreUnknownSignals: true
             function onCloseRequested() { root.presenter.dismiss() }
         }
+    }
+
+    // The sheet above, made once the presenter has one, over the same room as this one.
+    Loader {
+        id: sheetAbove
+        objectName: "sheetAbove"
+        readonly property FullScreenPresenter above: root.presenter.above
+        function follow() {
+            if (above && !item) {
+                setSource(Qt.resolvedUrl("FullScreenSheet.qml"), { presenter: above, parent: root.parent })
+            }
+        }
+        onAboveChanged: follow()
+        Component.onCompleted: follow()
     }
 
     // The intro video for a screen that plays it (the questionnaire).
