@@ -131,9 +131,10 @@ void NormalAppViewModel::showWorkout(const VexloComponents::MediaItemAndAnalytic
 
 void NormalAppViewModel::leaveWorkout()
 {
-    // The workout stops before the main bar returns.
+    // The workout stops before the main bar returns. The first delivery, at creation, shows the
+    // main bar at once: the start-up finishes behind it.
     m_container->removeInGameContainer();
-    if (appState.get().id() == AppStates::Id::inGame) {
+    if (appState.get().id() != AppStates::Id::loadApp) {
         appState = AppStates::loadApp();
     }
 }
@@ -256,11 +257,11 @@ void NormalAppViewModel::finishStartApp(const std::shared_ptr<VexloContainer::Us
         // The questionnaire comes up as a sheet over the main bar, which shows all the same.
         sheet = VexloScreens(VexloScreens::Parq{});
     }
-    // A workout on screen stays there; its end brings the main bar.
-    if (appState.get().id() == AppStates::Id::inGame) {
-        return;
+    // A workout on screen stays there; its end brings the main bar. The main bar shown already
+    // is left as it is.
+    if (appState.get().id() == AppStates::Id::firstLoading) {
+        appState = AppStates::loadApp();
     }
-    appState = AppStates::loadApp();
 }
 
 void NormalAppViewModel::resetTabs()

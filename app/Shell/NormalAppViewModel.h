@@ -30,8 +30,9 @@ namespace VexloShell {
 
 class StartAppUseCase;
 
-/// The signed-in shell: the start-up (first loading, then the main bar or the questionnaire, or
-/// a failure that kept the session, with its retry),
+/// The signed-in shell: the main bar from its creation (no class chosen to play), the start-up
+/// behind it (which may raise the questionnaire, or a failure that kept the session, with its
+/// retry),
 /// which entry of the main bar is open, the sidebar, the shell's sheet, links from outside turned
 /// into a tab, and the workout of a class chosen to play.
 /// Thread contract: main thread only; links are handled there 0.3 s after they arrive. Make it
@@ -52,8 +53,8 @@ public:
         connections = 6
     };
 
-    /// The shell's phase: the first loading while the start-up runs, the main bar, or the workout
-    /// of the class being ridden. Equal when the case is the same and, for `inGame`, the class's
+    /// The shell's phase: the first loading until the class to play is first read, the main bar,
+    /// or the workout of the class being ridden. Equal when the case is the same and, for `inGame`, the class's
     /// uuid.
     class AppStates {
     public:
@@ -173,7 +174,8 @@ public:
 
 private:
     void subscribeDeeplinks();
-    /// A class chosen to play opens its workout; none removes the workout and shows the main bar.
+    /// A class chosen to play opens its workout; none removes the workout and shows the main bar
+    /// (at creation too).
     void subscribeItemSelectedToplay();
     /// A saved ride's summary opens in the sheet (the dashboard's part, until it exists).
     void subscribeShowSummary();

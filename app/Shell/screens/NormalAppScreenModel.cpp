@@ -7,6 +7,7 @@
 
 #include "Containers/AppContainer.h"
 #include "Containers/Deeplinker.h"
+#include "DispatchQt/PropertyUpdates.h"
 #include "VexloContainer/User.h"
 
 namespace VexloShell {
@@ -58,7 +59,9 @@ NormalAppScreenModel::NormalAppScreenModel(std::shared_ptr<VexloContainers::AppC
     // The workout replaces the main bar in the turn the class is chosen.
     m_edge.followNow<NormalAppViewModel::AppStates>(
         m_viewModel->appState.publisher(), [this](const NormalAppViewModel::AppStates& state) { showState(state); });
-    m_edge.bind(m_viewModel->currentTab, m_currentTab, this, &NormalAppScreenModel::currentTabChanged);
+    showTab(m_viewModel->currentTab.get());
+    m_edge.follow<NormalAppViewModel::Tabs>(m_viewModel->currentTab.publisher(),
+                                            [this](NormalAppViewModel::Tabs tab) { showTab(tab); });
     m_edge.bind(m_viewModel->sidebarVisible, m_sidebarVisible, this, &NormalAppScreenModel::sidebarVisibleChanged);
     m_edge.bind(m_viewModel->startUpFailure, m_startUpFailure, this, &NormalAppScreenModel::startUpFailureChanged,
                 &QString::fromStdString);
@@ -92,15 +95,46 @@ bool NormalAppScreenModel::openWorkout(const VexloComponents::MediaItemAndAnalyt
 
 void NormalAppScreenModel::showState(const NormalAppViewModel::AppStates& state)
 {
-    if (!DispatchQt::QtEdge::assign(m_appState, appStateOf(state), this, &NormalAppScreenModel::appStateChanged)) {
-        return;
+    const auto wanted = appStateOf(state);
+    if (wanted != InGame) {
+        // The view lets go of the workout's screen in this turn; the screen itself may be the
+        // caller.
+        if (auto* screen = m_workoutScreen.release()) {
+            screen->deleteLater();
+        }
     }
-    if (m_appState == InGame) {
-        return;
+    bool changed = false;
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        changed = updates.assign(m_appState, wanted, &NormalAppScreenModel::appStateChanged);
+        updates.assign(m_showsMainBar, wanted == LoadApp, &NormalAppScreenModel::showsMainBarChanged);
+        updates.assign(m_showsWorkout, wanted == InGame, &NormalAppScreenModel::showsWorkoutChanged);
+        updates.assign(m_shownWorkoutScreen, m_workoutScreen.get(), &NormalAppScreenModel::workoutScreenChanged);
     }
-    // The view lets go of the workout's screen in this turn; the screen itself may be the caller.
-    if (auto* screen = m_workoutScreen.release()) {
-        screen->deleteLater();
+    if (changed) {
+        emit stateChanged();
+    }
+}
+
+void NormalAppScreenModel::showTab(NormalAppViewModel::Tabs tab)
+{
+    const bool changed = tab != m_currentTab || m_currentTabName.isEmpty();
+    m_currentTab = tab;
+    const auto name = NormalAppViewModel::name(tab);
+    const auto* current = row(tab);
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_currentTabName, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                       &NormalAppScreenModel::currentTabNameChanged);
+        updates.assign(m_currentRow, static_cast<int>(m_rowNames.indexOf(m_currentTabName)),
+                       &NormalAppScreenModel::currentRowChanged);
+        updates.assign(m_currentView, current != nullptr ? current->view : QUrl(),
+                       &NormalAppScreenModel::currentViewChanged);
+    }
+    if (changed) {
+        // Each tab has its own screen model, made at its first showing.
+        emit currentScreenChanged();
+        emit currentTabChanged();
     }
 }
 
@@ -125,12 +159,6 @@ void NormalAppScreenModel::followPresenter()
     }
 }
 
-QString NormalAppScreenModel::currentTabName() const
-{
-    const auto name = NormalAppViewModel::name(m_currentTab);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 const MainBarRow* NormalAppScreenModel::row(NormalAppViewModel::Tabs tab) const
 {
     const auto name = NormalAppViewModel::name(tab);
@@ -141,12 +169,6 @@ const MainBarRow* NormalAppScreenModel::row(NormalAppViewModel::Tabs tab) const
         }
     }
     return nullptr;
-}
-
-QUrl NormalAppScreenModel::currentView() const
-{
-    const auto* current = row(m_currentTab);
-    return current != nullptr ? current->view : QUrl();
 }
 
 QObject* NormalAppScreenModel::currentScreen()

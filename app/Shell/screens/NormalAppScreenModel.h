@@ -35,12 +35,13 @@ class NormalAppScreenModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the program")
     Q_PROPERTY(VexloShell::NormalAppScreenModel::AppState appState READ appState NOTIFY appStateChanged)
-    /// True once the start-up has ended on the main bar (and no workout is shown).
-    Q_PROPERTY(bool showsMainBar READ showsMainBar NOTIFY appStateChanged)
+    /// True while the main bar is shown (from the start, the start-up running behind it; no
+    /// workout shown).
+    Q_PROPERTY(bool showsMainBar READ showsMainBar NOTIFY showsMainBarChanged)
     /// True while a class chosen to play is shown (its loading screen, then the workout).
-    Q_PROPERTY(bool showsWorkout READ showsWorkout NOTIFY appStateChanged)
+    Q_PROPERTY(bool showsWorkout READ showsWorkout NOTIFY showsWorkoutChanged)
     /// The selected tab's name ("dashboard", "listofclass", ...).
-    Q_PROPERTY(QString currentTabName READ currentTabName NOTIFY currentTabChanged)
+    Q_PROPERTY(QString currentTabName READ currentTabName NOTIFY currentTabNameChanged)
     /// The shell's sheet (the questionnaire for an incomplete profile), built by the coordinator.
     Q_PROPERTY(VexloShell::FullScreenPresenter* sheetPresenter READ sheetPresenter CONSTANT)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible NOTIFY sidebarVisibleChanged)
@@ -49,17 +50,17 @@ class NormalAppScreenModel : public QObject {
     Q_PROPERTY(QStringList rowTitleKeys READ rowTitleKeys CONSTANT)
     Q_PROPERTY(QStringList rowIcons READ rowIcons CONSTANT)
     /// The selected tab's place in `rows`; -1 when no row shows it.
-    Q_PROPERTY(int currentRow READ currentRow NOTIFY currentTabChanged)
+    Q_PROPERTY(int currentRow READ currentRow NOTIFY currentRowChanged)
     /// The rider's first name for the greeting while the start-up runs; none: the logo alone.
     Q_PROPERTY(bool hasFirstName READ hasFirstName CONSTANT)
     Q_PROPERTY(QString firstName READ firstName CONSTANT)
     /// The selected row's QML view; empty when the selected tab has no row.
-    Q_PROPERTY(QUrl currentView READ currentView NOTIFY currentTabChanged)
+    Q_PROPERTY(QUrl currentView READ currentView NOTIFY currentViewChanged)
     /// The selected row's screen model, built the first time the row is shown; null without one.
-    Q_PROPERTY(QObject* currentScreen READ currentScreen NOTIFY currentTabChanged)
+    Q_PROPERTY(QObject* currentScreen READ currentScreen NOTIFY currentScreenChanged)
     /// The workout's loading screen and its model; null outside a workout.
     Q_PROPERTY(QUrl workoutView READ workoutView CONSTANT)
-    Q_PROPERTY(QObject* workoutScreen READ workoutScreen NOTIFY appStateChanged)
+    Q_PROPERTY(QObject* workoutScreen READ workoutScreen NOTIFY workoutScreenChanged)
     /// The key of why the start-up failed while the rider stays signed in (the retry is offered);
     /// empty otherwise.
     Q_PROPERTY(QString startUpFailure READ startUpFailure NOTIFY startUpFailureChanged)
@@ -80,9 +81,9 @@ public:
 
     [[nodiscard]] NormalAppViewModel& viewModel() const { return *m_viewModel; }
     [[nodiscard]] AppState appState() const { return m_appState; }
-    [[nodiscard]] bool showsMainBar() const { return m_appState == LoadApp; }
-    [[nodiscard]] bool showsWorkout() const { return m_appState == InGame; }
-    [[nodiscard]] QString currentTabName() const;
+    [[nodiscard]] bool showsMainBar() const { return m_showsMainBar; }
+    [[nodiscard]] bool showsWorkout() const { return m_showsWorkout; }
+    [[nodiscard]] QString currentTabName() const { return m_currentTabName; }
     [[nodiscard]] FullScreenPresenter* sheetPresenter() { return m_sheetPresenter.get(); }
     /// The rider's coordinator: builds the secondary screens for sheets and picked records.
     [[nodiscard]] const AppCoordinator& coordinator() const { return *m_coordinator; }
@@ -90,14 +91,14 @@ public:
     [[nodiscard]] QStringList rows() const { return m_rowNames; }
     [[nodiscard]] QStringList rowTitleKeys() const { return m_rowTitleKeys; }
     [[nodiscard]] QStringList rowIcons() const { return m_rowIcons; }
-    [[nodiscard]] int currentRow() const { return static_cast<int>(m_rowNames.indexOf(currentTabName())); }
+    [[nodiscard]] int currentRow() const { return m_currentRow; }
     [[nodiscard]] bool hasFirstName() const { return m_firstName.has_value(); }
     [[nodiscard]] QString firstName() const { return m_firstName.value_or(QString()); }
-    [[nodiscard]] QUrl currentView() const;
+    [[nodiscard]] QUrl currentView() const { return m_currentView; }
     /// Builds the selected row's screen model at its first showing.
     [[nodiscard]] QObject* currentScreen();
     [[nodiscard]] QUrl workoutView() const { return m_inGame.view; }
-    [[nodiscard]] QObject* workoutScreen() const { return m_workoutScreen.get(); }
+    [[nodiscard]] QObject* workoutScreen() const { return m_shownWorkoutScreen; }
     [[nodiscard]] QString startUpFailure() const { return m_startUpFailure; }
 
     /// Selects the tab of a row of the sidebar.
@@ -113,6 +114,17 @@ public:
 
 signals:
     void appStateChanged();
+    void showsMainBarChanged();
+    void showsWorkoutChanged();
+    void workoutScreenChanged();
+    /// The shell's phase changed, after its properties: what the window shows is chosen again
+    /// once per change.
+    void stateChanged();
+    void currentTabNameChanged();
+    void currentRowChanged();
+    void currentViewChanged();
+    void currentScreenChanged();
+    /// The selected tab changed, after its properties: its screen is made afresh once per change.
     void currentTabChanged();
     void sidebarVisibleChanged();
     void startUpFailureChanged();
@@ -121,6 +133,8 @@ private:
     /// Makes the workout's loading screen for a class chosen to play; false when there is none.
     bool openWorkout(const VexloComponents::MediaItemAndAnalytics& item);
     void showState(const NormalAppViewModel::AppStates& state);
+    /// Stores what the selected tab shows, announcing each property that changed, then the tab.
+    void showTab(NormalAppViewModel::Tabs tab);
     /// The sheet shows the view model's `sheet`.
     void presentSheet();
     /// The sheet's own changes (a screen's request, its close) go back to the view model.
@@ -142,7 +156,14 @@ private:
     /// The workout's loading screen; QML only borrows it. Goes before the view model.
     std::unique_ptr<QObject> m_workoutScreen;
     AppState m_appState = FirstLoading;
+    bool m_showsMainBar = false;
+    bool m_showsWorkout = false;
+    /// The workout's screen as last announced.
+    QObject* m_shownWorkoutScreen = nullptr;
     NormalAppViewModel::Tabs m_currentTab = NormalAppViewModel::Tabs::dashboard;
+    QString m_currentTabName;
+    int m_currentRow = -1;
+    QUrl m_currentView;
     bool m_sidebarVisible = true;
     QString m_startUpFailure;
     DispatchQt::QtEdge m_edge; // last: see QtEdge

@@ -78,12 +78,12 @@ struct Shell {
     }
 };
 
-TEST(NormalAppViewModelTest, ANewModelOpensTheDashboardAndWaitsForTheStartUp)
+TEST(NormalAppViewModelTest, ANewModelShowsTheMainBarOnTheDashboardBeforeTheStartUp)
 {
     Shell shell;
     EXPECT_EQ(shell.model->flags(), Flags{});
     EXPECT_EQ(shell.model->currentTab.get(), Tabs::dashboard);
-    EXPECT_EQ(shell.model->appState.get(), AppStates::firstLoading());
+    EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp()) << "in the turn it is made";
     EXPECT_FALSE(shell.model->sheet.get().has_value());
     EXPECT_TRUE(shell.model->sidebarVisible.get());
 }
@@ -202,7 +202,7 @@ TEST(NormalAppViewModelTest, AFailedStartUpThatKeepsTheSessionIsShownAndItsRetry
         shell.model->startApp(shell.container);
         shell.fixture.run();
         EXPECT_EQ(shell.model->startUpFailure.get(), c.failure);
-        EXPECT_EQ(shell.model->appState.get(), AppStates::firstLoading());
+        EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp()) << "the main bar stays under the failure";
         EXPECT_EQ(useCases.logouts, c.logouts);
         EXPECT_EQ(shell.fixture.context->notice.get(), c.notice);
         if (c.authentication) {
@@ -264,11 +264,28 @@ TEST(NormalAppViewModelTest, AClassChosenToPlayOpensItsWorkoutUntilTheChoiceIsCl
     EXPECT_EQ(shell.opened.size(), 2U);
 }
 
-TEST(NormalAppViewModelTest, AnEmptyChoiceDuringTheStartUpKeepsTheFirstLoading)
+TEST(NormalAppViewModelTest, TheStartUpRunsBehindTheMainBarAndAnEmptyChoiceLeavesItAlone)
+{
+    Shell shell({}, true);
+    int announcements = 0;
+    auto counting = shell.model->appState.publisher().sink([&announcements](const AppStates&) { ++announcements; });
+    announcements = 0;
+    shell.model->startApp(shell.container);
+    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
+    shell.fixture.run();
+    EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
+    EXPECT_EQ(shell.fixture.useCases.order, (std::vector<std::string>{"refresh", "profile", "instructors", "removal"}));
+    EXPECT_EQ(announcements, 0) << "neither the empty choice nor the start-up's end rebuilds the main bar";
+}
+
+TEST(NormalAppViewModelTest, AClassChosenBeforeTheShellOpensItsWorkoutInsteadOfTheMainBar)
 {
     Shell shell;
-    shell.fixture.context->itemSelectedToplay = std::nullopt;
-    EXPECT_EQ(shell.model->appState.get(), AppStates::firstLoading());
+    const auto item = shell.aClass(34);
+    shell.fixture.context->itemSelectedToplay = item;
+    auto model = shell.make();
+    EXPECT_EQ(model->appState.get(), AppStates::inGame(item));
 }
 
 TEST(NormalAppViewModelTest, ASavedRidesSummaryOpensInTheSheetAndIsTakenOnce)

@@ -1,8 +1,8 @@
 """The dashboard and the settings: the update screen while a newer version is published; the
-launch animation's logo frames; the greeting with the rider's first name while the signed-in
-start-up runs; the dashboard first after the sign-in, with its synchronisation banner, featured
-class and suggestions; the featured class pressed without a device, its question hung from the
-card and closed with Escape; the settings row with its rows, links and version, the profile in its
+launch animation's logo frames; the main bar at once after the sign-in, the signed-in start-up
+finishing behind it; the dashboard first, with its synchronisation banner, featured class and
+suggestions; the featured class pressed without a device, its question hung from the card and
+closed with Escape; the settings row with its rows, links and version, the profile in its
 detail column (the fixture rider's avatar in its header), its profile row and its devices row;
 back on the dashboard, the last activities: six cards of the rider's uploaded rides (the history
 at the service grown by several weeks of rides), one of them opened in its detail and closed."""
@@ -63,13 +63,13 @@ def walk(session):
     for picture in range(3):
         session.pictures.take(f"launch/frame-{picture}")
 
-    print("-- signed in: the greeting while the start-up runs, then the dashboard first", flush=True)
-    # A slow instructors' download keeps the start-up, and so the greeting, on screen a while.
+    print("-- signed in: the main bar at once, the dashboard first, the start-up finishing behind it", flush=True)
+    # A slow instructors' download keeps the start-up running a while: the main bar does not wait.
     service.add_fault(path="/instructors", delayMs=6000, times=1)
     screens.sign_in(program, "first-start")
     hello = text("dashboard", "list_of_classes_greeting_message").replace("%@", FIRST_NAME)
-    held(lambda: tree.find(program.window(), tree.LABEL, hello), "the greeting at rest", 1)
-    session.pictures.take("greeting/launchView")
+    screens.main_bar(program)
+    session.pictures.take("greeting/mainBarDuringStartUp")
 
     dashboard = screens.sidebar_row(program, "dashboard")
     until(lambda: tree.has_state(dashboard, pyatspi.STATE_SELECTED), "the dashboard row selected first")

@@ -5,8 +5,8 @@ import VexloDezedozUI
 import VexloComponents
 import VexloShell
 
-// The signed-in shell: the launch field while the start-up runs, then the main bar in two
-// columns (the sidebar, at least 280 wide, and the selected row's screen); a class chosen to
+// The signed-in shell: the main bar in two columns (the sidebar, at least 280 wide, and the
+// selected row's screen) from the start, the start-up finishing behind it; a class chosen to
 // play replaces the main bar by its workout until the workout ends.
 Rectangle {
     id: root
@@ -18,8 +18,7 @@ Rectangle {
 
     Component.onCompleted: model.startApp()
 
-    // The greeting with the rider's first name while the start-up runs; a start-up that failed
-    // while the rider stays signed in says so below it and offers its retry.
+    // The greeting with the rider's first name until the main bar shows.
     LaunchView {
         id: launchView
         anchors.fill: parent
@@ -27,22 +26,24 @@ Rectangle {
         hasFirstName: root.model.hasFirstName
         firstName: root.model.firstName
     }
-    StartUpFailed {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.verticalCenter
-        anchors.topMargin: 120
-        visible: launchView.visible && root.model.startUpFailure.length > 0
-        messageKey: root.model.startUpFailure
-        onRetry: root.model.retryStartApp()
-    }
 
     // The class chosen to play: its loading screen, then the workout, over everything else.
     ScreenLoader {
+        id: workoutContent
         objectName: "workoutContent"
         anchors.fill: parent
         z: 10
         focus: root.model.showsWorkout
-        showing: root.model.showsWorkout ? { view: root.model.workoutView, model: root.model.workoutScreen } : null
+
+        // Once per change of the shell's phase, when the workout's screen is stored too.
+        function follow() {
+            showing = root.model.showsWorkout ? { view: root.model.workoutView, model: root.model.workoutScreen } : null
+        }
+        Component.onCompleted: follow()
+        Connections {
+            target: root.model
+            function onStateChanged() { workoutContent.follow() }
+        }
     }
 
     RowLayout {
@@ -145,12 +146,23 @@ Rectangle {
             // The selected row's view, made afresh on each showing with the row's kept screen
             // model as its required `model`; nothing before the main bar is shown.
             ScreenLoader {
+                id: mainBarContent
                 objectName: "mainBarContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                showing: root.model.showsMainBar ? { view: root.model.currentView, model: root.model.currentScreen }
-                                                 : null
                 placeholder: emptyScreen
+
+                // Once per change of the tab or of the shell's phase, when both are stored.
+                function follow() {
+                    showing = root.model.showsMainBar ? { view: root.model.currentView, model: root.model.currentScreen }
+                                                      : null
+                }
+                Component.onCompleted: follow()
+                Connections {
+                    target: root.model
+                    function onStateChanged() { mainBarContent.follow() }
+                    function onCurrentTabChanged() { mainBarContent.follow() }
+                }
             }
         }
     }
@@ -164,6 +176,30 @@ Rectangle {
                 color: Theme.white
                 text: Localization.localized("main_bar_empty", Localization.revision)
             }
+        }
+    }
+
+    // A start-up that failed while the rider stays signed in says so over the main bar, which
+    // stays usable on the stored records, and offers its retry.
+    Rectangle {
+        objectName: "startUpFailedCard"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 24
+        z: 5
+        width: failure.width + 64
+        height: failure.height + 48
+        radius: 8
+        color: Theme.secondary80
+        border.width: 1
+        border.color: Theme.opacity(Theme.white, 0.2)
+        visible: !root.model.showsWorkout && root.model.startUpFailure.length > 0
+
+        StartUpFailed {
+            id: failure
+            anchors.centerIn: parent
+            messageKey: root.model.startUpFailure
+            onRetry: root.model.retryStartApp()
         }
     }
 

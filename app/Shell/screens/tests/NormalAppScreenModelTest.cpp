@@ -47,15 +47,14 @@ TEST(NormalAppScreenModelTest, TheStateAndTheSidebarReachTheirProperties)
 {
     Shell shell;
     auto& model = *shell.model;
-    EXPECT_EQ(model.appState(), NormalAppScreenModel::FirstLoading);
-    EXPECT_FALSE(model.showsMainBar());
+    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp) << "the main bar before the start-up";
+    EXPECT_TRUE(model.showsMainBar());
+    EXPECT_FALSE(model.showsWorkout());
     int changes = 0;
     QObject::connect(&model, &NormalAppScreenModel::appStateChanged, [&changes] { ++changes; });
     model.viewModel().finishStartApp(nullptr);
-    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp) << "the state is shown in its own turn";
-    EXPECT_TRUE(model.showsMainBar());
-    EXPECT_FALSE(model.showsWorkout());
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.appState(), NormalAppScreenModel::LoadApp);
+    EXPECT_EQ(changes, 0) << "the start-up's end leaves the main bar as it is";
 
     model.toggleSidebar();
     shell.fixture.run();
@@ -236,6 +235,47 @@ TEST(NormalAppScreenModelTest, RowsBuildTheirScreenOnceAndOpenLinks)
     EXPECT_EQ(model.currentTabName(), QStringLiteral("listofclass"));
     ASSERT_TRUE(shell.deeplinker.link.get().has_value());
     EXPECT_EQ(shell.deeplinker.link.get()->id, "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+TEST(NormalAppScreenModelTest, EachTabChangeAnnouncesWhatChangedThenTheTabOnce)
+{
+    const auto row = [](const char* name, const char* view) {
+        return MainBarRow{QString::fromLatin1(name), QUrl(QString::fromLatin1(view)),
+                          [](const MainBarRowContext&) { return std::make_unique<QObject>(); }, QString(), QString()};
+    };
+    Shell shell({row("listofclass", "qrc:/Catalogue/CatalogueView.qml"), row("devices", "qrc:/Devices/DevicesView.qml"),
+                 row("profile", "qrc:/Devices/DevicesView.qml")});
+    auto& model = *shell.model;
+    struct Counts {
+        int name = 0, row = 0, view = 0, screen = 0, tab = 0;
+        bool operator==(const Counts&) const = default;
+    } counts;
+    QObject::connect(&model, &NormalAppScreenModel::currentTabNameChanged, [&] { ++counts.name; });
+    QObject::connect(&model, &NormalAppScreenModel::currentRowChanged, [&] { ++counts.row; });
+    QObject::connect(&model, &NormalAppScreenModel::currentViewChanged, [&] { ++counts.view; });
+    QObject::connect(&model, &NormalAppScreenModel::currentScreenChanged, [&] { ++counts.screen; });
+    // The tab's own signal comes last: a loader following it reads every property's new value.
+    QObject::connect(&model, &NormalAppScreenModel::currentTabChanged, [&] {
+        ++counts.tab;
+        EXPECT_EQ(model.rows().indexOf(model.currentTabName()), model.currentRow());
+    });
+    struct Step {
+        const char* select;
+        Counts expected;
+    };
+    const std::vector<Step> steps{
+        {"devices", {1, 1, 1, 1, 1}},
+        {"profile", {1, 1, 0, 1, 1}}, // the same view over another screen model
+        {"profile", {0, 0, 0, 0, 0}}, // selected already: nothing
+        {"history", {1, 1, 1, 1, 1}}, // no row: no view, no row lit
+    };
+    for (const auto& step : steps) {
+        counts = {};
+        model.select(QString::fromLatin1(step.select));
+        shell.fixture.run();
+        EXPECT_EQ(counts, step.expected) << step.select;
+        EXPECT_EQ(model.currentTabName(), QString::fromLatin1(step.select));
+    }
 }
 
 } // namespace

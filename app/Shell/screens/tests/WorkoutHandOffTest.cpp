@@ -213,12 +213,11 @@ TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsThe
 
 TEST_F(WorkoutHandOffTest, AClassThatCannotBeRiddenOrAnEmptyChoiceLeavesTheShellWhereItIs)
 {
-    // Still starting up: an empty choice neither shows the main bar nor a workout.
+    // The main bar from the start: an empty choice leaves it there.
     fixture.context->itemSelectedToplay = std::nullopt;
-    EXPECT_EQ(shell->appState(), AppStates::FirstLoading);
+    EXPECT_EQ(shell->appState(), AppStates::LoadApp);
 
     // A class without blocks: no workout is kept and the shell does not move.
-    shell->viewModel().finishStartApp(app->user());
     fixture.context->itemSelectedToplay = classWith(0, 24);
     EXPECT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(app->inGameContainer(), nullptr);
