@@ -26,10 +26,11 @@ void Draggable::setDirection(Direction direction)
     if (direction == this->direction()) {
         return;
     }
+    const auto before = shown();
     m_modifier =
         make(direction == Vertical ? DraggableModifier::Direction::vertical : DraggableModifier::Direction::horizontal);
     emit directionChanged();
-    emit offsetChanged();
+    announceFrom(before);
 }
 
 void Draggable::press()
@@ -39,14 +40,30 @@ void Draggable::press()
 
 void Draggable::change(double translationX, double translationY)
 {
+    const auto before = shown();
     m_modifier.change({translationX, translationY});
-    emit offsetChanged();
+    announceFrom(before);
 }
 
 void Draggable::release(double translationX, double translationY)
 {
+    const auto before = shown();
     m_modifier.release({translationX, translationY});
-    emit offsetChanged();
+    announceFrom(before);
+}
+
+void Draggable::announceFrom(const Shown& before)
+{
+    // Each value is stored before any is announced: a binding on one reads the others' new values.
+    if (offsetX() != before.offsetX) {
+        emit offsetXChanged();
+    }
+    if (offsetY() != before.offsetY) {
+        emit offsetYChanged();
+    }
+    if (dragging() != before.dragging) {
+        emit draggingChanged();
+    }
 }
 
 } // namespace VexloComponents

@@ -14,9 +14,9 @@ class Draggable : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
-    Q_PROPERTY(double offsetX READ offsetX NOTIFY offsetChanged)
-    Q_PROPERTY(double offsetY READ offsetY NOTIFY offsetChanged)
-    Q_PROPERTY(bool dragging READ dragging NOTIFY offsetChanged)
+    Q_PROPERTY(double offsetX READ offsetX NOTIFY offsetXChanged)
+    Q_PROPERTY(double offsetY READ offsetY NOTIFY offsetYChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     Q_PROPERTY(double minimumDistance READ minimumDistance CONSTANT)
 
 public:
@@ -38,11 +38,22 @@ public:
 
 signals:
     void directionChanged();
-    void offsetChanged();
+    void offsetXChanged();
+    void offsetYChanged();
+    void draggingChanged();
     void actionTriggered();
 
 private:
     [[nodiscard]] DraggableModifier make(DraggableModifier::Direction direction);
+    /// What the view reads of the drag.
+    struct Shown {
+        double offsetX = 0;
+        double offsetY = 0;
+        bool dragging = false;
+    };
+    [[nodiscard]] Shown shown() const { return {offsetX(), offsetY(), dragging()}; }
+    /// Announces each of the drag's properties that changed since `before`.
+    void announceFrom(const Shown& before);
 
     DraggableModifier m_modifier;
 };

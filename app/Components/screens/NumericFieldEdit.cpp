@@ -9,7 +9,7 @@ void NumericFieldEdit::setMin(qint64 min)
     }
     // A new range starts a new edit: nothing picked in the old one carries over.
     m_field = BasicFieldWithInfoPopup(min, m_field.max());
-    emit rangeChanged();
+    emit minChanged();
     emit valueChanged();
 }
 
@@ -19,7 +19,7 @@ void NumericFieldEdit::setMax(qint64 max)
         return;
     }
     m_field = BasicFieldWithInfoPopup(m_field.min(), max);
-    emit rangeChanged();
+    emit maxChanged();
     emit valueChanged();
 }
 

@@ -14,8 +14,8 @@ namespace VexloComponents {
 class NumericFieldEdit : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 min READ min WRITE setMin NOTIFY rangeChanged)
-    Q_PROPERTY(qint64 max READ max WRITE setMax NOTIFY rangeChanged)
+    Q_PROPERTY(qint64 min READ min WRITE setMin NOTIFY minChanged)
+    Q_PROPERTY(qint64 max READ max WRITE setMax NOTIFY maxChanged)
     Q_PROPERTY(qint64 value READ value NOTIFY valueChanged)
 
 public:
@@ -32,7 +32,8 @@ public:
     Q_INVOKABLE [[nodiscard]] qint64 disappear(qint64 data);
 
 signals:
-    void rangeChanged();
+    void minChanged();
+    void maxChanged();
     void valueChanged();
 
 private:

@@ -19,9 +19,13 @@ void ZoneLineGraph::setPolyline(const QString& polyline)
     if (polyline == m_polyline) {
         return;
     }
+    const auto count = pointCount();
     m_polyline = polyline;
     m_points = pointsFromPolyline(polyline.toStdString());
     emit polylineChanged();
+    if (pointCount() != count) {
+        emit pointCountChanged();
+    }
     update();
 }
 

@@ -26,7 +26,7 @@ class ZoneLineGraph : public QQuickPaintedItem {
     /// The stroke width and the height of one level.
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
     /// How many corners the graph has: 0 when the text does not decode.
-    Q_PROPERTY(int pointCount READ pointCount NOTIFY polylineChanged)
+    Q_PROPERTY(int pointCount READ pointCount NOTIFY pointCountChanged)
 
 public:
     explicit ZoneLineGraph(QQuickItem* parent = nullptr);
@@ -41,6 +41,7 @@ public:
 
 signals:
     void polylineChanged();
+    void pointCountChanged();
     void lineWidthChanged();
 
 private:

@@ -15,8 +15,12 @@ void LongPressGesture::setMinimumDuration(double seconds)
     if (seconds == m_minimumDuration) {
         return;
     }
+    const int interval = holdInterval();
     m_minimumDuration = seconds;
     emit minimumDurationChanged();
+    if (holdInterval() != interval) {
+        emit holdIntervalChanged();
+    }
 }
 
 void LongPressGesture::setMaximumDistance(double points)

@@ -13,7 +13,7 @@ class LongPressGesture : public QObject {
     QML_ELEMENT
     Q_PROPERTY(double minimumDuration READ minimumDuration WRITE setMinimumDuration NOTIFY minimumDurationChanged)
     Q_PROPERTY(double maximumDistance READ maximumDistance WRITE setMaximumDistance NOTIFY maximumDistanceChanged)
-    Q_PROPERTY(int holdInterval READ holdInterval NOTIFY minimumDurationChanged)
+    Q_PROPERTY(int holdInterval READ holdInterval NOTIFY holdIntervalChanged)
     Q_PROPERTY(bool pressing READ pressing NOTIFY pressingChanged)
 
 public:
@@ -34,6 +34,7 @@ public:
 
 signals:
     void minimumDurationChanged();
+    void holdIntervalChanged();
     void maximumDistanceChanged();
     void pressingChanged();
     void triggered();

@@ -83,7 +83,7 @@ TEST_F(QmlViewFixture, IntroVideoLoopsSilentlyUnderItsVeil)
                        .publisher(MediaNotification::didPlayToEndTime)
                        .sink([&](const std::shared_ptr<PlayerItem>&) { ++ends; });
 
-    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    showIntroVideo(&handle);
     ASSERT_TRUE(
         waitUntil([&] { return readyForDisplay() && player->timeControlStatus() == TimeControlStatus::playing; }));
     EXPECT_EQ(player->volume(), 0.0F);
@@ -137,7 +137,7 @@ TEST_F(QmlViewFixture, ViewsShowTheStateOfABackendThatDrawsNoPictures)
     DispatchQt::QtMainLoopScheduler mainLoop;
     auto controller = PlayerControllerWrapped::make(platform, "https://media.example/intro.mp4", mainLoop);
     PlayerControllerHandle controllerHandle(controller);
-    show(QStringLiteral("VideoPresentation"), "controller", &controllerHandle);
+    showIntroVideo(&controllerHandle);
     // The intro's layer comes once its window has drawn.
     ASSERT_TRUE(waitUntil([&] {
         return platform->lastDrawingLayer() && platform->lastDrawingLayer()->player() == controller->player();
@@ -158,7 +158,7 @@ TEST_F(QmlViewFixture, IntroVideoStartsOnceDrawnAndIsMadeAgainWhenItFails)
     PlayerControllerHandle handle(controller);
     const std::weak_ptr<FakePlayer> first = platform->lastPlayer();
 
-    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    showIntroVideo(&handle);
     // Nothing plays while the screen is still being made; after its first frame it does.
     EXPECT_EQ(first.lock()->playCount(), 0);
     ASSERT_TRUE(waitUntil([&] { return first.lock()->playCount() > 0 && platform->lastDrawingLayer(); }));
@@ -175,7 +175,7 @@ TEST_F(QmlViewFixture, IntroVideoStartsOnceDrawnAndIsMadeAgainWhenItFails)
     // Shown again after it left, it plays a new player (the old one was let go of).
     view.reset();
     EXPECT_EQ(controller->player(), nullptr);
-    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    showIntroVideo(&handle);
     ASSERT_TRUE(waitUntil([&] { return controller->player() && platform->lastPlayer()->playCount() > 0; }));
     view.reset(); // before its main loop goes
 }

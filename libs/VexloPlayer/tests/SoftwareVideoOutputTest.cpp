@@ -75,7 +75,7 @@ TEST_F(SoftwareVideoOutputTest, IntroVideoShowsUnderItsVeil)
                                       "file://" + videoFile.string(), mainLoop);
     PlayerControllerHandle handle(controller);
 
-    show(QStringLiteral("VideoPresentation"), "controller", &handle);
+    showIntroVideo(&handle);
     ASSERT_TRUE(waitUntil([&] { return readyForDisplay(); }));
     ASSERT_EQ(graphicsApi(), QSGRendererInterface::Software) << "run with QT_QUICK_BACKEND=software";
     // Under the 40 % black veil nothing is brighter than 60 % (the pattern has pure white), and

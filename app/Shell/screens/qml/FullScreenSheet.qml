@@ -79,7 +79,7 @@ C.Popup {
     // The intro video for a screen that plays it (the questionnaire).
     Component {
         id: introVideoView
-        VideoPresentation { controller: root.presenter.introVideo }
+        VideoPresentation { controller: root.presenter.introVideo; veilColor: Theme.black }
     }
 
     Component {

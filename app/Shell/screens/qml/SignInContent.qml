@@ -1,5 +1,6 @@
 import QtQuick
 import VexloAuth
+import VexloDezedozUI
 import VexloPlayer
 import VexloShell
 
@@ -17,6 +18,6 @@ AuthView {
 
     Component {
         id: introVideoView
-        VideoPresentation { controller: root.host.introController }
+        VideoPresentation { controller: root.host.introController; veilColor: Theme.black }
     }
 }

@@ -83,6 +83,7 @@ int main(int argc, char* argv[])
 import QtQuick
 import QtQuick.Window
 import VexloAuth
+import VexloDezedozUI
 import VexloPlayer
 Window {
     id: window
@@ -92,7 +93,7 @@ Window {
     AuthView {
         anchors.fill: parent
         model: window.model
-        introVideo: Component { VideoPresentation { controller: introController } }
+        introVideo: Component { VideoPresentation { controller: introController; veilColor: Theme.black } }
     }
 }
 )");

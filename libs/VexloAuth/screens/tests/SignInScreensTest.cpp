@@ -116,9 +116,10 @@ protected:
             m_container->videoURL().absoluteString(), m_mainLoop));
         m_engine.rootContext()->setContextProperty(QStringLiteral("introController"), m_video.get());
         QQmlComponent video(&m_engine);
-        video.setData(
-            "import QtQuick\nimport VexloPlayer\nComponent { VideoPresentation { controller: introController } }",
-            QUrl(QStringLiteral("file:intro.qml")));
+        video.setData("import QtQuick\nimport VexloDezedozUI\nimport VexloPlayer\nComponent { VideoPresentation { "
+                      "controller: introController; "
+                      "veilColor: Theme.black } }",
+                      QUrl(QStringLiteral("file:intro.qml")));
         m_introVideo.reset(video.create());
         ASSERT_TRUE(m_introVideo) << video.errorString().toStdString();
 

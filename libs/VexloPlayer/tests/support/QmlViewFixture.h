@@ -45,8 +45,9 @@ protected:
         window.reset();
     }
 
-    /// Makes `qml` (a component of the VexloPlayer module) with `handle` as its `property`.
-    void show(const QString& qml, const char* property, QObject* handle)
+    /// Makes `qml` (a component of the VexloPlayer module) with `handle` as its `property`, and
+    /// `more` initial properties.
+    void show(const QString& qml, const char* property, QObject* handle, QVariantMap more = {})
     {
         window = std::make_unique<QQuickWindow>();
         window->resize(480, 270);
@@ -54,13 +55,20 @@ protected:
         QQmlComponent component(&engine);
         component.setData(("import VexloPlayer\n" + qml + " { anchors.fill: parent }").toUtf8(), QUrl());
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        auto* object =
-            component.createWithInitialProperties({{QString::fromLatin1(property), QVariant::fromValue(handle)}});
+        more.insert(QString::fromLatin1(property), QVariant::fromValue(handle));
+        auto* object = component.createWithInitialProperties(more);
         ASSERT_NE(object, nullptr) << component.errorString().toStdString();
         view.reset(qobject_cast<QQuickItem*>(object));
         ASSERT_NE(view, nullptr);
         view->setParentItem(window->contentItem());
         window->show();
+    }
+
+    /// The intro video's view, under the veil its screens give it.
+    void showIntroVideo(QObject* handle)
+    {
+        show(QStringLiteral("VideoPresentation"), "controller", handle,
+             {{QStringLiteral("veilColor"), QColor(Qt::black)}});
     }
 
     [[nodiscard]] bool readyForDisplay() const { return view && view->property("readyForDisplay").toBool(); }
