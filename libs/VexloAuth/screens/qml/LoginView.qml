@@ -43,6 +43,9 @@ Rectangle {
         layer.effect: root.blur
         layer.textureSize: root.softwareDrawn ? Qt.size(width / 2, height / 2) : Qt.size(0, 0)
         layer.smooth: root.softwareDrawn
+        // The layer's texture starts transparent, which the software renderer draws black: the
+        // column carries the page's own colour so the layered column looks as it does unlayered.
+        background: Rectangle { color: root.color }
 
         ColumnLayout {
             width: scroll.availableWidth
