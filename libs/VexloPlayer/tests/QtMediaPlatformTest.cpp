@@ -227,9 +227,11 @@ TEST_F(QtPlaybackTest, ASilentBackgroundPlayerShowsThePictureOfAClipWithSound)
     EXPECT_EQ(count(Kind::error), 0) << describe();
 }
 
-// The sign-in screens' intro is left while it streams. Stopped at each point of its stream (before
-// its first picture, at it, in a seek, while it plays), the pipeline ends without taking the
-// program down: the libsoup 3 source of this system's GStreamer can crash its own thread there.
+// The sign-in screens' intro is left while it plays. Stopped at each point (before its first
+// picture, at it, in a seek, while it plays), the pipeline ends without taking the program down
+// or hanging it: a silent player plays its network video from a local copy, fetched once, so no
+// HTTP source of this system's GStreamer (the libsoup one crashes when stopped mid-read, the
+// libcurl one can wait for ever) is ever stopped.
 TEST_F(QtPlaybackTest, ASilentPlayerLeftWhileItStreamsEndsCleanly)
 {
     platform = makeQtMediaPlatform(QtMediaUse::silentBackground);
@@ -255,13 +257,25 @@ TEST_F(QtPlaybackTest, ASilentPlayerLeftWhileItStreamsEndsCleanly)
         subscriptions.removeAll();
         layer.reset();
     }
-    // Fetched through libcurl: the source that survives being stopped mid-read (class videos keep
-    // GStreamer's choice: PlaysSeeksAndCompletesOverHttp).
+    // One whole fetch for each player, none by a GStreamer source (class videos keep GStreamer's
+    // choice: PlaysSeeksAndCompletesOverHttp).
     const auto agents = server.userAgents();
+    EXPECT_LE(agents.size(), static_cast<std::size_t>(rounds));
     ASSERT_FALSE(agents.empty());
     for (const auto& agent : agents) {
-        EXPECT_NE(agent.find("curl"), std::string::npos) << agent;
+        EXPECT_EQ(agent.find("GStreamer"), std::string::npos) << agent;
+        EXPECT_EQ(agent.find("curl"), std::string::npos) << agent;
     }
+}
+
+// A silent player whose video cannot be fetched fails its item, as a streamed one would.
+TEST_F(QtPlaybackTest, ASilentPlayerWhoseVideoCannotBeFetchedFails)
+{
+    platform = makeQtMediaPlatform(QtMediaUse::silentBackground);
+    auto layer = makeLayer(server.url("no-such-video.mp4"));
+    layer->play();
+    ASSERT_TRUE(waitUntil([&] { return itemStatus == PlayerItemStatus::failed; })) << describe();
+    EXPECT_FALSE(layer->isPlaying());
 }
 
 TEST_F(QtPlaybackTest, MissingFileIsAnError)

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "CurlHttpSourceScope.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "LocalCopy.h"
 #include "MediaUrlPolicy.h"
 #include "PipelineLimits.h"
 #include "SilentPipelineScope.h"
@@ -212,6 +212,7 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item, bool restarting)
     if (!restarting) {
         m_recovery->itemChanged();
     }
+    m_awaitingCopy = false;
     m_itemReady = false;
     m_loadedSeen = false;
     m_prerolled = false;
@@ -250,10 +251,56 @@ void QtPlayer::load(const std::shared_ptr<PlayerItem>& item, bool restarting)
         qtItem->reportStatus(PlayerItemStatus::failed);
         return;
     }
+    const QUrl url(QString::fromStdString(item->url()));
+    if (silent() && (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))) {
+        loadLocalCopy(item);
+        return;
+    }
     // QMediaPlayer makes the source and its decoder as it takes it.
     const SilentPipelineScope scope(silent());
-    const CurlHttpSourceScope source(silent());
-    m_player->setSource(QUrl(QString::fromStdString(item->url())));
+    m_player->setSource(url);
+}
+
+void QtPlayer::loadLocalCopy(const std::shared_ptr<PlayerItem>& item)
+{
+    const QUrl url(QString::fromStdString(item->url()));
+    const auto play = [this](const QString& path) {
+        const SilentPipelineScope scope(true);
+        m_player->setSource(QUrl::fromLocalFile(path));
+        if (std::exchange(m_awaitingCopy, false) && m_playsOnceCopied) {
+            m_player->play();
+        }
+        update();
+    };
+    if (m_copy && m_copy->url() == url) {
+        if (const auto path = m_copy->path(); !path.isEmpty()) {
+            play(path);
+            return;
+        }
+    }
+    // Until the copy is there the player keeps what it is asked (play, pause) for the pipeline;
+    // what it played before stops now.
+    if (!m_player->source().isEmpty()) {
+        m_player->setSource(QUrl());
+    }
+    m_awaitingCopy = true;
+    m_playsOnceCopied = false;
+    m_copy = std::make_unique<LocalCopy>(url, [this, item, play](const QString& path, const QString& error) {
+        if (currentItem() != item) {
+            return;
+        }
+        if (!path.isEmpty()) {
+            play(path);
+            return;
+        }
+        m_failed = true;
+        m_awaitingCopy = false;
+        if (auto* current = qtItem()) {
+            current->reportError(toPlatformError(QMediaPlayer::NetworkError, error));
+            current->reportStatus(PlayerItemStatus::failed);
+        }
+        update();
+    });
 }
 
 void QtPlayer::replaceCurrentItem(std::shared_ptr<PlayerItem> item)
@@ -274,6 +321,10 @@ void QtPlayer::play()
         return;
     }
     reportRate(m_player->playbackRate());
+    if (m_awaitingCopy) {
+        m_playsOnceCopied = true;
+        return;
+    }
     if (m_resume) {
         // A pipeline made again plays once it is back in its place, not from its start.
         m_resume->playing = true;
@@ -286,6 +337,10 @@ void QtPlayer::play()
 void QtPlayer::pause()
 {
     reportRate(0.0);
+    if (m_awaitingCopy) {
+        m_playsOnceCopied = false;
+        return;
+    }
     if (m_resume) {
         m_resume->playing = false;
         update();

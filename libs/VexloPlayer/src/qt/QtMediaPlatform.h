@@ -23,6 +23,7 @@ namespace VexloPlayer::detail {
 
 class QtMediaPlatform;
 class QtDrawingLayer;
+class LocalCopy;
 
 /// An item of the Qt backend: the player that plays it reports what QMediaPlayer says.
 class QtPlayerItem final : public PlayerItem {
@@ -82,6 +83,9 @@ private:
     /// Keeps where the current pipeline is and whether it plays, for the one made next.
     void keepPlace();
     void load(const std::shared_ptr<PlayerItem>& item, bool restarting);
+    /// A silent player plays a network video from a local copy: gives QMediaPlayer the copy's
+    /// file once it is complete (at once when it is), or fails the item.
+    void loadLocalCopy(const std::shared_ptr<PlayerItem>& item);
     void onError(QMediaPlayer::Error error, const QString& text);
     void update();
     void onFrame(const QVideoFrame& frame);
@@ -102,6 +106,8 @@ private:
     std::unique_ptr<QAudioOutput> m_audio;
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QTimer> m_seekGuard;
+    /// A silent player's copy of its network video, kept while its item may play it again.
+    std::unique_ptr<LocalCopy> m_copy;
     std::vector<std::weak_ptr<QtDrawingLayer>> m_layers;
     std::optional<qint64> m_seekTarget;
     std::optional<Resume> m_resume;
@@ -112,6 +118,9 @@ private:
     bool m_loadedSeen = false;
     /// The pipeline can take a position now (paused or playing, buffered since it last loaded).
     bool m_prerolled = false;
+    /// A silent player's copy of its video is on its way; whether it plays once it is there.
+    bool m_awaitingCopy = false;
+    bool m_playsOnceCopied = false;
     bool m_seekDeferred = false;
     bool m_accessLogged = false;
     bool m_lastEmpty = false;
