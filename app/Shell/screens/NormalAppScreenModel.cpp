@@ -118,7 +118,7 @@ void NormalAppScreenModel::showState(const NormalAppViewModel::AppStates& state)
 
 void NormalAppScreenModel::showTab(NormalAppViewModel::Tabs tab)
 {
-    const bool changed = tab != m_currentTab || m_currentTabName.isEmpty();
+    const bool changed = tab != m_currentTab;
     m_currentTab = tab;
     const auto name = NormalAppViewModel::name(tab);
     const auto* current = row(tab);

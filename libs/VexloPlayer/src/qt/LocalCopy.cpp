@@ -40,7 +40,6 @@ LocalCopy::LocalCopy(const QUrl& url, Done done)
 {
     if (!m_file->open()) {
         // Told on a later turn, as every outcome is.
-        m_reply = nullptr;
         QMetaObject::invokeMethod(
             m_network.get(), [this] { fail(QStringLiteral("No temporary file for the video")); }, Qt::QueuedConnection);
         return;
