@@ -10,31 +10,47 @@
 
 namespace VexloDomain {
 
+namespace {
+
+void enableLevels()
+{
+    for (const auto level : {LogCentral::LogLevel::info, LogCentral::LogLevel::error, LogCentral::LogLevel::warning,
+                             LogCentral::LogLevel::debug}) {
+        LogCentral::Logger::enableLevel(level);
+    }
+}
+
+void enableBundleIdentifiers()
+{
+    // The libraries that log under an identifier of their own, the program, the generic one.
+    const std::array<std::string, 7> identifiers{LogManager::deviceBundleIdentifier,
+                                                 VexloApiUser::UserClient::logIdentifier,
+                                                 "com.vexlo.VexloAuth",
+                                                 "VexloKeychain",
+                                                 std::string(VexloPlayer::logIdentifier),
+                                                 LogManager::programBundleIdentifier,
+                                                 LogCentral::GenericLogIdentifier.get()};
+    for (const auto& identifier : identifiers) {
+        LogCentral::Logger::enableBundleIdentifier(identifier);
+    }
+}
+
+} // namespace
+
 void LogManager::enableAllLevels()
 {
-    Dispatch::DispatchQueue::global().async([] {
-        for (const auto level : {LogCentral::LogLevel::info, LogCentral::LogLevel::error, LogCentral::LogLevel::warning,
-                                 LogCentral::LogLevel::debug}) {
-            LogCentral::Logger::enableLevel(level);
-        }
-    });
+    Dispatch::DispatchQueue::global().async(enableLevels);
 }
 
 void LogManager::enableAllBundleIdentifiers()
 {
-    Dispatch::DispatchQueue::global().async([] {
-        // The libraries that log under an identifier of their own, the program, the generic one.
-        const std::array<std::string, 7> identifiers{deviceBundleIdentifier,
-                                                     VexloApiUser::UserClient::logIdentifier,
-                                                     "com.vexlo.VexloAuth",
-                                                     "VexloKeychain",
-                                                     std::string(VexloPlayer::logIdentifier),
-                                                     programBundleIdentifier,
-                                                     LogCentral::GenericLogIdentifier.get()};
-        for (const auto& identifier : identifiers) {
-            LogCentral::Logger::enableBundleIdentifier(identifier);
-        }
-    });
+    Dispatch::DispatchQueue::global().async(enableBundleIdentifiers);
+}
+
+void LogManager::enableAllNow()
+{
+    enableLevels();
+    enableBundleIdentifiers();
 }
 
 void LogManager::onLogReceived(DeviceLogLevel level, const std::string& text) const

@@ -23,6 +23,10 @@ public:
     static void enableAllLevels();
     /// Enables the identifiers of the libraries that log, the program's and the generic one.
     static void enableAllBundleIdentifiers();
+    /// Both of the above at once, on the calling thread: a program's start, whose first lines
+    /// (the device library's while it is built) would otherwise be dropped before the global
+    /// queue turns.
+    static void enableAllNow();
     static void setup() {}
 
     void onLogReceived(DeviceLogLevel level, const std::string& text) const;

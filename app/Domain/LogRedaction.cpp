@@ -57,6 +57,12 @@ bool isNameCharacter(char character)
     return std::isalpha(static_cast<unsigned char>(character)) != 0 || character == '_' || character == '-';
 }
 
+/// A name starts with a letter and goes on with digits too ("password2", "token_v2").
+bool isNameContinuation(char character)
+{
+    return isNameCharacter(character) || std::isdigit(static_cast<unsigned char>(character)) != 0;
+}
+
 bool isSpace(char character)
 {
     return character == ' ' || character == '\t';
@@ -71,25 +77,38 @@ std::string lowered(std::string_view text)
     return result;
 }
 
-/// "Bearer x" and "Basic x": the credential goes.
+/// Whether `word` (lowered) names an authorization scheme whose credential follows it after a
+/// blank: "bearer", "basic", and a compound ending in "token" ("accesstoken", "refresh_token").
+bool isScheme(std::string_view word)
+{
+    constexpr std::string_view token = "token";
+    return word == "bearer" || word == "basic" || (word.size() > token.size() && word.ends_with(token));
+}
+
+/// "Bearer x", "Basic x" and "AccessToken x": the credential goes.
 std::string withoutSchemes(const std::string& text)
 {
     std::string result;
     std::size_t index = 0;
     while (index < text.size()) {
-        const bool wordStart = index == 0 || !isNameCharacter(text[index - 1]);
-        std::size_t schemeLength = 0;
-        for (const std::string_view scheme : {"bearer", "basic"}) {
-            if (wordStart && lowered(text.substr(index, scheme.size())) == scheme &&
-                index + scheme.size() < text.size() && isSpace(text[index + scheme.size()])) {
-                schemeLength = scheme.size();
-            }
+        const bool wordStart = isNameCharacter(text[index]) && (index == 0 || !isNameContinuation(text[index - 1]));
+        std::size_t wordEnd = index;
+        while (wordStart && wordEnd < text.size() && isNameContinuation(text[wordEnd])) {
+            ++wordEnd;
         }
-        if (schemeLength == 0) {
-            result += text[index++];
+        const bool scheme = wordEnd > index && wordEnd < text.size() && isSpace(text[wordEnd]) &&
+                            isScheme(lowered(std::string_view(text).substr(index, wordEnd - index)));
+        if (!scheme) {
+            if (wordEnd > index) {
+                result.append(text, index, wordEnd - index);
+                index = wordEnd;
+            } else {
+                result += text[index++];
+            }
             continue;
         }
-        std::size_t value = index + schemeLength;
+        const std::size_t schemeLength = wordEnd - index;
+        std::size_t value = wordEnd;
         while (value < text.size() && isSpace(text[value])) {
             ++value;
         }
@@ -145,8 +164,8 @@ FieldKind kindOf(const std::string& name)
     if (name.find("cookie") != std::string::npos) {
         return FieldKind::cookies;
     }
-    for (const std::string_view word :
-         {"password", "passwd", "token", "secret", "authorization", "apikey", "api_key", "api-key", "verifier"}) {
+    for (const std::string_view word : {"password", "passwd", "passcode", "pwd", "token", "secret", "authorization",
+                                        "apikey", "api_key", "api-key", "verifier"}) {
         if (name.find(word) != std::string::npos) {
             return FieldKind::secret;
         }
@@ -180,12 +199,12 @@ std::string withoutSecretFields(const std::string& text)
     std::string result;
     std::size_t index = 0;
     while (index < text.size()) {
-        if (!isNameCharacter(text[index]) || (index > 0 && isNameCharacter(text[index - 1]))) {
+        if (!isNameCharacter(text[index]) || (index > 0 && isNameContinuation(text[index - 1]))) {
             result += text[index++];
             continue;
         }
         std::size_t nameEnd = index;
-        while (nameEnd < text.size() && isNameCharacter(text[nameEnd])) {
+        while (nameEnd < text.size() && isNameContinuation(text[nameEnd])) {
             ++nameEnd;
         }
         const auto name = lowered(std::string_view(text).substr(index, nameEnd - index));

@@ -125,7 +125,18 @@ TEST(FileLogTest, NoSecretOrAddressReachesTheFile)
         {"Set-Cookie: id=a3fWa; Path=/; HttpOnly", "Set-Cookie: <redacted>"},
         {"X-Api-Key: k-123", "X-Api-Key: <redacted>"},
         {"api_key=k-123&page=2", "api_key=<redacted>&page=2"},
+        // Names with a digit, short names of a password, and a token named as a scheme.
+        {"Password2=hunter2&user=x", "Password2=<redacted>&user=x"},
+        {"token2=abc;next=1", "token2=<redacted>;next=1"},
+        {R"({"password1": "s3cret", "user": 1})", R"({"password1": <redacted>, "user": 1})"},
+        {"pwd=s3cret&user=x", "pwd=<redacted>&user=x"},
+        {"passcode: 1234", "passcode: <redacted>"},
+        {"Authorization: AccessToken SECRET", "Authorization: <redacted>"},
+        {"sent AccessToken SECRET to server", "sent AccessToken <token> to server"},
+        {"refresh_token abc-123, then", "refresh_token <token>, then"},
         // Words that are no parameters stay.
+        {"the token expired at 10:00", "the token expired at 10:00"},
+        {"area2 code 3: ok", "area2 code 3: ok"},
         {"HTTP status code: 404, state: connected", "HTTP status code: 404, state: connected"},
     };
     for (const auto& testCase : cases) {

@@ -23,6 +23,7 @@
 #include "Containers/VersionCheck.h"
 #include "DashboardStringTable.h"
 #include "Destinations.h"
+#include "DeviceLibraryLog.h"
 #include "Devices/LateGameControllerPlatform.h"
 #include "Devices/SdlGameControllerPlatform.h"
 #include "Devices/VexloGameController.h"
@@ -98,10 +99,12 @@ std::pair<QString, quint16> serviceAddress()
     return {url.host(), static_cast<quint16>(port)};
 }
 
-/// The device library over the machine's radios.
+/// The device library over the machine's radios, its lines in the log file from the first.
 std::shared_ptr<VXCommDeviceFramework::VXCommDeviceBinding> deviceLibrary()
 {
-    return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(VXCommDeviceFramework::VXCommDeviceOptions{});
+    VXCommDeviceFramework::VXCommDeviceOptions options;
+    options.logDelegate = std::make_shared<DeviceLibraryLog>();
+    return std::make_shared<VXCommDeviceFramework::VXCommDeviceBinding>(std::move(options));
 }
 
 /// The log file (log.txt in the data folder) with every level and the program's libraries on.
@@ -110,8 +113,7 @@ void startLogFile()
     if (const auto folder = VexloDomain::FileLog::defaultFolder()) {
         LogCentral::Logger::addLogging(std::make_shared<VexloDomain::FileLog>(*folder));
     }
-    VexloDomain::LogManager::enableAllLevels();
-    VexloDomain::LogManager::enableAllBundleIdentifiers();
+    VexloDomain::LogManager::enableAllNow();
 }
 
 /// What the sign-in screens take from the deployment: the service account of the password
@@ -179,10 +181,11 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
       // Requests fail at once, as "no reachability", when the machine has no network at all.
       m_client(std::make_shared<const VexloHttpFetcher::Client>(
           std::make_shared<VexloHttpFetcher::URLSession>(),
-          std::make_shared<const VexloHttpFetcher::SystemReachability>())),
-      m_deviceManager(VexloConnDevice::DeviceManager::create(deviceLibrary(), main))
+          std::make_shared<const VexloHttpFetcher::SystemReachability>()))
 {
+    // The log file first: the device library logs while it is built.
     startLogFile();
+    m_deviceManager = VexloConnDevice::DeviceManager::create(deviceLibrary(), main);
     VexloContainers::AppContext::Dependencies dependencies;
     dependencies.client = m_client;
     dependencies.deviceManager = m_deviceManager;

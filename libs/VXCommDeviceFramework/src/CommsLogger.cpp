@@ -18,6 +18,7 @@ struct LoggerState {
     std::shared_ptr<spdlog::logger> log;
     int level = 0;
     bool isDefaultLogger = true;
+    std::shared_ptr<ILoggerDelegate> standing;
 };
 
 LoggerState& state()
@@ -26,9 +27,19 @@ LoggerState& state()
     return s;
 }
 
-std::shared_ptr<spdlog::logger> makeDefaultLogger()
+std::shared_ptr<spdlog::logger> makeDelegateLogger(std::shared_ptr<ILoggerDelegate> delegate)
 {
-    // Standard error: standard output is the command-line tools' and the benchmarks' reports.
+    return std::make_shared<spdlog::logger>(CommsLogger::kLoggerName,
+                                            std::make_shared<CallbackLoggerSink>(std::move(delegate)));
+}
+
+// The standing delegate's logger, else standard error: standard output is the command-line
+// tools' and the benchmarks' reports (called with the state's lock held).
+std::shared_ptr<spdlog::logger> makeDefaultLogger(const LoggerState& s)
+{
+    if (s.standing) {
+        return makeDelegateLogger(s.standing);
+    }
     return std::make_shared<spdlog::logger>(CommsLogger::kLoggerName,
                                             std::make_shared<spdlog::sinks::stderr_sink_mt>());
 }
@@ -44,16 +55,17 @@ void install(LoggerState& s, std::shared_ptr<spdlog::logger> logger, bool isDefa
 
 } // namespace
 
-CommsLogger::CommsLogger()
+CommsLogger::CommsLogger(std::shared_ptr<ILoggerDelegate> standing)
 {
-    // The library never registers its logger, so in practice this always resets to stderr.
+    // The library never registers its logger, so in practice this always resets to the standing one.
     if (spdlog::get(kLoggerName)) {
         return;
     }
     auto& s = state();
     std::lock_guard guard(s.mutex);
     s.level = 0;
-    install(s, makeDefaultLogger(), true);
+    s.standing = std::move(standing);
+    install(s, makeDefaultLogger(s), true);
 }
 
 CommsLogger::~CommsLogger()
@@ -63,10 +75,12 @@ CommsLogger::~CommsLogger()
     spdlog::drop(kLoggerName);
     auto& s = state();
     std::shared_ptr<spdlog::logger> released;
+    std::shared_ptr<ILoggerDelegate> standing; // both released after the lock
     {
         std::lock_guard guard(s.mutex);
         released = std::move(s.log);
         s.log.reset();
+        standing = std::move(s.standing);
     }
 }
 
@@ -84,12 +98,10 @@ void CommsLogger::setDelegate(std::shared_ptr<ILoggerDelegate> delegate)
     std::lock_guard guard(s.mutex);
     if (delegate) {
         previous = s.log;
-        install(
-            s, std::make_shared<spdlog::logger>(kLoggerName, std::make_shared<CallbackLoggerSink>(std::move(delegate))),
-            false);
+        install(s, makeDelegateLogger(std::move(delegate)), false);
     } else if (!s.isDefaultLogger || !s.log) {
         previous = s.log;
-        install(s, makeDefaultLogger(), true);
+        install(s, makeDefaultLogger(s), true);
     } else {
         install(s, s.log, true);
     }

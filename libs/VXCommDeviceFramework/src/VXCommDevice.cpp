@@ -44,7 +44,8 @@ ProtocolStackFactory ownStacks(ProtocolStackSettings settings)
 
 struct VXCommDevice::Impl {
     explicit Impl(VXCommDeviceOptions options)
-        : clock(clockOf(options)), workerPeriod(options.workerPeriod), sensorManager(clock), deviceManager(clock),
+        : clock(clockOf(options)), workerPeriod(options.workerPeriod), logger(std::move(options.logDelegate)),
+          sensorManager(clock), deviceManager(clock),
           protocolManager(clock, options.makeProtocolStack ? std::move(options.makeProtocolStack)
                                                            : ownStacks({clock, options.antNetworkKeys})),
           makeOsWrapper(std::move(options.makeOsWrapper)), makerSecrets(options.makerSecrets)
@@ -129,6 +130,9 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
 VXCommDevice::~VXCommDevice()
 {
     auto& d = *m_impl;
+    // The client's delegate is going away with its callbacks: the closing lines go to the
+    // standing logger, on this thread.
+    CommsLogger::setDelegate(nullptr);
     logDebug("VXCommDevice::dtor()");
     {
         std::lock_guard guard(d.workerMutex);
@@ -145,7 +149,6 @@ VXCommDevice::~VXCommDevice()
     d.protocolManager.setDelegate(nullptr);
     d.deviceManager.setDelegate(nullptr);
     d.sensorManager.setDelegate(nullptr);
-    CommsLogger::setDelegate(nullptr);
     // Members go in reverse order: protocol manager (stacks), registry (devices), sensors,
     // configuration store, then the logger.
 }

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,6 +186,41 @@ TEST(CommsLoggerStartTest, BuildingTheFacadeLogsAtLevelZeroToStandardError)
         EXPECT_NE(errors.find("[T] after the constructor"), std::string::npos) << errors;
         EXPECT_EQ(output, "") << "standard output is the tools' and the benchmarks'";
     }
+}
+
+// A program's log file gets the library's whole story: the lines logged while the facade is
+// built and destroyed go to the standing delegate, as do the lines between two client delegates.
+TEST(CommsLoggerStartTest, TheStandingDelegateGetsTheFirstAndTheLastLines)
+{
+    const auto standing = std::make_shared<LineSink>();
+    const auto client = std::make_shared<LineSink>();
+    VXCommDeviceOptions options;
+    options.clock = std::make_shared<VirtualClock>();
+    options.logDelegate = standing;
+    ::testing::internal::CaptureStderr();
+    auto comms = std::make_unique<VXCommDevice>(std::move(options));
+    const auto built = standing->take();
+    comms->setLogDelegate(client);
+    logInfo("to the client");
+    comms->setLogDelegate(nullptr);
+    logInfo("between delegates");
+    comms->setLogDelegate(client);
+    comms.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every line has a delegate";
+
+    const auto contains = [](const std::vector<std::pair<int, std::string>>& lines, std::string_view text) {
+        return std::ranges::any_of(lines,
+                                   [&](const auto& line) { return line.second.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(contains(built, "[D] UserConfig::setConfigValue(")) << "the lines of the constructor";
+    const auto clientLines = client->take();
+    EXPECT_TRUE(contains(clientLines, "to the client"));
+    EXPECT_FALSE(contains(clientLines, "Closing logger"));
+    const auto last = standing->take();
+    EXPECT_TRUE(contains(last, "between delegates"));
+    EXPECT_TRUE(contains(last, "VXCommDevice::dtor()"));
+    ASSERT_FALSE(last.empty());
+    EXPECT_TRUE(last.back().second.ends_with("Closing logger\n")) << last.back().second;
 }
 
 std::mutex g_callbackMutex;

@@ -1,6 +1,7 @@
 #include "VexloDezedozApi/HistoryListDTO.h"
 
 #include "Coding.h"
+#include "VexloDezedozApi/RecordList.h"
 
 namespace VexloDezedozApi {
 
@@ -14,7 +15,7 @@ std::expected<HistoryListDTO, DecodingError> HistoryListDTO::decode(const JsonRe
     KeyedReader keys(reader);
     HistoryListDTO history;
     history.total = detail::valueOr<std::int64_t>(keys, "total", 0);
-    history.activities = detail::valueOr<std::vector<ShortActivityDTO>>(keys, "activities", {});
+    history.activities = detail::valueOr<RecordList<ShortActivityDTO>>(keys, "activities", {}).records;
     return keys.finish(std::move(history));
 }
 

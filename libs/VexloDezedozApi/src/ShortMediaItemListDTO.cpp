@@ -1,6 +1,7 @@
 #include "VexloDezedozApi/ShortMediaItemListDTO.h"
 
 #include "Coding.h"
+#include "VexloDezedozApi/RecordList.h"
 
 namespace VexloDezedozApi {
 
@@ -16,7 +17,9 @@ std::expected<ShortMediaItemListDTO, DecodingError> ShortMediaItemListDTO::decod
     if (auto total = keys.value<std::int64_t>("total")) {
         list.total = *total;
     }
-    keys.read("classes", list.classes);
+    if (auto classes = keys.value<RecordList<ShortMediaItemDTO>>("classes")) {
+        list.classes = std::move(classes->records);
+    }
     return keys.finish(std::move(list));
 }
 

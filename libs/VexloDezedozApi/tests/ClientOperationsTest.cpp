@@ -271,15 +271,27 @@ TEST_F(ClientOperationsTest, MalformedAndOutOfWidthRepliesFailWithTheDecoderErro
     ASSERT_NE(decoding, nullptr) << malformed.error->localizedDescription();
     EXPECT_EQ(decoding->kind, VexloHttpFetcher::DecodingError::Kind::dataCorrupted);
 
+    // In a page, the class that does not fit is left out and the good one kept; a class read on
+    // its own fails with where it went wrong.
     auto wide = testing::LocalService::shared().getJson("/classes?page=1&pageSize=2", token());
     wide["classes"][1]["level"] = 300;
-    service().addFault({{"path", "/classes"}, {"status", 200}, {"body", wide.dump()}});
+    service().addFault({{"path", "/classes"}, {"status", 200}, {"body", wide.dump()}, {"times", 1}});
     const auto page = await(getListOfClasses(client(), token(), std::nullopt, 1, 2, {}));
-    ASSERT_TRUE(page.error);
-    decoding = page.error->as<VexloHttpFetcher::DecodingError>();
-    ASSERT_NE(decoding, nullptr) << page.error->localizedDescription();
-    EXPECT_EQ(decoding->pathText(), "classes[1].level");
-    EXPECT_NE(page.error->localizedDescription().find("classes[1].level"), std::string::npos);
+    ASSERT_FALSE(page.error) << page.error->localizedDescription();
+    ASSERT_EQ(page.values.at(0).list.size(), 1U);
+    EXPECT_EQ(page.values.at(0).list.at(0).uuid,
+              Foundation::Uuid::parse(wide["classes"][0]["uuid"].get<std::string>()).value());
+
+    const auto jsonUrl = page.values.at(0).list.at(0).jsonUrl;
+    auto detail = testing::LocalService::shared().getJson(jsonUrl.path(), token());
+    detail["level"] = 300;
+    service().addFault({{"path", jsonUrl.path()}, {"status", 200}, {"body", detail.dump()}});
+    const auto item = await(getItemDetail(client(), jsonUrl.absoluteString()));
+    ASSERT_TRUE(item.error);
+    decoding = item.error->as<VexloHttpFetcher::DecodingError>();
+    ASSERT_NE(decoding, nullptr) << item.error->localizedDescription();
+    EXPECT_EQ(decoding->pathText(), "level");
+    EXPECT_NE(item.error->localizedDescription().find("level"), std::string::npos);
 }
 
 TEST_F(ClientOperationsTest, AvatarAndDeleteReportStatusesTheirOwnWay)

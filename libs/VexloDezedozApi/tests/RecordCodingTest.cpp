@@ -1,5 +1,7 @@
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <expected>
 #include <functional>
 #include <limits>
 #include <string>
@@ -7,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/LogLevel.h"
 #include "VexloDezedozApi/ActivityDTO.h"
 #include "VexloDezedozApi/HistoryListDTO.h"
 #include "VexloDezedozApi/InstructorListDTO.h"
@@ -14,6 +18,7 @@
 #include "VexloDezedozApi/ResponseActivityUploadedDTO.h"
 #include "VexloDezedozApi/ShortMediaItemListDTO.h"
 #include "support/Fixtures.h"
+#include "support/RecordingSink.h"
 
 namespace VexloDezedozApi {
 namespace {
@@ -180,18 +185,11 @@ TEST(RecordCodingTest, RefusesWhatTheRecordsCannotHoldAndNamesTheKey)
                  with(testing::minimalActivity(), "dezedozClass", without(testing::minimalFullClass(), "level")));
          },
          Kind::keyNotFound, "dezedozClass.level"},
-        {"page whose class does not fit",
+        {"page whose classes are no array",
          [] {
-             return failureOf<PaginationDTO<ShortMediaItemDTO>>(
-                 {{"classes", json::array({testing::shortClass(), with(testing::shortClass(), "level", 300)})}});
+             return failureOf<PaginationDTO<ShortMediaItemDTO>>({{"classes", 5}});
          },
-         Kind::dataCorrupted, "classes[1].level"},
-        {"page of activities with a bad entry",
-         [] {
-             return failureOf<PaginationDTO<ShortActivityDTO>>(
-                 {{"activities", json::array({without(testing::minimalHistoryEntry(), "userUuid")})}});
-         },
-         Kind::keyNotFound, "activities[0].userUuid"},
+         Kind::typeMismatch, "classes"},
         {"page total as text",
          [] {
              return failureOf<PaginationDTO<ShortActivityDTO>>({{"total", "3"}});
@@ -320,18 +318,93 @@ TEST(RecordCodingTest, InstructorAvatarTextThatFormsNoUrlIsNoAvatar)
     EXPECT_TRUE(list->instructors.empty());
 }
 
-TEST(RecordCodingTest, AnInstructorThatCannotBeReadIsLeftOutAndTheListKept)
+TEST(RecordCodingTest, OneRecordThatCannotBeReadIsLeftOutAndLoggedAndTheListKept)
 {
-    const auto list = decodeJson<InstructorListDTO>(
-        {{"total", 3},
-         {"instructors", json::array({testing::kInstructor, with(testing::kInstructor, "uuid", "not-a-uuid"),
-                                      with(testing::kInstructor, "name", nullptr)})}});
-    ASSERT_TRUE(list) << list.error().description();
-    ASSERT_EQ(list->instructors.size(), 1U);
-    EXPECT_EQ(list->instructors.front().name, "Ana Ribera");
-    EXPECT_EQ(list->total, 3) << "the service's count, as it said it";
+    static const auto sink = LogCentral::testing::RecordingSink::installed(LogCentral::GenericLogIdentifier.get(),
+                                                                           LogCentral::LogLevel::error);
+    const auto goodClass = testing::shortClass();
+    const auto badLevel = with(testing::shortClass(), "level", 300);
+    const auto badUuid = with(testing::shortClass(), "uuid", "not-a-uuid");
+    const auto goodEntry = testing::minimalHistoryEntry();
+    const auto noRider = without(testing::minimalHistoryEntry(), "userUuid");
+    struct Row {
+        const char* name;
+        /// How many records were read, or the decoding error's description.
+        std::function<std::expected<std::size_t, std::string>()> decode;
+        std::size_t kept;
+        const char* leftOutAt;
+    };
+    const auto count = []<class T>(std::expected<T, VexloHttpFetcher::DecodingError> result,
+                                   auto size) -> std::expected<std::size_t, std::string> {
+        if (!result) {
+            return std::unexpected(result.error().description());
+        }
+        return size(*result);
+    };
+    const std::vector<Row> rows{
+        {"a page of classes with a level that does not fit",
+         [&] {
+             return count(decodeJson<PaginationDTO<ShortMediaItemDTO>>(
+                              {{"total", 30}, {"classes", json::array({goodClass, badLevel, goodClass})}}),
+                          [](const auto& page) { return page.list.size(); });
+         },
+         2, "classes[1].level"},
+        {"a page of classes with a uuid that is no UUID",
+         [&] {
+             return count(
+                 decodeJson<PaginationDTO<ShortMediaItemDTO>>({{"classes", json::array({badUuid, goodClass})}}),
+                 [](const auto& page) { return page.list.size(); });
+         },
+         1, "classes[0].uuid"},
+        {"the suggested classes",
+         [&] {
+             return count(
+                 decodeJson<ShortMediaItemListDTO>({{"total", 2}, {"classes", json::array({goodClass, badLevel})}}),
+                 [](const auto& list) { return list.classes.size(); });
+         },
+         1, "classes[1].level"},
+        {"a history page with an entry without its rider",
+         [&] {
+             return count(decodeJson<PaginationDTO<ShortActivityDTO>>(
+                              {{"activities", json::array({goodEntry, noRider, goodEntry})}}),
+                          [](const auto& page) { return page.list.size(); });
+         },
+         2, "activities[1].userUuid"},
+        {"the whole history",
+         [&] {
+             return count(decodeJson<HistoryListDTO>({{"total", 2}, {"activities", json::array({noRider, goodEntry})}}),
+                          [](const auto& history) { return history.activities.size(); });
+         },
+         1, "activities[0].userUuid"},
+        {"the instructors with a uuid that is no UUID",
+         [&] {
+             return count(
+                 decodeJson<InstructorListDTO>(
+                     {{"total", 3},
+                      {"instructors", json::array({testing::kInstructor, with(testing::kInstructor, "uuid", "x"),
+                                                   testing::kInstructor})}}),
+                 [](const auto& list) { return list.instructors.size(); });
+         },
+         2, "instructors[1].uuid"},
+    };
+    for (const auto& row : rows) {
+        const auto before = sink->messages().size();
+        const auto decoded = row.decode();
+        ASSERT_TRUE(decoded) << row.name << ": " << decoded.error();
+        EXPECT_EQ(*decoded, row.kept) << row.name;
+        const auto messages = sink->messages();
+        ASSERT_EQ(messages.size(), before + 1) << row.name << ": one line for the record left out";
+        EXPECT_NE(messages.back().text().find(row.leftOutAt), std::string::npos)
+            << row.name << ": " << messages.back().text();
+    }
 
+    const auto instructors = decodeJson<InstructorListDTO>(
+        {{"total", 3},
+         {"instructors", json::array({testing::kInstructor, with(testing::kInstructor, "name", nullptr)})}});
+    ASSERT_TRUE(instructors) << instructors.error().description();
+    EXPECT_EQ(instructors->total, 3) << "the service's count, as it said it";
     EXPECT_EQ(failureOf<InstructorListDTO>({{"total", 0}, {"instructors", 5}})->kind, Kind::typeMismatch);
+    EXPECT_EQ(failureOf<ShortMediaItemListDTO>({{"total", 0}, {"classes", "x"}})->kind, Kind::typeMismatch);
 }
 
 // --- Full class ---------------------------------------------------------------------------------

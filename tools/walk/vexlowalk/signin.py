@@ -95,6 +95,7 @@ def walk(session):
     screens.main_bar(program)
     program.quit()
     _expect_clean_log(os.path.join(os.environ["XDG_DATA_HOME"], "VexloDezedoz", "log.txt"))
+    _expect_device_library_lines(os.path.join(os.environ["XDG_DATA_HOME"], "VexloDezedoz", "log.txt"))
     _expect_no_standard_output(program)
 
     print("-- SIGTERM ends the program as Quit does; a killed run's socket stops no later launch", flush=True)
@@ -216,6 +217,21 @@ def _expect_account(service):
     except urllib.error.HTTPError as refused:
         raise WalkFailure(f"the service does not know the new rider ({refused.code})") from refused
     print(f"registration: {NEW_RIDER} created at the service, sent with its request's state", flush=True)
+
+
+def _expect_device_library_lines(path):
+    """The device library's story is in the log file from its first line, logged while it is
+    built before the window shows, to its last, logged while the program ends."""
+    with open(path, errors="replace") as log:
+        lines = log.read().splitlines()
+    first = [index for index, line in enumerate(lines) if "UserConfig::setConfigValue(" in line]
+    last = [index for index, line in enumerate(lines) if line.endswith("Closing logger")]
+    if not first:
+        raise WalkFailure("the log file misses the device library's first lines (logged while it is built)")
+    if not last or last[-1] < first[-1]:
+        raise WalkFailure("the log file misses the device library's last line (logged while the program ends)")
+    print(f"log file: the device library's lines from its start ({len(first)}) to its end ({len(last)})",
+          flush=True)
 
 
 def _expect_clean_log(path):

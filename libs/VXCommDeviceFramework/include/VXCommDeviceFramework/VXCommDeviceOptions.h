@@ -7,6 +7,7 @@
 #include <VXCommDeviceFramework/AntNetworkKeys.h>
 #include <VXCommDeviceFramework/Clock.h>
 #include <VXCommDeviceFramework/CommsTypes.h>
+#include <VXCommDeviceFramework/ILoggerDelegate.h>
 #include <VXCommDeviceFramework/MakerSecrets.h>
 #include <VXCommDeviceFramework/VXCommDeviceFrameworkExport.h>
 
@@ -39,6 +40,10 @@ struct VXCOMMDEVICEFRAMEWORK_EXPORT VXCommDeviceOptions {
     /// ANT network keys (deployment settings); empty: the radio's own test values for the
     /// simulated radio, else ANT is unavailable. Used by the library's own ANT stack.
     AntNetworkKeys antNetworkKeys;
+    /// Receives the library's lines whenever no delegate of `setLogDelegate`/`setLogCallback` is
+    /// set, from the first line logged while the facade is built to the last one logged while it
+    /// is destroyed, on the thread that logged (see `ILoggerDelegate`); null: standard error.
+    std::shared_ptr<ILoggerDelegate> logDelegate;
 };
 
 } // namespace VXCommDeviceFramework

@@ -11,7 +11,7 @@
 namespace VexloDezedozApi {
 
 /// A rider's whole history: "total" (missing or null: 0) and "activities" (missing or null:
-/// empty). Decoding only. A plain value.
+/// empty; an entry that cannot be read is left out and logged). Decoding only. A plain value.
 struct VEXLODEZEDOZAPI_EXPORT HistoryListDTO {
     std::int64_t total = 0;
     std::vector<ShortActivityDTO> activities;

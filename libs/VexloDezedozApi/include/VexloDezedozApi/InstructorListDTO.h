@@ -11,8 +11,8 @@
 
 namespace VexloDezedozApi {
 
-/// The instructors reply: "total" (required, not null) and "instructors" (required). Decoding
-/// only. A plain value.
+/// The instructors reply: "total" (required, not null) and "instructors" (required; an
+/// instructor that cannot be read is left out and logged). Decoding only. A plain value.
 struct VEXLODEZEDOZAPI_EXPORT InstructorListDTO {
     std::optional<std::int64_t> total;
     std::vector<InstructorDTO> instructors;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "VexloDezedozApi/RecordList.h"
 #include "VexloDezedozApi/ShortActivityDTO.h"
 #include "VexloDezedozApi/ShortMediaItemDTO.h"
 #include "VexloDezedozApi/VexloDezedozApiExport.h"
@@ -37,7 +38,8 @@ concept PaginationType = requires(P page)
 /// One page of a paged list: classes (`ShortMediaItemDTO`, key "classes") or history entries
 /// (`ShortActivityDTO`, key "activities"). Missing or null counters give total 0, page 1 and
 /// pageSize 1. When the object has "activities" (even null) that key is read, else "classes";
-/// items of the other kind, or none, give an empty list. Encoding writes an empty list under
+/// items of the other kind, or none, give an empty list. An item that cannot be read is left
+/// out and logged (`RecordList`); the counters stay the service's. Encoding writes an empty list under
 /// "classes". A plain value.
 template <class T>
 requires(std::same_as<T, ShortActivityDTO> ||
@@ -60,17 +62,17 @@ requires(std::same_as<T, ShortActivityDTO> ||
         result.page = keys.value<std::optional<std::int64_t>>("page").value_or(std::nullopt).value_or(1);
         result.pageSize = keys.value<std::optional<std::int64_t>>("pageSize").value_or(std::nullopt).value_or(1);
         if (keys.contains("activities")) {
-            auto activities = keys.value<std::optional<std::vector<ShortActivityDTO>>>("activities");
+            auto activities = keys.value<std::optional<RecordList<ShortActivityDTO>>>("activities");
             if constexpr (std::same_as<T, ShortActivityDTO>) {
                 if (activities && *activities) {
-                    result.list = std::move(**activities);
+                    result.list = std::move((*activities)->records);
                 }
             }
         } else {
-            auto classes = keys.value<std::optional<std::vector<ShortMediaItemDTO>>>("classes");
+            auto classes = keys.value<std::optional<RecordList<ShortMediaItemDTO>>>("classes");
             if constexpr (std::same_as<T, ShortMediaItemDTO>) {
                 if (classes && *classes) {
-                    result.list = std::move(**classes);
+                    result.list = std::move((*classes)->records);
                 }
             }
         }

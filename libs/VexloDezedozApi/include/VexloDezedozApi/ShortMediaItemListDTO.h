@@ -11,8 +11,8 @@
 
 namespace VexloDezedozApi {
 
-/// The suggested-classes reply: "total" (required, not null) and "classes" (required).
-/// Decoding only. A plain value.
+/// The suggested-classes reply: "total" (required, not null) and "classes" (required; a class
+/// that cannot be read is left out and logged). Decoding only. A plain value.
 struct VEXLODEZEDOZAPI_EXPORT ShortMediaItemListDTO {
     std::optional<std::int64_t> total;
     std::vector<ShortMediaItemDTO> classes;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <utility>
+#include <vector>
+
+#include "VexloDezedozApi/VexloDezedozApiExport.h"
+#include "VexloHttpFetcher/DecodingError.h"
+#include "VexloHttpFetcher/JsonReader.h"
+
+namespace VexloDezedozApi {
+
+namespace detail {
+
+/// Logs, at error level, that one record of a list was left out and why (its coding path names it).
+VEXLODEZEDOZAPI_EXPORT void logLeftOutRecord(const VexloHttpFetcher::DecodingError& error);
+
+} // namespace detail
+
+/// The records of one list the training service sends (classes of a page, the suggested classes,
+/// a history page, the instructors): a JSON array in which a record that cannot be read (a level
+/// of 300, a uuid that is no UUID, a required key missing) is left out and logged, so one bad
+/// record never hides the good ones beside it. A value that is not an array is still a type
+/// mismatch. Decoding only. A plain value.
+template <class T>
+struct RecordList {
+    std::vector<T> records;
+
+    static std::expected<RecordList, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader)
+    {
+        const auto& elements = reader.json();
+        if (!elements.is_array()) {
+            return std::unexpected(reader.typeMismatch("an array"));
+        }
+        RecordList list;
+        list.records.reserve(elements.size());
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            auto record = reader.element(elements[index], index).template decode<T>();
+            if (!record) {
+                detail::logLeftOutRecord(record.error());
+                continue;
+            }
+            list.records.push_back(std::move(*record));
+        }
+        return list;
+    }
+};
+
+} // namespace VexloDezedozApi
