@@ -54,6 +54,8 @@ DashboardContainer::DashboardContainer(AppContainer& appContainer) : m_appContai
 std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashboardViewModel()
 {
     auto& container = *m_appContainer;
+    // One service for the view model's life: it holds the downloads it runs.
+    auto instructors = container.getInstructorService();
     const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloDashboard/strings/en.json"));
     return VexloDashboard::DashboardViewModel::make(
         {.user = container.user(),
@@ -78,7 +80,12 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
              const auto useCases = activityUseCases(container);
              return useCases ? useCases->getGetLastActivitiesUseCase() : nullptr;
          },
-         .gate = CatalogueContainer(container).getStartGate()},
+         .gate = CatalogueContainer(container).getStartGate(),
+         .askInstructor =
+             [instructors](const Foundation::Uuid& uuid) {
+                 // Not stored: the service downloads every instructor; the card's watch finds it.
+                 instructors->getInstructor(uuid, [](const auto&) {});
+             }},
         Dispatch::DispatchQueue::main());
 }
 

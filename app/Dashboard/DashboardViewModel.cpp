@@ -17,6 +17,8 @@
 #include "UseCases/GetWeekMediaItem.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
+#include "VexloContainer/Instructor.h"
+#include "VexloContainer/LiveFetchResults.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
@@ -103,6 +105,7 @@ double DashboardViewModel::weekGoalMinutes() const
 
 void DashboardViewModel::onAppear()
 {
+    m_instructorAsked.reset();
     subscribe();
     if (!featuredClass.get()) {
         getWeekClass();
@@ -116,6 +119,7 @@ void DashboardViewModel::onAppear()
 void DashboardViewModel::onDisappear()
 {
     m_subscribers.removeAll();
+    followInstructor(nullptr);
     // Nothing the dashboard was asked for starts after it has gone.
     m_start.stop();
     if (const auto& gate = m_dependencies.gate) {
@@ -164,6 +168,7 @@ void DashboardViewModel::subscribe()
     m_subscribers.insert(featuredClass.publisher().receiveOn(m_main).sink(
         Reactive::whileAlive(weak, [](DashboardViewModel& self, const MediaItemPtr& featured) {
             self.viewToPresent = featured ? ViewToPresent::featured : ViewToPresent::none;
+            self.followInstructor(featured);
             self.getRandom(featured, self.lastActivities.get());
         })));
     m_subscribers.insert(lastActivities.publisher().receiveOn(m_main).sink(
@@ -171,6 +176,39 @@ void DashboardViewModel::subscribe()
             self.getRandom(self.featuredClass.get(), activities);
         })));
     m_start.follow();
+}
+
+void DashboardViewModel::followInstructor(const MediaItemPtr& featured)
+{
+    m_instructorWatch.cancel();
+    m_instructorResults.reset();
+    const auto& context = m_dependencies.mainContext;
+    if (!featured || !context) {
+        if (featuredInstructor.get()) {
+            featuredInstructor = nullptr;
+        }
+        return;
+    }
+    auto request = VexloContainer::Instructor::fetchRequest(featured->instructor());
+    request.returnsObjectsAsFaults = false;
+    m_instructorResults = context->liveFetch(std::move(request));
+    // The live list runs again on the screens' context after each save of the instructors, so the
+    // card names an instructor stored while it is on screen (the start-up's download, say).
+    m_instructorWatch = m_instructorResults->publisher().sink(Reactive::whileAlive(
+        weak_from_this(),
+        [classUuid = featured->uuid(), instructorUuid = featured->instructor()](
+            DashboardViewModel& self, const std::vector<std::shared_ptr<VexloContainer::Instructor>>& found) {
+            auto instructor = found.empty() ? nullptr : found.front();
+            if (instructor != self.featuredInstructor.get()) {
+                self.featuredInstructor = instructor;
+            }
+            // Asked once per showing: a download that stores no such instructor runs the list
+            // again and would otherwise ask again, without end.
+            if (!instructor && self.m_dependencies.askInstructor && self.m_instructorAsked != classUuid) {
+                self.m_instructorAsked = classUuid;
+                self.m_dependencies.askInstructor(instructorUuid);
+            }
+        }));
 }
 
 void DashboardViewModel::getWeekClass()

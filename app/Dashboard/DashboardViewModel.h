@@ -13,6 +13,8 @@
 #include "Components/GatedStart.h"
 #include "Components/MediaItemAndAnalytics.h"
 #include "Domain/LocalizationKey.h"
+#include "Foundation/Uuid.h"
+#include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/Completion.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -27,9 +29,12 @@ class ManagerAnalyticsService;
 }
 namespace VexloContainer {
 class Activity;
+class Instructor;
 class MediaItem;
 class ObjectContext;
 class User;
+template <class Entity>
+class LiveFetchResults;
 } // namespace VexloContainer
 namespace VexloUseCases {
 class GetDetailMediaItem;
@@ -83,6 +88,9 @@ public:
         /// The start gate of the featured class, which also hands the started class over (the
         /// workout opens); none: the class cannot be started here.
         std::shared_ptr<VexloComponents::ClassStartGate> gate;
+        /// Asks for an instructor the store lacks (the instructors' service downloads them into
+        /// the store); none: nothing is asked.
+        std::function<void(const Foundation::Uuid&)> askInstructor;
     };
 
     [[nodiscard]] static std::shared_ptr<DashboardViewModel> make(Dependencies dependencies, Dispatch::Scheduler& main);
@@ -94,6 +102,10 @@ public:
     Reactive::ObservableObjectPublisher objectWillChange;
     /// The featured class, from the screens' context.
     Reactive::Published<std::shared_ptr<VexloContainer::MediaItem>> featuredClass{objectWillChange, nullptr};
+    /// The featured class's instructor as the screens' context stores it, followed while the
+    /// dashboard is shown (one stored later arrives here on the turn its save is merged); none
+    /// while it is not stored, without a featured class, or while the dashboard is not shown.
+    Reactive::Published<std::shared_ptr<VexloContainer::Instructor>> featuredInstructor{objectWillChange, nullptr};
     Reactive::Published<std::optional<VexloComponents::MediaItemAndAnalytics>> presentMediaItem{objectWillChange,
                                                                                                 std::nullopt};
     Reactive::Published<std::optional<VexloComponents::ActivityAndAnalytics>> presentActivity{objectWillChange,
@@ -113,7 +125,8 @@ public:
     [[nodiscard]] double weekGoalMinutes() const;
 
     /// The dashboard came on screen: subscribes, loads the week class when none is shown and the
-    /// latest activities, and sends the screen event.
+    /// latest activities, follows the featured class's instructor in the store (asking once per
+    /// showing and class for one not stored), and sends the screen event.
     void onAppear();
     /// The dashboard left the screen: every subscription and load stops, the gate's question
     /// closes and a start asked for and not yet made is dropped.
@@ -144,6 +157,9 @@ public:
 
 private:
     void subscribe();
+    /// Follows `featured`'s instructor in the screens' context in place of the one followed so
+    /// far; none: follows nothing.
+    void followInstructor(const std::shared_ptr<VexloContainer::MediaItem>& featured);
     void getWeekClass();
     void getLastActivities();
     /// The end of a load the registry hears of: a failure is reported and logged; a normal end
@@ -160,6 +176,12 @@ private:
     VexloComponents::GatedStart m_start;
     /// True while one presented item is cleared because the other was chosen.
     bool m_clearingOther = false;
+    /// The class whose instructor was asked for in this showing: a download that stores no such
+    /// instructor re-runs the watch, which must not ask again.
+    std::optional<Foundation::Uuid> m_instructorAsked;
+    /// The live fetch of the featured instructor and its subscription.
+    std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Instructor>> m_instructorResults;
+    Reactive::AnyCancellable m_instructorWatch;
     Reactive::CancellableSet m_subscribers; // last
 };
 

@@ -30,7 +30,10 @@ class ActivityUseCasesContainer;
 namespace VexloHistory {
 
 /// The dashboard's last activities: the rider's uploaded activities newest first, at most six,
-/// less those deleted in this run, read live from the store. Each time the grid comes on screen
+/// less those deleted in this run, read live from the store. Each showing starts from the store;
+/// within it, a ride that leaves the store without the rider deleting it (the start-up's removal
+/// of uploaded rides, which the service still holds) stays on its card until the next showing,
+/// so housekeeping never empties the list the rider is looking at. Each time the grid comes on screen
 /// (the section appears with activities to show, or its first activity arrives while it is on
 /// screen) the document of every shown activity whose class is not stored is downloaded, so its
 /// card can show the class once it arrives. A click hands the activity on with the context
@@ -90,10 +93,16 @@ public:
 private:
     LastActivitiesViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
     void show(const std::vector<std::shared_ptr<VexloContainer::Activity>>& fetched);
+    /// `fetched` with the shown rides it lacks that the rider did not delete, newest first.
+    [[nodiscard]] std::vector<std::shared_ptr<VexloContainer::Activity>>
+    keepingShown(std::vector<std::shared_ptr<VexloContainer::Activity>> fetched) const;
+    [[nodiscard]] bool deletedByRider(const VexloContainer::Activity& activity) const;
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
     bool m_onScreen = false;
+    /// True until the first list of a showing arrives: that one is the store's as it is.
+    bool m_startsFromStore = false;
     /// True while the grid (not the empty state) is on screen.
     bool m_gridShown = false;
     /// The use cases of the downloads, kept while their work may run.

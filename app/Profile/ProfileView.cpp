@@ -120,6 +120,21 @@ void ProfileView::onAppearLoad()
     }
 }
 
+void ProfileView::onDisappear()
+{
+    // While the screen is away the questionnaire or a download may change the stored figures;
+    // an edit kept open over them would write the older ones back at its save. The store's
+    // context is left as it is (unlike the bar's cancel): other screens share it.
+    if (isEditing.get()) {
+        if (const auto stored = user()) {
+            loadFields(*stored);
+        }
+        isEditing = false;
+    }
+    sheetClosed();
+    closeDeleteAccountAlert();
+}
+
 void ProfileView::editButton()
 {
     isEditing = !isEditing.get();

@@ -106,6 +106,11 @@ public:
     /// downloads the profile again; from the first showing on, each later save of the stored
     /// record (that download's included) loads them again while the rider is not editing.
     void onAppearLoad();
+    /// The screen left: an unsaved edit ends (the copy goes back to the stored record, edit mode
+    /// off; the store's pending changes are not rolled back) and the editor sheet and the
+    /// delete-account confirmation close, so a later save never carries figures from before the
+    /// rider went away.
+    void onDisappear();
 
     /// The toolbar's edit button: enters edit mode (its action then finds edit mode on).
     void editButton();

@@ -122,5 +122,30 @@ TEST_F(DashboardContainerTest, EachShowingReadsTheGreetingAndTheWeeklyGoalAgain)
     screen->disappear();
 }
 
+/// The class of the week arrives before its instructor is stored (the start-up's download of the
+/// instructors is held back at the service): the card asks for the instructor itself and names
+/// it once the download lands, without the rider leaving Home.
+TEST_F(DashboardContainerTest, TheFeaturedCardNamesItsInstructorOnceTheHeldBackDownloadLands)
+{
+    service().addFault({{"path", "/instructors"}, {"delayMs", 1500}});
+    service().clearRecorded();
+    const auto dashboard = shownDashboard();
+    ASSERT_NE(dashboard->viewModel().featuredClass.get(), nullptr);
+    const auto* header = dashboard->featuredHeader();
+    EXPECT_FALSE(header->instructorKnown()) << "the instructors are still on their way";
+    const auto asked = [&] {
+        int requests = 0;
+        for (const auto& request : service().recorded()) {
+            requests += request["path"] == "/instructors" ? 1 : 0;
+        }
+        return requests;
+    };
+    EXPECT_TRUE(fixture.runUntil([&] { return header->instructorKnown(); })) << "named while Home is shown";
+    EXPECT_FALSE(header->instructorName().isEmpty());
+    EXPECT_EQ(asked(), 1) << "the card asked for the missing instructor once";
+    dashboard->disappear();
+    service().clearFaults();
+}
+
 } // namespace
 } // namespace VexloContainers

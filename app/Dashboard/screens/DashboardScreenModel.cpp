@@ -46,6 +46,12 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
     m_edge.follow<std::shared_ptr<VexloContainer::MediaItem>>(
         m_viewModel->featuredClass.publisher(),
         [this](const std::shared_ptr<VexloContainer::MediaItem>& featured) { showFeaturedClass(featured); });
+    // The instructor the store learns while the card is on screen (a download that landed after
+    // the class) is named at once, not at the next showing.
+    m_edge.follow<std::shared_ptr<VexloContainer::Instructor>>(
+        m_viewModel->featuredInstructor.publisher(), [this](const std::shared_ptr<VexloContainer::Instructor>&) {
+            refreshFeaturedHeader(m_viewModel->featuredClass.get());
+        });
     m_edge.follow<std::vector<std::shared_ptr<VexloContainer::MediaItem>>>(
         m_viewModel->randomMediaItems.publisher(), [this](const auto& items) {
             if (m_pieces.showSuggestions) {

@@ -51,7 +51,8 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(QString featuredUuid READ featuredUuid NOTIFY featuredUuidChanged)
     Q_PROPERTY(QString featuredTitle READ featuredTitle NOTIFY featuredTitleChanged)
     /// The featured card's header: route line, length, level, language, instructor and its
-    /// avatar's key in `pictures`, cadence zones; empty without a featured class.
+    /// avatar's key in `pictures`, cadence zones; empty without a featured class. Read again when
+    /// the class's instructor is stored while the card is shown.
     Q_PROPERTY(VexloComponents::ClassHeaderModel* featuredHeader READ featuredHeader CONSTANT)
     Q_PROPERTY(bool hasSuggestions READ hasSuggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(QAbstractItemModel* suggestions READ suggestions CONSTANT)

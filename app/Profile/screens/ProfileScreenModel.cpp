@@ -212,8 +212,9 @@ void ProfileScreenModel::appear()
 
 void ProfileScreenModel::disappear()
 {
+    // The weight selector's pick reaches the copy before the view model ends the edit.
     sheetClosed();
-    closeDeleteAccountAlert();
+    m_viewModel->onDisappear();
 }
 
 void ProfileScreenModel::edit()

@@ -126,8 +126,8 @@ public:
 
     /// Each showing: the profile's reload; the avatar's download (once).
     Q_INVOKABLE void appear();
-    /// The screen went: its editor sheet and the delete-account confirmation close with it (an
-    /// edit in progress stays for the next showing).
+    /// The screen went: its editor sheet and the delete-account confirmation close with it, and
+    /// an unsaved edit ends (the next showing starts from the stored record).
     Q_INVOKABLE void disappear();
     /// The toolbar's edit button.
     Q_INVOKABLE void edit();

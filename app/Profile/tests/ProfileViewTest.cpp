@@ -95,7 +95,7 @@ TEST_F(ProfileViewTest, EachShowingCopiesTheRecordCapitalisedAndKeepsAnEditInPro
     EXPECT_EQ(view->firstname.get(), "Ángela María") << "each showing reloads the record";
     EXPECT_EQ(view->weight.get(), (Measurement{71'000, Foundation::Units::grams()}));
 
-    // Left in the middle of an edit: the edit is still there on the next showing.
+    // Shown again in the middle of an edit (never left): the edit is still there.
     view->editButton();
     view->firstname = "Typing";
     view->onAppearLoad();
@@ -151,6 +151,53 @@ TEST_F(ProfileViewTest, ASaveAfterTheQuestionnaireKeepsItsAnswers)
     EXPECT_EQ(sent.back()["hrMax"], 181);
     EXPECT_EQ(sent.back()["ftp"], 230.0);
     EXPECT_EQ(sent.back()["birthDate"], 631152000000);
+}
+
+/// The rider presses Edit and leaves the kept profile (a sheet and the delete-account question
+/// open); the questionnaire then stores new figures and sends them. Back on the profile, Save
+/// carries those figures: the edit ended with the showing, so nothing older reaches the store or
+/// the service.
+TEST_F(ProfileViewTest, AnEditLeftOpenEndsWithTheShowingSoASaveKeepsLaterFigures)
+{
+    appear();
+    const auto shownWeight = rider->weight();
+    const auto shownFtp = rider->ftp();
+    view->editButton();
+    view->firstname = "Typed";
+    view->showSheet(ProfileSheets::weight);
+    view->askDeleteAccount();
+    view->onDisappear();
+    EXPECT_FALSE(view->isEditing.get()) << "leaving ends the unsaved edit";
+    EXPECT_FALSE(view->sheet.get());
+    EXPECT_FALSE(view->showAlertDeleteAccount.get());
+    EXPECT_EQ(view->firstname.get(), capitalisedFirstName()) << "the copy is the stored record again";
+    EXPECT_TRUE(updates().empty()) << "leaving saves nothing";
+
+    // The questionnaire, over the same stored record and user service.
+    rider->setWeight(shownWeight + 3);
+    rider->setFtp(shownFtp + 25.0F);
+    rider->setFcMax(182);
+    const auto before = counting->ended;
+    counting->update(store.main, {});
+    ASSERT_TRUE(pump([&] { return counting->ended > before; }));
+    store.runMainLoop();
+    service().clearRecorded();
+
+    appear();
+    EXPECT_EQ(view->weight.get().value, shownWeight + 3) << "the showing reads the questionnaire's figures";
+    view->editButton();
+    view->firstname = "Renamed";
+    saveAndWait();
+    EXPECT_EQ(view->messageError.get(), "");
+    EXPECT_EQ(rider->weight(), shownWeight + 3);
+    EXPECT_EQ(rider->ftp(), shownFtp + 25.0F);
+    EXPECT_EQ(rider->fcMax(), 182);
+    const auto sent = updates();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0]["firstName"], "Renamed");
+    EXPECT_EQ(sent[0]["weight"], shownWeight + 3) << "never the weight shown before the questionnaire";
+    EXPECT_EQ(sent[0]["ftp"], shownFtp + 25.0);
+    EXPECT_EQ(sent[0]["hrMax"], 182);
 }
 
 TEST_F(ProfileViewTest, SavingWritesTheCopyCutIntoTheRecordsFieldsAndSendsIt)

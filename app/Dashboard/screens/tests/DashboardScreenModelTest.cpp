@@ -57,6 +57,7 @@ protected:
         dependencies.backgroundContext = store.main;
         dependencies.mainContext = store.main;
         dependencies.gate = gate;
+        dependencies.askInstructor = [this](const Foundation::Uuid& uuid) { instructorsAsked.push_back(uuid); };
         viewModel = DashboardViewModel::make(std::move(dependencies), store.scheduler);
         return std::make_unique<DashboardScreenModel>(viewModel, std::move(weekMinutes), std::move(pieces), nullptr,
                                                       nullptr, store.scheduler);
@@ -67,6 +68,8 @@ protected:
     std::shared_ptr<VexloComponents::testing::YesGate> gate =
         std::make_shared<VexloComponents::testing::YesGate>(store.scheduler);
     std::shared_ptr<DashboardViewModel> viewModel;
+    /// The instructors the view model asked the instructors' service for.
+    std::vector<Foundation::Uuid> instructorsAsked;
 };
 
 /// The greeting, the weekly block and the featured card as the screen reads them: display-ready
@@ -222,8 +225,9 @@ TEST_F(DashboardScreenModelTest, PlayRequestsTheFeaturedClassThroughTheGate)
 }
 
 /// The featured card shows the class's header as the class detail does: route line, length,
-/// level, language, cadence zones, and the instructor with its avatar once the instructor is
-/// stored (read again at the next showing); each instructor's avatar is asked for once.
+/// level, language, cadence zones, and the instructor with its avatar: a missing instructor is
+/// asked for once, and named as soon as the store has it, while the card is on screen; each
+/// instructor's avatar is asked for once.
 TEST_F(DashboardScreenModelTest, TheFeaturedCardShowsTheClassHeaderFacts)
 {
     std::vector<std::string> avatarsAsked;
@@ -265,14 +269,23 @@ TEST_F(DashboardScreenModelTest, TheFeaturedCardShowsTheClassHeaderFacts)
     EXPECT_TRUE(header->avatarKey().isEmpty());
     EXPECT_TRUE(avatarsAsked.empty());
     EXPECT_EQ(level.count(), 1);
+    EXPECT_EQ(instructorsAsked, std::vector<Foundation::Uuid>{instructorUuid}) << "the missing instructor is asked for";
 
-    // The instructors' download stores the instructor; the next showing reads it.
+    // A download that stores other instructors asks nothing more.
+    auto other = store.main->insertNewObject<VexloContainer::Instructor>();
+    other->setUuid(Foundation::Uuid::random());
+    other->setName("Someone Else");
+    ASSERT_TRUE(store.main->save());
+    store.runMainLoop();
+    EXPECT_FALSE(header->instructorKnown());
+    EXPECT_EQ(instructorsAsked.size(), 1U) << "asked once per showing";
+
+    // The instructors' download stores the instructor while the card is shown: it is named then.
     auto instructor = store.main->insertNewObject<VexloContainer::Instructor>();
     instructor->setUuid(instructorUuid);
     instructor->setName("Ana Ribera");
     ASSERT_TRUE(store.main->save());
-    screen->disappear();
-    screen->appear();
+    store.runMainLoop();
     EXPECT_TRUE(header->instructorKnown());
     EXPECT_EQ(header->instructorName(), QStringLiteral("Ana Ribera"));
     EXPECT_EQ(header->avatarKey().toStdString(), "instructor-" + instructorUuid.lowercasedString());

@@ -10,6 +10,7 @@
 #include "History/LastActivitiesViewModel.h"
 #include "History/LastActivityCard.h"
 #include "LastActivitiesScreenModel.h"
+#include "UseCases/RemoveActivitiesUpdatedFromLocalStorageUseCase.h"
 #include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
 
@@ -191,6 +192,63 @@ TEST_F(LastActivitiesTest, AnActivityDeletedWhileShownLeavesAtTheNextAppearance)
     screen.appear();
     m_store.runMainLoop();
     EXPECT_EQ(shownStarts(*viewModel), std::vector<std::int64_t>{100});
+}
+
+/// The start-up's last step removes the rider's uploaded rides from the store while the dashboard
+/// is shown: the cards stay for that showing (a ride stored meanwhile joins them in its place,
+/// one the rider deletes leaves at once), and the next showing starts from the store.
+TEST_F(LastActivitiesTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownCardsUntilTheNextShowing)
+{
+    const auto rider = storeUuid(VexloUseCases::testing::kRiderUuid);
+    ride({.startSecond = 100});
+    ride({.startSecond = 200, .withClass = true});
+    ride({.startSecond = 300});
+    ride({.startSecond = 400, .uploaded = false});
+    const auto viewModel = model(rider);
+    LastActivitiesScreenModel screen(viewModel, {}, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    ASSERT_EQ(shownStarts(*viewModel), (std::vector<std::int64_t>{300, 200, 100}));
+    // The route line the card shows (its class's).
+    const auto routeLine = [&](int row) {
+        return screen.cards()
+            ->data(screen.cards()->index(row), VexloHistory::LastActivityCardList::RouteLineRole)
+            .toString()
+            .toStdString();
+    };
+    ASSERT_EQ(routeLine(1), "_ulLnnqC");
+    const auto storedUploaded = [&] {
+        return m_store.main->fetch(viewModel->lastActivitiesRequest())
+            .value_or(std::vector<std::shared_ptr<VexloContainer::Activity>>{});
+    };
+
+    // The start-up's removal, as the program runs it.
+    auto removal = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
+    ASSERT_TRUE(pumpUntil([&] { return storedUploaded().empty(); })) << "the uploaded rides left the store";
+    m_store.runMainLoop();
+    EXPECT_EQ(shownStarts(*viewModel), (std::vector<std::int64_t>{300, 200, 100})) << "the cards stay";
+    EXPECT_EQ(screen.count(), 3);
+    EXPECT_EQ(routeLine(1), "_ulLnnqC") << "a kept card keeps its class's route line";
+
+    // A ride stored while the cards are kept takes its place among them; one the rider deletes
+    // (its start listed as deleted, then its record removed) leaves at once.
+    const auto stored = ride({.startSecond = 250});
+    m_store.runMainLoop();
+    EXPECT_EQ(shownStarts(*viewModel), (std::vector<std::int64_t>{300, 250, 200, 100}));
+    m_deleted.emplace_back(std::chrono::seconds(250));
+    m_deleted.emplace_back(std::chrono::seconds(100));
+    m_store.main->deleteObject(stored);
+    ASSERT_TRUE(m_store.main->save());
+    m_store.runMainLoop();
+    EXPECT_EQ(shownStarts(*viewModel), (std::vector<std::int64_t>{300, 200}))
+        << "the rider's deletions leave; the housekeeping's removal does not";
+
+    // The next showing starts from the store.
+    screen.disappear();
+    screen.appear();
+    m_store.runMainLoop();
+    EXPECT_TRUE(shownStarts(*viewModel).empty());
+    EXPECT_EQ(screen.count(), 0);
 }
 
 TEST_F(LastActivitiesTest, AClickHandsTheActivityOnForTheDashboardAndTheInvitationGoesToTheClasses)
