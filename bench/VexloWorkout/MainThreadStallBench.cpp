@@ -212,12 +212,12 @@ void BM_ThumbnailsAskedForWhileAPageIsSaved(benchmark::State& state)
 }
 BENCHMARK(BM_ThumbnailsAskedForWhileAPageIsSaved)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// The main queue's work due now, timed.
+/// The main queue's work due now, timed; 0 when there was none (a pass that only looked).
 double timedTurn(World& world)
 {
     const auto start = Clock::now();
-    world.scheduler.runUntilIdle();
-    return millisecondsSince(start);
+    const auto ran = world.scheduler.runUntilIdle();
+    return ran > 0 ? millisecondsSince(start) : 0.0;
 }
 
 void BM_DeviceConnectsWhileAPageIsSaved(benchmark::State& state)
