@@ -1,6 +1,7 @@
 #include "Devices/DeviceManagerViewModel.h"
 
 #include <algorithm>
+#include <expected>
 #include <string>
 #include <utility>
 
@@ -49,10 +50,23 @@ auto into(std::weak_ptr<DeviceManagerViewModel> weak, Reactive::Published<T> Dev
 std::shared_ptr<DeviceManagerViewModel> DeviceManagerViewModel::create(Dependencies dependencies)
 {
     auto viewModel = std::make_shared<DeviceManagerViewModel>(Token{}, std::move(dependencies));
-    viewModel->devicesCoreData = viewModel->getDevicesCoreData();
-    viewModel->m_deviceManager->insertDevices(viewModel->devicesCoreData.get());
+    // Asked first, so the store's queue reads them before it stores what is connected now.
+    viewModel->readStoredDevices(&DeviceManagerViewModel::onRemembered);
     viewModel->subscribe();
     return viewModel;
+}
+
+void DeviceManagerViewModel::onRemembered(const DeviceSet& known)
+{
+    devicesCoreData = known;
+    // The library may have brought a remembered device back before the store answered: the
+    // manager keeps that one rather than taking it back to `reconnecting`.
+    const auto& listed = m_deviceManager->devices().get();
+    const auto toReconnect = filtered(known, [&listed](const Device& device) {
+        const auto current = listed.find(device.uuid());
+        return !current || !(current->connected() || current->connecting());
+    });
+    m_deviceManager->insertDevices(toReconnect);
 }
 
 DeviceManagerViewModel::DeviceManagerViewModel(Token, Dependencies dependencies)
@@ -281,32 +295,50 @@ void DeviceManagerViewModel::forget(const DeviceSet& devicesToForget)
 void DeviceManagerViewModel::insertDeviceIntoCoreData(const DeviceSet& devicesToStore)
 {
     // Only the devices not remembered yet: a set that also holds a remembered device (a strap
-    // connected beside the stored trainer) still stores its new ones.
+    // connected beside the stored trainer) still stores its new ones. The store's queue gets
+    // copies: the manager goes on changing its own devices meanwhile.
     std::vector<std::shared_ptr<Device>> fresh;
+    std::vector<std::string> uuids;
     const auto& known = devicesCoreData.get();
     for (const auto& device : devicesToStore) {
-        if (!known.contains(*device)) {
-            fresh.push_back(device);
+        if (!known.contains(*device) && !m_storing.contains(device->uuid())) {
+            fresh.push_back(std::make_shared<Device>(device->uuid(), device->name(), device->deviceId(),
+                                                     device->category(), device->state().get()));
+            uuids.push_back(device->uuid());
+            m_storing.insert(device->uuid());
         }
     }
     if (fresh.empty()) {
         return;
     }
-    const bool saved = m_context->performAndWait([this, &fresh] {
-        KnownSensorRecords::fetchOrCreate(fresh, m_context);
-        if (!m_context->hasChanges()) {
-            return true;
-        }
-        if (auto result = m_context->save(); !result) {
-            LogCentral::Logger::error([&] { return result.error().message; }, __FILE__,
-                                      "insertDeviceIntoCoreData(devices:)", LogCentral::GenericLogIdentifier);
-            return false;
-        }
-        return true;
-    });
-    if (saved) {
-        refreshDevicesCoreDataLater();
-    }
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    m_context->perform(
+        [weak, main = &m_main, context = m_context, fresh = std::move(fresh), uuids = std::move(uuids)]() mutable {
+            if (weak.expired()) {
+                return;
+            }
+            KnownSensorRecords::fetchOrCreate(fresh, context);
+            fresh.clear();
+            std::optional<DeviceSet> stored;
+            if (auto result = context->hasChanges() ? context->save() : std::expected<void, VexloContainer::Error>{};
+                result) {
+                stored = KnownSensorRecords::storedDevices(*context);
+            } else {
+                LogCentral::Logger::error([&] { return result.error().message; }, __FILE__,
+                                          "insertDeviceIntoCoreData(devices:)", LogCentral::GenericLogIdentifier);
+            }
+            // Back to the main queue without taking a reference here, so the view model is never
+            // released on the store's queue.
+            main->schedule(Reactive::whileAlive(
+                weak, [uuids = std::move(uuids), stored = std::move(stored)](DeviceManagerViewModel& self) {
+                    for (const auto& uuid : uuids) {
+                        self.m_storing.erase(uuid);
+                    }
+                    if (stored) {
+                        self.devicesCoreData = *stored;
+                    }
+                }));
+        });
 }
 
 void DeviceManagerViewModel::removeDevicesOfCoreData(const std::vector<std::shared_ptr<Device>>& devicesToRemove)
@@ -340,35 +372,29 @@ void DeviceManagerViewModel::removeDevicesOfCoreData(const std::vector<std::shar
                 return;
             }
         }
-        // Back to the main queue without taking a reference here, so the view model is never
-        // released on the store's queue.
-        main->schedule(Reactive::whileAlive(weak, &DeviceManagerViewModel::refreshDevicesCoreData));
+        main->schedule(
+            Reactive::whileAlive(weak, [stored = KnownSensorRecords::storedDevices(*context)](
+                                           DeviceManagerViewModel& self) { self.devicesCoreData = stored; }));
     });
 }
 
-void DeviceManagerViewModel::refreshDevicesCoreDataLater()
+void DeviceManagerViewModel::readStoredDevices(std::function<void(DeviceManagerViewModel&, const DeviceSet&)> then)
 {
-    m_main.schedule(Reactive::whileAlive(weak_from_this(), &DeviceManagerViewModel::refreshDevicesCoreData));
-}
-
-void DeviceManagerViewModel::refreshDevicesCoreData()
-{
-    devicesCoreData = getDevicesCoreData();
-}
-
-DeviceSet DeviceManagerViewModel::getDevicesCoreData()
-{
-    return m_context->performAndWait([this] {
-        DeviceSet known;
-        auto records = m_context->fetch(VexloContainer::KnownSensor::fetchRequest());
-        if (!records) {
-            return known;
+    const std::weak_ptr<DeviceManagerViewModel> weak = weak_from_this();
+    m_context->perform([weak, main = &m_main, context = m_context, then = std::move(then)]() mutable {
+        if (weak.expired()) {
+            return;
         }
-        for (const auto& record : *records) {
-            known.insert(KnownSensorRecords::toDevice(*record));
-        }
-        return known;
+        main->schedule(
+            Reactive::whileAlive(weak, [then = std::move(then), stored = KnownSensorRecords::storedDevices(*context)](
+                                           DeviceManagerViewModel& self) { then(self, stored); }));
     });
+}
+
+void DeviceManagerViewModel::getDevicesCoreData(std::function<void(const DeviceSet&)> completion)
+{
+    readStoredDevices(
+        [completion = std::move(completion)](DeviceManagerViewModel&, const DeviceSet& stored) { completion(stored); });
 }
 
 Reactive::AnyPublisher<DeviceSet, Reactive::Never> DeviceManagerViewModel::devicesPublisher() const

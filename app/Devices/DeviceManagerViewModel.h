@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Devices/SemaphoreServiceDelegate.h"
@@ -38,8 +41,10 @@ namespace VexloDevices {
 /// super properties.
 ///
 /// Sets follow the manager one main-queue turn later (`devices`), and two turns later
-/// (`myDevices`, `otherDevices`, `devicesToForget`). Store work runs on the context's queue;
-/// `devicesCoreData` is refreshed on a later main-queue turn.
+/// (`myDevices`, `otherDevices`, `devicesToForget`). Every store read and write runs on the
+/// context's queue and the main thread never waits for it: only the outcome comes back, on a later
+/// main-queue turn (`devicesCoreData`, the remembered devices handed to the manager, the stored
+/// devices asked for by the readiness light).
 /// Thread contract: the main thread; every published property changes there.
 class DeviceManagerViewModel final : public SemaphoreServiceDelegate,
                                      public std::enable_shared_from_this<DeviceManagerViewModel> {
@@ -59,7 +64,9 @@ public:
         std::shared_ptr<Foundation::UserDefaults> defaults;
     };
 
-    /// Loads the remembered devices, hands them to the manager for reconnection, subscribes.
+    /// Subscribes, and asks for the remembered devices: when the store answers they become
+    /// `devicesCoreData` and go to the manager for reconnection, all but those the manager already
+    /// lists connected or on their way (the library reconnected them meanwhile).
     [[nodiscard]] static std::shared_ptr<DeviceManagerViewModel> create(Dependencies dependencies);
 
     DeviceManagerViewModel(Token, Dependencies dependencies);
@@ -85,7 +92,7 @@ public:
     Reactive::Published<VexloConnDevice::DeviceSet> devices{objectWillChange, {}};
     /// Devices of `devices` that are `saved` or `reconnecting`.
     Reactive::Published<VexloConnDevice::DeviceSet> devicesToForget{objectWillChange, {}};
-    /// The devices rebuilt from the stored known sensors.
+    /// The devices rebuilt from the stored known sensors, as the store last answered.
     Reactive::Published<VexloConnDevice::DeviceSet> devicesCoreData{objectWillChange, {}};
 
     [[nodiscard]] bool isPairingViewShowed() const noexcept { return m_isPairingViewShowed; }
@@ -112,16 +119,20 @@ public:
     /// The error was shown: clears `deviceManagerError` (the manager's record stays).
     void dismissError();
 
-    /// Stores the devices not remembered yet as known sensors (waits for the context's queue).
+    /// Stores the devices not remembered yet (nor being stored) as known sensors, later, on the
+    /// context's queue; `devicesCoreData` follows once they are saved.
     void insertDeviceIntoCoreData(const VexloConnDevice::DeviceSet& devicesToStore);
-    /// Deletes the devices' known-sensor records, later, on the context's queue.
+    /// Deletes the devices' known-sensor records, later, on the context's queue; `devicesCoreData`
+    /// follows once that is saved.
     void removeDevicesOfCoreData(const std::vector<std::shared_ptr<VexloConnDevice::Device>>& devicesToRemove);
 
     // --- SemaphoreServiceDelegate ---------------------------------------------------------------
     [[nodiscard]] Reactive::AnyPublisher<VexloConnDevice::DeviceSet, Reactive::Never> devicesPublisher() const override;
     [[nodiscard]] Reactive::AnyPublisher<bool, Reactive::Never> isBLTActivePublisher() const override;
-    /// Every stored known sensor as a device (one per uuid); empty when the fetch fails.
-    [[nodiscard]] VexloConnDevice::DeviceSet getDevicesCoreData() override;
+    /// Every stored known sensor as a device (one per uuid; empty when the fetch fails), read on
+    /// the context's queue and handed to `completion` on a later main-queue turn while the model
+    /// lives.
+    void getDevicesCoreData(std::function<void(const VexloConnDevice::DeviceSet&)> completion) override;
 
     friend bool operator==(const DeviceManagerViewModel& lhs, const DeviceManagerViewModel& rhs) noexcept
     {
@@ -134,8 +145,11 @@ private:
     void savePreferences();
     void onBluetoothStatus(const std::optional<bool>& on);
     void onManagerError(const std::optional<VexloConnDevice::DeviceManagerError>& error);
-    void refreshDevicesCoreDataLater();
-    void refreshDevicesCoreData();
+    /// Reads the stored devices on the context's queue; `then` gets them on a later main-queue turn
+    /// while the model lives.
+    void readStoredDevices(std::function<void(DeviceManagerViewModel&, const VexloConnDevice::DeviceSet&)> then);
+    /// The remembered devices come back from the store: kept, and handed to the manager.
+    void onRemembered(const VexloConnDevice::DeviceSet& known);
     void subscribeManager();
     void subscribeConnections();
     void subscribeScreenSets();
@@ -153,6 +167,8 @@ private:
     /// does not raise it again.
     const VexloConnDevice::Device* m_lastFailedDevice = nullptr;
     std::optional<std::int32_t> m_lastErrorCode;
+    /// The uuids being stored: a device publication meanwhile does not store them again.
+    std::set<std::string> m_storing;
     /// Last, so the subscriptions end before the state they write.
     Reactive::CancellableSet m_subscribers;
 };

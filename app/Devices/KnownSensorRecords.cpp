@@ -42,6 +42,19 @@ std::shared_ptr<Device> toDevice(const VexloContainer::KnownSensor& record)
                                     category.value_or(CategoryDevice::UNKNOWN), state);
 }
 
+VexloConnDevice::DeviceSet storedDevices(VexloContainer::ObjectContext& context)
+{
+    VexloConnDevice::DeviceSet known;
+    auto records = context.fetch(VexloContainer::KnownSensor::fetchRequest());
+    if (!records) {
+        return known;
+    }
+    for (const auto& record : *records) {
+        known.insert(toDevice(*record));
+    }
+    return known;
+}
+
 std::shared_ptr<VexloContainer::KnownSensor> create(const Device& device,
                                                     const std::shared_ptr<VexloContainer::ObjectContext>& context)
 {

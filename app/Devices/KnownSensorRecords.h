@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VexloConnDevice/Device.h"
+#include "VexloConnDevice/DeviceSet.h"
 
 namespace VexloContainer {
 class KnownSensor;
@@ -18,6 +19,9 @@ namespace VexloDevices::KnownSensorRecords {
 /// A device with the record's identity and category (`UNKNOWN` for a raw value that names
 /// none), `connected` when the stored category is the watch's (5), `reconnecting` otherwise.
 [[nodiscard]] std::shared_ptr<VexloConnDevice::Device> toDevice(const VexloContainer::KnownSensor& record);
+
+/// Every stored record as a device (toDevice), one per uuid; empty when the fetch fails.
+[[nodiscard]] VexloConnDevice::DeviceSet storedDevices(VexloContainer::ObjectContext& context);
 
 /// The record of the device's uuid (unchanged), or a new one when there is none or the fetch
 /// fails.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "Devices/SemaphoreServiceDelegate.h"
 #include "Reactive/WhileAlive.h"
@@ -12,6 +13,28 @@ namespace VexloDevices {
 using VexloConnDevice::Device;
 using VexloConnDevice::DeviceConnectionState;
 using VexloConnDevice::DeviceSet;
+
+namespace {
+
+SemaphoreService::States readiness(const DeviceSet& devices, const DeviceSet& known)
+{
+    using States = SemaphoreService::States;
+    const auto connected = devices.allConnected();
+    const bool noneActive = std::ranges::none_of(
+        devices, [](const auto& device) { return device->state().get() != DeviceConnectionState::disconnected; });
+    if (noneActive || (connected.empty() && known.empty())) {
+        return States::scanning;
+    }
+    if (connected.empty()) {
+        return States::empty;
+    }
+    if (known.empty() || allSatisfy(known, connected)) {
+        return States::success;
+    }
+    return States::warning;
+}
+
+} // namespace
 
 std::shared_ptr<SemaphoreService> SemaphoreService::create(const std::shared_ptr<SemaphoreServiceDelegate>& delegate)
 {
@@ -51,6 +74,8 @@ void SemaphoreService::stop()
 void SemaphoreService::handle(bool isBLTActive, const DeviceSet& devices)
 {
     if (!isBLTActive) {
+        // An answer still on its way finds nothing to judge.
+        m_waiting.reset();
         semaphoreState = States::notBluetooth;
         return;
     }
@@ -63,19 +88,33 @@ void SemaphoreService::evaluate(const DeviceSet& devices)
     if (!delegate) {
         return;
     }
-    const auto connected = devices.allConnected();
-    const bool noneActive = std::ranges::none_of(
-        devices, [](const auto& device) { return device->state().get() != DeviceConnectionState::disconnected; });
-    const auto known = delegate->getDevicesCoreData();
-    States target = States::warning;
-    if (noneActive || (connected.empty() && known.empty())) {
-        target = States::scanning;
-    } else if (connected.empty()) {
-        target = States::empty;
-    } else if (known.empty() || allSatisfy(known, connected)) {
-        target = States::success;
+    m_waiting = devices;
+    if (m_reading) {
+        m_readAgain = true;
+        return;
     }
-    update(target);
+    readStoredDevices(*delegate);
+}
+
+void SemaphoreService::readStoredDevices(SemaphoreServiceDelegate& delegate)
+{
+    m_reading = true;
+    delegate.getDevicesCoreData(Reactive::whileAlive(weak_from_this(), &SemaphoreService::onStoredDevices));
+}
+
+void SemaphoreService::onStoredDevices(const DeviceSet& known)
+{
+    m_reading = false;
+    const auto delegate = m_delegate.lock();
+    if (!delegate || !m_waiting) {
+        m_readAgain = false;
+        return;
+    }
+    update(readiness(*m_waiting, known));
+    // The store may have changed since this read began (a device stored on a later change).
+    if (std::exchange(m_readAgain, false)) {
+        readStoredDevices(*delegate);
+    }
 }
 
 void SemaphoreService::update(States state)

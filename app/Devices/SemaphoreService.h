@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,10 @@ class SemaphoreServiceDelegate;
 /// stored devices offer (heart rate, power, cadence), with a flag that asks the views for a
 /// popup on every change of state (except the switch to Bluetooth off). It does not own its
 /// delegate (the container owns both). The readiness button of other screens reads it as their
-/// `DeviceReadiness`. Thread contract: the main thread (the delegate's publishers emit there).
+/// `DeviceReadiness`. The stored devices are asked of the delegate at each change of the devices
+/// and the state follows when they arrive (one read under way at a time; the latest devices are
+/// judged when it answers, and a change meanwhile reads once more); Bluetooth off is shown at once.
+/// Thread contract: the main thread (the delegate's publishers emit there and answers arrive there).
 class SemaphoreService final : public VexloComponents::DeviceReadiness,
                                public std::enable_shared_from_this<SemaphoreService> {
     struct Token {};
@@ -63,11 +67,19 @@ private:
     void subscribe();
     void handle(bool isBLTActive, const VexloConnDevice::DeviceSet& devices);
     void evaluate(const VexloConnDevice::DeviceSet& devices);
+    void readStoredDevices(SemaphoreServiceDelegate& delegate);
+    void onStoredDevices(const VexloConnDevice::DeviceSet& known);
     void update(States state);
 
     std::weak_ptr<SemaphoreServiceDelegate> m_delegate;
     Reactive::AnyCancellable m_subscriber;
     std::vector<Reactive::AnyCancellable> m_store;
+    /// The devices of the latest evaluation, judged when the stored devices arrive; none while
+    /// Bluetooth is off.
+    std::optional<VexloConnDevice::DeviceSet> m_waiting;
+    /// A read of the stored devices is under way; another was asked for since it began.
+    bool m_reading = false;
+    bool m_readAgain = false;
 };
 
 /// Whether `connected` offers every measurement (heart rate, power, cadence) that `known`

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Never.h"
 #include "VexloConnDevice/DeviceSet.h"
@@ -8,7 +10,8 @@ namespace VexloDevices {
 
 /// What the readiness service watches: every device the connection framework holds, whether
 /// Bluetooth is on, and the devices the rider has stored. Both publishers give the current value
-/// to a new subscriber, then every assignment. Thread contract: the main thread.
+/// to a new subscriber, then every assignment. Thread contract: the main thread; the stored
+/// devices are answered there, on a later turn.
 class SemaphoreServiceDelegate {
 public:
     virtual ~SemaphoreServiceDelegate() = default;
@@ -17,7 +20,10 @@ public:
     devicesPublisher() const = 0;
     [[nodiscard]] virtual Reactive::AnyPublisher<bool, Reactive::Never> isBLTActivePublisher() const = 0;
     /// The stored devices, read afresh; empty when none are stored or the store cannot be read.
-    [[nodiscard]] virtual VexloConnDevice::DeviceSet getDevicesCoreData() = 0;
+    /// Returns at once: the store is read on its own queue and `completion` gets the devices on a
+    /// later turn of the main queue (never once the delegate is gone). Answers come in the order
+    /// they were asked for.
+    virtual void getDevicesCoreData(std::function<void(const VexloConnDevice::DeviceSet&)> completion) = 0;
 
 protected:
     SemaphoreServiceDelegate() = default;

@@ -1,10 +1,12 @@
 // The longest the main thread is held while the store's background queue saves a page of the
 // catalogue (2,000 classes written in one save): when a ride is set up (its container and its
-// recording), and when a screenful of thumbnails is asked for as the catalogue scrolls. Goal:
-// under 1 ms for each (release build), whatever the save's length, which is reported beside it.
+// recording), when a screenful of thumbnails is asked for as the catalogue scrolls, and when a
+// device connects (the device model remembers it, the readiness light reads the stored devices).
+// Goal: under 1 ms for each (release build), whatever the save's length, which is reported beside it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,9 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Devices/DeviceManagerViewModel.h"
+#include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Domain/DownloadPhoto.h"
+#include "Foundation/UserDefaults.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/ManagerContainer.h"
@@ -31,6 +36,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int pageSize = 2000;
 constexpr int thumbnailsShown = 24;
+// The device library's codes for a connection and a heart-rate strap.
+constexpr int deviceConnected = 2;
+constexpr int heartRateCategory = 16;
 
 VexloContainer::Uuid uuidFrom(std::uint32_t seed)
 {
@@ -203,5 +211,65 @@ void BM_ThumbnailsAskedForWhileAPageIsSaved(benchmark::State& state)
     report(state, longest, saving);
 }
 BENCHMARK(BM_ThumbnailsAskedForWhileAPageIsSaved)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The main queue's work due now, timed; 0 when there was none (a pass that only looked).
+double timedTurn(World& world)
+{
+    const auto start = Clock::now();
+    const auto ran = world.scheduler.runUntilIdle();
+    return ran > 0 ? millisecondsSince(start) : 0.0;
+}
+
+void BM_DeviceConnectsWhileAPageIsSaved(benchmark::State& state)
+{
+    World world;
+    const auto viewModel =
+        VexloDevices::DeviceManagerViewModel::create({.deviceManager = world.devices,
+                                                      .analyticsService = nullptr,
+                                                      .context = world.background,
+                                                      .main = &world.scheduler,
+                                                      .defaults = Foundation::UserDefaults::makeInMemory()});
+    const auto semaphore = VexloDevices::SemaphoreService::create(viewModel);
+    const auto settle = [&world] {
+        world.background->performAndWait([] {});
+        world.scheduler.runUntilIdle();
+        world.background->performAndWait([] {});
+        world.scheduler.runUntilIdle();
+    };
+    settle();
+    double longest = 0;
+    double saving = 0;
+    int page = 0;
+    int handle = 0x300;
+    for (auto _ : state) {
+        const auto saveStart = Clock::now();
+        const auto saved = world.savePage(page++);
+        // A strap the rider has not connected before: the library reports it on the main queue.
+        char uuid[16];
+        std::snprintf(uuid, sizeof uuid, "%04x", static_cast<unsigned>(++handle));
+        world.binding->delegate()->deviceCallback(deviceConnected, handle, "Strap", uuid, heartRateCategory);
+        // Every turn of the main queue until the save ends and its answers are back.
+        double held = timedTurn(world);
+        while (!saved->load()) {
+            held = std::max(held, timedTurn(world));
+        }
+        saving = std::max(saving, millisecondsSince(saveStart));
+        world.background->performAndWait([] {});
+        held = std::max(held, timedTurn(world));
+        world.background->performAndWait([] {});
+        held = std::max(held, timedTurn(world));
+        state.SetIterationTime(held / 1000.0);
+        longest = std::max(longest, held);
+        if (!viewModel->devicesCoreData.get().find(uuid) ||
+            semaphore->semaphoreState.get() != VexloComponents::SemaphoreStates::success) {
+            state.SkipWithError("the connected strap was not remembered, or the light is not green");
+            break;
+        }
+        settle();
+    }
+    semaphore->stop();
+    report(state, longest, saving);
+}
+BENCHMARK(BM_DeviceConnectsWhileAPageIsSaved)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,14 +1,17 @@
 // The device view model over a real device manager (its library a recording fake), a store in
 // memory and virtual time.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Devices/DeviceConnectionAlert.h"
+#include "Devices/SemaphoreService.h"
 #include "Devices/SortedByName.h"
 #include "support/DevicesFixture.h"
+#include "support/HeldContext.h"
 
 namespace VexloDevices::testing {
 namespace {
@@ -43,21 +46,52 @@ TEST_F(DeviceManagerViewModelTest, ANewModelHandsTheRememberedDevicesBackForReco
     EXPECT_FALSE(model.isScanning.get());
     EXPECT_FALSE(model.deviceManagerError.get());
     EXPECT_TRUE(model.myDevices.get().empty());
-    EXPECT_EQ(uuidsOf(model.devicesCoreData.get()), (std::vector<std::string>{"0a01", "0a02", "0a03"}));
 
+    // The store answers on a later turn; then the manager holds them and the screen's sets follow.
+    run();
+    EXPECT_EQ(uuidsOf(model.devicesCoreData.get()), (std::vector<std::string>{"0a01", "0a02", "0a03"}));
     const auto& held = manager->devices().get();
     ASSERT_EQ(held.size(), 3U);
     EXPECT_EQ(held.find("0a01")->state().get(), State::reconnecting);
     EXPECT_EQ(held.find("0a01")->category(), CategoryDevice::TRAINER);
     EXPECT_EQ(held.find("0a02")->state().get(), State::connected);
     EXPECT_EQ(held.find("0a03")->category(), CategoryDevice::UNKNOWN);
-
-    // One turn later the model holds the set; one more and the screen's sets follow.
-    store.scheduler.runUntilIdle();
     EXPECT_EQ(model.devices.get().size(), 3U);
     EXPECT_EQ(uuidsOf(model.devicesToForget.get()), (std::vector<std::string>{"0a01", "0a03"}));
     EXPECT_EQ(uuidsOf(model.myDevices.get()), (std::vector<std::string>{"0a01", "0a02", "0a03"}));
     EXPECT_TRUE(model.otherDevices.get().empty());
+}
+
+// The store's queue may be held for seconds by a page of classes or a ride being saved: the
+// device model and the readiness light never wait for it on the main thread, and what they asked
+// of the store comes out right once it answers.
+TEST_F(DeviceManagerViewModelTest, TheMainQueueGoesOnWhileTheStoresQueueIsBusy)
+{
+    remember(globalId(0xc1), "Trainer", 0xc1, 0);
+    remember(globalId(0xc2), "Strap", 0xc2, 4);
+    // The library has brought the remembered strap back (the start-up's saved preferences).
+    library().deviceCallback(kConnected, 0xc2, "Strap", globalId(0xc2), kHeartRateCode);
+    store.runMainLoop();
+    VexloContainer::testing::HeldContext hold(*context, std::chrono::seconds{5});
+    auto& model = makeViewModel();
+    const auto semaphore = SemaphoreService::create(viewModel);
+    // A new sensor connects meanwhile.
+    library().deviceCallback(kConnected, 0xc3, "Cadence", globalId(0xc3), kSpeedCadenceCode);
+    store.runMainLoop();
+    EXPECT_EQ(uuidsOf(model.myDevices.get()), (std::vector<std::string>{globalId(0xc2), globalId(0xc3)}))
+        << "the screen's sets follow the manager";
+    EXPECT_EQ(semaphore->semaphoreState.get(), SemaphoreService::States::scanning) << "the stored devices are awaited";
+    EXPECT_FALSE(hold.outlived()) << "the main thread waited for the store's queue";
+
+    hold.release();
+    run();
+    EXPECT_FALSE(hold.outlived());
+    EXPECT_EQ(storedUuids(), (std::vector<std::string>{globalId(0xc1), globalId(0xc2), globalId(0xc3)}));
+    EXPECT_EQ(uuidsOf(model.devicesCoreData.get()), storedUuids());
+    EXPECT_EQ(device(0xc1)->state().get(), State::reconnecting) << "the remembered trainer is handed over";
+    EXPECT_EQ(device(0xc2)->state().get(), State::connected) << "the strap the library brought back stays connected";
+    EXPECT_EQ(semaphore->semaphoreState.get(), SemaphoreService::States::warning) << "the stored trainer is missing";
+    semaphore->stop();
 }
 
 TEST_F(DeviceManagerViewModelTest, TheSetsFollowTheManagerOneAndTwoTurnsLater)

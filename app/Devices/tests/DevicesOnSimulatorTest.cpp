@@ -61,6 +61,15 @@ protected:
         return device && device->connected();
     }
 
+    /// The readiness light once the store has answered what it was asked.
+    States light()
+    {
+        do {
+            context->performAndWait([] {});
+        } while (start.main().runUntilIdle() > 0);
+        return semaphore->semaphoreState.get();
+    }
+
     std::size_t storedCount()
     {
         return context->performAndWait([this] {
@@ -89,7 +98,7 @@ TEST_F(DevicesOnSimulatorTest, ScanConnectDropReconnectAndBluetoothOff)
         5s))
         << start.listing();
     EXPECT_TRUE(viewModel->isScanning.get());
-    EXPECT_EQ(semaphore->semaphoreState.get(), States::scanning);
+    EXPECT_EQ(light(), States::scanning);
 
     // Two row taps.
     viewModel->connectOrDisconnect(listed(viewModel->otherDevices.get(), Ids::fitnessMachineName));
@@ -98,17 +107,13 @@ TEST_F(DevicesOnSimulatorTest, ScanConnectDropReconnectAndBluetoothOff)
         [&] { return connectedInMyDevices(Ids::fitnessMachineName) && connectedInMyDevices(Ids::heartRateName); }, 8s))
         << start.listing() << start.transcript();
     EXPECT_EQ(storedCount(), 2U) << "both remembered";
-    EXPECT_EQ(semaphore->semaphoreState.get(), States::success);
+    EXPECT_EQ(light(), States::success);
 
     // The trainer's link drops: the light warns, the manager brings it back.
     ASSERT_TRUE(start.radios().dropLink(Ids::fitnessMachine));
-    ASSERT_TRUE(start.advanceUntil([&] { return semaphore->semaphoreState.get() == States::warning; }, 2s))
-        << start.listing();
+    ASSERT_TRUE(start.advanceUntil([&] { return light() == States::warning; }, 2s)) << start.listing();
     ASSERT_TRUE(start.advanceUntil(
-        [&] {
-            return connectedInMyDevices(Ids::fitnessMachineName) && semaphore->semaphoreState.get() == States::success;
-        },
-        15s))
+        [&] { return connectedInMyDevices(Ids::fitnessMachineName) && light() == States::success; }, 15s))
         << start.listing();
     EXPECT_EQ(storedCount(), 2U) << "a reconnection stores nothing new";
 
@@ -116,7 +121,7 @@ TEST_F(DevicesOnSimulatorTest, ScanConnectDropReconnectAndBluetoothOff)
     start.radios().setPoweredOn(false);
     ASSERT_TRUE(start.advanceUntil([&] { return !viewModel->isBLTActive.get(); }, 3s)) << start.transcript();
     EXPECT_TRUE(viewModel->isAuthorized.get());
-    EXPECT_EQ(semaphore->semaphoreState.get(), States::notBluetooth);
+    EXPECT_EQ(light(), States::notBluetooth);
 
     viewModel->onDisappear();
     EXPECT_FALSE(defaults->string(VexloConnDevice::DeviceManager::preferencesKey).value_or("").empty());
@@ -177,10 +182,7 @@ TEST_F(DevicesOnSimulatorTest, ATrainerThatDropsASecondAfterEachConnectionStaysL
         ASSERT_TRUE(start.radios().dropLink(Ids::fitnessMachine)) << "cycle " << cycle;
     }
     ASSERT_TRUE(start.advanceUntil(
-        [&] {
-            return connectedInMyDevices(Ids::fitnessMachineName) && semaphore->semaphoreState.get() == States::success;
-        },
-        15s))
+        [&] { return connectedInMyDevices(Ids::fitnessMachineName) && light() == States::success; }, 15s))
         << start.listing();
     EXPECT_EQ(storedCount(), 1U) << "remembered once";
     EXPECT_EQ(viewModel->devices.get().size(),
@@ -223,13 +225,13 @@ TEST_F(DevicesOnAntTest, AntTrainerAndStrapConnectLightTheReadinessAndAreForgott
         },
         5s))
         << "one scan lists the ANT+ devices beside the Bluetooth ones: " << names(viewModel->otherDevices.get());
-    EXPECT_EQ(semaphore->semaphoreState.get(), States::scanning);
+    EXPECT_EQ(light(), States::scanning);
 
     // The trainer from its row: connected, remembered, the light green.
     viewModel->connectOrDisconnect(listed(viewModel->otherDevices.get(), trainer));
     ASSERT_TRUE(start.advanceUntil([&] { return connectedInMyDevices(trainer); }, 8s)) << start.listing();
     ASSERT_TRUE(start.advanceUntil([&] { return storedCount() == 1U; }, 2s));
-    EXPECT_EQ(semaphore->semaphoreState.get(), States::success);
+    EXPECT_EQ(light(), States::success);
     EXPECT_FALSE(listed(viewModel->otherDevices.get(), trainer)) << "a connected device leaves the other list";
 
     // The strap too; then it is switched off from its row: remembered but not connected, the
@@ -237,29 +239,25 @@ TEST_F(DevicesOnAntTest, AntTrainerAndStrapConnectLightTheReadinessAndAreForgott
     viewModel->connectOrDisconnect(listed(viewModel->otherDevices.get(), strap));
     ASSERT_TRUE(start.advanceUntil([&] { return connectedInMyDevices(strap) && storedCount() == 2U; }, 8s))
         << start.listing();
-    EXPECT_EQ(semaphore->semaphoreState.get(), States::success);
+    EXPECT_EQ(light(), States::success);
     viewModel->connectOrDisconnect(listed(viewModel->myDevices.get(), strap));
-    ASSERT_TRUE(start.advanceUntil([&] { return semaphore->semaphoreState.get() == States::warning; }, 5s))
-        << start.listing();
+    ASSERT_TRUE(start.advanceUntil([&] { return light() == States::warning; }, 5s)) << start.listing();
     EXPECT_TRUE(connectedInMyDevices(trainer));
 
     // Forgotten strap: the trainer alone is what is expected, green again.
     ASSERT_TRUE(start.advanceUntil([&] { return listed(viewModel->devicesToForget.get(), strap) != nullptr; }, 2s));
     viewModel->forget(VexloConnDevice::DeviceSet{listed(viewModel->devicesToForget.get(), strap)});
     ASSERT_TRUE(start.advanceUntil([&] { return storedCount() == 1U; }, 2s));
-    ASSERT_TRUE(start.advanceUntil([&] { return semaphore->semaphoreState.get() == States::success; }, 5s))
-        << start.listing();
+    ASSERT_TRUE(start.advanceUntil([&] { return light() == States::success; }, 5s)) << start.listing();
 
     // The trainer switched off from its row: nothing connected, the light says so; forgotten,
     // nothing is remembered and the light is back to scanning.
     viewModel->connectOrDisconnect(listed(viewModel->myDevices.get(), trainer));
-    ASSERT_TRUE(start.advanceUntil([&] { return semaphore->semaphoreState.get() == States::empty; }, 5s))
-        << start.listing();
+    ASSERT_TRUE(start.advanceUntil([&] { return light() == States::empty; }, 5s)) << start.listing();
     ASSERT_TRUE(start.advanceUntil([&] { return listed(viewModel->devicesToForget.get(), trainer) != nullptr; }, 2s));
     viewModel->forget(VexloConnDevice::DeviceSet{listed(viewModel->devicesToForget.get(), trainer)});
     ASSERT_TRUE(start.advanceUntil([&] { return storedCount() == 0U; }, 2s));
-    ASSERT_TRUE(start.advanceUntil([&] { return semaphore->semaphoreState.get() == States::scanning; }, 5s))
-        << start.listing();
+    ASSERT_TRUE(start.advanceUntil([&] { return light() == States::scanning; }, 5s)) << start.listing();
     EXPECT_TRUE(viewModel->myDevices.get().allConnected().empty());
     viewModel->onDisappear();
 }

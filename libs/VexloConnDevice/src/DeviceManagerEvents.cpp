@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 #include "DebugText.h"
 #include "DeviceManagerTemplates.h"
@@ -17,6 +18,15 @@ namespace Comms = VXCommDeviceFramework;
 bool isOneOf(DeviceConnectionState state, std::initializer_list<DeviceConnectionState> states)
 {
     return std::ranges::find(states, state) != states.end();
+}
+
+/// The state of the listed device with `device`'s uuid, if one is listed. An event under a handle
+/// the manager has not seen comes with a new object, always disconnected, which then replaces the
+/// listed device: a lost link or a failure is judged by what the listed device was.
+std::optional<DeviceConnectionState> listedState(const DeviceSet& devices, const Device& device)
+{
+    const auto listed = devices.find(device.uuid());
+    return listed ? std::optional(listed->state().get()) : std::nullopt;
 }
 
 } // namespace
@@ -105,22 +115,22 @@ void DeviceManager::onDeviceConnected(const std::shared_ptr<Device>& device)
 void DeviceManager::onDeviceDisconnected(const std::shared_ptr<Device>& device)
 {
     using enum DeviceConnectionState;
-    const bool listedUnconnected =
-        m_devices.get().find(device->uuid()) != nullptr && isOneOf(device->state().get(), {disconnected, unknown});
-    if (listedUnconnected && !m_devicesToDisconnect.get().contains(*device)) {
+    const auto before = listedState(m_devices.get(), *device);
+    const bool queued = m_devicesToDisconnect.get().contains(*device);
+    if (before && isOneOf(*before, {disconnected, unknown}) && !queued) {
         // Listed but never connected nor remembered (an advertising bike in range when Bluetooth
-        // goes off): there is no link to resume, and the rider did not choose it. A handle the
-        // manager has not seen yet was connected by the library, so its lost link is retried.
+        // goes off): there is no link to resume, and the rider did not choose it. A device the
+        // manager has not listed yet was connected by the library, so its lost link is retried.
         diagnostic(std::string(TAG) + " Ignored DISCONNECT from " + device->description());
         return;
     }
-    if (!m_devicesToDisconnect.get().contains(*device)) {
+    if (!queued) {
         // The link was lost: try again.
         device->failedConnection() = true;
         device->discovered() = false;
         device->setState(reconnecting);
     } else {
-        device->setState(isOneOf(device->state().get(), {connected, reconnecting, saved}) ? saved : disconnected);
+        device->setState(before && isOneOf(*before, {connected, reconnecting, saved}) ? saved : disconnected);
         device->failedConnection() = false;
         modifyDevicesToDisconnect([&device](DeviceSet& queue) { queue.remove(*device); });
     }
@@ -130,7 +140,8 @@ void DeviceManager::onDeviceDisconnected(const std::shared_ptr<Device>& device)
 void DeviceManager::onDeviceDisconnectedByFailed(const std::shared_ptr<Device>& device)
 {
     using enum DeviceConnectionState;
-    device->setState(isOneOf(device->state().get(), {connected, saved, reconnecting}) ? reconnecting : disconnected);
+    const auto before = listedState(m_devices.get(), *device);
+    device->setState(before && isOneOf(*before, {connected, saved, reconnecting}) ? reconnecting : disconnected);
     if (!m_devicesToDisconnect.get().contains(*device)) {
         // Every failure nobody asked for reaches the error, Bluetooth off included: the device
         // list shows each one and a tap on the device retries it.

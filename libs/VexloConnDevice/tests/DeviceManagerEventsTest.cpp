@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@ namespace {
 
 using State = DeviceConnectionState;
 using E = DeviceManagerError;
+using namespace std::chrono_literals;
 
 class DeviceManagerEventsTest : public ManagerFixture {
 protected:
@@ -230,6 +234,120 @@ TEST_F(DeviceManagerEventsTest, SameGlobalIdUnderANewHandleReplacesTheStoredDevi
     EXPECT_TRUE(replaced->discovered().get());
     EXPECT_EQ(manager->devices().get().size(), 1U);
 }
+
+/// How the device stood before the library reported it under a handle the manager had not seen.
+enum class Before { connected, remembered, reconnecting, saved, neverConnected, disconnecting };
+
+struct NewHandleLoss {
+    const char* what;
+    Before before;
+    int event; // a lost link or a failed connection, under the new handle
+    State after;
+    bool retried;
+    bool failed;
+    bool error;
+};
+
+void PrintTo(const NewHandleLoss& row, std::ostream* out)
+{
+    *out << row.what;
+}
+
+class NewHandleLossTest : public DeviceManagerEventsTest, public ::testing::WithParamInterface<NewHandleLoss> {
+protected:
+    static constexpr int kOld = 0x42;
+    static constexpr int kNew = 0x142;
+
+    /// Puts the strap listed under its old handle into the row's state.
+    void prepare(Before before)
+    {
+        switch (before) {
+        case Before::connected:
+            report(kConnected);
+            break;
+        case Before::remembered: // from the rider's stored devices, at start
+            manager->insertDevices(
+                DeviceSet{std::make_shared<Device>(globalId(kOld), "Strap", kOld, CategoryDevice::HR, State::saved)});
+            run();
+            break;
+        case Before::reconnecting: // its link was lost once already
+            report(kConnected);
+            report(kDisconnected);
+            break;
+        case Before::saved: // the rider disconnected it
+            report(kConnected);
+            manager->addToDisconnectProcess(manager->devices().get().find(globalId(kOld)));
+            report(kDisconnected);
+            break;
+        case Before::neverConnected: // only seen advertising
+            report(kDiscovered);
+            break;
+        case Before::disconnecting: // the rider asked for its disconnection
+            report(kConnected);
+            manager->addToDisconnectProcess(manager->devices().get().find(globalId(kOld)));
+            run();
+            break;
+        }
+    }
+
+    /// The strap's event under its old handle.
+    void report(int event) { deviceEvent(event, kOld, "Strap", kHeartRate); }
+
+    int activations(int handle) const
+    {
+        const auto messages = binding->messages();
+        return static_cast<int>(std::ranges::count(messages, "deviceActivate(" + std::to_string(handle) + ")"));
+    }
+};
+
+// The library can report a listed device under another handle (the same global identifier): the
+// manager makes a new object for the unseen handle, which replaces the listed one. The outcome
+// follows what the listed device was, not the new object's blank state.
+TEST_P(NewHandleLossTest, IsJudgedByTheListedDevice)
+{
+    const auto& row = GetParam();
+    prepare(row.before);
+    ASSERT_TRUE(manager->devices().get().find(globalId(kOld)));
+    advance(20s); // every reconnection window opened so far has passed
+    manager->managerError() = std::nullopt;
+    binding->clearMessages();
+
+    library().deviceCallback(row.event, kNew, "Strap", globalId(kOld), kHeartRate);
+    run();
+    const auto listed = manager->devices().get().find(globalId(kOld));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(manager->devices().get().size(), 1U);
+    EXPECT_EQ(listed->deviceId(), kNew) << "the library's handle from now on";
+    EXPECT_EQ(listed->state().get(), row.after);
+    EXPECT_EQ(listed->failedConnection().get(), row.failed);
+    EXPECT_EQ(manager->managerError().get().has_value(), row.error);
+    EXPECT_FALSE(manager->devicesToDisconnect().get().contains(*listed));
+
+    advance(11s);
+    EXPECT_EQ(activations(kNew) > 0, row.retried) << ::testing::PrintToString(binding->messages());
+    EXPECT_EQ(activations(kOld), 0) << "the old handle is not the library's any more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NewHandleLossTest,
+                         ::testing::Values(NewHandleLoss{"ConnectedLosesItsLink", Before::connected, kDisconnected,
+                                                         State::reconnecting, true, true, false},
+                                           NewHandleLoss{"RememberedLosesItsLink", Before::remembered, kDisconnected,
+                                                         State::reconnecting, true, true, false},
+                                           NewHandleLoss{"ReconnectingLosesItsLinkAgain", Before::reconnecting,
+                                                         kDisconnected, State::reconnecting, true, true, false},
+                                           NewHandleLoss{"SavedLosesItsLink", Before::saved, kDisconnected,
+                                                         State::reconnecting, true, true, false},
+                                           NewHandleLoss{"NeverConnectedIsLeftAlone", Before::neverConnected,
+                                                         kDisconnected, State::disconnected, false, false, false},
+                                           NewHandleLoss{"DisconnectingEndsSaved", Before::disconnecting, kDisconnected,
+                                                         State::saved, false, false, false},
+                                           NewHandleLoss{"ConnectedFailsAndIsRetried", Before::connected,
+                                                         kConnectionFailed, State::reconnecting, true, true, true},
+                                           NewHandleLoss{"RememberedFailsAndIsRetried", Before::remembered,
+                                                         kConnectionFailed, State::reconnecting, true, true, true}),
+                         [](const ::testing::TestParamInfo<NewHandleLoss>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(DeviceManagerEventsTest, UpdatedEventsFollowTheLibrarysActiveAnswer)
 {

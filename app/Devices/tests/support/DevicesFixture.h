@@ -92,13 +92,13 @@ protected:
         return *viewModel;
     }
 
-    /// Runs the main queue's work that is due now, after the store's queue is done.
+    /// Runs the main queue's work that is due now and the store's queue, until neither has any
+    /// left (store answers lead to main-queue work and back).
     void run()
     {
-        drainStore();
-        store.runMainLoop();
-        drainStore();
-        store.runMainLoop();
+        do {
+            drainStore();
+        } while (store.scheduler.runUntilIdle() > 0);
     }
 
     void drainStore()
