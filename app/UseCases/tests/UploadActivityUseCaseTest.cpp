@@ -254,6 +254,13 @@ TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen)
         auto dropped = m_useCase->execute(cancelled, RegisterReferences::history);
     }
     EXPECT_EQ(m_states.state(RegisterReferences::history)->kind, VexloDezedozStates::Kind::empty);
+    // The report ended, not the upload: it still reaches the service.
+    const auto ends = std::chrono::steady_clock::now() + 30s;
+    while (m_states.uploadsInFlight.isInFlight(cancelled) && std::chrono::steady_clock::now() < ends) {
+        m_store.runMainLoop();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(read(cancelled, [](const Activity& a) { return a.activityUrl(); }));
 }
 
 TEST_F(UploadActivityUseCaseTest, AnUploadWhoseScreenLeftReportsEmptyAndRunsOnForTheNextAsker)
