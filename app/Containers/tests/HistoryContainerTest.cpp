@@ -439,6 +439,8 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
          [&](Rides& rides) {
              fault(uploadPath, 1500, std::nullopt);
              viewModel->upload(rides["first"]);
+             // The first request holds the delay: the second is answered first.
+             ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/activities") == 1; }));
              viewModel->upload(rides["second"]);
          },
          "",
@@ -467,6 +469,8 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
              fault(deletePath, 1500, std::nullopt);
              fault(deletePath, 0, 500);
              remove({rides["first"]});
+             // The first request holds the delay, the second the refusal.
+             ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/bulk-delete") == 1; }));
              remove({rides["second"]});
          },
          "history_failure",
