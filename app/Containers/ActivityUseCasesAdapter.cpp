@@ -38,7 +38,10 @@ public:
                                      const VexloDomain::ScreenReference& reference) override
     {
         if (const auto screen = registerReference(reference)) {
-            return m_useCase->execute(context, *screen);
+            // The use case reports only while it lives, and the service lets this adapter go at
+            // once: the subscription keeps it to its outcome.
+            auto subscription = std::make_shared<Reactive::AnyCancellable>(m_useCase->execute(context, *screen));
+            return Reactive::AnyCancellable([useCase = m_useCase, subscription] { subscription->cancel(); });
         }
         return m_useCase->executePublisher(context, VexloUseCases::RegisterReferences::launcScreen)
             .sink([](const auto&) {}, [](const auto&) {});

@@ -47,9 +47,7 @@ HistoryCell HistoryCell::of(const VexloContainer::Activity& activity, const Foun
 
 std::shared_ptr<HistoryViewModel> HistoryViewModel::make(Dependencies dependencies, Dispatch::Scheduler& main)
 {
-    auto model = std::shared_ptr<HistoryViewModel>(new HistoryViewModel(std::move(dependencies), main));
-    model->watchWork();
-    return model;
+    return std::shared_ptr<HistoryViewModel>(new HistoryViewModel(std::move(dependencies), main));
 }
 
 HistoryViewModel::HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main)
@@ -58,7 +56,6 @@ HistoryViewModel::HistoryViewModel(Dependencies dependencies, Dispatch::Schedule
 
 HistoryViewModel::~HistoryViewModel()
 {
-    m_workWatch.cancel();
     cancel();
 }
 
@@ -148,7 +145,7 @@ std::optional<std::int64_t> HistoryViewModel::nextPageIfNeeded(std::optional<std
 void HistoryViewModel::loadMoreIfNeeded(std::size_t index)
 {
     // No paging while activities of the history are being deleted.
-    if (state.get().id == screen && state.get().isDeleting(screen)) {
+    if (isDeletingAny()) {
         return;
     }
     const auto& shown = activities.get();
@@ -209,18 +206,26 @@ void HistoryViewModel::deleteSelected()
     if (deletionFailed.get()) {
         deletionFailed = false;
     }
-    Work work{.kind = Work::Kind::deletion, .useCase = useCase, .run = {}, .starts = {}, .activity = nullptr};
+    Work work{.serial = ++m_lastSerial,
+              .kind = Work::Kind::deletion,
+              .useCase = useCase,
+              .run = {},
+              .starts = {},
+              .keptWhenRefused = false,
+              .activity = nullptr};
     for (const auto& activity : chosen) {
         m_dependencies.deletedActivities->push_back(activity->startTime1970());
         work.starts.push_back(activity->startTime1970());
+        work.keptWhenRefused = work.keptWhenRefused || activity->activityUrl().has_value();
     }
-    // Reported here, so that the outcome is told apart from an upload's, and paging waits.
+    // Reported for the screens that follow the registry (the history's own outcome comes with
+    // the run below).
     if (m_dependencies.managerStates) {
         m_dependencies.managerStates->update(
             VexloDezedozStates::deletingAnyActivities(screen, VexloUseCases::ActivityValues::activityUuids(chosen)));
     }
     auto& started = m_work.emplace_back(std::move(work));
-    started.run = useCase->execute(chosen, screen);
+    started.run = useCase->execute(chosen, screen, outcomeOf(started.serial));
     isEdit = false;
     selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
     showVisible();
@@ -236,58 +241,39 @@ void HistoryViewModel::upload(const std::shared_ptr<VexloContainer::Activity>& a
     if (std::ranges::any_of(m_work, [&](const Work& work) { return work.activity == activity; })) {
         return;
     }
-    auto& started = m_work.emplace_back(
-        Work{.kind = Work::Kind::upload, .useCase = useCase, .run = {}, .starts = {}, .activity = activity});
-    started.run = useCase->execute(activity, screen);
+    auto& started = m_work.emplace_back(Work{.serial = ++m_lastSerial,
+                                             .kind = Work::Kind::upload,
+                                             .useCase = useCase,
+                                             .run = {},
+                                             .starts = {},
+                                             .keptWhenRefused = false,
+                                             .activity = activity});
+    started.run = useCase->execute(activity, screen, outcomeOf(started.serial));
 }
 
-void HistoryViewModel::watchWork()
+VexloUseCases::UseCaseOutcome HistoryViewModel::outcomeOf(std::uint64_t serial)
 {
-    if (!m_dependencies.managerStates) {
-        return;
-    }
-    // Kept for the view model's life: outcomes arrive also while the screen is away.
-    m_workWatch = m_dependencies.managerStates->states.publisher().sink(Reactive::whileAlive(
-        weak_from_this(), [](HistoryViewModel& self, const std::vector<VexloDezedozStates>& states) {
-            const auto found =
-                std::ranges::find_if(states, [](const VexloDezedozStates& event) { return event.id == screen; });
-            if (found != states.end()) {
-                self.workReported(*found);
-            }
-        }));
+    return Reactive::whileAlive(
+        weak_from_this(), [serial](HistoryViewModel& self, const std::optional<VexloUseCases::UseCaseError>& error) {
+            self.workEnded(serial, error);
+        });
 }
 
-void HistoryViewModel::workReported(const VexloDezedozStates& state)
+void HistoryViewModel::workEnded(std::uint64_t serial, const std::optional<VexloUseCases::UseCaseError>& error)
 {
-    using Kind = VexloDezedozStates::Kind;
-    // The registry is published whole whenever any screen reports: an outcome counts only when
-    // it follows the start it ends.
-    const auto previous = std::exchange(m_lastReported, state).kind;
-    if (previous == Kind::deletingAnyActivities) {
-        if (state.kind == Kind::deletedAnyActivities) {
-            finish(Work::Kind::deletion, false, false);
-        } else if (state.kind == Kind::failure) {
-            finish(Work::Kind::deletion, true, true);
-        } else if (state.kind == Kind::empty) {
-            finish(Work::Kind::deletion, true, false);
-        }
-    } else if (previous == Kind::uploading &&
-               (state.kind == Kind::uploaded || state.kind == Kind::failure || state.kind == Kind::empty)) {
-        finish(Work::Kind::upload, false, false);
-    }
-}
-
-void HistoryViewModel::finish(Work::Kind kind, bool undone, bool failed)
-{
-    const auto found = std::ranges::find_if(m_work, [kind](const Work& work) { return work.kind == kind; });
+    const auto found = std::ranges::find(m_work, serial, &Work::serial);
     if (found == m_work.end()) {
         return;
     }
-    // Let go on a later turn: the outcome is being reported from inside the work's own run.
+    // Let go on a later turn: the outcome is being told from inside the work's own run.
     auto done = std::make_shared<Work>(std::move(*found));
     m_work.erase(found);
     m_main.schedule([done] {});
-    if (undone && m_dependencies.deletedActivities) {
+    if (done->kind != Work::Kind::deletion || !error) {
+        return;
+    }
+    // Not deleted on the service: what the store still holds shows again.
+    if (m_dependencies.deletedActivities) {
         auto& deleted = *m_dependencies.deletedActivities;
         for (const auto& start : done->starts) {
             if (const auto at = std::ranges::find(deleted, start); at != deleted.end()) {
@@ -295,10 +281,16 @@ void HistoryViewModel::finish(Work::Kind kind, bool undone, bool failed)
             }
         }
     }
-    if (failed) {
+    // Rides only on this computer are gone whatever the service said: only kept ones are told.
+    if (done->keptWhenRefused) {
         deletionFailed = true;
     }
     showVisible();
+}
+
+bool HistoryViewModel::isDeletingAny() const
+{
+    return std::ranges::any_of(m_work, [](const Work& work) { return work.kind == Work::Kind::deletion; });
 }
 
 VexloComponents::ActivityAndAnalytics HistoryViewModel::open(const std::shared_ptr<VexloContainer::Activity>& activity)

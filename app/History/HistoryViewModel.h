@@ -75,9 +75,11 @@ using WeekFigures = VexloComponents::WeekFigures;
 /// in from the training service as rows come into view, the minutes trained this week, edit mode
 /// with the activities ticked for removal, their deletion, the upload of one activity and the
 /// opening of one in its detail. The registry's latest event of the history or the detail is
-/// mirrored into `state` while the screen is shown. A deletion or an upload the rider asked for
-/// runs to its end also when the screen goes away, and its use case is let go once its outcome
-/// is reported; only the view model's end cancels them.
+/// mirrored into `state` while the screen is shown. Each deletion or upload the rider asked for
+/// is told its own outcome by its use case, with the rides it carries, whatever else reports to
+/// the history's entry of the registry meanwhile (an open, another deletion or upload); it runs
+/// to its end also when the screen goes away, and its use case is let go once its outcome is
+/// told; only the view model's end cancels them.
 /// Thread contract: main thread; hold it by shared_ptr.
 class HistoryViewModel final : public std::enable_shared_from_this<HistoryViewModel> {
 public:
@@ -175,24 +177,29 @@ public:
     [[nodiscard]] std::size_t workUnderWay() const noexcept { return m_work.size(); }
 
 private:
-    /// A deletion or an upload the rider asked for, kept until its outcome is reported.
+    /// A deletion or an upload the rider asked for, kept until its own outcome is told.
     struct Work {
         enum class Kind { deletion, upload };
-        Kind kind;
+        /// Told to the work's outcome, which finds the work by it.
+        std::uint64_t serial = 0;
+        Kind kind = Kind::deletion;
         std::shared_ptr<void> useCase;
         Reactive::AnyCancellable run;
-        /// The deletion's activities' start times.
+        /// The deletion's activities' start times, hidden while it runs.
         std::vector<VexloContainer::Date> starts;
+        /// The deletion held rides the service holds: a refusal keeps them, and says so.
+        bool keptWhenRefused = false;
         /// The uploaded activity.
         std::shared_ptr<VexloContainer::Activity> activity;
     };
 
     HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
-    void watchWork();
-    void workReported(const VexloUseCases::VexloDezedozStates& state);
-    /// Lets the oldest work of `kind` go; a deletion that did not happen shows its activities
-    /// again, and a refused one says so when `failed`.
-    void finish(Work::Kind kind, bool undone, bool failed);
+    /// The outcome of the work `serial`: it is let go; a refused deletion shows its activities
+    /// again and says so when it kept some.
+    void workEnded(std::uint64_t serial, const std::optional<VexloUseCases::UseCaseError>& error);
+    /// What the work `serial`'s use case tells its outcome to (nothing once this model is gone).
+    [[nodiscard]] VexloUseCases::UseCaseOutcome outcomeOf(std::uint64_t serial);
+    [[nodiscard]] bool isDeletingAny() const;
     void showVisible();
     void showWeekMinutes(double minutes);
 
@@ -203,9 +210,7 @@ private:
     std::vector<std::shared_ptr<VexloContainer::Activity>> m_fetched;
     std::vector<Reactive::AnyCancellable> m_subscribers;
     std::vector<Work> m_work;
-    Reactive::AnyCancellable m_workWatch;
-    /// The history's registry state before the one just reported.
-    VexloUseCases::VexloDezedozStates m_lastReported = VexloUseCases::VexloDezedozStates::empty(screen);
+    std::uint64_t m_lastSerial = 0;
 };
 
 } // namespace VexloHistory

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Reactive/Future.h"
-#include "Reactive/HandleEvents.h"
 #include "Reactive/WhileAlive.h"
 #include "VexloContainer/Activity.h"
 
@@ -14,8 +13,6 @@ struct ActivityUploadsInFlight::Flight {
     std::optional<Publisher> outcome;
     Reactive::AnyCancellable work;
     std::optional<ActivityPtr> value;
-    /// Subscribers still listening; guarded by the table's mutex.
-    int listening = 0;
 };
 
 ActivityUploadsInFlight::ActivityUploadsInFlight() : m_table(std::make_shared<Table>()) {}
@@ -89,29 +86,14 @@ ActivityUploadsInFlight::Publisher ActivityUploadsInFlight::join(const ActivityP
             Reactive::whileAlive(weakFlight,
                                  [](Flight& ended, const ActivityPtr& uploaded) { ended.value = uploaded; }));
     });
-    // The last listener to leave before the end stops the upload.
-    auto counted = outcome.handleEvents({.receiveSubscription = withBoth([](Table& held, Flight& listened) {
-                                             std::lock_guard lock(held.mutex);
-                                             ++listened.listening;
-                                         }),
-                                         .receiveCancel = withBoth([key](Table& held, Flight& listened) {
-                                             {
-                                                 std::lock_guard lock(held.mutex);
-                                                 if (--listened.listening > 0) {
-                                                     return;
-                                                 }
-                                                 if (const auto found = held.flights.find(key);
-                                                     found != held.flights.end() && found->second.get() == &listened) {
-                                                     held.flights.erase(found);
-                                                 }
-                                             }
-                                             listened.work.cancel();
-                                         })});
+    // Nobody's leaving stops it: the request may have gone, and its answer is what the store
+    // must learn (the address, or that the ride is still to be sent).
+    Publisher shared = outcome;
     {
         std::lock_guard lock(m_table->mutex);
-        flight->outcome = counted;
+        flight->outcome = shared;
     }
-    return counted;
+    return shared;
 }
 
 } // namespace VexloUseCases

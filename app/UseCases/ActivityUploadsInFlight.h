@@ -19,7 +19,8 @@ namespace VexloUseCases {
 /// The activity uploads running now, one per stored activity: whoever asks for the upload of an
 /// activity while one is in flight joins it and receives its outcome, so the training service
 /// is sent each ride once however many screens ask at the same moment. An upload runs to its end
-/// once started (its request has left); an activity not yet saved is never joined.
+/// once started (its request has left), also when every asker has gone; only the table's end
+/// (the rider's session) stops it. An activity not yet saved is never joined.
 /// Thread contract: `join` and `isInFlight` on the main thread; an upload may end on any thread.
 class ActivityUploadsInFlight {
 public:

@@ -4,6 +4,7 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "Domain/ObjectContextPublishers.h"
+#include "Reactive/Just.h"
 #include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityValues.h"
 #include "UseCases/MainThreadReport.h"
@@ -32,12 +33,23 @@ DeleteActivitiesUseCaseImpl::DeleteActivitiesUseCaseImpl(
 
 Reactive::AnyCancellable
 DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities,
-                                     RegisterReferences reference)
+                                     RegisterReferences reference, UseCaseOutcome done)
 {
+    using Activities = std::vector<std::shared_ptr<VexloContainer::Activity>>;
     auto uuids = ActivityValues::activityUuids(activities);
+    Activities held;
+    Activities localOnly;
+    for (const auto& activity : activities) {
+        (ActivityValues::isUploaded(activity) ? held : localOnly).push_back(activity);
+    }
     auto mainContext = m_mainContext;
-    auto local =
-        m_storeRepository->remove(activities).mapError(storeError).flatMap([mainContext](const Reactive::Void&) {
+    auto storeRepository = m_storeRepository;
+    const auto removeLocally =
+        [storeRepository, mainContext](const Activities& some) -> Reactive::AnyPublisher<Reactive::Void, UseCaseError> {
+        if (some.empty()) {
+            return Reactive::Just(Reactive::Void{}).setFailureType<UseCaseError>();
+        }
+        return storeRepository->remove(some).mapError(storeError).flatMap([mainContext](const Reactive::Void&) {
             return VexloDomain::ObjectContextPublishers::performPublisher(
                        mainContext,
                        [](VexloContainer::ObjectContext& on) -> std::expected<void, VexloContainer::Error> {
@@ -45,8 +57,14 @@ DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloCont
                        })
                 .mapError(storeError);
         });
-    auto remote = m_apiRepository->deleteActivities(uuids).mapError(
-        [](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); });
+    };
+    // A ride only on this computer goes now; one the service holds waits for the service's yes,
+    // taken on the main queue, where the store's removals are asked for.
+    auto local = removeLocally(localOnly);
+    auto remote = m_apiRepository->deleteActivities(uuids)
+                      .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
+                      .receiveOn(Dispatch::DispatchQueue::main())
+                      .flatMap([removeLocally, held](const Reactive::Void&) { return removeLocally(held); });
 
     std::weak_ptr<DeleteActivitiesUseCaseImpl> weak = weak_from_this();
     return remote.merge(local)
@@ -59,15 +77,21 @@ DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloCont
                            }})
         .sink(Reactive::whileAlive(
                   weak,
-                  [reference, uuids](DeleteActivitiesUseCaseImpl& self,
-                                     const Reactive::Completion<UseCaseError>& completion) {
+                  [reference, uuids, done](DeleteActivitiesUseCaseImpl& self,
+                                           const Reactive::Completion<UseCaseError>& completion) {
                       if (completion.isFailure()) {
                           self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
                           UseCaseErrors::log(completion.error(), sourceFile, function);
+                          if (done) {
+                              done(completion.error());
+                          }
                           return;
                       }
                       UseCaseErrors::debug(std::string("Finished ") + function, sourceFile, function);
                       self.m_managerStates->update(VexloDezedozStates::deletedAnyActivities(reference, uuids));
+                      if (done) {
+                          done(std::nullopt);
+                      }
                   }),
               [](const Reactive::Void&) {});
 }

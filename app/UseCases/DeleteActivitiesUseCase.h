@@ -15,15 +15,26 @@ class ObjectContext;
 
 namespace VexloUseCases {
 
-/// Deletes several activities from the local store and from the training service (one request
-/// for all identifiers, also for none), both at once; reports `deletedAnyActivities` with the
-/// identifiers in the given order, `failure`, or `empty` when cancelled.
+/// Deletes several activities from the training service (one request for all identifiers, also
+/// for none) and from the local store: an activity the service holds (one with the address of
+/// its uploaded document) leaves the store only once the service has accepted the deletion, so
+/// a refused deletion keeps it; one only on this computer leaves the store at once. Reports
+/// `deletedAnyActivities` with the identifiers in the given order, `failure`, or `empty` when
+/// cancelled.
 /// Thread contract: the main thread; reports are made there.
 class DeleteActivitiesUseCase {
 public:
     virtual ~DeleteActivitiesUseCase() = default;
+    /// Deletes and reports; `done` (may be empty) is told this run's end on the main thread,
+    /// after its report (not when the run is cancelled).
     [[nodiscard]] virtual Reactive::AnyCancellable
-    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference) = 0;
+    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference,
+            UseCaseOutcome done) = 0;
+    [[nodiscard]] Reactive::AnyCancellable
+    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference)
+    {
+        return execute(activities, reference, {});
+    }
 };
 
 class DeleteActivitiesUseCaseImpl final : public DeleteActivitiesUseCase,
@@ -35,9 +46,10 @@ public:
                                 std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository,
                                 ManagerStates& managerStates);
 
+    using DeleteActivitiesUseCase::execute;
     [[nodiscard]] Reactive::AnyCancellable
-    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities,
-            RegisterReferences reference) override;
+    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference,
+            UseCaseOutcome done) override;
 
 private:
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;

@@ -1,6 +1,7 @@
 #include "UseCases/DeleteActivityUseCase.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
@@ -32,18 +33,28 @@ Reactive::AnyCancellable DeleteActivityUseCaseImpl::execute(const std::shared_pt
         deletedActivities.push_back(*startTime);
     }
 
-    auto deletion = m_deleteLocalActivityUseCase->publisher(activity, reference);
+    using Deletion = Reactive::AnyPublisher<Reactive::Void, UseCaseError>;
+    std::optional<Deletion> deletion;
     if (uuid) {
         // The service's answer joins the main queue first, so a failure cancels the local part
         // there and its `empty` report is made on the main thread.
         auto remote = m_apiRepository->deleteActivity(*uuid)
                           .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
                           .receiveOn(Dispatch::DispatchQueue::main());
-        deletion = remote.merge(deletion);
+        if (ActivityValues::isUploaded(activity)) {
+            // The service holds it: the record goes only once the service has said yes.
+            auto local = m_deleteLocalActivityUseCase;
+            deletion = remote.flatMap(
+                [local, activity, reference](const Reactive::Void&) { return local->publisher(activity, reference); });
+        } else {
+            deletion = remote.merge(m_deleteLocalActivityUseCase->publisher(activity, reference));
+        }
+    } else {
+        deletion = m_deleteLocalActivityUseCase->publisher(activity, reference);
     }
     std::weak_ptr<DeleteActivityUseCaseImpl> weak = weak_from_this();
     auto* hidden = &deletedActivities;
-    return deletion.receiveOn(Dispatch::DispatchQueue::main())
+    return deletion->receiveOn(Dispatch::DispatchQueue::main())
         .sink(Reactive::whileAlive(
                   weak,
                   [reference, startTime, hidden](DeleteActivityUseCaseImpl& self,

@@ -12,8 +12,10 @@
 namespace VexloUseCases {
 
 /// Deletes one activity from the local store and, when it has an identifier, from the training
-/// service, both at once. Reports `deleting`, `deleted` once per part that finished, or
-/// `failure` for the screen. Thread contract: the main thread; reports are made there.
+/// service. An activity the service holds (one with the address of its uploaded document) leaves
+/// the store only once the service has accepted, so a refused deletion keeps it; any other
+/// leaves it at once, beside the service's request. Reports `deleting`, `deleted` once per part
+/// that finished, or `failure` for the screen. Thread contract: the main thread; reports are made there.
 class DeleteActivityUseCase {
 public:
     virtual ~DeleteActivityUseCase() = default;

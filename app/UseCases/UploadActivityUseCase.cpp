@@ -125,7 +125,8 @@ Publisher UploadActivityUseCaseImpl::send(const ActivityPtr& activity) const
     });
 }
 
-Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& activity, RegisterReferences reference)
+Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& activity, RegisterReferences reference,
+                                                            UseCaseOutcome done)
 {
     const auto uuidAt = [activity] {
         const auto context = activity ? activity->managedObjectContext() : nullptr;
@@ -144,8 +145,8 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
         .receiveOn(Dispatch::DispatchQueue::main())
         .sink(Reactive::whileAlive(
                   weak,
-                  [reference, uuidAt](UploadActivityUseCaseImpl& self,
-                                      const Reactive::Completion<UseCaseError>& completion) {
+                  [reference, uuidAt, done](UploadActivityUseCaseImpl& self,
+                                            const Reactive::Completion<UseCaseError>& completion) {
                       if (completion.isFailure()) {
                           // The activity goes with the failure, so a screen can tell which ride it was.
                           auto failed = VexloDezedozStates::failure(reference, completion.error());
@@ -154,12 +155,18 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
                           const auto description = completion.error().description;
                           LogCentral::Logger::error([description] { return description; }, sourceFile,
                                                     "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                          if (done) {
+                              done(completion.error());
+                          }
                           return;
                       }
                       LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
                                                 "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
                       self.m_managerStates->update(
                           VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuidAt()));
+                      if (done) {
+                          done(std::nullopt);
+                      }
                   }),
               [](const Reactive::Void&) {});
 }

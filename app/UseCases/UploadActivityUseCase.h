@@ -26,9 +26,16 @@ class UploadActivityUseCase {
 public:
     virtual ~UploadActivityUseCase() = default;
     /// Reports `uploading`, then `uploaded`, `failure` or (cancelled) `empty` for `reference`;
-    /// each but `empty` names the activity (its `activityUuid`) as its element.
+    /// each but `empty` names the activity (its `activityUuid`) as its element. `done` (may be
+    /// empty) is told this upload's end on the main thread, after its report (not when the
+    /// subscription is cancelled; the upload itself then still runs to its end).
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
-                                                           RegisterReferences reference) = 0;
+                                                           RegisterReferences reference, UseCaseOutcome done) = 0;
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                                   RegisterReferences reference)
+    {
+        return execute(activity, reference, {});
+    }
     /// The activity once uploaded and saved, or the first error. While an upload of the activity
     /// runs, from any use case reporting to the same registry, this is that upload's outcome.
     [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
@@ -44,8 +51,9 @@ public:
     UploadActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
                               ManagerStates& managerStates, Clock now = nullptr);
 
+    using UploadActivityUseCase::execute;
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
-                                                   RegisterReferences reference) override;
+                                                   RegisterReferences reference, UseCaseOutcome done) override;
     [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
     execute(const std::shared_ptr<VexloContainer::Activity>& activity) override;
 

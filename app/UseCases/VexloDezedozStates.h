@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ struct UseCaseError {
 
     friend bool operator==(const UseCaseError&, const UseCaseError&) = default;
 };
+
+/// How one run of a use case ended, told to the caller that started that run whatever else
+/// reports to the same screen: none when it finished, else its error.
+using UseCaseOutcome = std::function<void(const std::optional<UseCaseError>& error)>;
 
 /// What one screen's work is doing now: the kind of state, the screen it belongs to (`id`) and
 /// what travels with it. Two states are the same entry of the registry when their screens are.

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 #include "Foundation/Uuid.h"
 #include "History/DetailActivityViewModel.h"
 #include "History/HistoryViewModel.h"
+#include "HistoryScreenModel.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "UseCases/ManagerStates.h"
@@ -360,6 +363,274 @@ TEST_F(HistoryContainerTest, OpeningARideNotUploadedSendsItOnceAndItsDetailShows
         }
         list->onDisappear();
     }
+}
+
+/// What is true of one ride: the history lists it, the store holds it, with its address.
+struct RideTruth {
+    bool shown;
+    bool stored;
+    bool hasAddress;
+    friend bool operator==(const RideTruth&, const RideTruth&) = default;
+};
+
+/// The history's pieces of work side by side, as the rider starts them while the service delays
+/// or refuses some answers: each deletion, upload and open is told its own outcome. Every row
+/// checks the message the history shows, what the store holds, what the service received and
+/// that trying again works.
+TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
+{
+    using Kind = VexloUseCases::VexloDezedozStates::Kind;
+    using Ride = RideTruth;
+    using Rides = std::map<std::string, std::shared_ptr<Activity>>;
+    struct Row {
+        const char* name;
+        /// The row's rides by name, uploaded (the service holds them) or not.
+        std::map<std::string, bool> uploaded;
+        std::function<void(Rides&)> act;
+        const char* message;
+        std::map<std::string, Ride> after;
+        std::size_t uploads;
+        std::size_t deletions;
+        /// None: nothing is left to try again.
+        std::function<void(Rides&)> retry;
+        std::map<std::string, Ride> afterRetry;
+    };
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const std::string uploadPath = std::string("/users/") + TestSupport::kRider + "/activities";
+    const std::string deletePath = uploadPath + "/bulk-delete";
+    const auto fault = [](const std::string& path, int delayMs, std::optional<int> status) {
+        nlohmann::json fault{{"path", path}, {"method", "POST"}, {"times", 1}};
+        if (delayMs > 0) {
+            fault["delayMs"] = delayMs;
+        }
+        if (status) {
+            fault["status"] = *status;
+        }
+        service().addFault(fault);
+    };
+    std::shared_ptr<VexloHistory::HistoryViewModel> viewModel;
+    const auto remove = [&](const std::vector<std::shared_ptr<Activity>>& rides) {
+        viewModel->setEdit(true);
+        for (const auto& ride : rides) {
+            viewModel->toggleSelection(ride);
+        }
+        viewModel->deleteSelected();
+    };
+    const Ride gone{false, false, false};
+    const Ride keptUploaded{true, true, true};
+    const Ride keptNotUploaded{true, true, false};
+    const Ride uploadedNow{true, true, true};
+    const std::vector<Row> rows{
+        {"A: a deletion refused after another ride was opened is told and shows its ride again",
+         {{"deleted", true}, {"opened", true}},
+         [&](Rides& rides) {
+             fault(deletePath, 800, 500);
+             remove({rides["deleted"]});
+             (void)viewModel->open(rides["opened"]);
+         },
+         "history_failure",
+         {{"deleted", keptUploaded}, {"opened", keptUploaded}},
+         0,
+         1,
+         [&](Rides& rides) { remove({rides["deleted"]}); },
+         {{"deleted", gone}}},
+        {"B: two uploads, the second answered first: both are stored with their address",
+         {{"first", false}, {"second", false}},
+         [&](Rides& rides) {
+             fault(uploadPath, 1500, std::nullopt);
+             viewModel->upload(rides["first"]);
+             // The first request holds the delay: the second is answered first.
+             ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/activities") == 1; }));
+             viewModel->upload(rides["second"]);
+         },
+         "",
+         {{"first", uploadedNow}, {"second", uploadedNow}},
+         2,
+         0,
+         {},
+         {}},
+        {"D: an upload refused while a deletion runs is no failed deletion, and it can be sent again",
+         {{"sent", false}, {"deleted", true}},
+         [&](Rides& rides) {
+             fault(uploadPath, 0, 500);
+             fault(deletePath, 800, std::nullopt);
+             viewModel->upload(rides["sent"]);
+             remove({rides["deleted"]});
+         },
+         "",
+         {{"sent", keptNotUploaded}, {"deleted", gone}},
+         1,
+         1,
+         [&](Rides& rides) { viewModel->upload(rides["sent"]); },
+         {{"sent", uploadedNow}}},
+        {"E: of two deletions the second is refused first: the first goes, the second shows again",
+         {{"first", true}, {"second", true}},
+         [&](Rides& rides) {
+             fault(deletePath, 1500, std::nullopt);
+             fault(deletePath, 0, 500);
+             remove({rides["first"]});
+             // The first request holds the delay, the second the refusal.
+             ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/bulk-delete") == 1; }));
+             remove({rides["second"]});
+         },
+         "history_failure",
+         {{"first", gone}, {"second", keptUploaded}},
+         0,
+         2,
+         [&](Rides& rides) { remove({rides["second"]}); },
+         {{"second", gone}}},
+        {"a refused deletion keeps the uploaded ride; the ride only on this computer goes",
+         {{"uploaded", true}, {"local", false}},
+         [&](Rides& rides) {
+             fault(deletePath, 0, 503);
+             remove({rides["uploaded"], rides["local"]});
+         },
+         "history_failure",
+         {{"uploaded", keptUploaded}, {"local", gone}},
+         0,
+         1,
+         [&](Rides& rides) { remove({rides["uploaded"]}); },
+         {{"uploaded", gone}}},
+        {"a refused deletion of a ride only on this computer tells nothing untrue: it is gone",
+         {{"local", false}},
+         [&](Rides& rides) {
+             fault(deletePath, 0, 503);
+             remove({rides["local"]});
+         },
+         "",
+         {{"local", gone}},
+         0,
+         1,
+         {},
+         {}},
+        {"an upload cut by leaving the screen runs to its end",
+         {{"sent", false}},
+         [&](Rides& rides) {
+             fault(uploadPath, 800, std::nullopt);
+             viewModel->upload(rides["sent"]);
+             viewModel->onDisappear();
+             viewModel.reset();
+             ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/activities") == 1; }));
+             viewModel = container->getHistoryContainer()->getHistoryViewModel();
+             viewModel->onAppear();
+         },
+         "",
+         {{"sent", uploadedNow}},
+         1,
+         0,
+         {},
+         {}},
+    };
+    const auto rider = storeUuid(kRiderUuid);
+    const auto truth = [&](const std::shared_ptr<Activity>& ride) {
+        const auto start = ride->startTime1970();
+        const auto shown = std::ranges::any_of(viewModel->activities.get(),
+                                               [&](const auto& listed) { return listed->startTime1970() == start; });
+        auto stored = fixture.context->mainObjectContext()->fetch(Activity::defaultFetchRequest(rider));
+        EXPECT_TRUE(stored.has_value());
+        const auto list = stored.value_or(std::vector<std::shared_ptr<Activity>>{});
+        const auto found = std::ranges::find(list, start, &Activity::startTime1970);
+        const bool inStore = found != list.end();
+        return Ride{shown, inStore, inStore && (*found)->activityUrl().has_value()};
+    };
+    const auto settled = [&] {
+        const auto history = container->managerStates().state(VexloUseCases::RegisterReferences::history);
+        return viewModel->workUnderWay() == 0 &&
+               (!history || (history->kind != Kind::loading && history->kind != Kind::downloading));
+    };
+    const auto holds = [&](Rides& rides, const std::map<std::string, Ride>& expected, const char* message) {
+        for (const auto& [name, ride] : expected) {
+            SCOPED_TRACE(name);
+            const auto now = truth(rides[name]);
+            EXPECT_EQ(now.shown, ride.shown);
+            EXPECT_EQ(now.stored, ride.stored);
+            EXPECT_EQ(now.hasAddress, ride.hasAddress);
+        }
+        EXPECT_EQ(viewModel->deletionFailed.get() ? "history_failure" : "", std::string(message));
+    };
+    const auto matches = [&](Rides& rides, const std::map<std::string, Ride>& expected) {
+        return std::ranges::all_of(expected,
+                                   [&](const auto& entry) { return truth(rides[entry.first]) == entry.second; });
+    };
+
+    std::int64_t start = 1'900'500'000;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rides rides;
+        for (const auto& [name, uploaded] : row.uploaded) {
+            const auto uuid = Foundation::Uuid::random().lowercasedString();
+            rides[name] = storedRide(
+                kRiderUuid, start += 3600,
+                uploaded ? std::optional(service().baseUrl() + "/files/activities/" + uuid + ".json") : std::nullopt);
+            if (uploaded) {
+                rides[name]->setUploadTime1970(Date(std::chrono::seconds(start + 60)));
+            }
+        }
+        ASSERT_TRUE(fixture.context->mainObjectContext()->save().has_value());
+        viewModel = container->getHistoryContainer()->getHistoryViewModel();
+        viewModel->onAppear();
+        ASSERT_TRUE(fixture.runUntil(
+            [&] { return std::ranges::all_of(rides, [&](const auto& entry) { return truth(entry.second).shown; }); }));
+        service().clearRecorded();
+
+        row.act(rides);
+        ASSERT_TRUE(fixture.runUntil(settled));
+        EXPECT_TRUE(fixture.runUntil([&] { return matches(rides, row.after); }));
+        holds(rides, row.after, row.message);
+        EXPECT_EQ(requests("POST", "/activities"), row.uploads) << "uploads the service received";
+        EXPECT_EQ(requests("POST", "/bulk-delete"), row.deletions) << "deletions the service received";
+
+        if (row.retry) {
+            SCOPED_TRACE("tried again");
+            service().clearFaults();
+            service().clearRecorded();
+            row.retry(rides);
+            ASSERT_TRUE(fixture.runUntil(settled));
+            EXPECT_TRUE(fixture.runUntil([&] { return matches(rides, row.afterRetry); }));
+            holds(rides, row.afterRetry, "");
+            EXPECT_EQ(requests("POST", "/activities") + requests("POST", "/bulk-delete"), 1U)
+                << "one request for the retry";
+        }
+        service().clearFaults();
+        viewModel->onDisappear();
+        viewModel.reset();
+    }
+}
+
+/// Opening from the history an uploaded ride whose class is not stored downloads the ride's
+/// document: its outcome reaches the registry (it leaves `loading`), and the class is stored.
+TEST_F(HistoryContainerTest, OpeningARideWhoseClassIsMissingDownloadsItToItsOutcome)
+{
+    using Kind = VexloUseCases::VexloDezedozStates::Kind;
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const auto viewModel = container->getHistoryContainer()->getHistoryViewModel();
+    viewModel->onAppear();
+    ASSERT_TRUE(fixture.runUntil([&] { return !viewModel->activities.get().empty(); }));
+    const auto paged = viewModel->activities.get().front();
+    ASSERT_TRUE(paged->activityUrl().has_value());
+    ASSERT_EQ(paged->mediaItem(), nullptr) << "a paged ride comes without its class";
+    const auto missing = storedRide(kRiderUuid, 1'900'900'000,
+                                    service().baseUrl() + "/files/activities/" +
+                                        Foundation::Uuid::random().lowercasedString() + ".json");
+    missing->setUploadTime1970(Date(std::chrono::seconds(1'900'900'100)));
+    ASSERT_TRUE(fixture.context->mainObjectContext()->save().has_value());
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<Activity> ride;
+        Kind outcome;
+    };
+    const std::vector<Case> cases{{"served: the ride and its class are stored", paged, Kind::loadedModel},
+                                  {"no such document: the failure", missing, Kind::failure}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)viewModel->open(c.ride);
+        const auto state = [&] { return container->managerStates().state(VexloUseCases::RegisterReferences::history); };
+        EXPECT_TRUE(fixture.runUntil([&] { return state() && state()->kind == c.outcome; }))
+            << "the registry holds " << static_cast<int>(state() ? state()->kind : Kind::empty);
+    }
+    EXPECT_TRUE(fixture.runUntil([&] { return paged->mediaItem() != nullptr; })) << "the class came with the document";
+    viewModel->onDisappear();
 }
 
 /// The activity detail's use cases come from the session current at each call: the program's

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,67 @@ TEST_F(ActivityDeletionTest, AFailedMultipleDeletionEndsInFailure)
     auto subscription = useCase->execute(rides, RegisterReferences::history);
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::history) == Kind::failure; }));
     EXPECT_TRUE(m_states.state(RegisterReferences::history)->error);
+}
+
+// A ride the service holds (with its address) leaves the store only once the service has said
+// yes, so a refused deletion loses nothing; a ride only on this computer goes at once whatever
+// the service answers. The run's own outcome is told to its caller.
+TEST_F(ActivityDeletionTest, ARideTheServiceHoldsLeavesTheStoreOnlyAfterItsYes)
+{
+    struct Case {
+        const char* name;
+        bool several;
+        std::optional<int> refusal;
+    };
+    const std::vector<Case> cases{{"several, accepted", true, std::nullopt},
+                                  {"several, refused", true, 503},
+                                  {"one, accepted", false, std::nullopt},
+                                  {"one, refused", false, 500}};
+    std::int64_t start = 1'766'200'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto held = storedRide(start += 100, "https://api.vexlo.test/held.json");
+        const auto local = storedRide(start += 100);
+        const auto heldUuid = ActivityValues::activityUuid(held);
+        const auto localUuid = ActivityValues::activityUuid(local);
+        // Held back, so what the store holds before the answer can be read.
+        nlohmann::json fault{{"path", "/users/*"}, {"method", "POST"}, {"delayMs", 300}, {"times", 2}};
+        if (c.refusal) {
+            fault["status"] = *c.refusal;
+        }
+        service().clearFaults();
+        service().addFault(fault);
+        std::optional<std::optional<UseCaseError>> told;
+        std::vector<VexloContainer::Date> deletedActivities;
+        // The use cases report only while they live.
+        const auto several = m_container->getDeleteActivitiesUseCase();
+        const auto single = m_container->getDeleteActivityUseCase();
+        std::vector<Reactive::AnyCancellable> runs;
+        if (c.several) {
+            runs.push_back(
+                several->execute({held, local}, RegisterReferences::history, [&](const auto& error) { told = error; }));
+        } else {
+            runs.push_back(single->execute(held, RegisterReferences::detailActivity, deletedActivities));
+            runs.push_back(single->execute(local, RegisterReferences::listOfClass, deletedActivities));
+        }
+        EXPECT_TRUE(inStore(heldUuid)) << "kept while the service has not answered";
+        m_store.scheduler.advance(1s);
+        m_store.runMainLoop();
+        EXPECT_FALSE(inStore(localUuid)) << "a ride only on this computer goes at once";
+        const auto ended = [&] {
+            if (c.several) {
+                return told.has_value();
+            }
+            const auto k = kind(RegisterReferences::detailActivity);
+            return k == Kind::failure || (k == Kind::deleted && !inStore(heldUuid));
+        };
+        ASSERT_TRUE(pumpUntil(ended));
+        EXPECT_EQ(inStore(heldUuid), c.refusal.has_value());
+        EXPECT_FALSE(inStore(localUuid));
+        if (c.several) {
+            EXPECT_EQ(told->has_value(), c.refusal.has_value()) << "the run's own outcome";
+        }
+    }
 }
 
 } // namespace

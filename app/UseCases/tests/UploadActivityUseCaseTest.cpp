@@ -254,11 +254,19 @@ TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen)
         auto dropped = m_useCase->execute(cancelled, RegisterReferences::history);
     }
     EXPECT_EQ(m_states.state(RegisterReferences::history)->kind, VexloDezedozStates::Kind::empty);
+    // The report ended, not the upload: it still reaches the service.
+    const auto ends = std::chrono::steady_clock::now() + 30s;
+    while (m_states.uploadsInFlight.isInFlight(cancelled) && std::chrono::steady_clock::now() < ends) {
+        m_store.runMainLoop();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(read(cancelled, [](const Activity& a) { return a.activityUrl(); }));
 }
 
-TEST_F(UploadActivityUseCaseTest, AnUploadCancelledOnTheWayLeavesTheRideNotUploadedForTheNextAttempt)
+TEST_F(UploadActivityUseCaseTest, AnUploadWhoseScreenLeftReportsEmptyAndRunsOnForTheNextAsker)
 {
-    // The program closing while the service holds the upload: its subscription goes with it.
+    // The screen that asked goes while the service holds the upload: its report ends, the upload
+    // does not (its request has gone).
     const auto activity = storedRide();
     addUploadFault({{"delayMs", 1500}});
     {
@@ -276,12 +284,13 @@ TEST_F(UploadActivityUseCaseTest, AnUploadCancelledOnTheWayLeavesTheRideNotUploa
     const auto uuid = read(activity, [](const Activity& a) { return a.activityUuid(); });
     ASSERT_TRUE(uuid);
 
-    // The next attempt (the next start's, or the detail's) sends it again as the same activity.
+    // The next ask (the next start's, or the detail's) is told that upload's outcome.
     const auto again = await(m_useCase->execute(activity));
     ASSERT_FALSE(again.error) << again.error->description;
     EXPECT_EQ(read(activity, [](const Activity& a) { return a.activityUuid(); }), uuid);
     EXPECT_TRUE(read(activity, [](const Activity& a) { return a.activityUrl(); }));
     EXPECT_EQ(onService(Foundation::Uuid(uuid->bytes())), 1U);
+    EXPECT_EQ(uploads().size(), 1U) << "joined, not sent again";
 }
 
 TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListFinishes)
@@ -373,18 +382,20 @@ TEST_F(UploadActivityUseCaseTest, AnUploadAskedForWhileItRunsIsSentOnceAndEveryA
     }
 }
 
-// Every asker gone before the end stops the upload; the next ask starts one anew.
-TEST_F(UploadActivityUseCaseTest, AnUploadNobodyWaitsForAnyMoreIsStoppedAndTheNextAskStartsAgain)
+// Every asker gone before the end: the request has gone, so the upload runs on and the ride gets
+// its address; an ask meanwhile joins it instead of sending the ride again.
+TEST_F(UploadActivityUseCaseTest, AnUploadEveryAskerLeftRunsToItsEnd)
 {
     const auto activity = storedRide();
     addUploadFault({{"delayMs", 1500}});
     auto first = m_useCase->execute(activity).sink([](const auto&) {}, [](const auto&) {});
-    auto second = m_useCase->execute(activity).sink([](const auto&) {}, [](const auto&) {});
+    auto second = m_useCase->execute(activity, RegisterReferences::history);
     first.cancel();
-    EXPECT_TRUE(m_states.uploadsInFlight.isInFlight(activity)) << "one asker still waits";
     second.cancel();
-    EXPECT_FALSE(m_states.uploadsInFlight.isInFlight(activity));
+    EXPECT_TRUE(m_states.uploadsInFlight.isInFlight(activity)) << "nobody's leaving stops it";
     const auto outcome = await(m_useCase->execute(activity));
     EXPECT_FALSE(outcome.error);
     EXPECT_TRUE(read(activity, [](const Activity& a) { return a.activityUrl(); }));
+    EXPECT_EQ(uploads().size(), 1U) << "the ride was sent once";
+    EXPECT_FALSE(m_states.uploadsInFlight.isInFlight(activity));
 }

@@ -38,7 +38,9 @@ Reactive::AnyCancellable record(Calls& calls, RegisterReferences reference)
 class RecordingUpload final : public VexloUseCases::UploadActivityUseCase {
 public:
     explicit RecordingUpload(Calls& calls) : m_calls(calls) {}
-    Reactive::AnyCancellable execute(const std::shared_ptr<Activity>&, RegisterReferences reference) override
+    using VexloUseCases::UploadActivityUseCase::execute;
+    Reactive::AnyCancellable execute(const std::shared_ptr<Activity>&, RegisterReferences reference,
+                                     VexloUseCases::UseCaseOutcome) override
     {
         return record(m_calls, reference);
     }

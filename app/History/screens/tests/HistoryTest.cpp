@@ -443,15 +443,16 @@ TEST_F(HistoryTest, OnlyAFailedDeletionIsToldAndTheMessageGoesWhenTheHistoryIsSh
 
     // A refused upload from a cell is no failed deletion.
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
-    screen.upload(1);
+    screen.upload(0);
     ASSERT_TRUE(pumpUntil([&] { return viewModel->state.get().kind == Kind::failure; }));
     m_store.runMainLoop();
     EXPECT_TRUE(screen.failureKey().isEmpty());
     EXPECT_EQ(viewModel->workUnderWay(), 0U) << "the upload's use case is let go once it reported";
 
+    // The uploaded ride: the service holds it, so its refused deletion keeps it.
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"times", 1}, {"status", 500}});
     screen.toggleEdit();
-    screen.activate(0);
+    screen.activate(1);
     screen.deleteSelected();
     ASSERT_TRUE(pumpUntil([&] { return !screen.failureKey().isEmpty(); }));
     EXPECT_TRUE(m_deleted.empty());
