@@ -19,6 +19,7 @@ from . import (  # one walk a line
     memory,
     network_faults,
     offline_start,
+    overlap,
     profile,
     readme_run,
     ride,
@@ -53,6 +54,7 @@ WALKS = {
     "kept": kept.walk,
     "network-faults": network_faults.walk,
     "sheets": sheets.walk,
+    "overlap": overlap.walk,
 }
 
 

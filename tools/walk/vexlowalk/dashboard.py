@@ -40,6 +40,17 @@ def class_cards(window, text):
             if any(tree.find(button, tree.LABEL, level) is not None for level in levels)]
 
 
+def featured_card(window, text):
+    """The featured class's card (the tall button right under its section's title), or None."""
+    section = tree.find(window, tree.LABEL, text("app", "dashboard_title_featured_class_section"))
+    below = tree.extents(section) if section is not None else None
+    if below is None:
+        return None
+    return next((button for button in tree.find_all(window, tree.BUTTON)
+                 if (box := tree.extents(button)) and 0 <= box[1] - (below[1] + below[3]) <= 48 and box[3] >= 400),
+                None)
+
+
 def walk(session):
     screens = Screens(session)
     text = screens.text
@@ -83,11 +94,7 @@ def walk(session):
 
     print("-- the featured class pressed without a device: the question hangs from the card", flush=True)
     window = program.window()
-    section = tree.find(window, tree.LABEL, text("app", "dashboard_title_featured_class_section"))
-    below = tree.extents(section)
-    card = until(lambda: next((button for button in tree.find_all(window, tree.BUTTON)
-                               if (box := tree.extents(button)) and 0 <= box[1] - (below[1] + below[3]) <= 48
-                               and box[3] >= 400), None), "the featured class's card")
+    card = until(lambda: featured_card(window, text), "the featured class's card")
     tree.press(card)
     anyway = text("app", "detail_video_connection_device_alert_continue")
     held(lambda: tree.find(window, tree.BUTTON, anyway), "the no-device question under the featured class")

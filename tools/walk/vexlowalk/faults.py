@@ -23,7 +23,7 @@ from . import ride, tree
 from .bluez import MockBluez
 from .keyring import PASSWORD, Keyring
 from .screens import Screens, sidebar_title
-from .steps import summary_close
+from .steps import ride_end_refused, summary_close
 from .wait import WalkFailure, held, until
 
 TRAINER = "Trainer FTMS"
@@ -63,17 +63,18 @@ class TrainerFigures:
         self._thread.join(10)
 
 
-def _store():
+def open_store():
+    """The store of the session's rider, opened read-only: the walk reads, the program writes."""
     stores = glob.glob(os.path.join(os.environ["XDG_DATA_HOME"], "**", "vexlo3.sqlite"), recursive=True)
     if not stores:
         raise WalkFailure("no store file in the rider's data folder")
-    return sqlite3.connect(stores[0])
+    return sqlite3.connect(f"file:{stores[0]}?mode=ro", uri=True)
 
 
 def newest_ride():
     """The newest stored ride: its address (None until uploaded), its length in ms and its
     samples as (time in ms, power), in time order."""
-    with _store() as store:
+    with open_store() as store:
         row = store.execute('SELECT id, activityUrl, activityDuration FROM "Activity" '
                             'ORDER BY startTime1970 DESC LIMIT 1').fetchone()
         if row is None:
@@ -85,7 +86,7 @@ def newest_ride():
 
 def newest_ride_intensity_factor():
     """The intensity factor the store holds for the newest ride."""
-    with _store() as store:
+    with open_store() as store:
         row = store.execute('SELECT intensityFactor FROM "Activity" ORDER BY startTime1970 DESC LIMIT 1').fetchone()
     return row[0] if row else None
 
@@ -142,7 +143,7 @@ def walk(session):
     session.pictures.take("03-devices-connected")
 
     print("-- a class ridden; the trainer's link drops and comes back", flush=True)
-    _start_class(session, screens, program)
+    ride.start_first_class(screens, program)
     session.pictures.take("04-ride")
     lost = text("workout", "PLAYER.LOST.CONNECTION")
     back = text("workout", "PLAYER.RECOVERED.CONNECTION")
@@ -158,11 +159,8 @@ def walk(session):
     print("-- the ride's end; the service refuses its upload", flush=True)
     # Every upload is refused until the saved ride's detail offers the upload again.
     service.add_fault(path="/users/*", method="POST", status=500, times=1000)
-    until(lambda: screens.main_bar_shown(program), "the main bar after the ride", ride.RIDE_SECONDS)
+    refused = ride_end_refused(session, screens, program, window, service, ride.RIDE_SECONDS)
     upload = text("history", "activity_upload_button")
-    held(lambda: tree.find(window, tree.BUTTON, upload) and upload_count(service) >= 1,
-         "the ride's detail offering the upload after a refused one", hold=2.0)
-    refused = upload_count(service)
     address, length, samples = newest_ride()
     if address is not None:
         raise WalkFailure(f"the refused ride has an address: {address}")
@@ -193,7 +191,7 @@ def walk(session):
     print("-- a class ridden and the program killed mid-ride", flush=True)
     program = session.launch("killed", environment=devices)
     window = screens.main_bar(program)
-    _start_class(session, screens, program)
+    ride.start_first_class(screens, program)
     left = tree.wait_for(window, None, contains=text("workout", "workout_hud_remaining_accessible").split("%")[0])
     until(lambda: _riding_and_stored(left), f"the ride saved with more than {KILL_AFTER_SAMPLES} samples",
           ride.RIDE_SECONDS, every=0.25)
@@ -279,28 +277,3 @@ def _service_down_then_back(session, screens, environment, fixtures):
     until(lambda: not tree.find(window, tree.LABEL, title), "the no-connection screen gone once the service is back")
     screens.sign_in(program, "02-service-back")
     return screens.main_bar(program)
-
-
-def _start_class(session, screens, program):
-    """The first class of the catalogue started (anyway, without a device, where the start gate
-    asks), until the ride shows."""
-    text = screens.text
-    window = program.window()
-    tree.press(screens.sidebar_row(program, "listofclass"))
-    cells = held(lambda: screens.class_cells(window), "the catalogue", hold=1.0)
-    tree.press(cells[0])
-    start_class = text(*ride.START)
-    start = held(lambda: tree.find(window, tree.BUTTON, start_class) if ride._enabled(window, start_class)
-                 else None, "the class detail", hold=1.0)
-    tree.press(start)
-    anyway = text("app", "detail_video_connection_device_alert_continue")
-    open_menu = text("workout", "workout_menu_open")
-
-    def riding():
-        question = tree.find(window, tree.BUTTON, anyway)
-        if question is not None:
-            tree.press(question)
-            return None
-        return tree.find(window, tree.BUTTON, open_menu)
-
-    until(riding, "the ride", ride.RIDE_SECONDS)

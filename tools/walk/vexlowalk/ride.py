@@ -244,16 +244,18 @@ def expect_class_pictures(documents):
 def uploaded_documents(service):
     """The activity documents the service received at its upload route (the multipart body's
     activity.json), oldest first."""
-    documents = []
-    for request in service.requests():
-        if request["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", request["path"]):
-            body = request.get("body") or ""
-            start = body.find("\r\n\r\n", body.find('filename="activity.json"'))
-            end = body.rfind("\r\n--")
-            if start < 0 or end <= start:
-                raise WalkFailure("an upload without its activity.json file")
-            documents.append(json.loads(body[start + 4:end]))
-    return documents
+    return [uploaded_document(request) for request in service.requests()
+            if request["method"] == "POST" and re.fullmatch(r"/users/[^/]+/activities", request["path"])]
+
+
+def uploaded_document(request):
+    """The activity document of one recorded upload request (its multipart body's activity.json)."""
+    body = request.get("body") or ""
+    start = body.find("\r\n\r\n", body.find('filename="activity.json"'))
+    end = body.rfind("\r\n--")
+    if start < 0 or end <= start:
+        raise WalkFailure("an upload without its activity.json file")
+    return json.loads(body[start + 4:end])
 
 
 class RideNodes:
@@ -405,3 +407,28 @@ def _enabled(window, name):
     node = tree.find(window, tree.BUTTON, name)
     return node is not None and tree.has_state(node, pyatspi.STATE_ENABLED)
 
+
+
+def start_first_class(screens, program):
+    """The first class of the catalogue started (anyway, without a device, where the start gate
+    asks), until the ride shows."""
+    text = screens.text
+    window = program.window()
+    tree.press(screens.sidebar_row(program, "listofclass"))
+    cells = held(lambda: screens.class_cells(window), "the catalogue", hold=1.0)
+    tree.press(cells[0])
+    start_class = text(*START)
+    start = held(lambda: tree.find(window, tree.BUTTON, start_class) if _enabled(window, start_class)
+                 else None, "the class detail", hold=1.0)
+    tree.press(start)
+    anyway = text("app", "detail_video_connection_device_alert_continue")
+    open_menu = text("workout", "workout_menu_open")
+
+    def riding():
+        question = tree.find(window, tree.BUTTON, anyway)
+        if question is not None:
+            tree.press(question)
+            return None
+        return tree.find(window, tree.BUTTON, open_menu)
+
+    until(riding, "the ride", RIDE_SECONDS)

@@ -76,3 +76,8 @@ class Service:
         request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/faults", method="DELETE")
         with urllib.request.urlopen(request, timeout=30) as answer:
             return answer.read()
+
+    def faults(self):
+        """The faults still set, each with its hits so far."""
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/_control/faults", timeout=30) as answer:
+            return answer.read()

@@ -224,6 +224,17 @@ def ride_end(session, screens, program, window, service, seconds, pictures_at=""
     session.pictures.take(f"{pictures_at}detail-closed")
 
 
+def ride_end_refused(session, screens, program, window, service, seconds, uploads_before=0):
+    """A ride running to its end within `seconds` while the service refuses its upload: the main
+    bar back with the saved ride's detail over it, which offers the upload once a refused one
+    reached the service (more uploads than `uploads_before`). Returns the uploads seen."""
+    until(lambda: screens.main_bar_shown(program), "the main bar after the ride", seconds, every=0.5)
+    upload = session.text("history", "activity_upload_button")
+    held(lambda: tree.find(window, tree.BUTTON, upload) and uploads(service) > uploads_before,
+         "the ride's detail offering the upload after a refused one", hold=2.0)
+    return uploads(service)
+
+
 def expect_video_playing(session, names, where, corner):
     """Two pictures a moment apart (taken as the two `names` in turn) both show a video frame
     and differ: the video plays in the 600 by 300 band whose top left is `corner`. A frame is
