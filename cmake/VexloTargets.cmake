@@ -107,6 +107,17 @@ function(vexlo_add_test target)
     PROPERTIES ${properties})
 endfunction()
 
+# vexlo_add_planted_qml_test(<name> LABEL <label> COMMAND <command> ... [ENVIRONMENT VAR=value ...])
+# A harness that loads QML (a Qt Quick test, a view test) run over a QML file with a deliberate
+# TypeError: the test passes only when the harness fails and names the warning, so a harness that
+# stops failing on QML warnings (TestSupport/QmlWarnings.h) fails here.
+function(vexlo_add_planted_qml_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "COMMAND;ENVIRONMENT" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${ARG_COMMAND}" -P ${PROJECT_SOURCE_DIR}/cmake/ExpectQmlWarningFailure.cmake)
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
 # vexlo_add_benchmark(<target> SOURCES ... [LIBS ...])
 # A Google Benchmark program in bench/. Benchmarks are built, never run as tests.
 function(vexlo_add_benchmark target)

@@ -1,5 +1,6 @@
 #include "ListDevicesScreenModel.h"
 
+#include <memory>
 #include <utility>
 
 #include <QDesktopServices>
@@ -148,8 +149,12 @@ void ListDevicesScreenModel::openForgetList()
 void ListDevicesScreenModel::closeForgetList()
 {
     if (m_forgetList) {
-        endForgetList();
+        // The sheet's view lets go of its model in this turn (a model gone first would leave the
+        // view reading null), so the model is kept until a later turn.
+        std::shared_ptr<ForgetListScreenModel> closing = std::move(m_forgetList);
+        m_dependencies.viewModel->subscribe();
         emit forgetListChanged();
+        m_edge.later([closing] {});
     }
 }
 

@@ -67,6 +67,10 @@ InGameScreenModel::InGameScreenModel(Dispatch::Scheduler& main, Parts parts, QOb
         [this](const VexloWorkout::InGameStatusConnection& status) { connectionStatusChanged(status); });
     // Every answer to the end question closes the in-game menu.
     connect(m_session.get(), &InGameSessionModel::endQuestionAnswered, this, [this] { setPresentedSubHud(false); });
+    connect(m_session.get(), &InGameSessionModel::showAlertCloseChanged, this, &InGameScreenModel::updateRideCovered);
+    connect(this, &InGameScreenModel::showSaveFailureChanged, this, &InGameScreenModel::updateRideCovered);
+    connect(this, &InGameScreenModel::shownScreenChanged, this, &InGameScreenModel::updateRideCovered);
+    updateRideCovered();
 }
 
 InGameScreenModel::~InGameScreenModel() = default;
@@ -150,6 +154,13 @@ void InGameScreenModel::requestListDevices()
 void InGameScreenModel::sheetClosed()
 {
     DispatchQt::QtEdge::assign(m_shownScreen, ShownScreen(), this, &InGameScreenModel::shownScreenChanged);
+}
+
+void InGameScreenModel::updateRideCovered()
+{
+    DispatchQt::QtEdge::assign(m_rideCovered,
+                               m_session->showAlertClose() || m_showSaveFailure || m_shownScreen.has_value(), this,
+                               &InGameScreenModel::rideCoveredChanged);
 }
 
 void InGameScreenModel::connectionStatusChanged(VexloWorkout::InGameStatusConnection status)

@@ -82,6 +82,9 @@ class InGameScreenModel : public QObject {
     /// The final save failed: the alert that says so is up until the rider closes it.
     Q_PROPERTY(bool showSaveFailure READ showSaveFailure NOTIFY showSaveFailureChanged)
     Q_PROPERTY(VexloComponents::CustomAlertModel* saveFailureAlert READ saveFailureAlert CONSTANT)
+    /// Something stands over the ride: the end question, the failed save's alert or a sheet the
+    /// screen asked for (`shownScreen`). The ride's keys act only while it is false.
+    Q_PROPERTY(bool rideCovered READ rideCovered NOTIFY rideCoveredChanged)
 
 public:
     /// Which of the three stages fills the screen.
@@ -128,6 +131,7 @@ public:
     /// The screen the in-game menu asks the host to present as a sheet (the devices); none while
     /// none is asked for.
     [[nodiscard]] ShownScreen shownScreen() const { return m_shownScreen; }
+    [[nodiscard]] bool rideCovered() const { return m_rideCovered; }
 
     /// The countdown came on screen: its ticks start.
     Q_INVOKABLE void countDownAppeared();
@@ -157,6 +161,7 @@ signals:
     void showSaveFailureChanged();
     void shownScreenChanged();
     void showsDebugHudChanged();
+    void rideCoveredChanged();
 
 private:
     /// The countdown's figures as shown for one count.
@@ -172,6 +177,7 @@ private:
     [[nodiscard]] static QString bannerTextKeyOf(VexloWorkout::InGameStatusConnection status);
     [[nodiscard]] static BannerTint bannerTintOf(VexloWorkout::InGameStatusConnection status);
     void connectionStatusChanged(VexloWorkout::InGameStatusConnection status);
+    void updateRideCovered();
 
     /// Shared so that the alert's deferred taps can tell whether it is still there.
     std::shared_ptr<InGameStage> m_stageMachine;
@@ -193,6 +199,7 @@ private:
     BannerTint m_bannerTint = bannerTintOf(VexloWorkout::InGameStatusConnection::none);
     std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     bool m_showSaveFailure = false;
+    bool m_rideCovered = false;
     DispatchQt::QtEdge m_edge;
 };
 

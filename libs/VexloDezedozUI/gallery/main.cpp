@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "TestSupport/QmlWarnings.h"
 #include "VexloDezedozUI/RendererChoice.h"
 
 namespace {
@@ -63,9 +64,7 @@ bool screenshot(QQmlEngine& engine, const QString& page, const QDir& folder)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int runPreview(int argc, char* argv[])
 {
     // The renderer the program picks on this machine, so the pages show the kit as it draws it.
     VexloDezedozUI::applyRendererChoice();
@@ -100,4 +99,13 @@ int main(int argc, char* argv[])
         return 1;
     }
     return QGuiApplication::exec();
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char* argv[])
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

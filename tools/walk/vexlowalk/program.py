@@ -1,7 +1,9 @@
 """The program under walk: started as a rider starts it, its accessible application found, ended
-the way a rider ends it (File, Quit), its output kept for a failure's report."""
+the way a rider ends it (File, Quit), its output kept for a failure's report and read for QML
+warnings, which fail the walk as they fail the harnesses."""
 
 import os
+import re
 import shutil
 import subprocess
 
@@ -10,6 +12,40 @@ from .wait import WalkFailure
 
 # How long the program may take to end once asked to (asan builds flush their reports at exit).
 EXIT_SECONDS = 120
+
+# The QML warnings that fail a run and Qt's harmless lines, listed once for the harnesses and the walks.
+QML_WARNINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform", "TestSupport",
+                            "qml-warnings.txt")
+# A log line's "category: " before Qt's message.
+_CATEGORY = re.compile(r"[A-Za-z][\w.-]*: ")
+
+
+def _qml_warning_rules():
+    fails, allowed = [], set()
+    with open(QML_WARNINGS, encoding="utf-8") as listed:
+        for line in listed.read().split("\n"):
+            if line.startswith("fail "):
+                kind, text = line[len("fail "):].split(" ", 1)
+                fails.append((kind, text))
+            elif line.startswith("allow "):
+                allowed.add(line[len("allow "):])
+    return fails, allowed
+
+
+def qml_warnings(lines):
+    """The (kind, line) of each line of a program's output that is a QML warning, judged as the
+    harnesses judge a message's lines (platform/TestSupport/qml-warnings.txt)."""
+    fails, allowed = _qml_warning_rules()
+    found = []
+    for line in lines:
+        line = line.rstrip("\r\n")
+        category = _CATEGORY.match(line)
+        if line in allowed or (category and line[category.end():] in allowed):
+            continue
+        kind = next((kind for kind, text in fails if text in line), None)
+        if kind is not None:
+            found.append((kind, line))
+    return found
 
 
 class Program:
@@ -27,6 +63,7 @@ class Program:
                                             stderr=output if separate_output else subprocess.STDOUT,
                                             env=dict(os.environ, **(environment or {})))
         self._app = None
+        self.output_checked = False
 
     @classmethod
     def adopt(cls, process, name, strings, log):
@@ -35,6 +72,7 @@ class Program:
         adopted = cls.__new__(cls)
         adopted.name, adopted.strings, adopted.log, adopted.stdout, adopted._app = name, strings, log, None, None
         adopted.process = process
+        adopted.output_checked = False
         return adopted
 
     @property
@@ -67,6 +105,18 @@ class Program:
             raise WalkFailure(f"{self.name}: the program did not end") from None
         if returned != status:
             raise WalkFailure(f"{self.name}: the program ended with status {returned}, not {status}")
+        self.check_output()
+
+    def check_output(self):
+        """Fails on the QML warnings in the program's output, once the run has ended."""
+        if self.output_checked:
+            return
+        self.output_checked = True
+        with open(self.log, errors="replace") as log:
+            found = qml_warnings(log)
+        if found:
+            listed = "\n".join(f"  [{kind}] {line}" for kind, line in found)
+            raise WalkFailure(f"{self.name}: QML warnings in the program's output:\n{listed}")
 
     def print_threads(self):
         """Where each of the program's threads stands (a hang's report), when gdb is installed."""

@@ -8,6 +8,7 @@ from . import program, tree
 from .screen import Pictures
 from .service import Service
 from .strings import Strings
+from .wait import WalkFailure
 
 
 class Session:
@@ -62,8 +63,19 @@ class Session:
             print(f"no picture of the failure: {error}", file=sys.stderr)
 
     def close(self):
+        """Ends everything the walk started; a program whose output holds a QML warning, and was not
+        looked at when it ended, fails the walk then."""
         for started in self.programs:
             started.kill()
         self.stop_service()
         for stop in reversed(self._closing):
             stop()
+        failed = False
+        for started in self.programs:
+            try:
+                started.check_output()
+            except WalkFailure as failure:
+                print(f"walk: {failure}", file=sys.stderr)
+                failed = True
+        if failed:
+            raise SystemExit(1)

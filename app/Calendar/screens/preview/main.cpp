@@ -17,11 +17,14 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "PreviewPicture.h"
 #include "Reactive/Published.h"
+#include "TestSupport/QmlWarnings.h"
 #include "VexloDezedozUI/RendererChoice.h"
 
 Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
 
-int main(int argc, char* argv[])
+namespace {
+
+int runPreview(int argc, char* argv[])
 {
     // The renderer the program picks on this machine, so what the preview draws is what it draws.
     VexloDezedozUI::applyRendererChoice();
@@ -70,4 +73,13 @@ int main(int argc, char* argv[])
         VexloComponents::savePictureAndQuit(view, parser.value(screenshot));
     }
     return QGuiApplication::exec();
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char* argv[])
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

@@ -41,6 +41,7 @@
 #include "Domain/InstructorService.h"
 #include "Foundation/UserDefaults.h"
 #include "TestSupport/LocalService.h"
+#include "TestSupport/QmlWarnings.h"
 #include "VXCommDeviceFramework/SimulatedBluetooth.h"
 #include "VXCommDeviceFramework/VXCommDeviceBinding.h"
 #include "VexloAuth/Authentication.h"
@@ -170,9 +171,7 @@ int scrollAndMeasure(QQuickWindow& window, QQuickItem& grid, VexloCatalogue::Cat
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int runPreview(int argc, char* argv[])
 {
     // The renderer the program picks on this machine, so what the preview draws is what it draws.
     VexloDezedozUI::applyRendererChoice();
@@ -429,4 +428,13 @@ Window { width: 1440; height: 900; visible: true; color: "black"; CataloguePiece
         failures += 1;
     }
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char* argv[])
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

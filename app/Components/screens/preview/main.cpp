@@ -18,11 +18,14 @@
 #include "ComponentsStringTable.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "PreviewPicture.h"
+#include "TestSupport/QmlWarnings.h"
 #include "VexloDezedozUI/RendererChoice.h"
 
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
-int main(int argc, char* argv[])
+namespace {
+
+int runPreview(int argc, char* argv[])
 {
     // The renderer the program picks on this machine, so what the preview draws is what it draws.
     VexloDezedozUI::applyRendererChoice();
@@ -71,4 +74,13 @@ int main(int argc, char* argv[])
     // The report of this command-line tool; a failure goes to standard error.
     std::fprintf(status == 0 ? stdout : stderr, "%s %s\n", status == 0 ? "saved" : "not saved", qPrintable(file));
     return status;
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char* argv[])
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

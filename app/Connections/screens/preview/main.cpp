@@ -20,6 +20,7 @@
 #include "Foundation/UserDefaults.h"
 #include "PreviewPicture.h"
 #include "RouteShareLib/ThirdPartiesNetworksManagerProtocol.h"
+#include "TestSupport/QmlWarnings.h"
 #include "VexloDezedozUI/RendererChoice.h"
 
 Q_IMPORT_QML_PLUGIN(VexloConnectionsPlugin)
@@ -56,9 +57,7 @@ private:
     std::weak_ptr<RouteShareLib::ThirdPartiesNetworksManagerDelegate> m_delegate;
 };
 
-} // namespace
-
-int main(int argc, char* argv[])
+int runPreview(int argc, char* argv[])
 {
     // The renderer the program picks on this machine, so what the preview draws is what it draws.
     VexloDezedozUI::applyRendererChoice();
@@ -95,4 +94,13 @@ int main(int argc, char* argv[])
         VexloComponents::savePictureAndQuit(view, parser.value(screenshot));
     }
     return QGuiApplication::exec();
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char* argv[])
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

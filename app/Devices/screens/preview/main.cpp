@@ -31,6 +31,7 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Foundation/UserDefaults.h"
 #include "ListDevicesScreenModel.h"
+#include "TestSupport/QmlWarnings.h"
 #include "VXCommDeviceFramework/Clock.h"
 #include "VXCommDeviceFramework/SimulatedBluetooth.h"
 #include "VXCommDeviceFramework/VXCommDevice.h"
@@ -94,9 +95,7 @@ void addCrowd(VXCommDeviceFramework::SimulatedBluetooth& radios)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int runPreview(int argc, char** argv)
 {
     // The renderer the program picks on this machine, so what the preview draws is what it draws.
     VexloDezedozUI::applyRendererChoice();
@@ -235,4 +234,13 @@ Window {
     radios->shutdown();
     VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     return result;
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char** argv)
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

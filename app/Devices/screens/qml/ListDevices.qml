@@ -156,12 +156,13 @@ Rectangle {
                 InfoState { textKey: "DEVICE.LIST.BLT.NOTCONNECTED"; imageName: "deviceOff" }
             }
 
-            // The forget-devices sheet, over the screen and its toolbar while it is open.
-            Loader {
+            // The forget-devices sheet, over the screen and its toolbar while it is open. Its model
+            // is handed over once, so the sheet never reads the model it is closing without.
+            ScreenLoader {
                 z: 2
                 anchors.fill: parent
-                active: root.model.forgetList !== null
-                sourceComponent: ListDevicesToForget { model: root.model.forgetList }
+                showing: root.model.forgetList !== null ? { view: Qt.resolvedUrl("ListDevicesToForget.qml"),
+                                                            model: root.model.forgetList } : null
             }
 
             // The connection alert, the screen's standard alert.

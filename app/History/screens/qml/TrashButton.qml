@@ -10,6 +10,9 @@ VexloButton {
     id: root
 
     property bool isIcon: false
+    // The symbol takes the size of its text: the icon look's own small font, else the style's.
+    // Both sides read this, never each other: a side of `icon` read in `icon`'s own binding loops.
+    readonly property real iconSize: isIcon ? Fonts.bodyXS.pixelSize : font.pixelSize
 
     objectName: "trashButton"
     look: ButtonLooks.outlineRed
@@ -20,7 +23,6 @@ VexloButton {
     rightPadding: isIcon ? 0 : 8
     display: isIcon ? C.AbstractButton.IconOnly : C.AbstractButton.TextBesideIcon
     icon.name: "trash"
-    // The symbol takes the size of its text: the icon look's own small font, else the style's.
-    icon.width: isIcon ? Fonts.bodyXS.pixelSize : font.pixelSize
-    icon.height: icon.width
+    icon.width: iconSize
+    icon.height: iconSize
 }

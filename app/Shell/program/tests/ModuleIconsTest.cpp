@@ -11,6 +11,8 @@
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include "TestSupport/FailOnQmlWarnings.h"
+
 Q_IMPORT_QML_PLUGIN(VexloCataloguePlugin)
 Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(VexloConnectionsPlugin)
@@ -101,6 +103,7 @@ TEST(ModuleIcons, EachModuleRegistersItsFoldersWhenImported)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupport::failTestsOnQmlWarnings();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -30,6 +30,7 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "InGameScreenModel.h"
 #include "SimulatedRide.h"
+#include "TestSupport/QmlWarnings.h"
 #include "VexloDezedozUI/RendererChoice.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
@@ -128,9 +129,7 @@ Window {
 }
 )";
 
-} // namespace
-
-int main(int argc, char* argv[])
+int runPreview(int argc, char* argv[])
 {
     // The renderer the program picks on this machine, so what the preview draws is what it draws.
     VexloDezedozUI::applyRendererChoice();
@@ -338,4 +337,13 @@ int main(int argc, char* argv[])
     }
     std::printf("%d pictures\n", saved);
     return 0;
+}
+
+} // namespace
+
+// A QML warning while the preview ran fails it, its pictures saved or not.
+int main(int argc, char* argv[])
+{
+    TestSupport::QmlWarningWatch warnings;
+    return warnings.exitStatus(runPreview(argc, argv));
 }

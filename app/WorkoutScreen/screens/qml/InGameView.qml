@@ -249,14 +249,15 @@ Item {
                 onActivated: root.model.toggleDebugHud()
             }
 
-            // The workout's commands as a context menu: a right click on the ride, or the menu key.
+            // The workout's commands as a context menu: a right click on the ride, or the menu key
+            // while nothing stands over the ride.
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: contextMenu.popup()
             }
             Shortcut {
                 sequences: ["Menu", "Shift+F10"]
-                enabled: !root.model.session.showAlertClose && root.model.shownScreen.length === 0
+                enabled: !root.model.rideCovered
                 onActivated: contextMenu.popup()
             }
             TvOSInGameMenu {

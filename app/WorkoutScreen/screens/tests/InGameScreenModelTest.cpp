@@ -348,6 +348,32 @@ TEST_F(InGameScreenModelTest, TheMenusDeviceListIsAskedForWhileTheRideGoesOn)
     EXPECT_EQ(model->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices) << "asked for again";
 }
 
+// The menu key's condition: it opens the ride's context menu only while nothing stands over the
+// ride (the view once read a property that no longer existed, so the key was never on).
+TEST_F(InGameScreenModelTest, TheRideIsCoveredByTheEndQuestionOrASheet)
+{
+    make();
+    startRiding();
+    EXPECT_FALSE(model->rideCovered());
+    int announced = 0;
+    QObject::connect(model.get(), &InGameScreenModel::rideCoveredChanged, [&] { ++announced; });
+    model->requestListDevices();
+    EXPECT_TRUE(model->rideCovered()) << "the device list's sheet";
+    model->sheetClosed();
+    EXPECT_FALSE(model->rideCovered());
+    session->requestClose();
+    main.runUntilIdle();
+    EXPECT_TRUE(model->rideCovered()) << "the end question";
+    model->requestListDevices();
+    EXPECT_TRUE(model->rideCovered());
+    EXPECT_EQ(announced, 3) << "announced only when it changes";
+    session->closeAlert()->tap(1); // continue
+    main.runUntilIdle();
+    EXPECT_TRUE(model->rideCovered()) << "the sheet is still there";
+    model->sheetClosed();
+    EXPECT_FALSE(model->rideCovered());
+}
+
 TEST_F(InGameScreenModelTest, TheContextMenuFollowsThePlayStateAndSwitchesTheTrainersErg)
 {
     make();

@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "TestSupport/FailOnQmlWarnings.h"
+
 // Leaks of the system's media stack, which these tests load and which frees some of its state only
 // at exit or never: PulseAudio's client, the GLib/GObject/GStreamer registries and the strings
 // GStreamer formats for its debug categories. Nothing of this library is listed.
@@ -38,6 +40,7 @@ extern "C" const char* __asan_default_options()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupport::failTestsOnQmlWarnings();
     // Listing the tests (CTest does it before every run) needs no display.
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
