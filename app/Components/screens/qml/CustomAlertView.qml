@@ -11,13 +11,18 @@ Item {
     id: root
 
     required property CustomAlertModel model
+    // The presenter may let its question go a moment before it takes the view down: meanwhile the
+    // view reads nothing of a null model.
+    readonly property var buttons: model ? model.buttons : []
+    readonly property string titleKey: model ? model.title : ""
+    readonly property string descriptionKey: model ? model.descriptionText : ""
 
     readonly property real margin: 32
     readonly property real buttonWidth: 384
     // The column is as wide as its widest child: the buttons' 384 when there are any, else the
     // texts' natural width (which then wrap). The frame around it (with its margin) keeps between
     // 220 and 400; buttons wider than the frame overhang it into the outer margin.
-    readonly property real stackWidth: model.buttons.length > 0 ? buttonWidth
+    readonly property real stackWidth: buttons.length > 0 ? buttonWidth
         : Math.max(220 - 2 * margin, Math.min(400 - 2 * margin, Math.max(title.implicitWidth, message.implicitWidth)))
     readonly property real frameWidth: Math.max(220, Math.min(400, stackWidth + 2 * margin))
 
@@ -45,7 +50,7 @@ Item {
                 objectName: "customAlertTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, parent.width)
-                key: root.model.title
+                key: root.titleKey
                 color: Theme.white
                 wrapMode: Text.Wrap
             }
@@ -54,7 +59,7 @@ Item {
                 objectName: "customAlertMessage"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, parent.width)
-                key: root.model.descriptionText
+                key: root.descriptionKey
                 color: Theme.white
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -68,7 +73,7 @@ Item {
                 color: Theme.opacity(Theme.white, 0.2)
             }
             Repeater {
-                model: root.model.buttons
+                model: root.buttons
                 delegate: VexloButton {
                     required property customAlertButtonItem modelData
                     required property int index
@@ -81,7 +86,7 @@ Item {
                         : modelData.look === CustomAlertLook.Filter ? ButtonLooks.filter(modelData.isSelected)
                         : ButtonLooks[modelData.lookName]
                     Accessible.name: text
-                    onClicked: root.model.tap(index)
+                    onClicked: if (root.model) root.model.tap(index)
                 }
             }
         }
