@@ -93,7 +93,8 @@ def walk(session):
 
 def expired_token_start(session, screens, service, relay):
     """The stored access token runs out while the program is closed, then the program starts with
-    the identity server down: the session is kept, and the retry renews the token once it is back."""
+    the identity server down: the session is kept, and the retry renews the token once it is back.
+    The relay is open when it begins."""
     text = session.text
     log_in = text("auth", "main_login_button_text")
     retry = text("shell", "start_up_retry")
@@ -104,7 +105,6 @@ def expired_token_start(session, screens, service, relay):
     # The service's 401 makes the program renew its token, which now lives only briefly.
     service.add_fault(path=PROFILE_PATH, status=401, times=1)
     service.forget_requests()
-    relay.open()
     program = session.launch("short-token")
     screens.main_bar(program)
     program.quit()
