@@ -272,7 +272,7 @@ std::shared_ptr<VexloDomain::UserService> AppContainer::getUserService() const
                                                std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication),
                                                getKeychainController(), useCases.getLogoutUseCase(),
                                                useCases.getGetProfileService(), m_appContext->userClient()},
-        Dispatch::DispatchQueue::main());
+        Dispatch::DispatchQueue::main(), m_appContext->tokenRefresher());
 }
 
 std::shared_ptr<VexloDomain::GetProfileService> AppContainer::getGetProfileService() const

@@ -162,7 +162,7 @@ public:
     /// is about to expire and after a 401 (see `TokenRefresher`); others go as they are.
     [[nodiscard]] const std::shared_ptr<const VexloHttpFetcher::Client>& client() const { return m_client; }
     /// The session's token rule, one for every client.
-    [[nodiscard]] const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const
+    [[nodiscard]] const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const override
     {
         return m_tokenRefresher;
     }

@@ -57,7 +57,8 @@ UseCaseLayer::makeActivityUseCasesContainer(AppContainer& container,
 
 std::shared_ptr<UserUseCasesContainer> UseCaseLayer::makeUserUseCasesContainer(AppContext& context)
 {
-    return std::make_shared<SessionUseCases>(std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context));
+    return std::make_shared<SessionUseCases>(std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context),
+                                             m_signOut);
 }
 
 std::shared_ptr<StartUpStep> UseCaseLayer::makeGetInstructorsUseCase(AppContext& context)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Containers/SessionUseCases.h"
 #include "Containers/UseCaseFactories.h"
 
 namespace VexloDomain {
@@ -40,6 +41,8 @@ private:
     activityUseCases(AppContainer& container, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider);
 
     std::unique_ptr<VexloDomain::AuthenticationType> m_authentication;
+    /// The sign-out under way, shared by every set of session use cases made meanwhile.
+    std::shared_ptr<SessionUseCases::SignOutSlot> m_signOut = std::make_shared<SessionUseCases::SignOutSlot>();
 };
 
 } // namespace VexloContainers

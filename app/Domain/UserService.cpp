@@ -9,18 +9,18 @@
 #include "Domain/GetProfileService.h"
 #include "Domain/LogoutUseCase.h"
 #include "Domain/ObjectContextPublishers.h"
+#include "Domain/TokenRefresher.h"
 #include "Domain/UserMapping.h"
 #include "Domain/UserUUIDLogged.h"
 #include "Foundation/UserDefaults.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
-#include "Reactive/CurrentValueSubject.h"
 #include "Reactive/Future.h"
 #include "Reactive/WhileAlive.h"
-#include "VexloApiUser/TokenHelper.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
+#include "VexloHttpFetcher/URLError.h"
 #include "VexloKeychain/KeychainController.h"
 
 namespace VexloDomain {
@@ -38,8 +38,10 @@ ProfileError fromStore(const VexloContainer::Error& error)
 
 } // namespace
 
-UserService::UserService(Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_dependencies(std::move(dependencies)), m_user(m_dependencies.user), m_main(main)
+UserService::UserService(Dependencies dependencies, Dispatch::Scheduler& main,
+                         std::shared_ptr<TokenRefresher> tokenRefresher)
+    : m_dependencies(std::move(dependencies)), m_user(m_dependencies.user), m_main(main),
+      m_tokenRefresher(std::move(tokenRefresher))
 {}
 
 UserService::~UserService()
@@ -163,32 +165,20 @@ std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>> UserService:
     const auto accessToken = m_dependencies.authentication->getAccesstoken();
     const auto username = m_dependencies.authentication->username();
     const auto refreshToken = m_dependencies.authentication->getRefreshToken();
-    if (!accessToken || !username || !refreshToken) {
+    if (!accessToken || !username || !refreshToken || !m_tokenRefresher) {
         logout();
         return std::nullopt;
     }
-    const auto expired = VexloApiUser::TokenHelper::isExpired(*accessToken);
-    if (expired && !*expired) {
-        Reactive::CurrentValueSubject<Reactive::Void, ProfileError> stillValid(Reactive::Void{});
-        (void)m_main.schedule(std::chrono::seconds(1),
-                              [stillValid] { stillValid.send(Reactive::Completion<ProfileError>::finished()); });
-        return stillValid.eraseToAnyPublisher();
-    }
-    // Expired, or a token that cannot be read: ask for new ones.
-    auto keychain = m_dependencies.keychainController;
-    return m_dependencies.client->refreshToken(*username, *accessToken, *refreshToken)
-        .mapError([](const VexloApiUser::Error& error) { return ProfileError::fromApi(error); })
-        .receiveOn(m_main)
-        .timeout(refreshTimeout, m_main, [] { return ProfileError::timedOut(); })
-        .flatMap([keychain, main = &m_main](const VexloApiUser::LoginDataDTO& tokens) {
-            // Saved even when this service has gone: the server has already replaced the old ones.
-            // Tokens the keychain refused are a failed refresh: the next run would not find them.
-            return saveTokens(keychain, tokens)
-                .mapError([](const VexloKeychain::SecureStoreError& refused) {
-                    return ProfileError::fromKeychain(refused.errorDescription());
-                })
-                .receiveOn(*main);
-        });
+    // The session's one renewal: its rule, its time limit and its sign-out on a refusal.
+    return m_tokenRefresher->accessToken()
+        .map([](const TokenRefresher::Token&) { return Reactive::Void{}; })
+        .mapError([](const VexloHttpFetcher::Error& error) {
+            const auto* transport = error.as<VexloHttpFetcher::URLError>();
+            return transport && transport->code == VexloHttpFetcher::URLError::Code::timedOut
+                       ? ProfileError::timedOut()
+                       : ProfileError::fromApi(error);
+        })
+        .receiveOn(m_main);
 }
 
 std::expected<nlohmann::json, MappingError> UserService::userDictionary(const User& from)

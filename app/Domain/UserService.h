@@ -36,6 +36,7 @@ namespace VexloDomain {
 
 class AuthenticationType;
 class GetProfileService;
+class TokenRefresher;
 
 /// What the profile screen relies on. Thread contract: main thread.
 class UserServiceType {
@@ -59,10 +60,10 @@ public:
     /// download started before is dropped: the record it holds is older than the edits.
     virtual void update(const std::shared_ptr<VexloContainer::ObjectContext>& context,
                         std::function<void(const std::expected<void, ProfileError>&)> completion = {}) = 0;
-    /// None after signing out for missing credentials; else one empty value when the token is
-    /// still good (ending a second later) or once fresh tokens are stored, or the failure (a
-    /// refused refresh, renewed tokens the keychain refused: `ProfileError::Kind::keychain`, or no
-    /// answer within 20 s: `ProfileError::Kind::timedOut`).
+    /// None after signing out for missing credentials; else one empty value, then finished, once
+    /// the access token can be sent (renewed first when it expires soon), or the failure (a
+    /// refused refresh, which ends the session; one lost on the way, which keeps it; no answer in
+    /// time: `ProfileError::Kind::timedOut`).
     [[nodiscard]] virtual std::optional<Reactive::AnyPublisher<Reactive::Void, ProfileError>>
     refreshTokenIfNeeded() = 0;
 
@@ -73,10 +74,10 @@ protected:
 };
 
 /// The signed-in rider's profile service: holds the rider's record, downloads it again, sends
-/// the rider's edits, refreshes an expired access token and signs out. The user API's answers
-/// arrive on the HTTP client's thread; store work runs on the context's queue and results come
-/// back on the main queue, where timeouts are measured.
-/// Thread contract: main thread; held by shared_ptr (refresh callbacks hold it weakly).
+/// the rider's edits, makes the access token usable through the session's refresher and signs out. The user API's
+/// answers arrive on the HTTP client's thread; store work runs on the context's queue and results come back on the main
+/// queue, where timeouts are measured. Thread contract: main thread; held by shared_ptr (refresh callbacks hold it
+/// weakly).
 class UserService final : public UserServiceType, public std::enable_shared_from_this<UserService> {
 public:
     struct Dependencies {
@@ -90,10 +91,10 @@ public:
         std::shared_ptr<const VexloApiUser::UserClient> client;
     };
 
-    /// How long a token refresh may take.
-    static constexpr std::chrono::seconds refreshTimeout{20};
-
-    UserService(Dependencies dependencies, Dispatch::Scheduler& main);
+    /// `tokenRefresher`: the session's one token renewal, shared with every client of the rider
+    /// (none: `refreshTokenIfNeeded` signs out, as without credentials).
+    UserService(Dependencies dependencies, Dispatch::Scheduler& main,
+                std::shared_ptr<TokenRefresher> tokenRefresher = nullptr);
     ~UserService() override;
 
     [[nodiscard]] std::shared_ptr<VexloContainer::User> user() const override { return m_user; }
@@ -124,6 +125,7 @@ private:
     Dependencies m_dependencies;
     std::shared_ptr<VexloContainer::User> m_user;
     Dispatch::Scheduler& m_main;
+    std::shared_ptr<TokenRefresher> m_tokenRefresher;
     Reactive::CancellableSet m_subscribers;
     /// Updates sent and not yet answered.
     int m_updating = 0;

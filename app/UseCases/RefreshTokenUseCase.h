@@ -1,63 +1,46 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
-#include <string>
 
-#include "Domain/BasicAlertError.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Void.h"
-#include "UseCases/Clock.h"
+#include "VexloHttpFetcher/Error.h"
 
-namespace Dispatch {
-class Scheduler;
-} // namespace Dispatch
-namespace VexloApiUser {
-class ClientLoginUserType;
-} // namespace VexloApiUser
-namespace VexloKeychain {
-class KeychainController;
-} // namespace VexloKeychain
+namespace VexloDomain {
+class TokenRefresher;
+} // namespace VexloDomain
 
 namespace VexloUseCases {
 
 class SessionContext;
 
-/// Renews the access token when it has expired. Thread contract: the main thread.
+/// Makes the session's access token usable before the start-up goes on.
+/// Thread contract: the main thread; the outcome may come on another thread.
 class RefreshTokenUseCase {
 public:
     virtual ~RefreshTokenUseCase() = default;
-    /// One empty value, then finished: at once when the token is still valid (or unreadable),
-    /// else once the new tokens are stored. A refused or failed refresh, or new tokens the
-    /// keychain refused, fail with `noReachability` or `genericError`; no reply within
-    /// `refreshTimeout` fails with
-    /// `genericError`, so a caller never waits forever.
-    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, VexloDomain::BasicAlertError> execute() = 0;
+    /// One empty value, then finished, once the access token can be sent: at once while it is
+    /// good, else once a renewal's tokens are stored. Else the renewal's failure:
+    /// `ClientError::badRefreshToken` when the identity server refused it (the session then
+    /// ends), the transport's error when it failed on the way (`URLError::timedOut` when no answer
+    /// came in time), and the session stays.
+    [[nodiscard]] virtual Reactive::AnyPublisher<Reactive::Void, VexloHttpFetcher::Error> execute() = 0;
 };
 
-class RefreshTokenUseCaseImpl final : public RefreshTokenUseCase,
-                                      public std::enable_shared_from_this<RefreshTokenUseCaseImpl> {
+/// Asks the session's one `TokenRefresher`, as every request of the rider does: a renewal under
+/// way is shared, never sent twice, and its rule (when to renew, what a refusal is, the time
+/// limit) is the refresher's.
+class RefreshTokenUseCaseImpl final : public RefreshTokenUseCase {
 public:
-    /// How long the identity server may take to answer, counted on the main queue.
-    static constexpr std::chrono::seconds refreshTimeout{20};
-
-    /// Over the session's tokens and user name of this moment; none when one is missing.
+    /// Over the session's refresher; none when the session lacks a token or its user name.
     static std::shared_ptr<RefreshTokenUseCaseImpl> make(SessionContext& appContext);
 
-    /// `client` must outlive the use case; `now` decides whether the token has expired.
-    RefreshTokenUseCaseImpl(std::string accessToken, std::string refreshToken, std::string username,
-                            std::shared_ptr<VexloKeychain::KeychainController> keychainController,
-                            std::shared_ptr<const VexloApiUser::ClientLoginUserType> client, Clock now = nullptr);
+    explicit RefreshTokenUseCaseImpl(std::shared_ptr<VexloDomain::TokenRefresher> refresher);
 
-    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, VexloDomain::BasicAlertError> execute() override;
+    [[nodiscard]] Reactive::AnyPublisher<Reactive::Void, VexloHttpFetcher::Error> execute() override;
 
 private:
-    std::string m_accessToken;
-    std::string m_refreshToken;
-    std::string m_username;
-    std::shared_ptr<VexloKeychain::KeychainController> m_keychainController;
-    std::shared_ptr<const VexloApiUser::ClientLoginUserType> m_client;
-    Clock m_now;
+    std::shared_ptr<VexloDomain::TokenRefresher> m_refresher;
 };
 
 } // namespace VexloUseCases

@@ -16,6 +16,9 @@ namespace VexloContainer {
 class ManagerContainer;
 class ObjectContext;
 } // namespace VexloContainer
+namespace VexloDomain {
+class TokenRefresher;
+} // namespace VexloDomain
 namespace VexloKeychain {
 class KeychainController;
 } // namespace VexloKeychain
@@ -44,6 +47,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<VexloContainer::ObjectContext> backgroundContext() = 0;
     /// The identity and user API.
     [[nodiscard]] virtual std::shared_ptr<const VexloApiUser::UserClient> userClient() = 0;
+    /// The session's one token renewal, which every client of the rider shares.
+    [[nodiscard]] virtual const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const = 0;
     /// Cancels the application-wide work, removes the stored tokens, tears down the rider's
     /// containers and forgets the signed-in user id and name.
     virtual void resetSession() = 0;

@@ -364,15 +364,12 @@ TEST(SessionUseCasesTest, TheSessionUseCasesRunOverTheRealContext)
     const auto refresh = session.getRefreshTokenUseCase();
     ASSERT_NE(refresh, nullptr);
     EXPECT_NE(session.getGetProfileUseCase(), nullptr);
-    // A token whose expiry cannot be read is used as it is: the step is done at once.
-    bool done = false;
-    bool failed = false;
-    auto subscription =
-        refresh->execute().sink([&](const Reactive::Completion<StartUpError>& end) { failed = end.isFailure(); },
-                                [&](const Reactive::Void&) { done = true; });
-    fixture.run();
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(failed);
+    // A token whose expiry cannot be read is renewed first: the step ends either way, never
+    // waiting for ever.
+    bool ended = false;
+    auto subscription = refresh->execute().sink([&](const Reactive::Completion<StartUpError>&) { ended = true; },
+                                                [&](const Reactive::Void&) { ended = true; });
+    ASSERT_TRUE(fixture.runUntil([&] { return ended; }));
 }
 
 } // namespace

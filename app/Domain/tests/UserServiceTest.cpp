@@ -10,6 +10,7 @@
 #include "Domain/GetProfileService.h"
 #include "Domain/LogoutUseCase.h"
 #include "Domain/RecordConversion.h"
+#include "Domain/TokenRefresher.h"
 #include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
 #include "VexloApiUser/UserClient.h"
@@ -93,7 +94,7 @@ protected:
                                                                        .logoutUseCase = logoutUseCase,
                                                                        .getProfileService = profiles,
                                                                        .client = client},
-                                             Dispatch::DispatchQueue::main());
+                                             Dispatch::DispatchQueue::main(), refresher);
     }
 
     VexloContainer::testing::StoreFixture store;
@@ -108,6 +109,13 @@ protected:
         std::make_shared<VexloKeychain::KeychainController>(manager, "vexlo.test");
     std::shared_ptr<GetProfileService> profiles =
         std::make_shared<GetProfileService>(client, logoutUseCase, Dispatch::DispatchQueue::main());
+    std::shared_ptr<TokenRefresher> refresher = std::make_shared<TokenRefresher>(
+        TokenRefresher::Dependencies{.authentication = authentication,
+                                     .identity = client,
+                                     .keychainController = keychain,
+                                     .endSession = [this] { logoutUseCase->execute(); },
+                                     .now = {}},
+        Dispatch::DispatchQueue::main());
 };
 
 TEST_F(UserServiceTest, ADownloadStoresTheRiderOnceAndMarksItSignedIn)
@@ -152,12 +160,8 @@ TEST_F(UserServiceTest, AGoodTokenIsKeptWithoutAsking)
     auto refreshed = userService->refreshTokenIfNeeded();
     ASSERT_TRUE(refreshed.has_value());
     testing::Recorder recorder(*refreshed);
+    ASSERT_TRUE(pumpUntil([&] { return recorder.delivered->finished; }));
     EXPECT_EQ(recorder.delivered->values.size(), 1U);
-    EXPECT_FALSE(recorder.delivered->finished);
-    store.scheduler.advance(std::chrono::milliseconds(999));
-    EXPECT_FALSE(recorder.delivered->finished);
-    store.scheduler.advance(std::chrono::milliseconds(1));
-    EXPECT_TRUE(recorder.delivered->finished);
     EXPECT_EQ(recordedCount(), 0U);
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+
 #include "Containers/UseCaseLayer.h"
 #include "Domain/UserService.h"
 #include "Profile/ProfileView.h"
@@ -15,6 +17,7 @@
 #include "TestSupport/TemporaryFolder.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/LoginViewModel.h"
+#include "VexloAuthScreens/SignInViewFactory.h"
 #include "VexloKeychain/KeychainController.h"
 #include "VexloKeychain/KeychainStorage.h"
 #include "VexloKeychain/SecureManager.h"
@@ -396,6 +399,57 @@ TEST_F(SessionOverServiceTest, AFailedSignInAlwaysSaysWhyAndTheFormWaitsForTheSt
         m_profile.reset();
         EXPECT_FALSE(form.signedIn.get());
     }
+}
+
+// The sign-in screens are made once for the program; after a sign-out they start afresh. The form
+// that comes back holds nothing of the rider who left: no e-mail, no password, so a press of Log
+// in with its fields empty sends nothing (a kept form signed the last rider in again).
+TEST_F(SessionOverServiceTest, AfterASignOutTheLoginFormStartsAfreshAndAnEmptyPressSendsNothing)
+{
+    // The forms that go are deleted later, which needs the application object.
+    int argc = 0;
+    QCoreApplication application(argc, nullptr);
+    auto& context = *m_fixture->context;
+    auto screens = VexloAuth::SignInViewFactory(context.authContainer(), context.authentication()).makeAnAuthView();
+    m_fixture->scheduler.advance(LoadAppContentViewModel::launchFallback);
+    ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+    screens->appear();
+    screens->openLogin();
+    m_fixture->run();
+    auto* form = screens->loginForm();
+    ASSERT_NE(form, nullptr);
+    form->setUsername(QString::fromLatin1(kRider));
+    form->setPassword(QString::fromLatin1(kRiderPassword));
+    service().clearRecorded();
+    form->login();
+    form->login(); // pressed again while the sign-in runs: nothing more is sent
+    ASSERT_TRUE(m_fixture->runUntil([&] { return letIn() || m_gate->content.get() == Content::failure; }));
+    EXPECT_EQ(requestsTo(kTokenPath).size(), 1U);
+    ASSERT_EQ(afterLaunch(), Content::shell);
+    EXPECT_FALSE(form->hasPassword()) << "signed in, the form keeps no password";
+
+    signOutFromTheProfile();
+    ASSERT_TRUE(m_fixture->runUntil([&] { return m_gate->content.get() == Content::signIn; }));
+    m_fixture->run();
+    m_profile.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The root content makes the entry screen anew, which asks for its check again.
+    screens->appear();
+    m_fixture->run();
+    ASSERT_TRUE(screens->showLogin()) << "the login form comes back";
+    auto* fresh = screens->loginForm();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->username(), QString()) << "the last rider's e-mail is not shown";
+    EXPECT_FALSE(fresh->hasPassword());
+    EXPECT_EQ(screens->rememberedUsername(), QString());
+    service().clearRecorded();
+    fresh->login();
+    m_fixture->run();
+    EXPECT_TRUE(requestsTo(kTokenPath).empty()) << "an empty form sends nothing";
+    EXPECT_TRUE(fresh->alertPresented()) << "it says what is missing";
+    EXPECT_FALSE(fresh->signedIn());
+    EXPECT_FALSE(context.appContainer.get());
+    EXPECT_EQ(m_gate->content.get(), Content::signIn);
 }
 
 // The one sign-out, from the profile (the settings' detail column holds the same screen): the

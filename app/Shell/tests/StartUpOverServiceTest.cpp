@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Containers/UseCaseLayer.h"
+#include "Domain/TokenRefresher.h"
 #include "Foundation/Uuid.h"
 #include "Shell/StartAppUseCase.h"
 #include "VexloAuth/Authentication.h"
@@ -35,6 +37,8 @@ protected:
     {
         ContextFixture::Options options;
         options.useCases = std::make_shared<VexloContainers::UseCaseLayer>();
+        // The program's clock is the service's: moving it on lets the tokens expire for both.
+        options.tokenClock = [] { return service().now(); };
         return options;
     }
 
@@ -81,6 +85,15 @@ protected:
         m_useCase->execute([this] { ++m_completions; },
                            [this](const StartUpError& error) { m_failures.push_back(error); });
         ASSERT_TRUE(m_fixture->runUntil([&] { return m_completions > 0 || !m_failures.empty(); }));
+    }
+
+    /// Runs the start-up again, as its failure's retry does.
+    void retry()
+    {
+        m_useCase = std::make_shared<StartAppUseCase>(m_container.lock(), &m_fixture->scheduler);
+        m_useCase->execute([this] { ++m_completions; },
+                           [this](const StartUpError& error) { m_failures.push_back(error); });
+        ASSERT_TRUE(m_fixture->runUntil([&] { return m_completions > 0 || m_failures.size() > 1; }));
     }
 
     std::size_t requestsEndingWith(const std::string& suffix) const
@@ -174,6 +187,80 @@ TEST_F(StartUpOverServiceTest, AFailedProfileDownloadSignsOutOnlyWhenTheSessionI
         EXPECT_EQ(requestsEndingWith("/instructors"), 0U) << "the chain stops at the failed step";
         EXPECT_EQ(m_fixture->context->appContainer.get() == nullptr, c.signedOut);
         EXPECT_EQ(m_fixture->context->keychainController()->getRefreshToken().has_value(), !c.signedOut);
+    }
+}
+
+// A rider starts with an access token that expired while the program was closed. Only the
+// identity server's refusal of the renewal ends the session; a renewal lost on the way keeps it,
+// the failure is shown with its retry, and the retry goes on once the server is back.
+TEST_F(StartUpOverServiceTest, AnExpiredTokenWhoseRenewalIsLostOnTheWayKeepsTheSession)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        /// The identity server's answer to the renewal. (A refused connection, which this
+        /// process's clients cannot be pointed at, is the offline-start walk's.)
+        nlohmann::json fault;
+        bool signedOut;
+    };
+    const std::vector<Case> cases{
+        {"a service error (503)", nlohmann::json{{"status", 503}}, false},
+        {"the answer is cut off", nlohmann::json{{"drop", true}}, false},
+        {"no answer in time", nlohmann::json{{"delayMs", 60'000}}, false},
+        {"the renewal refused (400 invalid_grant)",
+         nlohmann::json{{"status", 400},
+                        {"body", R"({"error":"invalid_grant","error_description":"Token is not active"})"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        const auto tokens = service().tokenAnswer(kRider, kRiderPassword);
+        const auto refresh = tokens.at("refresh_token").get<std::string>();
+        service().advanceClock(tokens.at("expires_in").get<int>() * 1s + 1s);
+        auto fault = c.fault;
+        fault["path"] = kTokenPath;
+        fault["times"] = 1;
+        service().addFault(fault);
+        service().clearRecorded();
+        m_fixture->signIn(tokens.at("access_token").get<std::string>(), refresh);
+        auto rider = m_fixture->rider(kRider);
+        rider->setUuid(VexloContainer::Uuid(Foundation::Uuid::parse(kRiderUuid)->bytes()));
+        ASSERT_TRUE(m_fixture->context->mainObjectContext()->save().has_value());
+        m_container = m_fixture->context->createAppContainerIfNeeded(rider);
+        m_useCase = std::make_shared<StartAppUseCase>(m_container.lock(), &m_fixture->scheduler);
+        m_useCase->execute([this] { ++m_completions; },
+                           [this](const StartUpError& error) { m_failures.push_back(error); });
+        if (c.fault.contains("delayMs")) {
+            ASSERT_TRUE(m_fixture->runUntil([&] { return requestsEndingWith(kTokenPath) > 0; }));
+            m_fixture->scheduler.advance(VexloDomain::TokenRefresher::refreshTimeout);
+        }
+        ASSERT_TRUE(m_fixture->runUntil([&] { return m_completions > 0 || !m_failures.empty(); }));
+        ASSERT_TRUE(
+            m_fixture->runUntil([&] { return (m_fixture->context->appContainer.get() == nullptr) == c.signedOut; }));
+        m_fixture->run();
+        EXPECT_EQ(m_completions, 0);
+        ASSERT_EQ(m_failures.size(), 1U);
+        EXPECT_EQ(m_failures.front().authentication, c.signedOut);
+        EXPECT_EQ(requestsEndingWith(kProfilePath), 0U) << "nothing goes with the expired token";
+        auto& context = *m_fixture->context;
+        if (c.signedOut) {
+            EXPECT_EQ(context.appContainer.get(), nullptr);
+            EXPECT_FALSE(context.keychainController()->getRefreshToken().has_value());
+            EXPECT_EQ(requestsEndingWith("/logout"), 1U) << "one sign-out";
+            continue;
+        }
+        EXPECT_NE(context.appContainer.get(), nullptr) << "the session is kept";
+        EXPECT_EQ(context.keychainController()->getRefreshToken(), std::optional(refresh));
+        EXPECT_EQ(requestsEndingWith("/logout"), 0U);
+
+        // The server is back: the retry renews the token and the start-up ends.
+        service().clearFaults();
+        retry();
+        EXPECT_EQ(m_completions, 1);
+        EXPECT_EQ(m_failures.size(), 1U) << m_failures.back().description;
+        EXPECT_NE(context.keychainController()->getRefreshToken(), std::optional(refresh)) << "renewed";
+        EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);
     }
 }
 

@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 
 #include "Dispatch/DispatchQueue.h"
+#include "Domain/AuthenticationAdapter.h"
+#include "Domain/TokenRefresher.h"
 #include "Foundation/UserDefaults.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -27,6 +29,7 @@
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/User.h"
 #include "VexloHttpFetcher/Client.h"
+#include "VexloHttpFetcher/ClientError.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "VexloKeychain/KeychainBackend.h"
 #include "VexloKeychain/KeychainController.h"
@@ -43,7 +46,6 @@ namespace {
 using namespace std::chrono_literals;
 using TestSupport::kRider;
 using TestSupport::kRiderPassword;
-using VexloDomain::BasicAlertError;
 using namespace VexloUseCases;
 
 constexpr const char* kRiderUuid = "4d88bcec-8ec9-5460-b148-4797504b0703";
@@ -87,6 +89,7 @@ public:
         return m_background;
     }
     std::shared_ptr<const VexloApiUser::UserClient> userClient() override { return m_client; }
+    const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const override { return m_refresher; }
     void resetSession() override
     {
         ++resets;
@@ -110,6 +113,21 @@ private:
     VexloAuth::AuthContainer m_container{*m_client, m_manager, *Foundation::Url::parse("http://127.0.0.1/intro.mp4"),
                                          "vexlo.test"};
     VexloAuth::Authentication m_session{m_container};
+
+public:
+    /// How far the session's clock runs ahead of the system's.
+    std::chrono::seconds ahead{0};
+    int endedSessions = 0;
+
+private:
+    std::shared_ptr<VexloDomain::TokenRefresher> m_refresher = std::make_shared<VexloDomain::TokenRefresher>(
+        VexloDomain::TokenRefresher::Dependencies{.authentication =
+                                                      std::make_shared<VexloDomain::AuthenticationAdapter>(m_session),
+                                                  .identity = m_client,
+                                                  .keychainController = m_container.resolveKeychainController(),
+                                                  .endSession = [this] { ++endedSessions; },
+                                                  .now = [this] { return std::chrono::system_clock::now() + ahead; }},
+        Dispatch::DispatchQueue::main());
 };
 
 class SessionUseCasesTest : public ::testing::Test {
@@ -157,13 +175,13 @@ protected:
 
     struct Outcome {
         int values = 0;
-        std::optional<BasicAlertError> error;
+        std::optional<VexloHttpFetcher::Error> error;
         bool finished = false;
     };
     Reactive::AnyCancellable run(RefreshTokenUseCase& useCase, Outcome& outcome)
     {
         return useCase.execute().sink(
-            [&outcome](const Reactive::Completion<BasicAlertError>& completion) {
+            [&outcome](const Reactive::Completion<VexloHttpFetcher::Error>& completion) {
                 if (completion.isFailure()) {
                     outcome.error = completion.error();
                 } else {
@@ -193,9 +211,9 @@ TEST_F(SessionUseCasesTest, AValidTokenIsNotRefreshedAndThePublisherFinishes)
 
 TEST_F(SessionUseCasesTest, AnExpiredTokenIsRefreshedAndTheNewTokensStored)
 {
-    const auto later = [] { return std::chrono::system_clock::now() + 1h; };
-    auto useCase = std::make_shared<RefreshTokenUseCaseImpl>(
-        m_accessToken, m_refreshToken, kRider, m_context.keychainController(), m_context.userClient(), later);
+    m_context.ahead = 1h;
+    auto useCase = m_container.getRefreshTokenUseCase();
+    ASSERT_TRUE(useCase);
     Outcome outcome;
     auto subscription = run(*useCase, outcome);
     ASSERT_TRUE(pumpUntil([&] { return outcome.finished || outcome.error; }));
@@ -208,13 +226,26 @@ TEST_F(SessionUseCasesTest, AnExpiredTokenIsRefreshedAndTheNewTokensStored)
     EXPECT_NE(*stored, m_refreshToken);
 }
 
+// The start-up asks the session's one refresher: a renewal another request started is shared.
+TEST_F(SessionUseCasesTest, TheStartUpSharesARenewalUnderWay)
+{
+    m_context.ahead = 1h;
+    auto request = m_context.tokenRefresher()->accessToken().sink(
+        [](const Reactive::Completion<VexloHttpFetcher::Error>&) {}, [](const auto&) {});
+    auto useCase = m_container.getRefreshTokenUseCase();
+    Outcome outcome;
+    auto subscription = run(*useCase, outcome);
+    ASSERT_TRUE(pumpUntil([&] { return outcome.finished || outcome.error; }));
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(requestsTo(kTokenPath).size(), 1U) << "one renewal for both";
+}
+
 TEST_F(SessionUseCasesTest, TokensThatArriveAfterTheAskerWentAreStillStored)
 {
     // The service has replaced the old tokens by then: dropping the new ones would sign the
     // rider out at the next start.
-    const auto later = [] { return std::chrono::system_clock::now() + 1h; };
-    auto useCase = std::make_shared<RefreshTokenUseCaseImpl>(
-        m_accessToken, m_refreshToken, kRider, m_context.keychainController(), m_context.userClient(), later);
+    m_context.ahead = 1h;
+    auto useCase = m_container.getRefreshTokenUseCase();
     Outcome outcome;
     auto subscription = run(*useCase, outcome);
     useCase.reset();
@@ -222,37 +253,46 @@ TEST_F(SessionUseCasesTest, TokensThatArriveAfterTheAskerWentAreStillStored)
     EXPECT_NE(m_context.getRefreshToken(), std::optional(m_refreshToken));
 }
 
+// A refusal of the identity server is told apart from a renewal lost on the way: only the
+// refusal ends the session.
 TEST_F(SessionUseCasesTest, ARefusedOrUnansweredRefreshIsAnError)
 {
-    const auto later = [] { return std::chrono::system_clock::now() + 1h; };
+    m_context.ahead = 1h;
     struct Case {
         const char* name;
         nlohmann::json fault;
         Dispatch::Duration advance;
+        bool refused;
     };
     const Case cases[] = {
-        {"refused", {{"status", 400}}, 0s},
-        {"no reply within 20 s", {{"delayMs", 60'000}}, RefreshTokenUseCaseImpl::refreshTimeout},
+        {"a service error (503)", {{"status", 503}}, 0s, false},
+        {"no reply within 20 s", {{"delayMs", 60'000}}, VexloDomain::TokenRefresher::refreshTimeout, false},
+        // Last: the refused refresh token is not offered again.
+        {"refused", {{"status", 400}}, 0s, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service().clearFaults();
         service().clearRecorded();
+        m_context.endedSessions = 0;
         auto fault = c.fault;
         fault["path"] = kTokenPath;
         fault["times"] = 1;
         service().addFault(fault);
-        auto useCase = std::make_shared<RefreshTokenUseCaseImpl>(
-            m_accessToken, m_refreshToken, kRider, m_context.keychainController(), m_context.userClient(), later);
+        auto useCase = m_container.getRefreshTokenUseCase();
         Outcome outcome;
         auto subscription = run(*useCase, outcome);
         // The service holds or refuses the request it received; then the main queue's clock moves.
         ASSERT_TRUE(pumpUntil([&] { return !requestsTo(kTokenPath).empty(); }));
         m_store.scheduler.advance(c.advance);
         ASSERT_TRUE(pumpUntil([&] { return outcome.finished || outcome.error; }));
-        EXPECT_EQ(outcome.error, std::optional(BasicAlertError::genericError));
+        ASSERT_TRUE(outcome.error);
+        const auto* client = outcome.error->as<VexloHttpFetcher::ClientError>();
+        EXPECT_EQ(client && client->kind() == VexloHttpFetcher::ClientError::Case::badRefreshToken, c.refused);
         EXPECT_EQ(outcome.values, 0);
         EXPECT_EQ(m_context.getRefreshToken(), std::optional(m_refreshToken)) << "nothing is stored";
+        m_store.runMainLoop();
+        EXPECT_EQ(m_context.endedSessions, c.refused ? 1 : 0);
     }
 }
 

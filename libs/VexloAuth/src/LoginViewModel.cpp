@@ -62,6 +62,10 @@ bool LoginViewModel::validatePassword(const std::string& password)
 
 void LoginViewModel::login(const std::string& username, const std::string& password)
 {
+    // One sign-in at a time: two racing ones would each store their tokens.
+    if (loading.get() || signedIn.get()) {
+        return;
+    }
     if (!validateUsername(username) || !validatePassword(password)) {
         return;
     }

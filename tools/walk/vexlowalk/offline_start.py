@@ -2,7 +2,11 @@
 never the sign-in form again, and the retry lets the rider in. Then the signed-in rider's program
 starts while the training service is down: the stored session is kept (never the sign-in screens); the shell opens on the stored profile and its start-up,
 which cannot reach the service, says so and offers its retry; once the service is back the retry
-lets the rider in to the main bar. The service never hears a logout.
+lets the rider in to the main bar. The service never hears a logout. Last, a start whose stored
+access token has expired while the service was down (the identity server issuing short-lived
+tokens, the program closed until the last one has run out): the session is kept (never the
+sign-in screens, the keyring's items all there), and once the service is back the retry renews
+the token and lets the rider in to the main bar.
 
 The program reaches the local service through a relay on the session's port: the service "down"
 is the relay closed (nothing listens on the program's port), while the service itself goes on and
@@ -11,14 +15,19 @@ keeps the rider's session, as a real identity server does across an outage."""
 import os
 import socket
 import threading
+import time
 
 from . import tree
+from .keyring import Keyring
 from .screens import RIDER, Screens
 from .service import Service
 from .wait import WalkFailure, held, until
 
 PROFILE_PATH = f"/users/{RIDER}"
 LOGOUT_PATH = "/auth/realms/vexlo/protocol/openid-connect/logout"
+TOKEN_PATH = "/auth/realms/vexlo/protocol/openid-connect/token"
+# Short enough to run out while the walk waits, long enough for a start to use it.
+SHORT_ACCESS_LIFETIME = 20
 
 
 def walk(session):
@@ -54,12 +63,7 @@ def walk(session):
     program = session.launch("service-down")
     window = program.window()
 
-    def kept_with_retry():
-        if tree.find(window, tree.BUTTON, log_in):
-            raise WalkFailure("the start without the service showed the sign-in screens: the session was dropped")
-        return tree.find(window, tree.BUTTON, retry)
-
-    held(kept_with_retry, "the start-up's failure with its retry, the session kept", hold=3.0)
+    kept_with_retry(window, log_in, retry, "the start without the service")
     held(lambda: tree.find(window, tree.LABEL, no_connection), "the no-connection screen over it")
     session.pictures.take("02-service-down")
 
@@ -73,12 +77,7 @@ def walk(session):
     session.pictures.take("03-retry-offered")
     tree.press(tree.find(window, tree.BUTTON, retry))
 
-    def main_bar_without_sign_in():
-        if tree.find(window, tree.BUTTON, log_in):
-            raise WalkFailure("the retry led to the sign-in screens")
-        return screens.main_bar_shown(program)
-
-    held(main_bar_without_sign_in, "the main bar after the retry")
+    main_bar_after_retry(screens, program, log_in)
     session.pictures.take("04-main-bar")
 
     seen = [(request["method"], request["path"]) for request in service.requests()]
@@ -88,6 +87,87 @@ def walk(session):
     if any(path == LOGOUT_PATH for _, path in seen):
         raise WalkFailure("the program signed out at the identity server")
     program.quit()
+
+    expired_token_start(session, screens, service, relay)
+
+
+def expired_token_start(session, screens, service, relay):
+    """The stored access token runs out while the program is closed, then the program starts with
+    the identity server down: the session is kept, and the retry renews the token once it is back.
+    The relay is open when it begins."""
+    text = session.text
+    log_in = text("auth", "main_login_button_text")
+    retry = text("shell", "start_up_retry")
+    keyring = Keyring()
+
+    print("-- short-lived tokens: a start whose profile is refused once renews the token, then quits", flush=True)
+    service.set_access_token_lifetime(SHORT_ACCESS_LIFETIME)
+    # The service's 401 makes the program renew its token, which now lives only briefly.
+    service.add_fault(path=PROFILE_PATH, status=401, times=1)
+    service.forget_requests()
+    program = session.launch("short-token")
+    screens.main_bar(program)
+    program.quit()
+    renewals = [request for request in service.requests() if request["path"] == TOKEN_PATH]
+    if not renewals:
+        raise WalkFailure("the program did not renew its token after the service's 401")
+    relay.close()
+    service.set_access_token_lifetime(300)
+    items = keyring.items()
+    # Every token the program holds was issued before it quit: once its life has passed, the
+    # stored one has expired.
+    runs_out = time.monotonic() + SHORT_ACCESS_LIFETIME + 2
+    until(lambda: time.monotonic() > runs_out, "the stored access token's expiry", SHORT_ACCESS_LIFETIME + 10)
+
+    print("-- a start with the expired token and the identity server down: the session is kept", flush=True)
+    program = session.launch("expired-token")
+    window = program.window()
+
+    kept_with_retry(window, log_in, retry, "the start with an expired token")
+    session.pictures.take("05-expired-token-service-down")
+    left = keyring.items()
+    if left != items:
+        raise WalkFailure(f"the keyring held {items} of the program's items before the start and {left} after")
+
+    print("-- the identity server back: the retry renews the token and lets the rider in", flush=True)
+    service.forget_requests()
+    relay.open()
+    no_connection = text("shell", "internet_not_connected_title")
+    until(lambda: not tree.find(window, tree.LABEL, no_connection), "the no-connection screen gone")
+    held(lambda: tree.find(window, tree.BUTTON, retry), "the start-up's failure at rest once the service is back")
+    tree.press(tree.find(window, tree.BUTTON, retry))
+
+    main_bar_after_retry(screens, program, log_in)
+    session.pictures.take("06-expired-token-main-bar")
+    seen = [(request["method"], request["path"]) for request in service.requests()]
+    print(f"expired token: the service, once back, saw {seen}; the keyring held {left} items", flush=True)
+    if ("POST", TOKEN_PATH) not in seen:
+        raise WalkFailure(f"the retry did not renew the expired token: {seen}")
+    if any(path == LOGOUT_PATH for _, path in seen):
+        raise WalkFailure("the program signed out at the identity server")
+    program.quit()
+
+
+def kept_with_retry(window, log_in, retry, start):
+    """The start-up's failure with its retry at rest, never the sign-in screens."""
+    def kept():
+        if tree.find(window, tree.BUTTON, log_in):
+            raise WalkFailure(f"{start} showed the sign-in screens: the session was dropped")
+        return tree.find(window, tree.BUTTON, retry)
+
+    held(kept, "the start-up's failure with its retry, the session kept", hold=3.0)
+
+
+def main_bar_after_retry(screens, program, log_in):
+    """The retry's start-up lets the rider in to the main bar, never to the sign-in screens."""
+    window = program.window()
+
+    def shown():
+        if tree.find(window, tree.BUTTON, log_in):
+            raise WalkFailure("the retry led to the sign-in screens")
+        return screens.main_bar_shown(program)
+
+    held(shown, "the main bar after the retry")
 
 
 def _free_port():

@@ -107,19 +107,22 @@ def sidebar_row(session, program, key):
 
 
 def sign_in_again(session, findings, program, picture):
-    """The login form a sign-out leaves, the rider's e-mail kept in its field: the password typed
-    and the form sent. Pictured as `picture` before the password."""
+    """The login form a sign-out leaves starts afresh, its e-mail field empty: the rider's e-mail
+    and password typed and the form sent. Pictured as `picture` before the typing."""
     text = session.text
     window = program.window()
     # The field is looked up again each time: on a slow machine the first form found can be one
-    # the sign-out replaces, whose node never gets the e-mail.
+    # the sign-out replaces.
     user = text("auth", "login_username_field_text")
-    held(lambda: tree.text_of(tree.find(window, tree.TEXT_FIELD, user)) == RIDER,
-         "the rider's e-mail kept in the login form")
+    held(lambda: (found := tree.find(window, tree.TEXT_FIELD, user)) is not None and tree.text_of(found) == "",
+         "the login form afresh, its e-mail field empty")
     group = tree.wait_for(window, None, text("auth", "login_password_field_text"))
     field = tree.wait_for(group, tree.PASSWORD)
     session.pictures.take(picture)
     findings.look(program, "the login form", [("auth", "login_login_button_text")])
+    user_field = tree.find(window, tree.TEXT_FIELD, user)
+    tree.type_text(user_field, RIDER)
+    until(lambda: tree.text_of(user_field) == RIDER, "the user name in its field", 30)
     tree.type_text(field, RIDER_PASSWORD)
     tree.press(tree.wait_for(window, tree.BUTTON, text("auth", "login_login_button_text"), enabled=True))
 

@@ -54,13 +54,20 @@ class Service:
         with urllib.request.urlopen(request, timeout=30) as answer:
             return answer.read()
 
-    def set_version(self, version):
-        """What the version endpoint reports from now on."""
-        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/version", method="PUT",
-                                         data=json.dumps({"version": version}).encode(),
+    def _put(self, control, body):
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/_control/{control}", method="PUT",
+                                         data=json.dumps(body).encode(),
                                          headers={"Content-Type": "application/json"})
         with urllib.request.urlopen(request, timeout=30) as answer:
             return answer.read()
+
+    def set_version(self, version):
+        """What the version endpoint reports from now on."""
+        return self._put("version", {"version": version})
+
+    def set_access_token_lifetime(self, seconds):
+        """How long the access tokens the identity server issues from now on live."""
+        return self._put("tokens", {"accessTokenLifetime": seconds})
 
     def last_lines(self, count=60):
         with open(self.log, errors="replace") as log:

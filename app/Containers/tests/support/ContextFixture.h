@@ -174,6 +174,8 @@ public:
         /// The user defaults of an earlier context (a restart of the program) in place of new
         /// ones in memory.
         std::shared_ptr<Foundation::UserDefaults> defaults;
+        /// The time the session's tokens are checked against; null: the system clock.
+        std::function<std::chrono::system_clock::time_point()> tokenClock;
     };
 
     ContextFixture() : ContextFixture(Options{}) {}
@@ -216,6 +218,7 @@ public:
         dependencies.appManager.background = options.background ? options.background : &scheduler;
         dependencies.appManager.defaults = defaults;
         dependencies.analytics = analytics.get();
+        dependencies.tokenClock = std::move(options.tokenClock);
         context = std::make_unique<AppContext>(std::move(dependencies));
         useCases.context = context.get();
         run();

@@ -28,7 +28,8 @@ public:
     LoginViewModel& operator=(const LoginViewModel&) = delete;
 
     /// Checks the user name, then the password; only when both pass, starts a sign-in. The
-    /// password goes to the sign-in use case and is not kept here.
+    /// password goes to the sign-in use case and is not kept here. Does nothing while a sign-in
+    /// runs or after one succeeded (until the sign-out).
     void login(const std::string& username, const std::string& password);
     /// The completion runs once, on the main queue, with whether a password is stored.
     void existPassword(const std::string& username, std::function<void(bool)> completion) const;

@@ -4,8 +4,10 @@
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/PropertyUpdates.h"
+#include "Foundation/NotificationCenter.h"
 #include "PasswordFieldAccessible.h"
 #include "VexloAuth/AuthContainer.h"
+#include "VexloAuth/AuthNotifications.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/RegisterService.h"
 #include "VexloKeychain/BioMetricIDAuth.h"
@@ -20,6 +22,10 @@ AuthScreenModel::AuthScreenModel(std::unique_ptr<AuthViewModel> viewModel, Authe
     // Before the login form's password field is first read by an assistive client.
     PasswordFieldAccessible::install();
     m_edge.followNow(authentication.showLogin.publisher(), [this](const bool& value) { setShowLogin(value); });
+    // The screens stay made for the process: after a sign-out they start afresh, with nothing
+    // of the rider who left (a form kept would sign that rider in again with the password it held).
+    m_edge.follow(Foundation::NotificationCenter::defaultCenter().publisher(std::string(notificationLogoutSuccess)),
+                  [this](const Foundation::Notification&) { startAfresh(); });
 }
 
 AuthScreenModel::~AuthScreenModel() = default;
@@ -29,18 +35,31 @@ void AuthScreenModel::setShowLogin(bool value)
     if (value == m_showLogin) {
         return;
     }
+    replaceForm(value);
+}
+
+void AuthScreenModel::replaceForm(bool shown)
+{
     // Each time the form opens it starts afresh with a view model of its own.
     auto previous = std::exchange(
-        m_loginForm, value ? std::make_unique<LoginFormModel>(m_viewModel->container(), *m_authentication) : nullptr);
+        m_loginForm, shown ? std::make_unique<LoginFormModel>(m_viewModel->container(), *m_authentication) : nullptr);
     {
         DispatchQt::PropertyUpdates updates(this);
-        updates.assign(m_showLogin, value, &AuthScreenModel::showLoginChanged);
+        updates.assign(m_showLogin, shown, &AuthScreenModel::showLoginChanged);
         updates.assign(m_announcedLoginForm, m_loginForm.get(), &AuthScreenModel::loginFormChanged);
     }
     // The view still reads the form going out in this turn.
     if (previous) {
         previous.release()->deleteLater();
     }
+}
+
+void AuthScreenModel::startAfresh()
+{
+    replaceForm(m_showLogin);
+    // The sign-out has forgotten the rider's name: the entry screen's prompt goes with it.
+    emit rememberedUsernameChanged();
+    emit reLoginVisibleChanged();
 }
 
 QString AuthScreenModel::rememberedUsername() const

@@ -58,6 +58,10 @@ void LoginFormModel::askForStoredPassword()
 
 void LoginFormModel::showProgress(bool loading, bool signedIn)
 {
+    if (signedIn && !m_password.empty()) {
+        // Its work is done: the form keeps no password for a later press.
+        setPassword(QString());
+    }
     DispatchQt::PropertyUpdates updates(this);
     updates.assign(m_loading, loading, &LoginFormModel::loadingChanged);
     updates.assign(m_signedIn, signedIn, &LoginFormModel::signedInChanged);
@@ -95,9 +99,9 @@ void LoginFormModel::setPassword(const QString& value)
 
 void LoginFormModel::login()
 {
-    // The view model's own flag too: a second press in the same turn, before the edge mirrored
-    // the first, must not send a second sign-in either.
-    if (!canSignIn() || m_viewModel.loading.get() || m_viewModel.signedIn.get()) {
+    // The view model refuses a second press too, also in the same turn, before the edge mirrored
+    // the first.
+    if (!canSignIn()) {
         return;
     }
     m_viewModel.login(m_username.toStdString(), m_password);

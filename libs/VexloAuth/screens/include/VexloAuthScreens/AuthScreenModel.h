@@ -22,7 +22,8 @@ class RegisterService;
 
 /// The sign-in entry screen's view model: whether the login form is shown (and the form's own
 /// model while it is), the re-login prompt for the remembered rider, and the registration
-/// button with the alert its outcome raises.
+/// button with the alert its outcome raises. After a sign-out it starts afresh: a shown form is
+/// replaced by a new one, so nothing the last rider typed (the password above all) is kept.
 /// Thread contract: main thread.
 class VEXLOAUTHSCREENS_EXPORT AuthScreenModel final : public QObject {
     Q_OBJECT
@@ -99,6 +100,10 @@ private:
     };
 
     void setShowLogin(bool value);
+    /// A new form when `shown` (the one before goes), none otherwise.
+    void replaceForm(bool shown);
+    /// After a sign-out: a new form in place of a shown one, the remembered rider forgotten.
+    void startAfresh();
     void setRegisterAlert(std::optional<AlertsRegisterBuilder> alert);
 
     std::unique_ptr<AuthViewModel> m_viewModel;
