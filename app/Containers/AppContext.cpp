@@ -13,8 +13,10 @@
 #include "Domain/TokenRefresher.h"
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
+#include "Reactive/Fail.h"
 #include "Reactive/WhileAlive.h"
 #include "Settings/MarkdownDownlaoder.h"
+#include "VexloApiUser/Error.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
@@ -104,6 +106,26 @@ AppContext::AppContext(Dependencies dependencies)
             .now = dependencies.tokenClock,
         },
         main);
+    // The sign-in library's refresh use case asks the same refresher: one renewal, shared.
+    m_authContainer->setTokenRenewal(
+        [refresher = std::weak_ptr<VexloDomain::TokenRefresher>(m_tokenRefresher)](
+            const std::string& rejected) -> Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error> {
+            const auto shared = refresher.lock();
+            if (!shared) {
+                return Reactive::Fail<Reactive::Void, VexloApiUser::Error>(
+                    VexloApiUser::Error(VexloApiUser::ErrorAuth::ErrorAccessTokenNotFound));
+            }
+            return shared->accessToken(rejected)
+                .mapError([](const VexloHttpFetcher::Error& error) { return VexloApiUser::Error(error); })
+                .tryMap([rejected](const VexloDomain::TokenRefresher::Token& token)
+                            -> std::expected<Reactive::Void, VexloApiUser::Error> {
+                    // The same token back: nothing could renew it.
+                    if (!token || *token == rejected) {
+                        return std::unexpected(VexloApiUser::Error(VexloApiUser::ErrorAuth::ErrorAccessTokenNotFound));
+                    }
+                    return Reactive::Void{};
+                });
+        });
     if (transport) {
         m_client = std::make_shared<const VexloHttpFetcher::Client>(
             std::make_shared<VexloDomain::AuthorisedFetcher>(transport->fetcher(), m_tokenRefresher),

@@ -11,6 +11,7 @@
 #include "Domain/TokenRefresher.h"
 #include "Foundation/Uuid.h"
 #include "Shell/StartAppUseCase.h"
+#include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/ObjectContext.h"
@@ -133,6 +134,28 @@ TEST_F(StartUpOverServiceTest, AnAccessTokenThatCannotBeReadIsRenewedAndTheStart
     EXPECT_EQ(requestsEndingWith(kProfilePath), 1U);
     EXPECT_NE(m_fixture->context->keychainController()->getAccesstoken(), "not-a-token");
     EXPECT_NE(m_fixture->context->appContainer.get(), nullptr) << "the rider stays signed in";
+}
+
+// The sign-in library's refresh use case renews through the session's one refresher: two of
+// them asking while the start-up renews too make one refresh at the identity server.
+TEST_F(StartUpOverServiceTest, TheSignInLibrarysRefreshSharesTheSessionsOneRenewal)
+{
+    const auto tokens = service().tokenAnswer(kRider, kRiderPassword);
+    m_fixture->signIn("not-a-token", tokens.at("refresh_token").get<std::string>());
+    service().clearRecorded();
+    auto& auth = m_fixture->context->authContainer();
+    const auto first = auth.resolveGetRefreshTokenUseCase(std::string(kRider));
+    const auto second = auth.resolveGetRefreshTokenUseCase(std::string(kRider));
+    ASSERT_TRUE(first && second);
+    std::vector<std::optional<VexloApiUser::Error>> outcomes;
+    first->getRefreshToken([&](std::optional<VexloApiUser::Error> error) { outcomes.push_back(std::move(error)); });
+    second->getRefreshToken([&](std::optional<VexloApiUser::Error> error) { outcomes.push_back(std::move(error)); });
+    ASSERT_TRUE(m_fixture->runUntil([&] { return outcomes.size() == 2; }));
+    for (const auto& outcome : outcomes) {
+        EXPECT_FALSE(outcome.has_value()) << outcome->localizedDescription();
+    }
+    EXPECT_EQ(requestsEndingWith(kTokenPath), 1U) << "one renewal, shared";
+    EXPECT_NE(m_fixture->context->keychainController()->getAccesstoken(), "not-a-token");
 }
 
 // One instructor the start-up cannot read is left out; the others are stored and the start-up

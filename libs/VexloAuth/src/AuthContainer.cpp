@@ -57,7 +57,8 @@ AuthContainer::resolveGetRefreshTokenUseCase(const std::string& username,
     }
     auto userRemoteApi = resolveUserRemoteApi();
     return std::make_shared<GetRefreshTokenUseCaseImpl>(std::move(userRemoteApi), username, *accessToken, *refreshToken,
-                                                        resolveSaveTokensOnStorage(), std::move(subscriber));
+                                                        resolveSaveTokensOnStorage(), std::move(subscriber),
+                                                        m_tokenRenewal);
 }
 
 std::unique_ptr<DoLogoutUserCase>

@@ -45,6 +45,9 @@ public:
     std::shared_ptr<DoLoginUseCase>
     resolveDoLoginUseCase(const std::string& username, const std::string& password,
                           std::optional<Reactive::AnyCancellable> subscriber = {}) const;
+    /// The session's one renewal, for the refresh use cases made from now on (the program sets it
+    /// once its token refresher exists).
+    void setTokenRenewal(TokenRenewal renewal) { m_tokenRenewal = std::move(renewal); }
     /// None when the access or the refresh token is missing; the tokens are read now.
     std::shared_ptr<GetRefreshTokenUseCase>
     resolveGetRefreshTokenUseCase(const std::string& username,
@@ -68,6 +71,7 @@ private:
     std::string m_keychainServer;
     Foundation::Url m_videoURL;
     VexloApiUser::WebAuthenticationSessionFactory m_webAuthenticationSessions;
+    TokenRenewal m_tokenRenewal;
 };
 
 } // namespace VexloAuth

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Reactive/AnyCancellable.h"
+#include "Reactive/AnyPublisher.h"
+#include "Reactive/Void.h"
 #include "VexloApiUser/Error.h"
 #include "VexloAuth/SaveTokensOnStorage.h"
 #include "VexloAuth/UserRemoteApi.h"
@@ -30,8 +32,15 @@ public:
     virtual void getRefreshToken(Completion completion = {}) = 0;
 };
 
-/// Sends the tokens captured when it was made. A second call cancels a refresh still running.
-/// Keeps itself alive until its refresh ends.
+/// The session's one renewal of the access token `rejected`: one value once the new tokens are
+/// stored, else why it failed. A renewal under way is shared by every asker, so a refresh is
+/// never sent twice.
+using TokenRenewal =
+    std::function<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>(const std::string& rejected)>;
+
+/// Renews the tokens captured when it was made: through the session's `renewal` when one is
+/// given (the program always gives it), else with a refresh of its own. A second call cancels a
+/// refresh still running. Keeps itself alive until its refresh ends.
 /// Thread contract: main thread.
 class VEXLOAUTH_EXPORT GetRefreshTokenUseCaseImpl final
     : public GetRefreshTokenUseCase,
@@ -43,7 +52,8 @@ public:
     GetRefreshTokenUseCaseImpl(std::shared_ptr<UserRemoteApi> userRemoteApi, std::string username,
                                std::string accessToken, std::string refreshToken,
                                std::shared_ptr<SaveTokensOnStorage> storage,
-                               std::optional<Reactive::AnyCancellable> subscriber = std::nullopt);
+                               std::optional<Reactive::AnyCancellable> subscriber = std::nullopt,
+                               TokenRenewal renewal = {});
 
     void getRefreshToken(Completion completion = {}) override;
 
@@ -57,6 +67,7 @@ private:
     std::string m_refreshToken;
     std::shared_ptr<SaveTokensOnStorage> m_storage;
     std::optional<Reactive::AnyCancellable> m_subscriber;
+    TokenRenewal m_renewal;
     std::uint64_t m_generation = 0; // which request `m_subscriber` belongs to
 };
 
