@@ -11,11 +11,13 @@
 #include <QSignalSpy>
 
 #include "Domain/ActivityApiPagination.h"
+#include "Domain/ActivityMapping.h"
 #include "Domain/CalendarProtocol.h"
 #include "Domain/PaginationService.h"
 #include "Domain/WeekMinutesService.h"
 #include "Foundation/UserDefaults.h"
 #include "History/HistoryViewModel.h"
+#include "History/LastActivitiesViewModel.h"
 #include "HistoryScreenModel.h"
 #include "UseCases/GetLastActivities.h"
 #include "UseCases/RemoveActivitiesUpdatedFromLocalStorageUseCase.h"
@@ -616,3 +618,70 @@ TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
 }
 
 } // namespace
+
+/// After a restart the dashboard's page is refused (503), so its cards are the rides stored in the
+/// last run, whose documents it downloads; the start-up's removal of uploaded rides runs before
+/// those documents arrive, and the history's page comes garbled. Each ride the service
+/// holds comes back to the store and the history as uploaded, never waiting for its upload.
+TEST_F(HistoryTest, ARideRemovedBeforeItsDocumentArrivesComesBackUploaded)
+{
+    const auto rider = VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid);
+    // The last run: the rider's rides at the service, and one cut short by the restart.
+    VexloUseCases::testing::Gathered<std::vector<std::shared_ptr<VexloContainer::Activity>>> last;
+    auto download = VexloUseCases::testing::gather(
+        m_container->getGetLastActivitiesUseCase()->execute(m_background, 24, RegisterReferences::dashboard), last);
+    ASSERT_TRUE(pumpUntil([&] { return last.ended(); }));
+    ASSERT_GE(storedUploaded(), 6U);
+    ride(1'900'000'000, false);
+
+    // The start: the dashboard's page refused, its cards' documents late.
+    service().addFault({{"path", "/users/*"}, {"method", "GET"}, {"status", 503}, {"times", 1}});
+    service().addFault({{"path", "/files/activities/*"}, {"delayMs", 2000}, {"times", 6}});
+    VexloUseCases::testing::Gathered<std::vector<std::shared_ptr<VexloContainer::Activity>>> refused;
+    auto page = VexloUseCases::testing::gather(
+        m_container->getGetLastActivitiesUseCase()->execute(m_background, 24, RegisterReferences::dashboard), refused);
+    ASSERT_TRUE(pumpUntil([&] { return refused.ended(); }));
+    ASSERT_TRUE(refused.error);
+    const auto dashboard = VexloHistory::LastActivitiesViewModel::make(
+        {.userId = rider,
+         .mainContext = m_store.main,
+         .backgroundContext = m_background,
+         .getActivityUseCases = [this]() -> std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> {
+             return m_container;
+         },
+         .deletedActivities = &m_deleted},
+        m_store.scheduler);
+    dashboard->onAppear();
+    m_store.runMainLoop();
+    const auto cards = dashboard->activities.get().size();
+    ASSERT_EQ(cards, VexloHistory::LastActivitiesViewModel::shownLimit);
+
+    // The start-up's removal before those documents arrive.
+    const auto storedRides = [&] {
+        return m_store.main->performAndWait(
+            [&] { return m_store.main->count(VexloContainer::Activity::defaultFetchRequest(rider)).value_or(0); });
+    };
+    auto removal = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
+    ASSERT_TRUE(pumpUntil([&] { return storedRides() == 1; })) << "the uploaded rides left the store";
+
+    // The history at once, its page garbled.
+    service().addFault({{"path", "/users/*"}, {"method", "GET"}, {"malformedJson", true}, {"times", 1}});
+    const auto paging = this->paging();
+    const auto viewModel = model(nullptr, nullptr, paging);
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    ASSERT_TRUE(pumpUntil([&] { return !paging->isDownloading.get(); }));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->activities.get().size() == cards + 1; })) << "the documents arrived";
+    EXPECT_EQ(storedUploaded(), cards) << "each ride the service holds is stored with its address";
+    const auto shown = viewModel->activities.get();
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        SCOPED_TRACE(row);
+        const bool cutShort = shown[row]->startTime1970() == VexloContainer::Date(1'900'000'000s);
+        EXPECT_EQ(VexloHistory::HistoryCell::of(*shown[row]).isUploaded, !cutShort);
+        const auto stored = m_store.main->performAndWait([&] {
+            return VexloDomain::ActivityMapping::findActivity(rider, shown[row]->startTime1970(), m_store.main);
+        });
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->activityUrl().has_value(), !cutShort);
+    }
+}
