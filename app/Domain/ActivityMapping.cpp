@@ -222,7 +222,8 @@ std::expected<void, MappingError> updateFromShortActivityDTO(Activity& activity,
 }
 
 Reactive::AnyPublisher<std::shared_ptr<Activity>, MappingError>
-mapToActivity(const VexloDezedozApi::ActivityDTO& record, const std::shared_ptr<VexloContainer::ObjectContext>& context)
+mapToActivity(const VexloDezedozApi::ActivityDTO& record, const std::shared_ptr<VexloContainer::ObjectContext>& context,
+              const std::optional<std::string>& activityUrl)
 {
     auto mapped = context->performAndWait([&]() -> std::expected<std::shared_ptr<Activity>, MappingError> {
         if (auto valid = validate(record); !valid) {
@@ -230,6 +231,12 @@ mapToActivity(const VexloDezedozApi::ActivityDTO& record, const std::shared_ptr<
         }
         auto activity = takeActivity(RecordConversion::toStore(record.userUUID), record.startTime, context);
         (void)updateFromActivityDTO(activity, record, context);
+        if (activityUrl) {
+            activity->setActivityUrl(*activityUrl);
+            if (record.activityUuid && !activity->activityUuid()) {
+                activity->setActivityUuid(RecordConversion::toStore(*record.activityUuid));
+            }
+        }
         trace(*activity);
         return activity;
     });

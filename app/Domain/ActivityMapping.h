@@ -2,6 +2,8 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Domain/MappingError.h"
@@ -37,10 +39,14 @@ std::shared_ptr<VexloContainer::Activity> findActivity(const VexloContainer::Uui
                                                        const std::shared_ptr<VexloContainer::ObjectContext>& context);
 
 /// Maps one full activity document into `context`, with its samples, recording machine and
-/// class. The publisher replays the stored activity, or the reason the record was refused.
+/// class. `activityUrl`, the address the document was downloaded from, is the activity's address
+/// (the document does not carry it), with the document's activity identifier when the activity has
+/// none: a ride that left the store before its document arrived is stored again as the uploaded
+/// ride it is, never as one waiting for its upload. The publisher replays the stored activity, or
+/// the reason the record was refused.
 Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, MappingError>
-mapToActivity(const VexloDezedozApi::ActivityDTO& record,
-              const std::shared_ptr<VexloContainer::ObjectContext>& context);
+mapToActivity(const VexloDezedozApi::ActivityDTO& record, const std::shared_ptr<VexloContainer::ObjectContext>& context,
+              const std::optional<std::string>& activityUrl = std::nullopt);
 
 /// Maps a history page into `context`. The publisher replays one MappedRecords (the stored
 /// activities in the page's order, two entries with the same rider and start giving the same

@@ -51,7 +51,7 @@ std::shared_ptr<HistoryViewModel> HistoryViewModel::make(Dependencies dependenci
 }
 
 HistoryViewModel::HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_dependencies(std::move(dependencies)), m_main(main)
+    : m_dependencies(std::move(dependencies)), m_main(main), m_kept(m_dependencies.deletedActivities)
 {}
 
 HistoryViewModel::~HistoryViewModel()
@@ -78,6 +78,7 @@ void HistoryViewModel::onAppear()
             })));
     }
     if (m_dependencies.mainContext) {
+        m_kept.startShowing();
         m_results = m_dependencies.mainContext->liveFetch(m_dependencies.fetchActivities.value_or(
             VexloContainer::Activity::defaultFetchRequest(m_dependencies.rider)));
         m_subscribers.push_back(m_results->publisher().receiveOn(m_main).sink(Reactive::whileAlive(
@@ -151,10 +152,9 @@ void HistoryViewModel::loadMoreIfNeeded(std::size_t index)
     const auto& shown = activities.get();
     std::optional<std::size_t> position;
     if (index < shown.size()) {
+        // A kept row is no longer stored: its place in the list stands for its place at the service.
         const auto found = std::ranges::find(m_fetched, shown[index]);
-        if (found != m_fetched.end()) {
-            position = static_cast<std::size_t>(found - m_fetched.begin());
-        }
+        position = found != m_fetched.end() ? static_cast<std::size_t>(found - m_fetched.begin()) : index;
     }
     if (const auto next = nextPageIfNeeded(position, page())) {
         setPage(*next);
@@ -324,6 +324,7 @@ void HistoryViewModel::showVisible()
             shown.push_back(activity);
         }
     }
+    shown = m_kept.keeping(std::move(shown), activities.get());
     if (shown != activities.get()) {
         activities = std::move(shown);
     }

@@ -11,6 +11,7 @@
 #include "Components/WeekFigures.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
+#include "History/KeptRides.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
@@ -74,12 +75,14 @@ using WeekFigures = VexloComponents::WeekFigures;
 /// holds them less the ones deleted in this run (a failed deletion shows again), older ones paged
 /// in from the training service as rows come into view, the minutes trained this week, edit mode
 /// with the activities ticked for removal, their deletion, the upload of one activity and the
-/// opening of one in its detail. The registry's latest event of the history or the detail is
-/// mirrored into `state` while the screen is shown. Each deletion or upload the rider asked for
-/// is told its own outcome by its use case, with the rides it carries, whatever else reports to
-/// the history's entry of the registry meanwhile (an open, another deletion or upload); it runs
-/// to its end also when the screen goes away, and its use case is let go once its outcome is
-/// told; only the view model's end cancels them.
+/// opening of one in its detail. Each showing starts from the store; within it a ride that leaves
+/// the store without the rider deleting it (the start-up's removal of uploaded rides) keeps its
+/// row until a stored copy of it comes back or the next showing. The registry's latest event of
+/// the history or the detail is mirrored into `state` while the screen is shown. Each deletion or
+/// upload the rider asked for is told its own outcome by its use case, with the rides it carries,
+/// whatever else reports to the history's entry of the registry meanwhile (an open, another
+/// deletion or upload); it runs to its end also when the screen goes away, and its use case is
+/// let go once its outcome is told; only the view model's end cancels them.
 /// Thread contract: main thread; hold it by shared_ptr.
 class HistoryViewModel final : public std::enable_shared_from_this<HistoryViewModel> {
 public:
@@ -208,6 +211,8 @@ private:
     double m_weekGoal = defaultWeekGoal;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Activity>> m_results;
     std::vector<std::shared_ptr<VexloContainer::Activity>> m_fetched;
+    /// The shown rides that left the store without the rider deleting them, kept for the showing.
+    KeptRides m_kept;
     std::vector<Reactive::AnyCancellable> m_subscribers;
     std::vector<Work> m_work;
     std::uint64_t m_lastSerial = 0;

@@ -26,7 +26,7 @@ std::shared_ptr<LastActivitiesViewModel> LastActivitiesViewModel::make(Dependenc
 }
 
 LastActivitiesViewModel::LastActivitiesViewModel(Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_dependencies(std::move(dependencies)), m_main(main)
+    : m_dependencies(std::move(dependencies)), m_main(main), m_kept(m_dependencies.deletedActivities)
 {}
 
 LastActivitiesViewModel::~LastActivitiesViewModel()
@@ -44,7 +44,7 @@ VexloContainer::FetchRequest<VexloContainer::Activity> LastActivitiesViewModel::
 void LastActivitiesViewModel::onAppear()
 {
     m_onScreen = true;
-    m_startsFromStore = true;
+    m_kept.startShowing();
     m_gridShown = false;
     m_list.cancel();
     if (!m_dependencies.mainContext) {
@@ -63,49 +63,16 @@ void LastActivitiesViewModel::onDisappear()
     m_results.reset();
 }
 
-bool LastActivitiesViewModel::deletedByRider(const VexloContainer::Activity& activity) const
-{
-    const auto* deleted = m_dependencies.deletedActivities;
-    return deleted && std::ranges::find(*deleted, activity.startTime1970()) != deleted->end();
-}
-
-ActivityList LastActivitiesViewModel::keepingShown(ActivityList fetched) const
-{
-    // The rides stay until the rider next opens the dashboard rather than the removal sparing
-    // what a screen shows: that removal is the start-up's, below every screen, and the service
-    // still holds those rides (the next showing downloads them again); only a deletion the rider
-    // asked for takes a card away at once.
-    const auto listed = [&fetched](const VexloContainer::Activity& shown) {
-        return std::ranges::any_of(fetched, [&shown](const auto& activity) {
-            return activity && activity->startTime1970() == shown.startTime1970();
-        });
-    };
-    ActivityList kept;
-    for (const auto& shown : activities.get()) {
-        if (shown && !listed(*shown) && !deletedByRider(*shown)) {
-            kept.push_back(shown);
-        }
-    }
-    if (kept.empty()) {
-        return fetched;
-    }
-    fetched.insert(fetched.end(), kept.begin(), kept.end());
-    std::ranges::stable_sort(
-        fetched, [](const auto& lhs, const auto& rhs) { return lhs->startTime1970() > rhs->startTime1970(); });
-    return fetched;
-}
-
 void LastActivitiesViewModel::show(const ActivityList& fetched)
 {
-    const auto listed = m_startsFromStore ? fetched : keepingShown(fetched);
-    m_startsFromStore = false;
+    const auto listed = m_kept.keeping(fetched, activities.get());
     ActivityList shown(listed.begin(),
                        listed.begin() + static_cast<std::ptrdiff_t>(std::min(listed.size(), shownLimit)));
     // A kept ride's record has left the store and no longer reads its class: while the list
     // holds one and stays as it is, its cards are not made again. A list the store holds whole
     // is always assigned: a ride's class that arrived since changes its card.
     const bool keepsAny = std::ranges::any_of(
-        shown, [&fetched](const auto& activity) { return std::ranges::find(fetched, activity) == fetched.end(); });
+        shown, [&fetched](const auto& activity) { return !KeptRides::isListed(fetched, activity); });
     if (!keepsAny || shown != activities.get()) {
         activities = shown;
     }

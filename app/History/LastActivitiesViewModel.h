@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Components/ActivityAndAnalytics.h"
+#include "History/KeptRides.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -93,16 +94,12 @@ public:
 private:
     LastActivitiesViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
     void show(const std::vector<std::shared_ptr<VexloContainer::Activity>>& fetched);
-    /// `fetched` with the shown rides it lacks that the rider did not delete, newest first.
-    [[nodiscard]] std::vector<std::shared_ptr<VexloContainer::Activity>>
-    keepingShown(std::vector<std::shared_ptr<VexloContainer::Activity>> fetched) const;
-    [[nodiscard]] bool deletedByRider(const VexloContainer::Activity& activity) const;
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
     bool m_onScreen = false;
-    /// True until the first list of a showing arrives: that one is the store's as it is.
-    bool m_startsFromStore = false;
+    /// The shown rides that left the store without the rider deleting them, kept for the showing.
+    KeptRides m_kept;
     /// True while the grid (not the empty state) is on screen.
     bool m_gridShown = false;
     /// The use cases of the downloads, kept while their work may run.

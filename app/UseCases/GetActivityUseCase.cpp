@@ -32,8 +32,10 @@ GetActivityUseCaseImpl::executePublisher(const std::shared_ptr<VexloContainer::O
         // only hands the answer over, never waits for the queue (at the program's end that queue
         // no longer runs, and a delivery waiting for it kept the program from ending).
         .receiveOn(context->queue())
-        .flatMap([context](const VexloDezedozApi::ActivityDTO& record) {
-            return VexloDomain::ActivityMapping::mapToActivity(record, context)
+        // The address the document came from stays the activity's: were the ride removed from the
+        // store meanwhile (the start-up's removal of uploaded rides), it comes back uploaded.
+        .flatMap([context, url = m_url.absoluteString()](const VexloDezedozApi::ActivityDTO& record) {
+            return VexloDomain::ActivityMapping::mapToActivity(record, context, url)
                 .mapError([](const VexloDomain::MappingError& error) { return UseCaseErrors::from(error); });
         })
         .flatMap([context](const ActivityPtr& activity) {

@@ -10,13 +10,20 @@
 
 #include <QSignalSpy>
 
+#include "Domain/ActivityApiPagination.h"
+#include "Domain/ActivityMapping.h"
 #include "Domain/CalendarProtocol.h"
+#include "Domain/PaginationService.h"
 #include "Domain/WeekMinutesService.h"
 #include "Foundation/UserDefaults.h"
 #include "History/HistoryViewModel.h"
+#include "History/LastActivitiesViewModel.h"
 #include "HistoryScreenModel.h"
+#include "UseCases/GetLastActivities.h"
+#include "UseCases/RemoveActivitiesUpdatedFromLocalStorageUseCase.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "VexloDezedozApi/DezedozClient.h"
 #include "support/ActivityServiceFixture.h"
 #include "support/Announcements.h"
 
@@ -110,7 +117,8 @@ protected:
     }
 
     std::shared_ptr<HistoryViewModel> model(std::shared_ptr<VexloDomain::WeekMinutesService> weekMinutes = nullptr,
-                                            std::shared_ptr<VexloContainer::User> user = nullptr)
+                                            std::shared_ptr<VexloContainer::User> user = nullptr,
+                                            std::shared_ptr<VexloDomain::PaginationService> paging = nullptr)
     {
         return HistoryViewModel::make({.rider = VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid),
                                        .mainContext = m_store.main,
@@ -118,13 +126,46 @@ protected:
                                        .managerStates = &m_states,
                                        .useCases = m_container,
                                        .activityService = nullptr,
-                                       .paginationService = nullptr,
+                                       .paginationService = std::move(paging),
                                        .weekMinutesService = std::move(weekMinutes),
                                        .user = std::move(user),
                                        .managerAnalyticsService = nullptr,
                                        .deletedActivities = &m_deleted,
                                        .sendDeleteEvent = [this](const auto&) { ++m_deleteEvents; }},
                                       m_store.scheduler);
+    }
+
+    /// The session's history paging over the local service, as the program makes it.
+    std::shared_ptr<VexloDomain::PaginationService> paging()
+    {
+        auto client = std::make_shared<const VexloDezedozApi::DezedozClient>(m_client);
+        // The fixture's session values outlive every test's paging.
+        const std::shared_ptr<const VexloDomain::AuthenticationType> session(std::shared_ptr<void>{},
+                                                                             &m_authentication);
+        auto paginator = std::make_shared<VexloDomain::ActivityApiPagination>(
+            VexloDomain::ActivityApiPagination::Rider{
+                VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid),
+                std::string(VexloDezedozApi::testing::kRider)},
+            std::move(client), session, m_store.scheduler);
+        return std::make_shared<VexloDomain::PaginationService>(std::move(paginator), m_store.scheduler);
+    }
+
+    /// The rider's uploaded rides the store holds (main context).
+    std::size_t storedUploaded()
+    {
+        const auto rider = VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid);
+        return m_store.main->performAndWait(
+            [&] { return m_store.main->count(VexloContainer::Activity::activitiesUploaded(rider)).value_or(0); });
+    }
+
+    static std::vector<std::int64_t> starts(const HistoryViewModel& viewModel)
+    {
+        std::vector<std::int64_t> seconds;
+        for (const auto& activity : viewModel.activities.get()) {
+            seconds.push_back(
+                std::chrono::duration_cast<std::chrono::seconds>(activity->startTime1970().time_since_epoch()).count());
+        }
+        return seconds;
     }
 
     std::vector<VexloContainer::Date> m_deleted;
@@ -499,6 +540,62 @@ TEST_P(HistoryLeftWhileDeletingTest, TheDeletionRunsToItsEndAndItsOutcomeShowsOn
 INSTANTIATE_TEST_SUITE_P(Outcomes, HistoryLeftWhileDeletingTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Refused" : "Done"; });
 
+/// The start-up's last step removes the rider's uploaded rides from the store while the history
+/// is shown: the rows stay for that showing, a copy paged in from the service takes a kept row's
+/// place (never both), and the next showing starts from the store.
+TEST_F(HistoryTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownRowsUntilTheNextShowing)
+{
+    // The dashboard stored the rider's rides at the service; one ride is only here.
+    VexloUseCases::testing::Gathered<std::vector<std::shared_ptr<VexloContainer::Activity>>> last;
+    const auto download = VexloUseCases::testing::gather(
+        m_container->getGetLastActivitiesUseCase()->execute(m_background, 24, RegisterReferences::dashboard), last);
+    ASSERT_TRUE(pumpUntil([&] { return last.ended(); }));
+    const auto served = storedUploaded();
+    ASSERT_GE(served, 6U);
+    ride(1'900'000'000, false);
+
+    // The pages the history asks for answer late (a showing's first page may be asked twice,
+    // the later request replacing the earlier).
+    service().addFault({{"path", "/users/*"}, {"method", "GET"}, {"delayMs", 600}, {"times", 2}});
+    const auto viewModel = model(nullptr, nullptr, paging());
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    m_store.runMainLoop();
+    const auto before = starts(*viewModel);
+    ASSERT_EQ(before.size(), served + 1);
+
+    // The start-up's removal, as the program runs it, before the page's answer.
+    auto removal = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
+    ASSERT_TRUE(pumpUntil([&] { return storedUploaded() == 0; })) << "the uploaded rides left the store";
+    m_store.runMainLoop();
+    ASSERT_EQ(storedUploaded(), 0U) << "the page is still on its way";
+    EXPECT_EQ(starts(*viewModel), before) << "the rows stay";
+    EXPECT_EQ(screen.count(), static_cast<int>(served + 1));
+
+    // The page's copies take the kept rows' places: each ride once, all from the store.
+    ASSERT_TRUE(pumpUntil([&] { return storedUploaded() == served; }));
+    m_store.runMainLoop();
+    EXPECT_EQ(starts(*viewModel), before);
+    const auto stored = m_store.main->fetch(VexloContainer::Activity::defaultFetchRequest(
+        VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid)));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(viewModel->activities.get(), *stored);
+
+    // Removed again, then shown anew with the page late: that showing starts from the store.
+    auto again = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
+    ASSERT_TRUE(pumpUntil([&] { return storedUploaded() == 0; }));
+    m_store.runMainLoop();
+    EXPECT_EQ(starts(*viewModel), before);
+    service().addFault({{"path", "/users/*"}, {"method", "GET"}, {"delayMs", 600}, {"times", 2}});
+    screen.disappear();
+    screen.appear();
+    m_store.runMainLoop();
+    EXPECT_EQ(starts(*viewModel), std::vector<std::int64_t>{1'900'000'000});
+    ASSERT_TRUE(pumpUntil([&] { return storedUploaded() == served; })) << "the showing pages the rides in again";
+    m_store.runMainLoop();
+    EXPECT_EQ(starts(*viewModel), before);
+}
+
 TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
 {
     const auto context = m_store.main;
@@ -521,3 +618,70 @@ TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
 }
 
 } // namespace
+
+/// After a restart the dashboard's page is refused (503), so its cards are the rides stored in the
+/// last run, whose documents it downloads; the start-up's removal of uploaded rides runs before
+/// those documents arrive, and the history's page comes garbled. Each ride the service
+/// holds comes back to the store and the history as uploaded, never waiting for its upload.
+TEST_F(HistoryTest, ARideRemovedBeforeItsDocumentArrivesComesBackUploaded)
+{
+    const auto rider = VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid);
+    // The last run: the rider's rides at the service, and one cut short by the restart.
+    VexloUseCases::testing::Gathered<std::vector<std::shared_ptr<VexloContainer::Activity>>> last;
+    auto download = VexloUseCases::testing::gather(
+        m_container->getGetLastActivitiesUseCase()->execute(m_background, 24, RegisterReferences::dashboard), last);
+    ASSERT_TRUE(pumpUntil([&] { return last.ended(); }));
+    ASSERT_GE(storedUploaded(), 6U);
+    ride(1'900'000'000, false);
+
+    // The start: the dashboard's page refused, its cards' documents late.
+    service().addFault({{"path", "/users/*"}, {"method", "GET"}, {"status", 503}, {"times", 1}});
+    service().addFault({{"path", "/files/activities/*"}, {"delayMs", 2000}, {"times", 6}});
+    VexloUseCases::testing::Gathered<std::vector<std::shared_ptr<VexloContainer::Activity>>> refused;
+    auto page = VexloUseCases::testing::gather(
+        m_container->getGetLastActivitiesUseCase()->execute(m_background, 24, RegisterReferences::dashboard), refused);
+    ASSERT_TRUE(pumpUntil([&] { return refused.ended(); }));
+    ASSERT_TRUE(refused.error);
+    const auto dashboard = VexloHistory::LastActivitiesViewModel::make(
+        {.userId = rider,
+         .mainContext = m_store.main,
+         .backgroundContext = m_background,
+         .getActivityUseCases = [this]() -> std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> {
+             return m_container;
+         },
+         .deletedActivities = &m_deleted},
+        m_store.scheduler);
+    dashboard->onAppear();
+    m_store.runMainLoop();
+    const auto cards = dashboard->activities.get().size();
+    ASSERT_EQ(cards, VexloHistory::LastActivitiesViewModel::shownLimit);
+
+    // The start-up's removal before those documents arrive.
+    const auto storedRides = [&] {
+        return m_store.main->performAndWait(
+            [&] { return m_store.main->count(VexloContainer::Activity::defaultFetchRequest(rider)).value_or(0); });
+    };
+    auto removal = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
+    ASSERT_TRUE(pumpUntil([&] { return storedRides() == 1; })) << "the uploaded rides left the store";
+
+    // The history at once, its page garbled.
+    service().addFault({{"path", "/users/*"}, {"method", "GET"}, {"malformedJson", true}, {"times", 1}});
+    const auto paging = this->paging();
+    const auto viewModel = model(nullptr, nullptr, paging);
+    HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
+    screen.appear();
+    ASSERT_TRUE(pumpUntil([&] { return !paging->isDownloading.get(); }));
+    ASSERT_TRUE(pumpUntil([&] { return viewModel->activities.get().size() == cards + 1; })) << "the documents arrived";
+    EXPECT_EQ(storedUploaded(), cards) << "each ride the service holds is stored with its address";
+    const auto shown = viewModel->activities.get();
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        SCOPED_TRACE(row);
+        const bool cutShort = shown[row]->startTime1970() == VexloContainer::Date(1'900'000'000s);
+        EXPECT_EQ(VexloHistory::HistoryCell::of(*shown[row]).isUploaded, !cutShort);
+        const auto stored = m_store.main->performAndWait([&] {
+            return VexloDomain::ActivityMapping::findActivity(rider, shown[row]->startTime1970(), m_store.main);
+        });
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->activityUrl().has_value(), !cutShort);
+    }
+}
