@@ -126,7 +126,7 @@ TEST(AppManagerTest, AStoreThatCannotLoadIsAnErrorStateNotAWait)
     {
         std::ofstream(notAFolder) << "x";
     }
-    ContextFixture fixture(ContextFixture::Options{notAFolder / "store", false, {}, {}, {}, {}, {}, {}});
+    ContextFixture fixture(ContextFixture::Options{notAFolder / "store", false, {}, {}, {}, {}, {}, {}, {}});
     EXPECT_FALSE(fixture.context->persistentStoreIsReady.get());
     ASSERT_TRUE(fixture.context->persistentStoreError.get().has_value());
     EXPECT_FALSE(fixture.context->persistentStoreError.get()->empty());

@@ -136,7 +136,8 @@ protected:
                                          .getDetailMediaItem = [this] { return detail; },
                                          .getRandomClass = [this] { return randomClasses; },
                                          .getLastActivities = [this] { return lastActivities; },
-                                         .gate = gate},
+                                         .gate = gate,
+                                         .askInstructor = {}},
                                         store.scheduler);
     }
 
