@@ -1,42 +1,15 @@
 // The workout screen's Qt Quick tests, with the main queue bound to Qt's loop and the module's
 // string table registered as in the program.
 
-#include <QObject>
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
-#include <QtQuickTest>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
-#include "TestSupport/QmlWarnings.h"
+#include "TestSupport/QuickTests.h"
 #include "WorkoutScreenStringTable.h"
 
 Q_IMPORT_QML_PLUGIN(VexloWorkoutScreenPlugin)
-
-namespace {
-
-/// What the program does for each engine before its views load; each engine's QML warnings fail
-/// the run.
-class Setup : public QObject {
-    Q_OBJECT
-
-public:
-    explicit Setup(TestSupport::QmlWarningWatch& warnings) : m_warnings(warnings) {}
-
-public slots:
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        m_warnings.watch(*engine);
-        if (!VexloWorkoutScreen::addStringTable(*engine)) {
-            qFatal("the workout screen's string table cannot be read");
-        }
-    }
-
-private:
-    TestSupport::QmlWarningWatch& m_warnings;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,9 +18,10 @@ int main(int argc, char** argv)
     if (!binding) {
         return 1;
     }
-    TestSupport::QmlWarningWatch warnings;
-    Setup setup(warnings);
-    return warnings.exitStatus(quick_test_main_with_setup(argc, argv, "WorkoutScreen", nullptr, &setup));
+    // What the program does for each engine before its views load.
+    return TestSupport::runQuickTests(argc, argv, "WorkoutScreen", [](QQmlEngine& engine) {
+        if (!VexloWorkoutScreen::addStringTable(engine)) {
+            qFatal("the workout screen's string table cannot be read");
+        }
+    });
 }
-
-#include "QuickTestMain.moc"
