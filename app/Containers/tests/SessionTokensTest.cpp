@@ -44,6 +44,8 @@ TEST_F(SessionTokensTest, ARefusedRenewalSignsTheRiderOutThroughTheLogout)
     paging->start(container->getMainObjectContext());
     ASSERT_TRUE(fixture.runUntil([&] { return fixture.useCases.logouts > 0; }));
     paging->cancel();
+    // The reset removes the tokens on the keychain's writer, after the logout was counted.
+    fixture.run();
     EXPECT_EQ(fixture.useCases.logouts, 1);
     // The session is gone: the shell shows the sign-in.
     EXPECT_EQ(fixture.context->appContainer.get(), nullptr);
