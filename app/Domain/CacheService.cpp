@@ -1,9 +1,11 @@
 #include "Domain/CacheService.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "Domain/ReadWriteLock.h"
 #include "Foundation/PrivateFile.h"
@@ -23,6 +25,65 @@ std::expected<std::filesystem::path, std::string> baseCacheFolder()
         return std::filesystem::path(home) / ".cache";
     }
     return std::unexpected(std::string("Neither XDG_CACHE_HOME nor HOME is set"));
+}
+
+struct CachedFile {
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type used;
+};
+
+void logDebug(const std::string& text, const char* function)
+{
+    LogCentral::Logger::debug(text, __FILE__, function, LogCentral::GenericLogIdentifier);
+}
+
+// Removes the least recently used files until the folder's files fit in `maximumBytes`. The
+// listing is taken afresh each time: another lock's save, or another instance of the program,
+// may have changed the folder since. Entries that vanish meanwhile are skipped.
+void removeLeastRecentlyUsed(const std::filesystem::path& folder)
+{
+    std::vector<CachedFile> files;
+    std::uintmax_t total = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code status;
+        if (!entry->is_regular_file(status)) {
+            continue;
+        }
+        CachedFile file{.path = entry->path(), .size = entry->file_size(status), .used = {}};
+        if (status) {
+            continue;
+        }
+        file.used = entry->last_write_time(status);
+        if (status) {
+            continue;
+        }
+        total += file.size;
+        files.push_back(std::move(file));
+    }
+    if (error) {
+        logDebug("Cannot list " + folder.string() + ": " + error.message(), "save");
+        return;
+    }
+    if (total <= maximumBytes) {
+        return;
+    }
+    std::ranges::sort(files, [](const CachedFile& a, const CachedFile& b) {
+        return a.used != b.used ? a.used < b.used : a.path < b.path;
+    });
+    for (const auto& file : files) {
+        if (total <= maximumBytes) {
+            break;
+        }
+        std::error_code removal;
+        if (std::filesystem::remove(file.path, removal) || !removal) {
+            total -= file.size;
+        } else {
+            logDebug("Cannot remove " + file.path.string() + ": " + removal.message(), "save");
+        }
+    }
 }
 
 bool isPlainName(std::string_view name)
@@ -79,6 +140,9 @@ std::optional<Bytes> load(std::string_view name, std::string_view ext, const Rea
             return;
         }
         result = buffer.str();
+        // The use that keeps the file when the folder is trimmed; a file whose time cannot be
+        // set merely counts as older.
+        std::filesystem::last_write_time(*file, std::filesystem::file_time_type::clock::now(), error);
     });
     return result;
 }
@@ -88,13 +152,14 @@ void save(std::string_view name, std::string_view ext, Bytes data, ReadWriteLock
     lock.write([name = std::string(name), ext = std::string(ext), data = std::move(data)] {
         const auto file = fileURL(name, ext);
         if (!file) {
-            LogCentral::Logger::debug([&] { return file.error(); }, __FILE__, "save", LogCentral::GenericLogIdentifier);
+            logDebug(file.error(), "save");
             return;
         }
         if (auto written = Foundation::PrivateFile::writeAtomically(*file, data); !written) {
-            LogCentral::Logger::debug([&] { return written.error().message; }, __FILE__, "save",
-                                      LogCentral::GenericLogIdentifier);
+            logDebug(written.error().message, "save");
+            return;
         }
+        removeLeastRecentlyUsed(file->parent_path());
     });
 }
 

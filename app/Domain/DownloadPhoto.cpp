@@ -91,7 +91,10 @@ void DownloadPhoto::download(const std::string& address, const std::string& name
                   Reactive::whileAlive(weak,
                                        [name](DownloadPhoto& self, const std::optional<DownloadImage::Bytes>& bytes) {
                                            if (!bytes) {
+                                               // Nothing came to keep or to tell: the stream
+                                               // ends here, before its completion's log line.
                                                self.image = std::nullopt;
+                                               self.m_cancellable.cancel();
                                                return;
                                            }
                                            CacheService::save(name, "jpg", *bytes, *self.m_queue);

@@ -38,8 +38,10 @@ public:
     Reactive::Published<std::optional<DownloadImage::Bytes>> image{objectWillChange, std::nullopt};
 
     /// Sets `image` on a later turn of the main queue, or leaves it (no stored class, a failed
-    /// transfer, which is logged). Returns at once: the class is looked up and the cache read
-    /// on `backgroundContext`'s queue.
+    /// transfer, which is logged). A download logs "Descargada small" or "Descargada big" once
+    /// it has ended; a body that is no picture (an error page, a cut-short body) sets `image`
+    /// to none and logs nothing. Returns at once: the class is looked up and the cache read on
+    /// `backgroundContext`'s queue.
     void fetch(const VexloContainer::Uuid& uuid,
                const std::shared_ptr<VexloContainer::ObjectContext>& backgroundContext, SizeImage sizeImage);
 

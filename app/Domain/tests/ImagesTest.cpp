@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +13,13 @@
 #include "Domain/DownloadImage.h"
 #include "Domain/DownloadPhoto.h"
 #include "Domain/ReadWriteLock.h"
+#include "LogCentral/Logger.h"
 #include "TestSupport/LocalService.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "support/HeldContext.h"
 #include "support/PumpUntil.h"
+#include "support/RecordingSink.h"
 #include "support/StoreFixture.h"
 
 namespace VexloDomain {
@@ -203,6 +207,67 @@ TEST_F(ImagesTest, AFalsePictureIsNeverCachedAndAFailedTransferIsReported)
     EXPECT_EQ(refused, true);
 }
 
+TEST_F(ImagesTest, AThumbnailThatIsNoPictureEndsWithoutCompletingOrALogLine)
+{
+    // The thumbnail loader's lines, at the levels it writes them.
+    static const auto sink = LogCentral::testing::RecordingSink::installed("Log", LogCentral::LogLevel::info);
+    LogCentral::Logger::enableLevel(LogCentral::LogLevel::error);
+    const auto linesSince = [](std::size_t start) {
+        std::vector<std::string> lines;
+        const auto messages = sink->messages();
+        for (auto message = messages.begin() + static_cast<std::ptrdiff_t>(start); message != messages.end();
+             ++message) {
+            if (message->function() == "fetch(uuid:backgroundContext:sizeImage:)") {
+                lines.push_back(message->text());
+            }
+        }
+        return lines;
+    };
+    // Answers delivered on the main queue: the value and the end of one answer arrive in one turn,
+    // so once the value is handled an end that was going to be handled is already waiting.
+    VexloHttpFetcher::URLSession::Configuration onMain;
+    onMain.delivery = &store.scheduler;
+    const auto session = std::make_shared<VexloHttpFetcher::URLSession>(onMain);
+
+    const auto path = std::string("/media/classes/") + classUuid + "/thumbnail-small.png";
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+    };
+    const std::vector<Case> cases{
+        {"404 page", {{"path", path}, {"status", 404}, {"body", "<html>Not Found</html>"}, {"times", 1}}},
+        {"500", {{"path", path}, {"status", 500}, {"times", 1}}},
+        // (A GIF's signature is text, so the service can send it; the trailer never came.)
+        {"cut-short body",
+         {{"path", path},
+          {"status", 200},
+          {"body", "GIF89a, its screen and a first block, and no trailer"},
+          {"contentType", "image/gif"},
+          {"times", 1}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        LocalService::shared().addFault(testCase.fault);
+        const auto start = sink->messages().size();
+        auto loader = photo(session);
+        loader->image = DownloadImage::Bytes("previous");
+        loader->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+        ASSERT_TRUE(testing::pumpUntil(store, [&] { return !loader->image.get().has_value(); }));
+        store.runMainLoop();
+        EXPECT_EQ(linesSince(start), std::vector<std::string>{}) << "no completion, so no line";
+        EXPECT_FALSE(std::filesystem::exists(cached(DownloadPhoto::SizeImage::small)));
+    }
+
+    // The same stream for a picture completes once, with its line, after `image` is set.
+    const auto start = sink->messages().size();
+    auto loader = photo(session);
+    loader->fetch(uuid, store.main, DownloadPhoto::SizeImage::small);
+    ASSERT_TRUE(testing::pumpUntil(store, [&] { return !linesSince(start).empty(); }));
+    EXPECT_TRUE(loader->image.get().has_value());
+    store.runMainLoop();
+    EXPECT_EQ(linesSince(start), std::vector<std::string>{"Descargada small"});
+}
+
 TEST_F(ImagesTest, AnImageSlotShowsItsLastLoadAndKeepsItsPictureWhenALoadFails)
 {
     const auto address = LocalService::shared().baseUrl() + "/media/classes/" + classUuid + "/thumbnail-small.png";
@@ -381,6 +446,69 @@ TEST(CacheServiceTest, FilesStayInsideTheCacheFolderAndCleanUpTouchesNothingElse
     EXPECT_TRUE(std::filesystem::exists(home.path() / "other-program.txt"));
     EXPECT_TRUE(std::filesystem::exists(home.path() / "VexloDezedoz" / "settings.txt"));
     EXPECT_TRUE(CacheService::removeAllImages());
+}
+
+TEST(CacheServiceTest, PastItsBoundTheLeastRecentlyUsedPicturesGoFirst)
+{
+    // Files of their given sizes and ages in a real cache folder (the large ones sparse, so the
+    // bound itself is tested without filling the disk); then the reads, then one small save.
+    using namespace std::chrono_literals;
+    constexpr std::uintmax_t MiB = 1024 * 1024;
+    struct File {
+        const char* name;
+        std::uintmax_t size;
+        std::chrono::hours age;
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        std::vector<const char*> read;
+        std::vector<const char*> gone;
+    };
+    const std::vector<Case> cases{
+        {"within the bound nothing goes", {{"old", 100 * MiB, 3h}, {"middle", 100 * MiB, 2h}}, {}, {}},
+        {"the oldest goes, the newest stays", {{"old", 130 * MiB, 3h}, {"middle", 126 * MiB, 2h}}, {}, {"old"}},
+        {"a folder far past the bound loses as many of the oldest as it takes",
+         {{"old", 150 * MiB, 3h}, {"older", 150 * MiB, 4h}, {"middle", 200 * MiB, 2h}},
+         {},
+         {"old", "older"}},
+        // Without the read, the small oldest file alone would make room.
+        {"a read makes a file recent",
+         {{"read", 1000, 3h}, {"middle", 200 * MiB, 2h}, {"recent", 56 * MiB - 1000, 1h}},
+         {"read"},
+         {"middle"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VexloContainer::testing::TemporaryFolder home;
+        ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+        const auto folder = CacheService::directory();
+        ASSERT_TRUE(folder.has_value());
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (const auto& file : testCase.files) {
+            const auto path = *folder / (std::string(file.name) + ".jpg");
+            std::ofstream(path, std::ios::binary) << 'x';
+            std::filesystem::resize_file(path, file.size);
+            std::filesystem::last_write_time(path, now - file.age);
+        }
+        ReadWriteLock lock("cache");
+        for (const auto* name : testCase.read) {
+            ASSERT_TRUE(CacheService::load(name, "jpg", lock).has_value());
+        }
+        CacheService::save("newest", "jpg", "a picture", lock);
+        EXPECT_EQ(CacheService::load("newest", "jpg", lock), "a picture"); // waits for the save
+        for (const auto& file : testCase.files) {
+            const bool gone = std::ranges::find_if(testCase.gone, [&](const char* name) {
+                                  return std::string_view(name) == file.name;
+                              }) != testCase.gone.end();
+            EXPECT_EQ(std::filesystem::exists(*folder / (std::string(file.name) + ".jpg")), !gone) << file.name;
+        }
+        std::uintmax_t total = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
+            total += entry.file_size();
+        }
+        EXPECT_LE(total, CacheService::maximumBytes);
+    }
 }
 
 } // namespace

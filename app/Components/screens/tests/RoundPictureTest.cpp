@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -13,9 +12,13 @@
 
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "RoundPicture.h"
+#include "support/PictureBytes.h"
 
 namespace VexloComponents {
 namespace {
+
+using testing::encoded;
+using testing::shownBy;
 
 /// A picture whose centred square is red and whose overflow (left/right or top/bottom bands of
 /// `band` pixels) is green before and blue after, so a crop off the centre shows.
@@ -39,19 +42,7 @@ std::string pngOf(QColor color, int side)
 {
     QImage square(side, side, QImage::Format_RGB32);
     square.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(square.save(&buffer, "PNG"));
-    return png.toStdString();
-}
-
-/// The picture a data address shows.
-QImage shownBy(const QUrl& address)
-{
-    const QString prefix = QStringLiteral("data:image/png;base64,");
-    EXPECT_TRUE(address.toString().startsWith(prefix)) << address.toString().left(40).toStdString();
-    return QImage::fromData(QByteArray::fromBase64(address.toString().mid(prefix.size()).toLatin1()));
+    return encoded(square, "PNG");
 }
 
 TEST(RoundPicture, CutsTheCentredSquareToItsCircle)
@@ -89,24 +80,54 @@ TEST(RoundPicture, NoPictureGivesNone)
 
 TEST(RoundPicture, DownloadedBytesBecomeARoundPngAddressAndGarbageNone)
 {
-    QImage square(30, 30, QImage::Format_RGB32);
-    square.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(square.save(&buffer, "PNG"));
-
-    const QUrl address = roundPictureAddress(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-    const QString prefix = QStringLiteral("data:image/png;base64,");
-    ASSERT_TRUE(address.toString().startsWith(prefix));
-    const QImage shown = QImage::fromData(QByteArray::fromBase64(address.toString().mid(prefix.size()).toLatin1()));
+    const QImage shown = shownBy(roundPictureAddress(pngOf(Qt::blue, 30), 56));
     ASSERT_EQ(shown.size(), QSize(30, 30));
     EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(shown.pixelColor(15, 15).alpha(), 255);
 
     for (const std::string_view garbage :
          {std::string_view(), std::string_view("not a picture"), std::string_view("\x89PNG\r\n\x1a\n", 8)}) {
-        EXPECT_TRUE(roundPictureAddress(garbage).isEmpty());
+        EXPECT_TRUE(roundPictureAddress(garbage, 56).isEmpty());
+    }
+}
+
+TEST(RoundPicture, APictureIsDecodedToTheSideItIsShownAtAndNeverEnlarged)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int side;
+        /// None: no picture.
+        std::optional<QSize> decoded;
+    };
+    const Case cases[] = {
+        {"a wide camera JPEG", encoded(banded(1600, 1200, 200), "JPEG"), 112, QSize(112, 112)},
+        {"a tall PNG", encoded(banded(400, 600, 100), "PNG"), 48, QSize(48, 48)},
+        {"a picture smaller than the view", encoded(banded(30, 40, 5), "PNG"), 112, QSize(30, 30)},
+        {"exactly the view's size", encoded(banded(56, 56, 0), "PNG"), 56, QSize(56, 56)},
+        {"no picture", "not a picture", 56, std::nullopt},
+        {"no side", encoded(banded(40, 40, 0), "PNG"), 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage square = decodedSquare(c.bytes, c.side);
+        if (!c.decoded) {
+            EXPECT_TRUE(square.isNull());
+            EXPECT_TRUE(roundPictureAddress(c.bytes, c.side).isEmpty());
+            continue;
+        }
+        ASSERT_EQ(square.size(), *c.decoded);
+        // The centred square alone, across its whole width and height: none of the bands.
+        const int last = square.width() - 1;
+        for (const QPoint at : {QPoint(1, last / 2), QPoint(last - 1, last / 2), QPoint(last / 2, 1),
+                                QPoint(last / 2, last - 1), QPoint(last / 2, last / 2)}) {
+            const QColor colour = square.pixelColor(at);
+            EXPECT_GT(colour.red(), 200) << at.x() << "," << at.y();
+            EXPECT_LT(colour.green() + colour.blue(), 60) << at.x() << "," << at.y();
+        }
+        // And cut round at that size.
+        const QImage shown = shownBy(roundPictureAddress(c.bytes, c.side));
+        EXPECT_EQ(shown.size(), *c.decoded);
     }
 }
 
@@ -146,6 +167,23 @@ TEST(RoundPicture, TheAvatarIsMadeOnThePoolAndHandedOverOnTheMainQueue)
     round.runBoth();
     ASSERT_EQ(round.delivered.size(), 2U);
     EXPECT_TRUE(round.delivered[1].isEmpty()) << "bytes that are no picture give the empty address";
+}
+
+TEST(RoundPicture, TheMakerDecodesToItsViewsSide)
+{
+    // No screens in this program: one pixel a point.
+    for (const int shownSide : {24, RoundPicture::largestShownSide}) {
+        SCOPED_TRACE(shownSide);
+        Dispatch::VirtualTimeScheduler main;
+        Dispatch::VirtualTimeScheduler pool;
+        std::vector<QUrl> delivered;
+        RoundPicture maker([&](const QUrl& address) { delivered.push_back(address); }, main, pool, shownSide);
+        maker.make(pngOf(Qt::red, 400));
+        pool.runUntilIdle();
+        main.runUntilIdle();
+        ASSERT_EQ(delivered.size(), 1U);
+        EXPECT_EQ(shownBy(delivered[0]).size(), QSize(shownSide, shownSide));
+    }
 }
 
 TEST(RoundPicture, OnlyTheLatestPictureIsDeliveredAndNothingAfterCancelOrTheMakerGone)
