@@ -31,7 +31,7 @@ namespace VexloWorkoutScreen {
 ///   keeps the stage where it is until the session publishes it;
 /// - a failed final save (`saveFailure`) raises `showSaveFailure`; the workout closes when the
 ///   rider has read it (`saveFailureAcknowledged`). The ride stays in the store as far as it was
-///   saved, for the later upload of rides not yet uploaded.
+///   saved; nothing uploads it by itself, the rider can from its detail in the history.
 ///
 /// The first values of what it follows (no activity, not ended, video playing) change nothing.
 /// Thread contract: main thread; the countdown's ticks and the hand-back run on `main`.

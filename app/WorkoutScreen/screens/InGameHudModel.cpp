@@ -131,11 +131,14 @@ InGameHudModel::HudValues InGameHudModel::readHud() const
 
 InGameHudModel::NextBlockValues InGameHudModel::readNextBlock() const
 {
-    NextBlockValues next;
     const auto& block = m_blocks->nextBlock.get();
     if (!block) {
-        return next;
+        // Only the announcement ends: the tile slides out showing the block it showed.
+        auto leaving = m_next;
+        leaving.present = false;
+        return leaving;
     }
+    NextBlockValues next;
     namespace Figures = VexloWorkout::InfoBlockFigures;
     next.present = true;
     next.zoneText = text(Figures::zoneText(*block));

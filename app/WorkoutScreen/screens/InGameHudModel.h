@@ -66,7 +66,9 @@ class InGameHudModel : public QObject {
     Q_PROPERTY(QString blockRemainingText READ blockRemainingText NOTIFY blockRemainingTextChanged)
     Q_PROPERTY(double zoneTagOffset READ zoneTagOffset NOTIFY zoneTagOffsetChanged)
     Q_PROPERTY(double timeTagOffset READ timeTagOffset NOTIFY timeTagOffsetChanged)
-    // Next-block tile.
+    // Next-block tile: whether a block is announced, and the texts of the block announced last,
+    // kept when the announcement ends so that the tile leaves showing what it showed (empty
+    // before the first).
     Q_PROPERTY(bool hasNextBlock READ hasNextBlock NOTIFY hasNextBlockChanged)
     Q_PROPERTY(QString nextZoneText READ nextZoneText NOTIFY nextZoneTextChanged)
     Q_PROPERTY(QColor nextZoneColor READ nextZoneColor NOTIFY nextZoneColorChanged)

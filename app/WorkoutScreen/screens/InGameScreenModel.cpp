@@ -166,9 +166,13 @@ void InGameScreenModel::updateRideCovered()
 void InGameScreenModel::connectionStatusChanged(VexloWorkout::InGameStatusConnection status)
 {
     m_status = status;
+    const bool shown = status != VexloWorkout::InGameStatusConnection::none;
     DispatchQt::PropertyUpdates updates(this);
-    updates.assign(m_refreshDeviceConnection, status != VexloWorkout::InGameStatusConnection::none,
-                   &InGameScreenModel::refreshDeviceConnectionChanged);
+    updates.assign(m_refreshDeviceConnection, shown, &InGameScreenModel::refreshDeviceConnectionChanged);
+    if (!shown) {
+        // The banner moves out with the message and colour it showed.
+        return;
+    }
     updates.assign(m_bannerTextKey, bannerTextKeyOf(status), &InGameScreenModel::bannerTextKeyChanged);
     updates.assign(m_bannerTint, bannerTintOf(status), &InGameScreenModel::bannerTintChanged);
 }

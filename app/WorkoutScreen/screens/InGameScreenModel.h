@@ -74,9 +74,10 @@ class InGameScreenModel : public QObject {
     /// The developer overlay, shown over the ride while `showsDebugHud`.
     Q_PROPERTY(VexloWorkoutScreen::DebugHudModel* debugHud READ debugHud CONSTANT)
     Q_PROPERTY(bool showsDebugHud READ showsDebugHud NOTIFY showsDebugHudChanged)
-    // Connection banner.
+    // Connection banner: shown while `refreshDeviceConnection`; its key and colour are the status
+    // shown last, kept when the status goes so that the banner leaves showing what it showed.
     Q_PROPERTY(bool refreshDeviceConnection READ refreshDeviceConnection NOTIFY refreshDeviceConnectionChanged)
-    /// The banner's string-table key; empty for no status.
+    /// The banner's string-table key; empty before the first status.
     Q_PROPERTY(QString bannerTextKey READ bannerTextKey NOTIFY bannerTextKeyChanged)
     Q_PROPERTY(BannerTint bannerTint READ bannerTint NOTIFY bannerTintChanged)
     /// The final save failed: the alert that says so is up until the rider closes it.

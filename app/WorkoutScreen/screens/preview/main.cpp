@@ -1,8 +1,9 @@
 // workout-preview: the workout screen over a simulated ride (a rider near every block's target,
 // a trainer that takes its targets, an in-memory recorder), in a window of its own. With
 // --video FILE the class video plays under the head-up display; without, the video layer stays
-// dark. --screenshots DIR rides through the countdown, the ride, a block change, a lost and
-// recovered connection, the menu with the ride paused, the end question and the saving panel,
+// dark. --screenshots DIR rides through the countdown, the ride, a block change and the tile
+// leaving, a lost and recovered connection and the banner leaving, the menu with the ride paused,
+// the end question and the saving panel,
 // saving a picture of each, and ends when the ride has been handed back (by the rider, without saving, when the video
 // has not ended by the class's end).
 
@@ -272,6 +273,15 @@ int runPreview(int argc, char* argv[])
                     shoot("block-change");
                     ride->setDevicesConnected(false);
                 });
+            } else if (!hud->hasNextBlock() && once("block-leaving")) {
+                // Half-way through its 0.7 s slide out.
+                later(350, [&] { shoot("block-leaving"); });
+            }
+        });
+        QObject::connect(model, &InGameScreenModel::refreshDeviceConnectionChanged, &app, [&, once] {
+            if (!model->refreshDeviceConnection() && once("banner-leaving")) {
+                // Half-way through its 0.75 s move out.
+                later(375, [&] { shoot("connection-leaving"); });
             }
         });
         QObject::connect(model, &InGameScreenModel::bannerTextKeyChanged, &app, [&, once] {

@@ -3,8 +3,8 @@ import VexloDezedozUI
 import VexloWorkoutScreen
 
 // The virtual gear: a minus diamond, the gear in a white diamond with "GEAR" under it, a plus
-// diamond; "n" and "m" press minus and plus while the row is on screen. A press flashes its
-// button's white square, also when the gear is at its limit.
+// diamond; "n" and "m" press minus and plus while the row is on screen and in reach. A press
+// flashes its button's white square, also when the gear is at its limit.
 Row {
     id: root
 
@@ -63,7 +63,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.name: Localization.localized("workout_gear_down", Localization.revision)
         onPressed: root.menu.shiftDown()
-        Shortcut { sequence: "n"; enabled: root.visible; onActivated: minus.press() }
+        Shortcut { sequence: "n"; enabled: root.visible && root.enabled; onActivated: minus.press() }
     }
 
     Item {
@@ -110,6 +110,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.name: Localization.localized("workout_gear_up", Localization.revision)
         onPressed: root.menu.shiftUp()
-        Shortcut { sequence: "m"; enabled: root.visible; onActivated: plus.press() }
+        Shortcut { sequence: "m"; enabled: root.visible && root.enabled; onActivated: plus.press() }
     }
 }

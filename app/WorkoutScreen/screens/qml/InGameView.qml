@@ -45,6 +45,11 @@ Item {
         Item {
             id: rideStage
             objectName: "rideStage"
+            // Out of reach while something stands over it (the end question, the failed save's
+            // alert, a sheet): its buttons take no key and its shortcuts are off. Each shortcut
+            // acts only while the item that carries it is shown and enabled, so none acts
+            // either under a screen that disables the window's content (no connection).
+            enabled: !root.model.rideCovered
 
             VexloPlayerView {
                 objectName: "videoLayer"
@@ -118,6 +123,7 @@ Item {
 
                     // Opens and closes the in-game menu; "<" does the same.
                     Item {
+                        id: subHudToggle
                         objectName: "subHudToggle"
                         x: 32
                         anchors.verticalCenter: parent.verticalCenter
@@ -145,6 +151,7 @@ Item {
                         TapHandler { onTapped: root.model.toggleSubHud() }
                         Shortcut {
                             sequence: "<"
+                            enabled: subHudToggle.visible && subHudToggle.enabled
                             onActivated: root.model.toggleSubHud()
                         }
                     }
@@ -195,6 +202,7 @@ Item {
                     color: Theme.tint(root.model.bannerTint, Theme.clear)
                     Text {
                         id: bannerText
+                        objectName: "connectionBannerText"
                         anchors.centerIn: parent
                         text: Localization.localized(root.model.bannerTextKey, Localization.revision)
                         font: Fonts.bodyM
@@ -246,18 +254,19 @@ Item {
             }
             Shortcut {
                 sequence: "F12"
+                enabled: rideStage.visible && rideStage.enabled
                 onActivated: root.model.toggleDebugHud()
             }
 
             // The workout's commands as a context menu: a right click on the ride, or the menu key
-            // while nothing stands over the ride.
+            // while the ride is in reach.
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: contextMenu.popup()
             }
             Shortcut {
                 sequences: ["Menu", "Shift+F10"]
-                enabled: !root.model.rideCovered
+                enabled: rideStage.visible && rideStage.enabled
                 onActivated: contextMenu.popup()
             }
             TvOSInGameMenu {

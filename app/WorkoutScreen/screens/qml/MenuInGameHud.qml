@@ -16,6 +16,8 @@ Rectangle {
     width: 420
     radius: 8
     color: Theme.opacity(Theme.black, 0.8)
+    // The space bar presses the menu's focused button, not the play and pause key.
+    Keys.onShortcutOverride: event => { event.accepted = event.key === Qt.Key_Space }
 
     component MetricRow: Row {
         id: row
@@ -105,7 +107,6 @@ Rectangle {
         PlayAndPauseButton {
             maxWidth: (parent.width - 16) / 2
             isPlaying: root.session.isPlaying
-            keysEnabled: !root.session.showAlertClose
             onToggled: root.session.togglePlay()
         }
     }

@@ -3,13 +3,11 @@ import QtQuick.Controls.Basic as C
 import VexloDezedozUI
 
 // Plays and pauses the class: a pause symbol while it plays, a play symbol while it is paused;
-// the space bar presses it only while it is on screen and nothing stands over it.
+// the space bar presses it only while it is on screen and in reach (enabled).
 VexloButton {
     id: root
 
     property bool isPlaying: false
-    // False while something stands over the button (the end question).
-    property bool keysEnabled: true
     signal toggled()
 
     objectName: "playAndPauseButton"
@@ -28,7 +26,7 @@ VexloButton {
 
     Shortcut {
         sequence: "Space"
-        enabled: root.visible && root.keysEnabled
+        enabled: root.visible && root.enabled
         onActivated: root.toggled()
     }
 }

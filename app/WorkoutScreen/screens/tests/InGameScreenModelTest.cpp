@@ -284,6 +284,8 @@ TEST_F(InGameScreenModelTest, ConnectionBannerShowsForFiveSecondsAndAlternates)
     EXPECT_EQ(model->bannerTint(), InGameScreenModel::BannerTint::Error);
     main.advance(5s);
     EXPECT_FALSE(model->refreshDeviceConnection());
+    EXPECT_EQ(model->bannerTextKey(), "PLAYER.LOST.CONNECTION") << "the banner leaves with its message";
+    EXPECT_EQ(model->bannerTint(), InGameScreenModel::BannerTint::Error) << "and its colour";
     ride->setDevicesConnected(true);
     main.runUntilIdle();
     EXPECT_EQ(model->bannerTextKey(), "PLAYER.RECOVERED.CONNECTION");
@@ -305,9 +307,16 @@ TEST_F(InGameScreenModelTest, NextBlockIsAnnouncedTenSecondsAhead)
     EXPECT_EQ(hud->nextDurationText(), "00:14");
     EXPECT_EQ(hud->nextIntensityText(), "95");
     EXPECT_EQ(hud->nextCadenceText(), "100");
+    const auto zoneColor = hud->nextZoneColor();
     main.advance(11s);
     main.runUntilIdle();
     EXPECT_FALSE(hud->hasNextBlock());
+    // The tile slides out showing the block it announced, not bare pills.
+    EXPECT_EQ(hud->nextZoneText(), "Z4");
+    EXPECT_EQ(hud->nextDurationText(), "00:14");
+    EXPECT_EQ(hud->nextIntensityText(), "95");
+    EXPECT_EQ(hud->nextCadenceText(), "100");
+    EXPECT_EQ(hud->nextZoneColor(), zoneColor) << "and its zone's colour";
 }
 
 TEST_F(InGameScreenModelTest, PlayPauseAndTheMenuToggle)

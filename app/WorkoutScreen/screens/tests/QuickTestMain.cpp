@@ -1,11 +1,12 @@
-// The workout screen's Qt Quick tests, with the main queue bound to Qt's loop and the module's
-// string table registered as in the program.
+// The workout screen's Qt Quick tests, with the main queue bound to Qt's loop, the module's
+// string table registered as in the program and the simulated rides' rig (`RideRig`).
 
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "RideRig.h"
 #include "TestSupport/QuickTests.h"
 #include "WorkoutScreenStringTable.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     if (!binding) {
         return 1;
     }
+    VexloWorkoutScreen::registerRideRig();
     // What the program does for each engine before its views load.
     return TestSupport::runQuickTests(argc, argv, "WorkoutScreen", [](QQmlEngine& engine) {
         if (!VexloWorkoutScreen::addStringTable(engine)) {

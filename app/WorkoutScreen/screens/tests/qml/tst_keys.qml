@@ -1,22 +1,26 @@
 import QtQuick
 import QtTest
 import VexloWorkoutScreen
+import WorkoutScreenTests
 
-// The ride's keys act only while their control is shown and nothing stands over it.
+// The ride's keys act only while their control is shown and nothing stands over it: the real
+// workout screen over a simulated ride, each key under each condition.
 Item {
     id: scene
-    width: 800
-    height: 600
+    width: 1600
+    height: 900
 
-    // The in-game menu's bottom row: hidden with the menu, covered by the end question.
-    Item {
-        id: menu
-        anchors.fill: parent
-
-        PlayAndPauseButton {
-            id: playAndPause
-            property int presses: 0
-            onToggled: presses += 1
+    Component {
+        id: windowContent
+        // As the program's window content: the no-connection screen disables it.
+        Item {
+            id: content
+            required property InGameScreenModel model
+            anchors.fill: parent
+            InGameView {
+                anchors.fill: parent
+                model: content.model
+            }
         }
     }
 
@@ -24,27 +28,137 @@ Item {
         name: "RideKeys"
         when: windowShown
 
-        function test_spaceActsOnlyOnAShownUncoveredButton_data() {
+        property InGameScreenModel model: null
+        property Item content: null
+
+        // Everything a key of the ride can change.
+        function state() {
+            return {
+                menuOpen: model.isPresentedSubHud,
+                debugHud: model.showsDebugHud,
+                playing: model.session.isPlaying,
+                gear: model.menu.currentGear,
+                auto: model.menu.isAUTOActivated,
+                covered: model.rideCovered,
+                endQuestion: model.session.showAlertClose,
+                contextMenu: findChild(content, "tvOSInGameMenu").visible
+            }
+        }
+
+        function press(key) {
+            if (key === "Shift+F10")
+                keyClick(Qt.Key_F10, Qt.ShiftModifier)
+            else if (key === "Menu")
+                keyClick(Qt.Key_Menu)
+            else if (key === "F12")
+                keyClick(Qt.Key_F12)
+            else if (key === "Space")
+                keyClick(Qt.Key_Space)
+            else
+                keyClick(key)
+            RideRig.advance(0)
+        }
+
+        // A ride with its menu open in MANUAL (so the gear buttons show) at gear 3, or in AUTO,
+        // with `focused` (an object name) holding the keyboard focus, or the screen itself.
+        function ride(auto, focused) {
+            model = RideRig.ride()
+            content = createTemporaryObject(windowContent, scene, { model: model })
+            verify(content)
+            model.menu.setAUTOActivated(auto)
+            RideRig.advance(0)
+            if (!auto) {
+                model.menu.shiftUp()
+                model.menu.shiftUp()
+            }
+            model.toggleSubHud()
+            RideRig.advance(0)
+            compare(model.menu.showGearButtons, !auto)
+            const holder = focused ? findChild(content, focused) : content
+            verify(holder, focused)
+            holder.forceActiveFocus()
+            verify(holder.activeFocus, "the focus on " + focused)
+        }
+
+        function cover(condition) {
+            if (condition === "the end question") {
+                model.session.requestClose()
+                RideRig.advance(0)
+                verify(model.session.showAlertClose)
+            } else if (condition === "the failed save's alert") {
+                // A ride long enough to be saved, ended and saved, and the save fails; the answer
+                // closes the menu, which the rider opens again.
+                RideRig.failSaving()
+                RideRig.advance(300000)
+                model.session.requestClose()
+                RideRig.advance(0)
+                model.session.closeAlert.tap(0)
+                RideRig.advance(1000)
+                verify(model.showSaveFailure)
+                model.isPresentedSubHud = true
+            } else if (condition === "the device sheet") {
+                model.requestListDevices()
+            } else if (condition === "the no-connection screen") {
+                content.enabled = false
+            }
+            RideRig.advance(0)
+        }
+
+        // With the menu open and a control focused, each key acts once, on its own control.
+        function test_keysActWithTheMenuOpen_data() {
             return [
-                { tag: "the menu open", menuShown: true, covered: false, presses: 1 },
-                { tag: "the menu closed", menuShown: false, covered: false, presses: 0 },
-                { tag: "the end question over the menu", menuShown: true, covered: true, presses: 0 },
+                { tag: "Space on AUTO presses AUTO", key: "Space", auto: false, focused: "ergAuto",
+                  changes: { auto: true } },
+                { tag: "Space on MANUAL presses MANUAL", key: "Space", auto: true, focused: "ergManual",
+                  changes: { auto: false } },
+                { tag: "Space on Devices asks for the device list", key: "Space", auto: true,
+                  focused: "menuDevicesButton", changes: { covered: true } },
+                { tag: "Space on Save and close asks the end question", key: "Space", auto: true,
+                  focused: "endWorkoutButton", changes: { endQuestion: true, covered: true, playing: false } },
+                { tag: "Space on play and pause pauses once", key: "Space", auto: true,
+                  focused: "playAndPauseButton", changes: { playing: false } },
+                { tag: "Space with no button focused pauses", key: "Space", auto: true, focused: "",
+                  changes: { playing: false } },
+                { tag: "< closes the menu", key: "<", auto: true, focused: "ergManual",
+                  changes: { menuOpen: false } },
+                { tag: "F12 shows the debug overlay", key: "F12", auto: true, focused: "ergManual",
+                  changes: { debugHud: true } },
+                { tag: "m shifts a gear up", key: "m", auto: false, focused: "ergAuto", changes: { gear: 4 } },
+                { tag: "n shifts a gear down", key: "n", auto: false, focused: "ergAuto", changes: { gear: 2 } },
+                { tag: "the menu key opens the context menu", key: "Menu", auto: true, focused: "ergManual",
+                  changes: { contextMenu: true } },
+                { tag: "Shift+F10 opens the context menu", key: "Shift+F10", auto: true, focused: "",
+                  changes: { contextMenu: true } },
             ]
         }
 
-        function test_spaceActsOnlyOnAShownUncoveredButton(data) {
-            menu.visible = data.menuShown
-            playAndPause.keysEnabled = !data.covered
-            playAndPause.presses = 0
-            scene.forceActiveFocus()
-            keyClick(Qt.Key_Space)
-            wait(0)
-            compare(playAndPause.presses, data.presses)
+        function test_keysActWithTheMenuOpen(data) {
+            ride(data.auto, data.focused)
+            const expected = Object.assign(state(), data.changes)
+            press(data.key)
+            compare(JSON.stringify(state()), JSON.stringify(expected))
         }
 
-        function cleanup() {
-            menu.visible = true
-            playAndPause.keysEnabled = true
+        // Under anything that stands over the ride, no key changes anything: not the keys of
+        // the ride, nor a focused button beneath.
+        function test_keysDoNothingUnderCover_data() {
+            const conditions = ["the end question", "the failed save's alert", "the device sheet",
+                                "the no-connection screen"]
+            const keys = ["Space", "<", "F12", "m", "n", "Menu", "Shift+F10"]
+            let rows = []
+            for (const condition of conditions) {
+                for (const key of keys)
+                    rows.push({ tag: key + " under " + condition, condition: condition, key: key })
+            }
+            return rows
+        }
+
+        function test_keysDoNothingUnderCover(data) {
+            ride(false, "ergAuto")
+            cover(data.condition)
+            const before = state()
+            press(data.key)
+            compare(JSON.stringify(state()), JSON.stringify(before))
         }
     }
 }
