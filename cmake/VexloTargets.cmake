@@ -2,6 +2,7 @@
 
 include(CMakeParseArguments)
 set(_VEXLO_EXPORT_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/VexloExport.h.in)
+set(_VEXLO_QUICK_TEST_MAIN_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/QuickTestMain.cpp.in)
 
 # vexlo_add_library(<name> [NO_QT] [WHITE_BOX] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library with its public headers in include/<name>/ and its sources in src/.
@@ -116,6 +117,46 @@ function(vexlo_add_planted_qml_test name)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${ARG_COMMAND}" -P ${PROJECT_SOURCE_DIR}/cmake/ExpectQmlWarningFailure.cmake)
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
+# vexlo_add_quick_test(<label> (MAIN <source> | STRING_TABLE <namespace> <header> QML_PLUGIN <class>)
+#                      [LIBS ...])
+# The Qt Quick Test program <label>QuickTest over the QML cases in qml/ beside the caller, run
+# offscreen with the software renderer as the test <label>.quick, and over a QML file with a
+# deliberate TypeError, where it must fail (<label>.quick.failsOnQmlWarnings). Its main is MAIN,
+# or one made from QuickTestMain.cpp.in that sets up each engine as the program does: the main
+# queue bound to Qt's loop, the static QML plugin <class> imported and the module's string table
+# added (<namespace>::addStringTable, declared in <header>).
+function(vexlo_add_quick_test label)
+  cmake_parse_arguments(ARG "" "MAIN;QML_PLUGIN" "STRING_TABLE;LIBS" ${ARGN})
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Qml Quick QuickTest)
+  set(target ${label}QuickTest)
+  if(ARG_MAIN)
+    set(main ${ARG_MAIN})
+  else()
+    list(GET ARG_STRING_TABLE 0 VEXLO_STRING_TABLE_NAMESPACE)
+    list(GET ARG_STRING_TABLE 1 VEXLO_STRING_TABLE_HEADER)
+    set(VEXLO_QUICK_TEST_LABEL ${label})
+    set(VEXLO_QUICK_TEST_PLUGIN ${ARG_QML_PLUGIN})
+    set(main ${CMAKE_CURRENT_BINARY_DIR}/${target}Main.cpp)
+    configure_file(${_VEXLO_QUICK_TEST_MAIN_TEMPLATE} ${main} @ONLY)
+    list(APPEND ARG_LIBS DispatchQt)
+  endif()
+  add_executable(${target} ${main})
+  target_link_libraries(${target} PRIVATE vexlo_warnings TestSupportQml ${ARG_LIBS} Qt6::QuickTest Qt6::Qml
+    Qt6::Quick)
+  add_dependencies(${target} VexloDezedozUIplugin)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  vexlo_label_target(${label} ${target})
+  set(environment
+    "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/libs/VexloDezedozUI/tests/lsan.supp:print_suppressions=0")
+  add_test(NAME ${label}.quick
+    COMMAND ${target} -input ${CMAKE_CURRENT_SOURCE_DIR}/qml -import ${PROJECT_BINARY_DIR}/qml)
+  set_tests_properties(${label}.quick PROPERTIES LABELS ${label} TIMEOUT 300 ENVIRONMENT "${environment}")
+  vexlo_add_planted_qml_test(${label}.quick.failsOnQmlWarnings LABEL ${label}
+    COMMAND $<TARGET_FILE:${target}> -input ${PROJECT_SOURCE_DIR}/platform/TestSupport/tests/planted/tst_plantedTypeError.qml
+      -import ${PROJECT_BINARY_DIR}/qml
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # vexlo_add_benchmark(<target> SOURCES ... [LIBS ...])

@@ -1,14 +1,17 @@
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Foundation/UserDefaults.h"
+#include "LogCentral/LogLevel.h"
 #include "VexloAuth/AuthNotifications.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloHttpFetcher/HTTPError.h"
 #include "VexloHttpFetcher/URLError.h"
 #include "support/AuthServiceTest.h"
+#include "support/RecordingSink.h"
 #include "support/UserService.h"
 
 using namespace VexloAuth;
@@ -224,6 +227,64 @@ TEST_F(SessionTest, AuthenticationDropsAnIdentifierThatIsNoUuid)
     Authentication authentication(*m_container);
     EXPECT_FALSE(authentication.getUserId());
     EXPECT_FALSE(Foundation::UserDefaults::standard()->object("userUUIDLogged"));
+}
+
+// The authorization's callbacks write their debug lines and nothing else: the session stays as
+// it was; a password credential is named without its user or password.
+TEST_F(SessionTest, TheAuthorizationCallbacksOnlyWriteTheirDebugLines)
+{
+    static const auto lines =
+        LogCentral::testing::RecordingSink::installed("com.vexlo.VexloAuth", LogCentral::LogLevel::debug);
+    ASSERT_TRUE(signIn());
+    Authentication authentication(*m_container);
+    using Code = VexloApiUser::WebAuthenticationSessionError::Code;
+    struct Row {
+        const char* what;
+        std::optional<Authorization> authorization;
+        std::optional<VexloApiUser::WebAuthenticationSessionError> error;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Row> rows{
+        {"a callback", Authorization{}, std::nullopt, {"Authorization did complete"}},
+        {"a password credential",
+         Authorization{.isPasswordCredential = true},
+         std::nullopt,
+         {"Authorization did complete", "A password credential was received"}},
+        {"a closed page",
+         std::nullopt,
+         VexloApiUser::WebAuthenticationSessionError{Code::canceledLogin, "The sign-in window was closed."},
+         {"Authorization failed: canceledLogin The sign-in window was closed."}},
+        {"a failed page",
+         std::nullopt,
+         VexloApiUser::WebAuthenticationSessionError{Code::failed, "state mismatch"},
+         {"Authorization failed: failed state mismatch"}},
+    };
+    for (const auto& row : rows) {
+        const auto before = lines->messages().size();
+        int willChange = 0;
+        auto watch = authentication.objectWillChange.sink([&](const auto&) { ++willChange; });
+        if (row.authorization) {
+            authentication.authorizationControllerDidCompleteWithAuthorization(*row.authorization);
+        } else {
+            authentication.authorizationControllerDidCompleteWithError(*row.error);
+        }
+        std::vector<std::string> written;
+        const auto messages = lines->messages();
+        for (auto index = before; index < messages.size(); ++index) {
+            EXPECT_EQ(messages[index].level(), LogCentral::LogLevel::debug) << row.what;
+            written.push_back(messages[index].text());
+        }
+        EXPECT_EQ(written, row.lines) << row.what;
+        EXPECT_EQ(willChange, 0) << row.what;
+        EXPECT_EQ(authentication.getUsername(), kRider) << row.what;
+        EXPECT_TRUE(authentication.getAccesstoken()) << row.what;
+        EXPECT_FALSE(authentication.showLogin.get()) << row.what;
+    }
+
+    // A new, empty anchor at each call.
+    const auto anchor = authentication.presentationAnchor();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_NE(authentication.presentationAnchor(), anchor);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 """The profile and the readiness questionnaire, as the local service's new rider (an incomplete
 profile): the questionnaire the start-up brings up, closed; the profile read-only, in edit mode
 (the birth date's calendar picker opened, with its month and year editor; the weight selector's
-unit picker switched to pounds and back), a first name typed and saved (the save seen in the service's request records); the delete-account confirmation,
+list of weights centred under its unit picker, switched to pounds and back), a first name typed and saved (the save seen in the service's request records); the delete-account confirmation,
 cancelled; then a class detail's start bringing the questionnaire up, its five pages answered (a
 birth date picked on the calendar) and saved (risks accepted at the service)."""
 
@@ -68,6 +68,7 @@ def walk(session):
     if not tree.has_state(kilograms, pyatspi.STATE_SELECTED):
         raise WalkFailure("the unit picker did not open on the rider's kilograms")
     session.pictures.take("profile-weight-kilograms")
+    expect_centred_weight_pickers(window, picker, text("profile", "Weight"))
     tree.press(pounds)
     until(lambda: tree.has_state(pounds, pyatspi.STATE_SELECTED), "the pound segment selected")
     held(lambda: tree.has_state(pounds, pyatspi.STATE_SELECTED), "the pound segment at rest")
@@ -113,3 +114,16 @@ def walk(session):
     if not sent.get("birthDate") or sent.get("weeklyTrainingLevel") is None:
         raise WalkFailure(f"the questionnaire's update lacks its answers: {sent}")
     print(f"walk profile: answers sent {sent}", flush=True)
+
+
+def expect_centred_weight_pickers(window, unit_picker, weight_name):
+    """The weight selector's list of weights stands centred under its unit picker, which its
+    column centres."""
+    weights = tree.find(window, pyatspi.ROLE_COMBO_BOX, weight_name)
+    unit_box, weight_box = tree.extents(unit_picker), tree.extents(weights) if weights else None
+    if unit_box is None or weight_box is None:
+        raise WalkFailure(f"the weight selector's pickers have no place on screen: {unit_box} {weight_box}")
+    unit_middle = unit_box[0] + unit_box[2] / 2
+    weight_middle = weight_box[0] + weight_box[2] / 2
+    if abs(unit_middle - weight_middle) > 1:
+        raise WalkFailure(f"the list of weights is not centred under the unit picker: {weight_box} under {unit_box}")

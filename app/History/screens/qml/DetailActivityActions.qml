@@ -4,12 +4,11 @@ import VexloDezedozUI
 import VexloComponents
 import VexloHistory
 
-// The activity's actions, 16 apart and centred: upload with the upload-to-cloud symbol (only
-// while not uploaded; its label turns into a progress row while the activity is being
-// downloaded), ride the class again with the play symbol, share (only once uploaded: its menu
-// hands the activity's link to the desktop), delete. While the activity uploads, the upload
-// button ignores presses and the delete button is half transparent and ignores them too. The
-// ride again's question without a connected device hangs under its button.
+// The activity's actions, 16 apart and centred: upload (only while not uploaded), ride the class
+// again with the play symbol, share (only once uploaded: its menu hands the activity's link to
+// the desktop), delete. While the activity uploads, the upload button ignores presses and the
+// delete button is half transparent and ignores them too. The ride again's question without a
+// connected device hangs under its button.
 ColumnLayout {
     id: root
 
@@ -17,23 +16,12 @@ ColumnLayout {
 
     spacing: 16
 
-    VexloButton {
+    DetailActivityUploadButton {
         objectName: "detailActivityUpload"
         Layout.fillWidth: true
         visible: root.model.showsUpload
         enabled: root.model.uploadEnabled
-        look: ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.bodyL)
-        // While the activity loads or uploads, the indicator and the uploading title stand in
-        // the symbol's and the title's place, in the body's size and farther apart.
-        busy: root.model.loading || !root.model.uploadEnabled
-        key: busy ? "player_uploading_activity_text" : "activity_upload_button"
-        font: busy ? Fonts.bodyM : look.textFont
-        spacing: busy ? 16 : 8
-        icon.name: "icloud.and.arrow.up"
-        icon.width: 24
-        icon.height: 24
-        // Named the upload while busy too: the button stays the same one for an assistive client.
-        Accessible.name: Localization.localized("activity_upload_button", Localization.revision)
+        loading: root.model.loading
         onClicked: root.model.upload()
     }
     VexloButton {

@@ -39,8 +39,11 @@ C.Popup {
         paddingHorizontalContent: ComponentStyles.popupPaddingHorizontalContent
         onDismiss: root.close()
 
+        // The two pickers one above the other, centred, 32 apart, 32 in from either side.
         Column {
             width: parent.width
+            leftPadding: 32
+            rightPadding: 32
             spacing: 32
 
             WeightUnitPicker {
@@ -51,6 +54,7 @@ C.Popup {
             PickerDataSelector {
                 id: weightPicker
                 objectName: "weightPicker"
+                anchors.horizontalCenter: parent.horizontalCenter
                 min: root.selector ? root.selector.rangeLower : 0
                 max: root.selector ? root.selector.rangeUpper : 0
                 colorText: Theme.white

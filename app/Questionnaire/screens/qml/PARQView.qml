@@ -4,8 +4,8 @@ import VexloDezedozUI
 import VexloComponents
 import VexloQuestionnaire
 
-// The readiness questionnaire: on the desktop the intro video (or, without one, the wordmark) on
-// the left half and the form on the right: a close button, the page (at most 384 wide) and, from
+// The readiness questionnaire: on the desktop the intro video with the logo over it on the left
+// half and the form on the right: a close button, the page (at most 384 wide) and, from
 // the second page on, the page control. Closing or saving asks the sheet to close.
 Rectangle {
     id: root
@@ -30,25 +30,13 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        PARQVideo {
             objectName: "parqVideo"
             visible: root.model.showVideo
             Layout.preferredWidth: root.width / 2
             Layout.fillHeight: true
-            color: Theme.black
-            Loader {
-                anchors.fill: parent
-                active: root.introVideo !== null
-                sourceComponent: root.introVideo
-            }
-            VexloImage {
-                anchors.centerIn: parent
-                visible: root.introVideo === null
-                width: parent.width / 2
-                height: width / 3
-                name: "logo"
-                foregroundColor: Theme.white
-            }
+            introVideo: root.introVideo
+            logoWidth: root.width / 2
         }
 
         Item {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
+#include "VexloApiUser/WebAuthenticationSession.h"
 #include "VexloAuth/UserIdPublished.h"
 #include "VexloAuth/UsernameLogged.h"
 #include "VexloAuth/VexloAuthExport.h"
@@ -14,6 +16,13 @@
 namespace VexloAuth {
 
 class AuthContainer;
+
+/// What a completed authorization hands back. This platform's authorization, the web
+/// authentication session, ends with a callback address and never with a saved password.
+struct VEXLOAUTH_EXPORT Authorization {
+    /// True when the credential is a saved user name and password (neither is ever written out).
+    bool isPasswordCredential = false;
+};
 
 /// The signed-in rider's session as the program sees it: who is signed in (user defaults), the
 /// stored tokens (keychain), two flags for the screens. It holds no copy of its own.
@@ -37,6 +46,16 @@ public:
     std::optional<std::string> getRefreshToken() const;
     /// Removes the user identifier and both tokens; keeps the user name and the password.
     void removeAll();
+
+    /// The authorization's callbacks: a debug line each ("Authorization did complete", and one
+    /// more for a password credential, without its user or password; the error, a cancellation
+    /// alike), nothing else. The registration page's outcome reaches them; nothing here starts
+    /// an authorization of its own.
+    void authorizationControllerDidCompleteWithAuthorization(const Authorization& authorization) const;
+    void authorizationControllerDidCompleteWithError(const VexloApiUser::WebAuthenticationSessionError& error) const;
+    /// What an authorization's sheet is shown over: a new, empty one each call (this platform's
+    /// session opens a window of its own).
+    [[nodiscard]] std::shared_ptr<VexloApiUser::PresentationContextProviding> presentationAnchor() const;
 
     /// Fires before either flag changes.
     Reactive::ObservableObjectPublisher objectWillChange;

@@ -103,6 +103,12 @@ void AuthScreenModel::startRegistration()
 void AuthScreenModel::handleRegisterResult(const std::optional<Foundation::Url>& callbackURL,
                                            const std::optional<VexloApiUser::WebAuthenticationSessionError>& error)
 {
+    // The page's outcome is this platform's authorization: the session's callbacks hear of it.
+    if (callbackURL) {
+        m_authentication->authorizationControllerDidCompleteWithAuthorization({});
+    } else if (error) {
+        m_authentication->authorizationControllerDidCompleteWithError(*error);
+    }
     if (callbackURL && callbackURL->absoluteString().find("login") != std::string::npos) {
         m_authentication->showLogin.set(true);
         setRegisterAlert(std::nullopt);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Foundation/UserDefaults.h"
+#include "LogCentral/LogLevel.h"
 #include "VexloApiUser/UserClient.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
@@ -41,6 +43,7 @@
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/PlayerControllerHandle.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
+#include "support/RecordingSink.h"
 #include "support/SecretServiceSession.h"
 #include "support/UserService.h"
 
@@ -408,17 +411,21 @@ TEST_F(SignInScreensTest, BackButtonReturnsToTheEntryScreenAndANewFormStartsAfre
 
 TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
 {
+    static const auto lines =
+        LogCentral::testing::RecordingSink::installed("com.vexlo.VexloAuth", LogCentral::LogLevel::debug);
     struct Row {
         std::optional<std::string> url;
         bool error;
         bool showLogin;
+        /// The authorization callback's debug line the outcome writes first; empty: none.
+        std::string authorizationLine;
     };
     const std::vector<Row> rows{
-        {"vexlofitness://login?code=abc", false, true},
+        {"vexlofitness://login?code=abc", false, true, "Authorization did complete"},
         // The test is case-sensitive.
-        {"vexlofitness://Login", false, false},
-        {std::nullopt, true, false},
-        {std::nullopt, false, false},
+        {"vexlofitness://Login", false, false, "Authorization did complete"},
+        {std::nullopt, true, false, "Authorization failed: canceledLogin closed"},
+        {std::nullopt, false, false, ""},
     };
     std::vector<QString> primaryWhenPresented;
     QObject::connect(m_model.get(), &AuthScreenModel::registerAlertPresentedChanged, [&] {
@@ -438,7 +445,11 @@ TEST_F(SignInScreensTest, RegistrationOutcomeChoosesTheNextStep)
             error = VexloApiUser::WebAuthenticationSessionError{
                 VexloApiUser::WebAuthenticationSessionError::Code::canceledLogin, "closed"};
         }
+        const auto before = lines->messages().size();
         m_model->handleRegisterResult(url, error);
+        const auto written = lines->messages();
+        EXPECT_EQ(written.size() > before ? written[before].text() : std::string(), row.authorizationLine)
+            << row.url.value_or("(none)");
         EXPECT_EQ(m_model->showLogin(), row.showLogin) << row.url.value_or("(none)");
         EXPECT_EQ(m_model->registerAlertPresented(), !row.showLogin && (row.url || row.error));
         if (m_model->registerAlertPresented()) {

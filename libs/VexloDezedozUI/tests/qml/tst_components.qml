@@ -34,6 +34,11 @@ Item {
     ButtonCircleAnimation { id: spinner; x: 500; y: 200; iconName: "icon-power"; size: Qt.size(20, 30) }
     VXCustomProgressBar { id: bar; x: 500; y: 300; width: 200; height: 10; total: 1 }
 
+    Component {
+        id: labelButton
+        VexloButtonLabel { y: 640; textKey: "Connect trainer"; iconName: "xmark" }
+    }
+
     SignalSpy { id: offsetSpy; target: scroller; signalName: "contentOffsetChanged" }
     SignalSpy { id: holdSpy; target: hold; signalName: "actionTriggered" }
 
@@ -50,6 +55,31 @@ Item {
             compare(standard.background.border.color, ButtonLooks.primary.borderColor)
             mouseRelease(standard, 10, 10)
             compare(standard.currentBackground, ButtonLooks.primary.backgroundColor)
+        }
+
+        // The label button's title and icon keep the look's normal title colour while pressed,
+        // for looks whose pressed title colour differs; the background still highlights.
+        function test_pressedLabelKeepsItsTitleColour_data() {
+            return [
+                { tag: "secondary", look: ButtonLooks.secondary },
+                { tag: "outlineWhite", look: ButtonLooks.outlineWhite },
+                { tag: "outlineRed", look: ButtonLooks.outlineRed },
+            ]
+        }
+
+        function test_pressedLabelKeepsItsTitleColour(data) {
+            verify(!Qt.colorEqual(data.look.textColor, data.look.textColorHighlighted))
+            const button = createTemporaryObject(labelButton, root, { look: data.look })
+            verify(button !== null)
+            const icon = findChild(button, "buttonIcon")
+            verify(icon !== null)
+            mousePress(button, 10, 10)
+            verify(button.down)
+            compare(button.currentBackground, data.look.backgroundColorHighlighted)
+            compare(button.currentTextColor, data.look.textColor)
+            compare(icon.foregroundColor, data.look.textColor)
+            mouseRelease(button, 10, 10)
+            compare(button.currentTextColor, data.look.textColor)
         }
 
         function test_standardSizes() {

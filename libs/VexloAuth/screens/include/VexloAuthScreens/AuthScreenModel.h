@@ -70,8 +70,9 @@ public:
     Q_INVOKABLE void pressRegisterAlertSecondary();
     Q_INVOKABLE void dismissRegisterAlert();
 
-    /// The registration page's outcome: a callback containing "login" opens the login form;
-    /// an error or another callback raises the matching registered alert.
+    /// The registration page's outcome, first handed to the session's authorization callbacks:
+    /// a callback containing "login" opens the login form; an error or another callback raises
+    /// the matching registered alert.
     void handleRegisterResult(const std::optional<Foundation::Url>& callbackURL,
                               const std::optional<VexloApiUser::WebAuthenticationSessionError>& error);
 
