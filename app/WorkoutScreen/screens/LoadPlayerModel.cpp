@@ -33,7 +33,8 @@ LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, LoadPlayerParts part
 LoadPlayerModel::LoadPlayerModel(Dispatch::Scheduler& main, Dispatch::Scheduler& pool, LoadPlayerParts parts,
                                  QObject* parent)
     : QObject(parent), m_parts(std::move(parts)),
-      m_roundAvatar([this](const QUrl& address) { showInstructorAvatar(address); }, main, pool),
+      // The instructor chip draws it 24 points a side.
+      m_roundAvatar([this](const QUrl& address) { showInstructorAvatar(address); }, main, pool, 24),
       m_alerts(std::make_unique<VexloComponents::AlertPresenterModel>()), m_loading(main)
 {
     if (m_parts.inGameContainer) {
