@@ -55,11 +55,11 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassTo
     struct Case {
         const char* name;
         bool profileComplete;
-        std::optional<VexloComponents::ClassStartGate::Screen> shownScreen;
+        std::optional<VexloComponents::Sheet> shownScreen;
         bool asksForADevice;
     };
     const std::vector<Case> cases{
-        {"an unanswered questionnaire opens it", false, VexloComponents::ClassStartGate::Screen::parq, false},
+        {"an unanswered questionnaire opens it", false, VexloComponents::Sheet::parq, false},
         {"no device connected: the rider is asked, and starts anyway", true, std::nullopt, true},
     };
     for (const auto& row : cases) {

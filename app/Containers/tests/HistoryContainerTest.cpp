@@ -675,7 +675,7 @@ TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
     detail->repeatClass();
     fixture.scheduler.advance(2s);
     fixture.run();
-    EXPECT_EQ(detail->shownScreen(), VexloComponents::ClassStartGate::Screen::parq) << "the questionnaire comes first";
+    EXPECT_EQ(detail->shownScreen(), VexloComponents::Sheet::parq) << "the questionnaire comes first";
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(played());
     detail->sheetClosed();
