@@ -97,15 +97,15 @@ std::shared_ptr<VexloComponents::ClassPlayer> CatalogueContainer::getClassPlayer
                 }
                 return false;
             }};
-    // The signed-in shell follows the class to play into its workout; a start still waiting
-    // when the session ends (the container gone) writes nothing.
+    // The signed-in shell rides the class; a start still waiting when the session ends (the
+    // container gone) hands nothing over.
     return std::make_shared<VexloComponents::ClassPlayer>(
         Dispatch::DispatchQueue::main(), std::move(rider),
         Reactive::whileAlive(
             container.weak_from_this(), [](AppContainer& self, const VexloComponents::MediaItemAndAnalytics& played) {
                 LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
                                          __func__, LogCentral::GenericLogIdentifier);
-                self.appContext().itemSelectedToplay = played;
+                self.playClass(played);
             }));
 }
 

@@ -43,9 +43,9 @@ public:
     [[nodiscard]] std::unique_ptr<VexloCatalogue::FiltersScreenModel>
     getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service);
     /// The class player of a screen that starts a class (the class detail, the dashboard, the
-    /// activity detail), over the rider's profile and the device manager, with the one writer of
-    /// the application context's class to play: a start writes it after the screen's delay,
-    /// unless the rider's container has gone by then.
+    /// activity detail), over the rider's profile and the device manager: a start goes to the
+    /// container's ride host (`AppContainer::playClass`) after the screen's delay, unless the
+    /// rider's container has gone by then.
     [[nodiscard]] std::shared_ptr<VexloComponents::ClassPlayer> getClassPlayer();
 
 private:
