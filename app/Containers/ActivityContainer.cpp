@@ -43,7 +43,7 @@ ActivityContainer::ActivityContainer(VexloAnalytics::ManagerAnalyticsService& ma
 std::shared_ptr<VexloHistory::DetailActivityViewModel>
 ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics,
                                               AppContainer& appContainer,
-                                              std::shared_ptr<VexloComponents::ClassStartGate> gate)
+                                              std::shared_ptr<VexloComponents::ClassPlayer> player)
 {
     const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
         appContainer.getUseCasesContainer()->getActivityUseCasesContainer());
@@ -63,7 +63,7 @@ ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAnd
             [](const std::shared_ptr<VexloContainer::Activity>& activity) {
                 VexloAnalytics::ActivityAnalyticsDelete(activity, false).send();
             },
-        .gate = std::move(gate),
+        .player = std::move(player),
     };
     return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
                                                        Dispatch::DispatchQueue::main());

@@ -10,7 +10,7 @@ namespace VexloAnalytics {
 class ManagerAnalyticsService;
 }
 namespace VexloComponents {
-class ClassStartGate;
+class ClassPlayer;
 }
 namespace VexloContainer {
 class ObjectContext;
@@ -47,10 +47,10 @@ public:
                       AppContext& appContext);
 
     /// A new view model of `activityAndAnalytics` over `appContainer`'s activity use cases,
-    /// riding again through `gate` (made above this layer: it carries the workout's).
+    /// riding again through `player` (the one every start of a class uses).
     [[nodiscard]] std::shared_ptr<VexloHistory::DetailActivityViewModel>
     getDetailActivityViewModel(const VexloComponents::ActivityAndAnalytics& activityAndAnalytics,
-                               AppContainer& appContainer, std::shared_ptr<VexloComponents::ClassStartGate> gate);
+                               AppContainer& appContainer, std::shared_ptr<VexloComponents::ClassPlayer> player);
     [[nodiscard]] std::shared_ptr<VexloDomain::MediaItemService> getMediaItemService();
     [[nodiscard]] std::shared_ptr<VexloContainer::ObjectContext> backgroundContext() const;
     /// None without `url`, without a current application container or without its activity

@@ -303,6 +303,20 @@ AppContainer::createInGameContainer(const std::function<std::shared_ptr<RunningW
     return m_inGameContainer;
 }
 
+void AppContainer::playClass(const VexloComponents::MediaItemAndAnalytics& item) const
+{
+    if (const auto host = m_rideHost.lock()) {
+        host->play(item);
+    }
+}
+
+void AppContainer::closeWorkout() const
+{
+    if (const auto host = m_rideHost.lock()) {
+        host->closeWorkout();
+    }
+}
+
 void AppContainer::removeInGameContainer()
 {
     if (auto workout = std::exchange(m_inGameContainer, nullptr)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Components/MediaItemAndAnalytics.h"
 #include "Containers/UseCasesContainer.h"
 #include "Domain/ActivityService.h"
 #include "Domain/WeekMinutesService.h"
@@ -170,6 +171,22 @@ public:
         /// Where a game controller's gear buttons go during this workout; none by default.
         [[nodiscard]] virtual std::weak_ptr<VexloDevices::GearShiftTarget> gearShiftTarget() { return {}; }
     };
+    /// Where a started class is ridden: the signed-in shell, which opens the class's workout and
+    /// brings the main bar back when the workout closes.
+    class RideHost {
+    public:
+        virtual ~RideHost() = default;
+        /// Opens the workout of a class a screen started.
+        virtual void play(const VexloComponents::MediaItemAndAnalytics& item) = 0;
+        /// The workout closed (ended, or it could not be made): the main bar comes back.
+        virtual void closeWorkout() = 0;
+    };
+    /// The shell that rides this rider's classes, held weakly; none: a started class goes nowhere.
+    void setRideHost(std::weak_ptr<RideHost> host) { m_rideHost = std::move(host); }
+    /// A class a screen started goes to the shell (the class players' one hand-off).
+    void playClass(const VexloComponents::MediaItemAndAnalytics& item) const;
+    /// The workout closed: the shell hears of it.
+    void closeWorkout() const;
     /// The running workout's container; none outside a workout.
     [[nodiscard]] const std::shared_ptr<RunningWorkout>& inGameContainer() const { return m_inGameContainer; }
     /// Keeps the workout that `build` makes, unless one runs: then that one is returned unchanged,
@@ -195,6 +212,7 @@ private:
     std::shared_ptr<HistoryContainer> m_historyContainer;
     std::shared_ptr<ActivityContainer> m_activityContainer;
     std::shared_ptr<RunningWorkout> m_inGameContainer;
+    std::weak_ptr<RideHost> m_rideHost;
     std::shared_ptr<DeviceContainer> m_deviceContainer;
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDevices::SemaphoreService>> m_semaphoreService;

@@ -131,10 +131,6 @@ public:
     /// The signed-in rider's container. Assign through setAppContainer, which empties the state
     /// registry after every assignment.
     Reactive::Published<std::shared_ptr<AppContainer>> appContainer{objectWillChange, nullptr};
-    /// The class to ride now: set by the screens that start a class, emptied when the workout is
-    /// left; the signed-in shell follows it into and out of the workout.
-    Reactive::Published<std::optional<VexloComponents::MediaItemAndAnalytics>> itemSelectedToplay{objectWillChange,
-                                                                                                  std::nullopt};
     /// A saved ride to show as its summary: set 1 s after the workout closes; the signed-in shell
     /// takes it, empties it and opens the activity.
     Reactive::Published<std::optional<VexloComponents::ActivityAndAnalytics>> showSummary{objectWillChange,

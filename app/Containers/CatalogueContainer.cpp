@@ -5,8 +5,7 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "CatalogueScreenModel.h"
 #include "ClassPictures.h"
-#include "Components/ClassStartRequest.h"
-#include "Components/StartGateOver.h"
+#include "Components/ClassPlayer.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/ListOfClassContainer.h"
@@ -21,7 +20,6 @@
 #include "LogCentral/Logger.h"
 #include "Reactive/WhileAlive.h"
 #include "VexloConnDevice/DeviceManager.h"
-#include "Workout/LoadInGameViewModel.h"
 
 namespace VexloContainers {
 
@@ -54,7 +52,7 @@ CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics
     auto own = pictures ? nullptr : makePictures();
     auto detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
         VexloCatalogue::DetailScreenModel::Dependencies{
-            std::move(viewModel), getStartGate(), container.getMainObjectContext(), container.getInstructorService(),
+            std::move(viewModel), getClassPlayer(), container.getMainObjectContext(), container.getInstructorService(),
             &container.managerStates(), &container.managerAnalyticsService(), container.semaphoreService()},
         pictures ? pictures : own.get(), Dispatch::DispatchQueue::main());
     if (own) {
@@ -81,39 +79,34 @@ std::unique_ptr<VexloCatalogue::ClassPictures> CatalogueContainer::makePictures(
         container.backgroundContext(), picturesKept);
 }
 
-std::shared_ptr<VexloWorkout::LoadInGameViewModel> CatalogueContainer::getLoadInGameViewModel()
+std::shared_ptr<VexloComponents::ClassPlayer> CatalogueContainer::getClassPlayer()
 {
     auto& container = *m_appContainer;
-    return VexloWorkout::LoadInGameViewModel::make(
-        [user = container.user()] { return user && VexloDomain::UserMapping::isProfileIncomplete(*user); },
-        [devices = container.deviceManager()] {
-            if (!devices) {
-                return false;
-            }
-            for (const auto& device : devices->devices().get()) {
-                if (device && device->state().get() == VexloConnDevice::DeviceConnectionState::connected) {
-                    return true;
+    VexloComponents::ClassPlayer::Rider rider{
+        .isProfileIncomplete =
+            [user = container.user()] { return user && VexloDomain::UserMapping::isProfileIncomplete(*user); },
+        .anyDeviceConnected =
+            [devices = container.deviceManager()] {
+                if (!devices) {
+                    return false;
                 }
-            }
-            return false;
-        });
-}
-
-std::shared_ptr<VexloComponents::ClassStartGate> CatalogueContainer::getStartGate()
-{
-    auto& container = *m_appContainer;
-    // The signed-in shell follows the class to play into its workout; a request still waiting
-    // when the session ends (the container gone) writes nothing.
-    VexloComponents::ClassStartRequest request(
-        Dispatch::DispatchQueue::main(),
+                for (const auto& device : devices->devices().get()) {
+                    if (device && device->state().get() == VexloConnDevice::DeviceConnectionState::connected) {
+                        return true;
+                    }
+                }
+                return false;
+            }};
+    // The signed-in shell rides the class; a start still waiting when the session ends (the
+    // container gone) hands nothing over.
+    return std::make_shared<VexloComponents::ClassPlayer>(
+        Dispatch::DispatchQueue::main(), std::move(rider),
         Reactive::whileAlive(
             container.weak_from_this(), [](AppContainer& self, const VexloComponents::MediaItemAndAnalytics& played) {
                 LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,
                                          __func__, LogCentral::GenericLogIdentifier);
-                self.appContext().itemSelectedToplay = played;
+                self.playClass(played);
             }));
-    return std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(getLoadInGameViewModel(),
-                                                                                               std::move(request));
 }
 
 } // namespace VexloContainers

@@ -6,7 +6,7 @@
 #include "Components/MediaItemAndAnalytics.h"
 
 namespace VexloComponents {
-class ClassStartGate;
+class ClassPlayer;
 }
 namespace VexloCatalogue {
 class CatalogueScreenModel;
@@ -15,9 +15,6 @@ class DetailScreenModel;
 class FiltersScreenModel;
 class FiltersService;
 } // namespace VexloCatalogue
-namespace VexloWorkout {
-class LoadInGameViewModel;
-}
 
 namespace VexloContainers {
 
@@ -35,7 +32,7 @@ public:
     /// The catalogue over the kept catalogue services, with its class pictures; its host shows a
     /// picked class's detail (`CatalogueScreenModel::setPresentPick`).
     [[nodiscard]] std::unique_ptr<VexloCatalogue::CatalogueScreenModel> getCatalogueScreen();
-    /// The detail of `pick`: the media-item container's view model, the workout core's start gate,
+    /// The detail of `pick`: the media-item container's view model, the class player,
     /// the instructors, the readiness light, and the start handed to the application context as
     /// the class to play. `pictures` shows the class pictures; none: pictures of its own, which go
     /// with it.
@@ -45,13 +42,11 @@ public:
     /// avatars.
     [[nodiscard]] std::unique_ptr<VexloCatalogue::FiltersScreenModel>
     getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service);
-    /// The start gate of a class: the rider's profile must be complete, then a device connected.
-    [[nodiscard]] std::shared_ptr<VexloWorkout::LoadInGameViewModel> getLoadInGameViewModel();
-    /// The gate every screen that starts a class asks (the class detail, the dashboard, the
-    /// activity detail), with the one writer of the application context's class to play: a
-    /// request the gate let through writes it after the screen's delay, unless the rider's
-    /// container has gone by then.
-    [[nodiscard]] std::shared_ptr<VexloComponents::ClassStartGate> getStartGate();
+    /// The class player of a screen that starts a class (the class detail, the dashboard, the
+    /// activity detail), over the rider's profile and the device manager: a start goes to the
+    /// container's ride host (`AppContainer::playClass`) after the screen's delay, unless the
+    /// rider's container has gone by then.
+    [[nodiscard]] std::shared_ptr<VexloComponents::ClassPlayer> getClassPlayer();
 
 private:
     /// Class pictures over the rider's photo downloads.

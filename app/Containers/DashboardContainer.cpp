@@ -80,7 +80,7 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
              const auto useCases = activityUseCases(container);
              return useCases ? useCases->getGetLastActivitiesUseCase() : nullptr;
          },
-         .gate = CatalogueContainer(container).getStartGate(),
+         .player = CatalogueContainer(container).getClassPlayer(),
          .askInstructor =
              [instructors](const Foundation::Uuid& uuid) {
                  // Not stored: the service downloads every instructor; the card's watch finds it.

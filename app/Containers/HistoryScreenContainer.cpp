@@ -37,10 +37,10 @@ HistoryScreenContainer::getDetailActivityScreen(const VexloComponents::ActivityA
     VexloHistory::DetailActivityScreenModel::ClassPictureSource pictures{
         .makeLoader = Reactive::whileAlive(container.weak_from_this(), &AppContainer::getDownloadPhoto),
         .backgroundContext = container.backgroundContext()};
-    // The same gate as the other starts: the questionnaire, then the devices.
+    // The same class player as the other starts: the questionnaire, then the devices.
     return std::make_unique<VexloHistory::DetailActivityScreenModel>(
         activities->getDetailActivityViewModel(activityAndAnalytics, container,
-                                               CatalogueContainer(container).getStartGate()),
+                                               CatalogueContainer(container).getClassPlayer()),
         Dispatch::DispatchQueue::main(), std::move(pictures));
 }
 

@@ -28,17 +28,21 @@ void log(const std::string& text)
     LogCentral::Logger::info(text, __FILE__, __func__, LogCentral::GenericLogIdentifier);
 }
 
-/// The program's side of a ride's end, over the application context.
+/// The program's side of a ride's end, over the application context and the rider's container
+/// (held weakly: a ride that ends after the session hands nothing back).
 class AppContextHandBack final : public VexloWorkoutScreen::WorkoutHandBack {
 public:
-    AppContextHandBack(AppContext& appContext, std::shared_ptr<VexloContainer::ObjectContext> context)
-        : m_appContext(appContext), m_context(std::move(context))
+    AppContextHandBack(AppContext& appContext, std::weak_ptr<AppContainer> appContainer,
+                       std::shared_ptr<VexloContainer::ObjectContext> context)
+        : m_appContext(appContext), m_appContainer(std::move(appContainer)), m_context(std::move(context))
     {}
 
     void closeWorkout() override
     {
         log("Workout closed");
-        m_appContext.itemSelectedToplay = std::nullopt;
+        if (const auto container = m_appContainer.lock()) {
+            container->closeWorkout();
+        }
     }
     void showSummary(VexloContainer::ObjectID activity) override
     {
@@ -61,6 +65,7 @@ public:
 
 private:
     AppContext& m_appContext;
+    std::weak_ptr<AppContainer> m_appContainer;
     /// The main queue's context, where the recorder saved the activity.
     std::shared_ptr<VexloContainer::ObjectContext> m_context;
 };
@@ -106,7 +111,8 @@ void showInstructorAvatar(const AppContainer& appContainer, const VexloContainer
 
 std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> InGameScreenContainer::handBack(AppContainer& appContainer)
 {
-    return std::make_shared<AppContextHandBack>(appContainer.appContext(), appContainer.getMainObjectContext());
+    return std::make_shared<AppContextHandBack>(appContainer.appContext(), appContainer.weak_from_this(),
+                                                appContainer.getMainObjectContext());
 }
 
 std::unique_ptr<VexloWorkoutScreen::LoadPlayerModel>
@@ -115,12 +121,15 @@ InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloComp
                                      std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> handBack)
 {
     auto& main = *platform.main;
-    auto& appContext = appContainer.appContext();
     auto made = InGameContainerFactory::createInGameContainer(appContainer, item, platform);
     if (!made) {
         log("The class cannot be ridden: " + made.error().message);
-        // The choice goes on a later turn: this runs inside its own announcement.
-        main.schedule([&appContext] { appContext.itemSelectedToplay = std::nullopt; });
+        // The shell hears of it on a later turn: this runs inside the shell's own opening.
+        main.schedule([weak = appContainer.weak_from_this()] {
+            if (const auto container = weak.lock()) {
+                container->closeWorkout();
+            }
+        });
         return nullptr;
     }
     const std::shared_ptr<VexloWorkout::InGameContainer> workout = *made;

@@ -69,17 +69,14 @@ std::shared_ptr<DashboardViewModel> DashboardViewModel::make(Dependencies depend
 }
 
 DashboardViewModel::DashboardViewModel(Token, Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_dependencies(std::move(dependencies)), m_main(main), m_start(m_dependencies.gate, [this] {
-          // Runs inside the gate's answer, while this view model lives (it owns the start).
-          startFeaturedClass();
-      })
+    : m_dependencies(std::move(dependencies)), m_main(main)
 {}
 
 DashboardViewModel::~DashboardViewModel()
 {
     // A start still waiting dies with the dashboard.
-    if (const auto& gate = m_dependencies.gate) {
-        gate->cancelStart();
+    if (const auto& player = m_dependencies.player) {
+        player->cancelStart();
     }
 }
 
@@ -121,9 +118,9 @@ void DashboardViewModel::onDisappear()
     m_subscribers.removeAll();
     followInstructor(nullptr);
     // Nothing the dashboard was asked for starts after it has gone.
-    m_start.stop();
-    if (const auto& gate = m_dependencies.gate) {
-        gate->cancelStart();
+    if (const auto& player = m_dependencies.player) {
+        player->leave();
+        player->cancelStart();
     }
 }
 
@@ -175,7 +172,6 @@ void DashboardViewModel::subscribe()
         Reactive::whileAlive(weak, [](DashboardViewModel& self, const std::vector<ActivityPtr>& activities) {
             self.getRandom(self.featuredClass.get(), activities);
         })));
-    m_start.follow();
 }
 
 void DashboardViewModel::followInstructor(const MediaItemPtr& featured)
@@ -352,43 +348,30 @@ void DashboardViewModel::getDetailMediaItem(const MediaItemPtr& mediaItem)
 
 void DashboardViewModel::playFeaturedClass()
 {
-    if (!m_dependencies.gate || !featuredClass.get()) {
-        return;
-    }
-    m_start.press();
-}
-
-void DashboardViewModel::startWithoutDevice()
-{
-    m_start.startWithoutDevice();
-}
-
-void DashboardViewModel::goToDevices()
-{
-    m_start.goToDevices();
-}
-
-void DashboardViewModel::dismissQuestion()
-{
-    m_start.dismissQuestion();
-}
-
-void DashboardViewModel::startFeaturedClass()
-{
     const auto featured = featuredClass.get();
-    if (!featured) {
+    if (!m_dependencies.player || !featured) {
         return;
     }
-    if (!featured->videoUrl()) {
-        getDetailMediaItem(featured);
-        return;
+    follow(m_dependencies.player->play(
+        {featured,
+         {{VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::context,
+           VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::dashboardFeatured}}},
+        startDelay));
+}
+
+void DashboardViewModel::answer(VexloComponents::ClassPlayer::Answer answer)
+{
+    if (m_dependencies.player) {
+        follow(m_dependencies.player->answer(answer));
     }
-    if (const auto& gate = m_dependencies.gate) {
-        // Dropped when the dashboard goes first (`onDisappear`).
-        gate->requestStart({featured,
-                            {{VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::context,
-                              VexloAnalytics::ManagerAnalyticsService::Constants::ClassDetails::dashboardFeatured}}},
-                           startDelay);
+}
+
+void DashboardViewModel::follow(VexloComponents::ClassPlayer::Decision decision)
+{
+    // The question and the sheets are the player's; the class's description is the dashboard's.
+    if (decision == VexloComponents::ClassPlayer::Decision::notRidableYet) {
+        // Asked for with its video's address.
+        getDetailMediaItem(featuredClass.get());
     }
 }
 

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "Components/ActivityAndAnalytics.h"
-#include "Components/ClassStartGate.h"
-#include "Components/GatedStart.h"
+#include "Components/ClassPlayer.h"
 #include "Components/MediaItemAndAnalytics.h"
 #include "Domain/LocalizationKey.h"
 #include "Foundation/Uuid.h"
@@ -49,7 +48,7 @@ namespace VexloDashboard {
 /// The signed-in rider's home: the featured class of the week, the latest uploaded activities,
 /// four suggested classes drawn without the featured class and the classes of the six latest
 /// rides, the greeting, the registry's status of the dashboard, which item the dashboard
-/// presents, and the start of the featured class through the start gate. Loads start only when
+/// presents, and the start of the featured class through the class player. Loads start only when
 /// the dashboard appears and stop when it disappears.
 /// Thread contract: main thread; the loads' results are applied there. Make it with make().
 class DashboardViewModel : public std::enable_shared_from_this<DashboardViewModel> {
@@ -61,7 +60,7 @@ public:
     static constexpr std::int64_t lastActivitiesSize = 24;
     /// The latest rides whose classes are not suggested.
     static constexpr std::size_t excludedRides = 6;
-    /// Between the gate's go and the class to play.
+    /// Between the press (or the question's answer) and the class handed over.
     static constexpr auto startDelay = std::chrono::milliseconds(500);
 
     enum class ViewToPresent { none, mediaitem, activity, featured };
@@ -85,9 +84,9 @@ public:
         std::function<std::shared_ptr<VexloUseCases::GetDetailMediaItem>()> getDetailMediaItem;
         std::function<std::shared_ptr<VexloUseCases::GetRandomClass>()> getRandomClass;
         std::function<std::shared_ptr<VexloUseCases::GetLastActivities>()> getLastActivities;
-        /// The start gate of the featured class, which also hands the started class over (the
+        /// Decides the featured class's start and hands the started class over (the
         /// workout opens); none: the class cannot be started here.
-        std::shared_ptr<VexloComponents::ClassStartGate> gate;
+        std::shared_ptr<VexloComponents::ClassPlayer> player;
         /// Asks for an instructor the store lacks (the instructors' service downloads them into
         /// the store); none: nothing is asked.
         std::function<void(const Foundation::Uuid&)> askInstructor;
@@ -128,7 +127,7 @@ public:
     /// latest activities, follows the featured class's instructor in the store (asking once per
     /// showing and class for one not stored), and sends the screen event.
     void onAppear();
-    /// The dashboard left the screen: every subscription and load stops, the gate's question
+    /// The dashboard left the screen: every subscription and load stops, the question
     /// closes and a start asked for and not yet made is dropped.
     void onDisappear();
     /// New suggestions without `featuredClass` and the classes of the six latest of `activities`;
@@ -137,19 +136,16 @@ public:
                    const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities);
     /// Brings one class's description up to date (its video included).
     void getDetailMediaItem(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem);
-    /// The featured card's play button: asks the gate. Only a press starts the class: a gate that
-    /// already said yes before does not start it again when the dashboard comes back, and a press
-    /// the gate answered with its question starts the class only through that question's
-    /// "start anyway".
+    /// The featured card's play button: asks the class player, and does what it decides (the
+    /// class handed over 0.5 s later with "CONTEXT" "DASHBOARD_FEATURED", the question, the
+    /// questionnaire, or its description asked for while it has no video yet).
     void playFeaturedClass();
-    /// The gate's question: start without a device, go to the devices, or close it (the press
-    /// then starts nothing).
-    void startWithoutDevice();
-    void goToDevices();
-    void dismissQuestion();
-
-    /// The start gate of the featured class; none when the class cannot be started here.
-    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassStartGate>& gate() const { return m_start.gate(); }
+    /// The rider's answer to the question (start without a device, go to the devices, or close
+    /// it: the press then starts nothing).
+    void answer(VexloComponents::ClassPlayer::Answer answer);
+    /// The featured class's start, whose question and sheet the screen shows; none when the class
+    /// cannot be started here.
+    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassPlayer>& player() const { return m_dependencies.player; }
 
     /// The classes not to suggest: the six latest rides' classes, latest first.
     [[nodiscard]] static std::vector<Foundation::Uuid>
@@ -166,14 +162,11 @@ private:
     /// only logs.
     void reportEnd(const Reactive::Completion<VexloUseCases::UseCaseError>& completion, std::string_view function,
                    const std::function<void()>& logFinished);
-    /// The gate said yes after a press: the class is requested from the gate for 0.5 s later,
-    /// or, without its video, its description is asked for.
-    void startFeaturedClass();
+    /// Does what the class player decided.
+    void follow(VexloComponents::ClassPlayer::Decision decision);
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
-    /// The press of the featured card's play through the gate.
-    VexloComponents::GatedStart m_start;
     /// True while one presented item is cleared because the other was chosen.
     bool m_clearingOther = false;
     /// The class whose instructor was asked for in this showing: a download that stores no such

@@ -29,19 +29,12 @@ DetailActivityViewModel::make(VexloComponents::ActivityAndAnalytics activityAndA
     std::shared_ptr<DetailActivityViewModel> model(
         new DetailActivityViewModel(std::move(activityAndAnalytics), std::move(dependencies), main));
     model->observeStates();
-    model->m_start.follow();
     return model;
 }
 
 DetailActivityViewModel::DetailActivityViewModel(VexloComponents::ActivityAndAnalytics activityAndAnalytics,
                                                  Dependencies dependencies, Dispatch::Scheduler& main)
-    : m_activityAndAnalytics(std::move(activityAndAnalytics)), m_dependencies(std::move(dependencies)), m_main(main),
-      m_start(m_dependencies.gate, [this] {
-          // Runs inside the gate's answer, while this view model lives (it owns the start).
-          if (startRepeatedClass()) {
-              closing = true;
-          }
-      })
+    : m_activityAndAnalytics(std::move(activityAndAnalytics)), m_dependencies(std::move(dependencies)), m_main(main)
 {}
 
 DetailActivityViewModel::~DetailActivityViewModel()
@@ -161,8 +154,10 @@ void DetailActivityViewModel::onDisappear()
     for (auto& subscription : m_subscribers) {
         subscription.cancel();
     }
-    // A ride again still waiting for the gate starts nothing once the screen has gone.
-    m_start.stop();
+    // A ride again still waiting for the rider's answer starts nothing once the screen has gone.
+    if (m_dependencies.player) {
+        m_dependencies.player->leave();
+    }
 }
 
 void DetailActivityViewModel::uploadIfNeeded()
@@ -294,38 +289,26 @@ void DetailActivityViewModel::deleteActivity()
 
 void DetailActivityViewModel::repeatClass()
 {
-    m_start.press();
-}
-
-void DetailActivityViewModel::startWithoutDevice()
-{
-    m_start.startWithoutDevice();
-}
-
-void DetailActivityViewModel::goToDevices()
-{
-    m_start.goToDevices();
-}
-
-void DetailActivityViewModel::dismissQuestion()
-{
-    m_start.dismissQuestion();
-}
-
-bool DetailActivityViewModel::startRepeatedClass()
-{
     const auto item = mediaItem();
-    if (!item || !item->videoUrl() || !m_dependencies.gate) {
-        return false;
+    if (!item || !m_dependencies.player) {
+        return;
     }
-    playClassAgain();
-    return true;
+    follow(m_dependencies.player->play({item, m_activityAndAnalytics.analytics}, playDelay));
 }
 
-void DetailActivityViewModel::playClassAgain()
+void DetailActivityViewModel::answer(VexloComponents::ClassPlayer::Answer answer)
 {
-    if (const auto item = mediaItem(); item && m_dependencies.gate) {
-        m_dependencies.gate->requestStart({item, m_activityAndAnalytics.analytics}, playDelay);
+    if (m_dependencies.player) {
+        follow(m_dependencies.player->answer(answer));
+    }
+}
+
+void DetailActivityViewModel::follow(VexloComponents::ClassPlayer::Decision decision)
+{
+    // The question and the sheets are the player's. A class without its video: the screen stays
+    // open and shows nothing.
+    if (decision == VexloComponents::ClassPlayer::Decision::start) {
+        closing = true;
     }
 }
 

@@ -7,8 +7,7 @@
 
 #include "Analytics/AnalyticsValue.h"
 #include "Components/ActivityAndAnalytics.h"
-#include "Components/ClassStartGate.h"
-#include "Components/GatedStart.h"
+#include "Components/ClassPlayer.h"
 #include "History/ActivitySummary.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -40,7 +39,7 @@ namespace VexloHistory {
 /// uploads an activity that was never uploaded (and again from the upload button after a failed
 /// attempt), brings in the full document and the class of an uploaded activity whose class is
 /// not stored, deletes it (the deletion outlives the screen), asks for its class to be ridden
-/// again through the start gate the other starts use and sends the screen's analytics event.
+/// again through the class player the other starts use and sends the screen's analytics event.
 /// Every figure is read from the stored activity when asked for.
 /// Thread contract: main thread; hold it by shared_ptr (the delayed delete and ride keep it).
 class DetailActivityViewModel final : public std::enable_shared_from_this<DetailActivityViewModel> {
@@ -69,10 +68,10 @@ public:
         std::function<void(Reactive::AnyCancellable)> keepForever;
         /// Sends the deletion's analytics event for the activity.
         std::function<void(const std::shared_ptr<VexloContainer::Activity>&)> sendDeleteEvent;
-        /// The start gate of the ride again (the questionnaire for an incomplete profile, the
-        /// question without a connected device), which also hands the class over; none: the
-        /// class cannot be ridden again from here.
-        std::shared_ptr<VexloComponents::ClassStartGate> gate;
+        /// Decides the ride again (the questionnaire for an incomplete profile, the question
+        /// without a connected device) and hands the class over; none: the class cannot be
+        /// ridden again from here.
+        std::shared_ptr<VexloComponents::ClassPlayer> player;
     };
 
     /// Starts following the registry; the first state arrives on the next turn of `main`.
@@ -92,7 +91,8 @@ public:
         objectWillChange, VexloUseCases::VexloDezedozStates::empty(rideScreen)};
     /// The removal confirmation is shown.
     Reactive::Published<bool> alertShown{objectWillChange, false};
-    /// A ride again the gate let through: the screen closes (the class starts `playDelay` later).
+    /// A ride again the class player started: the screen closes (the class starts `playDelay`
+    /// later).
     Reactive::Published<bool> closing{objectWillChange, false};
 
     [[nodiscard]] const VexloComponents::ActivityAndAnalytics& activityAndAnalytics() const
@@ -103,8 +103,6 @@ public:
     {
         return m_activityAndAnalytics.selected;
     }
-    /// The start gate of the ride again; none without one.
-    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassStartGate>& gate() const { return m_start.gate(); }
     /// The class ridden; none while it is not stored.
     [[nodiscard]] std::shared_ptr<VexloContainer::MediaItem> mediaItem() const;
     [[nodiscard]] VexloContainer::ClassMode classMode() const;
@@ -129,8 +127,8 @@ public:
     /// Uploads a never-uploaded activity, or downloads the class of an uploaded one that lacks
     /// it; then sends the screen's event.
     void onAppear();
-    /// Ends the registry subscription, a running upload and a running download, the gate's
-    /// question and a ride again still waiting for the gate's yes.
+    /// Ends the registry subscription, a running upload and a running download, and the ride
+    /// again's question (a ride again already started goes on: the screen closes as it starts).
     void onDisappear();
     /// Uploads unless an upload was attempted already (then only `loadedModel` is published); an
     /// upload of the activity still running is joined, so its outcome reaches this screen.
@@ -148,25 +146,22 @@ public:
     void deleteConfirmed();
     /// The deletion itself, kept by the program (it outlives the screen).
     void deleteActivity();
-    /// The ride-again button: asks the gate; its yes (at once, or from the question's "start
-    /// anyway") runs `startRepeatedClass`, and a started class sets `closing`.
+    /// The ride-again button: asks the class player for the activity's class, with the pick's
+    /// analytics; a start sets `closing` (the class is handed over `playDelay` later), a class
+    /// without its video starts nothing and shows nothing.
     void repeatClass();
-    /// The gate's question: start without a device, go to the devices, or close it (the press
-    /// then starts nothing).
-    void startWithoutDevice();
-    void goToDevices();
-    void dismissQuestion();
-    /// The gate's yes: false when the class or its video is missing (nothing happens); else the
-    /// class is requested (`playClassAgain`) and the caller dismisses the screen.
-    bool startRepeatedClass();
-    /// Requests the activity's class from the gate, with the pick's analytics, for `playDelay`
-    /// from now (the request outlives the screen); nothing without a class or a gate.
-    void playClassAgain();
+    /// The rider's answer to the question (start without a device, go to the devices, or close
+    /// it: the press then starts nothing).
+    void answer(VexloComponents::ClassPlayer::Answer answer);
+    /// The ride again's start, whose question and sheet the screen shows; none without one.
+    [[nodiscard]] const std::shared_ptr<VexloComponents::ClassPlayer>& player() const { return m_dependencies.player; }
 
 private:
     DetailActivityViewModel(VexloComponents::ActivityAndAnalytics activityAndAnalytics, Dependencies dependencies,
                             Dispatch::Scheduler& main);
     void observeStates();
+    /// Does what the class player decided.
+    void follow(VexloComponents::ClassPlayer::Decision decision);
     void startUpload();
     /// The activity's identifier, as the registry's events name it.
     [[nodiscard]] std::optional<Foundation::Uuid> activityUuid() const;
@@ -177,8 +172,6 @@ private:
     std::vector<Reactive::AnyCancellable> m_subscribers;
     /// The use cases behind the subscriptions (they report only while they live).
     std::vector<std::shared_ptr<void>> m_useCases;
-    /// The ride again's press through the gate.
-    VexloComponents::GatedStart m_start;
 };
 
 } // namespace VexloHistory

@@ -44,8 +44,12 @@ std::shared_ptr<NormalAppViewModel> NormalAppViewModel::make(std::shared_ptr<Vex
                                                              Dispatch::Scheduler& main, std::vector<Tabs> rows,
                                                              OpenWorkout openWorkout)
 {
-    return std::make_shared<NormalAppViewModel>(Token{}, std::move(container), deeplinker, main, std::move(rows),
-                                                std::move(openWorkout));
+    auto model = std::make_shared<NormalAppViewModel>(Token{}, std::move(container), deeplinker, main, std::move(rows),
+                                                      std::move(openWorkout));
+    if (model->m_container) {
+        model->m_container->setRideHost(model);
+    }
+    return model;
 }
 
 NormalAppViewModel::NormalAppViewModel(Token, std::shared_ptr<VexloContainers::AppContainer> container,
@@ -56,7 +60,10 @@ NormalAppViewModel::NormalAppViewModel(Token, std::shared_ptr<VexloContainers::A
 {
     currentTab = firstRowTab();
     subscribeDeeplinks();
-    subscribeItemSelectedToplay();
+    // The main bar at once: the start-up finishes behind it.
+    if (m_container) {
+        closeWorkout();
+    }
     subscribeShowSummary();
 }
 
@@ -101,27 +108,10 @@ NormalAppViewModel::Flags NormalAppViewModel::flags() const
             deviceIsActived.get(), profileIsActived.get(), thirdPartiesIsActived.get()};
 }
 
-void NormalAppViewModel::subscribeItemSelectedToplay()
-{
-    if (!m_container) {
-        return;
-    }
-    // In the same turn: a class chosen to play replaces the main bar at once.
-    using Item = std::optional<VexloComponents::MediaItemAndAnalytics>;
-    m_subscribers.insert(m_container->appContext().itemSelectedToplay.publisher().sink([this](const Item& item) {
-        if (item && item->selected) {
-            showWorkout(*item);
-        } else {
-            leaveWorkout();
-            resetToDashboard(std::nullopt);
-        }
-    }));
-}
-
-void NormalAppViewModel::showWorkout(const VexloComponents::MediaItemAndAnalytics& item)
+void NormalAppViewModel::play(const VexloComponents::MediaItemAndAnalytics& item)
 {
     // A workout on screen stays: the running one is the one the container keeps.
-    if (appState.get().id() == AppStates::Id::inGame || !m_openWorkout) {
+    if (!item.selected || appState.get().id() == AppStates::Id::inGame || !m_openWorkout) {
         return;
     }
     if (m_openWorkout(item)) {
@@ -129,10 +119,18 @@ void NormalAppViewModel::showWorkout(const VexloComponents::MediaItemAndAnalytic
     }
 }
 
+void NormalAppViewModel::closeWorkout()
+{
+    if (!m_container) {
+        return;
+    }
+    leaveWorkout();
+    resetToDashboard(std::nullopt);
+}
+
 void NormalAppViewModel::leaveWorkout()
 {
-    // The workout stops before the main bar returns. The first delivery, at creation, shows the
-    // main bar at once: the start-up finishes behind it.
+    // The workout stops before the main bar returns.
     m_container->removeInGameContainer();
     if (appState.get().id() != AppStates::Id::loadApp) {
         appState = AppStates::loadApp();

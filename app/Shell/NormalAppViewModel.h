@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Components/MediaItemAndAnalytics.h"
+#include "Containers/AppContainer.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
@@ -37,7 +38,8 @@ class StartAppUseCase;
 /// into a tab, and the workout of a class chosen to play.
 /// Thread contract: main thread only; links are handled there 0.3 s after they arrive. Make it
 /// with make(): the start-up's completion holds it weakly.
-class NormalAppViewModel : public std::enable_shared_from_this<NormalAppViewModel> {
+class NormalAppViewModel : public VexloContainers::AppContainer::RideHost,
+                           public std::enable_shared_from_this<NormalAppViewModel> {
     struct Token {};
 
 public:
@@ -105,9 +107,9 @@ public:
     static constexpr auto deeplinkDelay = std::chrono::milliseconds(300);
 
     /// `rows`: the sidebar's tabs whose screens exist, in the bar's order; `openWorkout`: how a
-    /// class chosen to play is shown (none: never). The model follows the links and the
-    /// application context's class to play from its creation. `deeplinker` and `main` must
-    /// outlive the model.
+    /// class chosen to play is shown (none: never). The model follows the links from its
+    /// creation and is the container's ride host (`play`, `closeWorkout`). `deeplinker` and
+    /// `main` must outlive the model.
     [[nodiscard]] static std::shared_ptr<NormalAppViewModel>
     make(std::shared_ptr<VexloContainers::AppContainer> container, VexloContainers::Deeplinker& deeplinker,
          Dispatch::Scheduler& main, std::vector<Tabs> rows = {}, OpenWorkout openWorkout = {});
@@ -116,7 +118,13 @@ public:
                        OpenWorkout openWorkout);
     NormalAppViewModel(const NormalAppViewModel&) = delete;
     NormalAppViewModel& operator=(const NormalAppViewModel&) = delete;
-    ~NormalAppViewModel();
+    ~NormalAppViewModel() override;
+
+    /// A class a screen started: its workout replaces the main bar in this turn, unless a
+    /// workout is on screen (the running one stays) or it cannot be opened (the shell stays).
+    void play(const VexloComponents::MediaItemAndAnalytics& item) override;
+    /// The workout closed: it stops and the main bar comes back on the dashboard.
+    void closeWorkout() override;
 
     Reactive::ObservableObjectPublisher objectWillChange;
     /// The screen shown as the shell's sheet (the questionnaire, a saved ride's summary, ...).
@@ -174,12 +182,8 @@ public:
 
 private:
     void subscribeDeeplinks();
-    /// A class chosen to play opens its workout; none removes the workout and shows the main bar
-    /// (at creation too).
-    void subscribeItemSelectedToplay();
     /// A saved ride's summary opens in the sheet (the dashboard's part, until it exists).
     void subscribeShowSummary();
-    void showWorkout(const VexloComponents::MediaItemAndAnalytics& item);
     /// Lets the start-up use case go once it has ended.
     void endStartUp();
     void startUpFailed(const VexloContainers::StartUpError& error);

@@ -47,15 +47,14 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
     watchClass();
     m_deviceQuestion = VexloComponents::deviceQuestionModel(
         *this, [this] { return m_asking; }, main);
-    if (const auto& gate = m_dependencies.startGate) {
-        m_edge.followNow(gate->startInGame(), [this](const bool& start) { onStartInGame(start); });
-        m_edge.followNow(gate->askingDeviceNotConnected(), [this](const bool& asking) {
+    if (const auto& player = m_dependencies.player) {
+        // In the same turn: the question and the sheet answer the press that asked.
+        m_edge.followNow(player->askingDeviceNotConnected.publisher(), [this](const bool& asking) {
             DispatchQt::QtEdge::assign(m_asking, asking, this, &DetailScreenModel::askingDeviceNotConnectedChanged);
         });
-        m_edge.followNow(
-            gate->showScreen(), [this](const std::optional<VexloComponents::ClassStartGate::Screen>& screen) {
-                DispatchQt::QtEdge::assign(m_shownScreen, screen, this, &DetailScreenModel::shownScreenChanged);
-            });
+        m_edge.followNow(player->shownSheet.publisher(), [this](const std::optional<VexloComponents::Sheet>& sheet) {
+            DispatchQt::QtEdge::assign(m_shownScreen, sheet, this, &DetailScreenModel::shownScreenChanged);
+        });
     }
     makeReadinessButton();
     if (auto* states = m_dependencies.managerStates) {
@@ -142,9 +141,7 @@ void DetailScreenModel::appear()
 {
     auto& model = *m_dependencies.viewModel;
     model.start();
-    if (m_dependencies.startGate) {
-        m_dependencies.startGate->dismissQuestion();
-    }
+    dismissQuestion();
     model.registerAnalytic();
     findInstructor();
 }
@@ -160,57 +157,49 @@ void DetailScreenModel::disappear()
 
 void DetailScreenModel::startClass()
 {
-    if (m_dependencies.startGate) {
-        m_dependencies.startGate->play();
+    if (m_dependencies.player && m_dependencies.viewModel->mediaItem()) {
+        follow(m_dependencies.player->play(m_dependencies.viewModel->mediaItemAndAnalytics.get(), startDelay));
     }
 }
 
-void DetailScreenModel::onStartInGame(bool start)
+void DetailScreenModel::follow(VexloComponents::ClassPlayer::Decision decision)
 {
-    if (!start) {
-        return;
-    }
-    const auto& item = m_dependencies.viewModel->mediaItem();
-    if (!item) {
-        return;
-    }
-    if (!item->videoUrl() || item->videoUrl()->empty()) {
-        // Not ridable yet: its document (with the video's address) is downloaded again.
+    // The question and the sheets are the player's; closing and the class's refresh are the detail's.
+    using Decision = VexloComponents::ClassPlayer::Decision;
+    if (decision == Decision::start) {
+        emit classStarting(uuid());
+        emit closeRequested();
+    } else if (decision == Decision::notRidableYet) {
+        // Its document (with the video's address) is downloaded again.
         m_dependencies.viewModel->getDetailMediaItem();
-        return;
     }
-    emit classStarting(uuid());
-    // Read before the close: the request outlives the screen.
-    auto selection = m_dependencies.viewModel->mediaItemAndAnalytics.get();
-    emit closeRequested();
-    m_dependencies.startGate->requestStart(std::move(selection), startDelay);
 }
 
 void DetailScreenModel::startWithoutDevice()
 {
-    if (m_dependencies.startGate) {
-        m_dependencies.startGate->startWithoutDevice();
+    if (m_dependencies.player) {
+        follow(m_dependencies.player->answer(VexloComponents::ClassPlayer::Answer::startWithoutDevice));
     }
 }
 
 void DetailScreenModel::goToDevices()
 {
-    if (m_dependencies.startGate) {
-        m_dependencies.startGate->goToDevices();
+    if (m_dependencies.player) {
+        follow(m_dependencies.player->answer(VexloComponents::ClassPlayer::Answer::goToDevices));
     }
 }
 
 void DetailScreenModel::dismissQuestion()
 {
-    if (m_dependencies.startGate) {
-        m_dependencies.startGate->dismissQuestion();
+    if (m_dependencies.player) {
+        follow(m_dependencies.player->answer(VexloComponents::ClassPlayer::Answer::notNow));
     }
 }
 
 void DetailScreenModel::sheetClosed()
 {
-    if (m_dependencies.startGate) {
-        m_dependencies.startGate->setShowScreen(std::nullopt);
+    if (m_dependencies.player) {
+        m_dependencies.player->showSheet(std::nullopt);
     }
 }
 
@@ -242,14 +231,14 @@ void DetailScreenModel::makeReadinessButton()
     if (!m_dependencies.semaphoreService) {
         return;
     }
-    // Whether the device list is asked for is the gate's: true exactly while it shows the list.
-    using Screen = VexloComponents::ClassStartGate::Screen;
+    // True exactly while the device list is asked for, by this button or the question's answer.
+    using VexloComponents::Sheet;
     VexloComponents::PopupSemaphoreButtonModel::NavigateToDevice navigateToDevice{Reactive::Just(false), {}};
-    if (const auto& gate = m_dependencies.startGate) {
-        navigateToDevice.value =
-            gate->showScreen().map([](const std::optional<Screen>& screen) { return screen == Screen::listDevices; });
-        navigateToDevice.set = [gate](bool navigate) {
-            gate->setShowScreen(navigate ? std::optional<Screen>(Screen::listDevices) : std::nullopt);
+    if (const auto& player = m_dependencies.player) {
+        navigateToDevice.value = player->shownSheet.publisher().map(
+            [](const std::optional<Sheet>& sheet) { return sheet == Sheet::listDevices; });
+        navigateToDevice.set = [player](bool navigate) {
+            player->showSheet(navigate ? std::optional(Sheet::listDevices) : std::nullopt);
         };
     }
     m_readinessButton = new VexloComponents::PopupSemaphoreButtonModel(

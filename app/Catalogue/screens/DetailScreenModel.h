@@ -13,7 +13,8 @@
 #include "ClassHeaderModel.h"
 #include "ClassListModel.h"
 #include "ClassPictures.h"
-#include "Components/ClassStartGate.h"
+#include "Components/ClassPlayer.h"
+#include "Components/Sheet.h"
 #include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "PopupSemaphoreButtonModel.h"
@@ -36,12 +37,12 @@ class DeviceReadiness;
 namespace VexloCatalogue {
 
 /// The class detail screen's Qt edge: the class's header facts (length, level, language,
-/// instructor, cadence zones, each with its own NOTIFY), the instructor's other classes, and the start: the start gate
-/// decides (questionnaire, the no-device question, or go); a class without its video address is
-/// refreshed instead of started; otherwise the screen asks to close and requests the class from
-/// the gate `startDelay` later (the program opens the workout). Beside the start, the device-readiness
-/// button when there is a readiness service; its press asks the gate for the device list. The
-/// rules live in `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
+/// instructor, cadence zones, each with its own NOTIFY), the instructor's other classes, and the start: the class
+/// player decides (questionnaire, the no-device question, or go); a class without its video address is refreshed
+/// instead of started; otherwise the screen asks to close and the player hands the class over `startDelay` later (the
+/// program opens the workout). Beside the start, the device-readiness button when there is a readiness service; its
+/// press asks for the device list. The rules live in `DetailMediaItemViewModel` and the class player. Thread contract:
+/// main thread.
 class DetailScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -66,9 +67,9 @@ public:
 
     struct Dependencies {
         std::shared_ptr<DetailMediaItemViewModel> viewModel;
-        /// The workout core's gate, which also hands the started class over; none: the class
-        /// cannot be started here.
-        std::shared_ptr<VexloComponents::ClassStartGate> startGate;
+        /// Decides the start and hands the started class over; none: the class cannot be started
+        /// here.
+        std::shared_ptr<VexloComponents::ClassPlayer> player;
         /// Holds the live lists of the class's blocks and of the instructor's classes.
         std::shared_ptr<VexloContainer::ObjectContext> mainContext;
         /// Finds an instructor not stored yet and loads avatars; may be null.
@@ -95,11 +96,11 @@ public:
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
     /// The screen asked for in the shell's sheet instead of going on (the devices, the
     /// questionnaire); none once its sheet went.
-    [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
+    [[nodiscard]] std::optional<VexloComponents::Sheet> shownScreen() const { return m_shownScreen; }
     /// Why the class could not be refreshed; empty while nothing failed.
     [[nodiscard]] QString failure() const { return m_failure; }
     /// The readiness button beside the start (auto-hiding popup, a 3-second countdown); null
-    /// without a readiness service. A press flips whether the gate shows the device list.
+    /// without a readiness service. A press flips whether the device list is asked for.
     [[nodiscard]] VexloComponents::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
 
     Q_INVOKABLE void appear();
@@ -137,7 +138,8 @@ private:
     void refreshClass();
     /// Reads the header's facts of the class shown again.
     void refreshFacts();
-    void onStartInGame(bool start);
+    /// Does what the class player decided.
+    void follow(VexloComponents::ClassPlayer::Decision decision);
     void setFailure(const QString& failure);
     void makeReadinessButton();
 
@@ -153,7 +155,7 @@ private:
     QString m_avatarLoaded;
     bool m_asking = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
-    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
+    std::optional<VexloComponents::Sheet> m_shownScreen;
     QString m_failure;
     VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;

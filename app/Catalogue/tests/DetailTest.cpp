@@ -16,8 +16,8 @@
 #include "CatalogueScreenModel.h"
 #include "ClassPictureItem.h"
 #include "ClassPictures.h"
-#include "Components/ClassStartRequest.h"
-#include "Components/StartGateOver.h"
+#include "Components/ClassPlayer.h"
+#include "Components/Sheet.h"
 #include "DetailScreenModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
@@ -40,7 +40,6 @@
 #include "VexloDezedozApi/MediaItemApiProviderImpl.h"
 #include "VexloHttpFetcher/Client.h"
 #include "VexloHttpFetcher/URLSession.h"
-#include "Workout/LoadInGameViewModel.h"
 #include "support/Announcements.h"
 #include "support/CatalogueServices.h"
 #include "support/FixedAuthentication.h"
@@ -200,8 +199,8 @@ TEST_F(DetailTest, AClassWhoseInstructorIsNotStoredHasNone)
     EXPECT_EQ(listed.front(), picked);
 }
 
-/// The detail screen's start through the workout core's gate.
-TEST_F(DetailTest, TheStartGoesThroughTheGate)
+/// The detail screen's start through the class player.
+TEST_F(DetailTest, TheStartGoesThroughTheClassPlayer)
 {
     struct Case {
         const char* name;
@@ -210,15 +209,14 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         bool answerStartAnyway;
         bool hasVideo;
         bool asks;
-        std::optional<VexloComponents::ClassStartGate::Screen> screen;
+        std::optional<VexloComponents::Sheet> screen;
         bool plays;
     };
     const std::vector<Case> cases{
-        {"incomplete profile: the questionnaire", true, true, false, true, false,
-         VexloComponents::ClassStartGate::Screen::parq, false},
+        {"incomplete profile: the questionnaire", true, true, false, true, false, VexloComponents::Sheet::parq, false},
         {"no device: the question, then start anyway", false, false, true, true, true, std::nullopt, true},
         {"no device: the question, then the devices", false, false, false, true, true,
-         VexloComponents::ClassStartGate::Screen::listDevices, false},
+         VexloComponents::Sheet::listDevices, false},
         {"a device and a video: the class plays", false, true, false, true, false, std::nullopt, true},
         {"no video yet: refreshed, not started", false, true, false, false, false, std::nullopt, false},
     };
@@ -226,16 +224,15 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         SCOPED_TRACE(testCase.name);
         picked->setVideoUrl(testCase.hasVideo ? std::optional<std::string>(service().baseUrl() + "/media/v.mp4")
                                               : std::nullopt);
-        const auto gate = VexloWorkout::LoadInGameViewModel::make([&] { return testCase.profileIncomplete; },
-                                                                  [&] { return testCase.deviceConnected; });
         std::vector<VexloComponents::MediaItemAndAnalytics> played;
+        const auto player = std::make_shared<VexloComponents::ClassPlayer>(
+            Dispatch::DispatchQueue::main(),
+            VexloComponents::ClassPlayer::Rider{.isProfileIncomplete = [&] { return testCase.profileIncomplete; },
+                                                .anyDeviceConnected = [&] { return testCase.deviceConnected; }},
+            [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); });
         int closes = 0;
         DetailScreenModel screen(
-            {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}),
-             std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
-                 gate, VexloComponents::ClassStartRequest(
-                           Dispatch::DispatchQueue::main(),
-                           [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); })),
+            {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}), player,
              store.main, nullptr, &states, nullptr, nullptr},
             nullptr, Dispatch::DispatchQueue::main());
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
@@ -276,19 +273,20 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
     }
 }
 
-/// The readiness button beside the start asks the gate for the same device list as the
-/// no-device question's second answer; its popup hides itself three seconds after it shows.
-TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
+/// The readiness button beside the start asks for the same device list as the no-device
+/// question's second answer; its popup hides itself three seconds after it shows.
+TEST_F(DetailTest, TheReadinessButtonAsksForTheDeviceList)
 {
-    const auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return true; });
+    const auto player = std::make_shared<VexloComponents::ClassPlayer>(
+        Dispatch::DispatchQueue::main(),
+        VexloComponents::ClassPlayer::Rider{.isProfileIncomplete = [] { return false; },
+                                            .anyDeviceConnected = [] { return true; }},
+        VexloComponents::ClassPlayer::HandOff{});
     const auto makeScreen = [&](std::shared_ptr<VexloDevices::SemaphoreService> semaphore) {
-        return std::make_unique<DetailScreenModel>(
-            DetailScreenModel::Dependencies{
-                makeViewModel({picked, {}}),
-                std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
-                    gate, VexloComponents::ClassStartRequest(Dispatch::DispatchQueue::main(), {})),
-                store.main, nullptr, &states, nullptr, std::move(semaphore)},
-            nullptr, Dispatch::DispatchQueue::main());
+        return std::make_unique<DetailScreenModel>(DetailScreenModel::Dependencies{makeViewModel({picked, {}}), player,
+                                                                                   store.main, nullptr, &states,
+                                                                                   nullptr, std::move(semaphore)},
+                                                   nullptr, Dispatch::DispatchQueue::main());
     };
     EXPECT_EQ(makeScreen(nullptr)->readinessButton(), nullptr) << "no readiness service: no button";
 
@@ -301,8 +299,7 @@ TEST_F(DetailTest, TheReadinessButtonAsksTheGateForTheDeviceList)
 
     button->press();
     store.runMainLoop();
-    EXPECT_EQ(gate->showScreen.get(), VexloWorkout::LoadInGameViewModel::Screen::listDevices);
-    EXPECT_EQ(screen->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices);
+    EXPECT_EQ(screen->shownScreen(), VexloComponents::Sheet::listDevices);
     EXPECT_TRUE(button->navigateToDevice());
     button->press();
     store.runMainLoop();

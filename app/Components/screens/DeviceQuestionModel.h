@@ -10,7 +10,7 @@
 
 namespace VexloComponents {
 
-/// The start gate's question before a class starts with no device connected, as the shared alert
+/// The class player's question before a class starts with no device connected, as the shared alert
 /// view draws it for `screen` (any screen model with `startWithoutDevice()` and `goToDevices()`).
 /// Each answer clears the question itself, so the alert's own write of `asking` is not needed.
 /// The screen owns the model; an answer after the screen has gone does nothing.

@@ -18,6 +18,7 @@
 #include "DetailScreenModel.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "support/RecordingRideHost.h"
 #include "support/SignedInContext.h"
 
 namespace VexloContainers {
@@ -45,21 +46,23 @@ protected:
     QCoreApplication application{argc, argv};
 };
 
-/// The detail's start goes through the gate of the container's rider and devices, and a class
-/// that starts becomes the application context's class to play a second after the screen closes.
-TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassToPlay)
+/// The detail's start goes through the class player of the container's rider and devices, and a
+/// class that starts goes to the shell a second after the screen closes.
+TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersClassPlayerIntoTheShell)
 {
+    const auto rides = std::make_shared<testing::RecordingRideHost>();
+    container->setRideHost(rides);
     const auto picked = storeFirstPage();
     ASSERT_NE(picked, nullptr);
     picked->setVideoUrl(service().baseUrl() + "/media/v.mp4");
     struct Case {
         const char* name;
         bool profileComplete;
-        std::optional<VexloComponents::ClassStartGate::Screen> shownScreen;
+        std::optional<VexloComponents::Sheet> shownScreen;
         bool asksForADevice;
     };
     const std::vector<Case> cases{
-        {"an unanswered questionnaire opens it", false, VexloComponents::ClassStartGate::Screen::parq, false},
+        {"an unanswered questionnaire opens it", false, VexloComponents::Sheet::parq, false},
         {"no device connected: the rider is asked, and starts anyway", true, std::nullopt, true},
     };
     for (const auto& row : cases) {
@@ -67,7 +70,7 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassTo
         if (row.profileComplete) {
             completeProfile();
         }
-        fixture.context->itemSelectedToplay = std::nullopt;
+        rides->played.clear();
         const auto detail = CatalogueContainer(*container).getDetailScreen({picked, {}}, nullptr);
         EXPECT_NE(detail->readinessButton(), nullptr);
         detail->startClass();
@@ -79,22 +82,24 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersGateIntoTheClassTo
         }
         detail->startWithoutDevice();
         fixture.scheduler.advance(std::chrono::seconds(1));
-        ASSERT_TRUE(fixture.context->itemSelectedToplay.get().has_value());
-        EXPECT_EQ(fixture.context->itemSelectedToplay.get()->selected, picked);
+        ASSERT_EQ(rides->played.size(), 1U);
+        EXPECT_EQ(rides->played.front().selected, picked);
     }
 }
 
-/// A class the gate let through becomes the class to play a second later also when its detail
-/// has gone by then (it closes as the class starts); a session that ended in between, its rider's
-/// container gone, starts nothing.
+/// A class that starts goes to the shell a second later also when its detail has gone by then
+/// (it closes as the class starts); a session that ended in between, its rider's container gone,
+/// starts nothing.
 TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
 {
     const auto picked = storeFirstPage();
     ASSERT_NE(picked, nullptr);
     picked->setVideoUrl(service().baseUrl() + "/media/v.mp4");
     completeProfile();
+    const auto rides = std::make_shared<testing::RecordingRideHost>();
+    container->setRideHost(rides);
     const auto startThenClose = [&] {
-        fixture.context->itemSelectedToplay = std::nullopt;
+        rides->played.clear();
         auto detail = CatalogueContainer(*container).getDetailScreen({picked, {}}, nullptr);
         detail->startClass();
         fixture.run();
@@ -104,10 +109,10 @@ TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
 
     startThenClose();
     fixture.scheduler.advance(std::chrono::milliseconds(999));
-    EXPECT_FALSE(fixture.context->itemSelectedToplay.get().has_value()) << "not before its second";
+    EXPECT_TRUE(rides->played.empty()) << "not before its second";
     fixture.scheduler.advance(std::chrono::milliseconds(1));
-    ASSERT_TRUE(fixture.context->itemSelectedToplay.get().has_value()) << "the detail went first";
-    EXPECT_EQ(fixture.context->itemSelectedToplay.get()->selected, picked);
+    ASSERT_EQ(rides->played.size(), 1U) << "the detail went first";
+    EXPECT_EQ(rides->played.front().selected, picked);
 
     startThenClose();
     fixture.context->resetSession();
@@ -117,7 +122,7 @@ TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
     container.reset();
     ASSERT_TRUE(gone.expired());
     fixture.scheduler.advance(std::chrono::seconds(2));
-    EXPECT_FALSE(fixture.context->itemSelectedToplay.get().has_value()) << "the session ended first";
+    EXPECT_TRUE(rides->played.empty()) << "the session ended first";
 }
 
 // The catalogue hands its pick to the host, which shows the detail; a detail made without the

@@ -13,6 +13,7 @@
 #include "DashboardScreenModel.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "support/RecordingRideHost.h"
 #include "support/SignedInContext.h"
 
 namespace VexloContainers {
@@ -52,13 +53,15 @@ protected:
 };
 
 /// A start answers its own press: a press whose question was closed does not start later when
-/// the kept dashboard comes back (the gate's yes of an earlier ride still stands), and a start
+/// the kept dashboard comes back (after an earlier ride), and a start
 /// not yet made when the dashboard goes is dropped.
 TEST_F(DashboardContainerTest, AStartNeverFiresLaterThanItsPressNorAfterTheDashboardWent)
 {
     const auto dashboard = shownDashboard();
     ASSERT_NE(dashboard->viewModel().featuredClass.get(), nullptr);
-    const auto played = [&] { return fixture.context->itemSelectedToplay.get().has_value(); };
+    const auto rides = std::make_shared<testing::RecordingRideHost>();
+    container->setRideHost(rides);
+    const auto played = [&] { return !rides->played.empty(); };
 
     // An earlier ride: no device, started anyway. The ride ends and empties the class to play.
     dashboard->playFeaturedClass();
@@ -66,12 +69,12 @@ TEST_F(DashboardContainerTest, AStartNeverFiresLaterThanItsPressNorAfterTheDashb
     dashboard->startWithoutDevice();
     fixture.scheduler.advance(VexloDashboard::DashboardViewModel::startDelay);
     ASSERT_TRUE(played()) << "the class plays 0.5 s after the start";
-    fixture.context->itemSelectedToplay = std::nullopt;
+    rides->played.clear();
 
     using Screen = VexloDashboard::DashboardScreenModel;
     struct Case {
         const char* name;
-        /// The rider's answer to the gate's question; none: left open.
+        /// The rider's answer to the question; none: left open.
         void (Screen::*answer)();
     };
     const Case cases[] = {
@@ -83,7 +86,7 @@ TEST_F(DashboardContainerTest, AStartNeverFiresLaterThanItsPressNorAfterTheDashb
         SCOPED_TRACE(row.name);
         dashboard->playFeaturedClass();
         fixture.run();
-        EXPECT_TRUE(dashboard->askingDeviceNotConnected()) << "no device: the gate asks";
+        EXPECT_TRUE(dashboard->askingDeviceNotConnected()) << "no device: the rider is asked";
         if (row.answer) {
             ((*dashboard).*row.answer)();
         }

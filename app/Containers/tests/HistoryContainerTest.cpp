@@ -34,6 +34,7 @@
 #include "VexloContainer/Sample.h"
 #include "VexloContainer/User.h"
 #include "support/ContextFixture.h"
+#include "support/RecordingRideHost.h"
 
 namespace VexloContainers {
 namespace {
@@ -652,11 +653,11 @@ TEST_F(HistoryContainerTest, TheActivityContainersUseCasesFollowTheSessionsToken
     EXPECT_EQ(activities->getDeleteActivityUseCase(), nullptr);
 }
 
-/// Riding a class again from an activity's detail goes through the same start gate as the other
+/// Riding a class again from an activity's detail goes through the same class player as the other
 /// starts: an incomplete profile asks for the questionnaire first, a rider without a connected
-/// device is asked whether to start anyway; only the gate's yes closes the detail and starts the
-/// class a second later.
-TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
+/// device is asked whether to start anyway; only a start closes the detail and hands the class to
+/// the shell a second later.
+TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheClassPlayer)
 {
     signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
     const auto context = fixture.context->mainObjectContext();
@@ -667,7 +668,9 @@ TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
     ridden->setVideoUrl(service().baseUrl() + "/media/v.mp4");
     ride->setMediaItem(ridden);
     ASSERT_TRUE(context->save().has_value());
-    const auto played = [&] { return fixture.context->itemSelectedToplay.get().has_value(); };
+    const auto rides = std::make_shared<testing::RecordingRideHost>();
+    container->setRideHost(rides);
+    const auto played = [&] { return !rides->played.empty(); };
 
     const auto detail = HistoryScreenContainer(*container).getDetailActivityScreen({ride, {}});
     int closed = 0;
@@ -675,7 +678,7 @@ TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
     detail->repeatClass();
     fixture.scheduler.advance(2s);
     fixture.run();
-    EXPECT_EQ(detail->shownScreen(), VexloComponents::ClassStartGate::Screen::parq) << "the questionnaire comes first";
+    EXPECT_EQ(detail->shownScreen(), VexloComponents::Sheet::parq) << "the questionnaire comes first";
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(played());
     detail->sheetClosed();
@@ -692,7 +695,7 @@ TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheStartGate)
     EXPECT_EQ(closed, 1);
     fixture.scheduler.advance(VexloHistory::DetailActivityViewModel::playDelay);
     ASSERT_TRUE(played());
-    EXPECT_EQ(fixture.context->itemSelectedToplay.get()->selected, ridden);
+    EXPECT_EQ(rides->played.front().selected, ridden);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
                                            QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_weekMinutes(std::move(weekMinutes)),
       m_weekGoalMinutes(m_viewModel->weekGoalMinutes()), m_pieces(std::move(pieces)), m_openClass(std::move(openClass)),
-      m_openActivity(std::move(openActivity)), m_gate(m_viewModel->gate()), m_edge(main)
+      m_openActivity(std::move(openActivity)), m_edge(main)
 {
     if (m_pieces.makeLastActivities) {
         m_lastActivitiesSection = m_pieces.makeLastActivities(
@@ -64,14 +64,14 @@ DashboardScreenModel::DashboardScreenModel(std::shared_ptr<DashboardViewModel> v
         refreshWeekMinutes();
         m_edge.refreshOn(m_weekMinutes->objectWillChange, [this] { refreshWeekMinutes(); });
     }
-    if (m_gate) {
-        m_edge.follow<bool>(m_gate->askingDeviceNotConnected(), [this](const bool& asking) {
+    if (const auto& player = m_viewModel->player()) {
+        m_edge.follow<bool>(player->askingDeviceNotConnected.publisher(), [this](const bool& asking) {
             DispatchQt::QtEdge::assign(m_askingDeviceNotConnected, asking, this,
                                        &DashboardScreenModel::askingDeviceNotConnectedChanged);
         });
-        m_edge.follow<std::optional<VexloComponents::ClassStartGate::Screen>>(
-            m_gate->showScreen(), [this](const auto& screen) {
-                DispatchQt::QtEdge::assign(m_shownScreen, screen, this, &DashboardScreenModel::shownScreenChanged);
+        m_edge.follow<std::optional<VexloComponents::Sheet>>(
+            player->shownSheet.publisher(), [this](const std::optional<VexloComponents::Sheet>& sheet) {
+                DispatchQt::QtEdge::assign(m_shownScreen, sheet, this, &DashboardScreenModel::shownScreenChanged);
             });
     }
 }
@@ -111,17 +111,17 @@ void DashboardScreenModel::playFeaturedClass()
 
 void DashboardScreenModel::startWithoutDevice()
 {
-    m_viewModel->startWithoutDevice();
+    m_viewModel->answer(VexloComponents::ClassPlayer::Answer::startWithoutDevice);
 }
 
 void DashboardScreenModel::goToDevices()
 {
-    m_viewModel->goToDevices();
+    m_viewModel->answer(VexloComponents::ClassPlayer::Answer::goToDevices);
 }
 
 void DashboardScreenModel::dismissQuestion()
 {
-    m_viewModel->dismissQuestion();
+    m_viewModel->answer(VexloComponents::ClassPlayer::Answer::notNow);
 }
 
 void DashboardScreenModel::reloadRandomClasses()
@@ -154,8 +154,8 @@ void DashboardScreenModel::presentActivity(const VexloComponents::ActivityAndAna
 
 void DashboardScreenModel::sheetClosed()
 {
-    if (m_gate) {
-        m_gate->setShowScreen(std::nullopt);
+    if (const auto& player = m_viewModel->player()) {
+        player->showSheet(std::nullopt);
     }
 }
 

@@ -11,8 +11,8 @@
 
 #include "ClassHeaderModel.h"
 #include "Components/ActivityAndAnalytics.h"
-#include "Components/ClassStartGate.h"
 #include "Components/MediaItemAndAnalytics.h"
+#include "Components/Sheet.h"
 #include "Components/WeekFigures.h"
 #include "CustomAlertModel.h"
 #include "Dashboard/DashboardViewModel.h"
@@ -29,8 +29,8 @@ namespace VexloDashboard {
 
 /// The dashboard's Qt edge over `DashboardViewModel`: the greeting (the screen's title), the
 /// minutes trained this week, the synchronisation banner, the featured class with its start and
-/// the gate's question, the suggested classes with their reload, the latest activities, and the
-/// screen the start gate asks for instead of starting (the devices or the questionnaire, for the
+/// the start's question, the suggested classes with their reload, the latest activities, and the
+/// screen the class player asks for instead of starting (the devices or the questionnaire, for the
 /// shell's sheet). The suggestions' model and the class pictures are the catalogue's, the last
 /// activities' section the history's, the banner the connections', handed in by the container.
 /// Picks go out as `openClass` and `openActivity`.
@@ -62,9 +62,9 @@ class DashboardScreenModel : public QObject {
     Q_PROPERTY(QObject* pictures READ pictures CONSTANT)
     /// The synchronisation banner's model (the connections'); null without a connection service.
     Q_PROPERTY(QObject* connectSection READ connectSection CONSTANT)
-    /// True while the gate asks whether to start without a connected device.
+    /// True while the rider is asked whether to start without a connected device.
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
-    /// The start gate's question, as the shared alert view draws it.
+    /// The start's question, as the shared alert view draws it.
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
 
 public:
@@ -110,7 +110,7 @@ public:
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
     /// The screen asked for in the shell's sheet instead of going on (the devices, the
     /// questionnaire); none once its sheet went.
-    [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
+    [[nodiscard]] std::optional<VexloComponents::Sheet> shownScreen() const { return m_shownScreen; }
 
     /// The width of a suggested class's card for a row `rowWidth` wide: three to a row, never
     /// below 340 (its height is three quarters of it).
@@ -122,7 +122,7 @@ public:
     Q_INVOKABLE void disappear();
     /// The featured card's play button.
     Q_INVOKABLE void playFeaturedClass();
-    /// The gate's question: start without a device, go to the devices, or close it.
+    /// The start's question: start without a device, go to the devices, or close it.
     Q_INVOKABLE void startWithoutDevice();
     Q_INVOKABLE void goToDevices();
     Q_INVOKABLE void dismissQuestion();
@@ -132,7 +132,7 @@ public:
     Q_INVOKABLE void pickSuggestion(int row);
     /// An activity picked in the last activities' section: the dashboard presents it.
     void presentActivity(const VexloComponents::ActivityAndAnalytics& pick);
-    /// The screen the gate asked for has closed.
+    /// The screen the start asked for has closed.
     Q_INVOKABLE void sheetClosed();
 
 signals:
@@ -161,7 +161,6 @@ private:
     Pieces m_pieces;
     OpenClass m_openClass;
     OpenActivity m_openActivity;
-    std::shared_ptr<VexloComponents::ClassStartGate> m_gate;
     QString m_greeting;
     VexloComponents::WeekFigures m_week;
     bool m_hasFeaturedClass = false;
@@ -173,7 +172,7 @@ private:
     bool m_hasSuggestions = false;
     bool m_askingDeviceNotConnected = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
-    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
+    std::optional<VexloComponents::Sheet> m_shownScreen;
     /// Calls back into this model: it goes before the members it reads.
     std::unique_ptr<QObject> m_lastActivitiesSection;
     DispatchQt::QtEdge m_edge; // last: see QtEdge

@@ -20,8 +20,8 @@
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
+#include "support/RecordingPlayer.h"
 #include "support/StoreFixture.h"
-#include "support/YesGate.h"
 
 namespace VexloDashboard {
 namespace {
@@ -136,7 +136,7 @@ protected:
                                          .getDetailMediaItem = [this] { return detail; },
                                          .getRandomClass = [this] { return randomClasses; },
                                          .getLastActivities = [this] { return lastActivities; },
-                                         .gate = gate,
+                                         .player = starts.player,
                                          .askInstructor = {}},
                                         store.scheduler);
     }
@@ -148,9 +148,8 @@ protected:
     std::shared_ptr<RandomClasses> randomClasses = std::make_shared<RandomClasses>();
     std::shared_ptr<LastActivities> lastActivities = std::make_shared<LastActivities>();
     std::shared_ptr<Detail> detail = std::make_shared<Detail>();
-    std::shared_ptr<VexloComponents::testing::YesGate> gate =
-        std::make_shared<VexloComponents::testing::YesGate>(store.scheduler);
-    const std::vector<VexloComponents::MediaItemAndAnalytics>& played = gate->played;
+    VexloComponents::testing::RecordingPlayer starts{store.scheduler};
+    const std::vector<VexloComponents::MediaItemAndAnalytics>& played = starts.played;
 };
 
 TEST_F(DashboardViewModelTest, GreetsByFirstName)
@@ -301,7 +300,7 @@ TEST_F(DashboardViewModelTest, FeaturedClassStartsHalfASecondAfterAPressAndOnlyA
     EXPECT_EQ(played[0].analytics.size(), 1U);
     EXPECT_EQ(played[0].analytics.at("CONTEXT"), VexloAnalytics::AnalyticsValue("DASHBOARD_FEATURED"));
 
-    // The gate still says yes when the dashboard comes back after the ride: nothing starts.
+    // The dashboard comes back after the ride: nothing starts without a press.
     model->onDisappear();
     model->onAppear();
     store.scheduler.advance(std::chrono::seconds(5));

@@ -58,14 +58,14 @@ DetailActivityScreenModel::DetailActivityScreenModel(std::shared_ptr<DetailActiv
     });
     m_deviceQuestion = VexloComponents::deviceQuestionModel(
         *this, [this] { return m_askingDeviceNotConnected; }, main);
-    if (const auto& gate = m_viewModel->gate()) {
-        m_edge.follow<bool>(gate->askingDeviceNotConnected(), [this](const bool& asking) {
+    if (const auto& player = m_viewModel->player()) {
+        m_edge.follow<bool>(player->askingDeviceNotConnected.publisher(), [this](const bool& asking) {
             DispatchQt::QtEdge::assign(m_askingDeviceNotConnected, asking, this,
                                        &DetailActivityScreenModel::askingDeviceNotConnectedChanged);
         });
-        m_edge.follow<std::optional<VexloComponents::ClassStartGate::Screen>>(
-            gate->showScreen(), [this](const std::optional<VexloComponents::ClassStartGate::Screen>& screen) {
-                DispatchQt::QtEdge::assign(m_shownScreen, screen, this, &DetailActivityScreenModel::shownScreenChanged);
+        m_edge.follow<std::optional<VexloComponents::Sheet>>(
+            player->shownSheet.publisher(), [this](const std::optional<VexloComponents::Sheet>& sheet) {
+                DispatchQt::QtEdge::assign(m_shownScreen, sheet, this, &DetailActivityScreenModel::shownScreenChanged);
             });
     }
 }
@@ -156,23 +156,23 @@ void DetailActivityScreenModel::repeatClass()
 
 void DetailActivityScreenModel::startWithoutDevice()
 {
-    m_viewModel->startWithoutDevice();
+    m_viewModel->answer(VexloComponents::ClassPlayer::Answer::startWithoutDevice);
 }
 
 void DetailActivityScreenModel::goToDevices()
 {
-    m_viewModel->goToDevices();
+    m_viewModel->answer(VexloComponents::ClassPlayer::Answer::goToDevices);
 }
 
 void DetailActivityScreenModel::dismissQuestion()
 {
-    m_viewModel->dismissQuestion();
+    m_viewModel->answer(VexloComponents::ClassPlayer::Answer::notNow);
 }
 
 void DetailActivityScreenModel::sheetClosed()
 {
-    if (const auto& gate = m_viewModel->gate()) {
-        gate->setShowScreen(std::nullopt);
+    if (const auto& player = m_viewModel->player()) {
+        player->showSheet(std::nullopt);
     }
 }
 

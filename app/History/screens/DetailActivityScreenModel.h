@@ -10,7 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "ClassHeaderModel.h"
-#include "Components/ClassStartGate.h"
+#include "Components/Sheet.h"
 #include "CustomAlertModel.h"
 #include "DispatchQt/QtEdge.h"
 #include "SharingsPickerModel.h"
@@ -69,9 +69,9 @@ class DetailActivityScreenModel : public QObject {
     Q_PROPERTY(VexloHistory::SummaryTileList* pointsTiles READ pointsTiles CONSTANT)
     /// The share menu of the activity's link (nothing to share before it is uploaded).
     Q_PROPERTY(VexloComponents::SharingsPickerModel* sharing READ sharing CONSTANT)
-    /// True while the ride again's gate asks whether to start without a connected device.
+    /// True while the ride again asks whether to start without a connected device.
     Q_PROPERTY(bool askingDeviceNotConnected READ askingDeviceNotConnected NOTIFY askingDeviceNotConnectedChanged)
-    /// The gate's question, as the shared alert view draws it.
+    /// The ride again's question, as the shared alert view draws it.
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
 
 public:
@@ -110,19 +110,19 @@ public:
     [[nodiscard]] VexloComponents::CustomAlertModel* deviceQuestion() const { return m_deviceQuestion.get(); }
     /// The screen asked for in the shell's sheet instead of going on (the devices, the
     /// questionnaire); none once its sheet went.
-    [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
+    [[nodiscard]] std::optional<VexloComponents::Sheet> shownScreen() const { return m_shownScreen; }
 
     /// The view is shown: uploads, downloads the class and sends the screen event as needed.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void upload();
-    /// Rides the class again through the start gate: once it lets the class start, the screen
+    /// Rides the class again through the class player: once it starts the class, the screen
     /// closes and the class starts a second later; nothing happens without a class video.
     Q_INVOKABLE void repeatClass();
-    /// The gate's question: start without a device, go to the devices, or close it.
+    /// The ride again's question: start without a device, go to the devices, or close it.
     Q_INVOKABLE void startWithoutDevice();
     Q_INVOKABLE void goToDevices();
     Q_INVOKABLE void dismissQuestion();
-    /// The screen the gate asked for has closed.
+    /// The screen the ride again asked for has closed.
     Q_INVOKABLE void sheetClosed();
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void clearAlert();
@@ -176,7 +176,7 @@ private:
     VexloComponents::CustomAlertModel* m_deleteAlert;
     bool m_askingDeviceNotConnected = false;
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
-    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
+    std::optional<VexloComponents::Sheet> m_shownScreen;
     DispatchQt::QtEdge m_edge; // last
 };
 

@@ -37,7 +37,7 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               }
               return VexloContainers::CatalogueContainer(container).getDetailScreen(detail->item, nullptr);
           },
-          // Its start gate's device list or questionnaire opens over it.
+          // Its class player's device list or questionnaire opens over it.
           [](QObject& screen, FullScreenPresenter& sheets) {
               if (auto* detail = qobject_cast<VexloCatalogue::DetailScreenModel*>(&screen)) {
                   new DetailSheets(*detail, sheets.sheetsAbove()); // a child of the detail

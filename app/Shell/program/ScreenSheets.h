@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Components/ClassStartGate.h"
+#include "Components/Sheet.h"
 #include "FullScreenPresenter.h"
 #include "Shell/VexloScreens.h"
 
@@ -14,15 +14,15 @@ namespace VexloShell {
 
 /// The destination of the screen a screen asks for; none when it asks for none.
 [[nodiscard]] inline std::optional<VexloScreens>
-sheetDestinationOf(const std::optional<VexloComponents::ClassStartGate::Screen>& shownScreen)
+sheetDestinationOf(const std::optional<VexloComponents::Sheet>& shownScreen)
 {
     if (!shownScreen) {
         return std::nullopt;
     }
     switch (*shownScreen) {
-    case VexloComponents::ClassStartGate::Screen::listDevices:
+    case VexloComponents::Sheet::listDevices:
         return VexloScreens::ListDevices{};
-    case VexloComponents::ClassStartGate::Screen::parq:
+    case VexloComponents::Sheet::parq:
         return VexloScreens::Parq{};
     }
     return std::nullopt;
@@ -33,7 +33,7 @@ sheetDestinationOf(const std::optional<VexloComponents::ClassStartGate::Screen>&
 /// once that sheet goes, however it goes (its Close, Escape, another pick in its place), so that
 /// its request clears. A request taken back empties the sheet it opened; the shell's own sheets
 /// are left alone. Made as a child of the asking screen, it goes with it.
-/// `Screen` has `std::optional<ClassStartGate::Screen> shownScreen()`, the signal `shownScreenChanged()` and
+/// `Screen` has `std::optional<VexloComponents::Sheet> shownScreen()`, the signal `shownScreenChanged()` and
 /// `sheetClosed()`. Thread contract: main thread only.
 template <class Screen>
 class ScreenSheets : public QObject {

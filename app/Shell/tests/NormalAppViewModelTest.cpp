@@ -233,7 +233,7 @@ TEST(NormalAppViewModelTest, AStartUpThatEndsAfterTheModelChangesNothing)
     EXPECT_TRUE(gone.expired());
 }
 
-TEST(NormalAppViewModelTest, AClassChosenToPlayOpensItsWorkoutUntilTheChoiceIsCleared)
+TEST(NormalAppViewModelTest, AClassHandedOverOpensItsWorkoutUntilTheWorkoutCloses)
 {
     Shell shell;
     shell.model->finishStartApp(nullptr);
@@ -241,12 +241,12 @@ TEST(NormalAppViewModelTest, AClassChosenToPlayOpensItsWorkoutUntilTheChoiceIsCl
     EXPECT_TRUE(shell.opened.empty()) << "no class is chosen at the start";
 
     const auto first = shell.aClass(31);
-    shell.fixture.context->itemSelectedToplay = first;
+    shell.container->playClass(first);
     EXPECT_EQ(shell.model->appState.get(), AppStates::inGame(first)) << "in the same turn";
     ASSERT_EQ(shell.opened.size(), 1U);
 
     // A second choice while riding keeps the running workout.
-    shell.fixture.context->itemSelectedToplay = shell.aClass(32);
+    shell.model->play(shell.aClass(32));
     EXPECT_EQ(shell.model->appState.get(), AppStates::inGame(first));
     EXPECT_EQ(shell.opened.size(), 1U);
 
@@ -254,38 +254,43 @@ TEST(NormalAppViewModelTest, AClassChosenToPlayOpensItsWorkoutUntilTheChoiceIsCl
     shell.model->finishStartApp(nullptr);
     EXPECT_EQ(shell.model->appState.get(), AppStates::inGame(first));
 
-    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    shell.container->closeWorkout();
     EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
 
     // A class whose workout cannot be opened leaves the shell where it is.
     shell.opens = false;
-    shell.fixture.context->itemSelectedToplay = shell.aClass(33);
+    shell.model->play(shell.aClass(33));
     EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
     EXPECT_EQ(shell.opened.size(), 2U);
 }
 
-TEST(NormalAppViewModelTest, TheStartUpRunsBehindTheMainBarAndAnEmptyChoiceLeavesItAlone)
+TEST(NormalAppViewModelTest, TheStartUpRunsBehindTheMainBarAndAClosedWorkoutLeavesItAlone)
 {
     Shell shell({}, true);
     int announcements = 0;
     auto counting = shell.model->appState.publisher().sink([&announcements](const AppStates&) { ++announcements; });
     announcements = 0;
     shell.model->startApp(shell.container);
-    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    shell.model->closeWorkout();
     EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
     shell.fixture.run();
     EXPECT_EQ(shell.model->appState.get(), AppStates::loadApp());
     EXPECT_EQ(shell.fixture.useCases.order, (std::vector<std::string>{"refresh", "profile", "instructors", "removal"}));
-    EXPECT_EQ(announcements, 0) << "neither the empty choice nor the start-up's end rebuilds the main bar";
+    EXPECT_EQ(announcements, 0) << "neither a workout's close nor the start-up's end rebuilds the main bar";
 }
 
-TEST(NormalAppViewModelTest, AClassChosenBeforeTheShellOpensItsWorkoutInsteadOfTheMainBar)
+TEST(NormalAppViewModelTest, TheLatestShellOfAContainerRidesItsClassesAndAGoneOneNone)
 {
     Shell shell;
-    const auto item = shell.aClass(34);
-    shell.fixture.context->itemSelectedToplay = item;
     auto model = shell.make();
-    EXPECT_EQ(model->appState.get(), AppStates::inGame(item));
+    const auto item = shell.aClass(34);
+    shell.container->playClass(item);
+    EXPECT_EQ(model->appState.get(), AppStates::inGame(item)) << "the shell made last is the container's";
+    EXPECT_NE(shell.model->appState.get(), AppStates::inGame(item));
+    ASSERT_EQ(shell.opened.size(), 1U);
+    model.reset();
+    shell.container->playClass(shell.aClass(35));
+    EXPECT_EQ(shell.opened.size(), 1U) << "a gone shell rides nothing, and the one it replaced is not asked";
 }
 
 TEST(NormalAppViewModelTest, ASavedRidesSummaryOpensInTheSheetAndIsTakenOnce)
@@ -337,7 +342,7 @@ TEST(NormalAppViewModelTest, NoClassToPlayBringsTheMainBarBackToTheDashboard)
     // The settings row has no flag of its own; leaving the dashboard for it still counts.
     model.select(Tabs::configuration);
     EXPECT_FALSE(model.dasboardIsActive.get());
-    shell.fixture.context->itemSelectedToplay = std::nullopt;
+    shell.container->closeWorkout();
     EXPECT_EQ(model.currentTab.get(), Tabs::dashboard) << "the workout's end shows the dashboard";
 }
 

@@ -147,7 +147,7 @@ void InGameScreenModel::screenDisappeared()
 
 void InGameScreenModel::requestListDevices()
 {
-    DispatchQt::QtEdge::assign(m_shownScreen, ShownScreen(VexloComponents::ClassStartGate::Screen::listDevices), this,
+    DispatchQt::QtEdge::assign(m_shownScreen, ShownScreen(VexloComponents::Sheet::listDevices), this,
                                &InGameScreenModel::shownScreenChanged);
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "Components/ClassStartGate.h"
+#include "Components/Sheet.h"
 #include "CustomAlertModel.h"
 #include "DebugHudModel.h"
 #include "DispatchQt/QtEdge.h"
@@ -128,7 +128,7 @@ public:
     [[nodiscard]] BannerTint bannerTint() const { return m_bannerTint; }
     [[nodiscard]] bool showSaveFailure() const { return m_showSaveFailure; }
     [[nodiscard]] VexloComponents::CustomAlertModel* saveFailureAlert() const { return m_saveFailureAlert.get(); }
-    using ShownScreen = std::optional<VexloComponents::ClassStartGate::Screen>;
+    using ShownScreen = std::optional<VexloComponents::Sheet>;
     /// The screen the in-game menu asks the host to present as a sheet (the devices); none while
     /// none is asked for.
     [[nodiscard]] ShownScreen shownScreen() const { return m_shownScreen; }
@@ -198,7 +198,7 @@ private:
     VexloWorkout::InGameStatusConnection m_status = VexloWorkout::InGameStatusConnection::none;
     QString m_bannerTextKey = bannerTextKeyOf(VexloWorkout::InGameStatusConnection::none);
     BannerTint m_bannerTint = bannerTintOf(VexloWorkout::InGameStatusConnection::none);
-    std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
+    std::optional<VexloComponents::Sheet> m_shownScreen;
     bool m_showSaveFailure = false;
     bool m_rideCovered = false;
     DispatchQt::QtEdge m_edge;

@@ -60,6 +60,15 @@ Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
 
 namespace {
 
+/// Where the preview's started classes go.
+struct PrintingRideHost final : VexloContainers::AppContainer::RideHost {
+    void play(const VexloComponents::MediaItemAndAnalytics& item) override
+    {
+        std::printf("play class: %s\n", item.selected->uuid().lowercasedString().c_str());
+    }
+    void closeWorkout() override {}
+};
+
 /// Runs the event loop until `done` holds (or 20 s pass).
 bool waitFor(const std::function<bool()>& done)
 {
@@ -288,11 +297,9 @@ int runPreview(int argc, char* argv[])
             engine.rootObjects().first()->setProperty("detail", QVariant::fromValue(detail.get()));
         }
     });
-    auto playing = context->itemSelectedToplay.publisher().sink([](const auto& played) {
-        if (played) {
-            std::printf("play class: %s\n", played->selected->uuid().lowercasedString().c_str());
-        }
-    });
+    // The preview rides nothing: it prints the class a start hands over.
+    const auto host = std::make_shared<PrintingRideHost>();
+    container->setRideHost(host);
 
     engine.addImportPath(QStringLiteral(VEXLO_QML_IMPORT_DIR));
     if (!VexloComponents::addStringTable(engine)) {
@@ -400,7 +407,7 @@ Window {
         scroll->setProperty("contentY", 0);
     }
     if (detail) {
-        // No device connected: the gate asks before the class starts.
+        // No device connected: the class player asks before the class starts.
         detail->startClass();
         const bool asked = waitFor([&] { return detail->askingDeviceNotConnected(); });
         failures += asked ? 0 : 1;

@@ -93,7 +93,7 @@ Rectangle {
                 Layout.fillWidth: true
                 sourceComponent: root.connectBanner
             }
-            // Nothing at all without a featured class. The gate's question before it starts with
+            // Nothing at all without a featured class. The class player's question before it starts with
             // no device connected hangs under the card; closing it goes without an answer.
             Loader {
                 visible: root.model.featuredUuid.length > 0

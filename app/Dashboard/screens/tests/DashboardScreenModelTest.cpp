@@ -18,8 +18,8 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/User.h"
 #include "support/Announcements.h"
+#include "support/RecordingPlayer.h"
 #include "support/StoreFixture.h"
-#include "support/YesGate.h"
 
 namespace VexloDashboard {
 namespace {
@@ -56,7 +56,7 @@ protected:
         dependencies.localized = greeting;
         dependencies.backgroundContext = store.main;
         dependencies.mainContext = store.main;
-        dependencies.gate = gate;
+        dependencies.player = starts.player;
         dependencies.askInstructor = [this](const Foundation::Uuid& uuid) { instructorsAsked.push_back(uuid); };
         viewModel = DashboardViewModel::make(std::move(dependencies), store.scheduler);
         return std::make_unique<DashboardScreenModel>(viewModel, std::move(weekMinutes), std::move(pieces), nullptr,
@@ -65,8 +65,7 @@ protected:
 
     VexloContainer::testing::StoreFixture store;
     std::shared_ptr<VexloContainer::User> rider = store.main->insertNewObject<VexloContainer::User>();
-    std::shared_ptr<VexloComponents::testing::YesGate> gate =
-        std::make_shared<VexloComponents::testing::YesGate>(store.scheduler);
+    VexloComponents::testing::RecordingPlayer starts{store.scheduler};
     std::shared_ptr<DashboardViewModel> viewModel;
     /// The instructors the view model asked the instructors' service for.
     std::vector<Foundation::Uuid> instructorsAsked;
@@ -180,44 +179,52 @@ TEST_F(DashboardScreenModelTest, EachFigureIsAnnouncedOnlyWhenItsOwnValueChanged
     screen->disappear();
 }
 
-/// The featured card's play asks the gate once; its yes requests the class for half a second
-/// later. Leaving the dashboard first drops the request; a class without its video is not
-/// started.
-TEST_F(DashboardScreenModelTest, PlayRequestsTheFeaturedClassThroughTheGate)
+/// The featured card's play asks the class player; a start hands the class over half a second
+/// later. Leaving the dashboard first drops it; a class without its video is not started; with
+/// no device the question comes first, and its "start anyway" starts the class.
+TEST_F(DashboardScreenModelTest, PlayRequestsTheFeaturedClassThroughTheClassPlayer)
 {
     struct Case {
         const char* name;
         std::optional<std::string> video;
         bool leaveFirst;
         bool starts;
+        bool deviceConnected = true;
     };
     const std::vector<Case> cases{
         {"a class with its video starts half a second later", "https://media.vexlo.example/v.mp4", false, true},
         {"the dashboard left before: nothing starts", "https://media.vexlo.example/v.mp4", true, false},
         {"no video yet: nothing starts", std::nullopt, false, false},
+        {"no device: started anyway from the question", "https://media.vexlo.example/v.mp4", false, true, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        gate->played.clear();
+        starts.played.clear();
+        starts.deviceConnected = testCase.deviceConnected;
         const auto screen = make(nullptr);
         screen->appear();
         const auto featured = storedClass(testCase.video);
         viewModel->featuredClass = featured;
         store.runMainLoop();
 
-        const auto plays = gate->plays;
         screen->playFeaturedClass();
-        EXPECT_EQ(gate->plays, plays + 1);
+        store.runMainLoop();
+        EXPECT_EQ(screen->askingDeviceNotConnected(), !testCase.deviceConnected);
+        if (!testCase.deviceConnected) {
+            screen->startWithoutDevice();
+            store.runMainLoop();
+            EXPECT_FALSE(screen->askingDeviceNotConnected());
+        }
         store.scheduler.advance(499ms);
-        EXPECT_TRUE(gate->played.empty()) << "not before half a second";
+        EXPECT_TRUE(starts.played.empty()) << "not before half a second";
         if (testCase.leaveFirst) {
             screen->disappear();
         }
         store.scheduler.advance(1ms);
-        ASSERT_EQ(gate->played.size(), testCase.starts ? 1U : 0U);
+        ASSERT_EQ(starts.played.size(), testCase.starts ? 1U : 0U);
         if (testCase.starts) {
-            EXPECT_EQ(gate->played.front().selected, featured);
-            EXPECT_EQ(gate->played.front().analytics.at("CONTEXT"),
+            EXPECT_EQ(starts.played.front().selected, featured);
+            EXPECT_EQ(starts.played.front().analytics.at("CONTEXT"),
                       VexloAnalytics::AnalyticsValue("DASHBOARD_FEATURED"));
         }
         screen->disappear();

@@ -34,7 +34,7 @@ ColumnLayout {
         icon.height: 24
         onClicked: root.model.repeatClass()
 
-        // The gate's question before the class starts again with no device connected, hung
+        // The class player's question before the class starts again with no device connected, hung
         // under the button; closing it goes without an answer.
         CustomItemPopover {
             id: deviceQuestion

@@ -13,7 +13,7 @@
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
-#include "support/YesGate.h"
+#include "support/RecordingPlayer.h"
 
 // Rides name only what differs from the default ride.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -95,7 +95,7 @@ protected:
              .keepForever =
                  [this](Reactive::AnyCancellable subscription) { m_kept.push_back(std::move(subscription)); },
              .sendDeleteEvent = [this](const std::shared_ptr<VexloContainer::Activity>&) { ++m_deleteEvents; },
-             .gate = m_gate},
+             .player = m_starts.player},
             m_store.scheduler);
     }
 
@@ -115,9 +115,8 @@ protected:
     int m_rides = 0;
     std::vector<VexloContainer::Date> m_deleted;
     std::vector<Reactive::AnyCancellable> m_kept;
-    std::shared_ptr<VexloComponents::testing::YesGate> m_gate =
-        std::make_shared<VexloComponents::testing::YesGate>(m_store.scheduler);
-    std::vector<VexloComponents::MediaItemAndAnalytics>& m_played = m_gate->played;
+    VexloComponents::testing::RecordingPlayer m_starts{m_store.scheduler};
+    std::vector<VexloComponents::MediaItemAndAnalytics>& m_played = m_starts.played;
     int m_deleteEvents = 0;
 };
 

@@ -7,28 +7,29 @@
 
 #include "AppCoordinator.h"
 #include "Catalogue/DetailMediaItemViewModel.h"
-#include "Components/ClassStartRequest.h"
-#include "Components/StartGateOver.h"
+#include "Components/ClassPlayer.h"
 #include "DetailScreenModel.h"
 #include "DetailSheets.h"
 #include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
 #include "FullScreenPresenter.h"
 #include "VexloContainer/MediaItem.h"
-#include "Workout/LoadInGameViewModel.h"
 #include "support/CatalogueServices.h"
 #include "support/SubjectSemaphoreDelegate.h"
 
 namespace VexloShell {
 namespace {
 
-using Gate = VexloWorkout::LoadInGameViewModel;
-
-/// A class detail over the workout core's real gate, wired to the shell's real presenter as the
-/// program wires it; the main queue runs on virtual time.
+/// A class detail over a real class player with no device connected, wired to the shell's real
+/// presenter as the program wires it; the main queue runs on virtual time.
 struct DetailOverPresenter {
     explicit DetailOverPresenter(bool profileIncomplete)
-        : gate(Gate::make([profileIncomplete] { return profileIncomplete; }, [] { return false; }))
+        : player(std::make_shared<VexloComponents::ClassPlayer>(
+              Dispatch::DispatchQueue::main(),
+              VexloComponents::ClassPlayer::Rider{
+                  .isProfileIncomplete = [profileIncomplete] { return profileIncomplete; },
+                  .anyDeviceConnected = [] { return false; }},
+              VexloComponents::ClassPlayer::HandOff{}))
     {
         auto item = VexloContainer::MediaItem::create(services.store.main);
         item->setUuid(VexloContainer::testing::uuidFrom(7));
@@ -37,17 +38,14 @@ struct DetailOverPresenter {
             {item, {}}, {services.media, services.paging, services.store.main, {}, nullptr, nullptr},
             Dispatch::DispatchQueue::main());
         detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
-            VexloCatalogue::DetailScreenModel::Dependencies{
-                viewModel,
-                std::make_shared<VexloComponents::StartGateOver<Gate>>(
-                    gate, VexloComponents::ClassStartRequest(Dispatch::DispatchQueue::main(), {})),
-                services.store.main, nullptr, nullptr, nullptr, VexloDevices::SemaphoreService::create(readiness)},
+            VexloCatalogue::DetailScreenModel::Dependencies{viewModel, player, services.store.main, nullptr, nullptr,
+                                                            nullptr, VexloDevices::SemaphoreService::create(readiness)},
             nullptr, Dispatch::DispatchQueue::main());
         new DetailSheets(*detail, presenter);
     }
 
     VexloCatalogue::testing::CatalogueServices services;
-    std::shared_ptr<Gate> gate;
+    std::shared_ptr<VexloComponents::ClassPlayer> player;
     std::shared_ptr<VexloDevices::testing::SubjectSemaphoreDelegate> readiness =
         std::make_shared<VexloDevices::testing::SubjectSemaphoreDelegate>();
     AppCoordinator coordinator{nullptr, {}};
@@ -55,7 +53,7 @@ struct DetailOverPresenter {
     std::unique_ptr<VexloCatalogue::DetailScreenModel> detail;
 };
 
-TEST(DetailSheetsTest, TheSheetTheGateAsksForOpensAndItsGoingClearsTheRequest)
+TEST(DetailSheetsTest, TheSheetTheStartAsksForOpensAndItsGoingClearsTheRequest)
 {
     enum class Ask { readinessButton, questionsGoToDevices, startWithIncompleteProfile };
     enum class Going { dismissed, replacedByAnotherPick, requestTakenBack };
@@ -119,7 +117,6 @@ TEST(DetailSheetsTest, TheSheetTheGateAsksForOpensAndItsGoingClearsTheRequest)
         }
         EXPECT_EQ(sheetChanges, 2);
         EXPECT_TRUE(!detail.shownScreen().has_value());
-        EXPECT_EQ(fixture.gate->showScreen.get(), std::nullopt) << "the gate's request is cleared";
         EXPECT_FALSE(detail.readinessButton()->navigateToDevice());
 
         // Asked again, the sheet opens again.
@@ -146,11 +143,10 @@ TEST(DetailSheetsTest, TheShellsOwnSheetAndAGoneDetailAreLeftAlone)
     fixture.detail.reset();
     presenter.dismiss();
     EXPECT_FALSE(presenter.isOpen());
-    EXPECT_EQ(fixture.gate->showScreen.get(), Gate::Screen::listDevices) << "no one cleared it: the detail is gone";
 }
 
 // The dashboard's picks keep its 1200 by 800 frame; an activity's detail covers the window only
-// without one; a sheet that takes the place of a framed one (the device list a gate asks for) is
+// without one; a sheet that takes the place of a framed one (the device list a start asks for) is
 // sized as any other.
 TEST(DetailSheetsTest, ASheetsFixedFrameGoesWithItsPick)
 {

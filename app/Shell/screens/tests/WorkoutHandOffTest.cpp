@@ -35,14 +35,15 @@ using namespace std::chrono_literals;
 using AppStates = NormalAppScreenModel::AppState;
 using VexloWorkoutScreen::LoadPlayerModel;
 
-/// Leaving the workout clears the class to play, as the program's hand-back does.
+/// Leaving the workout tells the shell through the rider's container, as the program's hand-back
+/// does.
 class ClearingHandBack final : public VexloWorkoutScreen::WorkoutHandBack {
 public:
-    explicit ClearingHandBack(VexloContainers::AppContext& context) : m_context(context) {}
+    explicit ClearingHandBack(VexloContainers::AppContainer& container) : m_container(container) {}
     void closeWorkout() override
     {
         ++closes;
-        m_context.itemSelectedToplay = std::nullopt;
+        m_container.closeWorkout();
     }
     void showSummary(VexloContainer::ObjectID) override { ++summaries; }
     void clearTimedEvents() override {}
@@ -51,7 +52,7 @@ public:
     int summaries = 0;
 
 private:
-    VexloContainers::AppContext& m_context;
+    VexloContainers::AppContainer& m_container;
 };
 
 /// Counts what the ride asks of the display.
@@ -78,7 +79,7 @@ protected:
         rider->setHoursTraining(1);
         EXPECT_TRUE(fixture.context->mainObjectContext()->save().has_value());
         app = fixture.context->createAppContainerIfNeeded(rider);
-        handBack = std::make_shared<ClearingHandBack>(*fixture.context);
+        handBack = std::make_shared<ClearingHandBack>(*app);
         InGameHost host{
             QUrl(QStringLiteral("qrc:/LoadPlayer.qml")),
             [this](VexloContainers::AppContainer& container, const VexloComponents::MediaItemAndAnalytics& item,
@@ -141,7 +142,7 @@ TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBa
     ASSERT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(built, 0) << "no class is chosen at the start";
 
-    fixture.context->itemSelectedToplay = classWith(2, 21);
+    app->playClass(classWith(2, 21));
     ASSERT_EQ(shell->appState(), AppStates::InGame) << "the choice replaces the main bar in the same turn";
     EXPECT_FALSE(shell->showsMainBar());
     ASSERT_NE(loadPlayer(), nullptr);
@@ -162,7 +163,7 @@ TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBa
     EXPECT_FALSE(loadPlayer()->errorNotLoad()) << "the watch ended with the loading layer";
 
     // A second choice while riding keeps the running workout.
-    fixture.context->itemSelectedToplay = classWith(1, 22);
+    app->playClass(classWith(1, 22));
     EXPECT_EQ(built, 1);
     EXPECT_EQ(loadPlayer()->screen(), screen);
 
@@ -184,14 +185,13 @@ TEST_F(WorkoutHandOffTest, AChosenClassLoadsThenRidesAndItsEndReturnsToTheMainBa
     EXPECT_EQ(app->inGameContainer(), nullptr) << "the running workout is released";
     ASSERT_NE(workout, nullptr);
     EXPECT_TRUE(workout->isStopped());
-    EXPECT_FALSE(fixture.context->itemSelectedToplay.get().has_value());
     EXPECT_EQ(inhibitor->held, 0) << "the display may sleep again";
 }
 
 TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsTheWorkout)
 {
     shell->viewModel().finishStartApp(app->user());
-    fixture.context->itemSelectedToplay = classWith(1, 23);
+    app->playClass(classWith(1, 23));
     ASSERT_NE(loadPlayer(), nullptr);
     loadPlayer()->loadingAppeared();
     advance(VexloWorkout::PlayerController::readinessDelay + VexloWorkout::PlayerController::readinessTimeout + 1s);
@@ -211,25 +211,25 @@ TEST_F(WorkoutHandOffTest, AVideoThatDoesNotLoadRaisesTheAlertWhoseButtonEndsThe
     EXPECT_TRUE(workout->isStopped());
 }
 
-TEST_F(WorkoutHandOffTest, AClassThatCannotBeRiddenOrAnEmptyChoiceLeavesTheShellWhereItIs)
+TEST_F(WorkoutHandOffTest, AClassThatCannotBeRiddenOrAClosedWorkoutLeavesTheShellWhereItIs)
 {
-    // The main bar from the start: an empty choice leaves it there.
-    fixture.context->itemSelectedToplay = std::nullopt;
+    // The main bar from the start: a workout's close leaves it there.
+    app->closeWorkout();
     EXPECT_EQ(shell->appState(), AppStates::LoadApp);
 
     // A class without blocks: no workout is kept and the shell does not move.
-    fixture.context->itemSelectedToplay = classWith(0, 24);
+    app->playClass(classWith(0, 24));
     EXPECT_EQ(shell->appState(), AppStates::LoadApp);
     EXPECT_EQ(app->inGameContainer(), nullptr);
 }
 
 TEST_F(WorkoutHandOffTest, TheStartUpEndingDuringAWorkoutLeavesTheWorkoutOnScreen)
 {
-    fixture.context->itemSelectedToplay = classWith(1, 25);
+    app->playClass(classWith(1, 25));
     ASSERT_EQ(shell->appState(), AppStates::InGame);
     shell->viewModel().finishStartApp(app->user());
     EXPECT_EQ(shell->appState(), AppStates::InGame);
-    fixture.context->itemSelectedToplay = std::nullopt;
+    app->closeWorkout();
     EXPECT_EQ(shell->appState(), AppStates::LoadApp);
 }
 

@@ -346,7 +346,7 @@ TEST_F(InGameScreenModelTest, TheMenusDeviceListIsAskedForWhileTheRideGoesOn)
     startRiding();
     model->toggleSubHud();
     model->requestListDevices();
-    EXPECT_EQ(model->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices);
+    EXPECT_EQ(model->shownScreen(), VexloComponents::Sheet::listDevices);
     main.advance(2s);
     EXPECT_TRUE(session->isPlaying()) << "the device list does not pause the ride";
     EXPECT_TRUE(model->isPresentedSubHud()) << "nor close the menu";
@@ -354,7 +354,7 @@ TEST_F(InGameScreenModelTest, TheMenusDeviceListIsAskedForWhileTheRideGoesOn)
     EXPECT_FALSE(model->shownScreen().has_value()) << "the sheet went: the request clears";
     EXPECT_TRUE(model->isPresentedSubHud());
     model->requestListDevices();
-    EXPECT_EQ(model->shownScreen(), VexloComponents::ClassStartGate::Screen::listDevices) << "asked for again";
+    EXPECT_EQ(model->shownScreen(), VexloComponents::Sheet::listDevices) << "asked for again";
 }
 
 // The menu key's condition: it opens the ride's context menu only while nothing stands over the
