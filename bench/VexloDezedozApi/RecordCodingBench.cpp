@@ -1,5 +1,5 @@
 // Goals: a 1,000-class catalogue page decodes, and a 3-hour activity (10,800 samples) encodes,
-// each in under 10 ms (release build).
+// each in under 5 ms (release build); each reports its goal beside its time ("goal_ms").
 #include <cstdio>
 #include <string>
 
@@ -8,12 +8,15 @@
 
 #include "VexloDezedozApi/ActivityDTO.h"
 #include "VexloDezedozApi/PaginationDTO.h"
+#include "VexloHttpFetcher/JsonDocument.h"
 #include "VexloHttpFetcher/VexloDecoder.h"
 #include "VexloHttpFetcher/VexloEncoder.h"
 
 namespace {
 
 using namespace VexloDezedozApi;
+
+constexpr double goalMilliseconds = 5.0;
 
 std::string classPage(int count)
 {
@@ -77,6 +80,7 @@ void BM_DecodeClassPage1000(benchmark::State& state)
         benchmark::DoNotOptimize(page);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+    state.counters["goal_ms"] = goalMilliseconds;
 }
 BENCHMARK(BM_DecodeClassPage1000)->Unit(benchmark::kMillisecond);
 
@@ -85,9 +89,13 @@ void BM_ParseClassPage1000(benchmark::State& state)
 {
     const auto body = classPage(1000);
     for (auto _ : state) {
-        auto document = VexloHttpFetcher::VexloDecoder::parse(body);
+        auto document = VexloHttpFetcher::JsonDocument::parse(body);
+        if (!document) {
+            state.SkipWithError("the page did not parse");
+        }
         benchmark::DoNotOptimize(document);
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK(BM_ParseClassPage1000)->Unit(benchmark::kMillisecond);
 
@@ -128,29 +136,22 @@ void BM_EncodeThreeHourActivity(benchmark::State& state)
         }
         benchmark::DoNotOptimize(text);
     }
+    state.counters["goal_ms"] = goalMilliseconds;
 }
 BENCHMARK(BM_EncodeThreeHourActivity)->Unit(benchmark::kMillisecond);
 
-// The two halves of the figure above: building the JSON value, and writing it as text.
-void BM_BuildThreeHourActivityJson(benchmark::State& state)
+// The samples' share of the figure above.
+void BM_WriteThreeHourSamples(benchmark::State& state)
 {
     const auto activity = threeHourActivity();
-    const VexloHttpFetcher::VexloEncoder encoder;
     for (auto _ : state) {
-        auto json = encoder.encodeToJson(activity);
-        benchmark::DoNotOptimize(json);
-    }
-}
-BENCHMARK(BM_BuildThreeHourActivityJson)->Unit(benchmark::kMillisecond);
-
-void BM_DumpThreeHourActivityJson(benchmark::State& state)
-{
-    const auto json = VexloHttpFetcher::VexloEncoder().encodeToJson(threeHourActivity()).value();
-    for (auto _ : state) {
-        auto text = VexloHttpFetcher::VexloEncoder::dump(json);
+        std::string text;
+        if (!appendJsonText(text, activity.samples, {})) {
+            state.SkipWithError("the samples were not written");
+        }
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_DumpThreeHourActivityJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteThreeHourSamples)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,11 +2,13 @@
 // - the per-second step at hour 3 (10,800 samples already recorded): calories, then one sample
 //   handed to the recorder and taken by the store's queue, in under 50 µs;
 // - normalized power, intensity factor and training stress of a 6-hour ride in under 1 ms, linear
-//   in the ride's length (1 h, 3 h and 6 h are shown).
+//   in the ride's length (1 h, 3 h and 6 h are shown, the 6-hour one with its goal, "goal_us",
+//   beside it; and again with the samples out of time order).
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,9 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void trainingFigures(benchmark::State& state)
+constexpr std::int64_t sixHours = 21'600;
+
+std::vector<std::shared_ptr<VexloContainer::Sample>> ride(std::int64_t seconds)
 {
-    const auto seconds = state.range(0);
     std::vector<std::shared_ptr<VexloContainer::Sample>> samples;
     samples.reserve(static_cast<std::size_t>(seconds));
     for (std::int64_t second = 1; second <= seconds; ++second) {
@@ -37,13 +40,49 @@ void trainingFigures(benchmark::State& state)
         sample->setPower(150 + (second * 37) % 200);
         samples.push_back(std::move(sample));
     }
+    return samples;
+}
+
+void measureTrainingFigures(benchmark::State& state,
+                            const std::vector<std::shared_ptr<VexloContainer::Sample>>& samples)
+{
     for (auto _ : state) {
         const float factor = VexloUseCases::HelperIntensityFactor::intensityFactor(samples, 250.0f);
         benchmark::DoNotOptimize(VexloAnalytics::trainingStressScore(samples, factor));
     }
-    state.SetComplexityN(seconds);
+    state.SetComplexityN(static_cast<std::int64_t>(samples.size()));
 }
-BENCHMARK(trainingFigures)->Arg(3600)->Arg(10'800)->Arg(21'600)->Unit(benchmark::kMicrosecond)->Complexity();
+
+void trainingFigures(benchmark::State& state)
+{
+    measureTrainingFigures(state, ride(state.range(0)));
+    if (state.range(0) == sixHours) {
+        state.counters["goal_us"] = 1000.0;
+    }
+}
+BENCHMARK(trainingFigures)
+    ->Arg(3600)
+    ->Arg(10'800)
+    ->Arg(sixHours)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+/// The same rides with their samples out of time order (every two neighbours swapped): the
+/// figures need no sort for them either.
+void trainingFiguresOutOfOrder(benchmark::State& state)
+{
+    auto samples = ride(state.range(0));
+    for (std::size_t i = 1; i < samples.size(); i += 2) {
+        std::swap(samples[i - 1], samples[i]);
+    }
+    measureTrainingFigures(state, samples);
+}
+BENCHMARK(trainingFiguresOutOfOrder)
+    ->Arg(3600)
+    ->Arg(10'800)
+    ->Arg(sixHours)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 class CreateActivity final : public VexloWorkout::ActivityInGameUseCases {
 public:

@@ -16,9 +16,9 @@
 namespace {
 
 template <class T>
-void decodeAndMaybeEncode(const nlohmann::json& document)
+void decodeAndMaybeEncode(const VexloHttpFetcher::JsonDocument& document)
 {
-    auto record = VexloHttpFetcher::JsonReader(document).decode<T>();
+    auto record = document.root().decode<T>();
     if constexpr (requires(const T& value, VexloHttpFetcher::KeyedWriter& writer) { value.encode(writer); }) {
         if (record) {
             auto encoded = VexloHttpFetcher::VexloEncoder().encode(*record);
@@ -36,7 +36,7 @@ void decodeAndMaybeEncode(const nlohmann::json& document)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto document = VexloHttpFetcher::VexloDecoder::parse(text);
+    const auto document = VexloHttpFetcher::JsonDocument::parse(text);
     if (!document) {
         return 0;
     }

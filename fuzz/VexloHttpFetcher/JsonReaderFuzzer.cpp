@@ -1,5 +1,7 @@
 // Feeds outside bytes to the strict JSON reader the REST clients decode answers with, and to the
-// error-body parser; a record that decodes must survive an encode/decode round trip unchanged.
+// error-body parser; the reader must read every input as the JSON library's strict parse does
+// (support/ReferenceReading.h), and a record that decodes must survive an encode/decode round
+// trip unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "VexloHttpFetcher/HTTPError.h"
 #include "VexloHttpFetcher/VexloDecoder.h"
 #include "VexloHttpFetcher/VexloEncoder.h"
+#include "support/ReferenceReading.h"
 
 namespace {
 
@@ -64,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const VexloDecoder decoder;
 
+    if (!testing::disagreement(text).empty()) {
+        std::abort();
+    }
     (void)HTTPError::fromResponse(400, text);
     (void)decoder.decode<std::vector<Record>>(text);
     (void)decoder.decode<nlohmann::json>(text);

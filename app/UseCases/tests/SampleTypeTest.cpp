@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,23 @@ TEST(SampleTypeTest, ASamplesTimeKeepsItsFractionOfASecondThroughTheSinglePrecis
         EXPECT_DOUBLE_EQ(SampleType::timeSeconds(c.milliseconds), c.seconds) << c.milliseconds;
     }
     EXPECT_DOUBLE_EQ(SampleType::timeMeasurement(1500).value, 1500.0) << "the measurement itself is in milliseconds";
+}
+
+TEST(SampleTypeTest, SecondsAreTheMeasurementConvertedToSeconds)
+{
+    for (const std::int64_t milliseconds :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{999}, std::int64_t{1500},
+          std::int64_t{-1500}, std::int64_t{86'399'999}, std::int64_t{16'777'217}, std::int64_t{123'456'789},
+          std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        EXPECT_EQ(SampleType::timeSeconds(milliseconds),
+                  SampleType::timeMeasurement(milliseconds).converted(Foundation::Units::seconds()).value)
+            << milliseconds;
+    }
+    for (std::int64_t milliseconds = -5000; milliseconds < 30'000'000; milliseconds += 997) {
+        ASSERT_EQ(SampleType::timeSeconds(milliseconds),
+                  SampleType::timeMeasurement(milliseconds).converted(Foundation::Units::seconds()).value)
+            << milliseconds;
+    }
 }
 
 } // namespace

@@ -27,11 +27,11 @@ std::expected<GetStatusResponse, std::string> GetStatusResponse::read(std::strin
 
 std::optional<ThridPartiesNetworksResponseError> ThridPartiesNetworksResponseError::read(std::string_view body)
 {
-    auto document = VexloHttpFetcher::VexloDecoder::parse(body);
-    if (!document || !document->is_object()) {
+    const auto document = VexloHttpFetcher::JsonDocument::parse(body);
+    if (!document || !document->root().isObject()) {
         return std::nullopt;
     }
-    VexloHttpFetcher::KeyedReader members{VexloHttpFetcher::JsonReader(*document)};
+    VexloHttpFetcher::KeyedReader members{document->root()};
     ThridPartiesNetworksResponseError error;
     members.read("message", error.message);
     members.read("description", error.description);

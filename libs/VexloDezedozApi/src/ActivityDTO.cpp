@@ -39,15 +39,15 @@ std::optional<detail::ShortestFloat> shortest(const std::optional<float>& value)
 
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloDezedozApi::WholeCalories> {
-    static std::expected<nlohmann::json, EncodingError> encode(VexloDezedozApi::WholeCalories calories,
-                                                               const std::vector<std::string>& path)
+    static std::expected<void, EncodingError> write(JsonTextWriter& out, VexloDezedozApi::WholeCalories calories)
     {
         const double rounded = std::round(calories.value);
         // 2^63 is exactly representable; anything at or beyond it does not fit.
         if (!std::isfinite(rounded) || rounded >= 9223372036854775808.0 || rounded < -9223372036854775808.0) {
-            return std::unexpected(EncodingError{path, "Calories must round to a whole number that fits 64 bits."});
+            return std::unexpected(out.failure("Calories must round to a whole number that fits 64 bits."));
         }
-        return nlohmann::json(static_cast<std::int64_t>(rounded));
+        out.writeInteger(static_cast<std::int64_t>(rounded));
+        return {};
     }
 };
 
@@ -109,34 +109,35 @@ std::expected<ActivityDTO, DecodingError> ActivityDTO::decode(const JsonReader& 
 
 void ActivityDTO::encode(KeyedWriter& writer) const
 {
-    writer.write("classMode", classMode);
-    writer.writeIfPresent("classType", classType);
-    writer.write("userUuid", userUUID);
-    writer.write("userUpf", detail::ShortestFloat{userUpf});
-    writer.writeIfPresent("userHRMax", userHRMax);
-    writer.write("classUuid", classUUID);
-    writer.write("className", className);
-    writer.write("classDuration", classDuration);
-    writer.write("uploadTime", uploadTime);
-    writer.write("startTime", startTime);
-    writer.writeIfPresent("percentAchieved", percentAchieved);
-    writer.writeIfPresent("intensityFactor", shortest(intensityFactor));
-    writer.writeIfPresent("rating", shortest(rating));
-    writer.write("powerDevice", powerDevice);
+    // In key order, the order the text lists them in, so each is written once where it stays.
+    writer.writeIfPresent("activityDuration", activityDuration);
+    writer.writeIfPresent("activityUuid", activityUuid);
     writer.write("cadenceDevice", cadenceDevice);
-    writer.write("softwareInfo", softwareInfo);
-    writer.write("pulseDevice", pulseDevice);
-    writer.writeIfPresent("hardwareInfo", hardwareInfo);
-    writer.write("sampleTime", sampleTime);
-    writer.write("samples", samples);
     if (calories) {
         writer.write("calories", WholeCalories{*calories});
     }
-    writer.writeIfPresent("ftpAchieved", ftpAchieved);
-    writer.writeIfPresent("activityUuid", activityUuid);
+    writer.write("classDuration", classDuration);
+    writer.write("classMode", classMode);
+    writer.write("className", className);
+    writer.writeIfPresent("classType", classType);
+    writer.write("classUuid", classUUID);
     writer.writeIfPresent("distance", distance);
     writer.writeIfPresent("endTime", endTime);
-    writer.writeIfPresent("activityDuration", activityDuration);
+    writer.writeIfPresent("ftpAchieved", ftpAchieved);
+    writer.writeIfPresent("hardwareInfo", hardwareInfo);
+    writer.writeIfPresent("intensityFactor", shortest(intensityFactor));
+    writer.writeIfPresent("percentAchieved", percentAchieved);
+    writer.write("powerDevice", powerDevice);
+    writer.write("pulseDevice", pulseDevice);
+    writer.writeIfPresent("rating", shortest(rating));
+    writer.write("sampleTime", sampleTime);
+    writer.write("samples", samples);
+    writer.write("softwareInfo", softwareInfo);
+    writer.write("startTime", startTime);
+    writer.write("uploadTime", uploadTime);
+    writer.writeIfPresent("userHRMax", userHRMax);
+    writer.write("userUpf", detail::ShortestFloat{userUpf});
+    writer.write("userUuid", userUUID);
 }
 
 } // namespace VexloDezedozApi

@@ -65,12 +65,10 @@ std::optional<T> optionalValue(VexloHttpFetcher::KeyedReader& keys, std::string_
 
 template <>
 struct VexloHttpFetcher::JsonEncoding<VexloDezedozApi::detail::ShortestFloat> {
-    static std::expected<nlohmann::json, EncodingError> encode(VexloDezedozApi::detail::ShortestFloat value,
-                                                               const std::vector<std::string>& path)
+    static std::expected<void, EncodingError> write(JsonTextWriter& out, VexloDezedozApi::detail::ShortestFloat value)
     {
-        if (!std::isfinite(value.value)) {
-            return detail::encodeDouble(static_cast<double>(value.value), path);
-        }
-        return nlohmann::json(VexloDezedozApi::detail::shortestDouble(value.value));
+        // A value that is not finite is refused as it is.
+        return out.writeReal(std::isfinite(value.value) ? VexloDezedozApi::detail::shortestDouble(value.value)
+                                                        : static_cast<double>(value.value));
     }
 };

@@ -51,9 +51,10 @@ std::expected<HardwareInfoDTO, DecodingError> HardwareInfoDTO::decode(const Json
 
 void HardwareInfoDTO::encode(KeyedWriter& writer) const
 {
+    // In key order, as the text lists them.
+    writer.write("model", model);
     writer.write("os", os);
     writer.write("version", version);
-    writer.write("model", model);
 }
 
 } // namespace VexloDezedozApi

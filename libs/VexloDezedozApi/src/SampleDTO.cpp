@@ -87,8 +87,9 @@ appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const st
             return std::unexpected(VexloHttpFetcher::detail::encodeDouble(samples[i].speed, where).error());
         }
     }
-    // About 70 characters a sample.
-    out.reserve(out.size() + 2 + samples.size() * 72);
+    // About 70 characters a sample, and room for the members a document writes after them, so
+    // that the text is not moved again.
+    out.reserve(out.size() + 2 + samples.size() * 72 + 512);
     out.push_back('[');
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto& sample = samples[i];
@@ -114,32 +115,11 @@ appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const st
 
 } // namespace VexloDezedozApi
 
-std::expected<nlohmann::json, VexloHttpFetcher::EncodingError>
-VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>>::encode(
-    const std::vector<VexloDezedozApi::SampleDTO>& samples, const std::vector<std::string>& path)
+std::expected<void, VexloHttpFetcher::EncodingError>
+VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>>::write(
+    JsonTextWriter& out, const std::vector<VexloDezedozApi::SampleDTO>& samples)
 {
-    nlohmann::json array = nlohmann::json::array();
-    auto& elements = array.get_ref<nlohmann::json::array_t&>();
-    elements.reserve(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto& sample = samples[i];
-        if (!std::isfinite(sample.speed)) {
-            auto where = path;
-            where.push_back(detail::indexComponent(i));
-            where.emplace_back("speed");
-            return detail::encodeDouble(sample.speed, where);
-        }
-        nlohmann::json object(nlohmann::json::value_t::object);
-        auto& members = object.get_ref<nlohmann::json::object_t&>();
-        // In key order, so every insertion lands at the end.
-        members.emplace_hint(members.end(), "cadence", sample.cadence);
-        members.emplace_hint(members.end(), "power", sample.power);
-        members.emplace_hint(members.end(), "pulse", sample.pulse);
-        members.emplace_hint(members.end(), "speed", sample.speed);
-        members.emplace_hint(members.end(), "time", sample.timeMiliseconds);
-        elements.push_back(std::move(object));
-    }
-    return array;
+    return VexloDezedozApi::appendJsonText(out.text(), samples, out.codingPath());
 }
 
 std::size_t std::hash<VexloDezedozApi::SampleDTO>::operator()(const VexloDezedozApi::SampleDTO& sample) const noexcept

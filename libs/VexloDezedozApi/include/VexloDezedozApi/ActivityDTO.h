@@ -106,7 +106,7 @@ struct VEXLODEZEDOZAPI_EXPORT ActivityDTO {
     static std::expected<ActivityDTO, VexloHttpFetcher::DecodingError>
     decode(const VexloHttpFetcher::JsonReader& reader);
     /// Fails (through the writer) for a float that is not finite, and for calories that do not
-    /// round to a 64-bit integer.
+    /// round to a 64-bit integer: the first such member in key order, the order it writes in.
     void encode(VexloHttpFetcher::KeyedWriter& writer) const;
 
     friend bool operator==(const ActivityDTO&, const ActivityDTO&) = default;

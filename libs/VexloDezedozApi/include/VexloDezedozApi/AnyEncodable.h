@@ -33,17 +33,11 @@ public:
     AnyEncodable(T value) // NOLINT: implicit by design, like the value it wraps
     {
         auto shared = std::make_shared<const T>(std::move(value));
-        m_encode = [shared] { return VexloHttpFetcher::JsonEncoding<T>::encode(*shared, {}); };
+        m_encode = [shared] { return VexloHttpFetcher::VexloEncoder().encodeToJson(*shared); };
         if constexpr (WritesJsonText<T>) {
             m_text = [shared] { return shared->jsonText(); };
         } else {
-            m_text = [encode = m_encode]() -> std::expected<std::string, VexloHttpFetcher::EncodingError> {
-                auto json = encode();
-                if (!json) {
-                    return std::unexpected(std::move(json.error()));
-                }
-                return VexloHttpFetcher::VexloEncoder::dump(*json);
-            };
+            m_text = [shared] { return VexloHttpFetcher::VexloEncoder().encode(*shared); };
         }
     }
 

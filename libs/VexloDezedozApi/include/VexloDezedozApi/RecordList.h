@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <expected>
 #include <utility>
 #include <vector>
@@ -29,14 +28,13 @@ struct RecordList {
 
     static std::expected<RecordList, VexloHttpFetcher::DecodingError> decode(const VexloHttpFetcher::JsonReader& reader)
     {
-        const auto& elements = reader.json();
-        if (!elements.is_array()) {
+        if (!reader.isArray()) {
             return std::unexpected(reader.typeMismatch("an array"));
         }
         RecordList list;
-        list.records.reserve(elements.size());
-        for (std::size_t index = 0; index < elements.size(); ++index) {
-            auto record = reader.element(elements[index], index).template decode<T>();
+        list.records.reserve(reader.size());
+        for (const auto element : reader.children()) {
+            auto record = element.template decode<T>();
             if (!record) {
                 detail::logLeftOutRecord(record.error());
                 continue;

@@ -52,12 +52,12 @@ appendJsonText(std::string& out, const std::vector<SampleDTO>& samples, const st
 
 } // namespace VexloDezedozApi
 
-/// A ride's samples (10,800 for three hours) are written straight into one JSON array rather
-/// than member by member; the result is the same as for any other list of records.
+/// A ride's samples (10,800 for three hours) are written straight into the text as one JSON
+/// array rather than member by member; the result is the same as for any other list of records.
 template <>
 struct VEXLODEZEDOZAPI_EXPORT VexloHttpFetcher::JsonEncoding<std::vector<VexloDezedozApi::SampleDTO>> {
-    static std::expected<nlohmann::json, EncodingError> encode(const std::vector<VexloDezedozApi::SampleDTO>& samples,
-                                                               const std::vector<std::string>& path);
+    static std::expected<void, EncodingError> write(JsonTextWriter& out,
+                                                    const std::vector<VexloDezedozApi::SampleDTO>& samples);
 };
 
 template <>

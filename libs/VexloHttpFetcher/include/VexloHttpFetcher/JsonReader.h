@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "Foundation/Uuid.h"
 #include "VexloHttpFetcher/Date.h"
 #include "VexloHttpFetcher/DecodingError.h"
+#include "VexloHttpFetcher/JsonDocument.h"
 #include "VexloHttpFetcher/VexloHttpFetcherExport.h"
 
 namespace VexloHttpFetcher {
@@ -56,17 +58,48 @@ concept Decodable = requires(const JsonReader& reader)
         } -> std::same_as<std::expected<T, DecodingError>>;
 };
 
-/// One value of a parsed document and where it sits in it (for the errors). Cheap to copy; it
-/// refers to the document, which must outlive it. Thread contract: any thread, read-only.
+/// One value of a parsed document. Its coding path (for the errors) is where it sits in the
+/// document. Cheap to copy; it refers to the document, which must outlive it. Thread contract:
+/// any thread, read-only.
 class VEXLOHTTPFETCHER_EXPORT JsonReader {
 public:
-    explicit JsonReader(const nlohmann::json& value, std::vector<std::string> codingPath = {})
-        : m_value(&value), m_codingPath(std::move(codingPath))
-    {}
+    /// The reader of `document`'s top-level value.
+    explicit JsonReader(const JsonDocument& document) noexcept : m_document(&document), m_index(0) {}
 
-    [[nodiscard]] const nlohmann::json& json() const noexcept { return *m_value; }
-    [[nodiscard]] const std::vector<std::string>& codingPath() const noexcept { return m_codingPath; }
-    [[nodiscard]] bool isNull() const noexcept { return m_value->is_null(); }
+    [[nodiscard]] JsonKind kind() const noexcept { return node().kind; }
+    [[nodiscard]] bool isNull() const noexcept { return kind() == JsonKind::null; }
+    [[nodiscard]] bool isBoolean() const noexcept { return kind() == JsonKind::boolean; }
+    [[nodiscard]] bool isText() const noexcept { return kind() == JsonKind::text; }
+    [[nodiscard]] bool isNumber() const noexcept
+    {
+        return kind() == JsonKind::integer || kind() == JsonKind::unsignedInteger || kind() == JsonKind::real;
+    }
+    [[nodiscard]] bool isArray() const noexcept { return kind() == JsonKind::array; }
+    [[nodiscard]] bool isObject() const noexcept { return kind() == JsonKind::object; }
+
+    /// The value of a Boolean, text or number of that kind (see `JsonKind`); any other kind gives
+    /// false, "" or 0.
+    [[nodiscard]] bool boolean() const noexcept { return node().boolean; }
+    [[nodiscard]] std::string_view text() const noexcept;
+    [[nodiscard]] std::int64_t integer() const noexcept;
+    [[nodiscard]] std::uint64_t unsignedInteger() const noexcept;
+    [[nodiscard]] double real() const noexcept;
+
+    /// The values directly inside an array (its elements) or an object (its members' values),
+    /// in document order; none for any other value. A member's key is its reader's `key()`.
+    class Children;
+    [[nodiscard]] Children children() const noexcept;
+    /// How many values `children` gives.
+    [[nodiscard]] std::size_t size() const noexcept;
+    /// The key of a member's value; "" for any other value.
+    [[nodiscard]] std::string_view key() const noexcept;
+    /// The value of this object's member `key` (of two with one key, the later), or none.
+    [[nodiscard]] std::optional<JsonReader> member(std::string_view key) const noexcept;
+
+    /// The value as a JSON value of its own (a copy, built on each call).
+    [[nodiscard]] nlohmann::json json() const;
+    /// Member names and "[index]" entries from the document's root to this value.
+    [[nodiscard]] std::vector<std::string> codingPath() const;
 
     /// This value as a T.
     template <Decodable T>
@@ -75,19 +108,78 @@ public:
         return JsonDecoding<T>::decode(*this);
     }
 
-    /// The reader of member `key` / element `index` (the value must be an object / array holding it).
-    [[nodiscard]] JsonReader member(const nlohmann::json& value, std::string_view key) const;
-    [[nodiscard]] JsonReader element(const nlohmann::json& value, std::size_t index) const;
-
     /// Errors located at this value.
     [[nodiscard]] DecodingError typeMismatch(std::string_view expected) const;
     [[nodiscard]] DecodingError dataCorrupted(std::string description) const;
     [[nodiscard]] DecodingError valueNotFound(std::string_view expected) const;
 
 private:
-    const nlohmann::json* m_value;
-    std::vector<std::string> m_codingPath;
+    JsonReader(const JsonDocument* document, std::uint32_t index) noexcept : m_document(document), m_index(index) {}
+
+    [[nodiscard]] const detail::JsonNode& node() const noexcept { return m_document->node(m_index); }
+    /// The index of the value that follows `index` and everything inside it.
+    static std::uint32_t after(const JsonDocument* document, std::uint32_t index) noexcept
+    {
+        return document->node(index).end;
+    }
+
+    const JsonDocument* m_document;
+    std::uint32_t m_index;
 };
+
+/// Iterates the values directly inside one array or object (`JsonReader::children`).
+class JsonReader::Children {
+public:
+    class Iterator {
+    public:
+        using value_type = JsonReader;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        JsonReader operator*() const noexcept { return JsonReader(m_document, m_index); }
+        Iterator& operator++() noexcept
+        {
+            m_index = JsonReader::after(m_document, m_index);
+            return *this;
+        }
+        Iterator operator++(int) noexcept
+        {
+            auto before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& lhs, const Iterator& rhs) noexcept { return lhs.m_index == rhs.m_index; }
+
+    private:
+        friend class Children;
+        Iterator(const JsonDocument* document, std::uint32_t index) noexcept : m_document(document), m_index(index) {}
+
+        const JsonDocument* m_document = nullptr;
+        std::uint32_t m_index = 0;
+    };
+
+    [[nodiscard]] Iterator begin() const noexcept { return {m_document, m_first}; }
+    [[nodiscard]] Iterator end() const noexcept { return {m_document, m_end}; }
+
+private:
+    friend class JsonReader;
+    Children(const JsonDocument* document, std::uint32_t first, std::uint32_t end) noexcept
+        : m_document(document), m_first(first), m_end(end)
+    {}
+
+    const JsonDocument* m_document;
+    std::uint32_t m_first;
+    std::uint32_t m_end;
+};
+
+inline JsonReader::Children JsonReader::children() const noexcept
+{
+    const auto& self = node();
+    if (self.kind != JsonKind::array && self.kind != JsonKind::object) {
+        return {m_document, self.end, self.end};
+    }
+    return {m_document, m_index + 1, self.end};
+}
 
 /// Reads the members of one JSON object, keeping the first failure; later reads do nothing.
 /// Members a record does not ask for are ignored. Typical record:
@@ -124,22 +216,22 @@ public:
         if (!ok()) {
             return std::nullopt;
         }
-        const nlohmann::json* member = find(key);
+        const auto member = find(key);
         if constexpr (detail::IsOptional<T>::value) {
-            if (member == nullptr) {
+            if (!member) {
                 return T{};
             }
         } else {
-            if (member == nullptr) {
+            if (!member) {
                 fail(keyNotFound(key));
                 return std::nullopt;
             }
-            if (member->is_null() && !detail::acceptsNull<T>) {
-                fail(m_object.member(*member, key).valueNotFound("a value"));
+            if (member->isNull() && !detail::acceptsNull<T>) {
+                fail(member->valueNotFound("a value"));
                 return std::nullopt;
             }
         }
-        auto result = JsonDecoding<T>::decode(m_object.member(*member, key));
+        auto result = JsonDecoding<T>::decode(*member);
         if (!result) {
             fail(std::move(result.error()));
             return std::nullopt;
@@ -167,7 +259,7 @@ public:
     }
 
 private:
-    [[nodiscard]] const nlohmann::json* find(std::string_view key) const;
+    [[nodiscard]] std::optional<JsonReader> find(std::string_view key) const noexcept;
     [[nodiscard]] DecodingError keyNotFound(std::string_view key) const;
 
     JsonReader m_object;
@@ -275,21 +367,18 @@ template <Decodable T>
 struct JsonDecoding<std::vector<T>> {
     static std::expected<std::vector<T>, DecodingError> decode(const JsonReader& reader)
     {
-        const auto& json = reader.json();
-        if (!json.is_array()) {
+        if (!reader.isArray()) {
             return std::unexpected(reader.typeMismatch("an array"));
         }
         std::vector<T> result;
-        result.reserve(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
-            const auto& element = json[i];
-            const JsonReader elementReader = reader.element(element, i);
+        result.reserve(reader.size());
+        for (const auto element : reader.children()) {
             if constexpr (!detail::acceptsNull<T>) {
-                if (element.is_null()) {
-                    return std::unexpected(elementReader.valueNotFound("a value"));
+                if (element.isNull()) {
+                    return std::unexpected(element.valueNotFound("a value"));
                 }
             }
-            auto item = JsonDecoding<T>::decode(elementReader);
+            auto item = JsonDecoding<T>::decode(element);
             if (!item) {
                 return std::unexpected(std::move(item.error()));
             }
@@ -304,19 +393,22 @@ template <Decodable T>
 struct JsonDecoding<std::map<std::string, T>> {
     static std::expected<std::map<std::string, T>, DecodingError> decode(const JsonReader& reader)
     {
-        const auto& json = reader.json();
-        if (!json.is_object()) {
+        if (!reader.isObject()) {
             return std::unexpected(reader.typeMismatch("an object"));
         }
+        // In key order, the later of two members with one key counting, as the failures name them.
+        std::map<std::string_view, JsonReader> members;
+        for (const auto member : reader.children()) {
+            members.insert_or_assign(member.key(), member);
+        }
         std::map<std::string, T> result;
-        for (const auto& [key, member] : json.items()) {
-            const JsonReader memberReader = reader.member(member, key);
+        for (const auto& [key, member] : members) {
             if constexpr (!detail::acceptsNull<T>) {
-                if (member.is_null()) {
-                    return std::unexpected(memberReader.valueNotFound("a value"));
+                if (member.isNull()) {
+                    return std::unexpected(member.valueNotFound("a value"));
                 }
             }
-            auto item = JsonDecoding<T>::decode(memberReader);
+            auto item = JsonDecoding<T>::decode(member);
             if (!item) {
                 return std::unexpected(std::move(item.error()));
             }
