@@ -50,11 +50,11 @@ public:
     /// Runs `block` later on the context's queue.
     void perform(Dispatch::Action block);
     /// Runs `block` on the context's queue and waits for its result; inline when already there.
-    /// The main thread never waits for another queue (a screen would freeze while a page is
-    /// saved, and a worker waiting for the main queue would never end): called there for a
-    /// context off the main queue it logs an error naming `caller` and, in debug builds (the
-    /// tests'), aborts; a release build goes on and waits. Such a caller uses perform() and
-    /// hands the outcome back to the main queue.
+    /// The main thread never waits for another queue (the window would freeze while that queue
+    /// saves a page, and work there that waits for the main queue in turn would never end):
+    /// called there for a context off the main queue it logs an error naming `caller` and, in
+    /// debug builds (the tests'), aborts; a release build goes on and waits. Such a caller uses
+    /// perform() and hands the outcome back to the main queue.
     template <class Block>
     auto performAndWait(Block&& block, std::source_location caller = std::source_location::current())
     {
