@@ -126,56 +126,65 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
 {
     // The states carry the ride's identifier, read on its context's queue (a finished ride's is
     // the store's background queue) and handed back, never waited for here; the reports keep
-    // their order, and one still on its way when the screen's subscription is cancelled is dropped.
+    // their order, and one still on its way when the subscription is cancelled (the screen gone,
+    // the session ended) is dropped.
     std::weak_ptr<UploadActivityUseCaseImpl> weak = weak_from_this();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    const auto report = [activity, weak](std::function<void(UploadActivityUseCaseImpl&, const Uuid&)> made) {
-        ActivityValues::activityUuidThen(activity, Reactive::whileAlive(weak, std::move(made)));
+    const auto report = [activity, weak, cancelled](std::function<void(UploadActivityUseCaseImpl&, const Uuid&)> made) {
+        ActivityValues::activityUuidThen(
+            activity, Reactive::whileAlive(
+                          weak, [cancelled, made = std::move(made)](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+                              if (!cancelled->load()) {
+                                  made(self, uuid);
+                              }
+                          }));
     };
-    report([reference, cancelled](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
-        if (!cancelled->load()) {
-            self.m_managerStates->update(
-                VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploading, reference, uuid));
-        }
+    report([reference](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+        self.m_managerStates->update(
+            VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploading, reference, uuid));
     });
-    return execute(activity)
-        .map([](const ActivityPtr&) { return Reactive::Void{}; })
-        .handleEvents({.receiveCancel = Reactive::whileAlive(weak,
-                                                             [reference, cancelled](UploadActivityUseCaseImpl& self) {
-                                                                 cancelled->store(true);
-                                                                 self.m_managerStates->update(
-                                                                     VexloDezedozStates::empty(reference));
-                                                             })})
-        .receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [report, reference, done](const Reactive::Completion<UseCaseError>& completion) {
-                if (completion.isFailure()) {
-                    const auto description = completion.error().description;
-                    LogCentral::Logger::error([description] { return description; }, sourceFile,
+    auto run = std::make_shared<Reactive::AnyCancellable>(
+        execute(activity)
+            .map([](const ActivityPtr&) { return Reactive::Void{}; })
+            .handleEvents({.receiveCancel = Reactive::whileAlive(weak,
+                                                                 [reference](UploadActivityUseCaseImpl& self) {
+                                                                     self.m_managerStates->update(
+                                                                         VexloDezedozStates::empty(reference));
+                                                                 })})
+            .receiveOn(Dispatch::DispatchQueue::main())
+            .sink(
+                [report, reference, done](const Reactive::Completion<UseCaseError>& completion) {
+                    if (completion.isFailure()) {
+                        const auto description = completion.error().description;
+                        LogCentral::Logger::error([description] { return description; }, sourceFile,
+                                                  "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                        // The activity goes with the failure, so a screen can tell which ride it was.
+                        report([reference, error = completion.error(), done](UploadActivityUseCaseImpl& self,
+                                                                             const Uuid& uuid) {
+                            auto failed = VexloDezedozStates::failure(reference, error);
+                            failed.element = uuid;
+                            self.m_managerStates->update(failed);
+                            if (done) {
+                                done(error);
+                            }
+                        });
+                        return;
+                    }
+                    LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
                                               "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
-                    // The activity goes with the failure, so a screen can tell which ride it was.
-                    report([reference, error = completion.error(), done](UploadActivityUseCaseImpl& self,
-                                                                         const Uuid& uuid) {
-                        auto failed = VexloDezedozStates::failure(reference, error);
-                        failed.element = uuid;
-                        self.m_managerStates->update(failed);
+                    report([reference, done](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+                        self.m_managerStates->update(
+                            VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuid));
                         if (done) {
-                            done(error);
+                            done(std::nullopt);
                         }
                     });
-                    return;
-                }
-                LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
-                                          "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
-                report([reference, done](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
-                    self.m_managerStates->update(
-                        VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuid));
-                    if (done) {
-                        done(std::nullopt);
-                    }
-                });
-            },
-            [](const Reactive::Void&) {});
+                },
+                [](const Reactive::Void&) {}));
+    return Reactive::AnyCancellable([cancelled, run] {
+        cancelled->store(true);
+        run->cancel();
+    });
 }
 
 } // namespace VexloUseCases
