@@ -148,6 +148,9 @@ AppContext::AppContext(Dependencies dependencies)
 
 AppContext::~AppContext()
 {
+    // The session ends with the context: work kept beyond its starter (a discarded ride's
+    // deletion, a ride's upload) stops reporting into the states that go with it.
+    GlobalSubscribers::shared().cancelAll();
     // Requests that outlive the context go without the session's token.
     m_tokenRefresher->close();
 }

@@ -39,7 +39,8 @@ public:
     /// The current value at once, then every change.
     [[nodiscard]] virtual Reactive::AnyPublisher<bool, Reactive::Never> isDownloadingPublisher() const = 0;
 
-    /// Recounts the stored items in `context` (waits for its queue).
+    /// Recounts the stored items in `context`, on its queue (the caller waits for it, so call it
+    /// there or from a worker, never from the main thread).
     virtual std::expected<void, VexloContainer::Error> updateCurrentAmount(const Context& context) = 0;
     /// Starts the request of `page`; its outcome lands in the store and the counts.
     virtual void getObservable(std::int64_t page, const std::vector<Foundation::UrlQueryItem>& queryItems,

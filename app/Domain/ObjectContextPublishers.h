@@ -16,9 +16,9 @@
 /// Store work on an object context as a single-outcome publisher. Each operation starts its work
 /// at once (not on subscription) with the context's asynchronous perform, so it never blocks the
 /// caller and never touches the context off its queue; the outcome is replayed to every
-/// subscriber: on the context's queue to one that subscribed before it was known, on the
-/// subscriber's own thread afterwards. Nothing is logged or retried; a failed save leaves the
-/// context's changes in place.
+/// subscriber on the context's queue, however late it subscribes, so what follows it may read
+/// the context's objects (the main thread never waits for that queue to read them). Nothing is
+/// logged or retried; a failed save leaves the context's changes in place.
 /// Thread contract: any thread.
 namespace VexloDomain::ObjectContextPublishers {
 
@@ -30,10 +30,15 @@ template <class O>
 Reactive::AnyPublisher<O, StoreError>
 onContext(const Context& context, std::function<std::expected<O, StoreError>(VexloContainer::ObjectContext&)> work)
 {
-    return Reactive::Future<O, StoreError>([&context,
-                                            &work](typename Reactive::Future<O, StoreError>::Promise promise) {
-        context->perform([context, work = std::move(work), promise = std::move(promise)] { promise(work(*context)); });
-    });
+    // The publisher holds the context, so its queue is there for a subscriber that comes after
+    // the outcome.
+    return Reactive::Future<O, StoreError>(
+               [&context, &work](typename Reactive::Future<O, StoreError>::Promise promise) {
+                   context->perform(
+                       [context, work = std::move(work), promise = std::move(promise)] { promise(work(*context)); });
+               })
+        .receiveOn(context->queue())
+        .map([context](const O& value) { return value; });
 }
 
 inline std::expected<void, StoreError> saveWhenChanged(VexloContainer::ObjectContext& context)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "Domain/Pagination.h"
@@ -24,8 +25,9 @@ public:
 
     [[nodiscard]] const std::shared_ptr<Pagination>& pagination() const noexcept { return m_pagination; }
 
-    /// Recounts what is stored (a failure keeps the old count), mirrors the downloading flag and
-    /// starts the engine.
+    /// Mirrors the downloading flag, recounts what is stored on the context's queue (a failure
+    /// keeps the old count) and, back on the main queue, starts the engine, unless cancelled or
+    /// started again meanwhile.
     void start(const ApiPaginationProtocol::Context& context);
     void cancel();
 
@@ -33,6 +35,14 @@ private:
     Dispatch::Scheduler& m_main;
     std::shared_ptr<Pagination> m_pagination;
     Reactive::CancellableSet m_subscribers;
+    /// The starts and cancellations counted, held by the service alone: a recount that comes
+    /// back starts the engine only while the service lives and nothing came after the start
+    /// that asked for it.
+    struct Starts {
+        PaginationService* owner;
+        std::uint64_t count = 0;
+    };
+    std::shared_ptr<Starts> m_starts = std::make_shared<Starts>(Starts{.owner = this, .count = 0});
 };
 
 } // namespace VexloDomain

@@ -1,10 +1,17 @@
 #include "UseCases/ActivityValues.h"
 
+#include "Dispatch/DispatchQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ObjectContext.h"
 
 namespace VexloUseCases::ActivityValues {
 namespace {
+
+std::optional<Foundation::Uuid> uuidOf(const VexloContainer::Activity& activity)
+{
+    const auto uuid = activity.activityUuid();
+    return uuid ? std::optional(Foundation::Uuid(uuid->bytes())) : std::nullopt;
+}
 
 template <class Fn>
 auto read(const std::shared_ptr<VexloContainer::Activity>& activity, Fn fn) -> decltype(fn(*activity))
@@ -20,10 +27,7 @@ auto read(const std::shared_ptr<VexloContainer::Activity>& activity, Fn fn) -> d
 
 std::optional<Foundation::Uuid> activityUuid(const std::shared_ptr<VexloContainer::Activity>& activity)
 {
-    return read(activity, [](const VexloContainer::Activity& on) -> std::optional<Foundation::Uuid> {
-        const auto uuid = on.activityUuid();
-        return uuid ? std::optional(Foundation::Uuid(uuid->bytes())) : std::nullopt;
-    });
+    return read(activity, uuidOf);
 }
 
 std::vector<Foundation::Uuid> activityUuids(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities)
@@ -48,6 +52,19 @@ std::optional<VexloContainer::Date> startTime1970(const std::shared_ptr<VexloCon
 bool isUploaded(const std::shared_ptr<VexloContainer::Activity>& activity)
 {
     return read(activity, [](const VexloContainer::Activity& on) { return on.activityUrl().has_value(); });
+}
+
+void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity,
+                      std::function<void(const std::optional<Foundation::Uuid>&)> then)
+{
+    const auto context = activity ? activity->managedObjectContext() : nullptr;
+    if (!context || context->queue().isCurrent()) {
+        then(context ? uuidOf(*activity) : std::nullopt);
+        return;
+    }
+    context->perform([activity, then = std::move(then)]() mutable {
+        Dispatch::DispatchQueue::main().async([uuid = uuidOf(*activity), then = std::move(then)] { then(uuid); });
+    });
 }
 
 } // namespace VexloUseCases::ActivityValues

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,9 +12,11 @@ namespace VexloContainer {
 class Activity;
 } // namespace VexloContainer
 
-/// Values of stored activities read on their own context's queue (the caller waits), so the use
-/// cases may read them from the main thread whatever context the activity lives in.
-/// Thread contract: any thread but a context queue other than the activity's.
+/// Values of stored activities read on their own context's queue. The direct reads wait for that
+/// queue: call them on it, on the main thread for the main context's activities (the history's),
+/// or from a worker; the main thread never waits for a background context's queue (a ride's
+/// activity), so there the `...Then` forms hand the value back instead.
+/// Thread contract: as above; never from a context queue other than the activity's.
 namespace VexloUseCases::ActivityValues {
 
 /// The activity's identifier; none for a null activity, one out of the store or without one.
@@ -24,5 +27,12 @@ std::vector<Foundation::Uuid> activityUuids(const std::vector<std::shared_ptr<Ve
 std::optional<VexloContainer::Date> startTime1970(const std::shared_ptr<VexloContainer::Activity>& activity);
 /// Whether the activity carries the address of its uploaded document.
 bool isUploaded(const std::shared_ptr<VexloContainer::Activity>& activity);
+
+/// The activity's identifier handed to `then` on the main queue, never waited for: during the
+/// call when the caller is on the activity's context's queue (the main context's activities on
+/// the main thread) or the activity is out of the store, else read on that queue and handed over
+/// on a later turn of the main queue (after what the caller queued there before).
+void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity,
+                      std::function<void(const std::optional<Foundation::Uuid>&)> then);
 
 } // namespace VexloUseCases::ActivityValues

@@ -21,7 +21,8 @@ namespace VexloUseCases {
 /// a refused deletion keeps it; one only on this computer leaves the store at once. Reports
 /// `deletedAnyActivities` with the identifiers in the given order, `failure`, or `empty` when
 /// cancelled.
-/// Thread contract: the main thread; reports are made there.
+/// Thread contract: the main thread, with activities of the main context (the history's), whose
+/// values it reads during the call; reports are made there.
 class DeleteActivitiesUseCase {
 public:
     virtual ~DeleteActivitiesUseCase() = default;

@@ -15,7 +15,9 @@ namespace VexloUseCases {
 /// service. An activity the service holds (one with the address of its uploaded document) leaves
 /// the store only once the service has accepted, so a refused deletion keeps it; any other
 /// leaves it at once, beside the service's request. Reports `deleting`, `deleted` once per part
-/// that finished, or `failure` for the screen. Thread contract: the main thread; reports are made there.
+/// that finished, or `failure` for the screen. Thread contract: the main thread, with an activity
+/// of the main context (the history's and the detail's), whose values it reads during the call;
+/// reports are made there.
 class DeleteActivityUseCase {
 public:
     virtual ~DeleteActivityUseCase() = default;

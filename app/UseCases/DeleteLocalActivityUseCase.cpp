@@ -1,5 +1,7 @@
 #include "UseCases/DeleteLocalActivityUseCase.h"
 
+#include <atomic>
+#include <optional>
 #include <utility>
 
 #include "Dispatch/DispatchQueue.h"
@@ -25,15 +27,25 @@ Reactive::AnyPublisher<Reactive::Void, UseCaseError>
 DeleteLocalActivityUseCaseImpl::publisher(const std::shared_ptr<VexloContainer::Activity>& activity,
                                           RegisterReferences reference)
 {
-    m_managerStates->update(VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleting, reference,
-                                                            ActivityValues::activityUuid(activity)));
     std::weak_ptr<DeleteLocalActivityUseCaseImpl> weak = weak_from_this();
+    // The identifier is read on the ride's context's queue (a discarded ride's is the store's
+    // background queue), never waited for here; a cancellation before it is back drops it.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    ActivityValues::activityUuidThen(
+        activity, Reactive::whileAlive(weak, [reference, cancelled](DeleteLocalActivityUseCaseImpl& self,
+                                                                    const std::optional<Foundation::Uuid>& uuid) {
+            if (!cancelled->load()) {
+                self.m_managerStates->update(
+                    VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleting, reference, uuid));
+            }
+        }));
     return m_storeRepository->remove(activity)
         .mapError([](const VexloContainer::Error& error) { return UseCaseErrors::from(error); })
         .subscribeOn(Dispatch::DispatchQueue::global())
         .receiveOn(Dispatch::DispatchQueue::main())
         .delay(outcomeDelay, Dispatch::DispatchQueue::main())
-        .handleEvents({.receiveCancel = [weak, reference] {
+        .handleEvents({.receiveCancel = [weak, reference, cancelled] {
+            cancelled->store(true);
             onMainThread(Reactive::whileAlive(weak, [reference](DeleteLocalActivityUseCaseImpl& self) {
                 self.m_managerStates->update(VexloDezedozStates::empty(reference));
             }));
@@ -44,7 +56,10 @@ Reactive::AnyCancellable
 DeleteLocalActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                         RegisterReferences reference)
 {
-    const auto uuid = ActivityValues::activityUuid(activity);
+    // Read before the record goes, on its context's queue; back on the main queue before the
+    // outcome, which is queued after it on both queues.
+    auto uuid = std::make_shared<std::optional<Foundation::Uuid>>();
+    ActivityValues::activityUuidThen(activity, [uuid](const std::optional<Foundation::Uuid>& read) { *uuid = read; });
     std::weak_ptr<DeleteLocalActivityUseCaseImpl> weak = weak_from_this();
     return publisher(activity, reference)
         .receiveOn(Dispatch::DispatchQueue::main())
@@ -60,7 +75,7 @@ DeleteLocalActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::Ac
                       UseCaseErrors::debug("Finished execute(activity:reference:)", sourceFile,
                                            "execute(activity:reference:)");
                       self.m_managerStates->update(
-                          VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, uuid));
+                          VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleted, reference, *uuid));
                   }),
               [](const Reactive::Void&) {});
 }

@@ -17,8 +17,10 @@ class ObjectContext;
 namespace VexloUseCases {
 
 /// Deletes one activity from the local store only, reporting `deleting`, then `deleted` (or
-/// `failure`, or `empty` when cancelled) for the screen. The record is gone when a call
-/// returns; the outcome is reported half a second later on the main queue.
+/// `failure`, or `empty` when cancelled) for the screen. The record of an activity of the main
+/// context is gone when a call returns; one of another context (a discarded ride) once that
+/// context's queue has run the deletion, which the call queues there without waiting. The
+/// outcome is reported half a second later on the main queue.
 /// Thread contract: the main thread; reports are made there.
 class DeleteLocalActivityUseCase {
 public:

@@ -1,5 +1,7 @@
 #include "UseCases/UploadActivityUseCase.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "Reactive/Fail.h"
 #include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUploadDocument.h"
+#include "UseCases/ActivityValues.h"
 #include "UseCases/HelperIntensityFactor.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ObjectContext.h"
@@ -19,6 +22,7 @@ namespace {
 
 using ActivityPtr = std::shared_ptr<VexloContainer::Activity>;
 using Publisher = Reactive::AnyPublisher<ActivityPtr, UseCaseError>;
+using Uuid = std::optional<Foundation::Uuid>;
 constexpr const char* sourceFile = "UseCases/UploadActivityUseCase";
 
 UseCaseError storeError(const VexloContainer::Error& error)
@@ -28,14 +32,6 @@ UseCaseError storeError(const VexloContainer::Error& error)
 UseCaseError apiError(const VexloDezedozApi::Error& error)
 {
     return {error.localizedDescription()};
-}
-
-std::optional<Foundation::Uuid> transferUuid(const std::optional<VexloContainer::Uuid>& uuid)
-{
-    if (!uuid) {
-        return std::nullopt;
-    }
-    return Foundation::Uuid(uuid->bytes());
 }
 
 VexloContainer::Uuid newUuid()
@@ -128,47 +124,67 @@ Publisher UploadActivityUseCaseImpl::send(const ActivityPtr& activity) const
 Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& activity, RegisterReferences reference,
                                                             UseCaseOutcome done)
 {
-    const auto uuidAt = [activity] {
-        const auto context = activity ? activity->managedObjectContext() : nullptr;
-        return context ? context->performAndWait([&activity] { return transferUuid(activity->activityUuid()); })
-                       : std::optional<Foundation::Uuid>{};
-    };
-    m_managerStates->update(VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploading, reference, uuidAt()));
+    // The states carry the ride's identifier, read on its context's queue (a finished ride's is
+    // the store's background queue) and handed back, never waited for here; the reports keep
+    // their order, and one still on its way when the subscription is cancelled (the screen gone,
+    // the session ended) is dropped.
     std::weak_ptr<UploadActivityUseCaseImpl> weak = weak_from_this();
-    return execute(activity)
-        .map([](const ActivityPtr&) { return Reactive::Void{}; })
-        .handleEvents({.receiveCancel = Reactive::whileAlive(weak,
-                                                             [reference](UploadActivityUseCaseImpl& self) {
-                                                                 self.m_managerStates->update(
-                                                                     VexloDezedozStates::empty(reference));
-                                                             })})
-        .receiveOn(Dispatch::DispatchQueue::main())
-        .sink(Reactive::whileAlive(
-                  weak,
-                  [reference, uuidAt, done](UploadActivityUseCaseImpl& self,
-                                            const Reactive::Completion<UseCaseError>& completion) {
-                      if (completion.isFailure()) {
-                          // The activity goes with the failure, so a screen can tell which ride it was.
-                          auto failed = VexloDezedozStates::failure(reference, completion.error());
-                          failed.element = uuidAt();
-                          self.m_managerStates->update(failed);
-                          const auto description = completion.error().description;
-                          LogCentral::Logger::error([description] { return description; }, sourceFile,
-                                                    "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
-                          if (done) {
-                              done(completion.error());
-                          }
-                          return;
-                      }
-                      LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
-                                                "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
-                      self.m_managerStates->update(
-                          VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuidAt()));
-                      if (done) {
-                          done(std::nullopt);
-                      }
-                  }),
-              [](const Reactive::Void&) {});
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    const auto report = [activity, weak, cancelled](std::function<void(UploadActivityUseCaseImpl&, const Uuid&)> made) {
+        ActivityValues::activityUuidThen(
+            activity, Reactive::whileAlive(
+                          weak, [cancelled, made = std::move(made)](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+                              if (!cancelled->load()) {
+                                  made(self, uuid);
+                              }
+                          }));
+    };
+    report([reference](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+        self.m_managerStates->update(
+            VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploading, reference, uuid));
+    });
+    auto run = std::make_shared<Reactive::AnyCancellable>(
+        execute(activity)
+            .map([](const ActivityPtr&) { return Reactive::Void{}; })
+            .handleEvents({.receiveCancel = Reactive::whileAlive(weak,
+                                                                 [reference](UploadActivityUseCaseImpl& self) {
+                                                                     self.m_managerStates->update(
+                                                                         VexloDezedozStates::empty(reference));
+                                                                 })})
+            .receiveOn(Dispatch::DispatchQueue::main())
+            .sink(
+                [report, reference, done](const Reactive::Completion<UseCaseError>& completion) {
+                    if (completion.isFailure()) {
+                        const auto description = completion.error().description;
+                        LogCentral::Logger::error([description] { return description; }, sourceFile,
+                                                  "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                        // The activity goes with the failure, so a screen can tell which ride it was.
+                        report([reference, error = completion.error(), done](UploadActivityUseCaseImpl& self,
+                                                                             const Uuid& uuid) {
+                            auto failed = VexloDezedozStates::failure(reference, error);
+                            failed.element = uuid;
+                            self.m_managerStates->update(failed);
+                            if (done) {
+                                done(error);
+                            }
+                        });
+                        return;
+                    }
+                    LogCentral::Logger::debug("Finished execute(activity:reference:)", sourceFile,
+                                              "execute(activity:reference:)", LogCentral::GenericLogIdentifier);
+                    report([reference, done](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+                        self.m_managerStates->update(
+                            VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded, reference, uuid));
+                        if (done) {
+                            done(std::nullopt);
+                        }
+                    });
+                },
+                [](const Reactive::Void&) {}));
+    return Reactive::AnyCancellable([cancelled, run] {
+        cancelled->store(true);
+        run->cancel();
+    });
 }
 
 } // namespace VexloUseCases

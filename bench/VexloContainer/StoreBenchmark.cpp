@@ -8,6 +8,7 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Reactive/AnyCancellable.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/Sample.h"
@@ -69,7 +70,7 @@ void InsertAndSave3600Samples(benchmark::State& state)
     BenchStore store;
     int index = 0;
     for (auto _ : state) {
-        store.context->performAndWait([&] {
+        TestSupport::waitOnQueue(*store.context, [&] {
             recordWorkout(store.context, index++, 3600, false);
             if (!store.context->save()) {
                 state.SkipWithError("save failed");
@@ -83,7 +84,7 @@ BENCHMARK(InsertAndSave3600Samples)->Unit(benchmark::kMillisecond);
 void Fetch1000Activities(benchmark::State& state)
 {
     BenchStore store;
-    store.context->performAndWait([&] {
+    TestSupport::waitOnQueue(*store.context, [&] {
         for (int index = 0; index < 1000; ++index) {
             recordWorkout(store.context, index, 0, false);
         }
@@ -91,7 +92,7 @@ void Fetch1000Activities(benchmark::State& state)
         store.context->reset();
     });
     for (auto _ : state) {
-        store.context->performAndWait([&] {
+        TestSupport::waitOnQueue(*store.context, [&] {
             auto activities = store.context->fetch(Activity::defaultFetchRequest(rider));
             if (!activities || activities->size() != 1000) {
                 state.SkipWithError("fetch failed");
@@ -109,7 +110,7 @@ void BatchDelete100ActivitiesOf3600Samples(benchmark::State& state)
     int index = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        store.context->performAndWait([&] {
+        TestSupport::waitOnQueue(*store.context, [&] {
             for (int activity = 0; activity < 100; ++activity) {
                 recordWorkout(store.context, index++, 3600, true);
             }

@@ -20,6 +20,7 @@
 #include "Dispatch/VirtualTimeScheduler.h"
 #include "Domain/DownloadPhoto.h"
 #include "Foundation/UserDefaults.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/ManagerContainer.h"
@@ -231,9 +232,9 @@ void BM_DeviceConnectsWhileAPageIsSaved(benchmark::State& state)
                                                       .defaults = Foundation::UserDefaults::makeInMemory()});
     const auto semaphore = VexloDevices::SemaphoreService::create(viewModel);
     const auto settle = [&world] {
-        world.background->performAndWait([] {});
+        TestSupport::waitOnQueue(*world.background, [] {});
         world.scheduler.runUntilIdle();
-        world.background->performAndWait([] {});
+        TestSupport::waitOnQueue(*world.background, [] {});
         world.scheduler.runUntilIdle();
     };
     settle();
@@ -254,9 +255,9 @@ void BM_DeviceConnectsWhileAPageIsSaved(benchmark::State& state)
             held = std::max(held, timedTurn(world));
         }
         saving = std::max(saving, millisecondsSince(saveStart));
-        world.background->performAndWait([] {});
+        TestSupport::waitOnQueue(*world.background, [] {});
         held = std::max(held, timedTurn(world));
-        world.background->performAndWait([] {});
+        TestSupport::waitOnQueue(*world.background, [] {});
         held = std::max(held, timedTurn(world));
         state.SetIterationTime(held / 1000.0);
         longest = std::max(longest, held);

@@ -16,6 +16,7 @@
 #include "Analytics/TrainingStressScore.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/HelperIntensityFactor.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ManagerContainer.h"
@@ -129,15 +130,15 @@ void perSecondStepAtHourThree(benchmark::State& state)
     while (second < 10'800) {
         step();
     }
-    context->performAndWait([] {});
+    TestSupport::waitOnQueue(*context, [] {});
     scheduler.runUntilIdle();
     for (auto _ : state) {
         step();
         // Waits for the store's queue to take the sample, so its work is counted too.
-        context->performAndWait([] {});
+        TestSupport::waitOnQueue(*context, [] {});
     }
     recorder->discard();
-    context->performAndWait([] {});
+    TestSupport::waitOnQueue(*context, [] {});
     scheduler.runUntilIdle();
 }
 BENCHMARK(perSecondStepAtHourThree)->Unit(benchmark::kMicrosecond)->Iterations(2000);

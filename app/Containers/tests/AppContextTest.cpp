@@ -310,6 +310,23 @@ TEST(AppContextTest, ResetSessionEndsTheSession)
     }
 }
 
+// The program's end ends the session too: work kept beyond its starter (a discarded ride's
+// deletion, a ride's upload, whose outcome may still be on its way at the quit) is cancelled
+// while the states it reports into are there, and never reports into them once they are gone.
+TEST(AppContextTest, ItsEndCancelsTheWorkKeptBeyondItsStarter)
+{
+    ContextFixture fixture;
+    auto& states = fixture.context->managerStates();
+    bool cancelled = false;
+    GlobalSubscribers::shared().add(Reactive::AnyCancellable([&] {
+        // As a use case's cancellation reports.
+        states.update(VexloDezedozStates::empty(RegisterReferences::inGame));
+        cancelled = true;
+    }));
+    fixture.context.reset();
+    EXPECT_TRUE(cancelled);
+}
+
 TEST(AppContextTest, TheActivityServiceSharesTheApplicationWideSubscriptions)
 {
     ContextFixture fixture;

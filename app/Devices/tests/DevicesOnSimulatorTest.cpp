@@ -10,6 +10,7 @@
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
 #include "Foundation/UserDefaults.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/KnownSensor.h"
 #include "VexloContainer/ObjectContext.h"
 #include "support/SimulatedStart.h"
@@ -41,7 +42,7 @@ protected:
     {
         semaphore->stop();
         viewModel.reset();
-        context->performAndWait([] {});
+        TestSupport::waitOnQueue(*context, [] {});
     }
 
     /// The device of that name in one of the screen's sets.
@@ -65,14 +66,14 @@ protected:
     States light()
     {
         do {
-            context->performAndWait([] {});
+            TestSupport::waitOnQueue(*context, [] {});
         } while (start.main().runUntilIdle() > 0);
         return semaphore->semaphoreState.get();
     }
 
     std::size_t storedCount()
     {
-        return context->performAndWait([this] {
+        return TestSupport::waitOnQueue(*context, [this] {
             const auto records = context->fetch(VexloContainer::KnownSensor::fetchRequest());
             return records ? records->size() : std::size_t{0};
         });

@@ -45,8 +45,10 @@ TEST_F(StoreHelpersTest, SavesRunOnTheContextsQueueLaterAndSaveOnlyWhatChanged)
     EXPECT_TRUE(context->hasChanges());
     store.runMainLoop();
     EXPECT_FALSE(context->hasChanges());
-    // A late subscriber gets the stored outcome.
+    // A late subscriber gets the stored outcome, on the context's queue too.
     Recorder late(saved);
+    EXPECT_TRUE(late.delivered->values.empty());
+    store.runMainLoop();
     EXPECT_EQ(late.delivered->values, std::vector{made});
 
     instructor(2, "Bo");

@@ -18,8 +18,10 @@ class ActivityDeletionTest : public ActivityServiceFixture {};
 
 TEST_F(ActivityDeletionTest, LocalDeletionRemovesTheRecordAtOnceAndReportsHalfASecondLater)
 {
+    // A discarded ride: its record is on the background queue, which the main thread never
+    // waits for; the deletion and the ride's identifier are queued there.
     const auto ride = storedRide(1'766'100'000);
-    const auto uuid = ActivityValues::activityUuid(ride);
+    const auto uuid = rideUuid(ride);
     auto useCase = m_container->getDeleteLocalActivityUseCase();
     std::vector<Kind> kinds;
     auto recording = recordKinds(RegisterReferences::inGame, kinds);
@@ -27,6 +29,7 @@ TEST_F(ActivityDeletionTest, LocalDeletionRemovesTheRecordAtOnceAndReportsHalfAS
     const auto start = m_store.scheduler.now();
     auto subscription = useCase->execute(ride, RegisterReferences::inGame);
     EXPECT_FALSE(inStore(uuid));
+    settleStore();
     EXPECT_EQ(kind(RegisterReferences::inGame), Kind::deleting);
 
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::inGame) != Kind::deleting; }, 10ms));
@@ -41,7 +44,7 @@ TEST_F(ActivityDeletionTest, LocalDeletionRemovesTheRecordAtOnceAndReportsHalfAS
 TEST_F(ActivityDeletionTest, DroppingALocalDeletionBeforeItsOutcomeReportsEmpty)
 {
     const auto ride = storedRide(1'766'100'100);
-    const auto uuid = ActivityValues::activityUuid(ride);
+    const auto uuid = rideUuid(ride);
     auto useCase = m_container->getDeleteLocalActivityUseCase();
     {
         auto subscription = useCase->execute(ride, RegisterReferences::inGame);
@@ -65,7 +68,7 @@ TEST_F(ActivityDeletionTest, SingleDeletionAsksTheServiceOnlyForAnActivityWithAn
     for (const auto& c : {Case{"with identifier", true, 2, 1}, Case{"without identifier", false, 1, 0}}) {
         SCOPED_TRACE(c.name);
         service().clearRecorded();
-        const auto ride = storedRide(c.withUuid ? 1'766'100'200 : 1'766'100'300, std::nullopt, kRiderUuid, c.withUuid);
+        const auto ride = shownRide(c.withUuid ? 1'766'100'200 : 1'766'100'300, std::nullopt, kRiderUuid, c.withUuid);
         const auto uuid = ActivityValues::activityUuid(ride);
         const auto startTime = ActivityValues::startTime1970(ride);
         std::vector<VexloContainer::Date> deletedActivities;
@@ -93,7 +96,7 @@ TEST_F(ActivityDeletionTest, SingleDeletionAsksTheServiceOnlyForAnActivityWithAn
 
 TEST_F(ActivityDeletionTest, AFailedSingleDeletionIsReportedAndNotHiddenFromTheLists)
 {
-    const auto ride = storedRide(1'766'100'400);
+    const auto ride = shownRide(1'766'100'400);
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 500}, {"times", 1}});
     std::vector<VexloContainer::Date> deletedActivities;
     auto useCase = m_container->getDeleteActivityUseCase();
@@ -108,8 +111,8 @@ TEST_F(ActivityDeletionTest, AFailedSingleDeletionIsReportedAndNotHiddenFromTheL
 
 TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentifiersInOrder)
 {
-    const std::vector rides{storedRide(1'766'100'500), storedRide(1'766'100'600, std::nullopt, kRiderUuid, false),
-                            storedRide(1'766'100'700)};
+    const std::vector rides{shownRide(1'766'100'500), shownRide(1'766'100'600, std::nullopt, kRiderUuid, false),
+                            shownRide(1'766'100'700)};
     const auto expected = std::vector{*ActivityValues::activityUuid(rides[0]), *ActivityValues::activityUuid(rides[2])};
     auto useCase = m_container->getDeleteActivitiesUseCase();
     auto subscription = useCase->execute(rides, RegisterReferences::history);
@@ -123,7 +126,7 @@ TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentif
     // None with an identifier: the service is still asked, with an empty list.
     service().clearRecorded();
     auto none =
-        useCase->execute({storedRide(1'766'100'800, std::nullopt, kRiderUuid, false)}, RegisterReferences::listOfClass);
+        useCase->execute({shownRide(1'766'100'800, std::nullopt, kRiderUuid, false)}, RegisterReferences::listOfClass);
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::listOfClass) == Kind::deletedAnyActivities; }));
     EXPECT_TRUE(m_states.state(RegisterReferences::listOfClass)->elements.empty());
     const auto requests = bulkDeletes();
@@ -133,7 +136,7 @@ TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentif
 
 TEST_F(ActivityDeletionTest, AFailedMultipleDeletionEndsInFailure)
 {
-    const std::vector rides{storedRide(1'766'100'900)};
+    const std::vector rides{shownRide(1'766'100'900)};
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 503}, {"times", 1}});
     auto useCase = m_container->getDeleteActivitiesUseCase();
     auto subscription = useCase->execute(rides, RegisterReferences::history);
@@ -158,8 +161,8 @@ TEST_F(ActivityDeletionTest, ARideTheServiceHoldsLeavesTheStoreOnlyAfterItsYes)
     std::int64_t start = 1'766'200'000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto held = storedRide(start += 100, "https://api.vexlo.test/held.json");
-        const auto local = storedRide(start += 100);
+        const auto held = shownRide(start += 100, "https://api.vexlo.test/held.json");
+        const auto local = shownRide(start += 100);
         const auto heldUuid = ActivityValues::activityUuid(held);
         const auto localUuid = ActivityValues::activityUuid(local);
         // Held back, so what the store holds before the answer can be read.

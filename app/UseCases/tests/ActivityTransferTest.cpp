@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/Url.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/ActivityValues.h"
 #include "support/ActivityServiceFixture.h"
 
@@ -25,9 +26,7 @@ TEST_F(ActivityTransferTest, RemovesOnlyTheRidersUploadedActivitiesNewestFirst)
     const auto uploadedNew = storedRide(1'766'200'200, "https://files.test/c.json");
     const auto waiting = std::vector{storedRide(1'766'200'300), storedRide(1'766'200'400)};
     const auto otherUploaded = storedRide(1'766'200'500, "https://files.test/d.json", kOtherRiderUuid);
-    const auto expected =
-        std::vector{*ActivityValues::activityUuid(uploadedNew), *ActivityValues::activityUuid(uploadedMid),
-                    *ActivityValues::activityUuid(uploadedOld)};
+    const auto expected = std::vector{*rideUuid(uploadedNew), *rideUuid(uploadedMid), *rideUuid(uploadedOld)};
 
     auto useCase = m_container->getRemoveActivitiesUpdatedUseCase();
     auto subscription = useCase->execute(RegisterReferences::launcScreen);
@@ -37,9 +36,9 @@ TEST_F(ActivityTransferTest, RemovesOnlyTheRidersUploadedActivitiesNewestFirst)
         EXPECT_FALSE(inStore(uuid));
     }
     for (const auto& ride : waiting) {
-        EXPECT_TRUE(inStore(ActivityValues::activityUuid(ride)));
+        EXPECT_TRUE(inStore(rideUuid(ride)));
     }
-    EXPECT_TRUE(inStore(ActivityValues::activityUuid(otherUploaded)));
+    EXPECT_TRUE(inStore(rideUuid(otherUploaded)));
 
     // Nothing left to remove: an empty list, and the publisher ends so a start-up never waits.
     Gathered<Activities> again;
@@ -63,8 +62,8 @@ TEST_F(ActivityTransferTest, LastActivitiesComeFromTheFirstHistoryPageIntoTheSto
     EXPECT_FALSE(got.values[0].empty());
     EXPECT_LE(got.values[0].size(), 2U);
     for (const auto& activity : got.values[0]) {
-        EXPECT_TRUE(ActivityValues::isUploaded(activity));
-        EXPECT_TRUE(inStore(ActivityValues::activityUuid(activity)));
+        EXPECT_TRUE(rideUploaded(activity));
+        EXPECT_TRUE(inStore(rideUuid(activity)));
     }
     bool askedForPageOne = false;
     for (const auto& request : recorded()) {
@@ -93,7 +92,7 @@ TEST_F(ActivityTransferTest, GetActivityStoresTheDocumentAndReportsItOrTheFailur
     auto upload = gather(m_container->getUploadActivityUseCase()->execute(ride), uploaded);
     ASSERT_TRUE(pumpUntil([&] { return uploaded.ended(); }));
     ASSERT_FALSE(uploaded.error) << uploaded.error->description;
-    const auto address = m_background->performAndWait([&] { return ride->activityUrl(); });
+    const auto address = TestSupport::waitOnQueue(*m_background, [&] { return ride->activityUrl(); });
     ASSERT_TRUE(address);
 
     auto useCase = m_container->getGetActivityUseCase(*Foundation::Url::parse(*address));
@@ -138,11 +137,11 @@ TEST_F(ActivityTransferTest, TheNotUpdatedUploadSendsOnlyTheRidersActivitiesWith
     EXPECT_EQ(kinds, (std::vector{Kind::uploadedActivitiesNotUpdated, Kind::uploadingActivitiesNotUpdated,
                                   Kind::uploadedActivitiesNotUpdated}));
     for (const auto& ride : waiting) {
-        EXPECT_TRUE(ActivityValues::isUploaded(ride));
+        EXPECT_TRUE(rideUploaded(ride));
     }
-    EXPECT_EQ(m_background->performAndWait([&] { return done->activityUrl(); }),
+    EXPECT_EQ(TestSupport::waitOnQueue(*m_background, [&] { return done->activityUrl(); }),
               std::optional<std::string>("https://files.test/e.json"));
-    EXPECT_FALSE(ActivityValues::isUploaded(other));
+    EXPECT_FALSE(rideUploaded(other));
 
     // Nothing left: `empty` once the empty list arrives, and the work ends.
     kinds.clear();

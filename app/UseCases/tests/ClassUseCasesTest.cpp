@@ -6,6 +6,7 @@
 
 #include "Domain/AuthenticationType.h"
 #include "Foundation/Url.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/GetDetailMediaItem.h"
 #include "UseCases/GetRandomClass.h"
 #include "UseCases/GetWeekMediaItem.h"
@@ -32,8 +33,9 @@ protected:
 
     std::size_t storedClasses(const std::string& uuid)
     {
-        return m_background->performAndWait(
-            [&] { return m_background->fetch(VexloContainer::MediaItem::fetchRequest(storeUuid(uuid)))->size(); });
+        return TestSupport::waitOnQueue(*m_background, [&] {
+            return m_background->fetch(VexloContainer::MediaItem::fetchRequest(storeUuid(uuid)))->size();
+        });
     }
 
     std::shared_ptr<GetDetailMediaItemImpl> detail()
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(ClassUseCasesTest, TheDetailUpdatesTheStoredClassInPlaceAndReportsIt)
 {
-    m_background->performAndWait([&] {
+    TestSupport::waitOnQueue(*m_background, [&] {
         auto item = VexloContainer::MediaItem::create(m_background);
         item->setUuid(storeUuid(kFirstClass));
         item->setTitle("stale");
@@ -62,8 +64,8 @@ TEST_F(ClassUseCasesTest, TheDetailUpdatesTheStoredClassInPlaceAndReportsIt)
     const auto item = std::dynamic_pointer_cast<VexloContainer::MediaItem>(state->model);
     ASSERT_TRUE(item);
     EXPECT_EQ(storedClasses(kFirstClass), 1U);
-    EXPECT_EQ(m_background->performAndWait([&] { return item->title(); }), "Endurance Ride 20'");
-    EXPECT_FALSE(m_background->performAndWait([&] { return item->blocks().empty(); }));
+    EXPECT_EQ(TestSupport::waitOnQueue(*m_background, [&] { return item->title(); }), "Endurance Ride 20'");
+    EXPECT_FALSE(TestSupport::waitOnQueue(*m_background, [&] { return item->blocks().empty(); }));
 }
 
 TEST_F(ClassUseCasesTest, AFailedDetailIsReportedAndALaterSuccessReplacesIt)
@@ -103,10 +105,10 @@ TEST_F(ClassUseCasesTest, RandomClassesLeaveOutTheNamedOnesAndDrawFourTimes)
     ASSERT_FALSE(got.error) << got.error->description;
     ASSERT_EQ(got.values.size(), 1U);
     ASSERT_EQ(got.values[0].size(), GetRandomClassImpl::draws);
-    const auto drawn = m_background->performAndWait([&] { return got.values[0][0]->uuid(); });
+    const auto drawn = TestSupport::waitOnQueue(*m_background, [&] { return got.values[0][0]->uuid(); });
     for (const auto& item : got.values[0]) {
         EXPECT_EQ(item, got.values[0][0]) << "a draw does not remove the class";
-        EXPECT_NE(m_background->performAndWait([&] { return item->uuid(); }), storeUuid(kFirstClass));
+        EXPECT_NE(TestSupport::waitOnQueue(*m_background, [&] { return item->uuid(); }), storeUuid(kFirstClass));
     }
 
     Gathered<MediaItems> again;
@@ -115,7 +117,7 @@ TEST_F(ClassUseCasesTest, RandomClassesLeaveOutTheNamedOnesAndDrawFourTimes)
     ASSERT_TRUE(pumpUntil([&] { return again.ended(); }));
     ASSERT_EQ(again.values.size(), 1U);
     for (const auto& item : again.values[0]) {
-        EXPECT_NE(m_background->performAndWait([&] { return item->uuid(); }), drawn);
+        EXPECT_NE(TestSupport::waitOnQueue(*m_background, [&] { return item->uuid(); }), drawn);
     }
 }
 
@@ -128,7 +130,7 @@ TEST_F(ClassUseCasesTest, TheWeeksClassIsTheCataloguesFirst)
     ASSERT_FALSE(got.error) << got.error->description;
     ASSERT_EQ(got.values.size(), 1U);
     ASSERT_TRUE(got.values[0]);
-    EXPECT_EQ(m_background->performAndWait([&] { return got.values[0]->uuid(); }), storeUuid(kFirstClass));
+    EXPECT_EQ(TestSupport::waitOnQueue(*m_background, [&] { return got.values[0]->uuid(); }), storeUuid(kFirstClass));
     EXPECT_TRUE(got.finished);
 }
 
@@ -146,8 +148,8 @@ TEST_F(ClassUseCasesTest, InstructorsAreStoredOncePerIdentifierAndReadBack)
         count = got.values[0].size();
     }
     EXPECT_GT(count, 0U);
-    const auto stored = m_background->performAndWait(
-        [&] { return m_background->fetch(VexloContainer::Instructor::fetchRequest())->size(); });
+    const auto stored = TestSupport::waitOnQueue(
+        *m_background, [&] { return m_background->fetch(VexloContainer::Instructor::fetchRequest())->size(); });
     EXPECT_EQ(stored, count);
 
     GetInstructorUseCaseImpl one(m_background);

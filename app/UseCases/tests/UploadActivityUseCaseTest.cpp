@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport/LocalService.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/ManagerStates.h"
 #include "UseCases/UploadActivitiesUseCase.h"
 #include "UseCases/UploadActivityUseCase.h"
@@ -93,7 +94,7 @@ protected:
     /// A finished 40-second ride of the fixture rider, saved and not uploaded.
     std::shared_ptr<Activity> storedRide()
     {
-        return m_background->performAndWait([this] {
+        return TestSupport::waitOnQueue(*m_background, [this] {
             auto activity = Activity::create(m_background);
             activity->setUserUUID(VexloContainer::Uuid(Foundation::Uuid::parse(kRiderUuid)->bytes()));
             activity->setClassUUID(
@@ -120,7 +121,7 @@ protected:
     template <class Fn>
     auto read(const std::shared_ptr<Activity>& activity, Fn fn)
     {
-        return m_background->performAndWait([&] { return fn(*activity); });
+        return TestSupport::waitOnQueue(*m_background, [&] { return fn(*activity); });
     }
 
     nlohmann::json uploads() const
@@ -230,24 +231,34 @@ TEST_F(UploadActivityUseCaseTest, ARejectedOrAddresslessReplyIsAFailureAndTheAct
 TEST_F(UploadActivityUseCaseTest, ReportsUploadingThenUploadedForTheScreen)
 {
     const auto activity = storedRide();
+    std::vector<std::pair<VexloDezedozStates::Kind, std::optional<Foundation::Uuid>>> reports;
+    auto recording = m_states.states.publisher().dropFirst().sink([&reports](const auto& states) {
+        for (const auto& state : states) {
+            if (state.id == RegisterReferences::inGame) {
+                reports.emplace_back(state.kind, state.element);
+            }
+        }
+    });
+    // A finished ride lives on the background queue: the main thread never waits for it, so
+    // the reports, which name the ride, come once its identifier is read there.
     auto subscription = m_useCase->execute(activity, RegisterReferences::inGame);
-    auto state = m_states.state(RegisterReferences::inGame);
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->kind, VexloDezedozStates::Kind::uploading);
-    EXPECT_FALSE(state->element);
     // The outcome comes back through the main queue, which the test drives.
     // The transfer itself is real loopback I/O; the bound only keeps a broken build from hanging.
     const auto giveUp = std::chrono::steady_clock::now() + 30s;
-    while (m_states.state(RegisterReferences::inGame)->kind == VexloDezedozStates::Kind::uploading &&
+    const auto reported = [&] { return m_states.state(RegisterReferences::inGame); };
+    while ((!reported() || reported()->kind == VexloDezedozStates::Kind::uploading) &&
            std::chrono::steady_clock::now() < giveUp) {
         m_store.runMainLoop();
         std::this_thread::yield();
     }
-    state = m_states.state(RegisterReferences::inGame);
+    auto state = m_states.state(RegisterReferences::inGame);
     ASSERT_EQ(state->kind, VexloDezedozStates::Kind::uploaded);
     const auto uuid = read(activity, [](const Activity& a) { return a.activityUuid(); });
     ASSERT_TRUE(uuid);
     EXPECT_EQ(state->element, Foundation::Uuid(uuid->bytes()));
+    // The first report came before the preparation gave the ride its identifier.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), std::pair(VexloDezedozStates::Kind::uploading, std::optional<Foundation::Uuid>{}));
 
     const auto cancelled = storedRide();
     {

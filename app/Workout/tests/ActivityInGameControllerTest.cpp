@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "Analytics/TrainingStressScore.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Sample.h"
 #include "Workout/ActivityInGameController.h"
@@ -36,19 +37,20 @@ protected:
     /// Lets the activity's queue finish what it was given, then the main queue what came back.
     void settle()
     {
-        context->performAndWait([] {});
+        TestSupport::waitOnQueue(*context, [] {});
         store.runMainLoop();
     }
     /// The rider's activities as a fresh context reads them from the store (saved data only).
     std::vector<std::shared_ptr<Activity>> storedActivities() const
     {
         auto reader = store.container->newBackgroundContext();
-        return reader->performAndWait([&] { return reader->fetch(Activity::defaultFetchRequest(user)).value(); });
+        return TestSupport::waitOnQueue(*reader,
+                                        [&] { return reader->fetch(Activity::defaultFetchRequest(user)).value(); });
     }
     std::size_t storedSampleCount() const
     {
         auto reader = store.container->newBackgroundContext();
-        return reader->performAndWait([&] {
+        return TestSupport::waitOnQueue(*reader, [&] {
             auto activities = reader->fetch(Activity::defaultFetchRequest(user)).value();
             return activities.empty() ? std::size_t{0} : activities.front()->samples().size();
         });
@@ -56,7 +58,7 @@ protected:
     void deleteStoredActivities() const
     {
         auto writer = store.container->newBackgroundContext();
-        writer->performAndWait([&] {
+        TestSupport::waitOnQueue(*writer, [&] {
             const auto activities = writer->fetch(Activity::defaultFetchRequest(user)).value();
             for (const auto& activity : activities) {
                 writer->deleteObject(activity);
@@ -252,7 +254,7 @@ TEST_F(ActivityInGameControllerTest, AStoreReopenedAfterTheRecorderIsGoneFindsTh
     auto prepared = VexloContainer::testing::collect(reopened.prepare(folder, false));
     ASSERT_FALSE(prepared.error);
     auto reader = reopened.newBackgroundContext();
-    reader->performAndWait([&] {
+    TestSupport::waitOnQueue(*reader, [&] {
         auto activities = reader->fetch(Activity::defaultFetchRequest(user)).value();
         ASSERT_EQ(activities.size(), 1u);
         EXPECT_EQ(activities.front()->samples().size(), 19u);
@@ -286,7 +288,7 @@ TEST_F(ActivityInGameControllerTest, ARideFoundAfterACrashHasItsTrainingFiguresA
         auto prepared = VexloContainer::testing::collect(reopened.prepare(store.folder.path(), false));
         ASSERT_FALSE(prepared.error);
         auto reader = reopened.newBackgroundContext();
-        reader->performAndWait([&] {
+        TestSupport::waitOnQueue(*reader, [&] {
             auto activities = reader->fetch(Activity::defaultFetchRequest(user)).value();
             ASSERT_EQ(activities.size(), 1u);
             const auto& activity = *activities.front();

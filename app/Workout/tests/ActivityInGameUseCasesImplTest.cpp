@@ -6,6 +6,7 @@
 
 #include "Analytics/MediaItemConstants.h"
 #include "Reactive/Empty.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/DeleteLocalActivityUseCase.h"
 #include "UseCases/UploadActivityUseCase.h"
 #include "VexloContainer/Activity.h"
@@ -83,7 +84,7 @@ TEST(ActivityInGameUseCasesImplTest, UploadAndDeletionCalledOnTheActivitysQueueS
     factories.keep = [&](Reactive::AnyCancellable) { ++kept; };
     auto useCases = ActivityInGameUseCasesImpl::make(store.scheduler, std::move(factories));
 
-    context->performAndWait([&] {
+    TestSupport::waitOnQueue(*context, [&] {
         auto activity = Activity::create(context);
         useCases->uploadActivity(activity);
         useCases->deleteLocalActivity(activity);
@@ -103,7 +104,7 @@ TEST(ActivityInGameUseCasesImplTest, WithoutASignedInUploadTheRideStaysLocalAndN
     ActivityInGameUseCasesImpl::Factories factories;
     factories.makeUploadActivity = [] { return nullptr; };
     auto useCases = ActivityInGameUseCasesImpl::make(store.scheduler, std::move(factories));
-    context->performAndWait([&] { useCases->uploadActivity(Activity::create(context)); });
+    TestSupport::waitOnQueue(*context, [&] { useCases->uploadActivity(Activity::create(context)); });
     store.runMainLoop();
     useCases->clearTimedEvents(); // no analytics: nothing to clear
     SUCCEED();
@@ -133,7 +134,7 @@ TEST(ActivityInGameUseCasesImplTest, TheFinishEventLeavesAtOnceWithTheClassPrope
         auto useCases = ActivityInGameUseCasesImpl::make(store.scheduler, std::move(factories));
 
         const auto instructorId = VexloContainer::testing::uuidFrom(7);
-        context->performAndWait([&] {
+        TestSupport::waitOnQueue(*context, [&] {
             auto activity = Activity::create(context);
             if (test.withClass) {
                 auto instructor = VexloContainer::Instructor::create(context);

@@ -15,6 +15,7 @@
 
 #include "Analytics/TrainingStressScore.h"
 #include "TestSupport/LocalService.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/ManagerStates.h"
 #include "UseCases/UploadActivityUseCase.h"
 #include "VexloContainer/Activity.h"
@@ -69,7 +70,7 @@ struct StoredRide {
 StoredRide readRide(VexloContainer::ManagerContainer& store, const VexloContainer::Uuid& rider)
 {
     auto reader = store.newBackgroundContext();
-    return reader->performAndWait([&] {
+    return TestSupport::waitOnQueue(*reader, [&] {
         StoredRide ride;
         const auto activities = reader->fetch(Activity::defaultFetchRequest(rider)).value();
         if (activities.empty()) {
@@ -188,7 +189,7 @@ protected:
     }
     void settle()
     {
-        background->performAndWait([] {});
+        TestSupport::waitOnQueue(*background, [] {});
         store.scheduler.runUntilIdle();
     }
     /// The rider's answer to the end question: save.
@@ -391,9 +392,12 @@ TEST_F(HeadlessRide, AFailedUploadLeavesTheRideLocalAndARetryUploadsIt)
     auto upload = container->makeUploadActivityUseCase();
     ASSERT_NE(upload, nullptr);
     auto reader = store.container->newBackgroundContext();
-    const auto activity =
-        reader->performAndWait([&] { return reader->fetch(Activity::defaultFetchRequest(riderUuid)).value().front(); });
+    const auto activity = TestSupport::waitOnQueue(
+        *reader, [&] { return reader->fetch(Activity::defaultFetchRequest(riderUuid)).value().front(); });
     auto retry = upload->execute(activity, RegisterReferences::inGame);
+    // The earlier failure stays until the retry's first report, which names the ride read on
+    // its queue (the main thread never waits for it).
+    ASSERT_TRUE(settleUntil([&] { return uploadState() != Kind::failure; }));
     ASSERT_TRUE(settleUntil([&] { return uploadState() == Kind::uploaded || uploadState() == Kind::failure; }) &&
                 uploadState() == Kind::uploaded);
     stored = readRide(*store.container, riderUuid);
@@ -415,8 +419,8 @@ TEST_F(HeadlessRide, KilledAtMinuteTwelveASecondProcessFindsAllButTheLastTenSeco
     EXPECT_FALSE(found.activityUrl.has_value());
 
     auto reader = second.newBackgroundContext();
-    const auto activity =
-        reader->performAndWait([&] { return reader->fetch(Activity::defaultFetchRequest(riderUuid)).value().front(); });
+    const auto activity = TestSupport::waitOnQueue(
+        *reader, [&] { return reader->fetch(Activity::defaultFetchRequest(riderUuid)).value().front(); });
     const auto upload = std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(
         std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(
             *client, TestSupport::kRider, service().accessToken(TestSupport::kRider, TestSupport::kRiderPassword),

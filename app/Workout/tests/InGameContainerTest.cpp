@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/CreateLocalActivityUseCase.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/Activity.h"
@@ -112,9 +113,9 @@ TEST_F(InGameContainerTest, SettingUpTheRideNeverWaitsOnTheStoreQueueAndTheActiv
     ASSERT_NE(useCase, nullptr);
     const auto classUuid = ride.mediaItem->uuid();
     const auto riderUuid = ride.user->uuid();
-    const auto activity = background->performAndWait([&] { return useCase->execute(background); });
+    const auto activity = TestSupport::waitOnQueue(*background, [&] { return useCase->execute(background); });
     ASSERT_NE(activity, nullptr);
-    background->performAndWait([&] {
+    TestSupport::waitOnQueue(*background, [&] {
         EXPECT_EQ(activity->classUUID(), classUuid);
         EXPECT_EQ(activity->userUUID(), riderUuid);
         ASSERT_NE(activity->mediaItem(), nullptr);
@@ -191,7 +192,7 @@ TEST_F(InGameContainerTest, StopReleasesTheWorkoutsObjectsAndTheContainerGoesOnc
 
     container->stop();
     store.runMainLoop();
-    background->performAndWait([] {});
+    TestSupport::waitOnQueue(*background, [] {});
     store.runMainLoop();
     EXPECT_TRUE(viewModel.expired());
     EXPECT_TRUE(player.expired());

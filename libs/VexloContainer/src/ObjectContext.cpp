@@ -1,10 +1,14 @@
 #include "VexloContainer/ObjectContext.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "BulkDelete.h"
 #include "EntityDescription.h"
+#include "LogCentral/GenericLogIdentifier.h"
+#include "LogCentral/Logger.h"
 #include "ObjectAccess.h"
 #include "ObjectContextImpl.h"
 #include "ObjectContextRows.h"
@@ -44,6 +48,22 @@ Dispatch::DispatchQueue& ObjectContext::queue() const noexcept
 void ObjectContext::perform(Dispatch::Action block)
 {
     m_impl->queue->async(std::move(block));
+}
+
+void ObjectContext::checkWaitAllowed(const std::source_location& caller) const
+{
+    if (!Dispatch::DispatchQueue::main().isCurrent() || m_impl->queue->isCurrent()) {
+        return;
+    }
+    const std::string message = "The main thread waits for the queue of \"" + name() + "\" in " +
+                                caller.function_name() + " (" + caller.file_name() + ":" +
+                                std::to_string(caller.line()) + "): use perform() and hand the outcome back";
+    LogCentral::Logger::error(message, __FILE__, "performAndWait", LogCentral::GenericLogIdentifier);
+#ifndef NDEBUG
+    // Also where no log is registered (a test): the abort names its caller.
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::abort();
+#endif
 }
 
 std::string ObjectContext::name() const
@@ -158,8 +178,13 @@ void ObjectContext::mergeChangesFromRemoteContextSave(const StoreChanges& change
                                                       const std::vector<std::shared_ptr<ObjectContext>>& contexts)
 {
     for (const auto& context : contexts) {
-        if (context) {
-            context->performAndWait([&context, &changes] { context->mergeChanges(changes); });
+        if (!context) {
+            continue;
+        }
+        if (context->queue().isCurrent()) {
+            context->mergeChanges(changes);
+        } else {
+            context->perform([context, changes] { context->mergeChanges(changes); });
         }
     }
 }
@@ -170,13 +195,15 @@ void ObjectContext::registerLiveQuery(const std::shared_ptr<detail::LiveQuery>& 
 }
 
 Reactive::AnyPublisher<Reactive::Void, Error>
-ObjectContext::performBackgroundTask(const std::function<std::expected<void, Error>(ObjectContext&)>& block)
+ObjectContext::performBackgroundTask(std::function<std::expected<void, Error>(ObjectContext&)> block)
 {
-    auto outcome = performAndWait([this, &block] { return block(*this); });
-    if (!outcome) {
-        return Reactive::Fail<Reactive::Void, Error>(outcome.error());
-    }
-    return Reactive::Just(Reactive::Void{}).setFailureType<Error>();
+    return outcomeOf<Reactive::Void>(
+        [block = std::move(block)](ObjectContext& on) -> std::expected<Reactive::Void, Error> {
+            if (auto done = block(on); !done) {
+                return std::unexpected(done.error());
+            }
+            return Reactive::Void{};
+        });
 }
 
 namespace detail {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Sample.h"
 #include "support/StoreFixture.h"
@@ -7,6 +8,7 @@
 namespace VexloContainer {
 namespace {
 
+using testing::await;
 using testing::collect;
 using testing::StoreFixture;
 using testing::uuidFrom;
@@ -21,7 +23,7 @@ protected:
     /// What the store holds, seen from a context without changes of its own.
     std::size_t storedActivities()
     {
-        return observer->performAndWait([this] { return *observer->count(FetchRequest<Activity>{}); });
+        return TestSupport::waitOnQueue(*observer, [this] { return *observer->count(FetchRequest<Activity>{}); });
     }
 };
 
@@ -51,9 +53,9 @@ TEST_F(ContextHelpersTest, FailedSaveAndReturnKeepsTheChanges)
     EXPECT_TRUE(store.main->hasChanges());
 }
 
-TEST_F(ContextHelpersTest, FetchFormsOnBackgroundContext)
+TEST_F(ContextHelpersTest, FetchFormsOnBackgroundContextAreQueuedThereAndHeardThere)
 {
-    background->performAndWait([this] {
+    TestSupport::waitOnQueue(*background, [this] {
         for (int second : {1, 2}) {
             auto activity = Activity::create(background);
             activity->setStartTime1970(Date{} + std::chrono::seconds(second));
@@ -61,16 +63,27 @@ TEST_F(ContextHelpersTest, FetchFormsOnBackgroundContext)
     });
     auto request = FetchRequest<Activity>{};
     request.sortDescriptors = {{Activity::Key::startTime1970, false}};
-    auto all = collect(background->fetchRequest(request));
+    // Asked from the main thread, which never waits for the background queue: the outcome comes
+    // on that queue, where its objects may be read.
+    const auto onItsQueue = [this](const auto& found) {
+        EXPECT_TRUE(background->queue().isCurrent());
+        return found;
+    };
+    auto all = await(background->fetchRequest(request).map(onItsQueue));
     ASSERT_EQ(all.values.size(), 1U);
     EXPECT_EQ(all.values.front().size(), 2U);
-    auto first = collect(background->fetchFirst(request));
+    auto first = await(background->fetchFirst(request).map([&](const std::shared_ptr<Activity>& found) {
+        EXPECT_EQ(onItsQueue(found)->startTime1970(), Date{} + std::chrono::seconds(2));
+        return found;
+    }));
     ASSERT_EQ(first.values.size(), 1U);
-    EXPECT_EQ(first.values.front()->startTime1970(), Date{} + std::chrono::seconds(2));
-    auto none = collect(background->fetchFirst(Activity::fetchRequest(uuidFrom(9))));
+    auto none = await(background->fetchFirst(Activity::fetchRequest(uuidFrom(9))).map(onItsQueue));
     ASSERT_EQ(none.values.size(), 1U);
     EXPECT_EQ(none.values.front(), nullptr);
     EXPECT_TRUE(none.finished);
+    // On the context's own queue they are done during the call.
+    TestSupport::waitOnQueue(*background,
+                             [&] { EXPECT_EQ(collect(background->fetchRequest(request)).values.size(), 1U); });
 }
 
 TEST_F(ContextHelpersTest, RemoveDeletesExactlyTheGivenObjectsAtOnce)
@@ -91,15 +104,15 @@ TEST_F(ContextHelpersTest, RemoveDeletesExactlyTheGivenObjectsAtOnce)
 
 TEST_F(ContextHelpersTest, PerformBackgroundTaskReportsTheBlocksFailureAndSavesNothing)
 {
-    auto failed = collect(background->performBackgroundTask([](ObjectContext& context) -> std::expected<void, Error> {
+    auto failed = await(background->performBackgroundTask([](ObjectContext& context) -> std::expected<void, Error> {
         Activity::create(context.shared_from_this());
         return std::unexpected(Error::make(Error::Code::taskFailed, "stopped"));
     }));
     ASSERT_TRUE(failed.error);
     EXPECT_EQ(failed.error->message, "stopped");
-    EXPECT_TRUE(background->performAndWait([this] { return background->hasChanges(); }));
+    EXPECT_TRUE(TestSupport::waitOnQueue(*background, [this] { return background->hasChanges(); }));
     EXPECT_EQ(storedActivities(), 0U);
-    auto succeeded = collect(background->performBackgroundTask([](ObjectContext& context) { return context.save(); }));
+    auto succeeded = await(background->performBackgroundTask([](ObjectContext& context) { return context.save(); }));
     EXPECT_TRUE(succeeded.finished);
     EXPECT_EQ(storedActivities(), 1U);
 }

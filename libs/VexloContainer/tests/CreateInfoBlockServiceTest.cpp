@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/CreateInfoBlockService.h"
 #include "support/StoreFixture.h"
 
@@ -9,9 +10,12 @@ namespace {
 using testing::StoreFixture;
 using testing::uuidFrom;
 
+/// The service waits for its context's queue, so it is called from a worker, never from the
+/// main (test) thread; the block it copies belongs to no context, so any thread may read it.
 class CreateInfoBlockServiceTest : public ::testing::Test {
 protected:
     StoreFixture store;
+    Dispatch::DispatchQueue caller{"CreateInfoBlockServiceTest.caller"};
     std::shared_ptr<MediaItem> item;
     std::shared_ptr<InfoBlock> source = InfoBlock::create();
 
@@ -24,11 +28,21 @@ protected:
 
     std::size_t storedBlocks() { return *store.main->count(FetchRequest<InfoBlock>{}); }
 
-    std::unique_ptr<CreateInfoBlockService> makeService(std::int64_t size)
+    std::shared_ptr<CreateInfoBlockService> makeService(std::int64_t size)
     {
         auto service = CreateInfoBlockService::make(*store.container, item, size);
         EXPECT_TRUE(service);
-        return std::move(*service);
+        // Released by the worker too: its destruction saves what is buffered.
+        return {service->release(),
+                [this](CreateInfoBlockService* gone) { TestSupport::waitOnQueue(caller, [gone] { delete gone; }); }};
+    }
+    std::expected<void, Error> add(CreateInfoBlockService& service)
+    {
+        return TestSupport::waitOnQueue(caller, [&] { return service.add(*source); });
+    }
+    std::size_t pending(const CreateInfoBlockService& service)
+    {
+        return TestSupport::waitOnQueue(caller, [&] { return service.pendingCount(); });
     }
 };
 
@@ -36,7 +50,7 @@ TEST_F(CreateInfoBlockServiceTest, SavesEveryFullBuffer)
 {
     auto service = makeService(10);
     for (int round = 1; round <= 20; ++round) {
-        ASSERT_TRUE(service->add(*source));
+        ASSERT_TRUE(add(*service));
         EXPECT_EQ(storedBlocks(), static_cast<std::size_t>(round / 10 * 10)) << round;
     }
 }
@@ -46,7 +60,7 @@ TEST_F(CreateInfoBlockServiceTest, ZeroOrLessSavesEveryAdd)
     for (std::int64_t size : {0, -3}) {
         auto service = makeService(size);
         const std::size_t before = storedBlocks();
-        ASSERT_TRUE(service->add(*source));
+        ASSERT_TRUE(add(*service));
         EXPECT_EQ(storedBlocks(), before + 1);
     }
 }
@@ -56,10 +70,10 @@ TEST_F(CreateInfoBlockServiceTest, BufferedBlocksAreSavedWhenTheServiceGoes)
     {
         auto service = makeService(CreateInfoBlockService::maxBuffer);
         for (int round = 0; round < 9; ++round) {
-            ASSERT_TRUE(service->add(*source));
+            ASSERT_TRUE(add(*service));
         }
         EXPECT_EQ(storedBlocks(), 0U);
-        EXPECT_EQ(service->pendingCount(), 9U);
+        EXPECT_EQ(pending(*service), 9U);
     }
     EXPECT_EQ(storedBlocks(), 9U);
     EXPECT_EQ(item->blocks().size(), 9U); // linked to the class, in order
@@ -78,7 +92,7 @@ TEST_F(CreateInfoBlockServiceTest, CopiesAllTenValues)
     source->setStartSeconds(9.5F);
     source->setEndSeconds(10.5F);
     auto service = makeService(1);
-    ASSERT_TRUE(service->add(*source));
+    ASSERT_TRUE(add(*service));
     auto blocks = item->blocks();
     ASSERT_EQ(blocks.size(), 1U);
     const auto& copy = *blocks.front();
@@ -93,14 +107,14 @@ TEST_F(CreateInfoBlockServiceTest, CopiesAllTenValues)
 TEST_F(CreateInfoBlockServiceTest, FailedSaveKeepsTheBlocksForTheNextTry)
 {
     auto service = makeService(2);
-    ASSERT_TRUE(service->add(*source));
+    ASSERT_TRUE(add(*service));
     ASSERT_TRUE(store.container->removePersistenCoordinator());
-    auto failed = service->add(*source);
+    auto failed = add(*service);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code, Error::Code::notPrepared);
-    EXPECT_EQ(service->pendingCount(), 2U);
-    EXPECT_FALSE(service->add(*source));
-    EXPECT_EQ(service->pendingCount(), 3U);
+    EXPECT_EQ(pending(*service), 2U);
+    EXPECT_FALSE(add(*service));
+    EXPECT_EQ(pending(*service), 3U);
 }
 
 TEST(CreateInfoBlockServiceMake, NeedsAPreparedStore)

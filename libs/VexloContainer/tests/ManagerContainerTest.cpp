@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/Instructor.h"
@@ -122,10 +123,10 @@ TEST_P(ManagerContainerTest, SingleObjectFutures)
 
     auto background = store.container->newBackgroundContext();
     std::shared_ptr<Activity> activity;
-    background->performAndWait([&] { activity = addActivity(background, uuidFrom(1), 0, false, 0); });
+    TestSupport::waitOnQueue(*background, [&] { activity = addActivity(background, uuidFrom(1), 0, false, 0); });
     auto update = store.container->update(activity);
-    background->performAndWait([] {}); // the save runs on the context's queue
-    auto saved = collect(update);      // the future replays its outcome
+    TestSupport::waitOnQueue(*background, [] {}); // the save runs on the context's queue
+    auto saved = collect(update);                 // the future replays its outcome
     EXPECT_TRUE(saved.finished);
     EXPECT_EQ(saved.values.size(), 1U);
     auto retrieved = collect(store.container->retrieve(FetchRequest<Activity>{}));
@@ -133,7 +134,7 @@ TEST_P(ManagerContainerTest, SingleObjectFutures)
     EXPECT_EQ(retrieved.values.front().size(), 1U);
 
     auto removed = store.container->remove(activity);
-    background->performAndWait([] {});
+    TestSupport::waitOnQueue(*background, [] {});
     EXPECT_FALSE(collect(removed).error);
     retrieved = collect(store.container->retrieve(FetchRequest<Activity>{}));
     EXPECT_TRUE(retrieved.values.front().empty());
@@ -172,7 +173,7 @@ TEST_P(ManagerContainerTest, BatchDeletesApplyDeleteRulesInTheStore)
 
     const auto stored = [this](const auto& request) {
         auto reader = store.container->newBackgroundContext();
-        auto found = reader->performAndWait([&] { return reader->fetch(request); });
+        auto found = TestSupport::waitOnQueue(*reader, [&] { return reader->fetch(request); });
         EXPECT_TRUE(found);
         return found ? std::move(*found) : std::remove_cvref_t<decltype(*found)>{};
     };
@@ -205,7 +206,7 @@ TEST_P(ManagerContainerTest, BatchDeletesApplyDeleteRulesInTheStore)
 
     // The store enforces its links again afterwards: an ordinary save of a deletion cascades.
     auto writer = store.container->newBackgroundContext();
-    writer->performAndWait([&] {
+    TestSupport::waitOnQueue(*writer, [&] {
         auto left = writer->fetch(FetchRequest<Activity>{});
         ASSERT_TRUE(left);
         ASSERT_EQ(left->size(), 1U);

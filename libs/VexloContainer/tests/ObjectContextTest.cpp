@@ -1,5 +1,9 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/Calendar.h"
 #include "VexloContainer/HardwareInfo.h"
@@ -61,12 +65,14 @@ TEST_P(ObjectContextTest, FetchesSeeOwnUnsavedInsertsChangesAndDeletions)
 
     // Another context sees only what was saved.
     auto background = store.container->newBackgroundContext();
-    auto theirs = background->performAndWait([&] { return background->count(Activity::defaultFetchRequest(rider)); });
+    auto theirs =
+        TestSupport::waitOnQueue(*background, [&] { return background->count(Activity::defaultFetchRequest(rider)); });
     ASSERT_TRUE(theirs);
     EXPECT_EQ(*theirs, 2U);
 
     ASSERT_TRUE(store.main->save());
-    theirs = background->performAndWait([&] { return background->count(Activity::defaultFetchRequest(rider)); });
+    theirs =
+        TestSupport::waitOnQueue(*background, [&] { return background->count(Activity::defaultFetchRequest(rider)); });
     ASSERT_TRUE(theirs);
     EXPECT_EQ(*theirs, 1U);
     EXPECT_FALSE(unsaved->objectID().isTemporaryID());
@@ -102,7 +108,7 @@ TEST_P(ObjectContextTest, SavedLinksToNewRecordsAndCascadesSamples)
     ASSERT_TRUE(store.main->save());
 
     auto background = store.container->newBackgroundContext();
-    background->performAndWait([&] {
+    TestSupport::waitOnQueue(*background, [&] {
         auto copy = background->existingObject(activity->objectID());
         ASSERT_TRUE(copy && *copy);
         auto samples = std::static_pointer_cast<Activity>(*copy)->samples();
@@ -113,7 +119,7 @@ TEST_P(ObjectContextTest, SavedLinksToNewRecordsAndCascadesSamples)
 
     store.main->deleteObject(activity);
     ASSERT_TRUE(store.main->save());
-    auto remaining = background->performAndWait([&] { return background->count(FetchRequest<Sample>{}); });
+    auto remaining = TestSupport::waitOnQueue(*background, [&] { return background->count(FetchRequest<Sample>{}); });
     ASSERT_TRUE(remaining);
     EXPECT_EQ(*remaining, 0U);
 }
@@ -129,7 +135,7 @@ TEST_P(ObjectContextTest, FailedSaveWritesNothingAndKeepsChanges)
     EXPECT_TRUE(activity->isInserted());
 
     auto background = store.container->newBackgroundContext();
-    auto stored = background->performAndWait([&] { return background->count(FetchRequest<Activity>{}); });
+    auto stored = TestSupport::waitOnQueue(*background, [&] { return background->count(FetchRequest<Activity>{}); });
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, 0U);
 
@@ -146,7 +152,7 @@ TEST_P(ObjectContextTest, OtherContextsMergeSavesPropertyByProperty)
 
     auto background = store.container->newBackgroundContext();
     std::shared_ptr<Activity> theirs;
-    background->performAndWait([&] {
+    TestSupport::waitOnQueue(*background, [&] {
         theirs = std::static_pointer_cast<Activity>(*background->existingObject(activity->objectID()));
         theirs->setNameClass("edited in the background");
     });
@@ -155,8 +161,8 @@ TEST_P(ObjectContextTest, OtherContextsMergeSavesPropertyByProperty)
     activity->setDistance(1234.0);
     ASSERT_TRUE(store.main->save());
 
-    background->performAndWait([&] {}); // the merge was queued before this block
-    background->performAndWait([&] {
+    TestSupport::waitOnQueue(*background, [&] {}); // the merge was queued before this block
+    TestSupport::waitOnQueue(*background, [&] {
         EXPECT_DOUBLE_EQ(theirs->calories(), 99.5);                 // taken from the save
         EXPECT_EQ(theirs->nameClass(), "edited in the background"); // its own change wins
         ASSERT_TRUE(background->save());
@@ -175,7 +181,7 @@ TEST_P(ObjectContextTest, LiveResultsFollowBackgroundSaves)
     EXPECT_EQ(sizes, std::vector<std::size_t>{0});
 
     auto background = store.container->newBackgroundContext();
-    background->performAndWait([&] {
+    TestSupport::waitOnQueue(*background, [&] {
         makeActivity(background, rider, 1);
         makeActivity(background, uuidFrom(8), 2); // another rider's
         ASSERT_TRUE(background->save());
@@ -187,8 +193,8 @@ TEST_P(ObjectContextTest, LiveResultsFollowBackgroundSaves)
     EXPECT_EQ(live->results().front()->managedObjectContext(), store.main);
 
     // A batch deletion from another context reaches the list too.
-    background->performAndWait(
-        [&] { ASSERT_TRUE(background->executeBatchDelete(Activity::defaultFetchRequest(rider))); });
+    TestSupport::waitOnQueue(
+        *background, [&] { ASSERT_TRUE(background->executeBatchDelete(Activity::defaultFetchRequest(rider))); });
     store.runMainLoop();
     EXPECT_EQ(sizes.back(), 0U);
 }
@@ -224,7 +230,7 @@ TEST_P(ObjectContextTest, AnotherContextsDeletionTakesTheSamplesItHolds)
     auto unsavedSample = Sample::create(store.main); // added after the save, not saved yet
     unsavedSample->setActivity(activity);
     auto background = store.container->newBackgroundContext();
-    background->performAndWait([&] {
+    TestSupport::waitOnQueue(*background, [&] {
         auto theirs = background->existingObject(activity->objectID());
         ASSERT_TRUE(theirs && *theirs);
         background->deleteObject(*theirs);
@@ -241,6 +247,46 @@ TEST_P(ObjectContextTest, AnotherContextsDeletionTakesTheSamplesItHolds)
 
 INSTANTIATE_TEST_SUITE_P(Stores, ObjectContextTest, ::testing::Values(StoreKind::memory, StoreKind::file),
                          testing::storeKindName);
+
+// The main thread never waits for another queue: a wait for the background context's queue
+// there fails at once, naming the caller, instead of freezing the window until the queue is free.
+TEST(ObjectContextWaitsDeathTest, TheMainThreadWaitingForTheBackgroundQueueFailsNamingItsCaller)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            StoreFixture store;
+            const auto background = store.container->newBackgroundContext();
+            (void)background->performAndWait([&] { return background->count(FetchRequest<Activity>{}); });
+        },
+        "The main thread waits for the queue of \"Background Context\" in "
+        ".*TheMainThreadWaitingForTheBackgroundQueueFailsNamingItsCaller.*ObjectContextTest.cpp");
+}
+
+TEST(ObjectContextWaits, EveryOtherWaitRuns)
+{
+    StoreFixture store;
+    const auto background = store.container->newBackgroundContext();
+    Dispatch::DispatchQueue worker("ObjectContextWaits.worker");
+    struct Case {
+        const char* name;
+        std::function<int()> wait;
+    };
+    const std::vector<Case> cases{
+        {"the main thread on the main context", [&] { return store.main->performAndWait([] { return 1; }); }},
+        {"the background queue on its own context",
+         [&] {
+             return TestSupport::waitOnQueue(*background, [&] { return background->performAndWait([] { return 1; }); });
+         }},
+        {"a worker on the background context",
+         [&] {
+             return TestSupport::waitOnQueue(worker, [&] { return background->performAndWait([] { return 1; }); });
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.wait(), 1) << c.name;
+    }
+}
 
 } // namespace
 } // namespace VexloContainer

@@ -1,8 +1,9 @@
 """The sidebar's screens kept for the session, as a rider who keeps coming back to them (the new
 rider, with an incomplete profile and one ride in the history): the profile opened; a ride again
-from the history's detail, which brings the questionnaire up first, answered; the profile again,
-a name edited and saved (the service's update carries the questionnaire's figures); the devices
-row's forget sheet opened (its Back and title shown) and left for the classes; a class detail's
+from the history's detail, which brings the questionnaire up first, answered, and the detail
+closed; the profile again, a name edited and saved (the service's update carries the
+questionnaire's figures); the devices row's forget sheet opened (its Back and title shown) and
+left for the classes; a class detail's
 start asking about devices, the strap connected from the device list it opens; a ride on the
 strap, the space bar pressed with the in-game menu closed (the ride goes on), closed without
 saving; a restart that finds the strap remembered."""
@@ -77,6 +78,10 @@ def walk(session):
     tree.press(tree.wait_for(window, tree.BUTTON, text("components", "page_next")))
     questionnaire_finish(session, service, window, "ride-again-")
     answers = [body for body in profile_updates(service) if body.get("risksAccepted") is True][-1]
+    # The ride's detail is still over the window: a rider closes it before reaching the sidebar.
+    tree.press(held(lambda: tree.find(window, tree.BUTTON, repeat) and tree.find(window, tree.BUTTON, "Close"),
+                    "the ride's detail again, over the window"))
+    until(lambda: not tree.find(window, tree.BUTTON, repeat), "the ride's detail closed")
 
     print("-- back on the profile: a name edited and saved, with the questionnaire's figures", flush=True)
     tree.press(screens.sidebar_row(program, "profile"))

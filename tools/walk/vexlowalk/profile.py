@@ -90,8 +90,7 @@ def walk(session):
 
     print("-- a class detail's start brings the questionnaire up", flush=True)
     tree.press(screens.sidebar_row(program, "listofclass"))
-    first = until(lambda: screens.class_cells(window)[:1], "the class cells")[0]
-    tree.press(first)
+    tree.press(screens.resting_class_cell(window))
     tree.press(tree.wait_for(window, tree.BUTTON, text(*START), seconds=60))
     questionnaire_begin(session, window)
     # The left half, above the logo in its middle.

@@ -55,6 +55,21 @@ class Screens:
         grid = tree.find(window, tree.LIST, self.text("app", "list_of_classes_title_section"))
         return tree.find_all(grid, tree.BUTTON) if grid is not None else []
 
+    def resting_class_cell(self, window):
+        """The grid's first class cell once the catalogue is at rest: the same cell for a moment
+        on end (while the first page is stored the grid may make its cells anew, and a cell taken
+        then is gone by the time it is pressed)."""
+        seen = [None]
+
+        def kept_first():
+            cells = self.class_cells(window)
+            first = cells[0] if cells else None
+            kept = first if tree.same(first, seen[0]) else None
+            seen[0] = first
+            return kept
+
+        return held(kept_first, "the catalogue's first class at rest", hold=1.0)
+
     def main_bar(self, program):
         """Waits for the main bar (its first sidebar row shown) and returns the window."""
         self.sidebar_row(program, "listofclass")

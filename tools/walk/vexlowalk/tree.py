@@ -1,6 +1,8 @@
 """The program's accessibility tree as an assistive client sees it over AT-SPI: controls found
 by role and name, pressed through their press action, typed into with the keyboard, read."""
 
+import time
+
 import pyatspi
 from gi.repository import Atspi
 
@@ -167,11 +169,86 @@ def texts(root):
     return [name_of(node) for node in find_all(root, LABEL)]
 
 
+def same(first, second):
+    """Whether two nodes are the same accessible object of the program."""
+    if first is None or second is None:
+        return False
+    return first == second or _safe(lambda: first.path) == _safe(lambda: second.path) is not None
+
+
+def window_of(node):
+    """The top-level window `node` is drawn in: its ancestor right under the application."""
+    current = node
+    for _ in range(100):
+        parent = parent_of(current)
+        if parent is None or role_of(parent) == pyatspi.ROLE_APPLICATION:
+            return current
+        current = parent
+    return current
+
+
+def accessible_at(root, x, y):
+    """The deepest accessible under `root` at the screen point (x, y), as AT-SPI's hit test finds
+    it (what a pointer there would reach), or None where `root` has nothing."""
+    found = None
+    here = root
+    for _ in range(80):
+        component = _safe(lambda: here.queryComponent())
+        deeper = _safe(lambda: component.getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)) if component else None
+        if deeper is None or same(deeper, here):
+            break
+        found = here = deeper
+    return found
+
+
+def _inside(node, ancestor):
+    """Whether `node` is `ancestor` or lies inside it."""
+    current = node
+    for _ in range(100):
+        if current is None or role_of(current) == pyatspi.ROLE_APPLICATION:
+            return False
+        if same(current, ancestor):
+            return True
+        current = parent_of(current)
+    return False
+
+
+def covering(node):
+    """What a rider would reach at the centre of `node` instead of it: None when the accessible on
+    top there is `node` or lies inside it, else a description of what is (a sheet over it, the
+    window's edge for a control outside the window or scrolled out of view)."""
+    box = extents(node)
+    if box is None or box[2] <= 0 or box[3] <= 0:
+        return f"nothing: it takes no room on the screen (extents {box})"
+    x, y = box[0] + box[2] // 2, box[1] + box[3] // 2
+    top = accessible_at(window_of(node), x, y)
+    if top is None:
+        return f"nothing of its window at its centre ({x}, {y}): it is outside the window's view"
+    if _inside(top, node):
+        return None
+    holder = parent_of(top)
+    within = f" in {describe(holder)}" if holder is not None else ""
+    return f"{describe(top)}{within} at its centre ({x}, {y})"
+
+
+# How long a press waits for what covers its control to go (a sheet closing) before it fails.
+UNCOVERED_SECONDS = 5
+
+
 def press(node):
-    """Presses `node` through its AT-SPI press action, as a switch or screen-reader user does."""
+    """Presses `node` through its AT-SPI press action, as a switch or screen-reader user does,
+    once it is what a rider reaches: the accessible on top at its centre is `node` or lies inside
+    it. A control under a sheet or out of view fails the press, naming what covers it."""
     action = _safe(lambda: node.queryAction())
     if action is None:
         raise WalkFailure(f"{describe(node)} has no actions")
+    deadline = time.monotonic() + UNCOVERED_SECONDS
+    cover = covering(node)
+    while cover is not None and time.monotonic() < deadline:
+        time.sleep(0.1)
+        cover = covering(node)
+    if cover is not None:
+        raise WalkFailure(f"{describe(node)} is covered: a rider reaches {cover}")
     names = [_safe(lambda: action.getName(index), "") for index in range(action.nActions)]
     for index, action_name in enumerate(names):
         if action_name.lower() == "press":

@@ -12,6 +12,7 @@
 #include "Analytics/ManagerAnalyticsService.h"
 #include "Devices/DeviceManagerViewModel.h"
 #include "Foundation/UserDefaults.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/KnownSensor.h"
 #include "VexloContainer/ObjectContext.h"
@@ -104,7 +105,7 @@ protected:
     void drainStore()
     {
         if (context) {
-            context->performAndWait([] {});
+            TestSupport::waitOnQueue(*context, [] {});
         }
     }
 

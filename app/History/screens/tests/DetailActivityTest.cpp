@@ -10,6 +10,7 @@
 
 #include "DetailActivityScreenModel.h"
 #include "History/DetailActivityViewModel.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
@@ -43,7 +44,7 @@ protected:
     std::shared_ptr<VexloContainer::Activity> ride(const Ride& ride)
     {
         const auto context = m_store.main;
-        return context->performAndWait([&] {
+        return TestSupport::waitOnQueue(*context, [&] {
             auto activity = VexloContainer::Activity::create(context);
             activity->setUserUUID(VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid));
             activity->setActivityUuid(VexloContainer::Uuid(Foundation::Uuid::random().bytes()));

@@ -19,6 +19,7 @@
 #include "History/HistoryViewModel.h"
 #include "History/LastActivitiesViewModel.h"
 #include "HistoryScreenModel.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/GetLastActivities.h"
 #include "UseCases/RemoveActivitiesUpdatedFromLocalStorageUseCase.h"
 #include "VexloContainer/MediaItem.h"
@@ -98,7 +99,7 @@ protected:
     std::shared_ptr<VexloContainer::Activity> ride(std::int64_t startSecond, bool uploaded = true)
     {
         const auto context = m_store.main;
-        return context->performAndWait([&] {
+        return TestSupport::waitOnQueue(*context, [&] {
             auto activity = VexloContainer::Activity::create(context);
             activity->setUserUUID(VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid));
             activity->setActivityUuid(VexloContainer::Uuid(Foundation::Uuid::random().bytes()));
@@ -280,7 +281,7 @@ TEST_F(HistoryTest, ACellsRouteLineIsTheActivitysOwnElseItsClasss)
         SCOPED_TRACE(c.name);
         const auto activity = ride(start += 3600);
         const auto context = m_store.main;
-        context->performAndWait([&] {
+        TestSupport::waitOnQueue(*context, [&] {
             activity->setPolyline(c.own);
             if (c.classLine) {
                 auto mediaItem = VexloContainer::MediaItem::create(context);
@@ -599,7 +600,7 @@ TEST_F(HistoryTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownRowsUntilTheN
 TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
 {
     const auto context = m_store.main;
-    context->performAndWait([&] {
+    TestSupport::waitOnQueue(*context, [&] {
         for (std::int64_t i = 0; i < 2000; ++i) {
             auto activity = VexloContainer::Activity::create(context);
             activity->setUserUUID(VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid));

@@ -10,6 +10,7 @@
 #include "History/LastActivitiesViewModel.h"
 #include "History/LastActivityCard.h"
 #include "LastActivitiesScreenModel.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/RemoveActivitiesUpdatedFromLocalStorageUseCase.h"
 #include "VexloContainer/MediaItem.h"
 #include "support/ActivityServiceFixture.h"
@@ -50,7 +51,7 @@ protected:
     std::shared_ptr<VexloContainer::Activity> ride(const Ride& ride)
     {
         const auto context = m_store.main;
-        return context->performAndWait([&] {
+        return TestSupport::waitOnQueue(*context, [&] {
             auto activity = VexloContainer::Activity::create(context);
             activity->setUserUUID(ride.rider);
             activity->setActivityUuid(ride.document ? storeUuid(*ride.document)
@@ -365,7 +366,7 @@ TEST_F(LastActivitiesTest, ACardShowsTheNameThePointsTheStartTheDurationAndTheRo
     const auto context = m_store.main;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        context->performAndWait([&] {
+        TestSupport::waitOnQueue(*context, [&] {
             auto activity = VexloContainer::Activity::create(context);
             activity->setNameClass("Endurance");
             activity->setIntensityPoints(c.intensity);

@@ -17,6 +17,7 @@
 #include "InGameScreenModel.h"
 #include "LoadPlayerModel.h"
 #include "NormalAppScreenModel.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/InfoBlock.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -101,7 +102,7 @@ protected:
         // The ride's last store work (its save and finish event) ends before the store goes.
         for (int turn = 0; turn < 3; ++turn) {
             fixture.run();
-            fixture.context->backgroundContext()->performAndWait([] {});
+            TestSupport::waitOnQueue(*fixture.context->backgroundContext(), [] {});
         }
         fixture.run();
     }

@@ -13,7 +13,9 @@
 
 #include "Domain/AuthenticationType.h"
 #include "Foundation/Uuid.h"
+#include "TestSupport/WaitOnQueue.h"
 #include "UseCases/ActivityUseCasesContainer.h"
+#include "UseCases/ActivityValues.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ActivityCoreDataProvider.h"
@@ -104,7 +106,7 @@ protected:
                                                          std::optional<std::string> url = std::nullopt,
                                                          const std::string& rider = kRiderUuid, bool withUuid = true)
     {
-        return m_background->performAndWait([&] {
+        return TestSupport::waitOnQueue(*m_background, [&] {
             auto activity = VexloContainer::Activity::create(m_background);
             activity->setUserUUID(storeUuid(rider));
             if (withUuid) {
@@ -131,14 +133,50 @@ protected:
         });
     }
 
+    /// The ride `storedRide` saves, as the history and the activity detail hold it: in the main
+    /// context, whose values the main thread reads during a call.
+    std::shared_ptr<VexloContainer::Activity> shownRide(std::int64_t startSecond,
+                                                        std::optional<std::string> url = std::nullopt,
+                                                        const std::string& rider = kRiderUuid, bool withUuid = true)
+    {
+        (void)storedRide(startSecond, std::move(url), rider, withUuid);
+        auto found = m_store.main->fetch(
+            VexloContainer::Activity::fetchRequest(VexloContainer::Date(std::chrono::seconds(startSecond))));
+        EXPECT_TRUE(found && found->size() == 1U);
+        return found && !found->empty() ? found->front() : nullptr;
+    }
+
+    /// An activity value read on the ride's context's queue, as the store's rule wants: the test
+    /// thread is the main thread, which never waits for another queue.
+    template <class Read>
+    auto onRideQueue(Read read)
+    {
+        return TestSupport::waitOnQueue(*m_background, read);
+    }
+    std::optional<Foundation::Uuid> rideUuid(const std::shared_ptr<VexloContainer::Activity>& ride)
+    {
+        return onRideQueue([&] { return ActivityValues::activityUuid(ride); });
+    }
+    bool rideUploaded(const std::shared_ptr<VexloContainer::Activity>& ride)
+    {
+        return onRideQueue([&] { return ActivityValues::isUploaded(ride); });
+    }
+    /// What the background queue was asked to do has been done, and what it handed to the main
+    /// queue has run there.
+    void settleStore()
+    {
+        TestSupport::waitOnQueue(*m_background, [] {});
+        m_store.runMainLoop();
+    }
+
     /// Whether a record with the activity's identifier is still in the store.
     bool inStore(const std::optional<Foundation::Uuid>& uuid)
     {
-        return uuid && m_background->performAndWait([&] {
-            auto found =
-                m_background->fetch(VexloContainer::Activity::fetchRequest(VexloContainer::Uuid(uuid->bytes())));
-            return found && !found->empty();
-        });
+        return uuid && TestSupport::waitOnQueue(*m_background, [&] {
+                   auto found =
+                       m_background->fetch(VexloContainer::Activity::fetchRequest(VexloContainer::Uuid(uuid->bytes())));
+                   return found && !found->empty();
+               });
     }
 
     /// Drives the main queue and its virtual clock until `done` holds. The loopback transfers

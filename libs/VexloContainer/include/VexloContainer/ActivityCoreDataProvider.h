@@ -13,10 +13,12 @@
 
 namespace VexloContainer {
 
-/// Finds, saves and deletes the rider's activities. Lookups run during the call (on the
-/// provider's context, the caller waiting) and their publishers replay the outcome; finding
-/// nothing is never a failure. Thread contract: any thread; results reach subscribers on the
-/// subscribing thread; returned activities belong to the context named per operation.
+/// Finds, saves and deletes the rider's activities through the store's one-shot operations
+/// (ObjectContext): done during the call on the provider's context's queue, queued there from any
+/// other thread, which does not wait; their publishers replay the outcome, and finding nothing is
+/// never a failure. Thread contract: any thread (fetchNow: any but the main thread, as it waits
+/// for the context's queue); results reach subscribers on the queue of the context used;
+/// returned activities belong to the context named per operation.
 class VEXLOCONTAINER_EXPORT ActivityCoreDataProvider {
 public:
     using ActivityPtr = std::shared_ptr<Activity>;

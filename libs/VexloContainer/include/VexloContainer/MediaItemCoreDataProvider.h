@@ -12,10 +12,11 @@
 
 namespace VexloContainer {
 
-/// Finds, saves and deletes the catalogue's classes. Lookups run during the call, the caller
-/// waiting for the context used; finding nothing is never a failure.
-/// Thread contract: any thread (single lookups wait for the main queue); results reach
-/// subscribers on the subscribing thread.
+/// Finds, saves and deletes the catalogue's classes through the store's one-shot operations
+/// (ObjectContext): done during the call on the context's own queue, queued there from any other
+/// thread, which does not wait; finding nothing is never a failure.
+/// Thread contract: any thread (fetchNow waits for the main queue); a result reaches subscribers
+/// on the queue of the context used.
 class VEXLOCONTAINER_EXPORT MediaItemCoreDataProvider {
 public:
     using MediaItemPtr = std::shared_ptr<MediaItem>;

@@ -4,12 +4,14 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
 #include "Dispatch/DispatchQueue.h"
 #include "Reactive/AnyPublisher.h"
 #include "Reactive/Fail.h"
+#include "Reactive/Future.h"
 #include "Reactive/Just.h"
 #include "Reactive/Void.h"
 #include "VexloContainer/Error.h"
@@ -28,8 +30,9 @@ namespace VexloContainer {
 /// (identity map), and the inserts, changes and deletions made through its objects until save(),
 /// which writes them in one transaction and then tells every context of the store what changed.
 /// Its fetches see its own unsaved inserts and changes and leave out its unsaved deletions.
-/// Thread contract: perform() and performAndWait() from any thread; everything else on the
-/// context's queue (inside a perform block, or on the main thread for the main context).
+/// Thread contract: perform() from any thread, performAndWait() from any thread but the main
+/// thread for a context off the main queue; everything else on the context's queue (inside a
+/// perform block, or on the main thread for the main context).
 class VEXLOCONTAINER_EXPORT ObjectContext final : public std::enable_shared_from_this<ObjectContext> {
 public:
     enum class ConcurrencyType { mainQueue, privateQueue };
@@ -47,9 +50,15 @@ public:
     /// Runs `block` later on the context's queue.
     void perform(Dispatch::Action block);
     /// Runs `block` on the context's queue and waits for its result; inline when already there.
+    /// The main thread never waits for another queue (the window would freeze while that queue
+    /// saves a page, and work there that waits for the main queue in turn would never end):
+    /// called there for a context off the main queue it logs an error naming `caller` and, in
+    /// debug builds (the tests'), aborts; a release build goes on and waits. Such a caller uses
+    /// perform() and hands the outcome back to the main queue.
     template <class Block>
-    auto performAndWait(Block&& block)
+    auto performAndWait(Block&& block, std::source_location caller = std::source_location::current())
     {
+        checkWaitAllowed(caller);
         return queue().sync(std::forward<Block>(block));
     }
 
@@ -148,44 +157,48 @@ public:
     /// Applies another save's changes to this context's objects (forgets deleted records,
     /// reloads changed ones by the merge policy). Call on the context's queue.
     void mergeChanges(const StoreChanges& changes);
-    /// mergeChanges on each context, each on its own queue (waiting for it).
+    /// mergeChanges on each context, each on its own queue: during the call for the caller's
+    /// own, queued on the others' (no thread waits for another queue).
     static void mergeChangesFromRemoteContextSave(const StoreChanges& changes,
                                                   const std::vector<std::shared_ptr<ObjectContext>>& contexts);
 
-    // --- One-shot operations (done during the call, on the context's queue; the caller waits).
-    // Each returns a publisher that replays the one outcome to every subscriber.
+    // --- One-shot operations. Each returns a publisher that replays its one outcome to every
+    // subscriber. Called on the context's queue, the work is done during the call; called from
+    // any other thread it is queued on the context's queue (no thread waits for it) and every
+    // subscriber hears the outcome on that queue, one turn of it after the work.
 
     /// Saves when there are changes, then yields `object`. A failed save leaves the changes.
     template <class Entity>
     Reactive::AnyPublisher<std::shared_ptr<Entity>, Error> saveAndReturn(std::shared_ptr<Entity> object)
     {
-        auto saved = performAndWait([this] { return hasChanges() ? save() : std::expected<void, Error>{}; });
-        if (!saved) {
-            return Reactive::Fail<std::shared_ptr<Entity>, Error>(saved.error());
-        }
-        return Reactive::Just(std::move(object)).template setFailureType<Error>();
+        return outcomeOf<std::shared_ptr<Entity>>(
+            [object = std::move(object)](ObjectContext& on) -> std::expected<std::shared_ptr<Entity>, Error> {
+                if (auto saved = on.hasChanges() ? on.save() : std::expected<void, Error>{}; !saved) {
+                    return std::unexpected(saved.error());
+                }
+                return object;
+            });
     }
     /// Every result of `request`, in its order and within its limit.
     template <class Entity>
     Reactive::AnyPublisher<std::vector<std::shared_ptr<Entity>>, Error>
     fetchRequest(const FetchRequest<Entity>& request)
     {
-        auto result = performAndWait([this, &request] { return fetch(request); });
-        if (!result) {
-            return Reactive::Fail<std::vector<std::shared_ptr<Entity>>, Error>(result.error());
-        }
-        return Reactive::Just(std::move(*result)).template setFailureType<Error>();
+        return outcomeOf<std::vector<std::shared_ptr<Entity>>>(
+            [request](ObjectContext& on) { return on.fetch(request); });
     }
     /// The first result of `request`, or null (finding nothing is no failure).
     template <class Entity>
     Reactive::AnyPublisher<std::shared_ptr<Entity>, Error> fetchFirst(const FetchRequest<Entity>& request)
     {
-        auto result = performAndWait([this, &request] { return fetch(request); });
-        if (!result) {
-            return Reactive::Fail<std::shared_ptr<Entity>, Error>(result.error());
-        }
-        std::shared_ptr<Entity> first = result->empty() ? nullptr : result->front();
-        return Reactive::Just(std::move(first)).template setFailureType<Error>();
+        return outcomeOf<std::shared_ptr<Entity>>(
+            [request](ObjectContext& on) -> std::expected<std::shared_ptr<Entity>, Error> {
+                auto result = on.fetch(request);
+                if (!result) {
+                    return std::unexpected(result.error());
+                }
+                return result->empty() ? nullptr : result->front();
+            });
     }
     /// Deletes exactly these objects from the store by one batch deletion (nothing is saved),
     /// then merges the deletion into this context.
@@ -199,11 +212,13 @@ public:
                 ids.push_back(object->objectID());
             }
         }
-        auto result = performAndWait([this, &ids] { return executeBatchDelete(ids); });
-        if (!result) {
-            return Reactive::Fail<Reactive::Void, Error>(result.error());
-        }
-        return Reactive::Just(Reactive::Void{}).template setFailureType<Error>();
+        return outcomeOf<Reactive::Void>(
+            [ids = std::move(ids)](ObjectContext& on) -> std::expected<Reactive::Void, Error> {
+                if (auto deleted = on.executeBatchDelete(ids); !deleted) {
+                    return std::unexpected(deleted.error());
+                }
+                return Reactive::Void{};
+            });
     }
     template <class Entity>
     Reactive::AnyPublisher<Reactive::Void, Error> remove(const std::shared_ptr<Entity>& object)
@@ -213,11 +228,35 @@ public:
     /// Runs `block` with this context on its queue; its failure becomes the publisher's. Saves
     /// nothing by itself.
     Reactive::AnyPublisher<Reactive::Void, Error>
-    performBackgroundTask(const std::function<std::expected<void, Error>(ObjectContext&)>& block);
+    performBackgroundTask(std::function<std::expected<void, Error>(ObjectContext&)> block);
 
     [[nodiscard]] Impl& impl() const noexcept { return *m_impl; }
 
 private:
+    /// The main thread's wait for another queue, refused (see performAndWait()).
+    void checkWaitAllowed(const std::source_location& caller) const;
+    /// `work`'s outcome as a one-shot operation's publisher (see above).
+    template <class O>
+    Reactive::AnyPublisher<O, Error> outcomeOf(std::function<std::expected<O, Error>(ObjectContext&)> work)
+    {
+        if (queue().isCurrent()) {
+            auto result = work(*this);
+            if (!result) {
+                return Reactive::Fail<O, Error>(result.error());
+            }
+            return Reactive::Just(std::move(*result)).template setFailureType<Error>();
+        }
+        auto self = shared_from_this();
+        using Outcome = Reactive::Future<O, Error>;
+        // The publisher holds the context, so its queue is there for a subscriber that comes
+        // after the outcome.
+        return Outcome([&self, &work](typename Outcome::Promise promise) {
+                   self->perform(
+                       [self, work = std::move(work), promise = std::move(promise)] { promise(work(*self)); });
+               })
+            .receiveOn(queue())
+            .map([self](const O& value) { return value; });
+    }
     void registerLiveQuery(const std::shared_ptr<detail::LiveQuery>& query);
     std::expected<std::vector<ObjectID>, Error> batchDelete(const detail::FetchSpec& spec);
 

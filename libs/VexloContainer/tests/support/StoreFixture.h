@@ -23,6 +23,7 @@ inline std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info
     return info.param == StoreKind::memory ? "InMemory" : "OnFile";
 }
 
+using TestSupport::await;
 using TestSupport::collect;
 using TestSupport::TemporaryFolder;
 
