@@ -25,6 +25,7 @@ constexpr std::array names{
     std::pair{QmlWarning::bindingLoop, "bindingLoop"},
     std::pair{QmlWarning::moduleNotLoaded, "moduleNotLoaded"},
     std::pair{QmlWarning::missingFile, "missingFile"},
+    std::pair{QmlWarning::unmatchedHandler, "unmatchedHandler"},
 };
 
 struct Rules {

@@ -42,6 +42,11 @@ const MessageCase messageCases[] = {
     {"missingPicture", "qrc:/x.qml:4:5: QML Image: Cannot open: qrc:/VexloHistory/icons/none.png",
      QmlWarning::missingFile},
     {"missingQmlFile", "qrc:/VexloHistory/qml/Gone.qml: No such file or directory", QmlWarning::missingFile},
+    {"unmatchedHandler",
+     "qrc:/VexloQuestionnaire/qml/WeeklyHoursPage.qml:23:5: QML Connections: Detected function \"onAnswersChanged\" "
+     "in Connections element. This is probably intended to be a signal handler but no signal of the target matches "
+     "the name.",
+     QmlWarning::unmatchedHandler},
     {"secondLineDecides", "QQmlApplicationEngine failed to load component\nqrc:/x.qml:3: TypeError: x is null",
      QmlWarning::moduleNotLoaded},
     {"warningOnLaterLine", "an ordinary first line\nqrc:/x.qml:3: ReferenceError: y is not defined",

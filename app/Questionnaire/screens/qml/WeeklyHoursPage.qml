@@ -22,6 +22,6 @@ CustomSection {
     // The list writes its own selection on a choice: it follows the answer again.
     Connections {
         target: root.model
-        function onAnswersChanged() { bands.selected = root.model.trainingHours }
+        function onTrainingHoursChanged() { bands.selected = root.model.trainingHours }
     }
 }

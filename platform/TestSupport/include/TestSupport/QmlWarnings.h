@@ -21,6 +21,8 @@ enum class QmlWarning {
     bindingLoop,
     moduleNotLoaded,
     missingFile,
+    /// A `Connections` handler no signal of its target matches: it never runs.
+    unmatchedHandler,
 };
 
 /// The kind of `message` (as Qt hands it to a message handler, without its category): the first
