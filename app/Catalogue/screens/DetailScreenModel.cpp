@@ -66,9 +66,12 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
                     continue;
                 }
                 if (state.kind == Kind::failure && state.error) {
+                    // The refresh failed: a start waiting for it ends here, with the failure shown.
+                    setStartPending(false);
                     setFailure(QString::fromStdString(state.error->description));
                 } else if (state.kind == Kind::loadedModel) {
                     setFailure({});
+                    startOnceStored();
                 }
             }
         });
@@ -92,6 +95,7 @@ void DetailScreenModel::watchClass()
 
 void DetailScreenModel::refreshClass()
 {
+    startOnceStored();
     refreshFacts();
     const auto& item = m_dependencies.viewModel->mediaItem();
     DispatchQt::PropertyUpdates updates(this);
@@ -151,6 +155,8 @@ void DetailScreenModel::appear()
 
 void DetailScreenModel::disappear()
 {
+    // A start dies with its showing.
+    setStartPending(false);
     if (m_dependencies.managerAnalyticsService) {
         m_dependencies.managerAnalyticsService->clearTimedEvents();
     }
@@ -160,6 +166,8 @@ void DetailScreenModel::disappear()
 
 void DetailScreenModel::startClass()
 {
+    // Each press is decided afresh by the gate: an earlier yes still waiting is no answer to it.
+    setStartPending(false);
     if (m_dependencies.startGate) {
         m_dependencies.startGate->play();
     }
@@ -175,10 +183,30 @@ void DetailScreenModel::onStartInGame(bool start)
         return;
     }
     if (!item->videoUrl() || item->videoUrl()->empty()) {
-        // Not ridable yet: its document (with the video's address) is downloaded again.
+        // Not ridable yet: its document (with the video's address) is downloaded again, and the
+        // rider's start waits for it rather than being dropped without a word.
+        setStartPending(true);
         m_dependencies.viewModel->getDetailMediaItem();
         return;
     }
+    handOver();
+}
+
+void DetailScreenModel::startOnceStored()
+{
+    if (!m_startPending) {
+        return;
+    }
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    if (!item || !item->videoUrl() || item->videoUrl()->empty()) {
+        return;
+    }
+    setStartPending(false);
+    handOver();
+}
+
+void DetailScreenModel::handOver()
+{
     emit classStarting(uuid());
     // Read before the close: the request outlives the screen.
     auto selection = m_dependencies.viewModel->mediaItemAndAnalytics.get();
@@ -225,6 +253,7 @@ void DetailScreenModel::selectOtherClass(int row)
     if (!item) {
         return;
     }
+    setStartPending(false);
     auto& model = *m_dependencies.viewModel;
     model.mediaItemAndAnalytics = VexloComponents::MediaItemAndAnalytics{
         item, VexloAnalytics::ManagerAnalyticsService::context(
@@ -259,6 +288,11 @@ void DetailScreenModel::makeReadinessButton()
          .countDown = 3,
          .style = VexloComponents::PopupSemaphoreButtonModel::Style::leading},
         std::move(navigateToDevice), m_main, this);
+}
+
+void DetailScreenModel::setStartPending(bool pending)
+{
+    DispatchQt::QtEdge::assign(m_startPending, pending, this, &DetailScreenModel::startPendingChanged);
 }
 
 void DetailScreenModel::setFailure(const QString& failure)

@@ -37,11 +37,13 @@ namespace VexloCatalogue {
 
 /// The class detail screen's Qt edge: the class's header facts (length, level, language,
 /// instructor, cadence zones, each with its own NOTIFY), the instructor's other classes, and the start: the start gate
-/// decides (questionnaire, the no-device question, or go); a class without its video address is
-/// refreshed instead of started; otherwise the screen asks to close and requests the class from
-/// the gate `startDelay` later (the program opens the workout). Beside the start, the device-readiness
-/// button when there is a readiness service; its press asks the gate for the device list. The
-/// rules live in `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
+/// decides (questionnaire, the no-device question, or go); on the gate's yes, a class whose
+/// document (with its video address) has not come yet is refreshed and the start waits for it
+/// (`startPending`): it goes once the document is stored, and ends with the refresh's failure
+/// shown, a new press, another class shown or the screen gone. To go, the screen asks to close
+/// and requests the class from the gate `startDelay` later (the program opens the workout). Beside the start, the
+/// device-readiness button when there is a readiness service; its press asks the gate for the device list. The rules
+/// live in `DetailMediaItemViewModel` and the gate. Thread contract: main thread.
 class DetailScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -58,6 +60,8 @@ class DetailScreenModel : public QObject {
     /// start without a device (primary) or go to the devices (outlined white).
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    /// The gate said yes and the start waits for the class's document: the start button is busy.
+    Q_PROPERTY(bool startPending READ startPending NOTIFY startPendingChanged)
     Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
 
 public:
@@ -98,6 +102,7 @@ public:
     [[nodiscard]] std::optional<VexloComponents::ClassStartGate::Screen> shownScreen() const { return m_shownScreen; }
     /// Why the class could not be refreshed; empty while nothing failed.
     [[nodiscard]] QString failure() const { return m_failure; }
+    [[nodiscard]] bool startPending() const { return m_startPending; }
     /// The readiness button beside the start (auto-hiding popup, a 3-second countdown); null
     /// without a readiness service. A press flips whether the gate shows the device list.
     [[nodiscard]] VexloComponents::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
@@ -124,6 +129,7 @@ signals:
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
     void failureChanged();
+    void startPendingChanged();
     /// The screen should close (its close button, or the class is starting).
     void closeRequested();
     /// The class starts: the screen closes now, the class is handed over `startDelay` later.
@@ -138,6 +144,11 @@ private:
     /// Reads the header's facts of the class shown again.
     void refreshFacts();
     void onStartInGame(bool start);
+    /// The start waiting for the class's document goes once the class has its video address.
+    void startOnceStored();
+    /// Closes the screen and hands the class shown over `startDelay` later.
+    void handOver();
+    void setStartPending(bool pending);
     void setFailure(const QString& failure);
     void makeReadinessButton();
 
@@ -155,6 +166,7 @@ private:
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     std::optional<VexloComponents::ClassStartGate::Screen> m_shownScreen;
     QString m_failure;
+    bool m_startPending = false;
     VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;

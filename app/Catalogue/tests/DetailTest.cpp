@@ -102,6 +102,23 @@ protected:
             Dispatch::DispatchQueue::main());
     }
 
+    /// The detail of `pick` starting through `gate`; each class it hands over goes to `played`.
+    std::unique_ptr<DetailScreenModel> makeStartingScreen(VexloComponents::MediaItemAndAnalytics pick,
+                                                          std::shared_ptr<VexloWorkout::LoadInGameViewModel> gate,
+                                                          std::vector<VexloComponents::MediaItemAndAnalytics>& played)
+    {
+        return std::make_unique<DetailScreenModel>(
+            DetailScreenModel::Dependencies{
+                makeViewModel(std::move(pick)),
+                std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
+                    std::move(gate),
+                    VexloComponents::ClassStartRequest(
+                        Dispatch::DispatchQueue::main(),
+                        [&played](const VexloComponents::MediaItemAndAnalytics& handed) { played.push_back(handed); })),
+                store.main, nullptr, &states, nullptr, nullptr},
+            nullptr, Dispatch::DispatchQueue::main());
+    }
+
     /// Paths (and the instructor filter of class-list requests) received since the last clear.
     std::vector<std::string> requests()
     {
@@ -220,7 +237,7 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         {"no device: the question, then the devices", false, false, false, true, true,
          VexloComponents::ClassStartGate::Screen::listDevices, false},
         {"a device and a video: the class plays", false, true, false, true, false, std::nullopt, true},
-        {"no video yet: refreshed, not started", false, true, false, false, false, std::nullopt, false},
+        {"no video yet: refreshed, the start waiting", false, true, false, false, false, std::nullopt, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -230,14 +247,9 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
                                                                   [&] { return testCase.deviceConnected; });
         std::vector<VexloComponents::MediaItemAndAnalytics> played;
         int closes = 0;
-        DetailScreenModel screen(
-            {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}),
-             std::make_shared<VexloComponents::StartGateOver<VexloWorkout::LoadInGameViewModel>>(
-                 gate, VexloComponents::ClassStartRequest(
-                           Dispatch::DispatchQueue::main(),
-                           [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); })),
-             store.main, nullptr, &states, nullptr, nullptr},
-            nullptr, Dispatch::DispatchQueue::main());
+        const auto made = makeStartingScreen(
+            {picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}, gate, played);
+        auto& screen = *made;
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
         service().clearRecorded();
 
@@ -274,6 +286,54 @@ TEST_F(DetailTest, TheStartGoesThroughTheGate)
         screen.sheetClosed();
         EXPECT_FALSE(screen.shownScreen().has_value());
     }
+}
+
+/// A start the gate said yes to while the class's document (with its video address) has not come
+/// yet is neither dropped nor silent: the start button is busy until the document is stored, and
+/// then the class goes; a refresh that fails ends the wait with its failure shown. Mend: the start
+/// was dropped, to be pressed again once the document was there, with no word meanwhile.
+TEST_F(DetailTest, AStartWaitsForTheClassDocumentAndGoesOnceItIsStored)
+{
+    struct Case {
+        const char* name;
+        bool documentFails;
+    };
+    for (const auto& testCase :
+         {Case{"the document comes: the class goes", false}, Case{"the document fails: the failure is shown", true}}) {
+        SCOPED_TRACE(testCase.name);
+        service().clearFaults();
+        if (testCase.documentFails) {
+            service().addFault({{"path", documentPath()}, {"status", 503}});
+        }
+        picked->setVideoUrl(std::nullopt);
+        const auto gate = VexloWorkout::LoadInGameViewModel::make([] { return false; }, [] { return true; });
+        std::vector<VexloComponents::MediaItemAndAnalytics> played;
+        int closes = 0;
+        const auto made = makeStartingScreen({picked, {}}, gate, played);
+        auto& screen = *made;
+        QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
+        int pendingChanges = 0;
+        QObject::connect(&screen, &DetailScreenModel::startPendingChanged, [&] { ++pendingChanges; });
+
+        screen.startClass();
+        EXPECT_TRUE(screen.startPending());
+        EXPECT_EQ(closes, 0);
+        ASSERT_TRUE(pumpUntil(store, [&] { return !screen.startPending(); }));
+        EXPECT_EQ(pendingChanges, 2);
+        if (testCase.documentFails) {
+            EXPECT_FALSE(screen.failure().isEmpty());
+            EXPECT_EQ(closes, 0);
+            store.scheduler.advance(DetailScreenModel::startDelay);
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        EXPECT_TRUE(picked->videoUrl().has_value());
+        EXPECT_EQ(closes, 1);
+        store.scheduler.advance(DetailScreenModel::startDelay);
+        ASSERT_EQ(played.size(), 1U);
+        EXPECT_EQ(played.front().selected, picked);
+    }
+    service().clearFaults();
 }
 
 /// The readiness button beside the start asks the gate for the same device list as the
