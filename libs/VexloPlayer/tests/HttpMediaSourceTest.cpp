@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -52,6 +53,23 @@ public:
                 return sink.write(m_clip.data() + offset, std::min<std::size_t>(m_clip.size() - offset, 8192));
             });
         });
+        // The first answer breaks off halfway through its body; later ones are whole.
+        m_server.Get("/breaks-once.mp4", [this](const httplib::Request& request, httplib::Response& response) {
+            const bool first = m_broken++ == 0;
+            if (!first) {
+                const std::scoped_lock lock(m_mutex);
+                m_ranges.push_back(request.get_header_value("Range"));
+            }
+            response.set_content_provider(
+                m_clip.size(), "video/mp4",
+                [this, first](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    if (first && offset >= m_clip.size() / 2) {
+                        return false;
+                    }
+                    const std::size_t end = first ? std::min(offset + length, m_clip.size() / 2) : offset + length;
+                    return sink.write(m_clip.data() + offset, std::min<std::size_t>(end - offset, 16384));
+                });
+        });
         m_server.Get("/held.mp4", [this](const httplib::Request&, httplib::Response& response) {
             {
                 std::unique_lock lock(m_mutex);
@@ -78,6 +96,12 @@ public:
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
     [[nodiscard]] const std::string& clip() const { return m_clip; }
+    /// The Range headers of the requests after the first for "/breaks-once.mp4".
+    [[nodiscard]] std::vector<std::string> rangesAfterTheBreak()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_ranges;
+    }
     /// Waits until the held answer's request has come.
     bool waitForHeld()
     {
@@ -100,6 +124,8 @@ private:
     std::condition_variable m_changed;
     bool m_holding = false;
     bool m_released = false;
+    std::atomic<int> m_broken{0};
+    std::vector<std::string> m_ranges;
 };
 
 /// The source for `url` into a sink that keeps what reaches it, in a pipeline of their own.
@@ -213,6 +239,22 @@ TEST_F(HttpMediaSourceTest, ReadsAWholeResourceAndFromAnOffset)
         ASSERT_GE(tail.size(), server.clip().size() - offset);
         EXPECT_EQ(tail.substr(tail.size() - (server.clip().size() - offset)), server.clip().substr(offset));
     }
+}
+
+// A transfer that breaks off (a server that closed the connection while the video was paused, say)
+// is asked for again from where it stopped, and the stream goes on whole.
+TEST_F(HttpMediaSourceTest, ATransferThatBreaksOffIsAskedForAgainFromWhereItStopped)
+{
+    SourcePipeline pipeline(server.url("/breaks-once.mp4"));
+    EXPECT_EQ(pipeline.runToEnd(), "");
+    EXPECT_EQ(pipeline.received(), server.clip());
+    const auto ranges = server.rangesAfterTheBreak();
+    ASSERT_EQ(ranges.size(), 1U);
+    // From where the bytes stopped: halfway, or a little before where the last ones were lost.
+    ASSERT_TRUE(ranges.front().starts_with("bytes=") && ranges.front().ends_with("-")) << ranges.front();
+    const auto from = std::stoull(ranges.front().substr(6));
+    EXPECT_GT(from, 0U);
+    EXPECT_LE(from, server.clip().size() / 2);
 }
 
 // An answer with an error status fails the stream, saying the status.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
-#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -17,6 +15,8 @@
 #include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
 
+#include "HttpMediaHead.h"
+
 namespace VexloPlayer::detail {
 
 namespace {
@@ -27,27 +27,6 @@ constexpr long stalledSeconds = 30;
 /// The longest a wait for bytes lasts before the transfer is driven again (an interruption ends it
 /// at once).
 constexpr int pollMilliseconds = 1000;
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::optional<guint64> number(std::string_view text)
-{
-    guint64 value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end == text.data()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 /// One media resource as the pipeline reads it: a GET from a byte offset on (a new one for each
 /// read that does not follow the last), driven in the streaming thread only while that thread asks
@@ -86,7 +65,8 @@ public:
     void resume() { m_interrupted = false; }
 
     /// `size` bytes at `offset` into `out` (fewer only where the resource ends); `error` says why
-    /// a read failed.
+    /// a read failed. A transfer that broke off (a connection the server closed while the video
+    /// was paused, say) is asked for again once from where it stopped before the read fails.
     Outcome read(guint64 offset, guint size, std::string& out, std::string& error)
     {
         if (m_easy == nullptr || offset < m_receivedAt || offset > m_receivedAt + m_received.size()) {
@@ -97,18 +77,28 @@ public:
             m_received.erase(0, static_cast<std::size_t>(offset - m_receivedAt));
             m_receivedAt = offset;
         }
-        while (m_received.size() < size && !m_finished) {
-            if (!pump([&] { return m_received.size() >= size; })) {
-                return Outcome::flushing;
+        for (;;) {
+            while (m_received.size() < size && !m_finished) {
+                if (!pump([&] { return m_received.size() >= size; })) {
+                    return Outcome::flushing;
+                }
             }
-        }
-        if (m_received.empty()) {
-            if (m_result != CURLE_OK) {
+            if (!m_received.empty()) {
+                break;
+            }
+            if (m_result == CURLE_OK) {
+                return Outcome::end;
+            }
+            if (m_retriedAt == offset) {
                 error = failure();
                 return Outcome::failed;
             }
-            return Outcome::end;
+            m_retriedAt = offset;
+            if (const auto opened = open(offset, error); opened != Outcome::data) {
+                return opened;
+            }
         }
+        m_retriedAt.reset();
         const std::size_t taken = std::min<std::size_t>(size, m_received.size());
         out.assign(m_received, 0, taken);
         m_received.erase(0, taken);
@@ -143,9 +133,7 @@ private:
         m_finished = false;
         m_result = CURLE_OK;
         m_errorBuffer.fill('\0');
-        m_answerStart.reset();
-        m_answerLength.reset();
-        m_answerTotal.reset();
+        m_head = HttpMediaHead{};
         curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
         curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -169,6 +157,8 @@ private:
         curl_multi_add_handle(m_multi, m_easy);
         while (!m_headDone && !m_finished) {
             if (!pump([this] { return m_headDone; })) {
+                // Its head unread, the answer cannot be trusted: the next read asks again.
+                close();
                 return Outcome::flushing;
             }
         }
@@ -187,20 +177,19 @@ private:
             close();
             return Outcome::failed;
         }
-        if (status == 206 && m_answerStart) {
-            if (*m_answerStart != offset) {
+        if (status == 206 && m_head.start) {
+            if (*m_head.start != offset) {
                 error = "the server answered another range than the one asked for";
                 close();
                 return Outcome::failed;
             }
-            if (m_answerTotal) {
-                m_length = m_answerTotal;
+            if (m_head.total) {
+                m_length = m_head.total;
             }
         } else {
-            // The whole resource: a server without ranges sends it from its start.
-            m_skip = offset;
-            if (m_answerLength) {
-                m_length = m_answerLength;
+            // The whole resource (what comes before `offset` is left out as it arrives).
+            if (m_head.length) {
+                m_length = m_head.length;
             }
             if (offset > 0) {
                 m_seekable = false;
@@ -258,39 +247,19 @@ private:
     {
         auto& self = *static_cast<Transfer*>(context);
         const std::string_view line(data, size * count);
-        if (line.starts_with("HTTP/")) {
-            // Each answer of a redirect chain starts afresh.
-            self.m_answerStart.reset();
-            self.m_answerLength.reset();
-            self.m_answerTotal.reset();
-            return line.size();
-        }
-        if (trimmed(line).empty()) {
+        if (HttpMediaHead::ends(line)) {
             long status = 0;
             curl_easy_getinfo(self.m_easy, CURLINFO_RESPONSE_CODE, &status);
             // A redirect that is followed has a head of its own.
             self.m_headDone = status < 300 || status > 399;
-            return line.size();
-        }
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos) {
-            return line.size();
-        }
-        std::string name(line.substr(0, colon));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        const std::string_view value = trimmed(line.substr(colon + 1));
-        if (name == "content-length") {
-            self.m_answerLength = number(value);
-        } else if (name == "content-range" && value.starts_with("bytes ")) {
-            // "bytes <first>-<last>/<total>"
-            const auto range = value.substr(6);
-            const auto dash = range.find('-');
-            const auto slash = range.find('/');
-            if (dash != std::string_view::npos && slash != std::string_view::npos && dash < slash) {
-                self.m_answerStart = number(range.substr(0, dash));
-                self.m_answerTotal = number(range.substr(slash + 1));
+            // A server without ranges sends the whole resource from its start (so does one whose
+            // partial answer does not say where it starts): the body may follow in this very turn,
+            // so what comes before the offset asked for is known to be left out from here on.
+            if (status >= 200 && status <= 299 && !(status == 206 && self.m_head.start)) {
+                self.m_skip = self.m_receivedAt;
             }
+        } else {
+            self.m_head.read(line);
         }
         return line.size();
     }
@@ -307,10 +276,11 @@ private:
     bool m_headDone = false;
     bool m_finished = false;
     CURLcode m_result = CURLE_OK;
-    std::optional<guint64> m_answerStart;
-    std::optional<guint64> m_answerLength;
-    std::optional<guint64> m_answerTotal;
+    /// What the current answer's head said.
+    HttpMediaHead m_head;
     std::optional<guint64> m_length;
+    /// Where the last transfer that broke off was asked for again.
+    std::optional<guint64> m_retriedAt;
     bool m_seekable = true;
     std::atomic<bool> m_interrupted{false};
 };
