@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -274,6 +275,26 @@ TEST_F(HttpMediaSourceTest, AStopWhileAReadWaitsEndsIt)
     ASSERT_TRUE(server.waitForHeld());
     EXPECT_EQ(pipeline.setState(GST_STATE_NULL), GST_STATE_CHANGE_SUCCESS);
     EXPECT_TRUE(pipeline.received().empty());
+}
+
+// The same in the pipeline a player makes (a decoding bin that finds the stream's type first),
+// while the source waits for the answer's head: stopped, the pipeline ends at once.
+TEST_F(HttpMediaSourceTest, APlayingPipelineStoppedWhileItsSourceWaitsEndsAtOnce)
+{
+    const ElementHandle playbin(gst_element_factory_make("playbin", nullptr));
+    ASSERT_NE(playbin, nullptr);
+    g_object_set(playbin.get(), "uri", server.url("/held.mp4").c_str(), "video-sink",
+                 gst_element_factory_make("fakesink", nullptr), "audio-sink",
+                 gst_element_factory_make("fakesink", nullptr), nullptr);
+    gst_element_set_state(playbin.get(), GST_STATE_PAUSED);
+    ASSERT_TRUE(server.waitForHeld());
+    // Stopped on a thread of its own: a stop that waited for the answer would wait until the
+    // server lets it go below.
+    auto stopped = std::async(std::launch::async, [&] { return gst_element_set_state(playbin.get(), GST_STATE_NULL); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the stop waited for the server";
+    server.release();
+    EXPECT_EQ(stopped.get(), GST_STATE_CHANGE_SUCCESS);
 }
 
 } // namespace

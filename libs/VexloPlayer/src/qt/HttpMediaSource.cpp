@@ -387,6 +387,21 @@ GstFlowReturn create(GstBaseSrc* source, guint64 offset, guint size, GstBuffer**
     return GST_FLOW_OK;
 }
 
+gboolean query(GstBaseSrc* source, GstQuery* query)
+{
+    if (GST_QUERY_TYPE(query) != GST_QUERY_SCHEDULING) {
+        return parentClass->query(source, query);
+    }
+    // Pushed only, never pulled: an element that pulled (the decoding bin's type finder) would
+    // read from its own thread and, stopped, wait for that thread before this source is told to
+    // interrupt its read, so a stop would wait for the server. Seeks go upstream as events.
+    gst_query_set_scheduling(
+        query, static_cast<GstSchedulingFlags>(GST_SCHEDULING_FLAG_SEEKABLE | GST_SCHEDULING_FLAG_BANDWIDTH_LIMITED), 1,
+        -1, 0);
+    gst_query_add_scheduling_mode(query, GST_PAD_MODE_PUSH);
+    return TRUE;
+}
+
 void classInit(gpointer klass, gpointer /*data*/)
 {
     parentClass = static_cast<GstBaseSrcClass*>(g_type_class_peek_parent(klass));
@@ -405,6 +420,7 @@ void classInit(gpointer klass, gpointer /*data*/)
     base->get_size = getSize;
     base->is_seekable = isSeekable;
     base->create = create;
+    base->query = query;
 }
 
 GstURIType uriType(GType /*type*/)
