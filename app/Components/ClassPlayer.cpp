@@ -87,6 +87,11 @@ void ClassPlayer::cancelStart()
     }
 }
 
+ClassPlayer::Decision ClassPlayer::startChecked(MediaItemAndAnalytics item, Dispatch::Duration delay)
+{
+    return decided(start(std::move(item), delay));
+}
+
 ClassPlayer::Decision ClassPlayer::start(MediaItemAndAnalytics item, Dispatch::Duration delay)
 {
     // Read when the rider's yes is given: a question answered later sees the class as it is then.

@@ -85,6 +85,9 @@ public:
     /// Goes on after the question: start (or not ridable), the device list, or nothing. `none`
     /// when no question waits (answered already, or the screen left).
     [[nodiscard]] Decision answer(Answer answer);
+    /// A start whose checks passed already (at the press or the rider's answer) and that waited
+    /// for the class's video address: goes `delay` from now, or is still not ridable. Asks nothing.
+    [[nodiscard]] Decision startChecked(MediaItemAndAnalytics item, Dispatch::Duration delay);
     /// The sheet a screen asks for by itself (the readiness button: the device list), or none
     /// once the sheet went.
     void showSheet(std::optional<Sheet> sheet);

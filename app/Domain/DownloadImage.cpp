@@ -137,8 +137,12 @@ DownloadImage::optionalImagePublisher(const VexloHttpFetcher::HTTPFetcher& fetch
                                        "Picture addresses are https (http only to loopback)", std::string(address)});
     }
     const std::string failing(address);
+    // Nobody waits on a picture: it goes after the rider's own requests and leaves them a
+    // connection, however slowly it comes.
+    VexloHttpFetcher::URLRequest request(std::move(*url));
+    request.priority = VexloHttpFetcher::URLRequest::Priority::low;
     return Result(
-        fetcher.data(VexloHttpFetcher::URLRequest(std::move(*url)))
+        fetcher.data(request)
             .tryMap([failing](const Bytes& body) -> std::expected<std::optional<Bytes>, VexloHttpFetcher::Error> {
                 if (body.size() > maximumBytes) {
                     return std::unexpected(VexloHttpFetcher::URLError{

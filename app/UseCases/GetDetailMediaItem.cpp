@@ -7,7 +7,6 @@
 #include "Domain/ObjectContextPublishers.h"
 #include "Domain/RecordConversion.h"
 #include "Reactive/Fail.h"
-#include "Reactive/WhileAlive.h"
 #include "UseCases/UseCaseErrors.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -68,22 +67,23 @@ Publisher GetDetailMediaItemImpl::publisher(const MediaItemPtr& mediaItem, Regis
 Reactive::AnyCancellable GetDetailMediaItemImpl::report(Publisher publisher, RegisterReferences reference,
                                                         const char* function)
 {
-    std::weak_ptr<GetDetailMediaItemImpl> weak = weak_from_this();
+    // The subscription holds the use case until its outcome is reported (or it is cancelled):
+    // callers make one for each refresh and let it go at once, and a failure, which comes after
+    // the chain that held it has ended, must still reach the registry.
+    auto self = shared_from_this();
     return publisher.receiveOn(Dispatch::DispatchQueue::main())
-        .sink(Reactive::whileAlive(weak,
-                                   [reference, function](GetDetailMediaItemImpl& self,
-                                                         const Reactive::Completion<UseCaseError>& completion) {
-                                       if (completion.isFailure()) {
-                                           UseCaseErrors::log(completion.error(), sourceFile, function);
-                                           self.m_managerStates->update(
-                                               VexloDezedozStates::failure(reference, completion.error()));
-                                           return;
-                                       }
-                                       UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
-                                   }),
-              Reactive::whileAlive(weak, [reference](GetDetailMediaItemImpl& self, const MediaItemPtr& item) {
-                  self.m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
-              }));
+        .sink(
+            [self, reference, function](const Reactive::Completion<UseCaseError>& completion) {
+                if (completion.isFailure()) {
+                    UseCaseErrors::log(completion.error(), sourceFile, function);
+                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                    return;
+                }
+                UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
+            },
+            [self, reference](const MediaItemPtr& item) {
+                self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
+            });
 }
 
 Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const Foundation::Url& url, RegisterReferences reference)

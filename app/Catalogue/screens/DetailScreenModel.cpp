@@ -65,9 +65,12 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
                     continue;
                 }
                 if (state.kind == Kind::failure && state.error) {
+                    // The refresh failed: a start waiting for it ends here, with the failure shown.
+                    setStartPending(false);
                     setFailure(QString::fromStdString(state.error->description));
                 } else if (state.kind == Kind::loadedModel) {
                     setFailure({});
+                    startOnceStored();
                 }
             }
         });
@@ -91,6 +94,7 @@ void DetailScreenModel::watchClass()
 
 void DetailScreenModel::refreshClass()
 {
+    startOnceStored();
     refreshFacts();
     const auto& item = m_dependencies.viewModel->mediaItem();
     DispatchQt::PropertyUpdates updates(this);
@@ -148,6 +152,8 @@ void DetailScreenModel::appear()
 
 void DetailScreenModel::disappear()
 {
+    // A start dies with its showing.
+    setStartPending(false);
     if (m_dependencies.managerAnalyticsService) {
         m_dependencies.managerAnalyticsService->clearTimedEvents();
     }
@@ -157,6 +163,8 @@ void DetailScreenModel::disappear()
 
 void DetailScreenModel::startClass()
 {
+    // Each press is decided afresh by the player: an earlier yes still waiting is no answer to it.
+    setStartPending(false);
     if (m_dependencies.player && m_dependencies.viewModel->mediaItem()) {
         follow(m_dependencies.player->play(m_dependencies.viewModel->mediaItemAndAnalytics.get(), startDelay));
     }
@@ -170,9 +178,25 @@ void DetailScreenModel::follow(VexloComponents::ClassPlayer::Decision decision)
         emit classStarting(uuid());
         emit closeRequested();
     } else if (decision == Decision::notRidableYet) {
-        // Its document (with the video's address) is downloaded again.
+        // Its document (with the video's address) is downloaded again, and the rider's start
+        // waits for it rather than being dropped without a word.
+        setStartPending(true);
         m_dependencies.viewModel->getDetailMediaItem();
     }
+}
+
+void DetailScreenModel::startOnceStored()
+{
+    if (!m_startPending || !m_dependencies.player) {
+        return;
+    }
+    const auto& item = m_dependencies.viewModel->mediaItem();
+    if (!item || !item->videoUrl() || item->videoUrl()->empty()) {
+        return;
+    }
+    setStartPending(false);
+    // The checks passed at the press (or the rider's answer): the class goes as it is now.
+    follow(m_dependencies.player->startChecked(m_dependencies.viewModel->mediaItemAndAnalytics.get(), startDelay));
 }
 
 void DetailScreenModel::startWithoutDevice()
@@ -214,6 +238,7 @@ void DetailScreenModel::selectOtherClass(int row)
     if (!item) {
         return;
     }
+    setStartPending(false);
     auto& model = *m_dependencies.viewModel;
     model.mediaItemAndAnalytics = VexloComponents::MediaItemAndAnalytics{
         item, VexloAnalytics::ManagerAnalyticsService::context(
@@ -248,6 +273,11 @@ void DetailScreenModel::makeReadinessButton()
          .countDown = 3,
          .style = VexloComponents::PopupSemaphoreButtonModel::Style::leading},
         std::move(navigateToDevice), m_main, this);
+}
+
+void DetailScreenModel::setStartPending(bool pending)
+{
+    DispatchQt::QtEdge::assign(m_startPending, pending, this, &DetailScreenModel::startPendingChanged);
 }
 
 void DetailScreenModel::setFailure(const QString& failure)

@@ -38,11 +38,12 @@ namespace VexloCatalogue {
 
 /// The class detail screen's Qt edge: the class's header facts (length, level, language,
 /// instructor, cadence zones, each with its own NOTIFY), the instructor's other classes, and the start: the class
-/// player decides (questionnaire, the no-device question, or go); a class without its video address is refreshed
-/// instead of started; otherwise the screen asks to close and the player hands the class over `startDelay` later (the
-/// program opens the workout). Beside the start, the device-readiness button when there is a readiness service; its
-/// press asks for the device list. The rules live in `DetailMediaItemViewModel` and the class player. Thread contract:
-/// main thread.
+/// player decides (questionnaire, the no-device question, or go); a class without its video address is refreshed and
+/// the start waits for it (`startPending`): it goes once the document is stored, and ends with the refresh's failure
+/// shown, a new press, another class shown or the screen gone. Otherwise the screen asks to close and the player hands
+/// the class over `startDelay` later (the program opens the workout). Beside the start, the device-readiness button
+/// when there is a readiness service; its press asks for the device list. The rules live in
+/// `DetailMediaItemViewModel` and the class player. Thread contract: main thread.
 class DetailScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -59,6 +60,8 @@ class DetailScreenModel : public QObject {
     /// start without a device (primary) or go to the devices (outlined white).
     Q_PROPERTY(VexloComponents::CustomAlertModel* deviceQuestion READ deviceQuestion CONSTANT)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    /// The gate said yes and the start waits for the class's document: the start button is busy.
+    Q_PROPERTY(bool startPending READ startPending NOTIFY startPendingChanged)
     Q_PROPERTY(VexloComponents::PopupSemaphoreButtonModel* readinessButton READ readinessButton CONSTANT)
 
 public:
@@ -99,6 +102,7 @@ public:
     [[nodiscard]] std::optional<VexloComponents::Sheet> shownScreen() const { return m_shownScreen; }
     /// Why the class could not be refreshed; empty while nothing failed.
     [[nodiscard]] QString failure() const { return m_failure; }
+    [[nodiscard]] bool startPending() const { return m_startPending; }
     /// The readiness button beside the start (auto-hiding popup, a 3-second countdown); null
     /// without a readiness service. A press flips whether the device list is asked for.
     [[nodiscard]] VexloComponents::PopupSemaphoreButtonModel* readinessButton() const { return m_readinessButton; }
@@ -125,6 +129,7 @@ signals:
     void askingDeviceNotConnectedChanged();
     void shownScreenChanged();
     void failureChanged();
+    void startPendingChanged();
     /// The screen should close (its close button, or the class is starting).
     void closeRequested();
     /// The class starts: the screen closes now, the class is handed over `startDelay` later.
@@ -140,6 +145,9 @@ private:
     void refreshFacts();
     /// Does what the class player decided.
     void follow(VexloComponents::ClassPlayer::Decision decision);
+    /// The start waiting for the class's document goes once the class has its video address.
+    void startOnceStored();
+    void setStartPending(bool pending);
     void setFailure(const QString& failure);
     void makeReadinessButton();
 
@@ -157,6 +165,7 @@ private:
     std::unique_ptr<VexloComponents::CustomAlertModel> m_deviceQuestion;
     std::optional<VexloComponents::Sheet> m_shownScreen;
     QString m_failure;
+    bool m_startPending = false;
     VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;

@@ -218,7 +218,7 @@ TEST_F(DetailTest, TheStartGoesThroughTheClassPlayer)
         {"no device: the question, then the devices", false, false, false, true, true,
          VexloComponents::Sheet::listDevices, false},
         {"a device and a video: the class plays", false, true, false, true, false, std::nullopt, true},
-        {"no video yet: refreshed, not started", false, true, false, false, false, std::nullopt, false},
+        {"no video yet: refreshed, the start waiting", false, true, false, false, false, std::nullopt, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -271,6 +271,58 @@ TEST_F(DetailTest, TheStartGoesThroughTheClassPlayer)
         screen.sheetClosed();
         EXPECT_FALSE(screen.shownScreen().has_value());
     }
+}
+
+/// A start the class player allowed while the class's document (with its video address) has not come
+/// yet is neither dropped nor silent: the start button is busy until the document is stored, and
+/// then the class goes; a refresh that fails ends the wait with its failure shown. Mend: the start
+/// was dropped, to be pressed again once the document was there, with no word meanwhile.
+TEST_F(DetailTest, AStartWaitsForTheClassDocumentAndGoesOnceItIsStored)
+{
+    struct Case {
+        const char* name;
+        bool documentFails;
+    };
+    for (const auto& testCase :
+         {Case{"the document comes: the class goes", false}, Case{"the document fails: the failure is shown", true}}) {
+        SCOPED_TRACE(testCase.name);
+        service().clearFaults();
+        if (testCase.documentFails) {
+            service().addFault({{"path", documentPath()}, {"status", 503}});
+        }
+        picked->setVideoUrl(std::nullopt);
+        std::vector<VexloComponents::MediaItemAndAnalytics> played;
+        const auto player = std::make_shared<VexloComponents::ClassPlayer>(
+            Dispatch::DispatchQueue::main(),
+            VexloComponents::ClassPlayer::Rider{.isProfileIncomplete = [] { return false; },
+                                                .anyDeviceConnected = [] { return true; }},
+            [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); });
+        int closes = 0;
+        DetailScreenModel screen({makeViewModel({picked, {}}), player, store.main, nullptr, &states, nullptr, nullptr},
+                                 nullptr, Dispatch::DispatchQueue::main());
+        QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
+        int pendingChanges = 0;
+        QObject::connect(&screen, &DetailScreenModel::startPendingChanged, [&] { ++pendingChanges; });
+
+        screen.startClass();
+        EXPECT_TRUE(screen.startPending());
+        EXPECT_EQ(closes, 0);
+        ASSERT_TRUE(pumpUntil(store, [&] { return !screen.startPending(); }));
+        EXPECT_EQ(pendingChanges, 2);
+        if (testCase.documentFails) {
+            EXPECT_FALSE(screen.failure().isEmpty());
+            EXPECT_EQ(closes, 0);
+            store.scheduler.advance(DetailScreenModel::startDelay);
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        EXPECT_TRUE(picked->videoUrl().has_value());
+        EXPECT_EQ(closes, 1);
+        store.scheduler.advance(DetailScreenModel::startDelay);
+        ASSERT_EQ(played.size(), 1U);
+        EXPECT_EQ(played.front().selected, picked);
+    }
+    service().clearFaults();
 }
 
 /// The readiness button beside the start asks for the same device list as the no-device

@@ -80,6 +80,26 @@ TEST_F(ClassUseCasesTest, AFailedDetailIsReportedAndALaterSuccessReplacesIt)
     EXPECT_EQ(m_states.states.get().size(), 1U);
 }
 
+// Callers make a use case for each refresh and keep only its subscription: the outcome, a failure
+// above all (it comes after the chain that held the use case has ended), still reaches the
+// registry. Mend: the report held the use case weakly and a failure was dropped without a trace.
+TEST_F(ClassUseCasesTest, AUseCaseKeptOnlyByItsSubscriptionStillReportsItsOutcome)
+{
+    struct Case {
+        const char* name;
+        std::string uuid;
+        Kind reported;
+    };
+    for (const auto& [name, uuid, reported] : {Case{"a failure", "00000000-0000-0000-0000-000000000000", Kind::failure},
+                                               Case{"a class", kFirstClass, Kind::loadedModel}}) {
+        SCOPED_TRACE(name);
+        m_states.removeAll();
+        auto subscription = detail()->execute(classDocument(uuid), RegisterReferences::detailMediaItem);
+        ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::detailMediaItem).has_value(); }));
+        EXPECT_EQ(kind(RegisterReferences::detailMediaItem), reported);
+    }
+}
+
 TEST_F(ClassUseCasesTest, AClassWithoutTrainingBlocksIsAClearErrorAndNothingIsStored)
 {
     const auto path = "/files/classes/" + std::string(kFirstClass) + ".json";

@@ -3,7 +3,9 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +34,13 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::string hostOf(const Foundation::Url& url)
+{
+    const std::string scheme = url.scheme();
+    const int port = url.port().value_or(scheme == "https" ? 443 : 80);
+    return scheme + "://" + url.host() + ":" + std::to_string(port);
+}
+
 // One request from subscription to delivery. The subscriber is held until the result has been
 // delivered or the subscription cancelled, whichever comes first.
 class Task {
@@ -41,6 +50,8 @@ public:
     {}
 
     const URLRequest request;
+    /// The connections this request shares its limit with: scheme, host and port.
+    const std::string host = hostOf(request.url);
 
     void cancel() noexcept
     {
@@ -89,6 +100,16 @@ private:
     std::shared_ptr<DataSubscriber> m_subscriber;
 };
 
+// The requests of one host: how many were handed to libcurl, and those waiting for one of
+// them to end, by priority, oldest first.
+struct HostTransfers {
+    long sent = 0;
+    std::deque<std::shared_ptr<Task>> normal;
+    std::deque<std::shared_ptr<Task>> low;
+
+    [[nodiscard]] bool idle() const { return sent == 0 && normal.empty() && low.empty(); }
+};
+
 } // namespace
 
 class URLSession::Engine : public std::enable_shared_from_this<URLSession::Engine> {
@@ -100,8 +121,11 @@ public:
                          : static_cast<Dispatch::Scheduler&>(Dispatch::DispatchQueue::global()))
     {
         initialiseCurlOnce();
+        // No limit of libcurl's own: a transfer that libcurl holds back for a free connection
+        // spends its time limit while it waits (and fails "after 0 milliseconds" once it may
+        // start). The session keeps the waiting requests itself and hands libcurl only those that
+        // have a connection, so each one's time limit starts when it is sent.
         m_multi = curl_multi_init();
-        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, m_configuration.maximumConnectionsPerHost);
         m_worker = std::thread([this] { run(); });
     }
 
@@ -189,13 +213,66 @@ private:
                         request.url.absoluteString()};
     }
 
-    // Worker thread: sets up the transfer and adds it; false when it could not be started.
-    bool add(const std::shared_ptr<Task>& task)
+    // Worker thread: a request that may be sent starts now when its host has a connection to
+    // spare, else it waits for one in its host's queue.
+    void admit(const std::shared_ptr<Task>& task)
     {
         if (auto refused = refusal(task->request)) {
             deliverLater(task, Error(std::move(*refused)));
-            return false;
+            return;
         }
+        HostTransfers& host = m_hosts[task->host];
+        const bool low = task->request.priority == URLRequest::Priority::low;
+        // A request waits behind those of its own priority or higher that already wait.
+        if (!host.normal.empty() || (low && !host.low.empty()) || !mayStart(host, low)) {
+            (low ? host.low : host.normal).push_back(task);
+            return;
+        }
+        if (add(task)) {
+            ++host.sent;
+        } else if (host.idle()) {
+            m_hosts.erase(task->host);
+        }
+    }
+
+    // Whether one more request of `host` may be sent now: within the host's limit, and for a
+    // request of low priority with one connection still left over for the others.
+    [[nodiscard]] bool mayStart(const HostTransfers& host, bool low) const
+    {
+        const long limit = m_configuration.maximumConnectionsPerHost;
+        if (limit <= 0) {
+            return true;
+        }
+        return host.sent < (low && limit > 1 ? limit - 1 : limit);
+    }
+
+    // Worker thread: the requests waiting for `hostKey` that its freed connections can take now.
+    void startWaiting(const std::string& hostKey)
+    {
+        const auto found = m_hosts.find(hostKey);
+        if (found == m_hosts.end()) {
+            return;
+        }
+        HostTransfers& host = found->second;
+        for (const bool low : {false, true}) {
+            auto& waiting = low ? host.low : host.normal;
+            while (!waiting.empty() && mayStart(host, low)) {
+                const std::shared_ptr<Task> next = std::move(waiting.front());
+                waiting.pop_front();
+                if (!next->isCancelled() && add(next)) {
+                    ++host.sent;
+                }
+            }
+        }
+        if (host.idle()) {
+            m_hosts.erase(found);
+        }
+    }
+
+    // Worker thread: sets up the transfer and adds it, its time limit starting now; false when
+    // it could not be started.
+    bool add(const std::shared_ptr<Task>& task)
+    {
         CURL* easy = curl_easy_init();
         if (easy == nullptr) {
             deliverLater(task, Error(URLError{URLError::Code::unknown, "cannot create a transfer",
@@ -256,6 +333,8 @@ private:
         return true;
     }
 
+    // Worker thread: ends the transfer of a request that was sent (its connection goes to the
+    // next request waiting for its host), or takes a waiting one out of its queue.
     void release(const std::shared_ptr<Task>& task)
     {
         if (task->easy != nullptr) {
@@ -263,9 +342,23 @@ private:
             m_running.erase(task->easy);
             curl_easy_cleanup(task->easy);
             task->easy = nullptr;
+            curl_slist_free_all(task->headers);
+            task->headers = nullptr;
+            if (const auto host = m_hosts.find(task->host); host != m_hosts.end()) {
+                --host->second.sent;
+            }
+            if (!m_stoppingWorker) {
+                startWaiting(task->host);
+            }
+            return;
         }
-        curl_slist_free_all(task->headers);
-        task->headers = nullptr;
+        if (const auto host = m_hosts.find(task->host); host != m_hosts.end()) {
+            std::erase(host->second.normal, task);
+            std::erase(host->second.low, task);
+            if (host->second.idle()) {
+                m_hosts.erase(host);
+            }
+        }
     }
 
     void complete(CURL* easy, CURLcode result)
@@ -316,15 +409,24 @@ private:
                 if (stopping) {
                     deliverLater(task, cancelledError(task->request));
                 } else if (!task->isCancelled()) {
-                    add(task);
+                    admit(task);
                 }
             }
             if (stopping) {
+                m_stoppingWorker = true;
                 auto running = m_running;
                 for (const auto& [easy, task] : running) {
                     release(task);
                     deliverLater(task, cancelledError(task->request));
                 }
+                for (auto& [key, host] : m_hosts) {
+                    for (const auto* waiting : {&host.normal, &host.low}) {
+                        for (const auto& task : *waiting) {
+                            deliverLater(task, cancelledError(task->request));
+                        }
+                    }
+                }
+                m_hosts.clear();
                 return;
             }
             int active = 0;
@@ -351,6 +453,8 @@ private:
 
     // Worker thread only.
     std::unordered_map<CURL*, std::shared_ptr<Task>> m_running;
+    std::unordered_map<std::string, HostTransfers> m_hosts;
+    bool m_stoppingWorker = false;
 
     std::thread m_worker; // last: starts after everything above exists
 };

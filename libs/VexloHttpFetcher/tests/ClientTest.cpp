@@ -1,7 +1,9 @@
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -35,6 +37,7 @@ struct Seen {
     std::size_t contentTypes = 0;
     std::string body;
     std::string path;
+    std::vector<std::string> paths;
 };
 
 class ClientTest : public ::testing::Test {
@@ -70,6 +73,7 @@ protected:
             const std::scoped_lock lock(m_seen.mutex);
             m_seen.method = req.method;
             m_seen.path = req.target; // as sent, before the server decodes it
+            m_seen.paths.push_back(req.target);
             m_seen.authorization = req.get_header_value("Authorization");
             m_seen.accept = req.get_header_value("Accept");
             m_seen.contentType = req.get_header_value("Content-type");
@@ -266,6 +270,119 @@ TEST_F(ClientTest, TransportFailuresAreUrlErrors)
         EXPECT_EQ(transport->code, c.code) << transport->description();
     }
     m_server.release();
+}
+
+// A request that waits for one of its host's connections starts its time limit when it is sent:
+// behind two requests the server holds until their own limits end, a request whose limit is
+// shorter than its wait still gets its answer. Its limit spent in the queue, it failed "after 0
+// milliseconds" the moment it could start.
+TEST_F(ClientTest, ARequestQueuedBehindSlowOnesGetsItsWholeTimeLimit)
+{
+    URLSession::Configuration configuration;
+    configuration.maximumConnectionsPerHost = 2;
+    const auto session = std::make_shared<URLSession>(configuration);
+    const Client client(session);
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<Error> slowFailures;
+    std::vector<Reactive::AnyCancellable> slow;
+    for (int i = 0; i < 2; ++i) {
+        slow.push_back(client.getObject<ClassRecord>(request("/slow", std::chrono::milliseconds(1000)))
+                           .sink(
+                               [&](const Reactive::Completion<Error>& completion) {
+                                   const std::scoped_lock lock(mutex);
+                                   if (completion.isFailure()) {
+                                       slowFailures.push_back(completion.error());
+                                   }
+                                   done.notify_all();
+                               },
+                               [](const ClassRecord&) {}));
+    }
+    const auto queued = await(client.getObject<ClassRecord>(request("/ok", std::chrono::milliseconds(500))));
+    ASSERT_FALSE(queued.error.has_value()) << queued.error->localizedDescription();
+    EXPECT_EQ(queued.values.size(), 1U);
+    {
+        // The held requests ended by their own limits, which is what freed the connections.
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, TestSupport::kEventBound, [&] { return slowFailures.size() == 2; });
+        ASSERT_EQ(slowFailures.size(), 2U);
+        for (const auto& failure : slowFailures) {
+            ASSERT_NE(failure.as<URLError>(), nullptr);
+            EXPECT_EQ(failure.as<URLError>()->code, URLError::Code::timedOut);
+        }
+    }
+    m_server.release();
+}
+
+URLRequest withPriority(URLRequest request, URLRequest::Priority priority)
+{
+    request.priority = priority;
+    return request;
+}
+
+// Pictures never hold up the rider's requests: however many of them a host's connections are busy
+// with, one connection is left for a request of normal priority, and among the requests that
+// wait, those of normal priority go first.
+TEST_F(ClientTest, LowPriorityRequestsLeaveAConnectionAndWaitBehindTheOthers)
+{
+    URLSession::Configuration configuration;
+    configuration.maximumConnectionsPerHost = 2;
+    const Client client(std::make_shared<URLSession>(configuration));
+    std::atomic<int> picturesDone{0};
+    std::vector<Reactive::AnyCancellable> pictures;
+    for (int i = 0; i < 2; ++i) {
+        pictures.push_back(
+            client.getObject<ClassRecord>(withPriority(request("/slow"), URLRequest::Priority::low))
+                .sink([&](const Reactive::Completion<Error>&) { ++picturesDone; }, [](const ClassRecord&) {}));
+    }
+    const auto document = await(client.getObject<ClassRecord>(request("/ok")));
+    EXPECT_EQ(document.values.size(), 1U);
+    EXPECT_EQ(picturesDone, 0) << "the document waited for the pictures";
+
+    configuration.maximumConnectionsPerHost = 1;
+    const Client single(std::make_shared<URLSession>(configuration));
+    auto held = single.getObject<ClassRecord>(request("/slow"))
+                    .sink([](const Reactive::Completion<Error>&) {}, [](const ClassRecord&) {});
+    auto picture = single.getObject<ClassRecord>(withPriority(request("/users/picture"), URLRequest::Priority::low));
+    auto asked = single.getObject<ClassRecord>(request("/users/document"));
+    std::mutex mutex;
+    std::condition_variable done;
+    int answered = 0;
+    std::vector<Reactive::AnyCancellable> waiting;
+    for (const auto* publisher : {&picture, &asked}) {
+        waiting.push_back(publisher->sink(
+            [&](const Reactive::Completion<Error>&) {
+                const std::scoped_lock lock(mutex);
+                ++answered;
+                done.notify_all();
+            },
+            [](const ClassRecord&) {}));
+    }
+    m_server.release();
+    std::unique_lock lock(mutex);
+    done.wait_for(lock, TestSupport::kEventBound, [&] { return answered == 2; });
+    ASSERT_EQ(answered, 2);
+    const std::scoped_lock seen(m_seen.mutex);
+    EXPECT_EQ(m_seen.paths, (std::vector<std::string>{"/users/document", "/users/picture"}));
+}
+
+// A request cancelled while it waits for a connection is never sent, and the one behind it is.
+TEST_F(ClientTest, ARequestCancelledWhileItWaitsIsNeverSent)
+{
+    URLSession::Configuration configuration;
+    configuration.maximumConnectionsPerHost = 1;
+    const auto session = std::make_shared<URLSession>(configuration);
+    const Client client(session);
+    auto held = client.getObject<ClassRecord>(request("/slow"))
+                    .sink([](const Reactive::Completion<Error>&) {}, [](const ClassRecord&) {});
+    auto waiting = client.getObject<ClassRecord>(request("/users/never-sent"))
+                       .sink([](const Reactive::Completion<Error>&) {}, [](const ClassRecord&) {});
+    waiting.cancel();
+    auto next = client.getObject<ClassRecord>(request("/ok"));
+    m_server.release();
+    EXPECT_EQ(await(next).values.size(), 1U);
+    const std::scoped_lock lock(m_seen.mutex);
+    EXPECT_EQ(m_seen.path, "");
 }
 
 TEST_F(ClientTest, ResourceWithABadBaseUrlFailsWithoutSending)

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Reactive/CancellableSet.h"
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/VexloPlayerLayer.h"
+#include "qt/HttpMediaSource.h"
 #include "qt/MediaUrlPolicy.h"
 #include "qt/QtMediaPlatform.h"
 #include "support/EventWait.h"
@@ -109,6 +111,37 @@ protected:
         return text;
     }
 
+    /// `rounds` players of `url` one after another, each played and let go at the next point of its
+    /// stream in turn: before its first picture, at it, in a seek, while it plays; `beforeLeaving`
+    /// looks at each one's statuses first.
+    void leaveWhileStreaming(const std::string& url, int rounds, const std::function<void()>& beforeLeaving = {})
+    {
+        enum class LeftAt { start, firstPicture, seek, playing };
+        for (int round = 0; round < rounds; ++round) {
+            const auto leftAt = static_cast<LeftAt>(round % 4);
+            SCOPED_TRACE(round);
+            subscriptions.removeAll();
+            statuses.clear();
+            readyForDisplay = false;
+            auto layer = makeLayer(url);
+            layer->play();
+            if (leftAt != LeftAt::start) {
+                ASSERT_TRUE(waitUntil([&] { return readyForDisplay && layer->isPlaying(); })) << describe();
+            }
+            if (leftAt == LeftAt::seek) {
+                layer->seekTime(30.0);
+            } else if (leftAt == LeftAt::playing) {
+                const double until = layer->currentTime() + 0.5;
+                ASSERT_TRUE(waitUntil([&] { return layer->currentTime() >= until; })) << describe();
+            }
+            if (beforeLeaving) {
+                beforeLeaving();
+            }
+            subscriptions.removeAll();
+            layer.reset();
+        }
+    }
+
     testing::LoopbackMediaServer server{videoFile.parent_path().string()};
     std::shared_ptr<MediaPlatform> platform = makeQtMediaPlatform();
     std::vector<VexloPlayerStatus> statuses;
@@ -139,8 +172,9 @@ TEST_F(QtPlaybackTest, PlaysSeeksAndCompletesOverHttp)
     EXPECT_EQ(count(Kind::sought), 1);
     EXPECT_EQ(count(Kind::error), 0) << describe();
     EXPECT_FALSE(server.requests().empty());
+    // Through the player's own source, never a system one that cannot be stopped mid-read.
     for (const auto& agent : server.userAgents()) {
-        EXPECT_EQ(agent.find("curl"), std::string::npos) << agent;
+        EXPECT_EQ(agent, detail::httpMediaSourceAgent);
     }
 }
 
@@ -235,28 +269,9 @@ TEST_F(QtPlaybackTest, ASilentBackgroundPlayerShowsThePictureOfAClipWithSound)
 TEST_F(QtPlaybackTest, ASilentPlayerLeftWhileItStreamsEndsCleanly)
 {
     platform = makeQtMediaPlatform(QtMediaUse::silentBackground);
-    enum class LeftAt { start, firstPicture, seek, playing };
     constexpr int rounds = 40;
-    for (int round = 0; round < rounds; ++round) {
-        const auto leftAt = static_cast<LeftAt>(round % 4);
-        SCOPED_TRACE(round);
-        subscriptions.removeAll();
-        statuses.clear();
-        readyForDisplay = false;
-        auto layer = makeLayer(server.url(longVideo));
-        layer->play();
-        if (leftAt != LeftAt::start) {
-            ASSERT_TRUE(waitUntil([&] { return readyForDisplay && layer->isPlaying(); })) << describe();
-        }
-        if (leftAt == LeftAt::seek) {
-            layer->seekTime(30.0);
-        } else if (leftAt == LeftAt::playing) {
-            const double until = layer->currentTime() + 0.5;
-            ASSERT_TRUE(waitUntil([&] { return layer->currentTime() >= until; })) << describe();
-        }
-        subscriptions.removeAll();
-        layer.reset();
-    }
+    leaveWhileStreaming(server.url(longVideo), rounds);
+    ASSERT_FALSE(HasFatalFailure());
     // One whole fetch for each player, none by a GStreamer source (class videos keep GStreamer's
     // choice: PlaysSeeksAndCompletesOverHttp).
     const auto agents = server.userAgents();
@@ -265,6 +280,22 @@ TEST_F(QtPlaybackTest, ASilentPlayerLeftWhileItStreamsEndsCleanly)
     for (const auto& agent : agents) {
         EXPECT_EQ(agent.find("GStreamer"), std::string::npos) << agent;
         EXPECT_EQ(agent.find("curl"), std::string::npos) << agent;
+    }
+}
+
+// A class video left while it streams over a slow line. Stopped at each point of its stream
+// (before its first picture, at it, in a seek, while it plays), the pipeline ends without taking
+// the program down or holding it: the class video reads through the player's own source, which
+// a stop interrupts mid-read (the libsoup source of this system's GStreamer crashes there).
+TEST_F(QtPlaybackTest, AClassVideoLeftWhileItStreamsOverASlowLineEndsCleanly)
+{
+    leaveWhileStreaming(server.url("slow/" + longVideo), 24,
+                        [this] { EXPECT_EQ(count(Kind::error), 0) << describe(); });
+    ASSERT_FALSE(HasFatalFailure());
+    const auto agents = server.userAgents();
+    ASSERT_FALSE(agents.empty());
+    for (const auto& agent : agents) {
+        EXPECT_EQ(agent, detail::httpMediaSourceAgent);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FaultInjector.h"
 
 #include <algorithm>
+#include <random>
 
 #include "UserDirectory.h"
 
@@ -8,14 +9,28 @@ namespace LocalService {
 
 nlohmann::json Fault::toJson() const
 {
-    nlohmann::json out = {
-        {"id", id},     {"method", method}, {"path", path}, {"delayMs", delayMs}, {"malformedJson", malformedJson},
-        {"drop", drop}, {"hits", hits}};
+    nlohmann::json out = {{"id", id},
+                          {"method", method},
+                          {"path", path},
+                          {"delayMs", delayMs},
+                          {"malformedJson", malformedJson},
+                          {"drop", drop},
+                          {"trickleMs", trickleMs},
+                          {"trickleUpToMs", std::max(trickleMs, trickleUpToMs)},
+                          {"hits", hits}};
     out["status"] = status ? nlohmann::json(*status) : nlohmann::json();
     out["body"] = body ? nlohmann::json(*body) : nlohmann::json();
     out["contentType"] = contentType.empty() ? nlohmann::json() : nlohmann::json(contentType);
     out["times"] = times ? nlohmann::json(*times) : nlohmann::json();
     return out;
+}
+
+std::chrono::milliseconds Fault::trickleTime() const
+{
+    if (trickleUpToMs <= trickleMs)
+        return std::chrono::milliseconds(trickleMs);
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    return std::chrono::milliseconds(std::uniform_int_distribution<std::int64_t>(trickleMs, trickleUpToMs)(random));
 }
 
 std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& body)
@@ -62,6 +77,17 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
             return std::unexpected(std::string("\"delayMs\" must be a whole number from 0 to 120000"));
         fault.delayMs = body["delayMs"].get<std::int64_t>();
     }
+    for (const char* length : {"trickleMs", "trickleUpToMs"}) {
+        if (!body.contains(length))
+            continue;
+        if (!body[length].is_number_integer() || body[length].get<std::int64_t>() < 1 ||
+            body[length].get<std::int64_t>() > 120000)
+            return std::unexpected("\"" + std::string(length) + "\" must be a whole number from 1 to 120000");
+    }
+    fault.trickleMs = body.value("trickleMs", std::int64_t{0});
+    fault.trickleUpToMs = body.value("trickleUpToMs", std::int64_t{0});
+    if (fault.trickleUpToMs != 0 && (fault.trickleMs == 0 || fault.trickleUpToMs < fault.trickleMs))
+        return std::unexpected(std::string("\"trickleUpToMs\" goes with a \"trickleMs\" no larger than it"));
     for (const char* flag : {"malformedJson", "drop"})
         if (body.contains(flag) && !body[flag].is_boolean())
             return std::unexpected("\"" + std::string(flag) + "\" must be true or false");
@@ -72,9 +98,9 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
             return std::unexpected(std::string("\"times\" must be a whole number of at least 1"));
         fault.times = body["times"].get<std::int64_t>();
     }
-    if (fault.drop && (fault.status || fault.body || fault.malformedJson))
-        return std::unexpected(std::string(
-            "\"drop\" closes the connection before any body: it takes no \"status\", \"body\" or \"malformedJson\""));
+    if (fault.drop && (fault.status || fault.body || fault.malformedJson || fault.trickleMs > 0))
+        return std::unexpected(std::string("\"drop\" closes the connection before any body: it takes no \"status\", "
+                                           "\"body\", \"malformedJson\" or \"trickleMs\""));
     if (!fault.contentType.empty() && !fault.body)
         return std::unexpected(std::string("\"contentType\" is the type of an injected \"body\": it needs one"));
     if (fault.body && !fault.status && !fault.malformedJson)
@@ -82,9 +108,9 @@ std::expected<Fault, std::string> FaultInjector::parse(const nlohmann::json& bod
             std::string("\"body\" is the body of an injected answer: it needs \"status\" or \"malformedJson\""));
     if (fault.status && (*fault.status == 204 || *fault.status == 304) && (fault.body || fault.malformedJson))
         return std::unexpected("status " + std::to_string(*fault.status) + " carries no body");
-    if (!fault.status && !fault.malformedJson && !fault.drop && fault.delayMs == 0)
-        return std::unexpected(
-            std::string("a fault needs at least one of \"status\", \"delayMs\", \"malformedJson\" or \"drop\""));
+    if (!fault.status && !fault.malformedJson && !fault.drop && fault.delayMs == 0 && fault.trickleMs == 0)
+        return std::unexpected(std::string(
+            "a fault needs at least one of \"status\", \"delayMs\", \"malformedJson\", \"drop\" or \"trickleMs\""));
     return fault;
 }
 

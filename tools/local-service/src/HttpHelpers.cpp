@@ -9,6 +9,7 @@
 #include "ConnectionStream.h"
 #include "SecretRedaction.h"
 #include "TextHelpers.h"
+#include "TrickledAnswer.h"
 
 namespace LocalService {
 namespace {
@@ -95,6 +96,17 @@ void applyFault(const Fault& fault, httplib::Response& res, const ServiceState& 
         res.status = fault.status.value_or(200), res.set_content(*fault.body, contentType);
     else
         sendError(res, state, *fault.status, "Injected fault", "The local service was told to fail this request");
+}
+
+void answer(const Handler& handler, const httplib::Request& req, httplib::Response& res, const ServiceState& state)
+{
+    try {
+        handler(req, res);
+    } catch (const nlohmann::json::exception& error) {
+        sendError(res, state, 400, "Malformed request", error.what());
+    } catch (const std::exception& error) {
+        sendError(res, state, 500, "Internal error", error.what());
+    }
 }
 
 } // namespace
@@ -403,19 +415,17 @@ Handler Router::wrap(Handler handler, bool recordAndFault)
                     return sendError(res, state, 503, "Service stopping", "The local service stopped during the delay");
                 if (fault->status || fault->malformedJson || fault->drop) {
                     applyFault(*fault, res, state);
-                    return;
+                } else {
+                    answer(handler, req, res, state);
                 }
+                if (fault->trickleMs > 0)
+                    trickleAnswer(res, fault->trickleTime(), state.stop);
+                return;
             }
         } else {
             t_recorded = true;
         }
-        try {
-            handler(req, res);
-        } catch (const nlohmann::json::exception& error) {
-            sendError(res, state, 400, "Malformed request", error.what());
-        } catch (const std::exception& error) {
-            sendError(res, state, 500, "Internal error", error.what());
-        }
+        answer(handler, req, res, state);
     };
 }
 

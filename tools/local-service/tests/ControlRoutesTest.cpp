@@ -108,6 +108,48 @@ TEST_F(ControlRoutesTest, ADelayHoldsTheAnswerAndThenServesIt)
     EXPECT_TRUE(faults.empty());
 }
 
+// A slow line: the body of each answer arrives whole, in many small pieces, whether the route set
+// it as text (a picture, a page of classes) or serves it from a provider (a slice of the video).
+TEST(ControlRoutesTrickleTest, ATrickledAnswerArrivesWholeInManyPieces)
+{
+    RunningService service(true);
+    const std::string token = service.signIn(kRider, kRiderPassword)["access_token"];
+    auto client = service.client();
+    const std::string uuid = nlohmann::json::parse(
+        client.Get("/classes?page=1&pageSize=1", service.bearer(token))->body)["classes"][0]["uuid"];
+    struct Case {
+        std::string name;
+        std::string path;
+        httplib::Headers headers;
+    };
+    std::vector<Case> cases{{"a picture", "/media/classes/" + uuid + "/thumbnail-small.png", {}},
+                            {"a page of classes", "/classes", service.bearer(token)}};
+    if (service.state().media.video())
+        cases.push_back({"a slice of the video", "/media/classes/" + uuid + "/video.mp4", {{"Range", "bytes=0-4095"}}});
+    for (const auto& [name, path, headers] : cases) {
+        const auto whole = client.Get(path, headers);
+        ASSERT_TRUE(whole) << name;
+        const auto created =
+            client.Post("/_control/faults",
+                        nlohmann::json{{"path", path}, {"trickleMs", 300}, {"trickleUpToMs", 400}, {"times", 1}}.dump(),
+                        "application/json");
+        ASSERT_EQ(created->status, 201) << name << ": " << created->body;
+        std::string body;
+        int pieces = 0;
+        const auto fed = client.Get(path, headers, [&](const char* data, std::size_t length) {
+            body.append(data, length);
+            ++pieces;
+            return true;
+        });
+        ASSERT_TRUE(fed) << name;
+        EXPECT_EQ(fed->status, whole->status) << name;
+        EXPECT_EQ(fed->get_header_value("Content-Type"), whole->get_header_value("Content-Type")) << name;
+        EXPECT_EQ(fed->get_header_value_count("Content-Type"), 1U) << name;
+        EXPECT_EQ(body, whole->body) << name;
+        EXPECT_GT(pieces, 4) << name << " came in " << pieces << " pieces";
+    }
+}
+
 TEST_F(ControlRoutesTest, MalformedControlRequestsAreRefused)
 {
     auto client = service.client();
@@ -115,6 +157,10 @@ TEST_F(ControlRoutesTest, MalformedControlRequestsAreRefused)
          {std::string("{"), std::string("{\"path\": \"classes\", \"status\": 500}"),
           std::string("{\"path\": \"/classes\"}"), std::string("{\"path\": \"/classes\", \"status\": 42}"),
           std::string("{\"path\": \"/classes\", \"delayMs\": -1}"),
+          std::string("{\"path\": \"/classes\", \"trickleMs\": 0}"),
+          std::string("{\"path\": \"/classes\", \"trickleMs\": 500, \"trickleUpToMs\": 100}"),
+          std::string("{\"path\": \"/classes\", \"trickleUpToMs\": 100}"),
+          std::string("{\"path\": \"/classes\", \"drop\": true, \"trickleMs\": 100}"),
           std::string("{\"path\": \"/classes\", \"status\": 200, \"contentType\": \"text/html\"}")}) {
         const auto res = client.Post("/_control/faults", body, "application/json");
         ASSERT_TRUE(res);

@@ -27,6 +27,7 @@ from . import (  # one walk a line
     sheets,
     sign_out,
     signin,
+    slow_media,
     start,
 )
 from .session import Session
@@ -55,6 +56,7 @@ WALKS = {
     "network-faults": network_faults.walk,
     "sheets": sheets.walk,
     "overlap": overlap.walk,
+    "slow-media": slow_media.walk,
 }
 
 

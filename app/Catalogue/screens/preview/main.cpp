@@ -5,7 +5,8 @@
 // and the simulated radios, the rider's container, and the catalogue's container.
 // `--screenshots DIR` saves the screen scrolled to page 3, with the filters sheet open, with an
 // active filter, with a filter that leaves nothing, after a page that failed, a class detail (with
-// the readiness button and its popup) and its no-device question, then quits.
+// the readiness button and its popup) and its no-device question, and a start waiting for the
+// class's document, then quits.
 
 #include <algorithm>
 #include <cstdio>
@@ -413,6 +414,20 @@ Window {
         failures += asked ? 0 : 1;
         shoot("class-detail-no-device.png");
         detail->dismissQuestion();
+
+        // Another class of the instructor, started before its document has come (held back at the
+        // service): the start waits for it and says so (under the readiness popup, put away).
+        if (semaphore) {
+            semaphore->showPopup = false;
+        }
+        service.addFault({{"path", "/files/classes/*"}, {"delayMs", 8000}, {"times", 2}});
+        detail->selectOtherClass(0);
+        detail->startClass();
+        detail->startWithoutDevice();
+        const bool waiting = waitFor([&] { return detail->startPending(); });
+        failures += waiting ? 0 : 1;
+        shoot("class-detail-start-waiting.png");
+        detail->disappear();
     }
 
     // The pieces no screen places, on their own page.

@@ -79,6 +79,8 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 384
                         key: "DETAIL.CLASS.STARTBTN.TITLE"
+                        busy: root.model.startPending
+                        Accessible.description: root.model.startPending ? waiting.text : ""
                         onClicked: root.model.startClass()
 
                         // The question before a class starts with no device connected, hung
@@ -99,6 +101,15 @@ Rectangle {
                         active: root.model.readinessButton !== null
                         sourceComponent: PopupSemaphoreButton { model: root.model.readinessButton }
                     }
+                }
+                BodyM {
+                    id: waiting
+                    objectName: "detailStartWaiting"
+                    width: parent.width
+                    visible: root.model.startPending
+                    text: Localization.localized("DETAIL.CLASS.START.WAITING", Localization.revision)
+                    color: Theme.white
+                    wrapMode: Text.WordWrap
                 }
                 BodyM {
                     objectName: "detailFailure"

@@ -23,7 +23,14 @@ struct VEXLOHTTPFETCHER_EXPORT URLRequest {
     /// Sent with the request's "Content-Type", or as "application/octet-stream" when none is set.
     std::optional<Data> httpBody;
     /// The whole exchange must end within this time, else it fails with `URLError::timedOut`.
+    /// It runs from the moment the request is sent, not while it waits for a connection.
     std::chrono::milliseconds timeoutInterval{std::chrono::seconds(60)};
+
+    /// Whether the rider waits for the answer. `low` is for what nobody waits on (pictures): such
+    /// a request waits behind every `normal` one of its host and leaves one of the host's
+    /// connections to them, so a slow picture never holds up the rider's own requests.
+    enum class Priority { low, normal };
+    Priority priority = Priority::normal;
 
     /// Sets header `field` (names compare without regard to case), replacing an earlier value.
     void setValue(std::string value, std::string_view field);

@@ -14,7 +14,11 @@ namespace VexloHttpFetcher {
 /// TLS by OpenSSL with the system's certificate authorities. Requests go out only over https;
 /// plain http only to the loopback interface (anything else fails with
 /// `URLError::unsupportedURL`); redirects are followed over https only. Each request may take
-/// its `timeoutInterval`, in all.
+/// its `timeoutInterval`, in all, from the moment it is sent: requests to a host beyond
+/// `maximumConnectionsPerHost` wait in the session's queue, oldest first, and their time starts
+/// only when a connection is theirs (a request cancelled while it waits is never sent). Waiting
+/// requests of `URLRequest::Priority::low` go after every `normal` one of their host, and never
+/// take the host's last free connection (when it has more than one).
 ///
 /// Thread contract: `data` may be called from any thread; each result (value and completion
 /// together) is delivered through the configured scheduler, never on the worker thread.
@@ -26,7 +30,7 @@ public:
         Dispatch::Scheduler* delivery = nullptr;
         /// Largest answer body accepted, in bytes (beyond: `URLError::dataLengthExceedsMaximum`).
         std::size_t maximumBodySize = std::size_t{64} * 1024 * 1024;
-        /// Open connections per host at a time.
+        /// Requests sent to one host (scheme, host and port) at a time; 0 or less: no limit.
         long maximumConnectionsPerHost = 6;
         std::string userAgent = "VexloHttpFetcher";
     };

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "DispatchQt/QtMainLoopScheduler.h"
+#include "HttpMediaSource.h"
 #include "LocalCopy.h"
 #include "MediaUrlPolicy.h"
 #include "PipelineLimits.h"
@@ -80,6 +81,8 @@ bool QtPlayer::silent() const noexcept
 void QtPlayer::makePipeline()
 {
     limitDecodedVideo();
+    // Class videos stream through the player's own source, which may be stopped mid-read.
+    useHttpMediaSource();
     {
         const SilentPipelineScope scope(silent());
         m_player = std::make_unique<QMediaPlayer>();

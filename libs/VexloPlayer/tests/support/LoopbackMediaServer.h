@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,12 +16,29 @@
 namespace VexloPlayer::testing {
 
 /// Serves the files of one folder over HTTP on 127.0.0.1 (an ephemeral port), with range
-/// requests, on its own thread; records the requests it answered.
+/// requests, on its own thread; records the requests it answered. Under "/slow/" the same files
+/// come as over a slow line: a kilobyte every 20 ms.
 class LoopbackMediaServer {
 public:
     explicit LoopbackMediaServer(const std::string& folder)
     {
         m_server.set_mount_point("/", folder);
+        m_server.Get(R"(/slow/([^/]+))", [folder](const httplib::Request& request, httplib::Response& response) {
+            auto bytes = std::make_shared<std::string>();
+            std::ifstream file(folder + "/" + request.matches[1].str(), std::ios::binary);
+            if (!file) {
+                response.status = 404;
+                return;
+            }
+            bytes->assign(std::istreambuf_iterator<char>(file), {});
+            response.set_header("Accept-Ranges", "bytes");
+            response.set_content_provider(
+                bytes->size(), "video/mp4", [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    // The line's pace, on the server's own thread.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    return sink.write(bytes->data() + offset, std::min<std::size_t>(length, 1024));
+                });
+        });
         m_server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(m_mutex);
             // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on `"x" + string` at -O3.
