@@ -41,6 +41,7 @@
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "Domain/InstructorService.h"
 #include "Foundation/UserDefaults.h"
+#include "LogCentral/Logger.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/QmlWarnings.h"
 #include "VXCommDeviceFramework/SimulatedBluetooth.h"
@@ -65,7 +66,8 @@ namespace {
 struct PrintingRideHost final : VexloContainers::AppContainer::RideHost {
     void play(const VexloComponents::MediaItemAndAnalytics& item) override
     {
-        std::printf("play class: %s\n", item.selected->uuid().lowercasedString().c_str());
+        LogCentral::Logger::debug("play class: " + item.selected->uuid().lowercasedString(), __FILE__, "play",
+                                  LogCentral::GenericLogIdentifier);
     }
     void closeWorkout() override {}
 };
