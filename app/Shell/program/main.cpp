@@ -1,6 +1,7 @@
 // VexloDezedoz: the program. Keeps to one instance per user (a later launch hands its link to the
-// running one and exits), builds the application context (which starts the start-up work), binds
-// the main queue to Qt's loop and shows the one window.
+// running one and exits), binds the main queue to Qt's loop, shows the one window and, once its
+// first frame is on screen, builds the application context (which starts the start-up work) and
+// puts the views in the window.
 
 #include <algorithm>
 #include <array>
@@ -10,15 +11,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QGuiApplication>
+#include <QQuickView>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "FreedMemory.h"
+#include "ProgramWindow.h"
 #include "Shell/ApplicationLifecycle.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/TerminationSignals.h"
@@ -42,6 +48,10 @@ constexpr std::array<std::string_view, 14> qtOptionsWithValue{"-platform",      
                                                               "-qwindowicon",     "-title",
                                                               "-qwindowtitle",    "-style",
                                                               "-stylesheet",      "-session"};
+
+/// How long the program waits for its window's first frame before it is built all the same (a
+/// window the desktop has not shown yet draws none).
+constexpr std::chrono::milliseconds firstFrameWait{500};
 
 /// The link the desktop opened the program with (its scheme handler passes it as the one
 /// argument). Read before Qt starts, so Qt's options and their values are stepped over here.
@@ -76,14 +86,18 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // Links handed over arrive on the main queue, so not before the loop runs: by then the
-    // program exists.
+    // Links handed over arrive on the main queue, so not before the loop runs; those that come
+    // before the program is built wait for it.
+    std::unique_ptr<QQuickView> window;
     std::unique_ptr<VexloShell::VexloDezedozApp> program;
+    std::vector<std::string> waitingLinks;
     const std::string link = launchLink(argc, argv);
     auto started = VexloShell::SingleInstance::start(VexloShell::SingleInstance::defaultSocketPath(), link, mainLoop,
-                                                     [&program](const std::string& handed) {
+                                                     [&program, &waitingLinks](const std::string& handed) {
                                                          if (program) {
                                                              program->openLink(handed);
+                                                         } else {
+                                                             waitingLinks.push_back(handed);
                                                          }
                                                      });
     if (!started) {
@@ -101,13 +115,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-
-    int status = 0;
-    program = std::make_unique<VexloShell::VexloDezedozApp>(mainLoop);
-    if (!program->load()) {
-        return 1;
-    }
-    program->openLink(link);
     QObject::connect(&*app, &QCoreApplication::aboutToQuit,
                      [] { VexloShell::ApplicationLifecycle::applicationWillTerminate(); });
     // SIGTERM (the session ending, a service manager) and SIGINT end the run as Quit does, so the
@@ -122,9 +129,32 @@ int main(int argc, char* argv[])
         terminationSignals->take();
         QCoreApplication::quit();
     });
-    status = QGuiApplication::exec();
+
+    // The window's first frame comes before everything the program builds (its libraries' start,
+    // the store, the keyring, the views' modules and fonts): the program is built on the next turn
+    // after it.
+    window = VexloShell::makeProgramWindow();
+    const auto build = [&] {
+        if (program) {
+            return;
+        }
+        program = std::make_unique<VexloShell::VexloDezedozApp>(mainLoop, *window);
+        if (!program->load()) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        program->openLink(link);
+        for (const auto& handed : std::exchange(waitingLinks, {})) {
+            program->openLink(handed);
+        }
+    };
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), build,
+                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(firstFrameWait, window.get(), build);
+    const int status = QGuiApplication::exec();
     started->instance.reset();
     program.reset();
+    window.reset();
     // The analytics outlive this function; their network thread must not deliver a reply into
     // queues that go away with the process's statics.
     VexloAnalytics::AnalyticsInstance::process().shutdown();
