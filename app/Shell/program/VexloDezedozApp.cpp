@@ -6,9 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QHostAddress>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,6 +45,7 @@
 #include "MainScreenModel.h"
 #include "NormalAppScreenModel.h"
 #include "ProfileStringTable.h"
+#include "ProgramFolders.h"
 #include "QuestionnaireStringTable.h"
 #include "ServiceProbePath.h"
 #include "Settings/ControlOfVersionService.h"
@@ -77,16 +76,10 @@ namespace VexloShell {
 
 namespace {
 
-/// Where the QML modules loaded at run time are: beside the build tree's program, the build
-/// tree's folder; anywhere else (installed), the folder relative to the program, so an installed
-/// copy never reads the build tree even on the machine that built it.
+/// Where the QML modules loaded at run time are.
 QString qmlImportDir()
 {
-    const QDir program(QCoreApplication::applicationDirPath());
-    if (program == QDir(QStringLiteral(VEXLO_BUILD_BIN_DIR))) {
-        return QStringLiteral(VEXLO_QML_IMPORT_DIR);
-    }
-    return QDir::cleanPath(program.absoluteFilePath(QStringLiteral(VEXLO_INSTALLED_QML_DIR)));
+    return programFolder(QStringLiteral(VEXLO_QML_IMPORT_DIR), QStringLiteral(VEXLO_INSTALLED_QML_DIR));
 }
 
 /// Where the training service listens, for the connection probe; the loopback service when the

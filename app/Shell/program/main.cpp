@@ -1,7 +1,7 @@
 // VexloDezedoz: the program. Keeps to one instance per user (a later launch hands its link to the
 // running one and exits), binds the main queue to Qt's loop, shows the one window and, once its
-// first frame is on screen, builds the application context (which starts the start-up work) and
-// puts the views in the window.
+// first frame is on screen, loads the program's library, which builds the application context
+// (the start-up work starts with it) and puts the views in the window.
 
 #include <algorithm>
 #include <array>
@@ -18,25 +18,16 @@
 #include <QQuickView>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
-#include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "FreedMemory.h"
+#include "Program.h"
+#include "ProgramLibrary.h"
 #include "ProgramWindow.h"
-#include "Shell/ApplicationLifecycle.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/TerminationSignals.h"
-#include "VXCommDeviceFramework/VXCommDeviceBinding.h"
-#include "VexloDezedozApp.h"
 #include "VexloDezedozUI/RendererChoice.h"
-
-// The shell's QML module is linked statically.
-Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
-Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
-// The calendar picker, which the profile places.
-Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
 
 namespace {
 
@@ -89,7 +80,7 @@ int main(int argc, char* argv[])
     // Links handed over arrive on the main queue, so not before the loop runs; those that come
     // before the program is built wait for it.
     std::unique_ptr<QQuickView> window;
-    std::unique_ptr<VexloShell::VexloDezedozApp> program;
+    std::unique_ptr<VexloShell::Program> program;
     std::vector<std::string> waitingLinks;
     const std::string link = launchLink(argc, argv);
     auto started = VexloShell::SingleInstance::start(VexloShell::SingleInstance::defaultSocketPath(), link, mainLoop,
@@ -115,8 +106,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    QObject::connect(&*app, &QCoreApplication::aboutToQuit,
-                     [] { VexloShell::ApplicationLifecycle::applicationWillTerminate(); });
     // SIGTERM (the session ending, a service manager) and SIGINT end the run as Quit does, so the
     // quit path runs and the instance's socket is removed.
     auto terminationSignals = VexloShell::TerminationSignals::install();
@@ -130,15 +119,22 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     });
 
-    // The window's first frame comes before everything the program builds (its libraries' start,
-    // the store, the keyring, the views' modules and fonts): the program is built on the next turn
-    // after it.
+    // The window's first frame comes before everything the program builds (its libraries' loading
+    // and start, the store, the keyring, the views' modules and fonts): the program is loaded and
+    // built on the next turn after it.
     window = VexloShell::makeProgramWindow();
+    bool loading = false;
     const auto build = [&] {
-        if (program) {
+        if (std::exchange(loading, true)) {
             return;
         }
-        program = std::make_unique<VexloShell::VexloDezedozApp>(mainLoop, *window);
+        const auto makeProgram = VexloShell::loadProgramLibrary();
+        if (!makeProgram) {
+            std::fprintf(stderr, "VexloDezedoz: %s\n", makeProgram.error().c_str());
+            QCoreApplication::exit(1);
+            return;
+        }
+        program = (*makeProgram)(mainLoop, *window);
         if (!program->load()) {
             QCoreApplication::exit(1);
             return;
@@ -155,10 +151,6 @@ int main(int argc, char* argv[])
     started->instance.reset();
     program.reset();
     window.reset();
-    // The analytics outlive this function; their network thread must not deliver a reply into
-    // queues that go away with the process's statics.
-    VexloAnalytics::AnalyticsInstance::process().shutdown();
-    VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
     // A reply still being handled on the shared pool may wait for the main queue (the start-up's
     // next step reads the store there); the pool is joined at exit, so the loop serves it first.
     Dispatch::DispatchQueue::finishSharedWork([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); },
