@@ -1,6 +1,7 @@
 # The installed layout, for `cmake --install` into any prefix and for the Debian package:
 #   bin/VexloDezedoz                          the program (component "program")
-#   lib/vexlo/lib*.so                         its shared libraries, private to it
+#   lib/vexlo/lib*.so                         its shared libraries, private to it, and the
+#                                             library it loads after its window's first frame
 #   lib/vexlo/qml/<module>/                   the QML modules it loads at run time
 #   share/applications/vexlodezedoz.desktop   its desktop entry, the handler of vexlofitness: links
 #   share/icons/hicolor/<n>x<n>/apps/         its icon at the theme's sizes, and scalable
@@ -47,6 +48,8 @@ function(vexlo_install_program)
   install(TARGETS ${libraries} LIBRARY DESTINATION ${VEXLO_INSTALL_LIBDIR} COMPONENT program NAMELINK_SKIP)
   set_target_properties(VexloDezedoz PROPERTIES INSTALL_RPATH "$ORIGIN/${VEXLO_BIN_TO_LIB}")
   install(TARGETS VexloDezedoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  # The program's library, which the program loads from beside its shared libraries.
+  install(TARGETS VexloDezedozProgram LIBRARY DESTINATION ${VEXLO_INSTALL_LIBDIR} COMPONENT program)
 
   # The modules loaded at run time: their plugins (which find the libraries two folders up), their
   # qmldir and type descriptions. Their QML files are compiled into the libraries.

@@ -6,12 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QHostAddress>
-#include <QQmlContext>
-#include <QQuickWindow>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QUrl>
 
 #include "AppVersionModel.h"
@@ -46,6 +45,7 @@
 #include "MainScreenModel.h"
 #include "NormalAppScreenModel.h"
 #include "ProfileStringTable.h"
+#include "ProgramFolders.h"
 #include "QuestionnaireStringTable.h"
 #include "ServiceProbePath.h"
 #include "Settings/ControlOfVersionService.h"
@@ -76,16 +76,10 @@ namespace VexloShell {
 
 namespace {
 
-/// Where the QML modules loaded at run time are: beside the build tree's program, the build
-/// tree's folder; anywhere else (installed), the folder relative to the program, so an installed
-/// copy never reads the build tree even on the machine that built it.
+/// Where the QML modules loaded at run time are.
 QString qmlImportDir()
 {
-    const QDir program(QCoreApplication::applicationDirPath());
-    if (program == QDir(QStringLiteral(VEXLO_BUILD_BIN_DIR))) {
-        return QStringLiteral(VEXLO_QML_IMPORT_DIR);
-    }
-    return QDir::cleanPath(program.absoluteFilePath(QStringLiteral(VEXLO_INSTALLED_QML_DIR)));
+    return programFolder(QStringLiteral(VEXLO_QML_IMPORT_DIR), QStringLiteral(VEXLO_INSTALLED_QML_DIR));
 }
 
 /// Where the training service listens, for the connection probe; the loopback service when the
@@ -176,8 +170,8 @@ void addSettingsDeploymentValues(VexloContainers::AppContext::Dependencies& depe
 
 } // namespace
 
-VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
-    : m_main(main),
+VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main, QQuickView& window)
+    : m_main(main), m_window(window),
       // Requests fail at once, as "no reachability", when the machine has no network at all.
       m_client(std::make_shared<const VexloHttpFetcher::Client>(
           std::make_shared<VexloHttpFetcher::URLSession>(),
@@ -238,59 +232,59 @@ VexloDezedozApp::VexloDezedozApp(Dispatch::Scheduler& main)
 
 VexloDezedozApp::~VexloDezedozApp()
 {
-    // The window goes first: its bindings read the models.
-    m_engine.reset();
+    // The views go first: their bindings read the models.
+    m_window.setSource(QUrl());
 }
 
 bool VexloDezedozApp::load()
 {
-    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QQmlEngine& engine = *m_window.engine();
     // The program's own modules are compiled in, each with its qmldir under ":/<module>"; the
     // modules of the shared libraries come from the folder on disk, which is searched first.
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->addImportPath(qmlImportDir());
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImportPath(qmlImportDir());
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
           &VexloShell::addStringTable, &VexloWorkoutScreen::addStringTable, &VexloHistory::addStringTable,
           &VexloProfile::addStringTable, &VexloQuestionnaire::addStringTable, &VexloDashboard::addStringTable,
           &VexloSettings::addStringTable, &VexloConnections::addStringTable, &VexloCalendar::addStringTable}) {
-        if (!addStringTable(*m_engine)) {
+        if (!addStringTable(engine)) {
             return false;
         }
     }
-    m_engine->setInitialProperties({
+    m_window.setInitialProperties({
         {QStringLiteral("mainModel"), QVariant::fromValue(m_mainScreenModel.get())},
         {QStringLiteral("gateModel"), QVariant::fromValue(m_loadAppContentScreenModel.get())},
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
         {QStringLiteral("appVersionModel"), QVariant::fromValue(m_appVersionModel.get())},
     });
-    m_engine->loadData("import VexloShell\nVexloDezedozWindow {}\n");
-    if (m_engine->rootObjects().isEmpty()) {
+    m_window.setSource(QUrl(QStringLiteral("qrc:/VexloShell/qml/WindowContent.qml")));
+    if (m_window.status() != QQuickView::Ready || m_window.rootObject() == nullptr) {
+        for (const auto& error : m_window.errors()) {
+            qWarning().noquote() << error.toString();
+        }
         return false;
     }
-    auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front());
-    if (window != nullptr) {
-        // The render thread reports the frame; the player and the controllers are made on the main
-        // thread after it.
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this, window] {
-                m_gamepads->attach(VexloDevices::SdlGameControllerPlatform::create(m_main));
-                if (!m_introVideoURL) {
-                    return;
-                }
-                QObject::connect(m_loadAppContentScreenModel.get(), &LoadAppContentScreenModel::contentChanged, window,
-                                 [this, window] { followIntroVideo(*window); });
-                followIntroVideo(*window);
-            },
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    }
+    // The render loop reports the content's first frame; the player and the controllers are made
+    // on the main thread after it.
+    QObject::connect(
+        &m_window, &QQuickWindow::frameSwapped, &m_window,
+        [this] {
+            m_gamepads->attach(VexloDevices::SdlGameControllerPlatform::create(m_main));
+            if (!m_introVideoURL) {
+                return;
+            }
+            QObject::connect(m_loadAppContentScreenModel.get(), &LoadAppContentScreenModel::contentChanged, &m_window,
+                             [this] { followIntroVideo(); });
+            followIntroVideo();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     return true;
 }
 
-void VexloDezedozApp::followIntroVideo(QQuickWindow& window)
+void VexloDezedozApp::followIntroVideo()
 {
     // Only while the sign-in screens show, as the entry screen plays it: its player holds the media
     // framework's pipeline and decoded pictures, so a start with a stored session never makes one.
@@ -298,30 +292,26 @@ void VexloDezedozApp::followIntroVideo(QQuickWindow& window)
     if (wanted == (m_introController != nullptr)) {
         return;
     }
+    QQuickItem* content = m_window.rootObject();
     if (wanted) {
         m_introController =
             std::make_unique<VexloPlayer::PlayerControllerHandle>(VexloPlayer::PlayerControllerWrapped::make(
                 VexloPlayer::makeQtMediaPlatform(VexloPlayer::QtMediaUse::silentBackground), *m_introVideoURL, m_main));
-        window.setProperty("introController", QVariant::fromValue(static_cast<QObject*>(m_introController.get())));
+        content->setProperty("introController", QVariant::fromValue(static_cast<QObject*>(m_introController.get())));
     } else {
         // The views let go of it first.
-        window.setProperty("introController", QVariant::fromValue(static_cast<QObject*>(nullptr)));
+        content->setProperty("introController", QVariant::fromValue(static_cast<QObject*>(nullptr)));
         m_introController.reset();
-        giveBackFreedMemorySoon(window);
+        giveBackFreedMemorySoon(m_window);
     }
 }
 
 void VexloDezedozApp::openLink(const std::string& link)
 {
     IncomingLinkRouter(m_deeplinker).open(link);
-    if (!m_engine || m_engine->rootObjects().isEmpty()) {
-        return;
-    }
-    if (auto* window = qobject_cast<QQuickWindow*>(m_engine->rootObjects().front())) {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
+    m_window.show();
+    m_window.raise();
+    m_window.requestActivate();
 }
 
 } // namespace VexloShell

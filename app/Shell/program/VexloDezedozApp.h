@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
-#include <QQmlApplicationEngine>
-
 #include "Containers/Deeplinker.h"
 
-class QQuickWindow;
+class QQuickView;
 
 namespace Dispatch {
 class Scheduler;
@@ -46,16 +44,17 @@ class ServiceProbePath;
 
 /// The program's object graph: the HTTP client, the device manager over the device library, the
 /// application context, the deep linker, the window's view models, the sign-in screens' intro
-/// video and the QML engine with the one window. Thread contract: made, used and destroyed on the main thread.
+/// video and the one window's content. Thread contract: made, used and destroyed on the main thread.
 class VexloDezedozApp {
 public:
-    /// `main` is the main queue bound to Qt's loop; it must outlive the program object.
-    explicit VexloDezedozApp(Dispatch::Scheduler& main);
+    /// `main` is the main queue bound to Qt's loop and `window` the program's window
+    /// (`makeProgramWindow`), whose engine loads the views; both must outlive the program object.
+    VexloDezedozApp(Dispatch::Scheduler& main, QQuickView& window);
     ~VexloDezedozApp();
     VexloDezedozApp(const VexloDezedozApp&) = delete;
     VexloDezedozApp& operator=(const VexloDezedozApp&) = delete;
 
-    /// Shows the window; false when it cannot be loaded.
+    /// Puts the views in the window; false when they cannot be loaded.
     bool load();
 
     [[nodiscard]] VexloContainers::Deeplinker& deeplinker() { return m_deeplinker; }
@@ -66,9 +65,10 @@ public:
 
 private:
     /// The intro video's player made or released as the window's content changes.
-    void followIntroVideo(QQuickWindow& window);
+    void followIntroVideo();
 
     Dispatch::Scheduler& m_main;
+    QQuickView& m_window;
     std::shared_ptr<const VexloHttpFetcher::Client> m_client;
     std::shared_ptr<VexloConnDevice::DeviceManager> m_deviceManager;
     std::unique_ptr<VexloContainers::AppContext> m_appContext;
@@ -82,15 +82,14 @@ private:
     /// The update-required screen's store link.
     std::unique_ptr<VexloSettings::AppVersionModel> m_appVersionModel;
     /// The sign-in screens' intro video; none when the deployment names none. Made after the
-    /// window's first frame: the media framework's start (a scan of its plugins on a fresh cache
+    /// content's first frame: the media framework's start (a scan of its plugins on a fresh cache
     /// folder) would otherwise come before anything is on screen. Released while the signed-in
     /// shell shows, and made again when the sign-in screens come back.
     std::optional<std::string> m_introVideoURL;
     std::unique_ptr<VexloPlayer::PlayerControllerHandle> m_introController;
-    /// The game controllers, opened after the window's first frame too: SDL's start scans the
+    /// The game controllers, opened after the content's first frame too: SDL's start scans the
     /// machine's input devices.
     std::shared_ptr<VexloDevices::LateGameControllerPlatform> m_gamepads;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
 } // namespace VexloShell

@@ -1,6 +1,7 @@
 // VexloDezedoz: the program. Keeps to one instance per user (a later launch hands its link to the
-// running one and exits), builds the application context (which starts the start-up work), binds
-// the main queue to Qt's loop and shows the one window.
+// running one and exits), binds the main queue to Qt's loop, shows the one window and, once its
+// first frame is on screen, loads the program's library, which builds the application context
+// (the start-up work starts with it) and puts the views in the window.
 
 #include <algorithm>
 #include <array>
@@ -10,27 +11,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QGuiApplication>
+#include <QQuickView>
 #include <QSocketNotifier>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QTimer>
 
-#include "Analytics/AnalyticsInstance.h"
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
 #include "FreedMemory.h"
-#include "Shell/ApplicationLifecycle.h"
+#include "Program.h"
+#include "ProgramLibrary.h"
+#include "ProgramWindow.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/TerminationSignals.h"
-#include "VXCommDeviceFramework/VXCommDeviceBinding.h"
-#include "VexloDezedozApp.h"
 #include "VexloDezedozUI/RendererChoice.h"
-
-// The shell's QML module is linked statically.
-Q_IMPORT_QML_PLUGIN(VexloShellPlugin)
-Q_IMPORT_QML_PLUGIN(VexloComponentsPlugin)
-// The calendar picker, which the profile places.
-Q_IMPORT_QML_PLUGIN(VexloCalendarPlugin)
 
 namespace {
 
@@ -42,6 +39,10 @@ constexpr std::array<std::string_view, 14> qtOptionsWithValue{"-platform",      
                                                               "-qwindowicon",     "-title",
                                                               "-qwindowtitle",    "-style",
                                                               "-stylesheet",      "-session"};
+
+/// How long the program waits for its window's first frame before it is built all the same (a
+/// window the desktop has not shown yet draws none).
+constexpr std::chrono::milliseconds firstFrameWait{500};
 
 /// The link the desktop opened the program with (its scheme handler passes it as the one
 /// argument). Read before Qt starts, so Qt's options and their values are stepped over here.
@@ -76,14 +77,18 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // Links handed over arrive on the main queue, so not before the loop runs: by then the
-    // program exists.
-    std::unique_ptr<VexloShell::VexloDezedozApp> program;
+    // Links handed over arrive on the main queue, so not before the loop runs; those that come
+    // before the program is built wait for it.
+    std::unique_ptr<QQuickView> window;
+    std::unique_ptr<VexloShell::Program> program;
+    std::vector<std::string> waitingLinks;
     const std::string link = launchLink(argc, argv);
     auto started = VexloShell::SingleInstance::start(VexloShell::SingleInstance::defaultSocketPath(), link, mainLoop,
-                                                     [&program](const std::string& handed) {
+                                                     [&program, &waitingLinks](const std::string& handed) {
                                                          if (program) {
                                                              program->openLink(handed);
+                                                         } else {
+                                                             waitingLinks.push_back(handed);
                                                          }
                                                      });
     if (!started) {
@@ -101,15 +106,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-
-    int status = 0;
-    program = std::make_unique<VexloShell::VexloDezedozApp>(mainLoop);
-    if (!program->load()) {
-        return 1;
-    }
-    program->openLink(link);
-    QObject::connect(&*app, &QCoreApplication::aboutToQuit,
-                     [] { VexloShell::ApplicationLifecycle::applicationWillTerminate(); });
     // SIGTERM (the session ending, a service manager) and SIGINT end the run as Quit does, so the
     // quit path runs and the instance's socket is removed.
     auto terminationSignals = VexloShell::TerminationSignals::install();
@@ -122,13 +118,39 @@ int main(int argc, char* argv[])
         terminationSignals->take();
         QCoreApplication::quit();
     });
-    status = QGuiApplication::exec();
+
+    // The window's first frame comes before everything the program builds (its libraries' loading
+    // and start, the store, the keyring, the views' modules and fonts): the program is loaded and
+    // built on the next turn after it.
+    window = VexloShell::makeProgramWindow();
+    bool loading = false;
+    const auto build = [&] {
+        if (std::exchange(loading, true)) {
+            return;
+        }
+        const auto makeProgram = VexloShell::loadProgramLibrary();
+        if (!makeProgram) {
+            std::fprintf(stderr, "VexloDezedoz: %s\n", makeProgram.error().c_str());
+            QCoreApplication::exit(1);
+            return;
+        }
+        program = (*makeProgram)(mainLoop, *window);
+        if (!program->load()) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        program->openLink(link);
+        for (const auto& handed : std::exchange(waitingLinks, {})) {
+            program->openLink(handed);
+        }
+    };
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), build,
+                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(firstFrameWait, window.get(), build);
+    const int status = QGuiApplication::exec();
     started->instance.reset();
     program.reset();
-    // The analytics outlive this function; their network thread must not deliver a reply into
-    // queues that go away with the process's statics.
-    VexloAnalytics::AnalyticsInstance::process().shutdown();
-    VXCommDeviceFramework::VXCommDeviceBinding::shutdown();
+    window.reset();
     // A reply still being handled on the shared pool may wait for the main queue (the start-up's
     // next step reads the store there); the pool is joined at exit, so the loop serves it first.
     Dispatch::DispatchQueue::finishSharedWork([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); },

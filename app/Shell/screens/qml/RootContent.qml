@@ -8,7 +8,7 @@ import VexloShell
 LoadAppContentView {
     id: root
 
-    required property VexloDezedozWindow host
+    required property WindowContent host
 
     model: host.gateModel
     signInView: Component {

@@ -10,7 +10,7 @@ import VexloShell
 AuthView {
     id: root
 
-    required property VexloDezedozWindow host
+    required property WindowContent host
 
     objectName: "authView"
     model: host.signInModel

@@ -1,15 +1,15 @@
 import QtQuick
-import QtQuick.Window
 import VexloDezedozUI
 import VexloShell
 
-// The program's one window: dark, at least 1080 by 720, opening at 1920 by 1080 where the screen
-// allows, with its menu row (File, View, Help). Its content is the main view; the sign-in screens
-// and the signed-in shell come from the program's models. Its first frame shows the loading logo:
-// the screens after it are loaded from their files (RootContent.qml, the update screen's) in the
-// background when the main view first shows them, so their modules are not read before it.
-Window {
-    id: window
+// What the program's one window shows, over the whole window (the window itself is made before
+// any of this, so that its first frame comes before the program is built): the menu row (File,
+// View, Help) and the main view; the sign-in screens and the signed-in shell come from the
+// program's models. Its first frame shows the loading logo: the screens after it are loaded from
+// their files (RootContent.qml, the update screen's) in the background when the main view first
+// shows them, so their modules are not read before it.
+Rectangle {
+    id: root
 
     required property MainScreenModel mainModel
     required property LoadAppContentScreenModel gateModel
@@ -21,21 +21,15 @@ Window {
     // The sign-in screens' intro video (a PlayerControllerHandle); none: the plain background.
     property QtObject introController: null
 
-    objectName: "vexloDezedozWindow"
-    title: "Vexlo"
-    minimumWidth: 1080
-    minimumHeight: 720
-    width: Math.max(minimumWidth, Math.min(1920, Screen.desktopAvailableWidth))
-    height: Math.max(minimumHeight, Math.min(1080, Screen.desktopAvailableHeight))
-    visible: true
+    objectName: "windowContent"
     color: Theme.black
 
     VexloMenuRow {
         id: menuRow
         anchors.left: parent.left
         anchors.right: parent.right
-        shell: window.gateModel.shell
-        links: window.linksModel
+        shell: root.gateModel.shell
+        links: root.linksModel
     }
 
     MainView {
@@ -43,18 +37,18 @@ Window {
         anchors.right: parent.right
         anchors.top: menuRow.bottom
         anchors.bottom: parent.bottom
-        model: window.mainModel
+        model: root.mainModel
         updateView: Component {
             Loader {
                 asynchronous: true
                 Component.onCompleted: setSource("qrc:/VexloSettings/qml/AppVersionView.qml",
-                                                 { model: window.appVersionModel })
+                                                 { model: root.appVersionModel })
             }
         }
         rootContent: Component {
             Loader {
                 asynchronous: true
-                Component.onCompleted: setSource(Qt.resolvedUrl("RootContent.qml"), { host: window })
+                Component.onCompleted: setSource(Qt.resolvedUrl("RootContent.qml"), { host: root })
             }
         }
     }
