@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "Analytics/ActivityAnalyticsDelete.h"
-#include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/GlobalSubscribers.h"
 #include "Containers/MediaItemContainer.h"
 #include "Containers/MediaItemUseCasesContainer.h"
 #include "Containers/UseCasesContainer.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "History/DetailActivityViewModel.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 
@@ -26,9 +25,7 @@ std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> currentActivityUseCase
     if (!container) {
         return nullptr;
     }
-    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
-        container->getUseCasesContainer()->getActivityUseCasesContainer());
-    return adapter ? adapter->container() : nullptr;
+    return container->getUseCasesContainer()->getActivityUseCases();
 }
 
 } // namespace
@@ -45,11 +42,9 @@ ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAnd
                                               AppContainer& appContainer,
                                               std::shared_ptr<VexloComponents::ClassPlayer> player)
 {
-    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
-        appContainer.getUseCasesContainer()->getActivityUseCasesContainer());
     VexloHistory::DetailActivityViewModel::Dependencies dependencies{
         .managerStates = m_managerStates,
-        .useCases = adapter ? adapter->container() : nullptr,
+        .useCases = appContainer.getUseCasesContainer()->getActivityUseCases(),
         .getDetailMediaItem = [&appContainer]() -> std::shared_ptr<VexloUseCases::GetDetailMediaItem> {
             const auto useCases = appContainer.getMediaItemContainer()->getMediaItemUseCasesContainer(appContainer);
             return useCases ? useCases->getGetDetailMediaItemUseCase() : nullptr;
@@ -66,7 +61,7 @@ ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAnd
         .player = std::move(player),
     };
     return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
-                                                       Dispatch::DispatchQueue::main());
+                                                       appContainer.mainScheduler());
 }
 
 std::shared_ptr<VexloDomain::MediaItemService> ActivityContainer::getMediaItemService()

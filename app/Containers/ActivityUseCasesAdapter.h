@@ -20,11 +20,6 @@ public:
     [[nodiscard]] std::unique_ptr<VexloDomain::GetActivityUseCase>
     getGetActivityUseCase(const std::string& url) override;
 
-    [[nodiscard]] const std::shared_ptr<VexloUseCases::ActivityUseCasesContainer>& container() const
-    {
-        return m_container;
-    }
-
 private:
     std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> m_container;
 };

@@ -15,7 +15,6 @@
 #include "Containers/UseCasesContainerImpl.h"
 #include "Devices/DeviceManagerViewModel.h"
 #include "Devices/SemaphoreService.h"
-#include "Dispatch/DispatchQueue.h"
 #include "Domain/ActivityApiPagination.h"
 #include "Domain/AuthenticationAdapter.h"
 #include "Domain/CalendarProtocol.h"
@@ -132,16 +131,20 @@ std::shared_ptr<VexloKeychain::KeychainController> AppContainer::getKeychainCont
     return m_appContext->keychainController();
 }
 
+Dispatch::Scheduler& AppContainer::mainScheduler() const
+{
+    return m_appContext->mainScheduler();
+}
+
 // --- Session: kept ------------------------------------------------------------------------------
 
 std::shared_ptr<VexloDomain::WeekMinutesService> AppContainer::weekMinutesService()
 {
     if (!m_weekMinutesService) {
-        m_weekMinutesService = m_user->isFault()
-                                   ? nullptr
-                                   : std::make_shared<VexloDomain::WeekMinutesService>(
-                                         m_user->uuid(), std::make_unique<VexloDomain::VXCalendar>(),
-                                         Foundation::UserDefaults::standard(), Dispatch::DispatchQueue::main());
+        m_weekMinutesService = m_user->isFault() ? nullptr
+                                                 : std::make_shared<VexloDomain::WeekMinutesService>(
+                                                       m_user->uuid(), std::make_unique<VexloDomain::VXCalendar>(),
+                                                       Foundation::UserDefaults::standard(), mainScheduler());
     }
     return *m_weekMinutesService;
 }
@@ -206,7 +209,7 @@ std::shared_ptr<VexloDomain::ThridPartiesService> AppContainer::getThirdPartiesS
     auto api = std::make_shared<RouteShareLib::ThirdPartiesNetworksAPI>(
         std::make_shared<const RouteShareLib::RequestSender>(client()->fetcher()));
     auto manager = RouteShareLib::ThirdPartiesNetworksManager::create(
-        std::move(api), std::move(*baseUrl), m_appContext->webAuthenticationSessions(), Dispatch::DispatchQueue::main(),
+        std::move(api), std::move(*baseUrl), m_appContext->webAuthenticationSessions(), mainScheduler(),
         VexloDomain::EndPointsValues::networkAuthorizationHost(environment, deployment)
             .value_or(RouteShareLib::StravaAuthenticationRequest::defaultHost));
     auto* analytics = m_appContext->analyticsInstance();
@@ -261,7 +264,7 @@ std::shared_ptr<VexloDomain::InstructorService> AppContainer::getInstructorServi
             std::make_shared<const VexloDezedozApi::DezedozClient>(client()),
             std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication), getMainObjectContext(),
             backgroundContext(), client()->fetcher()},
-        Dispatch::DispatchQueue::main());
+        mainScheduler());
 }
 
 std::shared_ptr<VexloDomain::UserService> AppContainer::getUserService() const
@@ -272,7 +275,7 @@ std::shared_ptr<VexloDomain::UserService> AppContainer::getUserService() const
                                                std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication),
                                                getKeychainController(), useCases.getLogoutUseCase(),
                                                useCases.getGetProfileService(), m_appContext->userClient()},
-        Dispatch::DispatchQueue::main(), m_appContext->tokenRefresher());
+        mainScheduler(), m_appContext->tokenRefresher());
 }
 
 std::shared_ptr<VexloDomain::GetProfileService> AppContainer::getGetProfileService() const
@@ -283,12 +286,12 @@ std::shared_ptr<VexloDomain::GetProfileService> AppContainer::getGetProfileServi
 std::shared_ptr<VexloDomain::DownloadImage> AppContainer::getDownloadImage(std::string url) const
 {
     return std::make_shared<VexloDomain::DownloadImage>(std::nullopt, std::move(url), client()->fetcher(),
-                                                        Dispatch::DispatchQueue::main());
+                                                        mainScheduler());
 }
 
 std::shared_ptr<VexloDomain::DownloadPhoto> AppContainer::getDownloadPhoto(const VexloContainer::Uuid& uuid) const
 {
-    return std::make_shared<VexloDomain::DownloadPhoto>(uuid, client()->fetcher(), Dispatch::DispatchQueue::main());
+    return std::make_shared<VexloDomain::DownloadPhoto>(uuid, client()->fetcher(), mainScheduler());
 }
 
 std::shared_ptr<AppContainer::RunningWorkout>
@@ -376,6 +379,17 @@ void AppContainer::resetContainers()
     if (m_weekMinutesService && *m_weekMinutesService) {
         (*m_weekMinutesService)->tearDown();
     }
+    // The features' containers go before the services they build over: first those that show
+    // other features' parts, then the owners of those parts, then the workout's.
+    m_dashboardContainer.reset();
+    m_settingsContainer.reset();
+    m_historyScreenContainer.reset();
+    m_catalogueContainer.reset();
+    m_profileContainer.reset();
+    m_connectionsContainer.reset();
+    m_devicesScreenContainer.reset();
+    m_inGameScreenContainer.reset();
+    m_inGameContainerFactory.reset();
     m_semaphoreService = std::shared_ptr<VexloDevices::SemaphoreService>();
     m_weekMinutesService = std::shared_ptr<VexloDomain::WeekMinutesService>();
     m_listOfClassContainer.reset();

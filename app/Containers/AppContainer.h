@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Components/MediaItemAndAnalytics.h"
@@ -16,6 +17,9 @@
 #include "VexloContainer/Uuid.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+}
 namespace VexloAnalytics {
 class ManagerAnalyticsService;
 }
@@ -35,6 +39,9 @@ class Client;
 }
 namespace VexloKeychain {
 class KeychainController;
+}
+namespace VexloComponents {
+class ClassPlayer;
 }
 namespace VexloUseCases {
 class ManagerStates;
@@ -59,9 +66,18 @@ namespace VexloContainers {
 class AppContext;
 class ListOfClassContainer;
 class ActivityContainer;
+class CatalogueContainer;
+class ConnectionsContainer;
+class DashboardContainer;
 class DeviceContainer;
+class DevicesScreenContainer;
 class HistoryContainer;
+class HistoryScreenContainer;
+class InGameContainerFactory;
+class InGameScreenContainer;
 class MediaItemContainer;
+class ProfileContainer;
+class SettingsContainer;
 
 /// The dependency container of one signed-in rider: made by the application context once the
 /// rider's profile is filled, dropped at sign-out. It keeps the services that live as long as
@@ -106,6 +122,9 @@ public:
     [[nodiscard]] const std::shared_ptr<VexloConnDevice::DeviceManager>& deviceManager() const;
     [[nodiscard]] std::vector<VexloContainer::Date>& deletedActivities() const;
     [[nodiscard]] std::shared_ptr<VexloKeychain::KeychainController> getKeychainController() const;
+    /// The main thread's scheduler, the application context's: what every container and part
+    /// built here schedules on.
+    [[nodiscard]] Dispatch::Scheduler& mainScheduler() const;
 
     // --- Session: kept ----------------------------------------------------------------------
     /// The rider's activity service; present from creation until reset.
@@ -127,6 +146,24 @@ public:
     /// The activity detail's container, over the kept media item container (built first when
     /// needed): built at the first request, then kept; none after reset.
     [[nodiscard]] std::shared_ptr<ActivityContainer> getActivityContainer();
+
+    // --- Features' containers: kept ------------------------------------------------------------
+    // One container per feature, made here at the first request with the Dependencies it
+    // declares (the main scheduler among them, and the parts of other features it shows, made
+    // by their own containers), kept until reset and none after it. They make Qt screens, so
+    // each accessor is defined beside its container, in that container's own target: a caller
+    // links the feature it asks for.
+    [[nodiscard]] std::shared_ptr<CatalogueContainer> getCatalogueContainer();
+    [[nodiscard]] std::shared_ptr<DashboardContainer> getDashboardContainer();
+    [[nodiscard]] std::shared_ptr<HistoryScreenContainer> getHistoryScreenContainer();
+    [[nodiscard]] std::shared_ptr<ProfileContainer> getProfileContainer();
+    [[nodiscard]] std::shared_ptr<SettingsContainer> getSettingsContainer();
+    [[nodiscard]] std::shared_ptr<ConnectionsContainer> getConnectionsContainer();
+    [[nodiscard]] std::shared_ptr<DevicesScreenContainer> getDevicesScreenContainer();
+    /// The workout's factory (its container over this rider's session).
+    [[nodiscard]] std::shared_ptr<InGameContainerFactory> getInGameContainerFactory();
+    /// The workout's screens and platform (video, display sleep).
+    [[nodiscard]] std::shared_ptr<InGameScreenContainer> getInGameScreenContainer();
 
     // --- Connections: kept ------------------------------------------------------------------
     /// The rider's links to outside training networks: built at the first request while the
@@ -201,6 +238,20 @@ public:
     void resetContainers();
 
 private:
+    /// The catalogue's class players, one per call, for another feature's screen that starts a
+    /// class; none once the catalogue's container is gone.
+    [[nodiscard]] std::function<std::shared_ptr<VexloComponents::ClassPlayer>()> classPlayers();
+    /// The kept feature container of `slot`, made by `make` at the first request; none after
+    /// reset.
+    template <class Feature, class Make>
+    std::shared_ptr<Feature> keep(std::shared_ptr<Feature>& slot, Make&& make)
+    {
+        if (!slot && !m_reset) {
+            slot = std::forward<Make>(make)();
+        }
+        return slot;
+    }
+
     std::shared_ptr<VexloContainer::User> m_user;
     AppContext* m_appContext;
     VexloAuth::Authentication* m_authentication;
@@ -217,6 +268,16 @@ private:
     /// Unbuilt (none) or built (a service, or none for good after reset).
     std::optional<std::shared_ptr<VexloDevices::SemaphoreService>> m_semaphoreService;
     std::shared_ptr<VexloDomain::ThridPartiesService> m_thridPartiesService;
+    // The features' containers (see resetContainers for the order they go in).
+    std::shared_ptr<DashboardContainer> m_dashboardContainer;
+    std::shared_ptr<SettingsContainer> m_settingsContainer;
+    std::shared_ptr<HistoryScreenContainer> m_historyScreenContainer;
+    std::shared_ptr<CatalogueContainer> m_catalogueContainer;
+    std::shared_ptr<ProfileContainer> m_profileContainer;
+    std::shared_ptr<ConnectionsContainer> m_connectionsContainer;
+    std::shared_ptr<DevicesScreenContainer> m_devicesScreenContainer;
+    std::shared_ptr<InGameScreenContainer> m_inGameScreenContainer;
+    std::shared_ptr<InGameContainerFactory> m_inGameContainerFactory;
     bool m_reset = false;
 };
 

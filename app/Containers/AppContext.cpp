@@ -36,7 +36,10 @@ namespace VexloContainers {
 AppContext::AppContext(Dependencies dependencies)
     : m_managerStates(std::make_shared<VexloUseCases::ManagerStates>()),
       m_gameController(std::move(dependencies.gameController)), m_useCases(std::move(dependencies.useCases)),
-      m_analytics(dependencies.analytics)
+      m_analytics(dependencies.analytics),
+      // The process's main queue unless the program gives its own: every part the context and the
+      // rider's containers build is handed this one.
+      m_main(dependencies.appManager.main ? dependencies.appManager.main : &Dispatch::DispatchQueue::main())
 {
     // The order matters: each service is built from those before it, and the application
     // manager's start-up (last) uses them all.
@@ -46,8 +49,7 @@ AppContext::AppContext(Dependencies dependencies)
     m_client = transport;
     // The legal texts' downloader, kept for the context's life; nothing starts it.
     m_markdownDownlaoder = std::make_shared<VexloSettings::MarkdownDownlaoder>(
-        transport ? transport->fetcher() : nullptr, std::move(dependencies.publicStorageBaseURL),
-        Dispatch::DispatchQueue::main());
+        transport ? transport->fetcher() : nullptr, std::move(dependencies.publicStorageBaseURL), *m_main);
     // 2. The local store, not loaded yet (the start-up loads it).
     m_managerContainer = std::make_unique<VexloContainer::ManagerContainer>(dependencies.nameStack);
     // 3, 4. The keychain's queries and manager.
@@ -62,8 +64,7 @@ AppContext::AppContext(Dependencies dependencies)
                                                              std::move(queryBuilder));
     // The keychain's first read runs on its own worker and may wait for the keyring's unlock
     // prompt; its end is told on the main queue.
-    Dispatch::Scheduler& main =
-        dependencies.appManager.main ? *dependencies.appManager.main : Dispatch::DispatchQueue::main();
+    Dispatch::Scheduler& main = *m_main;
     // `m_alive` stands for this context: it goes first when the context does.
     m_secureManager->store().storage()->whenReady([&main, alive = std::weak_ptr<bool>(m_alive), this] {
         main.schedule(Reactive::whileAlive(alive, [this](bool&) {
@@ -85,7 +86,9 @@ AppContext::AppContext(Dependencies dependencies)
         dependencies.introVideoURL ? std::move(*dependencies.introVideoURL)
                                    : Foundation::Url::parse("file:///dev/null").value(),
         std::move(dependencies.identityHost), std::move(dependencies.webAuthenticationSessions));
-    // 6, 7. The application manager, which owns the device manager from now on.
+    // 6, 7. The application manager, which owns the device manager from now on; its outcomes go to
+    // the context's main scheduler.
+    dependencies.appManager.main = m_main;
     m_appManager =
         std::make_shared<AppManagerImpl>(std::move(dependencies.deviceManager), std::move(dependencies.appManager));
     // 8, 9. The session facade.

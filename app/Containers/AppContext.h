@@ -171,6 +171,8 @@ public:
     [[nodiscard]] AppManager& appManager() const { return *m_appManager; }
     [[nodiscard]] AppManagerImpl& appManagerImpl() const { return *m_appManager; }
     [[nodiscard]] UseCaseFactories* useCases() const { return m_useCases.get(); }
+    /// The scheduler of the main thread every part of the session is built on (the start-up's).
+    [[nodiscard]] Dispatch::Scheduler& mainScheduler() const { return *m_main; }
     /// The browser sessions of sign-in, registration and network links (empty when none given).
     [[nodiscard]] const VexloApiUser::WebAuthenticationSessionFactory& webAuthenticationSessions() const
     {
@@ -237,6 +239,7 @@ private:
     std::unique_ptr<VexloAnalytics::ManagerAnalyticsService> m_managerAnalyticsService;
     std::shared_ptr<UseCaseFactories> m_useCases;
     VexloAnalytics::AnalyticsInstance* m_analytics = nullptr;
+    Dispatch::Scheduler* m_main;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
     /// Gone with the context: what the keychain's worker hands to the main queue checks it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

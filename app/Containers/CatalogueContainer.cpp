@@ -12,7 +12,7 @@
 #include "Containers/MediaItemContainer.h"
 #include "DetailScreenModel.h"
 #include "Devices/SemaphoreService.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/DownloadPhoto.h"
 #include "Domain/UserMapping.h"
 #include "FiltersScreenModel.h"
@@ -28,7 +28,27 @@ namespace {
 constexpr qsizetype picturesKept = qsizetype(64) * 1024 * 1024;
 } // namespace
 
-CatalogueContainer::CatalogueContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+std::shared_ptr<CatalogueContainer> AppContainer::getCatalogueContainer()
+{
+    return keep(m_catalogueContainer, [this] {
+        return std::make_shared<CatalogueContainer>(
+            CatalogueContainer::Dependencies{.appContainer = *this, .main = mainScheduler()});
+    });
+}
+
+std::function<std::shared_ptr<VexloComponents::ClassPlayer>()> AppContainer::classPlayers()
+{
+    // The showing containers go before the catalogue's at the reset: the rider's container
+    // outlives every call.
+    return [this]() -> std::shared_ptr<VexloComponents::ClassPlayer> {
+        const auto catalogue = getCatalogueContainer();
+        return catalogue ? catalogue->getClassPlayer() : nullptr;
+    };
+}
+
+CatalogueContainer::CatalogueContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main)
+{}
 
 std::unique_ptr<VexloCatalogue::CatalogueScreenModel> CatalogueContainer::getCatalogueScreen()
 {
@@ -54,7 +74,7 @@ CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics
         VexloCatalogue::DetailScreenModel::Dependencies{
             std::move(viewModel), getClassPlayer(), container.getMainObjectContext(), container.getInstructorService(),
             &container.managerStates(), &container.managerAnalyticsService(), container.semaphoreService()},
-        pictures ? pictures : own.get(), Dispatch::DispatchQueue::main());
+        pictures ? pictures : own.get(), *m_main);
     if (own) {
         own.release()->setParent(detail.get());
     }
@@ -65,8 +85,7 @@ std::unique_ptr<VexloCatalogue::FiltersScreenModel>
 CatalogueContainer::getFiltersScreen(std::shared_ptr<VexloCatalogue::FiltersService> service)
 {
     auto pictures = makePictures();
-    auto screen = std::make_unique<VexloCatalogue::FiltersScreenModel>(std::move(service), pictures.get(),
-                                                                       Dispatch::DispatchQueue::main());
+    auto screen = std::make_unique<VexloCatalogue::FiltersScreenModel>(std::move(service), pictures.get(), *m_main);
     pictures.release()->setParent(screen.get()); // it goes with the screen
     return screen;
 }
@@ -100,7 +119,7 @@ std::shared_ptr<VexloComponents::ClassPlayer> CatalogueContainer::getClassPlayer
     // The signed-in shell rides the class; a start still waiting when the session ends (the
     // container gone) hands nothing over.
     return std::make_shared<VexloComponents::ClassPlayer>(
-        Dispatch::DispatchQueue::main(), std::move(rider),
+        *m_main, std::move(rider),
         Reactive::whileAlive(
             container.weak_from_this(), [](AppContainer& self, const VexloComponents::MediaItemAndAnalytics& played) {
                 LogCentral::Logger::info("Class to play: " + played.selected->uuid().lowercasedString(), __FILE__,

@@ -5,6 +5,9 @@
 
 #include "Components/MediaItemAndAnalytics.h"
 
+namespace Dispatch {
+class Scheduler;
+}
 namespace VexloComponents {
 class ClassPlayer;
 }
@@ -23,11 +26,19 @@ class AppContainer;
 /// The class catalogue's and the class detail's screen models for the signed-in rider, over the
 /// services the application container keeps (the catalogue's) or makes (the detail's, through
 /// its media-item container). The program and the catalogue's preview both build their screens
-/// here. Thread contract: the main thread; the application container outlives it and every
+/// here; the dashboard's and the activity detail's containers are handed its class player.
+/// Kept by the application container (`AppContainer::getCatalogueContainer`).
+/// Thread contract: the main thread; the application container outlives it and every
 /// screen it makes.
 class CatalogueContainer {
 public:
-    explicit CatalogueContainer(AppContainer& appContainer);
+    struct Dependencies {
+        /// The rider's container, which keeps this one.
+        AppContainer& appContainer;
+        Dispatch::Scheduler& main;
+    };
+
+    explicit CatalogueContainer(Dependencies dependencies);
 
     /// The catalogue over the kept catalogue services, with its class pictures; its host shows a
     /// picked class's detail (`CatalogueScreenModel::setPresentPick`).
@@ -53,6 +64,7 @@ private:
     [[nodiscard]] std::unique_ptr<VexloCatalogue::ClassPictures> makePictures() const;
 
     AppContainer* m_appContainer;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloContainers

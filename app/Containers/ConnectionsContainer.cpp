@@ -4,13 +4,23 @@
 #include "Connections/ConnectSection.h"
 #include "Connections/ThirdPartiesViewModel.h"
 #include "Containers/AppContainer.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Foundation/UserDefaults.h"
 #include "ThirdPartiesScreenModel.h"
 
 namespace VexloContainers {
 
-ConnectionsContainer::ConnectionsContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+std::shared_ptr<ConnectionsContainer> AppContainer::getConnectionsContainer()
+{
+    return keep(m_connectionsContainer, [this] {
+        return std::make_shared<ConnectionsContainer>(
+            ConnectionsContainer::Dependencies{.appContainer = *this, .main = mainScheduler()});
+    });
+}
+
+ConnectionsContainer::ConnectionsContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main)
+{}
 
 std::unique_ptr<VexloConnections::ThirdPartiesScreenModel> ConnectionsContainer::getThirdPartiesScreen()
 {
@@ -19,7 +29,7 @@ std::unique_ptr<VexloConnections::ThirdPartiesScreenModel> ConnectionsContainer:
         return nullptr;
     }
     return std::make_unique<VexloConnections::ThirdPartiesScreenModel>(
-        std::make_shared<VexloConnections::ThirdPartiesViewModel>(std::move(service)), Dispatch::DispatchQueue::main());
+        std::make_shared<VexloConnections::ThirdPartiesViewModel>(std::move(service)), *m_main);
 }
 
 std::unique_ptr<VexloConnections::ConnectSectionModel> ConnectionsContainer::getConnectSection()
@@ -30,7 +40,7 @@ std::unique_ptr<VexloConnections::ConnectSectionModel> ConnectionsContainer::get
     }
     return std::make_unique<VexloConnections::ConnectSectionModel>(
         std::make_shared<VexloConnections::ConnectSection>(Foundation::UserDefaults::standard()), std::move(connection),
-        Dispatch::DispatchQueue::main());
+        *m_main);
 }
 
 } // namespace VexloContainers

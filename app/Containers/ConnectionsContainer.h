@@ -2,6 +2,9 @@
 
 #include <memory>
 
+namespace Dispatch {
+class Scheduler;
+}
 namespace VexloConnections {
 class ConnectSectionModel;
 class ThirdPartiesScreenModel;
@@ -14,11 +17,18 @@ class AppContainer;
 /// The connections screen's and the synchronisation banner's models for the signed-in rider,
 /// over the rider's one connection service (`AppContainer::getThirdPartiesService`), for the
 /// program's sidebar row and the tests alike. None while the container has no service (no
-/// access token).
+/// access token). Kept by the application container (`AppContainer::getConnectionsContainer`);
+/// the dashboard's container is handed its banner.
 /// Thread contract: the main thread; the application container outlives it and what it makes.
 class ConnectionsContainer {
 public:
-    explicit ConnectionsContainer(AppContainer& appContainer);
+    struct Dependencies {
+        /// The rider's container, which keeps this one.
+        AppContainer& appContainer;
+        Dispatch::Scheduler& main;
+    };
+
+    explicit ConnectionsContainer(Dependencies dependencies);
 
     [[nodiscard]] std::unique_ptr<VexloConnections::ThirdPartiesScreenModel> getThirdPartiesScreen();
     /// The banner reads the standard user defaults' "showConnect" now.
@@ -26,6 +36,7 @@ public:
 
 private:
     AppContainer* m_appContainer;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloContainers

@@ -7,8 +7,8 @@
 
 #include "ClassListModel.h"
 #include "ClassPictures.h"
+#include "Components/ClassPlayer.h"
 #include "ConnectSectionModel.h"
-#include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/CatalogueContainer.h"
@@ -18,7 +18,7 @@
 #include "Containers/UseCasesContainer.h"
 #include "Dashboard/DashboardViewModel.h"
 #include "DashboardScreenModel.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/InstructorService.h"
 #include "Domain/WeekMinutesService.h"
 #include "History/LastActivitiesViewModel.h"
@@ -42,14 +42,31 @@ std::shared_ptr<MediaItemUseCasesContainer> mediaItemUseCases(AppContainer& cont
 
 std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> activityUseCases(AppContainer& container)
 {
-    const auto adapter = std::dynamic_pointer_cast<ActivityUseCasesAdapter>(
-        container.getUseCasesContainer()->getActivityUseCasesContainer());
-    return adapter ? adapter->container() : nullptr;
+    return container.getUseCasesContainer()->getActivityUseCases();
 }
 
 } // namespace
 
-DashboardContainer::DashboardContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+std::shared_ptr<DashboardContainer> AppContainer::getDashboardContainer()
+{
+    // The parts are asked of their owners when a screen is made; the owners outlive the dashboard's
+    // container (the reset drops it first).
+    return keep(m_dashboardContainer, [this] {
+        return std::make_shared<DashboardContainer>(DashboardContainer::Dependencies{
+            .appContainer = *this,
+            .main = mainScheduler(),
+            .classPlayer = classPlayers(),
+            .connectSection = [this]() -> std::unique_ptr<VexloConnections::ConnectSectionModel> {
+                const auto connections = getConnectionsContainer();
+                return connections ? connections->getConnectSection() : nullptr;
+            }});
+    });
+}
+
+DashboardContainer::DashboardContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main),
+      m_classPlayer(std::move(dependencies.classPlayer)), m_connectSection(std::move(dependencies.connectSection))
+{}
 
 std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashboardViewModel()
 {
@@ -80,13 +97,13 @@ std::shared_ptr<VexloDashboard::DashboardViewModel> DashboardContainer::getDashb
              const auto useCases = activityUseCases(container);
              return useCases ? useCases->getGetLastActivitiesUseCase() : nullptr;
          },
-         .player = CatalogueContainer(container).getClassPlayer(),
+         .player = m_classPlayer ? m_classPlayer() : nullptr,
          .askInstructor =
              [instructors](const Foundation::Uuid& uuid) {
                  // Not stored: the service downloads every instructor; the card's watch finds it.
                  instructors->getInstructor(uuid, [](const auto&) {});
              }},
-        Dispatch::DispatchQueue::main());
+        *m_main);
 }
 
 std::unique_ptr<VexloDashboard::DashboardScreenModel>
@@ -105,7 +122,7 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
                 list->setResults(items, std::nullopt);
             },
         .makeLastActivities =
-            [&container, goToListOfClass = std::move(goToListOfClass)](OpenActivity select) {
+            [&container, &main = *m_main, goToListOfClass = std::move(goToListOfClass)](OpenActivity select) {
                 return std::make_unique<VexloHistory::LastActivitiesScreenModel>(
                     VexloHistory::LastActivitiesViewModel::make(
                         {.userId = container.id(),
@@ -113,8 +130,8 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
                          .backgroundContext = container.backgroundContext(),
                          .getActivityUseCases = Reactive::whileAlive(container.weak_from_this(), &activityUseCases),
                          .deletedActivities = &container.deletedActivities()},
-                        Dispatch::DispatchQueue::main()),
-                    std::move(select), goToListOfClass, Dispatch::DispatchQueue::main());
+                        main),
+                    std::move(select), goToListOfClass, main);
             },
         .pictures = nullptr,
         .loadAvatar =
@@ -125,12 +142,12 @@ DashboardContainer::getDashboardScreen(OpenClass openClass, OpenActivity openAct
                 pictures->loadAvatar(*service, instructor);
             }
         },
-        .connectSection = ConnectionsContainer(container).getConnectSection()};
+        .connectSection = m_connectSection ? m_connectSection() : nullptr};
     pieces.suggestions = std::move(suggestions);
     pieces.pictures = std::move(pictures);
     return std::make_unique<VexloDashboard::DashboardScreenModel>(
         getDashboardViewModel(), container.weekMinutesService(), std::move(pieces), std::move(openClass),
-        std::move(openActivity), Dispatch::DispatchQueue::main());
+        std::move(openActivity), *m_main);
 }
 
 } // namespace VexloContainers

@@ -5,20 +5,30 @@
 #include "Containers/AppContainer.h"
 #include "Containers/DeviceContainer.h"
 #include "Devices/SemaphoreService.h"
-#include "Dispatch/DispatchQueue.h"
 #include "ListDevicesScreenModel.h"
 
 namespace VexloContainers {
 
-std::unique_ptr<VexloDevices::ListDevicesScreenModel>
-DevicesScreenContainer::getListDevicesScreen(AppContainer& appContainer, bool isModal, bool showClose)
+std::shared_ptr<DevicesScreenContainer> AppContainer::getDevicesScreenContainer()
 {
-    const auto devices = appContainer.getDeviceContainer();
+    return keep(m_devicesScreenContainer, [this] {
+        return std::make_shared<DevicesScreenContainer>(
+            DevicesScreenContainer::Dependencies{.appContainer = *this, .main = mainScheduler()});
+    });
+}
+
+DevicesScreenContainer::DevicesScreenContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main)
+{}
+
+std::unique_ptr<VexloDevices::ListDevicesScreenModel> DevicesScreenContainer::getListDevicesScreen(bool isModal,
+                                                                                                   bool showClose)
+{
+    const auto devices = m_appContainer->getDeviceContainer();
     if (!devices) {
         return nullptr;
     }
-    return getListDevicesScreen(*devices, appContainer.semaphoreService(), isModal, showClose,
-                                Dispatch::DispatchQueue::main());
+    return getListDevicesScreen(*devices, m_appContainer->semaphoreService(), isModal, showClose, *m_main);
 }
 
 std::unique_ptr<VexloDevices::ListDevicesScreenModel>

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "Analytics/ActivityAnalyticsDelete.h"
-#include "Containers/ActivityUseCasesAdapter.h"
 #include "Containers/AppContainer.h"
 #include "Containers/UseCasesContainer.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/ActivityApiPagination.h"
 #include "Domain/ActivityService.h"
 #include "Domain/AuthenticationAdapter.h"
@@ -22,7 +21,7 @@ HistoryContainer::HistoryContainer(AppContainer& appContainer, std::shared_ptr<U
     : m_appContainer(&appContainer), m_useCasesContainer(std::move(useCasesContainer)),
       m_activityService(std::move(activityService))
 {
-    auto& main = Dispatch::DispatchQueue::main();
+    auto& main = appContainer.mainScheduler();
     const auto& user = appContainer.user();
     // Tokens are read at each request: the adapter stands for the session, not a copy of it.
     m_historyPagination = std::make_shared<VexloDomain::PaginationService>(
@@ -36,13 +35,11 @@ HistoryContainer::HistoryContainer(AppContainer& appContainer, std::shared_ptr<U
 std::shared_ptr<VexloHistory::HistoryViewModel> HistoryContainer::getHistoryViewModel()
 {
     auto& container = *m_appContainer;
-    const auto adapter =
-        std::dynamic_pointer_cast<ActivityUseCasesAdapter>(m_useCasesContainer->getActivityUseCasesContainer());
     return VexloHistory::HistoryViewModel::make({.rider = container.id(),
                                                  .mainContext = container.getMainObjectContext(),
                                                  .backgroundContext = container.backgroundContext(),
                                                  .managerStates = &container.managerStates(),
-                                                 .useCases = adapter ? adapter->container() : nullptr,
+                                                 .useCases = m_useCasesContainer->getActivityUseCases(),
                                                  .activityService = m_activityService,
                                                  .paginationService = m_historyPagination,
                                                  .weekMinutesService = container.weekMinutesService(),
@@ -54,7 +51,7 @@ std::shared_ptr<VexloHistory::HistoryViewModel> HistoryContainer::getHistoryView
                                                          VexloAnalytics::ActivityAnalyticsDelete(activity, true).send();
                                                      },
                                                  .fetchActivities = fetchActivities()},
-                                                Dispatch::DispatchQueue::main());
+                                                container.mainScheduler());
 }
 
 const VexloContainer::FetchRequest<VexloContainer::Activity>& HistoryContainer::fetchActivities()

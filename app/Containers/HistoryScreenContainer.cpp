@@ -1,11 +1,12 @@
 #include "Containers/HistoryScreenContainer.h"
 
+#include "Components/ClassPlayer.h"
 #include "Containers/ActivityContainer.h"
 #include "Containers/AppContainer.h"
 #include "Containers/CatalogueContainer.h"
 #include "Containers/HistoryContainer.h"
 #include "DetailActivityScreenModel.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/DownloadPhoto.h"
 #include "History/DetailActivityViewModel.h"
 #include "History/HistoryViewModel.h"
@@ -14,7 +15,20 @@
 
 namespace VexloContainers {
 
-HistoryScreenContainer::HistoryScreenContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+std::shared_ptr<HistoryScreenContainer> AppContainer::getHistoryScreenContainer()
+{
+    // The class player is asked of the catalogue's container when a detail is made; that container
+    // outlives this one (the reset drops this one first).
+    return keep(m_historyScreenContainer, [this] {
+        return std::make_shared<HistoryScreenContainer>(HistoryScreenContainer::Dependencies{
+            .appContainer = *this, .main = mainScheduler(), .classPlayer = classPlayers()});
+    });
+}
+
+HistoryScreenContainer::HistoryScreenContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main),
+      m_classPlayer(std::move(dependencies.classPlayer))
+{}
 
 std::unique_ptr<VexloHistory::HistoryScreenModel> HistoryScreenContainer::getHistoryScreen(OpenActivity openActivity)
 {
@@ -23,7 +37,7 @@ std::unique_ptr<VexloHistory::HistoryScreenModel> HistoryScreenContainer::getHis
         return nullptr;
     }
     return std::make_unique<VexloHistory::HistoryScreenModel>(history->getHistoryViewModel(), std::move(openActivity),
-                                                              Dispatch::DispatchQueue::main());
+                                                              *m_main);
 }
 
 std::unique_ptr<VexloHistory::DetailActivityScreenModel>
@@ -40,8 +54,8 @@ HistoryScreenContainer::getDetailActivityScreen(const VexloComponents::ActivityA
     // The same class player as the other starts: the questionnaire, then the devices.
     return std::make_unique<VexloHistory::DetailActivityScreenModel>(
         activities->getDetailActivityViewModel(activityAndAnalytics, container,
-                                               CatalogueContainer(container).getClassPlayer()),
-        Dispatch::DispatchQueue::main(), std::move(pictures));
+                                               m_classPlayer ? m_classPlayer() : nullptr),
+        *m_main, std::move(pictures));
 }
 
 } // namespace VexloContainers

@@ -34,10 +34,11 @@ private:
     std::weak_ptr<VexloWorkout::InGameContainer> m_workout;
 };
 
-/// The workout container as the application container keeps it.
-class RunningInGameContainer final : public AppContainer::RunningWorkout {
+} // namespace
+
+class InGameContainerFactory::Running final : public AppContainer::RunningWorkout {
 public:
-    explicit RunningInGameContainer(std::shared_ptr<VexloWorkout::InGameContainer> container)
+    explicit Running(std::shared_ptr<VexloWorkout::InGameContainer> container)
         : container(std::move(container)), gears(std::make_shared<WorkoutGearShift>(this->container))
     {}
     void stop() override { container->stop(); }
@@ -47,12 +48,22 @@ public:
     std::shared_ptr<WorkoutGearShift> gears;
 };
 
-} // namespace
-
-VexloWorkout::InGameEnvironment InGameContainerFactory::environment(AppContainer& appContainer,
-                                                                    const VexloComponents::MediaItemAndAnalytics& item,
-                                                                    const VexloWorkout::InGamePlatform& platform)
+std::shared_ptr<InGameContainerFactory> AppContainer::getInGameContainerFactory()
 {
+    return keep(m_inGameContainerFactory, [this] {
+        return std::make_shared<InGameContainerFactory>(InGameContainerFactory::Dependencies{.appContainer = *this});
+    });
+}
+
+InGameContainerFactory::InGameContainerFactory(Dependencies dependencies) : m_appContainer(&dependencies.appContainer)
+{}
+
+InGameContainerFactory::~InGameContainerFactory() = default;
+
+VexloWorkout::InGameEnvironment InGameContainerFactory::environment(const VexloComponents::MediaItemAndAnalytics& item,
+                                                                    const VexloWorkout::InGamePlatform& platform) const
+{
+    auto& appContainer = *m_appContainer;
     VexloWorkout::InGameEnvironment env;
     env.platform = platform;
     env.mediaItem = item.selected;
@@ -74,29 +85,31 @@ VexloWorkout::InGameEnvironment InGameContainerFactory::environment(AppContainer
 }
 
 InGameContainerFactory::Result
-InGameContainerFactory::createInGameContainer(AppContainer& appContainer,
-                                              const VexloComponents::MediaItemAndAnalytics& item,
+InGameContainerFactory::createInGameContainer(const VexloComponents::MediaItemAndAnalytics& item,
                                               const VexloWorkout::InGamePlatform& platform)
 {
     std::optional<VexloWorkout::InGameContainerError> refused;
-    const auto kept = appContainer.createInGameContainer([&]() -> std::shared_ptr<AppContainer::RunningWorkout> {
-        auto made = VexloWorkout::InGameContainer::make(environment(appContainer, item, platform));
+    (void)m_appContainer->createInGameContainer([&]() -> std::shared_ptr<AppContainer::RunningWorkout> {
+        auto made = VexloWorkout::InGameContainer::make(environment(item, platform));
         if (!made) {
             refused = made.error();
             return nullptr;
         }
-        return std::make_shared<RunningInGameContainer>(std::move(*made));
+        auto running = std::make_shared<Running>(std::move(*made));
+        m_running = running;
+        return running;
     });
     if (refused) {
         return std::unexpected(*refused);
     }
-    return inGameContainer(appContainer);
+    return inGameContainer();
 }
 
-std::shared_ptr<VexloWorkout::InGameContainer> InGameContainerFactory::inGameContainer(const AppContainer& appContainer)
+std::shared_ptr<VexloWorkout::InGameContainer> InGameContainerFactory::inGameContainer() const
 {
-    const auto running = std::dynamic_pointer_cast<RunningInGameContainer>(appContainer.inGameContainer());
-    return running ? running->container : nullptr;
+    const auto running = m_running.lock();
+    // Only the one the application container still keeps: a removed workout is no longer running.
+    return running && m_appContainer->inGameContainer() == running ? running->container : nullptr;
 }
 
 } // namespace VexloContainers

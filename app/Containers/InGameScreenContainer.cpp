@@ -18,6 +18,8 @@
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloHttpFetcher/Client.h"
+#include "VexloPlayer/MediaPlatform.h"
+#include "Workout/DisplaySleepInhibitor.h"
 #include "Workout/InGameViewModel.h"
 
 namespace VexloContainers {
@@ -109,19 +111,54 @@ void showInstructorAvatar(const AppContainer& appContainer, const VexloContainer
 
 } // namespace
 
-std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> InGameScreenContainer::handBack(AppContainer& appContainer)
+std::shared_ptr<InGameScreenContainer> AppContainer::getInGameScreenContainer()
 {
-    return std::make_shared<AppContextHandBack>(appContainer.appContext(), appContainer.weak_from_this(),
-                                                appContainer.getMainObjectContext());
+    return keep(m_inGameScreenContainer, [this] {
+        return std::make_shared<InGameScreenContainer>(InGameScreenContainer::Dependencies{
+            .appContainer = *this, .main = mainScheduler(), .factory = getInGameContainerFactory()});
+    });
+}
+
+InGameScreenContainer::InGameScreenContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main), m_factory(std::move(dependencies.factory))
+{}
+
+InGameScreenContainer::~InGameScreenContainer() = default;
+
+VexloWorkout::InGamePlatform InGameScreenContainer::platform(VexloPlayer::Rect screenFrame)
+{
+    if (!m_mediaPlatform) {
+        m_mediaPlatform = VexloPlayer::makeQtMediaPlatform();
+    }
+    if (!m_displaySleepInhibitor) {
+        m_displaySleepInhibitor = VexloWorkout::DisplaySleepInhibitor::makeScreenSaver("VexloDezedoz");
+    }
+    return {.main = m_main,
+            .mediaPlatform = m_mediaPlatform,
+            .screenFrame = screenFrame,
+            .displaySleepInhibitor = m_displaySleepInhibitor};
+}
+
+std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> InGameScreenContainer::handBack() const
+{
+    return std::make_shared<AppContextHandBack>(m_appContainer->appContext(), m_appContainer->weak_from_this(),
+                                                m_appContainer->getMainObjectContext());
 }
 
 std::unique_ptr<VexloWorkoutScreen::LoadPlayerModel>
-InGameScreenContainer::getLoadPlayer(AppContainer& appContainer, const VexloComponents::MediaItemAndAnalytics& item,
+InGameScreenContainer::getLoadPlayer(const VexloComponents::MediaItemAndAnalytics& item, VexloPlayer::Rect screenFrame)
+{
+    return getLoadPlayer(item, platform(screenFrame), handBack());
+}
+
+std::unique_ptr<VexloWorkoutScreen::LoadPlayerModel>
+InGameScreenContainer::getLoadPlayer(const VexloComponents::MediaItemAndAnalytics& item,
                                      const VexloWorkout::InGamePlatform& platform,
                                      std::shared_ptr<VexloWorkoutScreen::WorkoutHandBack> handBack)
 {
+    auto& appContainer = *m_appContainer;
     auto& main = *platform.main;
-    auto made = InGameContainerFactory::createInGameContainer(appContainer, item, platform);
+    auto made = m_factory->createInGameContainer(item, platform);
     if (!made) {
         log("The class cannot be ridden: " + made.error().message);
         // The shell hears of it on a later turn: this runs inside the shell's own opening.

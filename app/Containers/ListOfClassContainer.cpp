@@ -7,7 +7,7 @@
 #include "Catalogue/FiltersService.h"
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/AuthenticationAdapter.h"
 #include "Domain/InstructorService.h"
 #include "Domain/MediaApiPagination.h"
@@ -23,7 +23,7 @@ namespace VexloContainers {
 ListOfClassContainer::ListOfClassContainer(AppContainer& appContainer)
     : m_managerAnalyticsService(&appContainer.managerAnalyticsService())
 {
-    auto& main = Dispatch::DispatchQueue::main();
+    auto& main = appContainer.mainScheduler();
     const auto& client = appContainer.client();
     const auto mainContext = appContainer.getMainObjectContext();
     const auto backgroundContext = appContainer.backgroundContext();

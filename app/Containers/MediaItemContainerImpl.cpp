@@ -5,7 +5,7 @@
 #include "Catalogue/DetailMediaItemViewModel.h"
 #include "Containers/AppContainer.h"
 #include "Containers/MediaItemUseCasesContainerImpl.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/AuthenticationAdapter.h"
 #include "Domain/MediaApiPagination.h"
 #include "Domain/MediaItemBasicService.h"
@@ -42,7 +42,7 @@ std::shared_ptr<VexloContainer::MediaItemCoreDataProvider> MediaItemContainerImp
 
 std::shared_ptr<VexloDomain::PaginationService> MediaItemContainerImpl::getPaginationService()
 {
-    auto& main = Dispatch::DispatchQueue::main();
+    auto& main = m_appContainer->mainScheduler();
     // Tokens are read at each page: the adapter stands for the session, not a copy of it.
     return std::make_shared<VexloDomain::PaginationService>(
         std::make_shared<VexloDomain::MediaApiPagination>(
@@ -79,7 +79,7 @@ MediaItemContainerImpl::getDetailMediaItemViewModel(const VexloComponents::Media
          [useCases = getMediaItemUseCasesContainer(appContainer)] { return useCases->getGetDetailMediaItemUseCase(); },
          std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(background),
          &appContainer.managerAnalyticsService()},
-        Dispatch::DispatchQueue::main());
+        appContainer.mainScheduler());
 }
 
 } // namespace VexloContainers

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "Containers/AppContainer.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/DownloadImage.h"
 #include "Domain/EndPoints.h"
 #include "Domain/UserService.h"
@@ -28,7 +28,17 @@ bool isAfterToday(Foundation::Date date)
 
 } // namespace
 
-ProfileContainer::ProfileContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+std::shared_ptr<ProfileContainer> AppContainer::getProfileContainer()
+{
+    return keep(m_profileContainer, [this] {
+        return std::make_shared<ProfileContainer>(
+            ProfileContainer::Dependencies{.appContainer = *this, .main = mainScheduler()});
+    });
+}
+
+ProfileContainer::ProfileContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main)
+{}
 
 std::shared_ptr<VexloProfile::ProfileView> ProfileContainer::getProfileView(std::function<void()> setNotLogged)
 {
@@ -43,7 +53,7 @@ std::shared_ptr<VexloProfile::ProfileView> ProfileContainer::getProfileView(std:
              [](const std::string& url) { VexloComponents::openInBrowser(QUrl(QString::fromStdString(url))); },
          .deleteAccountURL = page ? std::optional<std::string>(*page) : std::nullopt,
          .isAfterToday = isAfterToday},
-        Dispatch::DispatchQueue::main());
+        *m_main);
 }
 
 std::unique_ptr<VexloProfile::ProfileScreenModel> ProfileContainer::getProfileScreen(std::function<void()> setNotLogged)
@@ -51,8 +61,7 @@ std::unique_ptr<VexloProfile::ProfileScreenModel> ProfileContainer::getProfileSc
     auto* container = m_appContainer;
     return std::make_unique<VexloProfile::ProfileScreenModel>(
         getProfileView(std::move(setNotLogged)),
-        [container](std::string url) { return container->getDownloadImage(std::move(url)); },
-        Dispatch::DispatchQueue::main());
+        [container](std::string url) { return container->getDownloadImage(std::move(url)); }, *m_main);
 }
 
 std::shared_ptr<VexloQuestionnaire::PARQ> ProfileContainer::getPARQ(bool showLogout)
@@ -69,7 +78,7 @@ std::shared_ptr<VexloQuestionnaire::PARQ> ProfileContainer::getPARQ(bool showLog
 
 std::unique_ptr<VexloQuestionnaire::PARQScreenModel> ProfileContainer::getPARQScreen(bool showLogout)
 {
-    return std::make_unique<VexloQuestionnaire::PARQScreenModel>(getPARQ(showLogout), Dispatch::DispatchQueue::main());
+    return std::make_unique<VexloQuestionnaire::PARQScreenModel>(getPARQ(showLogout), *m_main);
 }
 
 } // namespace VexloContainers

@@ -9,7 +9,7 @@
 #include "Containers/AppContainer.h"
 #include "Containers/DevicesScreenContainer.h"
 #include "Containers/ProfileContainer.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "ListDevicesScreenModel.h"
 #include "ProfileHeaderModel.h"
 #include "ProfileScreenModel.h"
@@ -17,7 +17,30 @@
 
 namespace VexloContainers {
 
-SettingsContainer::SettingsContainer(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+std::shared_ptr<SettingsContainer> AppContainer::getSettingsContainer()
+{
+    // The screens are asked of their owners when the column shows them; the owners outlive this
+    // container (the reset drops it first).
+    return keep(m_settingsContainer, [this] {
+        return std::make_shared<SettingsContainer>(SettingsContainer::Dependencies{
+            .appContainer = *this,
+            .main = mainScheduler(),
+            .profileScreen =
+                [this](std::function<void()> setNotLogged) -> std::unique_ptr<VexloProfile::ProfileScreenModel> {
+                const auto profile = getProfileContainer();
+                return profile ? profile->getProfileScreen(std::move(setNotLogged)) : nullptr;
+            },
+            .devicesScreen = [this]() -> std::unique_ptr<VexloDevices::ListDevicesScreenModel> {
+                const auto devices = getDevicesScreenContainer();
+                return devices ? devices->getListDevicesScreen(false, false) : nullptr;
+            }});
+    });
+}
+
+SettingsContainer::SettingsContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main),
+      m_profileScreen(std::move(dependencies.profileScreen)), m_devicesScreen(std::move(dependencies.devicesScreen))
+{}
 
 std::unique_ptr<VexloSettings::ConfigurationScreenModel>
 SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localized, const std::string& versionText,
@@ -29,22 +52,20 @@ SettingsContainer::getConfigurationScreen(const VexloDomain::Localizer& localize
     if (container.user() && container.user()->avatarURL()) {
         // The header shows the stored rider's names and avatar only: no profile screen behind it.
         header = {QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileHeaderView.qml")),
-                  [&container]() -> std::unique_ptr<QObject> {
+                  [&container, &main = *m_main]() -> std::unique_ptr<QObject> {
                       const auto user = container.user();
                       return std::make_unique<VexloProfile::ProfileHeaderModel>(
                           user, container.getDownloadImage(user->avatarURL().value_or("")),
-                          container.getMainObjectContext(), Dispatch::DispatchQueue::main());
+                          container.getMainObjectContext(), main);
                   }};
     }
     VexloSettings::ConfigurationScreenModel::Destinations destinations{
         .profile = {QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileView.qml")),
-                    [&container, setNotLogged = std::move(setNotLogged)]() -> std::unique_ptr<QObject> {
-                        return ProfileContainer(container).getProfileScreen(setNotLogged);
+                    [make = m_profileScreen, setNotLogged = std::move(setNotLogged)]() -> std::unique_ptr<QObject> {
+                        return make ? make(setNotLogged) : nullptr;
                     }},
         .devices = {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
-                    [&container]() -> std::unique_ptr<QObject> {
-                        return DevicesScreenContainer::getListDevicesScreen(container, false, false);
-                    }},
+                    [make = m_devicesScreen]() -> std::unique_ptr<QObject> { return make ? make() : nullptr; }},
         .header = std::move(header)};
     return std::make_unique<VexloSettings::ConfigurationScreenModel>(container.user() && container.user()->logged(),
                                                                      localized, QString::fromStdString(versionText),

@@ -7,6 +7,10 @@
 #include "Domain/ActivityUseCases.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace VexloUseCases {
+class ActivityUseCasesContainer;
+}
+
 namespace VexloContainers {
 
 class AppContainer;
@@ -23,6 +27,12 @@ public:
     [[nodiscard]] virtual std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
     makeActivityUseCasesContainer(AppContainer& container,
                                   std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider) = 0;
+    /// The same rider's activity use cases as the screens ask for them (the history's, the
+    /// activity detail's, the dashboard's last activities); none when the layer has no such
+    /// container.
+    [[nodiscard]] virtual std::shared_ptr<VexloUseCases::ActivityUseCasesContainer>
+    makeActivityUseCases(AppContainer& container,
+                         std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider) = 0;
     [[nodiscard]] virtual std::shared_ptr<UserUseCasesContainer> makeUserUseCasesContainer(AppContext& context) = 0;
     /// None when the session has no access or refresh token.
     [[nodiscard]] virtual std::shared_ptr<StartUpStep> makeGetInstructorsUseCase(AppContext& context) = 0;

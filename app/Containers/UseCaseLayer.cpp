@@ -39,8 +39,8 @@ const VexloDomain::AuthenticationType& UseCaseLayer::authentication(AppContext& 
 }
 
 std::shared_ptr<VexloUseCases::ActivityUseCasesContainer>
-UseCaseLayer::activityUseCases(AppContainer& container,
-                               std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider)
+UseCaseLayer::makeActivityUseCases(AppContainer& container,
+                                   std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider)
 {
     return std::make_shared<VexloUseCases::ActivityUseCasesContainerImpl>(
         container.user(), *container.client(), container.backgroundContext(), container.getMainObjectContext(),
@@ -52,7 +52,7 @@ std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
 UseCaseLayer::makeActivityUseCasesContainer(AppContainer& container,
                                             std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider)
 {
-    return std::make_shared<ActivityUseCasesAdapter>(activityUseCases(container, std::move(provider)));
+    return std::make_shared<ActivityUseCasesAdapter>(makeActivityUseCases(container, std::move(provider)));
 }
 
 std::shared_ptr<UserUseCasesContainer> UseCaseLayer::makeUserUseCasesContainer(AppContext& context)
@@ -81,7 +81,7 @@ std::shared_ptr<StartUpStep> UseCaseLayer::makeRemoveActivitiesUpdatedUseCase(Ap
     if (!provider) {
         return nullptr;
     }
-    auto removal = activityUseCases(container, std::move(provider))->getRemoveActivitiesUpdatedUseCase();
+    auto removal = makeActivityUseCases(container, std::move(provider))->getRemoveActivitiesUpdatedUseCase();
     return std::make_shared<PublisherStep>([removal] {
         return removal->publisher()
             .map([](const std::vector<std::shared_ptr<VexloContainer::Activity>>&) { return Reactive::Void{}; })

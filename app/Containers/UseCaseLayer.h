@@ -28,6 +28,9 @@ public:
     [[nodiscard]] std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
     makeActivityUseCasesContainer(AppContainer& container,
                                   std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider) override;
+    [[nodiscard]] std::shared_ptr<VexloUseCases::ActivityUseCasesContainer>
+    makeActivityUseCases(AppContainer& container,
+                         std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider) override;
     [[nodiscard]] std::shared_ptr<UserUseCasesContainer> makeUserUseCasesContainer(AppContext& context) override;
     [[nodiscard]] std::shared_ptr<StartUpStep> makeGetInstructorsUseCase(AppContext& context) override;
     /// None when the rider's activity use cases cannot be built (no user name or tokens).
@@ -36,9 +39,6 @@ public:
 private:
     /// The session's tokens as the use cases read them, over the context's authentication.
     [[nodiscard]] const VexloDomain::AuthenticationType& authentication(AppContext& context);
-
-    [[nodiscard]] std::shared_ptr<VexloUseCases::ActivityUseCasesContainer>
-    activityUseCases(AppContainer& container, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider);
 
     std::unique_ptr<VexloDomain::AuthenticationType> m_authentication;
     /// The sign-out under way, shared by every set of session use cases made meanwhile.

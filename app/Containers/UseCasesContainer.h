@@ -7,8 +7,9 @@
 #include "Domain/LogoutUseCase.h"
 
 namespace VexloUseCases {
+class ActivityUseCasesContainer;
 class GetInstructorUseCase;
-}
+} // namespace VexloUseCases
 
 namespace VexloContainers {
 
@@ -41,6 +42,9 @@ public:
     /// None when the rider has no user name or the session no access or refresh token.
     [[nodiscard]] virtual std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
     getActivityUseCasesContainer() = 0;
+    /// The same use cases as the screens' view models take them; none as above, or when the
+    /// use-case layer has none of that type.
+    [[nodiscard]] virtual std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> getActivityUseCases() = 0;
     /// The class use cases over this session's application container.
     [[nodiscard]] virtual std::shared_ptr<MediaItemUseCasesContainer> getMediaItemUseCasesContainer() = 0;
     [[nodiscard]] virtual std::shared_ptr<UserUseCasesContainer> getUserUseCasesContainer() = 0;

@@ -3,6 +3,7 @@
 #include "Containers/AppContainer.h"
 #include "Containers/AppContext.h"
 #include "Containers/MediaItemUseCasesContainerImpl.h"
+#include "Containers/UseCaseFactories.h"
 #include "UseCases/InstructorUseCases.h"
 
 namespace VexloContainers {
@@ -21,14 +22,26 @@ std::shared_ptr<MediaItemUseCasesContainer> UseCasesContainerImpl::getMediaItemU
     return std::make_shared<MediaItemUseCasesContainerImpl>(*m_appContainer);
 }
 
-std::shared_ptr<VexloDomain::ActivityUseCasesContainerType> UseCasesContainerImpl::getActivityUseCasesContainer()
+template <class Made>
+std::shared_ptr<Made> UseCasesContainerImpl::activityUseCases(std::shared_ptr<Made> (UseCaseFactories::*make)(
+    AppContainer&, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider>))
 {
     auto provider = m_appContainer->getActivityApiProvider();
     auto* factories = m_appContext->useCases();
     if (!provider || !factories) {
         return nullptr;
     }
-    return factories->makeActivityUseCasesContainer(*m_appContainer, std::move(provider));
+    return (factories->*make)(*m_appContainer, std::move(provider));
+}
+
+std::shared_ptr<VexloDomain::ActivityUseCasesContainerType> UseCasesContainerImpl::getActivityUseCasesContainer()
+{
+    return activityUseCases(&UseCaseFactories::makeActivityUseCasesContainer);
+}
+
+std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> UseCasesContainerImpl::getActivityUseCases()
+{
+    return activityUseCases(&UseCaseFactories::makeActivityUseCases);
 }
 
 std::shared_ptr<UserUseCasesContainer> UseCasesContainerImpl::getUserUseCasesContainer()

@@ -71,7 +71,7 @@ TEST_F(CatalogueContainerTest, TheDetailStartsThroughTheRidersClassPlayerIntoThe
             completeProfile();
         }
         rides->played.clear();
-        const auto detail = CatalogueContainer(*container).getDetailScreen({picked, {}}, nullptr);
+        const auto detail = container->getCatalogueContainer()->getDetailScreen({picked, {}}, nullptr);
         EXPECT_NE(detail->readinessButton(), nullptr);
         detail->startClass();
         fixture.run();
@@ -100,7 +100,7 @@ TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
     container->setRideHost(rides);
     const auto startThenClose = [&] {
         rides->played.clear();
-        auto detail = CatalogueContainer(*container).getDetailScreen({picked, {}}, nullptr);
+        auto detail = container->getCatalogueContainer()->getDetailScreen({picked, {}}, nullptr);
         detail->startClass();
         fixture.run();
         ASSERT_TRUE(detail->askingDeviceNotConnected());
@@ -130,7 +130,7 @@ TEST_F(CatalogueContainerTest, AStartedClassOutlivesItsDetailButNotTheSession)
 TEST_F(CatalogueContainerTest, APickedClassGoesToTheHostAndItsDetailShowsPictures)
 {
     std::vector<VexloComponents::MediaItemAndAnalytics> presented;
-    const auto catalogue = CatalogueContainer(*container).getCatalogueScreen();
+    const auto catalogue = container->getCatalogueContainer()->getCatalogueScreen();
     catalogue->setPresentPick([&](const VexloComponents::MediaItemAndAnalytics& pick) { presented.push_back(pick); });
     ASSERT_NE(catalogue->pictures(), nullptr);
     catalogue->appear();
@@ -140,11 +140,11 @@ TEST_F(CatalogueContainerTest, APickedClassGoesToTheHostAndItsDetailShowsPicture
     ASSERT_EQ(presented.size(), 1U);
     EXPECT_EQ(presented[0].selected, catalogue->classes()->item(0));
 
-    auto detail = CatalogueContainer(*container).getDetailScreen(presented[0], nullptr);
+    auto detail = container->getCatalogueContainer()->getDetailScreen(presented[0], nullptr);
     ASSERT_NE(detail->pictures(), nullptr);
     EXPECT_NE(detail->pictures(), catalogue->pictures());
     const QPointer<VexloCatalogue::ClassPictures> own(detail->pictures());
-    EXPECT_EQ(CatalogueContainer(*container).getDetailScreen(presented[0], catalogue->pictures())->pictures(),
+    EXPECT_EQ(container->getCatalogueContainer()->getDetailScreen(presented[0], catalogue->pictures())->pictures(),
               catalogue->pictures());
     detail.reset();
     EXPECT_TRUE(own.isNull()) << "the detail's own pictures go with it";

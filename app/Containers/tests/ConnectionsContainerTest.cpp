@@ -34,7 +34,7 @@ TEST_F(ConnectionsContainerTest, OneServicePerSessionAskingTheRidersLinks)
     EXPECT_FALSE(service->isConnected.get());
 
     // The connections screen shows that same service.
-    const auto screen = ConnectionsContainer(*container).getThirdPartiesScreen();
+    const auto screen = container->getConnectionsContainer()->getThirdPartiesScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->isConnected());
     EXPECT_EQ(screen->buttonLook(), VexloConnections::ThirdPartiesScreenModel::Connect);
@@ -47,7 +47,7 @@ TEST_F(ConnectionsContainerTest, NoServiceUntilTheSessionHasAnAccessToken)
 {
     fixture.signIn(std::nullopt, refreshToken);
     EXPECT_EQ(container->getThirdPartiesService(), nullptr);
-    EXPECT_EQ(ConnectionsContainer(*container).getThirdPartiesScreen(), nullptr) << "an empty row";
+    EXPECT_EQ(container->getConnectionsContainer()->getThirdPartiesScreen(), nullptr) << "an empty row";
     fixture.signIn(accessToken, refreshToken);
     const auto service = container->getThirdPartiesService();
     ASSERT_NE(service, nullptr) << "a later request tries again";

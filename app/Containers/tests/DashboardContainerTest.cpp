@@ -36,7 +36,7 @@ protected:
     /// The dashboard's screen shown, its class of the week arrived and ridable.
     std::unique_ptr<VexloDashboard::DashboardScreenModel> shownDashboard()
     {
-        auto screen = DashboardContainer(*container).getDashboardScreen({}, {}, {});
+        auto screen = container->getDashboardContainer()->getDashboardScreen({}, {}, {});
         screen->appear();
         const auto& featured = screen->viewModel().featuredClass;
         EXPECT_TRUE(fixture.runUntil([&] { return featured.get() != nullptr; }));
@@ -106,7 +106,7 @@ TEST_F(DashboardContainerTest, AStartNeverFiresLaterThanItsPressNorAfterTheDashb
 /// profile or a band answered in the questionnaire shows when the rider comes back to it.
 TEST_F(DashboardContainerTest, EachShowingReadsTheGreetingAndTheWeeklyGoalAgain)
 {
-    const auto screen = DashboardContainer(*container).getDashboardScreen({}, {}, {});
+    const auto screen = container->getDashboardContainer()->getDashboardScreen({}, {}, {});
     screen->appear();
     fixture.run();
     const auto greeting = screen->greeting();

@@ -22,9 +22,11 @@ TEST(DevicesScreenContainerTest, TheRowAndTheSheetShowTheReadinessLightUntilTheS
         bool isModal;
         bool showClose;
     };
+    const auto devices = container->getDevicesScreenContainer();
+    ASSERT_NE(devices, nullptr);
     for (const auto& c : {Case{"sidebar row", false, false}, Case{"sheet", true, true}}) {
         SCOPED_TRACE(c.name);
-        auto screen = DevicesScreenContainer::getListDevicesScreen(*container, c.isModal, c.showClose);
+        auto screen = devices->getListDevicesScreen(c.isModal, c.showClose);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->isModal(), c.isModal);
         EXPECT_EQ(screen->showClose(), c.showClose);
@@ -32,7 +34,8 @@ TEST(DevicesScreenContainerTest, TheRowAndTheSheetShowTheReadinessLightUntilTheS
         fixture.run();
     }
     container->resetContainers();
-    EXPECT_EQ(DevicesScreenContainer::getListDevicesScreen(*container, false, false), nullptr);
+    EXPECT_EQ(devices->getListDevicesScreen(false, false), nullptr) << "held past the reset, it makes nothing";
+    EXPECT_EQ(container->getDevicesScreenContainer(), nullptr) << "the reset dropped it";
 }
 
 } // namespace

@@ -329,7 +329,7 @@ TEST_F(HistoryContainerTest, OpeningARideNotUploadedSendsItOnceAndItsDetailShows
             service().addFault(fault);
         }
         service().clearRecorded();
-        HistoryScreenContainer history(*container);
+        auto& history = *container->getHistoryScreenContainer();
         const auto list = container->getHistoryContainer()->getHistoryViewModel();
         list->onAppear();
 
@@ -672,7 +672,7 @@ TEST_F(HistoryContainerTest, RidingAgainGoesThroughTheClassPlayer)
     container->setRideHost(rides);
     const auto played = [&] { return !rides->played.empty(); };
 
-    const auto detail = HistoryScreenContainer(*container).getDetailActivityScreen({ride, {}});
+    const auto detail = container->getHistoryScreenContainer()->getDetailActivityScreen({ride, {}});
     int closed = 0;
     QObject::connect(detail.get(), &VexloHistory::DetailActivityScreenModel::closeRequested, [&closed] { ++closed; });
     detail->repeatClass();

@@ -37,12 +37,12 @@ TEST_F(InGameContainerFactoryTest, OneWorkoutAtATimeUntilItIsRemovedAndAClassWit
     const auto app = signedInApp();
     ASSERT_NE(app, nullptr);
 
-    const auto empty = InGameContainerFactory::createInGameContainer(*app, classWith(0, 7), platform);
+    const auto empty = app->getInGameContainerFactory()->createInGameContainer(classWith(0, 7), platform);
     ASSERT_FALSE(empty.has_value());
     EXPECT_EQ(empty.error().message, "This class has no training blocks and cannot be ridden");
     EXPECT_EQ(app->inGameContainer(), nullptr) << "nothing is kept for a refused class";
 
-    const auto first = InGameContainerFactory::createInGameContainer(*app, classWith(2, 8), platform);
+    const auto first = app->getInGameContainerFactory()->createInGameContainer(classWith(2, 8), platform);
     ASSERT_TRUE(first.has_value()) << first.error().message;
     EXPECT_EQ((*first)->user(), app->user());
     EXPECT_EQ((*first)->deviceManager(), app->deviceManager());
@@ -50,7 +50,7 @@ TEST_F(InGameContainerFactoryTest, OneWorkoutAtATimeUntilItIsRemovedAndAClassWit
     EXPECT_NE((*first)->makeUploadActivityUseCase(), nullptr) << "signed in: the ride can be uploaded";
     EXPECT_NE((*first)->makeDeleteLocalActivityUseCase(), nullptr);
 
-    const auto again = InGameContainerFactory::createInGameContainer(*app, classWith(3, 9), platform);
+    const auto again = app->getInGameContainerFactory()->createInGameContainer(classWith(3, 9), platform);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, *first) << "a running workout is returned whatever class is asked for";
 
@@ -62,19 +62,21 @@ TEST_F(InGameContainerFactoryTest, OneWorkoutAtATimeUntilItIsRemovedAndAClassWit
     EXPECT_EQ((*first)->getPlayerController(), nullptr);
     app->removeInGameContainer(); // nothing runs: nothing happens
 
-    const auto next = InGameContainerFactory::createInGameContainer(*app, classWith(1, 10), platform);
+    const auto next = app->getInGameContainerFactory()->createInGameContainer(classWith(1, 10), platform);
     ASSERT_TRUE(next.has_value());
     EXPECT_NE(*next, *first);
+    const auto factory = app->getInGameContainerFactory();
     app->resetContainers();
     EXPECT_TRUE((*next)->isStopped()) << "a session reset stops the workout";
-    EXPECT_EQ(InGameContainerFactory::inGameContainer(*app), nullptr);
+    EXPECT_EQ(factory->inGameContainer(), nullptr);
+    EXPECT_EQ(app->getInGameContainerFactory(), nullptr) << "the reset dropped the factory";
 }
 
 TEST_F(InGameContainerFactoryTest, SignedOutTheWorkoutCannotUploadAndTheRideStaysLocal)
 {
     const auto app = signedInApp();
     ASSERT_NE(app, nullptr);
-    const auto workout = InGameContainerFactory::createInGameContainer(*app, classWith(1, 11), platform);
+    const auto workout = app->getInGameContainerFactory()->createInGameContainer(classWith(1, 11), platform);
     ASSERT_TRUE(workout.has_value());
     fixture.signIn("access", std::nullopt);
     EXPECT_EQ((*workout)->makeUploadActivityUseCase(), nullptr);

@@ -1,7 +1,9 @@
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,9 @@
 #include <QUrl>
 
 #include "ConfigurationScreenModel.h"
+#include "Containers/CatalogueContainer.h"
+#include "Containers/DevicesScreenContainer.h"
+#include "Containers/ProfileContainer.h"
 #include "Containers/SettingsContainer.h"
 #include "ProfileHeaderModel.h"
 #include "ProfileScreenModel.h"
@@ -23,9 +28,8 @@ protected:
     std::unique_ptr<VexloSettings::ConfigurationScreenModel> settings()
     {
         container->user()->setLogged(true);
-        return SettingsContainer(*container)
-            .getConfigurationScreen([](std::string_view key) { return std::string(key); }, "0.1.0 (1)", {},
-                                    [this] { ++signedOut; });
+        return container->getSettingsContainer()->getConfigurationScreen(
+            [](std::string_view key) { return std::string(key); }, "0.1.0 (1)", {}, [this] { ++signedOut; });
     }
 
     int signedOut = 0;
@@ -99,6 +103,51 @@ TEST_F(SettingsContainerTest, TheProfileHeaderIsOverTheColumnOnlyForARiderWithAn
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(screen->headerView(), QUrl(QStringLiteral("qrc:/VexloProfile/qml/ProfileHeaderView.qml")));
         EXPECT_EQ(header->username().toStdString(), TestSupport::kRider);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Each feature's container is the rider's container's one instance until the reset, which drops
+/// them all: a later request gets none, not a container over a session that has ended.
+TEST_F(SettingsContainerTest, FeatureContainersAreKeptUntilTheResetAndNoneAfter)
+{
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<void>(AppContainer&)> get;
+    };
+    const Row rows[] = {
+        {"catalogue", [](AppContainer& c) { return std::shared_ptr<void>(c.getCatalogueContainer()); }},
+        {"settings", [](AppContainer& c) { return std::shared_ptr<void>(c.getSettingsContainer()); }},
+        {"profile", [](AppContainer& c) { return std::shared_ptr<void>(c.getProfileContainer()); }},
+        {"devices screen", [](AppContainer& c) { return std::shared_ptr<void>(c.getDevicesScreenContainer()); }},
+    };
+    std::vector<std::shared_ptr<void>> kept;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        kept.push_back(row.get(*container));
+        ASSERT_NE(kept.back(), nullptr);
+        EXPECT_EQ(row.get(*container), kept.back()) << "one instance for the session";
+    }
+    container->resetContainers();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(rows[i].get(*container), nullptr);
+        EXPECT_EQ(kept[i].use_count(), 1) << "the rider's container let it go";
+    }
+}
+
+/// The settings screen asks the profile's and the devices' containers for its column's screens
+/// when it shows them; shown past the session's reset, it shows none rather than reaching
+/// containers that have gone.
+TEST_F(SettingsContainerTest, TheColumnShownPastTheResetShowsNoScreen)
+{
+    const auto screen = settings();
+    ASSERT_NE(screen->detailScreen(), nullptr);
+    container->resetContainers();
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        screen->openNavigationRow(row);
+        EXPECT_EQ(screen->detailScreen(), nullptr);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

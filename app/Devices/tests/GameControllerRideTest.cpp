@@ -87,7 +87,7 @@ TEST_F(GameControllerRideTest, TheTriggersShiftTheRunningRidesGearsUntilTheRideE
     // No ride yet: a press goes nowhere.
     press(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
-    const auto workout = InGameContainerFactory::createInGameContainer(*app, aClass(3), platform);
+    const auto workout = app->getInGameContainerFactory()->createInGameContainer(aClass(3), platform);
     ASSERT_TRUE(workout.has_value()) << workout.error().message;
     const auto ride = (*workout)->getViewModel();
     ASSERT_NE(ride, nullptr);
@@ -105,7 +105,7 @@ TEST_F(GameControllerRideTest, TheTriggersShiftTheRunningRidesGearsUntilTheRideE
     EXPECT_EQ(ride->currentGear.get(), 1) << "never below the first gear";
 
     // The same workout asked for again keeps the buttons.
-    const auto again = InGameContainerFactory::createInGameContainer(*app, aClass(4), platform);
+    const auto again = app->getInGameContainerFactory()->createInGameContainer(aClass(4), platform);
     ASSERT_TRUE(again.has_value());
     press(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     EXPECT_EQ(ride->currentGear.get(), 2);
@@ -115,7 +115,7 @@ TEST_F(GameControllerRideTest, TheTriggersShiftTheRunningRidesGearsUntilTheRideE
     press(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     EXPECT_EQ(ride->currentGear.get(), 2);
 
-    const auto next = InGameContainerFactory::createInGameContainer(*app, aClass(5), platform);
+    const auto next = app->getInGameContainerFactory()->createInGameContainer(aClass(5), platform);
     ASSERT_TRUE(next.has_value());
     const auto nextRide = (*next)->getViewModel();
     ASSERT_NE(nextRide, nullptr);

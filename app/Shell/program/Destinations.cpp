@@ -35,7 +35,8 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               if (!detail || !detail->item.selected) {
                   return nullptr;
               }
-              return VexloContainers::CatalogueContainer(container).getDetailScreen(detail->item, nullptr);
+              const auto catalogue = container.getCatalogueContainer();
+              return catalogue ? catalogue->getDetailScreen(detail->item, nullptr) : nullptr;
           },
           // Its class player's device list or questionnaire opens over it.
           [](QObject& screen, FullScreenPresenter& sheets) {
@@ -51,12 +52,14 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               if (!filters || !filters->service) {
                   return nullptr;
               }
-              return VexloContainers::CatalogueContainer(container).getFiltersScreen(filters->service);
+              const auto catalogue = container.getCatalogueContainer();
+              return catalogue ? catalogue->getFiltersScreen(filters->service) : nullptr;
           }}},
         {VexloScreens(VexloScreens::ListDevices{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloDevices/qml/ListDevices.qml")),
-          [](VexloContainers::AppContainer& container, const VexloScreens&) {
-              return VexloContainers::DevicesScreenContainer::getListDevicesScreen(container, true, true);
+          [](VexloContainers::AppContainer& container, const VexloScreens&) -> std::unique_ptr<QObject> {
+              const auto devices = container.getDevicesScreenContainer();
+              return devices ? devices->getListDevicesScreen(true, true) : nullptr;
           }}},
         {VexloScreens(VexloScreens::DetailActivity{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloHistory/qml/DetailActivityView.qml")),
@@ -65,7 +68,8 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
               if (!detail || !detail->activity.selected) {
                   return nullptr;
               }
-              return VexloContainers::HistoryScreenContainer(container).getDetailActivityScreen(detail->activity);
+              const auto history = container.getHistoryScreenContainer();
+              return history ? history->getDetailActivityScreen(detail->activity) : nullptr;
           },
           // The ride again's gate: its device list or questionnaire opens over it.
           [](QObject& screen, FullScreenPresenter& sheets) {
@@ -75,8 +79,9 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
           }}},
         {VexloScreens(VexloScreens::Parq{}).id(),
          {QUrl(QStringLiteral("qrc:/VexloQuestionnaire/qml/PARQView.qml")),
-          [](VexloContainers::AppContainer& container, const VexloScreens&) {
-              return VexloContainers::ProfileContainer(container).getPARQScreen(/*showLogout=*/true);
+          [](VexloContainers::AppContainer& container, const VexloScreens&) -> std::unique_ptr<QObject> {
+              const auto profile = container.getProfileContainer();
+              return profile ? profile->getPARQScreen(/*showLogout=*/true) : nullptr;
           },
           // The welcome video beside the questions: a player of its own, which goes with the screen.
           [introVideoURL, &main](QObject& screen, FullScreenPresenter& sheets) {

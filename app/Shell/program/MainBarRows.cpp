@@ -53,23 +53,26 @@ std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
 {
     static constexpr FullScreenPresenter::FixedFrame dashboardSheet{.width = 1200, .height = 800};
     const QPointer<FullScreenPresenter> sheets(context.sheets);
-    auto screen = VexloContainers::DashboardContainer(context.container)
-                      .getDashboardScreen(
-                          [sheets](const VexloComponents::MediaItemAndAnalytics& pick) {
-                              if (sheets) {
-                                  sheets->present(VexloScreens::Detail{pick}, dashboardSheet);
-                              }
-                          },
-                          [sheets](const VexloComponents::ActivityAndAnalytics& pick) {
-                              if (sheets) {
-                                  sheets->present(VexloScreens::DetailActivity{pick}, dashboardSheet);
-                              }
-                          },
-                          [open = context.open] {
-                              if (open) {
-                                  open({std::nullopt, VexloContainers::Host::listOfClass});
-                              }
-                          });
+    const auto dashboard = context.container.getDashboardContainer();
+    if (!dashboard) {
+        return nullptr;
+    }
+    auto screen = dashboard->getDashboardScreen(
+        [sheets](const VexloComponents::MediaItemAndAnalytics& pick) {
+            if (sheets) {
+                sheets->present(VexloScreens::Detail{pick}, dashboardSheet);
+            }
+        },
+        [sheets](const VexloComponents::ActivityAndAnalytics& pick) {
+            if (sheets) {
+                sheets->present(VexloScreens::DetailActivity{pick}, dashboardSheet);
+            }
+        },
+        [open = context.open] {
+            if (open) {
+                open({std::nullopt, VexloContainers::Host::listOfClass});
+            }
+        });
     if (sheets) {
         new ScreenSheets<VexloDashboard::DashboardScreenModel>(*screen, *sheets); // a child of the dashboard
     }
@@ -82,20 +85,27 @@ std::unique_ptr<QObject> makeDashboard(const MainBarRowContext& context)
 std::unique_ptr<QObject> makeSettings(const MainBarRowContext& context, const std::string& appStoreLink)
 {
     const auto strings = VexloDezedozUI::stringTable(QStringLiteral(":/VexloShell/strings/en.json"));
-    return VexloContainers::SettingsContainer(context.container)
-        .getConfigurationScreen(
-            [strings, appStoreLink](std::string_view key) {
-                return key == VexloComponents::VexloConstants::rateAppRawValue ? appStoreLink : strings.localized(key);
-            },
-            VexloSettings::SettingsRows::appVersionText(VEXLO_VERSION, VEXLO_BUILD_NUMBER),
-            [](const QUrl& url) { QDesktopServices::openUrl(url); }, setNotLogged);
+    const auto settings = context.container.getSettingsContainer();
+    if (!settings) {
+        return nullptr;
+    }
+    return settings->getConfigurationScreen(
+        [strings, appStoreLink](std::string_view key) {
+            return key == VexloComponents::VexloConstants::rateAppRawValue ? appStoreLink : strings.localized(key);
+        },
+        VexloSettings::SettingsRows::appVersionText(VEXLO_VERSION, VEXLO_BUILD_NUMBER),
+        [](const QUrl& url) { QDesktopServices::openUrl(url); }, setNotLogged);
 }
 
 /// The class catalogue; a picked class opens its detail in the shell's sheet, over the catalogue,
 /// and the pick empties when that sheet goes.
 std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
 {
-    auto screen = VexloContainers::CatalogueContainer(context.container).getCatalogueScreen();
+    const auto catalogue = context.container.getCatalogueContainer();
+    if (!catalogue) {
+        return nullptr;
+    }
+    auto screen = catalogue->getCatalogueScreen();
     screen->setPresentPick([sheets = QPointer<FullScreenPresenter>(context.sheets),
                             catalogue = QPointer<VexloCatalogue::CatalogueScreenModel>(screen.get())](
                                const VexloComponents::MediaItemAndAnalytics& pick) {
@@ -114,7 +124,8 @@ std::unique_ptr<QObject> makeCatalogue(const MainBarRowContext& context)
 /// The devices screen as a sidebar row.
 std::unique_ptr<QObject> makeDevices(const MainBarRowContext& context)
 {
-    return VexloContainers::DevicesScreenContainer::getListDevicesScreen(context.container, false, false);
+    const auto devices = context.container.getDevicesScreenContainer();
+    return devices ? devices->getListDevicesScreen(false, false) : nullptr;
 }
 
 /// The training history, only while the session holds both its access and its refresh token (an
@@ -126,9 +137,12 @@ std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
     if (!session.accessToken() || !session.refreshToken()) {
         return nullptr;
     }
-    return VexloContainers::HistoryScreenContainer(context.container)
-        .getHistoryScreen([sheets = QPointer<FullScreenPresenter>(context.sheets)](
-                              const VexloComponents::ActivityAndAnalytics& pick) {
+    const auto history = context.container.getHistoryScreenContainer();
+    if (!history) {
+        return nullptr;
+    }
+    return history->getHistoryScreen(
+        [sheets = QPointer<FullScreenPresenter>(context.sheets)](const VexloComponents::ActivityAndAnalytics& pick) {
             if (sheets) {
                 sheets->present(VexloScreens::DetailActivity{pick});
             }
@@ -138,14 +152,16 @@ std::unique_ptr<QObject> makeHistory(const MainBarRowContext& context)
 /// The rider's profile; its sign-out marks the program signed out.
 std::unique_ptr<QObject> makeProfile(const MainBarRowContext& context)
 {
-    return VexloContainers::ProfileContainer(context.container).getProfileScreen(setNotLogged);
+    const auto profile = context.container.getProfileContainer();
+    return profile ? profile->getProfileScreen(setNotLogged) : nullptr;
 }
 
 /// The rider's links to outside training networks; an empty row while the container has no
 /// connection service (no access token).
 std::unique_ptr<QObject> makeConnections(const MainBarRowContext& context)
 {
-    return VexloContainers::ConnectionsContainer(context.container).getThirdPartiesScreen();
+    const auto connections = context.container.getConnectionsContainer();
+    return connections ? connections->getThirdPartiesScreen() : nullptr;
 }
 
 } // namespace

@@ -7,13 +7,12 @@
 
 #include "Containers/AppContainer.h"
 #include "Containers/InGameScreenContainer.h"
-#include "Dispatch/DispatchQueue.h"
 #include "FullScreenPresenter.h"
 #include "InGameScreenModel.h"
 #include "LoadPlayerModel.h"
+#include "Screen.h"
 #include "ScreenSheets.h"
-#include "VexloPlayer/MediaPlatform.h"
-#include "Workout/DisplaySleepInhibitor.h"
+#include "VexloPlayer/Rect.h"
 
 // The workout screen's QML module is linked statically.
 Q_IMPORT_QML_PLUGIN(VexloWorkoutScreenPlugin)
@@ -21,15 +20,11 @@ Q_IMPORT_QML_PLUGIN(VexloWorkoutScreenPlugin)
 namespace VexloShell {
 namespace {
 
-/// What every workout of the process shares: the video platform and the screen-saver inhibitor.
-VexloWorkout::InGamePlatform programPlatform()
+/// Where the shell places the workout: the whole of the screen its window is on.
+VexloPlayer::Rect workoutFrame()
 {
-    static const auto media = VexloPlayer::makeQtMediaPlatform();
-    static const auto sleep = VexloWorkout::DisplaySleepInhibitor::makeScreenSaver("VexloDezedoz");
-    return {.main = &Dispatch::DispatchQueue::main(),
-            .mediaPlatform = media,
-            .screenFrame = VexloPlayer::Rect{0, 0, 1600, 900},
-            .displaySleepInhibitor = sleep};
+    const auto frame = VexloComponents::Screen::frame();
+    return {.x = frame.x(), .y = frame.y(), .width = frame.width(), .height = frame.height()};
 }
 
 /// The screens the workout screen asks for (the in-game menu's device list) open in the shell's
@@ -54,8 +49,8 @@ InGameHost workoutHost()
     return {QUrl(QStringLiteral("qrc:/VexloWorkoutScreen/qml/LoadPlayer.qml")),
             [](VexloContainers::AppContainer& container, const VexloComponents::MediaItemAndAnalytics& item,
                FullScreenPresenter& sheets) -> std::unique_ptr<QObject> {
-                auto loading = VexloContainers::InGameScreenContainer::getLoadPlayer(
-                    container, item, programPlatform(), VexloContainers::InGameScreenContainer::handBack(container));
+                const auto workout = container.getInGameScreenContainer();
+                auto loading = workout ? workout->getLoadPlayer(item, workoutFrame()) : nullptr;
                 if (loading) {
                     presentSheetsOf(*loading, sheets);
                 }

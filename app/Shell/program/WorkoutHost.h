@@ -4,10 +4,11 @@
 
 namespace VexloShell {
 
-/// How the program presents a class chosen to play: the loading screen that the workout screens'
-/// container makes for it (the class video on QtMultimedia, display sleep held through the screen
-/// saver), which becomes the workout screen once the video is ready. Ending the workout clears
-/// the class to play; the shell then removes the workout.
+/// How the program presents a class chosen to play: the loading screen that the rider's workout
+/// container makes for it, on that container's platform (the class video on QtMultimedia, display
+/// sleep held through the screen saver), in the frame of the screen the shell's window is on; it
+/// becomes the workout screen once the video is ready. Ending the workout clears the class to
+/// play; the shell then removes the workout.
 [[nodiscard]] InGameHost workoutHost();
 
 } // namespace VexloShell

@@ -288,14 +288,14 @@ int runPreview(int argc, char* argv[])
     // The catalogue and, for a picked class, its detail, as the program makes them, the detail
     // over the catalogue as the program's sheet shows it; the start of a class is printed as the
     // shell would follow it.
-    auto model = VexloContainers::CatalogueContainer(*container).getCatalogueScreen();
+    auto model = container->getCatalogueContainer()->getCatalogueScreen();
     if (parser.isSet(noPicturesOption)) {
         model->setPictures(nullptr);
     }
     std::unique_ptr<VexloCatalogue::DetailScreenModel> detail;
     QQmlApplicationEngine engine;
     model->setPresentPick([&](const VexloComponents::MediaItemAndAnalytics& pick) {
-        detail = VexloContainers::CatalogueContainer(*container).getDetailScreen(pick, model->pictures());
+        detail = container->getCatalogueContainer()->getDetailScreen(pick, model->pictures());
         if (!engine.rootObjects().isEmpty()) {
             engine.rootObjects().first()->setProperty("detail", QVariant::fromValue(detail.get()));
         }

@@ -134,6 +134,12 @@ struct FakeUseCases final : UseCaseFactories, UserUseCasesContainer {
         made->cancelledUploads = cancelledUploads;
         return made;
     }
+    /// The screens' activity use cases: none, the screens' views show no activities.
+    std::shared_ptr<VexloUseCases::ActivityUseCasesContainer>
+    makeActivityUseCases(AppContainer&, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider>) override
+    {
+        return nullptr;
+    }
     std::shared_ptr<UserUseCasesContainer> makeUserUseCasesContainer(AppContext&) override
     {
         return std::shared_ptr<UserUseCasesContainer>(std::shared_ptr<void>(), this);

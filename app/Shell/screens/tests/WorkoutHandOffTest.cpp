@@ -86,9 +86,8 @@ protected:
             [this](VexloContainers::AppContainer& container, const VexloComponents::MediaItemAndAnalytics& item,
                    FullScreenPresenter&) -> std::unique_ptr<QObject> {
                 ++built;
-                auto made =
-                    VexloContainers::InGameScreenContainer::getLoadPlayer(container, item, inGamePlatform(), handBack);
-                workout = VexloContainers::InGameContainerFactory::inGameContainer(container);
+                auto made = container.getInGameScreenContainer()->getLoadPlayer(item, inGamePlatform(), handBack);
+                workout = container.getInGameContainerFactory()->inGameContainer();
                 return made;
             }};
         shell = std::make_unique<NormalAppScreenModel>(app, deeplinker, fixture.scheduler, std::vector<MainBarRow>{},
