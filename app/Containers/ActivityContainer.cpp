@@ -30,11 +30,10 @@ std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> currentActivityUseCase
 
 } // namespace
 
-ActivityContainer::ActivityContainer(VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService,
-                                     VexloUseCases::ManagerStates& managerStates,
-                                     MediaItemContainer& mediaItemContainer, AppContext& appContext)
-    : m_managerStates(&managerStates), m_appContext(&appContext), m_mediaItemContainer(&mediaItemContainer),
-      m_managerAnalyticsService(&managerAnalyticsService)
+ActivityContainer::ActivityContainer(Dependencies dependencies)
+    : m_managerStates(&dependencies.managerStates), m_appContext(&dependencies.appContext),
+      m_mediaItemContainer(&dependencies.mediaItemContainer),
+      m_managerAnalyticsService(&dependencies.managerAnalyticsService)
 {}
 
 std::shared_ptr<VexloHistory::DetailActivityViewModel>

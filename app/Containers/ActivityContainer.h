@@ -42,9 +42,17 @@ class MediaItemContainer;
 /// outlive it (all four are held unowned).
 class ActivityContainer {
 public:
-    ActivityContainer(VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService,
-                      VexloUseCases::ManagerStates& managerStates, MediaItemContainer& mediaItemContainer,
-                      AppContext& appContext);
+    struct Dependencies {
+        VexloAnalytics::ManagerAnalyticsService& managerAnalyticsService;
+        /// The state registry the detail reports its work to.
+        VexloUseCases::ManagerStates& managerStates;
+        /// The session's kept class services.
+        MediaItemContainer& mediaItemContainer;
+        /// The application context, for the rider's container current at each call.
+        AppContext& appContext;
+    };
+
+    explicit ActivityContainer(Dependencies dependencies);
 
     /// A new view model of `activityAndAnalytics` over `appContainer`'s activity use cases,
     /// riding again through `player` (the one every start of a class uses).

@@ -152,7 +152,8 @@ std::shared_ptr<VexloDomain::WeekMinutesService> AppContainer::weekMinutesServic
 std::shared_ptr<ListOfClassContainer> AppContainer::getListOfClassContainer()
 {
     if (!m_listOfClassContainer) {
-        m_listOfClassContainer = std::make_shared<ListOfClassContainer>(*this);
+        m_listOfClassContainer = std::make_shared<ListOfClassContainer>(
+            ListOfClassContainer::Dependencies{.appContainer = *this, .main = mainScheduler()});
     }
     return m_listOfClassContainer;
 }
@@ -160,7 +161,8 @@ std::shared_ptr<ListOfClassContainer> AppContainer::getListOfClassContainer()
 std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
 {
     if (!m_mediaItemContainer) {
-        m_mediaItemContainer = std::make_shared<MediaItemContainerImpl>(*this);
+        m_mediaItemContainer = std::make_shared<MediaItemContainerImpl>(
+            MediaItemContainerImpl::Dependencies{.appContainer = *this, .main = mainScheduler()});
     }
     return m_mediaItemContainer;
 }
@@ -168,7 +170,11 @@ std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
 std::shared_ptr<HistoryContainer> AppContainer::getHistoryContainer()
 {
     if (!m_historyContainer && !m_reset) {
-        m_historyContainer = std::make_shared<HistoryContainer>(*this, getUseCasesContainer(), m_activityService);
+        m_historyContainer = std::make_shared<HistoryContainer>(
+            HistoryContainer::Dependencies{.appContainer = *this,
+                                           .main = mainScheduler(),
+                                           .useCasesContainer = getUseCasesContainer(),
+                                           .activityService = m_activityService});
     }
     return m_historyContainer;
 }
@@ -176,8 +182,11 @@ std::shared_ptr<HistoryContainer> AppContainer::getHistoryContainer()
 std::shared_ptr<ActivityContainer> AppContainer::getActivityContainer()
 {
     if (!m_activityContainer && !m_reset) {
-        m_activityContainer = std::make_shared<ActivityContainer>(managerAnalyticsService(), managerStates(),
-                                                                  *getMediaItemContainer(), *m_appContext);
+        m_activityContainer = std::make_shared<ActivityContainer>(
+            ActivityContainer::Dependencies{.managerAnalyticsService = managerAnalyticsService(),
+                                            .managerStates = managerStates(),
+                                            .mediaItemContainer = *getMediaItemContainer(),
+                                            .appContext = *m_appContext});
     }
     return m_activityContainer;
 }
@@ -333,8 +342,11 @@ void AppContainer::removeInGameContainer()
 std::shared_ptr<DeviceContainer> AppContainer::getDeviceContainer()
 {
     if (!m_deviceContainer && !m_reset) {
-        m_deviceContainer =
-            std::make_shared<DeviceContainer>(deviceManager(), &managerAnalyticsService(), backgroundContext());
+        m_deviceContainer = std::make_shared<DeviceContainer>(
+            DeviceContainer::Dependencies{.deviceManager = deviceManager(),
+                                          .managerAnalyticsService = &managerAnalyticsService(),
+                                          .backgroundContext = backgroundContext(),
+                                          .main = mainScheduler()});
     }
     return m_deviceContainer;
 }

@@ -6,15 +6,14 @@
 
 namespace VexloContainers {
 
-DeviceContainer::DeviceContainer(std::shared_ptr<VexloConnDevice::DeviceManager> deviceManager,
-                                 VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService,
-                                 std::shared_ptr<VexloContainer::ObjectContext> backgroundContext)
-    : m_deviceManager(std::move(deviceManager)), m_managerAnalyticsService(managerAnalyticsService),
+DeviceContainer::DeviceContainer(Dependencies dependencies)
+    : m_deviceManager(std::move(dependencies.deviceManager)),
+      m_managerAnalyticsService(dependencies.managerAnalyticsService),
       m_deviceManagerViewModel(
           VexloDevices::DeviceManagerViewModel::create({.deviceManager = m_deviceManager,
                                                         .analyticsService = m_managerAnalyticsService,
-                                                        .context = std::move(backgroundContext),
-                                                        .main = nullptr,
+                                                        .context = std::move(dependencies.backgroundContext),
+                                                        .main = &dependencies.main,
                                                         .defaults = nullptr}))
 {}
 

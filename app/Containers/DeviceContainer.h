@@ -6,6 +6,10 @@
 
 #include "Devices/ListDeviceToForgetViewModel.h"
 
+namespace Dispatch {
+class Scheduler;
+}
+
 namespace VexloAnalytics {
 class ManagerAnalyticsService;
 }
@@ -35,9 +39,16 @@ public:
         bool showClose = false;
     };
 
-    DeviceContainer(std::shared_ptr<VexloConnDevice::DeviceManager> deviceManager,
-                    VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService,
-                    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext);
+    struct Dependencies {
+        std::shared_ptr<VexloConnDevice::DeviceManager> deviceManager;
+        VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
+        /// Where the remembered devices are read and written.
+        std::shared_ptr<VexloContainer::ObjectContext> backgroundContext;
+        /// Where the device view model delivers.
+        Dispatch::Scheduler& main;
+    };
+
+    explicit DeviceContainer(Dependencies dependencies);
 
     [[nodiscard]] const std::shared_ptr<VexloDevices::DeviceManagerViewModel>& deviceManagerViewModel() const
     {

@@ -16,12 +16,12 @@
 
 namespace VexloContainers {
 
-HistoryContainer::HistoryContainer(AppContainer& appContainer, std::shared_ptr<UseCasesContainer> useCasesContainer,
-                                   std::shared_ptr<VexloDomain::ActivityServiceType> activityService)
-    : m_appContainer(&appContainer), m_useCasesContainer(std::move(useCasesContainer)),
-      m_activityService(std::move(activityService))
+HistoryContainer::HistoryContainer(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_useCasesContainer(std::move(dependencies.useCasesContainer)),
+      m_activityService(std::move(dependencies.activityService))
 {
-    auto& main = appContainer.mainScheduler();
+    auto& appContainer = dependencies.appContainer;
+    auto& main = dependencies.main;
     const auto& user = appContainer.user();
     // Tokens are read at each request: the adapter stands for the session, not a copy of it.
     m_historyPagination = std::make_shared<VexloDomain::PaginationService>(

@@ -6,6 +6,10 @@
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/FetchRequest.h"
 
+namespace Dispatch {
+class Scheduler;
+}
+
 namespace VexloDomain {
 class ActivityServiceType;
 class PaginationService;
@@ -28,8 +32,18 @@ class UseCasesContainer;
 /// Thread contract: the main thread; the application container outlives it.
 class HistoryContainer {
 public:
-    HistoryContainer(AppContainer& appContainer, std::shared_ptr<UseCasesContainer> useCasesContainer,
-                     std::shared_ptr<VexloDomain::ActivityServiceType> activityService);
+    struct Dependencies {
+        /// The rider's container, which keeps this one: the rider, the client and the session.
+        AppContainer& appContainer;
+        /// Where the paging delivers.
+        Dispatch::Scheduler& main;
+        /// The use cases the history's view models run, kept for the session.
+        std::shared_ptr<UseCasesContainer> useCasesContainer;
+        /// The session's activity service.
+        std::shared_ptr<VexloDomain::ActivityServiceType> activityService;
+    };
+
+    explicit HistoryContainer(Dependencies dependencies);
 
     /// A new view model over the kept paging, activities request and use cases.
     [[nodiscard]] std::shared_ptr<VexloHistory::HistoryViewModel> getHistoryViewModel();

@@ -20,10 +20,11 @@
 
 namespace VexloContainers {
 
-ListOfClassContainer::ListOfClassContainer(AppContainer& appContainer)
-    : m_managerAnalyticsService(&appContainer.managerAnalyticsService())
+ListOfClassContainer::ListOfClassContainer(Dependencies dependencies)
+    : m_managerAnalyticsService(&dependencies.appContainer.managerAnalyticsService())
 {
-    auto& main = appContainer.mainScheduler();
+    auto& appContainer = dependencies.appContainer;
+    auto& main = dependencies.main;
     const auto& client = appContainer.client();
     const auto mainContext = appContainer.getMainObjectContext();
     const auto backgroundContext = appContainer.backgroundContext();

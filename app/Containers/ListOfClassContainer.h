@@ -4,6 +4,10 @@
 
 #include "Catalogue/ListOfClassViewModel.h"
 
+namespace Dispatch {
+class Scheduler;
+}
+
 namespace VexloAnalytics {
 class ManagerAnalyticsService;
 }
@@ -27,7 +31,14 @@ class AppContainer;
 /// Thread contract: main thread only; the application container outlives it.
 class ListOfClassContainer {
 public:
-    explicit ListOfClassContainer(AppContainer& appContainer);
+    struct Dependencies {
+        /// The rider's container, which keeps this one: its client, contexts and session.
+        AppContainer& appContainer;
+        /// Where the paging, the instructors and the filters deliver.
+        Dispatch::Scheduler& main;
+    };
+
+    explicit ListOfClassContainer(Dependencies dependencies);
     ~ListOfClassContainer();
     ListOfClassContainer(const ListOfClassContainer&) = delete;
     ListOfClassContainer& operator=(const ListOfClassContainer&) = delete;

@@ -20,7 +20,9 @@
 
 namespace VexloContainers {
 
-MediaItemContainerImpl::MediaItemContainerImpl(AppContainer& appContainer) : m_appContainer(&appContainer) {}
+MediaItemContainerImpl::MediaItemContainerImpl(Dependencies dependencies)
+    : m_appContainer(&dependencies.appContainer), m_main(&dependencies.main)
+{}
 
 std::shared_ptr<VexloDomain::MediaItemService> MediaItemContainerImpl::getMediaItemService()
 {
@@ -42,7 +44,7 @@ std::shared_ptr<VexloContainer::MediaItemCoreDataProvider> MediaItemContainerImp
 
 std::shared_ptr<VexloDomain::PaginationService> MediaItemContainerImpl::getPaginationService()
 {
-    auto& main = m_appContainer->mainScheduler();
+    auto& main = *m_main;
     // Tokens are read at each page: the adapter stands for the session, not a copy of it.
     return std::make_shared<VexloDomain::PaginationService>(
         std::make_shared<VexloDomain::MediaApiPagination>(
@@ -79,7 +81,7 @@ MediaItemContainerImpl::getDetailMediaItemViewModel(const VexloComponents::Media
          [useCases = getMediaItemUseCasesContainer(appContainer)] { return useCases->getGetDetailMediaItemUseCase(); },
          std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(background),
          &appContainer.managerAnalyticsService()},
-        appContainer.mainScheduler());
+        *m_main);
 }
 
 } // namespace VexloContainers

@@ -2,6 +2,10 @@
 
 #include "Containers/MediaItemContainer.h"
 
+namespace Dispatch {
+class Scheduler;
+}
+
 namespace VexloContainers {
 
 /// The class services of the rider whose container it is made over; it reads what it needs from
@@ -9,7 +13,14 @@ namespace VexloContainers {
 /// Thread contract: the main thread; the application container outlives it.
 class MediaItemContainerImpl final : public MediaItemContainer {
 public:
-    explicit MediaItemContainerImpl(AppContainer& appContainer);
+    struct Dependencies {
+        /// The rider's container, which keeps this one; read at each call.
+        AppContainer& appContainer;
+        /// Where the class services made here deliver.
+        Dispatch::Scheduler& main;
+    };
+
+    explicit MediaItemContainerImpl(Dependencies dependencies);
 
     [[nodiscard]] std::shared_ptr<VexloDomain::MediaItemService> getMediaItemService() override;
     [[nodiscard]] std::shared_ptr<VexloDezedozApi::MediaItemApiProvider> getMediaItemApiProvider() override;
@@ -25,6 +36,7 @@ public:
 
 private:
     AppContainer* m_appContainer;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloContainers
