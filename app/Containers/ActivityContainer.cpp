@@ -33,7 +33,7 @@ std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> currentActivityUseCase
 ActivityContainer::ActivityContainer(Dependencies dependencies)
     : m_managerStates(&dependencies.managerStates), m_appContext(&dependencies.appContext),
       m_mediaItemContainer(&dependencies.mediaItemContainer),
-      m_managerAnalyticsService(&dependencies.managerAnalyticsService)
+      m_managerAnalyticsService(&dependencies.managerAnalyticsService), m_main(&dependencies.main)
 {}
 
 std::shared_ptr<VexloHistory::DetailActivityViewModel>
@@ -59,8 +59,7 @@ ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAnd
             },
         .player = std::move(player),
     };
-    return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies),
-                                                       appContainer.mainScheduler());
+    return VexloHistory::DetailActivityViewModel::make(activityAndAnalytics, std::move(dependencies), *m_main);
 }
 
 std::shared_ptr<VexloDomain::MediaItemService> ActivityContainer::getMediaItemService()

@@ -6,6 +6,10 @@
 #include "Components/ActivityAndAnalytics.h"
 #include "Foundation/Url.h"
 
+namespace Dispatch {
+class Scheduler;
+}
+
 namespace VexloAnalytics {
 class ManagerAnalyticsService;
 }
@@ -50,6 +54,8 @@ public:
         MediaItemContainer& mediaItemContainer;
         /// The application context, for the rider's container current at each call.
         AppContext& appContext;
+        /// Where the detail's view models deliver.
+        Dispatch::Scheduler& main;
     };
 
     explicit ActivityContainer(Dependencies dependencies);
@@ -82,6 +88,7 @@ private:
     AppContext* m_appContext;
     MediaItemContainer* m_mediaItemContainer;
     VexloAnalytics::ManagerAnalyticsService* m_managerAnalyticsService;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloContainers

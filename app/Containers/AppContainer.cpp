@@ -186,7 +186,8 @@ std::shared_ptr<ActivityContainer> AppContainer::getActivityContainer()
             ActivityContainer::Dependencies{.managerAnalyticsService = managerAnalyticsService(),
                                             .managerStates = managerStates(),
                                             .mediaItemContainer = *getMediaItemContainer(),
-                                            .appContext = *m_appContext});
+                                            .appContext = *m_appContext,
+                                            .main = mainScheduler()});
     }
     return m_activityContainer;
 }

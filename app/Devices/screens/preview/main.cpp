@@ -135,7 +135,10 @@ int runPreview(int argc, char** argv)
     }
     // The session's device container and readiness light, as the program's rider container makes
     // them, and the screen as the program's sheet shows it.
-    const VexloContainers::DeviceContainer devices(manager, nullptr, store.newBackgroundContext());
+    const VexloContainers::DeviceContainer devices({.deviceManager = manager,
+                                                    .managerAnalyticsService = nullptr,
+                                                    .backgroundContext = store.newBackgroundContext(),
+                                                    .main = Dispatch::DispatchQueue::main()});
     auto semaphore = VexloDevices::SemaphoreService::create(devices.deviceManagerViewModel());
     manager->setBle(true);
 
