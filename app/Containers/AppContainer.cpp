@@ -279,7 +279,7 @@ std::shared_ptr<VexloDomain::InstructorService> AppContainer::getInstructorServi
 
 std::shared_ptr<VexloDomain::UserService> AppContainer::getUserService() const
 {
-    VexloUseCases::UserUseCasesContainerImpl useCases(*m_appContext);
+    VexloUseCases::UserUseCasesContainerImpl useCases(*m_appContext, mainScheduler());
     return std::make_shared<VexloDomain::UserService>(
         VexloDomain::UserService::Dependencies{m_user, getMainObjectContext(),
                                                std::make_shared<VexloDomain::AuthenticationAdapter>(*m_authentication),
@@ -290,7 +290,7 @@ std::shared_ptr<VexloDomain::UserService> AppContainer::getUserService() const
 
 std::shared_ptr<VexloDomain::GetProfileService> AppContainer::getGetProfileService() const
 {
-    return VexloUseCases::UserUseCasesContainerImpl(*m_appContext).getGetProfileService();
+    return VexloUseCases::UserUseCasesContainerImpl(*m_appContext, mainScheduler()).getGetProfileService();
 }
 
 std::shared_ptr<VexloDomain::DownloadImage> AppContainer::getDownloadImage(std::string url) const

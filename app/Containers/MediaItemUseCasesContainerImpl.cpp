@@ -16,7 +16,7 @@ MediaItemUseCasesContainerImpl::MediaItemUseCasesContainerImpl(AppContainer& app
     : m_client(appContainer.client()), m_managerStates(&appContainer.managerStates()),
       m_authentication(&appContainer.authentication()),
       m_mediaItemApiProvider(appContainer.getMediaItemContainer()->getMediaItemApiProvider()),
-      m_backgroundContext(appContainer.backgroundContext())
+      m_backgroundContext(appContainer.backgroundContext()), m_main(&appContainer.mainScheduler())
 {}
 
 std::optional<MediaItemUseCasesContainerImpl::Tokens> MediaItemUseCasesContainerImpl::tokens() const
@@ -45,7 +45,7 @@ std::shared_ptr<VexloUseCases::GetWeekMediaItem> MediaItemUseCasesContainerImpl:
 std::shared_ptr<VexloUseCases::GetDetailMediaItem> MediaItemUseCasesContainerImpl::getGetDetailMediaItemUseCase()
 {
     return std::make_shared<VexloUseCases::GetDetailMediaItemImpl>(m_mediaItemApiProvider, *m_managerStates,
-                                                                   m_backgroundContext);
+                                                                   m_backgroundContext, *m_main);
 }
 
 std::shared_ptr<VexloUseCases::GetRandomClass> MediaItemUseCasesContainerImpl::getGetRandomClassUseCase()

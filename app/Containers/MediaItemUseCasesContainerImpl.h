@@ -6,6 +6,9 @@
 
 #include "Containers/MediaItemUseCasesContainer.h"
 
+namespace Dispatch {
+class Scheduler;
+}
 namespace VexloAuth {
 class Authentication;
 }
@@ -29,7 +32,7 @@ class AppContainer;
 /// The class use cases of one session. The REST provider is taken once, at creation, from the
 /// application container's media-item container, so every use case made here shares it; the
 /// tokens are read at each call and copied into the use case (a later refresh does not reach
-/// it).
+/// it). The use cases hand their results to the application container's main scheduler.
 /// Thread contract: the main thread; the application context outlives it.
 class MediaItemUseCasesContainerImpl final : public MediaItemUseCasesContainer {
 public:
@@ -53,6 +56,7 @@ private:
     const VexloAuth::Authentication* m_authentication;
     std::shared_ptr<VexloDezedozApi::MediaItemApiProvider> m_mediaItemApiProvider;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloContainers

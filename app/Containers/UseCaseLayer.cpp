@@ -45,7 +45,7 @@ UseCaseLayer::makeActivityUseCases(AppContainer& container,
     return std::make_shared<VexloUseCases::ActivityUseCasesContainerImpl>(
         container.user(), *container.client(), container.backgroundContext(), container.getMainObjectContext(),
         container.managerStates(), authentication(container.appContext()), std::move(provider),
-        container.getActivityCoreDataProvider());
+        container.getActivityCoreDataProvider(), container.mainScheduler());
 }
 
 std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
@@ -57,8 +57,8 @@ UseCaseLayer::makeActivityUseCasesContainer(AppContainer& container,
 
 std::shared_ptr<UserUseCasesContainer> UseCaseLayer::makeUserUseCasesContainer(AppContext& context)
 {
-    return std::make_shared<SessionUseCases>(std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context),
-                                             m_signOut);
+    return std::make_shared<SessionUseCases>(
+        std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context, context.mainScheduler()), m_signOut);
 }
 
 std::shared_ptr<StartUpStep> UseCaseLayer::makeGetInstructorsUseCase(AppContext& context)

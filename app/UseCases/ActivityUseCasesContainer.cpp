@@ -13,11 +13,11 @@ ActivityUseCasesContainerImpl::ActivityUseCasesContainerImpl(
     std::shared_ptr<VexloContainer::ObjectContext> context, std::shared_ptr<VexloContainer::ObjectContext> mainContext,
     ManagerStates& managerStates, const VexloDomain::AuthenticationType& authentication,
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> activityApiProvider,
-    std::shared_ptr<VexloContainer::ActivityCoreDataProvider> activityCoreDataProvider)
+    std::shared_ptr<VexloContainer::ActivityCoreDataProvider> activityCoreDataProvider, Dispatch::Scheduler& main)
     : m_user(std::move(user)), m_context(std::move(context)), m_mainContext(std::move(mainContext)), m_client(&client),
       m_managerStates(&managerStates), m_authentication(&authentication),
       m_activityCoreDataProvider(std::move(activityCoreDataProvider)),
-      m_activityApiProvider(std::move(activityApiProvider))
+      m_activityApiProvider(std::move(activityApiProvider)), m_main(&main)
 {}
 
 VexloContainer::Uuid ActivityUseCasesContainerImpl::userUuid() const
@@ -46,19 +46,19 @@ std::shared_ptr<VexloContainer::ActivityCoreDataProvider> ActivityUseCasesContai
 
 std::shared_ptr<UploadActivityUseCase> ActivityUseCasesContainerImpl::getUploadActivityUseCase()
 {
-    return std::make_shared<UploadActivityUseCaseImpl>(m_activityApiProvider, *m_managerStates);
+    return std::make_shared<UploadActivityUseCaseImpl>(m_activityApiProvider, *m_managerStates, *m_main);
 }
 
 std::shared_ptr<DeleteActivityUseCase> ActivityUseCasesContainerImpl::getDeleteActivityUseCase()
 {
     return std::make_shared<DeleteActivityUseCaseImpl>(m_activityApiProvider, getDeleteLocalActivityUseCase(),
-                                                       *m_managerStates);
+                                                       *m_managerStates, *m_main);
 }
 
 std::shared_ptr<DeleteActivitiesUseCase> ActivityUseCasesContainerImpl::getDeleteActivitiesUseCase()
 {
     return std::make_shared<DeleteActivitiesUseCaseImpl>(m_mainContext, m_activityApiProvider,
-                                                         m_activityCoreDataProvider, *m_managerStates);
+                                                         m_activityCoreDataProvider, *m_managerStates, *m_main);
 }
 
 std::shared_ptr<UploadActivitiesUseCase> ActivityUseCasesContainerImpl::getUploadActivitiesUseCase()
@@ -68,7 +68,7 @@ std::shared_ptr<UploadActivitiesUseCase> ActivityUseCasesContainerImpl::getUploa
 
 std::shared_ptr<GetActivityUseCase> ActivityUseCasesContainerImpl::getGetActivityUseCase(const Foundation::Url& url)
 {
-    return std::make_shared<GetActivityUseCaseImpl>(url, m_activityApiProvider, *m_managerStates);
+    return std::make_shared<GetActivityUseCaseImpl>(url, m_activityApiProvider, *m_managerStates, *m_main);
 }
 
 std::shared_ptr<CreateLocalActivityUseCase> ActivityUseCasesContainerImpl::getCreateLocalActivityUseCase(
@@ -79,7 +79,8 @@ std::shared_ptr<CreateLocalActivityUseCase> ActivityUseCasesContainerImpl::getCr
 
 std::shared_ptr<DeleteLocalActivityUseCase> ActivityUseCasesContainerImpl::getDeleteLocalActivityUseCase()
 {
-    return std::make_shared<DeleteLocalActivityUseCaseImpl>(m_activityCoreDataProvider, *m_managerStates, m_context);
+    return std::make_shared<DeleteLocalActivityUseCaseImpl>(m_activityCoreDataProvider, *m_managerStates, m_context,
+                                                            *m_main);
 }
 
 std::shared_ptr<DeleteLocalActivitiesUseCase> ActivityUseCasesContainerImpl::getDeleteLocalActivitiesUseCase()
@@ -90,13 +91,13 @@ std::shared_ptr<DeleteLocalActivitiesUseCase> ActivityUseCasesContainerImpl::get
 std::shared_ptr<RemoveActivitiesUpdatedFromLocalStorageUseCase>
 ActivityUseCasesContainerImpl::getRemoveActivitiesUpdatedUseCase()
 {
-    return std::make_shared<RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl>(m_activityCoreDataProvider, userUuid(),
-                                                                                *this, *m_managerStates, m_context);
+    return std::make_shared<RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl>(
+        m_activityCoreDataProvider, userUuid(), *this, *m_managerStates, m_context, *m_main);
 }
 
 std::shared_ptr<UploadActivitiesNotUpdatedUseCase> ActivityUseCasesContainerImpl::getUploadActivitiesNotUpdatedUseCase()
 {
-    return std::make_shared<UploadActivitiesNotUpdatedUseCaseImpl>(userUuid(), shared_from_this());
+    return std::make_shared<UploadActivitiesNotUpdatedUseCaseImpl>(userUuid(), shared_from_this(), *m_main);
 }
 
 std::shared_ptr<GetLastActivities> ActivityUseCasesContainerImpl::getGetLastActivitiesUseCase()

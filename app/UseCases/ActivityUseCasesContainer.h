@@ -19,6 +19,9 @@
 #include "VexloContainer/ActivityCoreDataProvider.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloConnDevice {
 class DeviceManager;
 } // namespace VexloConnDevice
@@ -73,14 +76,16 @@ public:
 class ActivityUseCasesContainerImpl final : public ActivityUseCasesContainer,
                                             public std::enable_shared_from_this<ActivityUseCasesContainerImpl> {
 public:
-    /// `client`, `managerStates` and `authentication` are not kept alive: they must outlive the
-    /// container and every use case it made (the application context owns them).
+    /// `client`, `managerStates`, `authentication` and `main` (the scheduler the use cases hand
+    /// their results to) are not kept alive: they must outlive the container and every use case
+    /// it made (the application context owns them).
     ActivityUseCasesContainerImpl(std::shared_ptr<VexloContainer::User> user, const VexloHttpFetcher::Client& client,
                                   std::shared_ptr<VexloContainer::ObjectContext> context,
                                   std::shared_ptr<VexloContainer::ObjectContext> mainContext,
                                   ManagerStates& managerStates, const VexloDomain::AuthenticationType& authentication,
                                   std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> activityApiProvider,
-                                  std::shared_ptr<VexloContainer::ActivityCoreDataProvider> activityCoreDataProvider);
+                                  std::shared_ptr<VexloContainer::ActivityCoreDataProvider> activityCoreDataProvider,
+                                  Dispatch::Scheduler& main);
 
     [[nodiscard]] ManagerStates& getManagerStates() override;
     [[nodiscard]] std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> getActivityApiProvider() override;
@@ -113,6 +118,7 @@ private:
     const VexloDomain::AuthenticationType* m_authentication;
     std::shared_ptr<VexloContainer::ActivityCoreDataProvider> m_activityCoreDataProvider;
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_activityApiProvider;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

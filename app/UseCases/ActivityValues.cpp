@@ -1,6 +1,6 @@
 #include "UseCases/ActivityValues.h"
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/ObjectContext.h"
 
@@ -54,7 +54,7 @@ bool isUploaded(const std::shared_ptr<VexloContainer::Activity>& activity)
     return read(activity, [](const VexloContainer::Activity& on) { return on.activityUrl().has_value(); });
 }
 
-void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity,
+void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity, Dispatch::Scheduler& main,
                       std::function<void(const std::optional<Foundation::Uuid>&)> then)
 {
     const auto context = activity ? activity->managedObjectContext() : nullptr;
@@ -62,8 +62,8 @@ void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity,
         then(context ? uuidOf(*activity) : std::nullopt);
         return;
     }
-    context->perform([activity, then = std::move(then)]() mutable {
-        Dispatch::DispatchQueue::main().async([uuid = uuidOf(*activity), then = std::move(then)] { then(uuid); });
+    context->perform([activity, &main, then = std::move(then)]() mutable {
+        main.schedule([uuid = uuidOf(*activity), then = std::move(then)] { then(uuid); });
     });
 }
 

@@ -8,6 +8,9 @@
 #include "Foundation/Uuid.h"
 #include "VexloContainer/Date.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class Activity;
 } // namespace VexloContainer
@@ -28,11 +31,11 @@ std::optional<VexloContainer::Date> startTime1970(const std::shared_ptr<VexloCon
 /// Whether the activity carries the address of its uploaded document.
 bool isUploaded(const std::shared_ptr<VexloContainer::Activity>& activity);
 
-/// The activity's identifier handed to `then` on the main queue, never waited for: during the
-/// call when the caller is on the activity's context's queue (the main context's activities on
-/// the main thread) or the activity is out of the store, else read on that queue and handed over
-/// on a later turn of the main queue (after what the caller queued there before).
-void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity,
+/// The activity's identifier handed to `then` on `main`, the scheduler given, never waited for:
+/// during the call when the caller is on the activity's context's queue (the main context's
+/// activities on the main thread) or the activity is out of the store, else read on that queue
+/// and handed over on a later turn of `main` (after what the caller queued there before).
+void activityUuidThen(const std::shared_ptr<VexloContainer::Activity>& activity, Dispatch::Scheduler& main,
                       std::function<void(const std::optional<Foundation::Uuid>&)> then);
 
 } // namespace VexloUseCases::ActivityValues

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Reactive/Just.h"
 #include "Reactive/WhileAlive.h"
@@ -26,9 +26,10 @@ UseCaseError storeError(const VexloContainer::Error& error)
 DeleteActivitiesUseCaseImpl::DeleteActivitiesUseCaseImpl(
     std::shared_ptr<VexloContainer::ObjectContext> mainContext,
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
-    std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository, ManagerStates& managerStates)
+    std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository, ManagerStates& managerStates,
+    Dispatch::Scheduler& main)
     : m_apiRepository(std::move(apiRepository)), m_storeRepository(std::move(storeRepository)),
-      m_mainContext(std::move(mainContext)), m_managerStates(&managerStates)
+      m_mainContext(std::move(mainContext)), m_managerStates(&managerStates), m_main(&main)
 {}
 
 Reactive::AnyCancellable
@@ -59,18 +60,19 @@ DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloCont
         });
     };
     // A ride only on this computer goes now; one the service holds waits for the service's yes,
-    // taken on the main queue, where the store's removals are asked for.
+    // taken on `main`, where the store's removals are asked for.
     auto local = removeLocally(localOnly);
     auto remote = m_apiRepository->deleteActivities(uuids)
                       .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
-                      .receiveOn(Dispatch::DispatchQueue::main())
+                      .receiveOn(*m_main)
                       .flatMap([removeLocally, held](const Reactive::Void&) { return removeLocally(held); });
 
     std::weak_ptr<DeleteActivitiesUseCaseImpl> weak = weak_from_this();
+    const MainThreadReport onMainThread(*m_main);
     return remote.merge(local)
-        .receiveOn(Dispatch::DispatchQueue::main())
+        .receiveOn(*m_main)
         .handleEvents({.receiveCancel =
-                           [weak, reference] {
+                           [weak, reference, onMainThread] {
                                onMainThread(Reactive::whileAlive(weak, [reference](DeleteActivitiesUseCaseImpl& self) {
                                    self.m_managerStates->update(VexloDezedozStates::empty(reference));
                                }));

@@ -7,6 +7,9 @@
 #include "UseCases/ManagerStates.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class Activity;
 class ActivityCoreDataProvider;
@@ -22,12 +25,12 @@ namespace VexloUseCases {
 /// `deletedAnyActivities` with the identifiers in the given order, `failure`, or `empty` when
 /// cancelled.
 /// Thread contract: the main thread, with activities of the main context (the history's), whose
-/// values it reads during the call; reports are made there.
+/// values it reads during the call; reports are made on `main`, the scheduler given.
 class DeleteActivitiesUseCase {
 public:
     virtual ~DeleteActivitiesUseCase() = default;
-    /// Deletes and reports; `done` (may be empty) is told this run's end on the main thread,
-    /// after its report (not when the run is cancelled).
+    /// Deletes and reports; `done` (may be empty) is told this run's end on `main`, after its
+    /// report (not when the run is cancelled).
     [[nodiscard]] virtual Reactive::AnyCancellable
     execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference,
             UseCaseOutcome done) = 0;
@@ -41,11 +44,11 @@ public:
 class DeleteActivitiesUseCaseImpl final : public DeleteActivitiesUseCase,
                                           public std::enable_shared_from_this<DeleteActivitiesUseCaseImpl> {
 public:
-    /// `managerStates` must outlive the use case.
+    /// `managerStates` and `main` must outlive the use case.
     DeleteActivitiesUseCaseImpl(std::shared_ptr<VexloContainer::ObjectContext> mainContext,
                                 std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
                                 std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository,
-                                ManagerStates& managerStates);
+                                ManagerStates& managerStates, Dispatch::Scheduler& main);
 
     using DeleteActivitiesUseCase::execute;
     [[nodiscard]] Reactive::AnyCancellable
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<VexloContainer::ActivityCoreDataProvider> m_storeRepository;
     std::shared_ptr<VexloContainer::ObjectContext> m_mainContext;
     ManagerStates* m_managerStates;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

@@ -9,6 +9,10 @@
 #include "VexloContainer/Date.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
+
 namespace VexloUseCases {
 
 /// Deletes one activity from the local store and, when it has an identifier, from the training
@@ -17,7 +21,7 @@ namespace VexloUseCases {
 /// leaves it at once, beside the service's request. Reports `deleting`, `deleted` once per part
 /// that finished, or `failure` for the screen. Thread contract: the main thread, with an activity
 /// of the main context (the history's and the detail's), whose values it reads during the call;
-/// reports are made there.
+/// reports are made on `main`, the scheduler given.
 class DeleteActivityUseCase {
 public:
     virtual ~DeleteActivityUseCase() = default;
@@ -32,10 +36,10 @@ public:
 class DeleteActivityUseCaseImpl final : public DeleteActivityUseCase,
                                         public std::enable_shared_from_this<DeleteActivityUseCaseImpl> {
 public:
-    /// `managerStates` must outlive the use case.
+    /// `managerStates` and `main` must outlive the use case.
     DeleteActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
                               std::shared_ptr<DeleteLocalActivityUseCase> deleteLocalActivityUseCase,
-                              ManagerStates& managerStates);
+                              ManagerStates& managerStates, Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                    RegisterReferences reference,
@@ -45,6 +49,7 @@ private:
     ManagerStates* m_managerStates;
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;
     std::shared_ptr<DeleteLocalActivityUseCase> m_deleteLocalActivityUseCase;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

@@ -19,8 +19,9 @@ constexpr const char* sourceFile = "UseCases/DeleteLocalActivityUseCase";
 
 DeleteLocalActivityUseCaseImpl::DeleteLocalActivityUseCaseImpl(
     std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository, ManagerStates& managerStates,
-    std::shared_ptr<VexloContainer::ObjectContext> context)
-    : m_storeRepository(std::move(storeRepository)), m_context(std::move(context)), m_managerStates(&managerStates)
+    std::shared_ptr<VexloContainer::ObjectContext> context, Dispatch::Scheduler& main)
+    : m_storeRepository(std::move(storeRepository)), m_context(std::move(context)), m_managerStates(&managerStates),
+      m_main(&main)
 {}
 
 Reactive::AnyPublisher<Reactive::Void, UseCaseError>
@@ -32,8 +33,9 @@ DeleteLocalActivityUseCaseImpl::publisher(const std::shared_ptr<VexloContainer::
     // background queue), never waited for here; a cancellation before it is back drops it.
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     ActivityValues::activityUuidThen(
-        activity, Reactive::whileAlive(weak, [reference, cancelled](DeleteLocalActivityUseCaseImpl& self,
-                                                                    const std::optional<Foundation::Uuid>& uuid) {
+        activity, *m_main,
+        Reactive::whileAlive(weak, [reference, cancelled](DeleteLocalActivityUseCaseImpl& self,
+                                                          const std::optional<Foundation::Uuid>& uuid) {
             if (!cancelled->load()) {
                 self.m_managerStates->update(
                     VexloDezedozStates::withElement(VexloDezedozStates::Kind::deleting, reference, uuid));
@@ -42,9 +44,9 @@ DeleteLocalActivityUseCaseImpl::publisher(const std::shared_ptr<VexloContainer::
     return m_storeRepository->remove(activity)
         .mapError([](const VexloContainer::Error& error) { return UseCaseErrors::from(error); })
         .subscribeOn(Dispatch::DispatchQueue::global())
-        .receiveOn(Dispatch::DispatchQueue::main())
-        .delay(outcomeDelay, Dispatch::DispatchQueue::main())
-        .handleEvents({.receiveCancel = [weak, reference, cancelled] {
+        .receiveOn(*m_main)
+        .delay(outcomeDelay, *m_main)
+        .handleEvents({.receiveCancel = [weak, reference, cancelled, onMainThread = MainThreadReport(*m_main)] {
             cancelled->store(true);
             onMainThread(Reactive::whileAlive(weak, [reference](DeleteLocalActivityUseCaseImpl& self) {
                 self.m_managerStates->update(VexloDezedozStates::empty(reference));
@@ -56,13 +58,14 @@ Reactive::AnyCancellable
 DeleteLocalActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                         RegisterReferences reference)
 {
-    // Read before the record goes, on its context's queue; back on the main queue before the
-    // outcome, which is queued after it on both queues.
+    // Read before the record goes, on its context's queue; back on `main` before the outcome,
+    // which is queued after it on both.
     auto uuid = std::make_shared<std::optional<Foundation::Uuid>>();
-    ActivityValues::activityUuidThen(activity, [uuid](const std::optional<Foundation::Uuid>& read) { *uuid = read; });
+    ActivityValues::activityUuidThen(activity, *m_main,
+                                     [uuid](const std::optional<Foundation::Uuid>& read) { *uuid = read; });
     std::weak_ptr<DeleteLocalActivityUseCaseImpl> weak = weak_from_this();
     return publisher(activity, reference)
-        .receiveOn(Dispatch::DispatchQueue::main())
+        .receiveOn(*m_main)
         .sink(Reactive::whileAlive(
                   weak,
                   [reference, uuid](DeleteLocalActivityUseCaseImpl& self,

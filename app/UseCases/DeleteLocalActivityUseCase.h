@@ -8,6 +8,9 @@
 #include "Reactive/Void.h"
 #include "UseCases/ManagerStates.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class Activity;
 class ActivityCoreDataProvider;
@@ -20,8 +23,8 @@ namespace VexloUseCases {
 /// `failure`, or `empty` when cancelled) for the screen. The record of an activity of the main
 /// context is gone when a call returns; one of another context (a discarded ride) once that
 /// context's queue has run the deletion, which the call queues there without waiting. The
-/// outcome is reported half a second later on the main queue.
-/// Thread contract: the main thread; reports are made there.
+/// outcome is reported half a second later on `main`, the scheduler given.
+/// Thread contract: the main thread; reports are made on `main`.
 class DeleteLocalActivityUseCase {
 public:
     virtual ~DeleteLocalActivityUseCase() = default;
@@ -39,10 +42,10 @@ public:
     /// How long the outcome is held back, so the screen's deletion animation can finish.
     static constexpr std::chrono::milliseconds outcomeDelay{500};
 
-    /// `managerStates` must outlive the use case.
+    /// `managerStates` and `main` must outlive the use case.
     DeleteLocalActivityUseCaseImpl(std::shared_ptr<VexloContainer::ActivityCoreDataProvider> storeRepository,
-                                   ManagerStates& managerStates,
-                                   std::shared_ptr<VexloContainer::ObjectContext> context);
+                                   ManagerStates& managerStates, std::shared_ptr<VexloContainer::ObjectContext> context,
+                                   Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                    RegisterReferences reference) override;
@@ -53,6 +56,7 @@ private:
     std::shared_ptr<VexloContainer::ActivityCoreDataProvider> m_storeRepository;
     std::shared_ptr<VexloContainer::ObjectContext> m_context;
     ManagerStates* m_managerStates;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/ActivityMapping.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Reactive/WhileAlive.h"
@@ -17,8 +17,8 @@ using ActivityPtr = std::shared_ptr<VexloContainer::Activity>;
 
 GetActivityUseCaseImpl::GetActivityUseCaseImpl(
     Foundation::Url url, std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
-    ManagerStates& managerStates)
-    : m_url(std::move(url)), m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates)
+    ManagerStates& managerStates, Dispatch::Scheduler& main)
+    : m_url(std::move(url)), m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates), m_main(&main)
 {}
 
 Reactive::AnyPublisher<ActivityPtr, UseCaseError>
@@ -49,7 +49,7 @@ Reactive::AnyCancellable GetActivityUseCaseImpl::execute(const std::shared_ptr<V
 {
     std::weak_ptr<GetActivityUseCaseImpl> weak = weak_from_this();
     return executePublisher(context, reference)
-        .receiveOn(Dispatch::DispatchQueue::main())
+        .receiveOn(*m_main)
         .sink(Reactive::whileAlive(
                   weak,
                   [reference](GetActivityUseCaseImpl& self, const Reactive::Completion<UseCaseError>& completion) {

@@ -8,6 +8,9 @@
 #include "UseCases/ManagerStates.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class Activity;
 class ObjectContext;
@@ -17,7 +20,7 @@ namespace VexloUseCases {
 
 /// Downloads one activity document whose address the caller knows and stores it (created, or
 /// the matching stored activity updated), reporting `loading`, then `loadedModel` or `failure`.
-/// Thread contract: the main thread; execute() reports there.
+/// Thread contract: the main thread; execute() reports on `main`, the scheduler given.
 class GetActivityUseCase {
 public:
     virtual ~GetActivityUseCase() = default;
@@ -34,10 +37,10 @@ public:
 class GetActivityUseCaseImpl final : public GetActivityUseCase,
                                      public std::enable_shared_from_this<GetActivityUseCaseImpl> {
 public:
-    /// `managerStates` must outlive the use case.
+    /// `managerStates` and `main` must outlive the use case.
     GetActivityUseCaseImpl(Foundation::Url url,
                            std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
-                           ManagerStates& managerStates);
+                           ManagerStates& managerStates, Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>& context,
                                                    RegisterReferences reference) override;
@@ -49,6 +52,7 @@ private:
     Foundation::Url m_url;
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;
     ManagerStates* m_managerStates;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/MediaItemMapping.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Domain/RecordConversion.h"
@@ -22,9 +22,9 @@ using Publisher = Reactive::AnyPublisher<MediaItemPtr, UseCaseError>;
 
 GetDetailMediaItemImpl::GetDetailMediaItemImpl(
     std::shared_ptr<const VexloDezedozApi::MediaItemApiProvider> apiRepository, ManagerStates& managerStates,
-    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext)
+    std::shared_ptr<VexloContainer::ObjectContext> backgroundContext, Dispatch::Scheduler& main)
     : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates),
-      m_backgroundContext(std::move(backgroundContext))
+      m_backgroundContext(std::move(backgroundContext)), m_main(&main)
 {}
 
 Publisher GetDetailMediaItemImpl::publisher(const Foundation::Url& url, RegisterReferences)
@@ -71,19 +71,18 @@ Reactive::AnyCancellable GetDetailMediaItemImpl::report(Publisher publisher, Reg
     // callers make one for each refresh and let it go at once, and a failure, which comes after
     // the chain that held it has ended, must still reach the registry.
     auto self = shared_from_this();
-    return publisher.receiveOn(Dispatch::DispatchQueue::main())
-        .sink(
-            [self, reference, function](const Reactive::Completion<UseCaseError>& completion) {
-                if (completion.isFailure()) {
-                    UseCaseErrors::log(completion.error(), sourceFile, function);
-                    self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
-                    return;
-                }
-                UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
-            },
-            [self, reference](const MediaItemPtr& item) {
-                self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
-            });
+    return publisher.receiveOn(*m_main).sink(
+        [self, reference, function](const Reactive::Completion<UseCaseError>& completion) {
+            if (completion.isFailure()) {
+                UseCaseErrors::log(completion.error(), sourceFile, function);
+                self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                return;
+            }
+            UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
+        },
+        [self, reference](const MediaItemPtr& item) {
+            self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
+        });
 }
 
 Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const Foundation::Url& url, RegisterReferences reference)

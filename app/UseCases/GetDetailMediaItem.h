@@ -8,6 +8,9 @@
 #include "UseCases/ManagerStates.h"
 #include "VexloDezedozApi/MediaItemApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class MediaItem;
 class ObjectContext;
@@ -18,8 +21,8 @@ namespace VexloUseCases {
 /// Downloads one class in full (its class document) and writes it over the stored class of the
 /// same identifier, or into a new one, in the background context, then saves. A class without
 /// training blocks cannot be ridden: it is refused with a clear error and nothing is stored.
-/// Thread contract: the main thread; execute() reports there, the publishers deliver on the
-/// background context's queue.
+/// Thread contract: the main thread; execute() reports on `main`, the scheduler given, the
+/// publishers deliver on the background context's queue.
 class GetDetailMediaItem {
 public:
     virtual ~GetDetailMediaItem() = default;
@@ -39,10 +42,10 @@ public:
 class GetDetailMediaItemImpl final : public GetDetailMediaItem,
                                      public std::enable_shared_from_this<GetDetailMediaItemImpl> {
 public:
-    /// `managerStates` must outlive the use case.
+    /// `managerStates` and `main` must outlive the use case.
     GetDetailMediaItemImpl(std::shared_ptr<const VexloDezedozApi::MediaItemApiProvider> apiRepository,
                            ManagerStates& managerStates,
-                           std::shared_ptr<VexloContainer::ObjectContext> backgroundContext);
+                           std::shared_ptr<VexloContainer::ObjectContext> backgroundContext, Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
                                                    RegisterReferences reference) override;
@@ -60,6 +63,7 @@ private:
     std::shared_ptr<const VexloDezedozApi::MediaItemApiProvider> m_apiRepository;
     ManagerStates* m_managerStates;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

@@ -10,6 +10,9 @@
 #include "Reactive/ObservableObjectPublisher.h"
 #include "Reactive/Published.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class ObjectContext;
 class User;
@@ -23,7 +26,7 @@ namespace VexloUseCases {
 class SessionContext;
 
 /// Downloads the signed-in rider's profile and stores it as the rider's record, marked signed
-/// in. Thread contract: the main thread; results are delivered there.
+/// in. Thread contract: the main thread; results are delivered on `main`, the scheduler given.
 class GetProfileUseCase {
 public:
     virtual ~GetProfileUseCase() = default;
@@ -45,12 +48,13 @@ public:
     /// Over the session's user name and tokens of this moment; none when one is missing.
     /// The profile is written in the background context and handed on from the main one.
     static std::shared_ptr<GetProfileUseCaseImpl> make(SessionContext& appContext,
-                                                       std::shared_ptr<VexloDomain::GetProfileService> service);
+                                                       std::shared_ptr<VexloDomain::GetProfileService> service,
+                                                       Dispatch::Scheduler& main);
 
     GetProfileUseCaseImpl(std::string username, std::string accessToken, std::string refreshToken,
                           std::shared_ptr<VexloDomain::GetProfileService> service,
                           std::shared_ptr<VexloContainer::ObjectContext> context,
-                          std::shared_ptr<VexloContainer::ObjectContext> mainContext);
+                          std::shared_ptr<VexloContainer::ObjectContext> mainContext, Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::User>, VexloDomain::ProfileError>
     execute() override;
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<VexloDomain::GetProfileService> m_service;
     std::shared_ptr<VexloContainer::ObjectContext> m_context;
     std::shared_ptr<VexloContainer::ObjectContext> m_mainContext;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

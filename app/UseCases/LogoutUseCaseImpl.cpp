@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Analytics/ManagerAnalytics.h"
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/CacheService.h"
 #include "Domain/UserService.h"
 #include "Foundation/UserDefaults.h"
@@ -47,8 +47,10 @@ std::expected<void, VexloContainer::Error> markSignedOut(VexloContainer::ObjectC
 } // namespace
 
 LogoutUseCaseImpl::LogoutUseCaseImpl(std::shared_ptr<VexloAuth::DoLogoutUserCase> doLogoutUserCase,
-                                     VexloContainer::ManagerContainer& managerContainer, SessionContext& appContext)
-    : m_doLogoutUserCase(std::move(doLogoutUserCase)), m_managerContainer(&managerContainer), m_appContext(&appContext)
+                                     VexloContainer::ManagerContainer& managerContainer, SessionContext& appContext,
+                                     Dispatch::Scheduler& main)
+    : m_doLogoutUserCase(std::move(doLogoutUserCase)), m_managerContainer(&managerContainer), m_appContext(&appContext),
+      m_main(&main)
 {}
 
 void LogoutUseCaseImpl::execute()
@@ -85,7 +87,7 @@ Reactive::AnyPublisher<LogoutOutcome, Reactive::Never> LogoutUseCaseImpl::signOu
             promise(outcome);
         };
         if (!self->m_doLogoutUserCase) {
-            Dispatch::DispatchQueue::main().async([finish] { finish({}); });
+            self->m_main->schedule([finish] { finish({}); });
             return;
         }
         // It reads the user name and tokens now, before anything clears them.

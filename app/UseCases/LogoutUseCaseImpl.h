@@ -6,6 +6,9 @@
 #include "Domain/LogoutUseCase.h"
 #include "Foundation/Uuid.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloAuth {
 class DoLogoutUserCase;
 } // namespace VexloAuth
@@ -31,9 +34,11 @@ class SessionContext;
 class LogoutUseCaseImpl final : public VexloDomain::LogoutUseCase,
                                 public std::enable_shared_from_this<LogoutUseCaseImpl> {
 public:
-    /// `managerContainer` and `appContext` must outlive the use case.
+    /// `managerContainer`, `appContext` and `main` must outlive the use case. Without the
+    /// authentication library's logout, the local sign-out runs in `main`'s next turn.
     LogoutUseCaseImpl(std::shared_ptr<VexloAuth::DoLogoutUserCase> doLogoutUserCase,
-                      VexloContainer::ManagerContainer& managerContainer, SessionContext& appContext);
+                      VexloContainer::ManagerContainer& managerContainer, SessionContext& appContext,
+                      Dispatch::Scheduler& main);
 
     void execute() override;
     [[nodiscard]] Reactive::AnyPublisher<VexloDomain::LogoutOutcome, Reactive::Never> signOut() override;
@@ -47,6 +52,7 @@ private:
     std::optional<Reactive::AnyPublisher<VexloDomain::LogoutOutcome, Reactive::Never>> m_running;
     VexloContainer::ManagerContainer* m_managerContainer;
     SessionContext* m_appContext;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

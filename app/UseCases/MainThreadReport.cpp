@@ -2,18 +2,20 @@
 
 #include <utility>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 
 namespace VexloUseCases {
 
-void onMainThread(std::function<void()> report)
+MainThreadReport::MainThreadReport(Dispatch::Scheduler& main) : m_main(&main), m_mainThread(std::this_thread::get_id())
+{}
+
+void MainThreadReport::operator()(std::function<void()> report) const
 {
-    auto& main = Dispatch::DispatchQueue::main();
-    if (main.isCurrent()) {
+    if (std::this_thread::get_id() == m_mainThread) {
         report();
         return;
     }
-    main.async(std::move(report));
+    m_main->schedule(std::move(report));
 }
 
 } // namespace VexloUseCases

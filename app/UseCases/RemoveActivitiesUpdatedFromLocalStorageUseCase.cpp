@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Reactive/Just.h"
 #include "Reactive/WhileAlive.h"
@@ -31,10 +31,10 @@ struct RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl::Removed {
 RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl::RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl(
     std::shared_ptr<VexloContainer::ActivityCoreDataProvider> provider, VexloContainer::Uuid userId,
     ActivityUseCasesContainer& container, ManagerStates& managerStates,
-    std::shared_ptr<VexloContainer::ObjectContext> context)
+    std::shared_ptr<VexloContainer::ObjectContext> context, Dispatch::Scheduler& main)
     : m_provider(std::move(provider)), m_userId(userId),
       m_deleteLocalStorage(container.getDeleteLocalActivitiesUseCase()), m_managerStates(&managerStates),
-      m_context(std::move(context))
+      m_context(std::move(context)), m_main(&main)
 {}
 
 Reactive::AnyPublisher<RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl::Removed, UseCaseError>
@@ -58,7 +58,7 @@ RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl::removal()
                 .mapError(storeError)
                 .map([removed](const Activities&) { return removed; });
         })
-        .receiveOn(Dispatch::DispatchQueue::main());
+        .receiveOn(*m_main);
 }
 
 Reactive::AnyPublisher<Activities, UseCaseError> RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl::publisher()

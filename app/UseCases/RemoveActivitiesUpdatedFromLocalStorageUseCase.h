@@ -9,6 +9,9 @@
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Uuid.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class ObjectContext;
 } // namespace VexloContainer
@@ -19,7 +22,7 @@ class ActivityUseCasesContainer;
 
 /// Deletes from the local store the rider's activities that are already uploaded (those with an
 /// activity address), so the store keeps only those that wait for their upload.
-/// Thread contract: the main thread; results and reports arrive there.
+/// Thread contract: the main thread; results and reports arrive on `main`, the scheduler given.
 class RemoveActivitiesUpdatedFromLocalStorageUseCase {
 public:
     virtual ~RemoveActivitiesUpdatedFromLocalStorageUseCase() = default;
@@ -36,11 +39,11 @@ class RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl final
       public std::enable_shared_from_this<RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl> {
 public:
     /// Asks `container` once for the local deletion of several activities and keeps no reference
-    /// to it. `managerStates` must outlive the use case.
+    /// to it. `managerStates` and `main` must outlive the use case.
     RemoveActivitiesUpdatedFromLocalStorageUseCaseImpl(
         std::shared_ptr<VexloContainer::ActivityCoreDataProvider> provider, VexloContainer::Uuid userId,
         ActivityUseCasesContainer& container, ManagerStates& managerStates,
-        std::shared_ptr<VexloContainer::ObjectContext> context);
+        std::shared_ptr<VexloContainer::ObjectContext> context, Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyCancellable execute(RegisterReferences reference) override;
     [[nodiscard]] Reactive::AnyPublisher<std::vector<std::shared_ptr<VexloContainer::Activity>>, UseCaseError>
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<DeleteLocalActivitiesUseCase> m_deleteLocalStorage;
     ManagerStates* m_managerStates;
     std::shared_ptr<VexloContainer::ObjectContext> m_context;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

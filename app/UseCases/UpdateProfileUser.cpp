@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/UserMapping.h"
 #include "Domain/UserService.h"
 #include "UseCases/SessionContext.h"
@@ -17,7 +17,8 @@ namespace VexloUseCases {
 using VexloDomain::ProfileError;
 using UserPtr = std::shared_ptr<VexloContainer::User>;
 
-std::shared_ptr<UpdateProfileUserImpl> UpdateProfileUserImpl::make(SessionContext& appContext, UserPtr user)
+std::shared_ptr<UpdateProfileUserImpl> UpdateProfileUserImpl::make(SessionContext& appContext, UserPtr user,
+                                                                   Dispatch::Scheduler& main)
 {
     auto username = appContext.username();
     auto accessToken = appContext.getAccesstoken();
@@ -27,15 +28,16 @@ std::shared_ptr<UpdateProfileUserImpl> UpdateProfileUserImpl::make(SessionContex
     }
     return std::make_shared<UpdateProfileUserImpl>(std::move(user), std::move(*username), std::move(*accessToken),
                                                    std::move(*refreshToken), appContext.userClient(),
-                                                   appContext.backgroundContext());
+                                                   appContext.backgroundContext(), main);
 }
 
 UpdateProfileUserImpl::UpdateProfileUserImpl(UserPtr user, std::string username, std::string accessToken,
                                              std::string refreshToken,
                                              std::shared_ptr<const VexloApiUser::UserClient> client,
-                                             std::shared_ptr<VexloContainer::ObjectContext> context)
+                                             std::shared_ptr<VexloContainer::ObjectContext> context,
+                                             Dispatch::Scheduler& main)
     : m_user(std::move(user)), m_username(std::move(username)), m_accessToken(std::move(accessToken)),
-      m_refreshToken(std::move(refreshToken)), m_client(std::move(client)), m_context(std::move(context))
+      m_refreshToken(std::move(refreshToken)), m_client(std::move(client)), m_context(std::move(context)), m_main(&main)
 {}
 
 std::expected<Reactive::AnyPublisher<UserPtr, ProfileError>, ProfileError> UpdateProfileUserImpl::execute()
@@ -78,7 +80,7 @@ std::expected<Reactive::AnyPublisher<UserPtr, ProfileError>, ProfileError> Updat
             }
             return user;
         })
-        .receiveOn(Dispatch::DispatchQueue::main());
+        .receiveOn(*m_main);
 }
 
 } // namespace VexloUseCases

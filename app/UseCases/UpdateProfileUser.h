@@ -11,6 +11,9 @@
 namespace VexloApiUser {
 class UserClient;
 }
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class ObjectContext;
 class User;
@@ -23,7 +26,7 @@ class SessionContext;
 /// Sends the rider's stored record to the identity and user service as a profile update, copies
 /// the service's answer into the record and saves it. The program updates the profile through
 /// the user service, which makes the same request; this is the use-case layer's form of it.
-/// Thread contract: the main thread; results are delivered there.
+/// Thread contract: the main thread; results are delivered on `main`, the scheduler given.
 class UpdateProfileUser {
 public:
     virtual ~UpdateProfileUser() = default;
@@ -38,12 +41,12 @@ public:
 class UpdateProfileUserImpl final : public UpdateProfileUser {
 public:
     /// Over the session's user name and tokens of this moment; none when one is missing.
-    static std::shared_ptr<UpdateProfileUserImpl> make(SessionContext& appContext,
-                                                       std::shared_ptr<VexloContainer::User> user);
+    static std::shared_ptr<UpdateProfileUserImpl>
+    make(SessionContext& appContext, std::shared_ptr<VexloContainer::User> user, Dispatch::Scheduler& main);
 
     UpdateProfileUserImpl(std::shared_ptr<VexloContainer::User> user, std::string username, std::string accessToken,
                           std::string refreshToken, std::shared_ptr<const VexloApiUser::UserClient> client,
-                          std::shared_ptr<VexloContainer::ObjectContext> context);
+                          std::shared_ptr<VexloContainer::ObjectContext> context, Dispatch::Scheduler& main);
 
     [[nodiscard]] const std::shared_ptr<VexloContainer::User>& user() const { return m_user; }
     void setUser(std::shared_ptr<VexloContainer::User> user) { m_user = std::move(user); }
@@ -62,6 +65,7 @@ private:
     std::string m_refreshToken;
     std::shared_ptr<const VexloApiUser::UserClient> m_client;
     std::shared_ptr<VexloContainer::ObjectContext> m_context;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

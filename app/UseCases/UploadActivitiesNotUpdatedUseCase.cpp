@@ -18,9 +18,9 @@ using Activities = std::vector<std::shared_ptr<VexloContainer::Activity>>;
 } // namespace
 
 UploadActivitiesNotUpdatedUseCaseImpl::UploadActivitiesNotUpdatedUseCaseImpl(
-    VexloContainer::Uuid userId, std::shared_ptr<ActivityUseCasesContainer> container)
+    VexloContainer::Uuid userId, std::shared_ptr<ActivityUseCasesContainer> container, Dispatch::Scheduler& main)
     : m_userId(userId), m_storeRepository(container->getActivityCoreDataProvider()), m_container(std::move(container)),
-      m_managerStates(&m_container->getManagerStates())
+      m_managerStates(&m_container->getManagerStates()), m_main(&main)
 {}
 
 Reactive::AnyPublisher<Activities, UseCaseError>
@@ -55,9 +55,9 @@ Reactive::AnyCancellable UploadActivitiesNotUpdatedUseCaseImpl::execute(Register
         });
     return publisher(reference)
         .subscribeOn(Dispatch::DispatchQueue::global())
-        .receiveOn(Dispatch::DispatchQueue::main())
+        .receiveOn(*m_main)
         .handleEvents({.receiveCancel =
-                           [report, reference] {
+                           [report, reference, onMainThread = MainThreadReport(*m_main)] {
                                onMainThread([report, reference] { report(VexloDezedozStates::empty(reference)); });
                            }})
         .sink(Reactive::whileAlive(weak,

@@ -8,6 +8,9 @@
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Uuid.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class Activity;
 class ActivityCoreDataProvider;
@@ -19,7 +22,8 @@ class ActivityUseCasesContainer;
 
 /// Uploads the rider's stored activities that are not uploaded yet (those without an activity
 /// address), all at once, and reports the progress for a screen.
-/// Thread contract: the main thread; reports after the first are made on the main queue.
+/// Thread contract: the main thread; reports after the first are made on `main`, the scheduler
+/// given.
 class UploadActivitiesNotUpdatedUseCase {
 public:
     virtual ~UploadActivitiesNotUpdatedUseCase() = default;
@@ -37,9 +41,11 @@ class UploadActivitiesNotUpdatedUseCaseImpl final
     : public UploadActivitiesNotUpdatedUseCase,
       public std::enable_shared_from_this<UploadActivitiesNotUpdatedUseCaseImpl> {
 public:
-    /// Takes the store provider and the state registry from `container`, and keeps it.
+    /// Takes the store provider and the state registry from `container`, and keeps it. `main`
+    /// must outlive the use case.
     UploadActivitiesNotUpdatedUseCaseImpl(VexloContainer::Uuid userId,
-                                          std::shared_ptr<ActivityUseCasesContainer> container);
+                                          std::shared_ptr<ActivityUseCasesContainer> container,
+                                          Dispatch::Scheduler& main);
 
     [[nodiscard]] Reactive::AnyCancellable execute(RegisterReferences reference) override;
     [[nodiscard]] Reactive::AnyPublisher<std::vector<std::shared_ptr<VexloContainer::Activity>>, UseCaseError>
@@ -50,6 +56,7 @@ private:
     std::shared_ptr<VexloContainer::ActivityCoreDataProvider> m_storeRepository;
     std::shared_ptr<ActivityUseCasesContainer> m_container;
     ManagerStates* m_managerStates;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

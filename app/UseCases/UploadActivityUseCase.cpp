@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "Dispatch/DispatchQueue.h"
+#include "Dispatch/Scheduler.h"
 #include "Domain/ObjectContextPublishers.h"
 #include "Foundation/Uuid.h"
 #include "LogCentral/Logger.h"
@@ -42,8 +42,10 @@ VexloContainer::Uuid newUuid()
 } // namespace
 
 UploadActivityUseCaseImpl::UploadActivityUseCaseImpl(
-    std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository, ManagerStates& managerStates, Clock now)
-    : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates), m_now(clockOrSystem(std::move(now)))
+    std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository, ManagerStates& managerStates,
+    Dispatch::Scheduler& main, Clock now)
+    : m_apiRepository(std::move(apiRepository)), m_managerStates(&managerStates), m_main(&main),
+      m_now(clockOrSystem(std::move(now)))
 {}
 
 Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const Clock& now)
@@ -130,14 +132,16 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
     // the session ended) is dropped.
     std::weak_ptr<UploadActivityUseCaseImpl> weak = weak_from_this();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    const auto report = [activity, weak, cancelled](std::function<void(UploadActivityUseCaseImpl&, const Uuid&)> made) {
+    const auto report = [activity, weak, cancelled,
+                         &main = *m_main](std::function<void(UploadActivityUseCaseImpl&, const Uuid&)> made) {
         ActivityValues::activityUuidThen(
-            activity, Reactive::whileAlive(
-                          weak, [cancelled, made = std::move(made)](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
-                              if (!cancelled->load()) {
-                                  made(self, uuid);
-                              }
-                          }));
+            activity, main,
+            Reactive::whileAlive(
+                weak, [cancelled, made = std::move(made)](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
+                    if (!cancelled->load()) {
+                        made(self, uuid);
+                    }
+                }));
     };
     report([reference](UploadActivityUseCaseImpl& self, const Uuid& uuid) {
         self.m_managerStates->update(
@@ -151,7 +155,7 @@ Reactive::AnyCancellable UploadActivityUseCaseImpl::execute(const ActivityPtr& a
                                                                      self.m_managerStates->update(
                                                                          VexloDezedozStates::empty(reference));
                                                                  })})
-            .receiveOn(Dispatch::DispatchQueue::main())
+            .receiveOn(*m_main)
             .sink(
                 [report, reference, done](const Reactive::Completion<UseCaseError>& completion) {
                     if (completion.isFailure()) {

@@ -11,6 +11,9 @@
 #include "VexloContainer/Date.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
 namespace VexloContainer {
 class Activity;
 } // namespace VexloContainer
@@ -21,14 +24,15 @@ namespace VexloUseCases {
 /// second, intensity factor again, an activity identifier kept across retries so the service
 /// replaces rather than duplicates), sends its upload document and stores the address the
 /// service answers with as `activityUrl`. A reply without an address is a failure.
-/// Thread contract: the main thread; store work runs on the activity's context queue.
+/// Thread contract: the main thread; store work runs on the activity's context queue, reports are
+/// made on `main`, the scheduler given.
 class UploadActivityUseCase {
 public:
     virtual ~UploadActivityUseCase() = default;
     /// Reports `uploading`, then `uploaded`, `failure` or (cancelled) `empty` for `reference`;
     /// each but `empty` names the activity (its `activityUuid`) as its element. `done` (may be
-    /// empty) is told this upload's end on the main thread, after its report (not when the
-    /// subscription is cancelled; the upload itself then still runs to its end).
+    /// empty) is told this upload's end on `main`, after its report (not when the subscription
+    /// is cancelled; the upload itself then still runs to its end).
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
                                                            RegisterReferences reference, UseCaseOutcome done) = 0;
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
@@ -47,9 +51,9 @@ class UploadActivityUseCaseImpl final : public UploadActivityUseCase,
 public:
     using Publisher = Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>;
 
-    /// `managerStates` must outlive the use case.
+    /// `managerStates` and `main` must outlive the use case.
     UploadActivityUseCaseImpl(std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
-                              ManagerStates& managerStates, Clock now = nullptr);
+                              ManagerStates& managerStates, Dispatch::Scheduler& main, Clock now = nullptr);
 
     using UploadActivityUseCase::execute;
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
@@ -67,6 +71,7 @@ private:
 
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;
     ManagerStates* m_managerStates;
+    Dispatch::Scheduler* m_main;
     Clock m_now;
 };
 

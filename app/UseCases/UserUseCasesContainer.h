@@ -8,6 +8,10 @@
 #include "UseCases/RefreshTokenUseCase.h"
 #include "UseCases/SessionContext.h"
 
+namespace Dispatch {
+class Scheduler;
+} // namespace Dispatch
+
 namespace VexloUseCases {
 
 /// Makes the session's use cases and the profile service; every call builds a new object.
@@ -25,8 +29,9 @@ public:
 
 class UserUseCasesContainerImpl final : public UserUseCasesContainer {
 public:
-    /// `appContext` lives for the whole process and must outlive the container.
-    explicit UserUseCasesContainerImpl(SessionContext& appContext);
+    /// `appContext` lives for the whole process and must outlive the container; `main`, the
+    /// scheduler the use cases hand their results to, outlives them too.
+    UserUseCasesContainerImpl(SessionContext& appContext, Dispatch::Scheduler& main);
 
     [[nodiscard]] std::shared_ptr<VexloDomain::GetProfileService> getGetProfileService() override;
     [[nodiscard]] std::shared_ptr<VexloDomain::LogoutUseCase> getLogoutUseCase() override;
@@ -35,6 +40,7 @@ public:
 
 private:
     SessionContext* m_appContext;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloUseCases

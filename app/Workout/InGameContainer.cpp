@@ -60,24 +60,25 @@ inGameViewProperties(const std::shared_ptr<VexloContainer::MediaItem>& item,
 
 std::shared_ptr<VexloUseCases::UploadActivityUseCase>
 uploadUseCase(const std::function<std::shared_ptr<const VexloDezedozApi::ActivityApiProvider>()>& provider,
-              VexloUseCases::ManagerStates* states)
+              VexloUseCases::ManagerStates* states, Dispatch::Scheduler& main)
 {
     auto api = provider ? provider() : nullptr;
     if (!api || !states) {
         return nullptr;
     }
-    return std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(std::move(api), *states);
+    return std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(std::move(api), *states, main);
 }
 
 std::shared_ptr<VexloUseCases::DeleteLocalActivityUseCase>
 deleteUseCase(const std::function<std::shared_ptr<VexloContainer::ActivityCoreDataProvider>()>& provider,
-              VexloUseCases::ManagerStates* states, const std::shared_ptr<VexloContainer::ObjectContext>& context)
+              VexloUseCases::ManagerStates* states, const std::shared_ptr<VexloContainer::ObjectContext>& context,
+              Dispatch::Scheduler& main)
 {
     auto store = provider ? provider() : nullptr;
     if (!store || !states) {
         return nullptr;
     }
-    return std::make_shared<VexloUseCases::DeleteLocalActivityUseCaseImpl>(std::move(store), *states, context);
+    return std::make_shared<VexloUseCases::DeleteLocalActivityUseCaseImpl>(std::move(store), *states, context, main);
 }
 
 /// Copies of the devices as they are now: the activity is made on the background queue, while
@@ -234,13 +235,11 @@ std::shared_ptr<ActivityInGameController> InGameContainer::makeActivityInGameCon
         ActivityInGameUseCasesImpl::Factories factories;
         factories.createLocalActivity = makeCreateLocalActivityUseCase();
         // The upload and the deletion are built when the ride ends, as the use cases are.
-        factories.makeUploadActivity = [provider = m_env.activityApiProvider, states = m_env.managerStates] {
-            return uploadUseCase(provider, states);
-        };
+        factories.makeUploadActivity = [provider = m_env.activityApiProvider, states = m_env.managerStates,
+                                        &main = main()] { return uploadUseCase(provider, states, main); };
         factories.makeDeleteLocalActivity = [provider = m_env.activityCoreDataProvider, states = m_env.managerStates,
-                                             context = m_env.backgroundContext] {
-            return deleteUseCase(provider, states, context);
-        };
+                                             context = m_env.backgroundContext,
+                                             &main = main()] { return deleteUseCase(provider, states, context, main); };
         factories.keep = m_env.keepSubscription;
         factories.analytics = m_env.analyticsService;
         m_activityInGameController =
@@ -289,12 +288,12 @@ std::shared_ptr<VexloUseCases::CreateLocalActivityUseCase> InGameContainer::make
 
 std::shared_ptr<VexloUseCases::DeleteLocalActivityUseCase> InGameContainer::makeDeleteLocalActivityUseCase()
 {
-    return deleteUseCase(m_env.activityCoreDataProvider, m_env.managerStates, m_env.backgroundContext);
+    return deleteUseCase(m_env.activityCoreDataProvider, m_env.managerStates, m_env.backgroundContext, main());
 }
 
 std::shared_ptr<VexloUseCases::UploadActivityUseCase> InGameContainer::makeUploadActivityUseCase()
 {
-    return uploadUseCase(m_env.activityApiProvider, m_env.managerStates);
+    return uploadUseCase(m_env.activityApiProvider, m_env.managerStates, main());
 }
 
 void InGameContainer::stop()

@@ -95,7 +95,8 @@ protected:
             {media, pagination, store.main,
              [this] {
                  return std::make_shared<VexloUseCases::GetDetailMediaItemImpl>(
-                     std::make_shared<const VexloDezedozApi::MediaItemApiProviderImpl>(*http), states, store.main);
+                     std::make_shared<const VexloDezedozApi::MediaItemApiProviderImpl>(*http), states, store.main,
+                     Dispatch::DispatchQueue::main());
              },
              std::make_shared<VexloUseCases::GetInstructorUseCaseImpl>(store.main), nullptr},
             Dispatch::DispatchQueue::main());

@@ -371,7 +371,8 @@ TEST(SessionUseCasesTest, TheSessionUseCasesRunOverTheRealContext)
 {
     ContextFixture fixture;
     auto& context = *fixture.context;
-    SessionUseCases session(std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context));
+    SessionUseCases session(
+        std::make_shared<VexloUseCases::UserUseCasesContainerImpl>(context, context.mainScheduler()));
     EXPECT_EQ(session.getRefreshTokenUseCase(), nullptr) << "no tokens, no refresh";
     EXPECT_EQ(session.getGetProfileUseCase(), nullptr);
     EXPECT_NE(session.getLogoutUseCase(), nullptr);

@@ -40,7 +40,7 @@ protected:
 
     std::shared_ptr<GetDetailMediaItemImpl> detail()
     {
-        return std::make_shared<GetDetailMediaItemImpl>(m_mediaApi, m_states, m_background);
+        return std::make_shared<GetDetailMediaItemImpl>(m_mediaApi, m_states, m_background, m_store.scheduler);
     }
 
     std::shared_ptr<const VexloDezedozApi::MediaItemApiProviderImpl> m_mediaApi =

@@ -193,7 +193,7 @@ protected:
 
     VexloContainer::testing::StoreFixture m_store{VexloContainer::testing::StoreKind::file};
     TestSessionContext m_context{*m_store.container};
-    UserUseCasesContainerImpl m_container{m_context};
+    UserUseCasesContainerImpl m_container{m_context, m_store.scheduler};
     std::string m_accessToken;
     std::string m_refreshToken;
 };
@@ -301,7 +301,7 @@ TEST_F(SessionUseCasesTest, NoRefreshOrProfileUseCaseWithoutTheSessionsValues)
     m_context.keychainController()->removeCredentialsOnKeychain();
     EXPECT_FALSE(m_container.getRefreshTokenUseCase());
     EXPECT_FALSE(m_container.getGetProfileUseCase());
-    EXPECT_FALSE(UpdateProfileUserImpl::make(m_context, VexloContainer::User::create(m_store.main)));
+    EXPECT_FALSE(UpdateProfileUserImpl::make(m_context, VexloContainer::User::create(m_store.main), m_store.scheduler));
     EXPECT_NE(m_container.getLogoutUseCase(), m_container.getLogoutUseCase());
 }
 
@@ -368,7 +368,7 @@ TEST_F(UpdateProfileUserTest, TheRecordIsSavedBeforeTheAnswerThenTheAnswerIsCopi
     ASSERT_TRUE(rider);
     rider->setFirstName(std::string("Ángela"));
     rider->setWeight(71); // the local service takes weights from 0 to 1000
-    auto useCase = UpdateProfileUserImpl::make(m_context, rider);
+    auto useCase = UpdateProfileUserImpl::make(m_context, rider, m_store.scheduler);
     ASSERT_TRUE(useCase);
     Updated outcome;
     auto subscription = run(*useCase, outcome);
@@ -390,7 +390,7 @@ TEST_F(UpdateProfileUserTest, ARefusedUpdateIsAnErrorAndTheEditStaysStored)
     ASSERT_TRUE(rider);
     service().addFault({{"path", "/users/*"}, {"method", "PUT"}, {"status", 500}});
     rider->setSurname(std::string("Refused"));
-    auto useCase = UpdateProfileUserImpl::make(m_context, rider);
+    auto useCase = UpdateProfileUserImpl::make(m_context, rider, m_store.scheduler);
     ASSERT_TRUE(useCase);
     Updated outcome;
     auto subscription = run(*useCase, outcome);
@@ -406,7 +406,7 @@ TEST_F(UpdateProfileUserTest, ARecordThatCannotBeSentIsRefusedBeforeAnythingIsSa
     const auto rider = downloadedRider();
     ASSERT_TRUE(rider);
     rider->setFcMax(40'000); // beyond the record's 16 bits
-    auto useCase = UpdateProfileUserImpl::make(m_context, rider);
+    auto useCase = UpdateProfileUserImpl::make(m_context, rider, m_store.scheduler);
     ASSERT_TRUE(useCase);
     const auto refused = useCase->execute();
     ASSERT_FALSE(refused.has_value());
@@ -626,7 +626,7 @@ TEST_F(LogoutTest, AKeyringThatRefusesTheRemovalIsToldToTheRiderAndTheSignOutEnd
     ASSERT_TRUE(locked.keychainController()->saveRefreshToken(m_refreshToken));
     locked.session().setUsername(std::string(kRider));
     locked.session().setUserId(*Foundation::Uuid::parse(kRiderUuid));
-    UserUseCasesContainerImpl container(locked);
+    UserUseCasesContainerImpl container(locked, m_store.scheduler);
 
     std::optional<VexloDomain::LogoutOutcome> outcome;
     auto listening =

@@ -87,8 +87,8 @@ protected:
         ServiceTest::SetUp();
         m_background = m_store.container->newBackgroundContext();
         m_provider = std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(*m_client, kRider, token(), "refresh");
-        m_useCase =
-            std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(m_provider, m_states, [] { return fixedNow; });
+        m_useCase = std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(m_provider, m_states, m_store.scheduler,
+                                                                               [] { return fixedNow; });
     }
 
     /// A finished 40-second ride of the fixture rider, saved and not uploaded.
@@ -374,8 +374,8 @@ TEST_F(UploadActivityUseCaseTest, AnUploadAskedForWhileItRunsIsSentOnceAndEveryA
         addUploadFault(fault);
         service().clearRecorded();
         // Another use case over the same registry: as the history and the detail each make theirs.
-        const auto other =
-            std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(m_provider, m_states, [] { return fixedNow; });
+        const auto other = std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(
+            m_provider, m_states, m_store.scheduler, [] { return fixedNow; });
         const auto first = m_useCase->execute(activity);
         EXPECT_TRUE(m_states.uploadsInFlight.isInFlight(activity));
         const auto second = other->execute(activity);

@@ -425,7 +425,7 @@ TEST_F(HeadlessRide, KilledAtMinuteTwelveASecondProcessFindsAllButTheLastTenSeco
         std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(
             *client, TestSupport::kRider, service().accessToken(TestSupport::kRider, TestSupport::kRiderPassword),
             "refresh"),
-        states);
+        states, store.scheduler);
     auto uploading = upload->execute(activity, RegisterReferences::history);
     ASSERT_TRUE(settleUntil([&] {
         const auto state = states.state(RegisterReferences::history);

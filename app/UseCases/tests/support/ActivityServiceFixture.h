@@ -97,8 +97,9 @@ protected:
         m_api = std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(*m_client, VexloDezedozApi::testing::kRider,
                                                                            token(), "refresh");
         m_provider = std::make_shared<VexloContainer::ActivityCoreDataProviderImpl>(m_background);
-        m_container = std::make_shared<ActivityUseCasesContainerImpl>(m_rider, *m_client, m_background, m_store.main,
-                                                                      m_states, m_authentication, m_api, m_provider);
+        m_container =
+            std::make_shared<ActivityUseCasesContainerImpl>(m_rider, *m_client, m_background, m_store.main, m_states,
+                                                            m_authentication, m_api, m_provider, m_store.scheduler);
     }
 
     /// A saved 10-second ride; uploaded when `url` is given.
