@@ -20,7 +20,7 @@ Q_IMPORT_QML_PLUGIN(VexloWorkoutScreenPlugin)
 namespace VexloShell {
 namespace {
 
-/// Where the shell places the workout: the whole of the screen its window is on.
+/// Where the shell places the workout: the whole of the desktop's primary screen.
 VexloPlayer::Rect workoutFrame()
 {
     const auto frame = VexloComponents::Screen::frame();
