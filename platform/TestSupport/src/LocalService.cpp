@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include "Foundation/UserDefaults.h"
@@ -58,14 +59,22 @@ LocalService::LocalService(Options options)
 
 LocalService::~LocalService()
 {
+    stop();
+    std::error_code error;
+    std::filesystem::remove_all(m_dataDir, error);
+}
+
+void LocalService::stop()
+{
+    if (!m_thread.joinable()) {
+        return;
+    }
     // stop() before the accept loop runs would be lost and join would hang.
     while (!m_service->isRunning()) {
         std::this_thread::yield();
     }
     m_service->stop();
     m_thread.join();
-    std::error_code error;
-    std::filesystem::remove_all(m_dataDir, error);
 }
 
 LocalService& LocalService::shared()
@@ -75,6 +84,13 @@ LocalService& LocalService::shared()
         auto defaults = Foundation::UserDefaults::makeInMemory();
         (void)defaults->set("k_BASE_URL", service.baseUrl());
         Foundation::UserDefaults::setStandard(defaults);
+        // The test program's environments are torn down after its last test and before its
+        // statics; the framework owns the environment.
+        class StopAfterTheLastTest final : public testing::Environment {
+        public:
+            void TearDown() override { service.stop(); }
+        };
+        testing::AddGlobalTestEnvironment(new StopAfterTheLastTest);
         return true;
     }();
     (void)installed;

@@ -40,7 +40,9 @@ public:
 
     /// One service for the whole test program, for clients that read their base URL once per
     /// process. The first call also installs in-memory standard user defaults holding
-    /// "k_BASE_URL".
+    /// "k_BASE_URL". It stops once the program's last test has run, before the process's statics
+    /// go: the HTTP library's own statics, which a late request would read, go before a static
+    /// service would.
     static LocalService& shared();
 
     [[nodiscard]] const std::string& baseUrl() const;
@@ -67,6 +69,9 @@ public:
     [[nodiscard]] nlohmann::json getJson(const std::string& path, const std::string& accessToken) const;
 
 private:
+    /// Stops serving and joins the service's thread; once.
+    void stop();
+
     std::filesystem::path m_dataDir;
     std::unique_ptr<::LocalService::Service> m_service;
     std::thread m_thread;
