@@ -169,27 +169,25 @@ std::shared_ptr<MediaItemContainer> AppContainer::getMediaItemContainer()
 
 std::shared_ptr<HistoryContainer> AppContainer::getHistoryContainer()
 {
-    if (!m_historyContainer && !m_reset) {
-        m_historyContainer = std::make_shared<HistoryContainer>(
+    return keep(m_historyContainer, [this] {
+        return std::make_shared<HistoryContainer>(
             HistoryContainer::Dependencies{.appContainer = *this,
                                            .main = mainScheduler(),
                                            .useCasesContainer = getUseCasesContainer(),
                                            .activityService = m_activityService});
-    }
-    return m_historyContainer;
+    });
 }
 
 std::shared_ptr<ActivityContainer> AppContainer::getActivityContainer()
 {
-    if (!m_activityContainer && !m_reset) {
-        m_activityContainer = std::make_shared<ActivityContainer>(
+    return keep(m_activityContainer, [this] {
+        return std::make_shared<ActivityContainer>(
             ActivityContainer::Dependencies{.managerAnalyticsService = managerAnalyticsService(),
                                             .managerStates = managerStates(),
                                             .mediaItemContainer = *getMediaItemContainer(),
                                             .appContext = *m_appContext,
                                             .main = mainScheduler()});
-    }
-    return m_activityContainer;
+    });
 }
 
 // --- Connections: kept -------------------------------------------------------------------------
@@ -342,14 +340,13 @@ void AppContainer::removeInGameContainer()
 
 std::shared_ptr<DeviceContainer> AppContainer::getDeviceContainer()
 {
-    if (!m_deviceContainer && !m_reset) {
-        m_deviceContainer = std::make_shared<DeviceContainer>(
+    return keep(m_deviceContainer, [this] {
+        return std::make_shared<DeviceContainer>(
             DeviceContainer::Dependencies{.deviceManager = deviceManager(),
                                           .managerAnalyticsService = &managerAnalyticsService(),
                                           .backgroundContext = backgroundContext(),
                                           .main = mainScheduler()});
-    }
-    return m_deviceContainer;
+    });
 }
 
 std::shared_ptr<VexloDevices::SemaphoreService> AppContainer::semaphoreService()
