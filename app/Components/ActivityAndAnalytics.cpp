@@ -4,12 +4,22 @@
 
 namespace VexloComponents {
 
+std::optional<VexloDomain::RideIdentity> ActivityAndAnalytics::identity() const
+{
+    if (ride) {
+        return ride;
+    }
+    return selected ? std::optional(VexloDomain::RideIdentity::of(*selected)) : std::nullopt;
+}
+
 bool operator==(const ActivityAndAnalytics& lhs, const ActivityAndAnalytics& rhs)
 {
-    if (!lhs.selected || !rhs.selected) {
-        return !lhs.selected && !rhs.selected;
+    const auto left = lhs.identity();
+    const auto right = rhs.identity();
+    if (!left || !right) {
+        return !left && !right;
     }
-    return lhs.selected->startTime1970() == rhs.selected->startTime1970();
+    return left->startTime1970 == right->startTime1970;
 }
 
 } // namespace VexloComponents

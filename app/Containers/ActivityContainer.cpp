@@ -42,6 +42,7 @@ ActivityContainer::getDetailActivityViewModel(const VexloComponents::ActivityAnd
                                               std::shared_ptr<VexloComponents::ClassPlayer> player)
 {
     VexloHistory::DetailActivityViewModel::Dependencies dependencies{
+        .mainContext = m_appContext->mainObjectContext(),
         .managerStates = m_managerStates,
         .useCases = appContainer.getUseCasesContainer()->getActivityUseCases(),
         .getDetailMediaItem = [&appContainer]() -> std::shared_ptr<VexloUseCases::GetDetailMediaItem> {

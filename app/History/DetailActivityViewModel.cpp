@@ -35,7 +35,21 @@ DetailActivityViewModel::make(VexloComponents::ActivityAndAnalytics activityAndA
 DetailActivityViewModel::DetailActivityViewModel(VexloComponents::ActivityAndAnalytics activityAndAnalytics,
                                                  Dependencies dependencies, Dispatch::Scheduler& main)
     : m_activityAndAnalytics(std::move(activityAndAnalytics)), m_dependencies(std::move(dependencies)), m_main(main)
-{}
+{
+    m_ride = m_activityAndAnalytics.identity();
+    m_activity = m_activityAndAnalytics.selected;
+    findAgain();
+}
+
+void DetailActivityViewModel::findAgain()
+{
+    // A record still in its context is the ride's own (the context keeps it up to date); one
+    // whose record has left the store names nothing any more.
+    if ((m_activity && m_activity->managedObjectContext()) || !m_ride || !m_dependencies.mainContext) {
+        return;
+    }
+    m_activity = m_ride->find(*m_dependencies.mainContext);
+}
 
 DetailActivityViewModel::~DetailActivityViewModel()
 {
@@ -100,37 +114,53 @@ bool DetailActivityViewModel::isNotUploaded() const
 
 std::optional<Foundation::Uuid> DetailActivityViewModel::activityUuid() const
 {
-    return activity()->activityUuid().transform([](const auto& uuid) { return Foundation::Uuid(uuid.bytes()); });
+    const auto uuid = activity() ? activity()->activityUuid() : (m_ride ? m_ride->activityUuid : std::nullopt);
+    return uuid.transform([](const auto& value) { return Foundation::Uuid(value.bytes()); });
 }
 
 bool DetailActivityViewModel::isUploading() const
 {
-    return activity() && (state.get().isUploading(screen, activityUuid()) ||
-                          rideUpload.get().isUploading(rideScreen, activityUuid()));
+    return uploading.get() || (activity() && rideUpload.get().isUploading(rideScreen, activityUuid()));
 }
 
 bool DetailActivityViewModel::rideUploadFailed() const
 {
     const auto& ride = rideUpload.get();
-    const auto own = state.get().kind;
     return activity() && isNotUploaded() && ride.kind == VexloDezedozStates::Kind::failure && ride.element &&
-           ride.element == activityUuid() && own != VexloDezedozStates::Kind::uploading &&
-           own != VexloDezedozStates::Kind::failure;
+           ride.element == activityUuid() && !uploading.get() && !failed.get();
 }
 
-bool DetailActivityViewModel::isLoading() const
+void DetailActivityViewModel::started(Reactive::Published<bool>& flag)
 {
-    return state.get().kind == VexloDezedozStates::Kind::loading && state.get().id == screen;
+    if (failed.get()) {
+        failed = false;
+    }
+    if (!flag.get()) {
+        flag = true;
+    }
 }
 
-bool DetailActivityViewModel::hasFailed() const
+VexloUseCases::UseCaseOutcome DetailActivityViewModel::endsIn(Reactive::Published<bool> DetailActivityViewModel::*flag)
 {
-    return state.get().kind == VexloDezedozStates::Kind::failure && state.get().id == screen;
+    return Reactive::whileAlive(weak_from_this(),
+                                [flag](DetailActivityViewModel& self, const std::optional<UseCaseError>& error) {
+                                    if ((self.*flag).get()) {
+                                        self.*flag = false;
+                                    }
+                                    if (error && !self.failed.get()) {
+                                        self.failed = true;
+                                    }
+                                });
 }
 
 void DetailActivityViewModel::onAppear()
 {
+    findAgain();
     if (!activity()) {
+        // The store let the ride go: its document comes from the service.
+        if (m_ride && m_ride->activityUrl) {
+            fetchFull(m_dependencies.backgroundContext);
+        }
         return;
     }
     if (!activity()->activityUrl()) {
@@ -153,6 +183,13 @@ void DetailActivityViewModel::onDisappear()
 {
     for (auto& subscription : m_subscribers) {
         subscription.cancel();
+    }
+    // Cancelled work tells no outcome: none runs for this screen any more.
+    if (uploading.get()) {
+        uploading = false;
+    }
+    if (loading.get()) {
+        loading = false;
     }
     // A ride again still waiting for the rider's answer starts nothing once the screen has gone.
     if (m_dependencies.player) {
@@ -194,13 +231,14 @@ void DetailActivityViewModel::startUpload()
     if (const auto useCase = m_dependencies.useCases->getUploadActivityUseCase()) {
         // The use case reports its outcome only while it lives.
         m_useCases.push_back(useCase);
-        m_subscribers.push_back(useCase->execute(activity(), screen));
+        started(uploading);
+        m_subscribers.push_back(useCase->execute(activity(), screen, endsIn(&DetailActivityViewModel::uploading)));
     }
 }
 
 void DetailActivityViewModel::fetchFull(const std::shared_ptr<VexloContainer::ObjectContext>& context)
 {
-    const auto url = activity() ? activity()->activityUrl() : std::nullopt;
+    const auto url = activity() ? activity()->activityUrl() : (m_ride ? m_ride->activityUrl : std::nullopt);
     if (!m_dependencies.useCases || !m_dependencies.getDetailMediaItem || !url || !context) {
         return;
     }
@@ -228,9 +266,12 @@ void DetailActivityViewModel::fetchFull(const std::shared_ptr<VexloContainer::Ob
                      })
                      .receiveOn(m_main);
     auto* states = m_dependencies.managerStates;
+    started(loading);
     // The chain keeps the model until it ends.
     m_subscribers.push_back(chain.sink(
-        [self = shared_from_this(), states](const Reactive::Completion<UseCaseError>& completion) {
+        [self = shared_from_this(), states,
+         ended = endsIn(&DetailActivityViewModel::loading)](const Reactive::Completion<UseCaseError>& completion) {
+            ended(completion.isFailure() ? std::optional(completion.error()) : std::nullopt);
             if (completion.isFailure()) {
                 if (states) {
                     states->update(VexloDezedozStates::failure(screen, completion.error()));
@@ -240,7 +281,9 @@ void DetailActivityViewModel::fetchFull(const std::shared_ptr<VexloContainer::Ob
             } else {
                 LogCentral::Logger::debug("Finished", __FILE__, "fetchFull(context:)",
                                           LogCentral::GenericLogIdentifier);
-                // The class is stored now: the screen reads the activity again.
+                // The document and its class are stored now: the screen reads the ride again,
+                // from the stored copy when the record it held had gone.
+                self->findAgain();
                 self->objectWillChange.send(Reactive::Void{});
             }
         },
@@ -264,6 +307,7 @@ void DetailActivityViewModel::clearAlert()
 void DetailActivityViewModel::deleteConfirmed()
 {
     clearAlert();
+    findAgain();
     if (m_dependencies.sendDeleteEvent && activity()) {
         m_dependencies.sendDeleteEvent(activity());
     }
@@ -272,15 +316,22 @@ void DetailActivityViewModel::deleteConfirmed()
 
 void DetailActivityViewModel::deleteActivity()
 {
-    if (!m_dependencies.useCases || !m_dependencies.deletedActivities || !activity()) {
+    if (!m_dependencies.useCases || !m_dependencies.deletedActivities || !m_ride) {
         return;
     }
     const auto useCase = m_dependencies.useCases->getDeleteActivityUseCase();
     if (!useCase) {
         return;
     }
+    // The screen has gone: a refusal is told in the list the rider is back on.
+    auto refused = m_activityAndAnalytics.deletionRefused;
     auto subscription = std::make_shared<Reactive::AnyCancellable>(
-        useCase->execute(activity(), screen, *m_dependencies.deletedActivities));
+        useCase->execute(*m_ride, screen, *m_dependencies.deletedActivities,
+                         [refused = std::move(refused)](const std::optional<UseCaseError>& error) {
+                             if (error && refused) {
+                                 refused();
+                             }
+                         }));
     if (m_dependencies.keepForever) {
         // The use case reports its outcome only while it lives: it is kept with its subscription.
         m_dependencies.keepForever(Reactive::AnyCancellable([useCase, subscription] { subscription->cancel(); }));

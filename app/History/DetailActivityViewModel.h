@@ -35,12 +35,17 @@ class ManagerStates;
 
 namespace VexloHistory {
 
-/// One stored activity's detail: follows the activity detail's entry of the state registry,
-/// uploads an activity that was never uploaded (and again from the upload button after a failed
+/// One stored activity's detail: mirrors the activity detail's entry of the state registry (the
+/// broadcast every detail shares), while what it shows of its own work (its upload, its download)
+/// comes from that work's own outcome, never from the shared entry another detail may have
+/// written; uploads an activity that was never uploaded (and again from the upload button after a failed
 /// attempt), brings in the full document and the class of an uploaded activity whose class is
 /// not stored, deletes it (the deletion outlives the screen), asks for its class to be ridden
 /// again through the class player the other starts use and sends the screen's analytics event.
-/// Every figure is read from the stored activity when asked for.
+/// The ride is followed by its identity: its record is found again in the main context whenever
+/// the one held has left the store (the start-up's removal) and once a download has stored it,
+/// so a ride picked after the store let it go opens from the service's document. Every figure is
+/// read from the stored activity when asked for.
 /// Thread contract: main thread; hold it by shared_ptr (the delayed delete and ride keep it).
 class DetailActivityViewModel final : public std::enable_shared_from_this<DetailActivityViewModel> {
 public:
@@ -52,6 +57,9 @@ public:
     static constexpr std::chrono::milliseconds playDelay{1000};
 
     struct Dependencies {
+        /// Where the ride's record is found by its identity (the main queue's context); none:
+        /// only the pick's record is shown.
+        std::shared_ptr<VexloContainer::ObjectContext> mainContext;
         /// Not owned; outlives the view model and every deletion it starts.
         VexloUseCases::ManagerStates* managerStates = nullptr;
         /// The rider's activity use cases; none: nothing is uploaded, downloaded or deleted.
@@ -94,15 +102,19 @@ public:
     /// A ride again the class player started: the screen closes (the class starts `playDelay`
     /// later).
     Reactive::Published<bool> closing{objectWillChange, false};
+    /// This detail's own upload of the ride runs (or one it joined).
+    Reactive::Published<bool> uploading{objectWillChange, false};
+    /// This detail's own download of the ride's document and class runs.
+    Reactive::Published<bool> loading{objectWillChange, false};
+    /// The last of this detail's own uploads or downloads failed; cleared when another starts.
+    Reactive::Published<bool> failed{objectWillChange, false};
 
     [[nodiscard]] const VexloComponents::ActivityAndAnalytics& activityAndAnalytics() const
     {
         return m_activityAndAnalytics;
     }
-    [[nodiscard]] const std::shared_ptr<VexloContainer::Activity>& activity() const
-    {
-        return m_activityAndAnalytics.selected;
-    }
+    /// The ride's stored record; none while the store holds none (a download may bring it).
+    [[nodiscard]] const std::shared_ptr<VexloContainer::Activity>& activity() const { return m_activity; }
     /// The class ridden; none while it is not stored.
     [[nodiscard]] std::shared_ptr<VexloContainer::MediaItem> mediaItem() const;
     [[nodiscard]] VexloContainer::ClassMode classMode() const;
@@ -113,16 +125,16 @@ public:
                                           const Foundation::TimeZone& timeZone = Foundation::TimeZone::current()) const;
     /// The activity has no address on the training service.
     [[nodiscard]] bool isNotUploaded() const;
-    /// The registry's event, the detail's or the workout's, is the upload of this activity (by
-    /// its current identifier).
+    /// This detail's own upload runs, or the workout's upload of this ride (the registry's
+    /// workout entry names it) does.
     [[nodiscard]] bool isUploading() const;
     /// The upload the workout started as this ride ended failed, and the ride is still not
-    /// uploaded (nor being uploaded again from here).
+    /// uploaded (nor being uploaded again from here, nor failed here).
     [[nodiscard]] bool rideUploadFailed() const;
-    /// The registry's event is a download for the activity detail.
-    [[nodiscard]] bool isLoading() const;
-    /// The registry's event is a failure for the activity detail.
-    [[nodiscard]] bool hasFailed() const;
+    /// This detail's own download runs.
+    [[nodiscard]] bool isLoading() const { return loading.get(); }
+    /// This detail's own last upload or download failed.
+    [[nodiscard]] bool hasFailed() const { return failed.get(); }
 
     /// Uploads a never-uploaded activity, or downloads the class of an uploaded one that lacks
     /// it; then sends the screen's event.
@@ -136,7 +148,8 @@ public:
     /// The upload button: uploads whenever the activity has no address, so a failed attempt can
     /// be tried again (with the same activity identifier).
     void upload();
-    /// Brings in the full activity document, then its class, into `context`.
+    /// Brings in the full activity document, then its class, into `context`, then finds the
+    /// ride's record again.
     void fetchFull(const std::shared_ptr<VexloContainer::ObjectContext>& context);
 
     void confirmDelete();
@@ -144,7 +157,8 @@ public:
     /// The confirmation's first button: sends the deletion event and starts the deletion
     /// `deleteDelay` later; the caller dismisses the screen.
     void deleteConfirmed();
-    /// The deletion itself, kept by the program (it outlives the screen).
+    /// The deletion itself, kept by the program (it outlives the screen); a refusal is told to the
+    /// pick's `deletionRefused` (the list the rider returns to).
     void deleteActivity();
     /// The ride-again button: asks the class player for the activity's class, with the pick's
     /// analytics; a start sets `closing` (the class is handed over `playDelay` later), a class
@@ -163,10 +177,18 @@ private:
     /// Does what the class player decided.
     void follow(VexloComponents::ClassPlayer::Decision decision);
     void startUpload();
+    /// Records the start of own work: `flag` set, the last failure cleared.
+    void started(Reactive::Published<bool>& flag);
+    /// What the own work behind `flag` ended with.
+    [[nodiscard]] VexloUseCases::UseCaseOutcome endsIn(Reactive::Published<bool> DetailActivityViewModel::*flag);
     /// The activity's identifier, as the registry's events name it.
     [[nodiscard]] std::optional<Foundation::Uuid> activityUuid() const;
+    /// Finds the ride's record again when the one held has left the store or there is none.
+    void findAgain();
 
     VexloComponents::ActivityAndAnalytics m_activityAndAnalytics;
+    std::optional<VexloDomain::RideIdentity> m_ride;
+    std::shared_ptr<VexloContainer::Activity> m_activity;
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
     std::vector<Reactive::AnyCancellable> m_subscribers;

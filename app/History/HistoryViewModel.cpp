@@ -12,7 +12,6 @@
 #include "History/ActivitySummary.h"
 #include "Reactive/WhileAlive.h"
 #include "UseCases/ActivityUseCasesContainer.h"
-#include "UseCases/ActivityValues.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
@@ -83,7 +82,15 @@ void HistoryViewModel::onAppear()
             VexloContainer::Activity::defaultFetchRequest(m_dependencies.rider)));
         m_subscribers.push_back(m_results->publisher().receiveOn(m_main).sink(Reactive::whileAlive(
             weak, [](HistoryViewModel& self, const std::vector<std::shared_ptr<VexloContainer::Activity>>& list) {
-                self.m_fetched = list;
+                // What each row shows is read now, while the store holds the record.
+                self.m_fetched.clear();
+                self.m_fetched.reserve(list.size());
+                for (const auto& activity : list) {
+                    if (activity) {
+                        self.m_fetched.push_back(
+                            {VexloDomain::RideIdentity::of(*activity), HistoryCell::of(*activity)});
+                    }
+                }
                 self.showVisible();
             })));
     }
@@ -101,8 +108,8 @@ void HistoryViewModel::onDisappear()
 {
     cancel();
     // Told while the history was shown; a deletion refused while it is away is told on return.
-    if (deletionFailed.get()) {
-        deletionFailed = false;
+    if (deletionFailed.get() != DeletionFailure::none) {
+        deletionFailed = DeletionFailure::none;
     }
 }
 
@@ -153,7 +160,8 @@ void HistoryViewModel::loadMoreIfNeeded(std::size_t index)
     std::optional<std::size_t> position;
     if (index < shown.size()) {
         // A kept row is no longer stored: its place in the list stands for its place at the service.
-        const auto found = std::ranges::find(m_fetched, shown[index]);
+        const auto found = std::ranges::find_if(
+            m_fetched, [&ride = shown[index].ride](const HistoryRow& row) { return row.ride.sameRide(ride); });
         position = found != m_fetched.end() ? static_cast<std::size_t>(found - m_fetched.begin()) : index;
     }
     if (const auto next = nextPageIfNeeded(position, page())) {
@@ -168,24 +176,24 @@ void HistoryViewModel::setEdit(bool edit)
         modeList = true;
     }
     if (!selectedToRemove.get().empty()) {
-        selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
+        selectedToRemove = std::vector<VexloDomain::RideIdentity>{};
     }
 }
 
-void HistoryViewModel::toggleSelection(const std::shared_ptr<VexloContainer::Activity>& activity)
+void HistoryViewModel::toggleSelection(const VexloDomain::RideIdentity& ride)
 {
     auto selected = selectedToRemove.get();
-    if (const auto found = std::ranges::find(selected, activity); found != selected.end()) {
+    if (const auto found = std::ranges::find(selected, ride); found != selected.end()) {
         selected.erase(found);
     } else {
-        selected.push_back(activity);
+        selected.push_back(ride);
     }
     selectedToRemove = std::move(selected);
 }
 
-bool HistoryViewModel::isSelected(const std::shared_ptr<VexloContainer::Activity>& activity) const
+bool HistoryViewModel::isSelected(const VexloDomain::RideIdentity& ride) const
 {
-    return std::ranges::find(selectedToRemove.get(), activity) != selectedToRemove.get().end();
+    return std::ranges::find(selectedToRemove.get(), ride) != selectedToRemove.get().end();
 }
 
 void HistoryViewModel::deleteSelected()
@@ -194,51 +202,64 @@ void HistoryViewModel::deleteSelected()
     if (chosen.empty()) {
         return;
     }
-    if (m_dependencies.sendDeleteEvent) {
-        for (const auto& activity : chosen) {
-            m_dependencies.sendDeleteEvent(activity);
+    // The event carries the ride's stored values; a ride the store has let go has none to send.
+    const auto& context = m_dependencies.mainContext;
+    if (m_dependencies.sendDeleteEvent && context) {
+        for (const auto& ride : chosen) {
+            if (const auto stored = ride.find(*context)) {
+                m_dependencies.sendDeleteEvent(stored);
+            }
         }
     }
     const auto useCase = m_dependencies.useCases ? m_dependencies.useCases->getDeleteActivitiesUseCase() : nullptr;
     if (!useCase || !m_dependencies.deletedActivities) {
         return;
     }
-    if (deletionFailed.get()) {
-        deletionFailed = false;
+    if (deletionFailed.get() != DeletionFailure::none) {
+        deletionFailed = DeletionFailure::none;
     }
     Work work{.serial = ++m_lastSerial,
               .kind = Work::Kind::deletion,
               .useCase = useCase,
               .run = {},
               .starts = {},
-              .keptWhenRefused = false,
-              .activity = nullptr};
-    for (const auto& activity : chosen) {
-        m_dependencies.deletedActivities->push_back(activity->startTime1970());
-        work.starts.push_back(activity->startTime1970());
-        work.keptWhenRefused = work.keptWhenRefused || activity->activityUrl().has_value();
+              .whenRefused = DeletionFailure::none,
+              .ride = std::nullopt};
+    bool anyHeld = false;
+    bool anyLocal = false;
+    std::vector<Foundation::Uuid> uuids;
+    for (const auto& ride : chosen) {
+        m_dependencies.deletedActivities->push_back(ride.startTime1970);
+        work.starts.push_back(ride.startTime1970);
+        (ride.isUploaded() ? anyHeld : anyLocal) = true;
+        if (ride.activityUuid) {
+            uuids.emplace_back(ride.activityUuid->bytes());
+        }
     }
+    work.whenRefused = !anyHeld   ? DeletionFailure::none
+                       : anyLocal ? DeletionFailure::uploadedRides
+                                  : DeletionFailure::rides;
     // Reported for the screens that follow the registry (the history's own outcome comes with
     // the run below).
     if (m_dependencies.managerStates) {
-        m_dependencies.managerStates->update(
-            VexloDezedozStates::deletingAnyActivities(screen, VexloUseCases::ActivityValues::activityUuids(chosen)));
+        m_dependencies.managerStates->update(VexloDezedozStates::deletingAnyActivities(screen, uuids));
     }
     auto& started = m_work.emplace_back(std::move(work));
     started.run = useCase->execute(chosen, screen, outcomeOf(started.serial));
     isEdit = false;
-    selectedToRemove = std::vector<std::shared_ptr<VexloContainer::Activity>>{};
+    selectedToRemove = std::vector<VexloDomain::RideIdentity>{};
     showVisible();
 }
 
-void HistoryViewModel::upload(const std::shared_ptr<VexloContainer::Activity>& activity)
+void HistoryViewModel::upload(const VexloDomain::RideIdentity& ride)
 {
     const auto useCase = m_dependencies.useCases ? m_dependencies.useCases->getUploadActivityUseCase() : nullptr;
-    if (!useCase || !activity) {
+    const auto stored = useCase && m_dependencies.mainContext ? ride.find(*m_dependencies.mainContext) : nullptr;
+    if (!stored) {
         return;
     }
     // One upload of a ride at a time: a second press while it runs does nothing.
-    if (std::ranges::any_of(m_work, [&](const Work& work) { return work.activity == activity; })) {
+    if (std::ranges::any_of(m_work, [&](const Work& work) { return work.ride && work.ride->sameRide(ride); })) {
         return;
     }
     auto& started = m_work.emplace_back(Work{.serial = ++m_lastSerial,
@@ -246,9 +267,9 @@ void HistoryViewModel::upload(const std::shared_ptr<VexloContainer::Activity>& a
                                              .useCase = useCase,
                                              .run = {},
                                              .starts = {},
-                                             .keptWhenRefused = false,
-                                             .activity = activity});
-    started.run = useCase->execute(activity, screen, outcomeOf(started.serial));
+                                             .whenRefused = DeletionFailure::none,
+                                             .ride = ride});
+    started.run = useCase->execute(stored, screen, outcomeOf(started.serial));
 }
 
 VexloUseCases::UseCaseOutcome HistoryViewModel::outcomeOf(std::uint64_t serial)
@@ -282,8 +303,13 @@ void HistoryViewModel::workEnded(std::uint64_t serial, const std::optional<Vexlo
         }
     }
     // Rides only on this computer are gone whatever the service said: only kept ones are told.
-    if (done->keptWhenRefused) {
-        deletionFailed = true;
+    refused(done->whenRefused);
+}
+
+void HistoryViewModel::refused(DeletionFailure failure)
+{
+    if (failure != DeletionFailure::none) {
+        deletionFailed = failure;
     }
     showVisible();
 }
@@ -293,38 +319,42 @@ bool HistoryViewModel::isDeletingAny() const
     return std::ranges::any_of(m_work, [](const Work& work) { return work.kind == Work::Kind::deletion; });
 }
 
-VexloComponents::ActivityAndAnalytics HistoryViewModel::open(const std::shared_ptr<VexloContainer::Activity>& activity)
+VexloComponents::ActivityAndAnalytics HistoryViewModel::open(const VexloDomain::RideIdentity& ride)
 {
-    if (m_dependencies.activityService && activity) {
-        m_dependencies.activityService->uploadOrUpdate(activity, "history");
+    const auto stored = m_dependencies.mainContext ? ride.find(*m_dependencies.mainContext) : nullptr;
+    if (m_dependencies.activityService && stored) {
+        m_dependencies.activityService->uploadOrUpdate(stored, "history");
     }
-    return {.selected = activity,
+    return {.selected = stored,
             .analytics = {{VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails::context,
-                           std::string(VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails::history)}}};
-}
-
-void HistoryViewModel::detailClosed()
-{
-    state = VexloDezedozStates::empty(screen);
+                           std::string(VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails::history)}},
+            .ride = ride,
+            .deletionRefused = Reactive::whileAlive(
+                weak_from_this(), [](HistoryViewModel& self) { self.refused(DeletionFailure::ride); })};
 }
 
 bool HistoryViewModel::isDeleted(const VexloContainer::Activity& activity) const
 {
-    return m_dependencies.deletedActivities &&
-           std::ranges::find(*m_dependencies.deletedActivities, activity.startTime1970()) !=
-               m_dependencies.deletedActivities->end();
+    return isDeleted(activity.startTime1970());
+}
+
+bool HistoryViewModel::isDeleted(VexloContainer::Date startTime1970) const
+{
+    return m_dependencies.deletedActivities && std::ranges::find(*m_dependencies.deletedActivities, startTime1970) !=
+                                                   m_dependencies.deletedActivities->end();
 }
 
 void HistoryViewModel::showVisible()
 {
-    std::vector<std::shared_ptr<VexloContainer::Activity>> shown;
+    std::vector<HistoryRow> shown;
     shown.reserve(m_fetched.size());
-    for (const auto& activity : m_fetched) {
-        if (activity && !isDeleted(*activity)) {
-            shown.push_back(activity);
+    for (const auto& row : m_fetched) {
+        if (!isDeleted(row.ride.startTime1970)) {
+            shown.push_back(row);
         }
     }
     shown = m_kept.keeping(std::move(shown), activities.get());
+
     if (shown != activities.get()) {
         activities = std::move(shown);
     }

@@ -9,6 +9,7 @@
 
 #include "Components/ActivityAndAnalytics.h"
 #include "Components/WeekFigures.h"
+#include "Domain/RideIdentity.h"
 #include "Foundation/Locale.h"
 #include "Foundation/TimeZone.h"
 #include "History/KeptRides.h"
@@ -68,6 +69,25 @@ struct HistoryCell {
                                         const Foundation::TimeZone& timeZone = Foundation::TimeZone::current());
 };
 
+/// One row of the history: the ride by its identity, with what its cell shows (read when the
+/// store listed it, so a row the store has let go still shows its ride whole).
+struct HistoryRow {
+    VexloDomain::RideIdentity ride;
+    HistoryCell cell;
+    friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
+};
+
+/// Why the last deletion was refused, as the history tells it.
+enum class DeletionFailure {
+    none,
+    /// Every ride of it is still in the history.
+    rides,
+    /// Those the service holds are still there; those only on this computer were deleted.
+    uploadedRides,
+    /// The ride deleted from its detail is still there.
+    ride,
+};
+
 /// The minutes trained this week against the weekly goal, as the history's header shows them.
 using WeekFigures = VexloComponents::WeekFigures;
 
@@ -77,13 +97,14 @@ using WeekFigures = VexloComponents::WeekFigures;
 /// with the activities ticked for removal, their deletion, the upload of one activity and the
 /// opening of one in its detail. Each showing starts from the store; within it a ride that leaves
 /// the store without the rider deleting it (the start-up's removal of uploaded rides) keeps its
-/// row until a stored copy of it comes back or the next showing. The registry's latest event of
-/// the history or the detail is mirrored into `state` while the screen is shown. Each deletion or
-/// upload the rider asked for is told its own outcome by its use case, with the rides it carries,
-/// whatever else reports to the history's entry of the registry meanwhile (an open, another
-/// deletion or upload); it runs to its end also when the screen goes away, and its use case is
-/// let go once its outcome is told; only the view model's end cancels them.
-/// Thread contract: main thread; hold it by shared_ptr.
+/// row until a stored copy of it comes back or the next showing. Rows name their rides by
+/// identity; every action finds the ride's record by it when it acts (a ride the store no longer
+/// holds is deleted at the service by its identifier, opened from the service's document). The registry's latest event
+/// of the history or the detail is mirrored into `state` while the screen is shown. Each deletion or upload the rider
+/// asked for is told its own outcome by its use case, with the rides it carries, whatever else reports to the history's
+/// entry of the registry meanwhile (an open, another deletion or upload); it runs to its end also when the screen goes
+/// away, and its use case is let go once its outcome is told; only the view model's end cancels them. Thread contract:
+/// main thread; hold it by shared_ptr.
 class HistoryViewModel final : public std::enable_shared_from_this<HistoryViewModel> {
 public:
     static constexpr auto screen = VexloUseCases::RegisterReferences::history;
@@ -131,17 +152,18 @@ public:
     Reactive::Published<VexloUseCases::VexloDezedozStates> state{objectWillChange,
                                                                  VexloUseCases::VexloDezedozStates::empty(screen)};
     /// What the list shows, newest first.
-    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> activities{objectWillChange, {}};
+    Reactive::Published<std::vector<HistoryRow>> activities{objectWillChange, {}};
     Reactive::Published<bool> isEdit{objectWillChange, false};
-    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> selectedToRemove{objectWillChange, {}};
+    Reactive::Published<std::vector<VexloDomain::RideIdentity>> selectedToRemove{objectWillChange, {}};
     /// One column (true) or the grid.
     Reactive::Published<bool> modeList{objectWillChange, false};
     /// The minutes trained this week; none without a weekly-minutes service.
     Reactive::Published<std::optional<WeekFigures>> weekMinutes{objectWillChange, std::nullopt};
-    /// The last deletion failed (its activities are listed again); cleared by the next deletion
-    /// and when the screen goes, so a deletion refused while the screen is away is told on its
-    /// return. A failed upload or download is not a failed deletion.
-    Reactive::Published<bool> deletionFailed{objectWillChange, false};
+    /// The last deletion was refused (what the store still holds is listed again), from the
+    /// history or from a detail opened here; cleared by the next deletion and when the screen
+    /// goes, so a deletion refused while the screen is away is told on its return. A failed
+    /// upload or download is not a failed deletion.
+    Reactive::Published<DeletionFailure> deletionFailed{objectWillChange, DeletionFailure::none};
 
     /// Sends the screen event, reads the weekly goal from the rider's training band, then starts:
     /// the registry, the live list, the week's minutes, page 1.
@@ -161,16 +183,20 @@ public:
     /// Enters or leaves edit mode. Editing happens in the list: either way a grid switches to the
     /// list (leaving does not switch back), and the ticks are cleared.
     void setEdit(bool edit);
-    void toggleSelection(const std::shared_ptr<VexloContainer::Activity>& activity);
-    [[nodiscard]] bool isSelected(const std::shared_ptr<VexloContainer::Activity>& activity) const;
-    /// Deletes the ticked activities; they leave the list at once.
+    void toggleSelection(const VexloDomain::RideIdentity& ride);
+    [[nodiscard]] bool isSelected(const VexloDomain::RideIdentity& ride) const;
+    /// Deletes the ticked rides; they leave the list at once.
     void deleteSelected();
-    void upload(const std::shared_ptr<VexloContainer::Activity>& activity);
-    /// The pick to open in the activity detail, brought up to date by the activity service.
-    [[nodiscard]] VexloComponents::ActivityAndAnalytics open(const std::shared_ptr<VexloContainer::Activity>& activity);
-    /// The detail closed.
-    void detailClosed();
+    /// Uploads the ride's stored record; nothing when the store no longer holds it.
+    void upload(const VexloDomain::RideIdentity& ride);
+    /// The pick to open in the activity detail: the ride with its stored record (brought up to
+    /// date by the activity service), or without one when the store no longer holds it (the
+    /// detail then brings in the service's document). A refusal of the detail's deletion of it
+    /// is told here.
+    [[nodiscard]] VexloComponents::ActivityAndAnalytics open(const VexloDomain::RideIdentity& ride);
     [[nodiscard]] bool isDeleted(const VexloContainer::Activity& activity) const;
+    /// Whether a ride with that start was deleted in this run.
+    [[nodiscard]] bool isDeleted(VexloContainer::Date startTime1970) const;
     /// The weekly goal in minutes for `rider`'s weekly training band (120, 120, 240, 390, 540 for
     /// bands 0 to 4); a band not answered or out of range, or no rider, gives the default goal.
     /// Thread contract: on the rider's context queue.
@@ -190,10 +216,11 @@ private:
         Reactive::AnyCancellable run;
         /// The deletion's activities' start times, hidden while it runs.
         std::vector<VexloContainer::Date> starts;
-        /// The deletion held rides the service holds: a refusal keeps them, and says so.
-        bool keptWhenRefused = false;
-        /// The uploaded activity.
-        std::shared_ptr<VexloContainer::Activity> activity;
+        /// What a refusal of the deletion leaves: the rides the service holds stay, those only
+        /// on this computer are gone (none when it held no ride the service holds).
+        DeletionFailure whenRefused = DeletionFailure::none;
+        /// The uploaded ride.
+        std::optional<VexloDomain::RideIdentity> ride;
     };
 
     HistoryViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
@@ -204,15 +231,18 @@ private:
     [[nodiscard]] VexloUseCases::UseCaseOutcome outcomeOf(std::uint64_t serial);
     [[nodiscard]] bool isDeletingAny() const;
     void showVisible();
+    /// A refused deletion, told.
+    void refused(DeletionFailure failure);
     void showWeekMinutes(double minutes);
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
     double m_weekGoal = defaultWeekGoal;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::Activity>> m_results;
-    std::vector<std::shared_ptr<VexloContainer::Activity>> m_fetched;
+    /// The store's list as it came (the rides deleted in this run too).
+    std::vector<HistoryRow> m_fetched;
     /// The shown rides that left the store without the rider deleting them, kept for the showing.
-    KeptRides m_kept;
+    KeptRides<HistoryRow> m_kept;
     std::vector<Reactive::AnyCancellable> m_subscribers;
     std::vector<Work> m_work;
     std::uint64_t m_lastSerial = 0;

@@ -1,7 +1,6 @@
 #include "History/LastActivitiesViewModel.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <utility>
 
 #include "Analytics/ManagerAnalyticsService.h"
@@ -45,6 +44,9 @@ void LastActivitiesViewModel::onAppear()
 {
     m_onScreen = true;
     m_kept.startShowing();
+    if (deletionFailed.get()) {
+        deletionFailed = false;
+    }
     m_gridShown = false;
     m_list.cancel();
     if (!m_dependencies.mainContext) {
@@ -65,35 +67,38 @@ void LastActivitiesViewModel::onDisappear()
 
 void LastActivitiesViewModel::show(const ActivityList& fetched)
 {
-    const auto listed = m_kept.keeping(fetched, activities.get());
-    ActivityList shown(listed.begin(),
-                       listed.begin() + static_cast<std::ptrdiff_t>(std::min(listed.size(), shownLimit)));
-    // A kept ride's record has left the store and no longer reads its class: while the list
-    // holds one and stays as it is, its cards are not made again. A list the store holds whole
-    // is always assigned: a ride's class that arrived since changes its card.
-    const bool keepsAny = std::ranges::any_of(
-        shown, [&fetched](const auto& activity) { return !KeptRides::isListed(fetched, activity); });
-    if (!keepsAny || shown != activities.get()) {
-        activities = shown;
+    std::vector<LastRide> rows;
+    rows.reserve(fetched.size());
+    for (const auto& activity : fetched) {
+        if (activity) {
+            rows.push_back({.ride = VexloDomain::RideIdentity::of(*activity),
+                            .card = LastActivityCard::of(*activity),
+                            .hasClass = activity->mediaItem() != nullptr});
+        }
+    }
+    auto listed = m_kept.keeping(std::move(rows), activities.get());
+    listed.resize(std::min(listed.size(), shownLimit));
+    if (listed != activities.get()) {
+        activities = listed;
     }
     // The grid comes on screen with its first activity; the empty state starts no download, nor
     // does a change of the list while the grid stays.
-    if (shown.empty()) {
+    if (listed.empty()) {
         m_gridShown = false;
     } else if (m_onScreen && !m_gridShown) {
         m_gridShown = true;
-        downloadIncompleteActivities(shown);
+        downloadIncompleteActivities(listed);
     }
 }
 
-void LastActivitiesViewModel::downloadIncompleteActivities(const ActivityList& list)
+void LastActivitiesViewModel::downloadIncompleteActivities(const std::vector<LastRide>& rides)
 {
     if (!m_dependencies.backgroundContext) {
         return;
     }
-    for (const auto& activity : list) {
-        const auto url = activity ? activity->activityUrl() : std::nullopt;
-        if (!url || activity->mediaItem()) {
+    for (const auto& row : rides) {
+        const auto& url = row.ride.activityUrl;
+        if (!url || row.hasClass) {
             continue;
         }
         const auto useCases = m_dependencies.getActivityUseCases ? m_dependencies.getActivityUseCases() : nullptr;
@@ -107,11 +112,17 @@ void LastActivitiesViewModel::downloadIncompleteActivities(const ActivityList& l
     }
 }
 
-VexloComponents::ActivityAndAnalytics
-LastActivitiesViewModel::select(const std::shared_ptr<VexloContainer::Activity>& activity)
+VexloComponents::ActivityAndAnalytics LastActivitiesViewModel::select(const VexloDomain::RideIdentity& ride)
 {
     using Constants = VexloAnalytics::ManagerAnalyticsService::Constants::ActivityDetails;
-    return {activity, {{Constants::context, Constants::dashboardLastActivities}}};
+    return {.selected = m_dependencies.mainContext ? ride.find(*m_dependencies.mainContext) : nullptr,
+            .analytics = {{Constants::context, std::string(Constants::dashboardLastActivities)}},
+            .ride = ride,
+            .deletionRefused = Reactive::whileAlive(weak_from_this(), [](LastActivitiesViewModel& self) {
+                if (!self.deletionFailed.get()) {
+                    self.deletionFailed = true;
+                }
+            })};
 }
 
 } // namespace VexloHistory

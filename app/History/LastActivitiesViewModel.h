@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Components/ActivityAndAnalytics.h"
+#include "Domain/RideIdentity.h"
 #include "History/KeptRides.h"
+#include "History/LastActivityCard.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/CancellableSet.h"
 #include "Reactive/ObservableObjectPublisher.h"
@@ -30,6 +32,16 @@ class ActivityUseCasesContainer;
 
 namespace VexloHistory {
 
+/// One card of the last activities: the ride by its identity, with what its card shows, both
+/// read when the store listed it.
+struct LastRide {
+    VexloDomain::RideIdentity ride;
+    LastActivityCard card;
+    /// Its class was stored when it was listed.
+    bool hasClass = false;
+    friend bool operator==(const LastRide&, const LastRide&) = default;
+};
+
 /// The dashboard's last activities: the rider's uploaded activities newest first, at most six,
 /// less those deleted in this run, read live from the store. Each showing starts from the store;
 /// within it, a ride that leaves the store without the rider deleting it (the start-up's removal
@@ -37,8 +49,8 @@ namespace VexloHistory {
 /// so housekeeping never empties the list the rider is looking at. Each time the grid comes on screen
 /// (the section appears with activities to show, or its first activity arrives while it is on
 /// screen) the document of every shown activity whose class is not stored is downloaded, so its
-/// card can show the class once it arrives. A click hands the activity on with the context
-/// "DASHBOARD_LAST_ACTIVITIES".
+/// card can show the class once it arrives. A click hands the ride on, found by its identity,
+/// with the context "DASHBOARD_LAST_ACTIVITIES"; a refusal of its detail's deletion is told here.
 /// Thread contract: main thread; hold it by shared_ptr (make()).
 class LastActivitiesViewModel final : public std::enable_shared_from_this<LastActivitiesViewModel> {
 public:
@@ -70,8 +82,11 @@ public:
     LastActivitiesViewModel& operator=(const LastActivitiesViewModel&) = delete;
 
     Reactive::ObservableObjectPublisher objectWillChange;
-    /// The cards' activities, newest first: the first six of the fetch.
-    Reactive::Published<std::vector<std::shared_ptr<VexloContainer::Activity>>> activities{objectWillChange, {}};
+    /// The cards' rides, newest first: the first six of the fetch.
+    Reactive::Published<std::vector<LastRide>> activities{objectWillChange, {}};
+    /// A deletion from a detail opened here was refused (the ride shows again); cleared when the
+    /// section next comes on screen.
+    Reactive::Published<bool> deletionFailed{objectWillChange, false};
 
     /// The rider's uploaded activities not deleted in this run (the list read now), newest first,
     /// at most 24, loaded whole.
@@ -82,14 +97,14 @@ public:
     /// The section left the screen: the list stops; downloads under way go on.
     void onDisappear();
 
-    /// Downloads, for each of `activities` that is uploaded and whose class is not stored, its
-    /// full document into the background context, reporting under the dashboard's screen id.
-    /// An activity whose use cases cannot be had is skipped.
-    void downloadIncompleteActivities(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities);
+    /// Downloads, for each of `rides` that is uploaded and whose class is not stored, its full
+    /// document into the background context, reporting under the dashboard's screen id. A ride
+    /// whose use cases cannot be had is skipped.
+    void downloadIncompleteActivities(const std::vector<LastRide>& rides);
 
-    /// The pick that opens `activity` in its detail, with "CONTEXT" "DASHBOARD_LAST_ACTIVITIES".
-    [[nodiscard]] static VexloComponents::ActivityAndAnalytics
-    select(const std::shared_ptr<VexloContainer::Activity>& activity);
+    /// The pick that opens `ride` in its detail (with its stored record when the store holds
+    /// it), with "CONTEXT" "DASHBOARD_LAST_ACTIVITIES".
+    [[nodiscard]] VexloComponents::ActivityAndAnalytics select(const VexloDomain::RideIdentity& ride);
 
 private:
     LastActivitiesViewModel(Dependencies dependencies, Dispatch::Scheduler& main);
@@ -99,7 +114,7 @@ private:
     Dispatch::Scheduler& m_main;
     bool m_onScreen = false;
     /// The shown rides that left the store without the rider deleting them, kept for the showing.
-    KeptRides m_kept;
+    KeptRides<LastRide> m_kept;
     /// True while the grid (not the empty state) is on screen.
     bool m_gridShown = false;
     /// The use cases of the downloads, kept while their work may run.

@@ -51,8 +51,8 @@ std::shared_ptr<UploadActivityUseCase> ActivityUseCasesContainerImpl::getUploadA
 
 std::shared_ptr<DeleteActivityUseCase> ActivityUseCasesContainerImpl::getDeleteActivityUseCase()
 {
-    return std::make_shared<DeleteActivityUseCaseImpl>(m_activityApiProvider, getDeleteLocalActivityUseCase(),
-                                                       *m_managerStates, *m_main);
+    return std::make_shared<DeleteActivityUseCaseImpl>(m_mainContext, m_activityApiProvider,
+                                                       getDeleteLocalActivityUseCase(), *m_managerStates, *m_main);
 }
 
 std::shared_ptr<DeleteActivitiesUseCase> ActivityUseCasesContainerImpl::getDeleteActivitiesUseCase()

@@ -6,9 +6,9 @@
 #include "Domain/ObjectContextPublishers.h"
 #include "Reactive/Just.h"
 #include "Reactive/WhileAlive.h"
-#include "UseCases/ActivityValues.h"
 #include "UseCases/MainThreadReport.h"
 #include "UseCases/UseCaseErrors.h"
+#include "VexloContainer/Activity.h"
 #include "VexloContainer/ActivityCoreDataProvider.h"
 #include "VexloContainer/ObjectContext.h"
 
@@ -32,16 +32,24 @@ DeleteActivitiesUseCaseImpl::DeleteActivitiesUseCaseImpl(
       m_mainContext(std::move(mainContext)), m_managerStates(&managerStates), m_main(&main)
 {}
 
-Reactive::AnyCancellable
-DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities,
-                                     RegisterReferences reference, UseCaseOutcome done)
+Reactive::AnyCancellable DeleteActivitiesUseCaseImpl::execute(const std::vector<VexloDomain::RideIdentity>& rides,
+                                                              RegisterReferences reference, UseCaseOutcome done)
 {
     using Activities = std::vector<std::shared_ptr<VexloContainer::Activity>>;
-    auto uuids = ActivityValues::activityUuids(activities);
-    Activities held;
+    using Rides = std::vector<VexloDomain::RideIdentity>;
+    std::vector<Foundation::Uuid> uuids;
+    Rides held;
     Activities localOnly;
-    for (const auto& activity : activities) {
-        (ActivityValues::isUploaded(activity) ? held : localOnly).push_back(activity);
+    for (const auto& ride : rides) {
+        if (ride.activityUuid) {
+            uuids.emplace_back(ride.activityUuid->bytes());
+        }
+        const auto stored = m_mainContext ? ride.find(*m_mainContext) : nullptr;
+        if (stored && !stored->activityUrl()) {
+            localOnly.push_back(stored);
+        } else {
+            held.push_back(ride);
+        }
     }
     auto mainContext = m_mainContext;
     auto storeRepository = m_storeRepository;
@@ -60,12 +68,21 @@ DeleteActivitiesUseCaseImpl::execute(const std::vector<std::shared_ptr<VexloCont
         });
     };
     // A ride only on this computer goes now; one the service holds waits for the service's yes,
-    // taken on `main`, where the store's removals are asked for.
+    // taken on `main`, where its record is looked up again (the store may have dropped it or
+    // paged a copy in meanwhile) and removed.
     auto local = removeLocally(localOnly);
     auto remote = m_apiRepository->deleteActivities(uuids)
                       .mapError([](const VexloDezedozApi::Error& error) { return UseCaseErrors::from(error); })
                       .receiveOn(*m_main)
-                      .flatMap([removeLocally, held](const Reactive::Void&) { return removeLocally(held); });
+                      .flatMap([removeLocally, held, mainContext](const Reactive::Void&) {
+                          Activities found;
+                          for (const auto& ride : held) {
+                              if (auto stored = mainContext ? ride.find(*mainContext) : nullptr) {
+                                  found.push_back(std::move(stored));
+                              }
+                          }
+                          return removeLocally(found);
+                      });
 
     std::weak_ptr<DeleteActivitiesUseCaseImpl> weak = weak_from_this();
     const MainThreadReport onMainThread(*m_main);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Domain/RideIdentity.h"
 #include "Reactive/AnyCancellable.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloDezedozApi/ActivityApiProvider.h"
@@ -18,26 +19,26 @@ class ObjectContext;
 
 namespace VexloUseCases {
 
-/// Deletes several activities from the training service (one request for all identifiers, also
-/// for none) and from the local store: an activity the service holds (one with the address of
-/// its uploaded document) leaves the store only once the service has accepted the deletion, so
-/// a refused deletion keeps it; one only on this computer leaves the store at once. Reports
-/// `deletedAnyActivities` with the identifiers in the given order, `failure`, or `empty` when
-/// cancelled.
-/// Thread contract: the main thread, with activities of the main context (the history's), whose
-/// values it reads during the call; reports are made on `main`, the scheduler given.
+/// Deletes several rides from the training service (one request for all identifiers, also for
+/// none) and from the local store, each found in the store by its identity when it acts: a ride
+/// the service holds leaves the store only once the service has accepted the deletion (its
+/// record found again then, so a copy paged in meanwhile goes too), so a refused deletion keeps
+/// it; a ride stored only on this computer leaves the store at once; a ride the store no longer
+/// holds is deleted at the service alone. Reports `deletedAnyActivities` with the identifiers in
+/// the given order, `failure`, or `empty` when cancelled.
+/// Thread contract: the main thread, which the main context's queue is (the store is read
+/// there during the call); reports are made on `main`, the scheduler given.
 class DeleteActivitiesUseCase {
 public:
     virtual ~DeleteActivitiesUseCase() = default;
     /// Deletes and reports; `done` (may be empty) is told this run's end on `main`, after its
     /// report (not when the run is cancelled).
-    [[nodiscard]] virtual Reactive::AnyCancellable
-    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference,
-            UseCaseOutcome done) = 0;
-    [[nodiscard]] Reactive::AnyCancellable
-    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference)
+    [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::vector<VexloDomain::RideIdentity>& rides,
+                                                           RegisterReferences reference, UseCaseOutcome done) = 0;
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::vector<VexloDomain::RideIdentity>& rides,
+                                                   RegisterReferences reference)
     {
-        return execute(activities, reference, {});
+        return execute(rides, reference, {});
     }
 };
 
@@ -51,9 +52,8 @@ public:
                                 ManagerStates& managerStates, Dispatch::Scheduler& main);
 
     using DeleteActivitiesUseCase::execute;
-    [[nodiscard]] Reactive::AnyCancellable
-    execute(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities, RegisterReferences reference,
-            UseCaseOutcome done) override;
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::vector<VexloDomain::RideIdentity>& rides,
+                                                   RegisterReferences reference, UseCaseOutcome done) override;
 
 private:
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;

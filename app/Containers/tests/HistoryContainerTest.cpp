@@ -24,9 +24,11 @@
 #include "Foundation/Uuid.h"
 #include "History/DetailActivityViewModel.h"
 #include "History/HistoryViewModel.h"
+#include "History/LastActivitiesViewModel.h"
 #include "HistoryScreenModel.h"
 #include "TestSupport/LocalService.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "UseCases/ActivityUseCasesContainer.h"
 #include "UseCases/ManagerStates.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/MediaItem.h"
@@ -172,10 +174,16 @@ protected:
     static std::vector<std::string> names(const VexloHistory::HistoryViewModel& viewModel)
     {
         std::vector<std::string> out;
-        for (const auto& activity : viewModel.activities.get()) {
-            out.push_back(activity->nameClass());
+        for (const auto& row : viewModel.activities.get()) {
+            out.push_back(row.cell.title);
         }
         return out;
+    }
+
+    /// The ride a row names (read on the main thread, the main context's).
+    static VexloDomain::RideIdentity rideOf(const std::shared_ptr<Activity>& activity)
+    {
+        return VexloDomain::RideIdentity::of(*activity);
     }
 
     int m_argc = 1;
@@ -214,7 +222,7 @@ TEST_F(HistoryContainerTest, OpeningPagesTheServicesActivitiesInBesideTheStoredR
     EXPECT_EQ(listed[1], atService["activities"][0]["className"].get<std::string>())
         << "then the service's, newest first";
     EXPECT_TRUE(std::ranges::is_sorted(viewModel->activities.get(), std::ranges::greater{},
-                                       [](const auto& activity) { return activity->startTime1970(); }));
+                                       [](const auto& row) { return row.ride.startTime1970; }));
     ASSERT_FALSE(pagesAsked().empty());
     EXPECT_EQ(pagesAsked().front(), "1");
     EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "store")) << "the store is a file on disk";
@@ -284,16 +292,17 @@ TEST_F(HistoryContainerTest, UploadAndDeletionReachTheService)
             .value_or(99);
     };
     ASSERT_EQ(notUploaded(), 1U);
-    viewModel->upload(ride);
+    viewModel->upload(rideOf(ride));
     ASSERT_TRUE(fixture.runUntil([&] { return notUploaded() == 0U; })) << "the upload gives the ride its address";
     EXPECT_EQ(requests("POST", "/activities"), 1U);
 
     viewModel->setEdit(true);
-    viewModel->toggleSelection(ride);
+    viewModel->toggleSelection(rideOf(ride));
     viewModel->deleteSelected();
     EXPECT_FALSE(viewModel->isEdit.get());
-    EXPECT_TRUE(std::ranges::none_of(viewModel->activities.get(), [&](const auto& shown) { return shown == ride; }))
-        << "the deleted ride leaves the list at once";
+    EXPECT_TRUE(std::ranges::none_of(viewModel->activities.get(), [&](const auto& shown) {
+        return shown.ride == rideOf(ride);
+    })) << "the deleted ride leaves the list at once";
     EXPECT_NE(std::ranges::find(fixture.context->deletedActivities, ride->startTime1970()),
               fixture.context->deletedActivities.end());
     EXPECT_TRUE(fixture.runUntil([&] { return requests("POST", "/bulk-delete") == 1; }));
@@ -333,7 +342,7 @@ TEST_F(HistoryContainerTest, OpeningARideNotUploadedSendsItOnceAndItsDetailShows
         const auto list = container->getHistoryContainer()->getHistoryViewModel();
         list->onAppear();
 
-        const auto detail = history.getDetailActivityScreen(list->open(ride));
+        const auto detail = history.getDetailActivityScreen(list->open(rideOf(ride)));
         detail->appear();
         const auto& states = container->managerStates();
         const auto ended = [&](VexloUseCases::RegisterReferences screen) {
@@ -413,7 +422,7 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
     const auto remove = [&](const std::vector<std::shared_ptr<Activity>>& rides) {
         viewModel->setEdit(true);
         for (const auto& ride : rides) {
-            viewModel->toggleSelection(ride);
+            viewModel->toggleSelection(rideOf(ride));
         }
         viewModel->deleteSelected();
     };
@@ -427,7 +436,7 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
          [&](Rides& rides) {
              fault(deletePath, 800, 500);
              remove({rides["deleted"]});
-             (void)viewModel->open(rides["opened"]);
+             (void)viewModel->open(rideOf(rides["opened"]));
          },
          "history_failure",
          {{"deleted", keptUploaded}, {"opened", keptUploaded}},
@@ -439,10 +448,10 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
          {{"first", false}, {"second", false}},
          [&](Rides& rides) {
              fault(uploadPath, 1500, std::nullopt);
-             viewModel->upload(rides["first"]);
+             viewModel->upload(rideOf(rides["first"]));
              // The first request holds the delay: the second is answered first.
              ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/activities") == 1; }));
-             viewModel->upload(rides["second"]);
+             viewModel->upload(rideOf(rides["second"]));
          },
          "",
          {{"first", uploadedNow}, {"second", uploadedNow}},
@@ -455,14 +464,14 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
          [&](Rides& rides) {
              fault(uploadPath, 0, 500);
              fault(deletePath, 800, std::nullopt);
-             viewModel->upload(rides["sent"]);
+             viewModel->upload(rideOf(rides["sent"]));
              remove({rides["deleted"]});
          },
          "",
          {{"sent", keptNotUploaded}, {"deleted", gone}},
          1,
          1,
-         [&](Rides& rides) { viewModel->upload(rides["sent"]); },
+         [&](Rides& rides) { viewModel->upload(rideOf(rides["sent"])); },
          {{"sent", uploadedNow}}},
         {"E: of two deletions the second is refused first: the first goes, the second shows again",
          {{"first", true}, {"second", true}},
@@ -480,13 +489,13 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
          2,
          [&](Rides& rides) { remove({rides["second"]}); },
          {{"second", gone}}},
-        {"a refused deletion keeps the uploaded ride; the ride only on this computer goes",
+        {"a refused deletion keeps the uploaded ride and says so; the ride only on this computer goes",
          {{"uploaded", true}, {"local", false}},
          [&](Rides& rides) {
              fault(deletePath, 0, 503);
              remove({rides["uploaded"], rides["local"]});
          },
-         "history_failure",
+         "history_failure_uploaded",
          {{"uploaded", keptUploaded}, {"local", gone}},
          0,
          1,
@@ -508,7 +517,7 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
          {{"sent", false}},
          [&](Rides& rides) {
              fault(uploadPath, 800, std::nullopt);
-             viewModel->upload(rides["sent"]);
+             viewModel->upload(rideOf(rides["sent"]));
              viewModel->onDisappear();
              viewModel.reset();
              ASSERT_TRUE(fixture.runUntil([&] { return requests("POST", "/activities") == 1; }));
@@ -526,7 +535,7 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
     const auto truth = [&](const std::shared_ptr<Activity>& ride) {
         const auto start = ride->startTime1970();
         const auto shown = std::ranges::any_of(viewModel->activities.get(),
-                                               [&](const auto& listed) { return listed->startTime1970() == start; });
+                                               [&](const auto& listed) { return listed.ride.startTime1970 == start; });
         auto stored = fixture.context->mainObjectContext()->fetch(Activity::defaultFetchRequest(rider));
         EXPECT_TRUE(stored.has_value());
         const auto list = stored.value_or(std::vector<std::shared_ptr<Activity>>{});
@@ -547,7 +556,21 @@ TEST_F(HistoryContainerTest, WorkSideBySideKeepsEveryOutcome)
             EXPECT_EQ(now.stored, ride.stored);
             EXPECT_EQ(now.hasAddress, ride.hasAddress);
         }
-        EXPECT_EQ(viewModel->deletionFailed.get() ? "history_failure" : "", std::string(message));
+        const char* told = "";
+        switch (viewModel->deletionFailed.get()) {
+        case VexloHistory::DeletionFailure::none:
+            break;
+        case VexloHistory::DeletionFailure::rides:
+            told = "history_failure";
+            break;
+        case VexloHistory::DeletionFailure::uploadedRides:
+            told = "history_failure_uploaded";
+            break;
+        case VexloHistory::DeletionFailure::ride:
+            told = "history_failure_one";
+            break;
+        }
+        EXPECT_EQ(std::string(told), std::string(message));
     };
     const auto matches = [&](Rides& rides, const std::map<std::string, Ride>& expected) {
         return std::ranges::all_of(expected,
@@ -607,7 +630,8 @@ TEST_F(HistoryContainerTest, OpeningARideWhoseClassIsMissingDownloadsItToItsOutc
     const auto viewModel = container->getHistoryContainer()->getHistoryViewModel();
     viewModel->onAppear();
     ASSERT_TRUE(fixture.runUntil([&] { return !viewModel->activities.get().empty(); }));
-    const auto paged = viewModel->activities.get().front();
+    const auto paged = viewModel->activities.get().front().ride.find(*fixture.context->mainObjectContext());
+    ASSERT_NE(paged, nullptr);
     ASSERT_TRUE(paged->activityUrl().has_value());
     ASSERT_EQ(paged->mediaItem(), nullptr) << "a paged ride comes without its class";
     const auto missing = storedRide(kRiderUuid, 1'900'900'000,
@@ -625,13 +649,207 @@ TEST_F(HistoryContainerTest, OpeningARideWhoseClassIsMissingDownloadsItToItsOutc
                                   {"no such document: the failure", missing, Kind::failure}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        (void)viewModel->open(c.ride);
+        (void)viewModel->open(rideOf(c.ride));
         const auto state = [&] { return container->managerStates().state(VexloUseCases::RegisterReferences::history); };
         EXPECT_TRUE(fixture.runUntil([&] { return state() && state()->kind == c.outcome; }))
             << "the registry holds " << static_cast<int>(state() ? state()->kind : Kind::empty);
     }
     EXPECT_TRUE(fixture.runUntil([&] { return paged->mediaItem() != nullptr; })) << "the class came with the document";
     viewModel->onDisappear();
+}
+
+/// The start-up's removal of uploaded rides runs while the history and the dashboard are shown:
+/// their rows stay, each naming its ride by identity, and a ride never uploaded is stored after
+/// the removal. Every action on a kept row or card acts on its own ride: the service is named
+/// that ride, the detail opens it from the service's document, and no other record (the ride
+/// stored after the removal above all) is touched.
+TEST_F(HistoryContainerTest, AKeptRowActsOnItsOwnRide)
+{
+    enum class Action { deleteRow, deleteRefused, upload, openRow, openCard, rideAgain, deleteFromDetailRefused };
+    struct Case {
+        const char* name;
+        Action action;
+    };
+    const std::vector<Case> cases{
+        {"a kept row deleted: the service is named its ride", Action::deleteRow},
+        {"a kept row's deletion refused: told, and the row shows again", Action::deleteRefused},
+        {"a kept row's upload: nothing to send, nothing else sent", Action::upload},
+        {"a kept row opened: its figures from the service's document", Action::openRow},
+        {"a kept card opened: its figures from the service's document", Action::openCard},
+        {"a kept card's class ridden again", Action::rideAgain},
+        {"a kept card's deletion from its detail refused: told on the dashboard", Action::deleteFromDetailRefused},
+    };
+    signIn(TestSupport::kRider, TestSupport::kRiderPassword, kRiderUuid);
+    const auto rider = storeUuid(kRiderUuid);
+    const auto main = fixture.context->mainObjectContext();
+    testing::answerQuestionnaire(*container->user());
+    ASSERT_TRUE(main->save().has_value());
+    const auto host = std::make_shared<testing::RecordingRideHost>();
+    container->setRideHost(host);
+    const auto useCases = [this] { return container->getUseCasesContainer()->getActivityUseCases(); };
+    const auto storedUploaded = [&] { return main->count(Activity::activitiesUploaded(rider)).value_or(99); };
+    const auto atService = [&] {
+        std::vector<std::string> uuids;
+        const auto page =
+            service().getJson(usersPath(TestSupport::kRider) + "/activities?page=1&pageSize=50", m_accessToken);
+        for (const auto& entry : page["activities"]) {
+            uuids.push_back(entry["activityUuid"].get<std::string>());
+        }
+        std::ranges::sort(uuids);
+        return uuids;
+    };
+    const auto lower = [](const VexloDomain::RideIdentity& ride) {
+        return Foundation::Uuid(ride.activityUuid->bytes()).lowercasedString();
+    };
+    std::int64_t start = 1'901'000'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        const auto history = container->getHistoryContainer()->getHistoryViewModel();
+        const auto dashboard =
+            VexloHistory::LastActivitiesViewModel::make({.userId = rider,
+                                                         .mainContext = main,
+                                                         .backgroundContext = fixture.context->backgroundContext(),
+                                                         .getActivityUseCases = useCases,
+                                                         .deletedActivities = &fixture.context->deletedActivities},
+                                                        fixture.scheduler);
+        history->onAppear();
+        dashboard->onAppear();
+        ASSERT_TRUE(fixture.runUntil([&] { return storedUploaded() > 2 && !dashboard->activities.get().empty(); }));
+        fixture.run();
+
+        auto removal =
+            useCases()->getRemoveActivitiesUpdatedUseCase()->execute(VexloUseCases::RegisterReferences::dashboard);
+        ASSERT_TRUE(fixture.runUntil([&] { return storedUploaded() == 0; })) << "the start-up's removal ran";
+        const auto later = storedRide(kRiderUuid, start += 3600);
+        const auto laterRide = rideOf(later);
+        ASSERT_TRUE(fixture.runUntil([&] {
+            return std::ranges::any_of(history->activities.get(),
+                                       [&](const auto& row) { return row.ride == laterRide; });
+        }));
+        const auto keptRow =
+            std::ranges::find_if(history->activities.get(), [](const auto& row) { return row.ride.isUploaded(); });
+        ASSERT_NE(keptRow, history->activities.get().end()) << "the history keeps the removed rides' rows";
+        ASSERT_FALSE(dashboard->activities.get().empty()) << "the dashboard keeps its cards";
+        const bool fromCard = c.action == Action::openCard || c.action == Action::rideAgain ||
+                              c.action == Action::deleteFromDetailRefused;
+        const auto kept = fromCard ? dashboard->activities.get().front().ride : keptRow->ride;
+        ASSERT_EQ(kept.find(*main), nullptr) << "the store no longer holds the kept ride";
+        const auto before = atService();
+        service().clearRecorded();
+
+        std::unique_ptr<VexloHistory::DetailActivityScreenModel> detail;
+        const auto open = [&](const VexloComponents::ActivityAndAnalytics& pick) {
+            detail = container->getHistoryScreenContainer()->getDetailActivityScreen(pick);
+            ASSERT_NE(detail, nullptr);
+            detail->appear();
+            EXPECT_TRUE(fixture.runUntil([&] {
+                return detail->property("hasClass").toBool() && !detail->property("startText").toString().isEmpty();
+            })) << "the detail shows the kept ride once its document has arrived";
+            EXPECT_NE(kept.find(*main), nullptr) << "the document is stored again";
+        };
+        switch (c.action) {
+        case Action::deleteRow:
+        case Action::deleteRefused:
+            if (c.action == Action::deleteRefused) {
+                service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 503}, {"times", 1}});
+            }
+            history->setEdit(true);
+            history->toggleSelection(kept);
+            history->deleteSelected();
+            ASSERT_TRUE(fixture.runUntil([&] { return history->workUnderWay() == 0; }));
+            break;
+        case Action::upload:
+            history->upload(kept);
+            fixture.scheduler.advance(2s);
+            fixture.run();
+            EXPECT_EQ(requests("POST", "/activities"), 0U);
+            break;
+        case Action::openRow:
+            open(history->open(kept));
+            break;
+        case Action::openCard:
+        case Action::rideAgain:
+        case Action::deleteFromDetailRefused:
+            open(dashboard->select(kept));
+            break;
+        }
+        if (c.action == Action::rideAgain && detail) {
+            detail->repeatClass();
+            fixture.run();
+            ASSERT_TRUE(detail->askingDeviceNotConnected());
+            detail->startWithoutDevice();
+            fixture.run();
+            fixture.scheduler.advance(VexloHistory::DetailActivityViewModel::playDelay);
+            fixture.run();
+            ASSERT_EQ(host->played.size(), 1U);
+            const auto ridden = kept.find(*main);
+            ASSERT_TRUE(ridden && ridden->mediaItem());
+            EXPECT_EQ(host->played.front().selected, ridden->mediaItem());
+            host->played.clear();
+        }
+        if (c.action == Action::deleteFromDetailRefused && detail) {
+            service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 503}, {"times", 1}});
+            detail->confirmDelete();
+            detail->deleteConfirmed();
+            detail.reset();
+            ASSERT_TRUE(fixture.runUntil([&] {
+                fixture.scheduler.advance(100ms);
+                return dashboard->deletionFailed.get();
+            })) << "the refusal is told on the dashboard";
+            fixture.run();
+            EXPECT_TRUE(std::ranges::any_of(dashboard->activities.get(), [&](const auto& card) {
+                return card.ride.sameRide(kept);
+            })) << "the card shows again";
+        }
+
+        // What the service was named, and what it and the store hold.
+        // The service is sent each identifier in both letter cases.
+        std::vector<std::string> named;
+        for (const auto& request : service().recorded()) {
+            if (request["method"] == "POST" && request["path"].get<std::string>().ends_with("/bulk-delete")) {
+                const auto body = nlohmann::json::parse(request["body"].get<std::string>());
+                for (const auto& uuid : body["uuids"]) {
+                    auto text = uuid.get<std::string>();
+                    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+                    if (std::ranges::find(named, text) == named.end()) {
+                        named.push_back(text);
+                    }
+                }
+            }
+        }
+        const bool deletes = c.action == Action::deleteRow || c.action == Action::deleteRefused ||
+                             c.action == Action::deleteFromDetailRefused;
+        EXPECT_EQ(named, deletes ? std::vector<std::string>{lower(kept)} : std::vector<std::string>{});
+        auto expected = before;
+        if (c.action == Action::deleteRow) {
+            std::erase(expected, lower(kept));
+        }
+        EXPECT_EQ(atService(), expected) << "the service holds every other ride";
+        const auto laterNow = laterRide.find(*main);
+        ASSERT_NE(laterNow, nullptr) << "the ride stored after the removal stays";
+        EXPECT_FALSE(laterNow->activityUrl().has_value());
+        EXPECT_TRUE(
+            std::ranges::any_of(history->activities.get(), [&](const auto& row) { return row.ride == laterRide; }));
+        if (c.action == Action::deleteRefused) {
+            EXPECT_EQ(history->deletionFailed.get(), VexloHistory::DeletionFailure::rides);
+            EXPECT_TRUE(std::ranges::any_of(history->activities.get(),
+                                            [&](const auto& row) { return row.ride.sameRide(kept); }));
+        }
+        if (c.action == Action::deleteRow) {
+            EXPECT_EQ(history->deletionFailed.get(), VexloHistory::DeletionFailure::none);
+            EXPECT_TRUE(std::ranges::none_of(history->activities.get(),
+                                             [&](const auto& row) { return row.ride.sameRide(kept); }));
+        }
+        detail.reset();
+        history->onDisappear();
+        dashboard->onDisappear();
+        fixture.context->deletedActivities.clear();
+        // The history pages in while fewer rides are stored than the service holds: the ride
+        // only on this computer goes, so the next case pages the service's rides in again.
+        main->deleteObject(laterNow);
+        ASSERT_TRUE(main->save().has_value());
+    }
 }
 
 /// The activity detail's use cases come from the session current at each call: the program's

@@ -7,6 +7,24 @@
 
 namespace VexloHistory {
 
+namespace {
+/// The text of a refused deletion: true of every ride it names.
+QString failureKeyOf(DeletionFailure failure)
+{
+    switch (failure) {
+    case DeletionFailure::none:
+        break;
+    case DeletionFailure::rides:
+        return QStringLiteral("history_failure");
+    case DeletionFailure::uploadedRides:
+        return QStringLiteral("history_failure_uploaded");
+    case DeletionFailure::ride:
+        return QStringLiteral("history_failure_one");
+    }
+    return {};
+}
+} // namespace
+
 HistoryScreenModel::HistoryScreenModel(std::shared_ptr<HistoryViewModel> viewModel, OpenActivity openActivity,
                                        Dispatch::Scheduler& main, QObject* parent)
     : QObject(parent), m_viewModel(std::move(viewModel)), m_openActivity(std::move(openActivity)),
@@ -25,8 +43,8 @@ void HistoryScreenModel::refresh()
 {
     std::vector<HistoryCellList::Row> rows;
     rows.reserve(m_viewModel->activities.get().size());
-    for (const auto& activity : m_viewModel->activities.get()) {
-        rows.push_back({HistoryCell::of(*activity), m_viewModel->isSelected(activity)});
+    for (const auto& row : m_viewModel->activities.get()) {
+        rows.push_back({row.cell, m_viewModel->isSelected(row.ride)});
     }
     m_cells->setRows(std::move(rows));
     const auto& week = m_viewModel->weekMinutes.get();
@@ -42,14 +60,16 @@ void HistoryScreenModel::refresh()
     updates.assign(m_weekGoalText, week ? QString::fromStdString(week->goalText) : QString(),
                    &Self::weekGoalTextChanged);
     updates.assign(m_weekProgress, week ? week->progress : 0.0, &Self::weekProgressChanged);
-    updates.assign(m_failureKey, m_viewModel->deletionFailed.get() ? QStringLiteral("history_failure") : QString(),
-                   &Self::failureKeyChanged);
+    updates.assign(m_failureKey, failureKeyOf(m_viewModel->deletionFailed.get()), &Self::failureKeyChanged);
 }
 
-std::shared_ptr<VexloContainer::Activity> HistoryScreenModel::at(int row) const
+std::optional<VexloDomain::RideIdentity> HistoryScreenModel::at(int row) const
 {
     const auto& shown = m_viewModel->activities.get();
-    return row >= 0 && static_cast<std::size_t>(row) < shown.size() ? shown[static_cast<std::size_t>(row)] : nullptr;
+    if (row < 0 || static_cast<std::size_t>(row) >= shown.size()) {
+        return std::nullopt;
+    }
+    return shown[static_cast<std::size_t>(row)].ride;
 }
 
 void HistoryScreenModel::appear()
@@ -64,20 +84,22 @@ void HistoryScreenModel::disappear()
 
 void HistoryScreenModel::activate(int row)
 {
-    const auto activity = at(row);
-    if (!activity) {
+    const auto ride = at(row);
+    if (!ride) {
         return;
     }
     if (m_viewModel->isEdit.get()) {
-        m_viewModel->toggleSelection(activity);
+        m_viewModel->toggleSelection(*ride);
     } else if (m_openActivity) {
-        m_openActivity(m_viewModel->open(activity));
+        m_openActivity(m_viewModel->open(*ride));
     }
 }
 
 void HistoryScreenModel::upload(int row)
 {
-    m_viewModel->upload(at(row));
+    if (const auto ride = at(row)) {
+        m_viewModel->upload(*ride);
+    }
 }
 
 void HistoryScreenModel::rowShown(int row)

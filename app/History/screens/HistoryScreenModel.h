@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -84,7 +85,8 @@ signals:
 
 private:
     void refresh();
-    [[nodiscard]] std::shared_ptr<VexloContainer::Activity> at(int row) const;
+    /// The ride of the row; none outside the list.
+    [[nodiscard]] std::optional<VexloDomain::RideIdentity> at(int row) const;
 
     std::shared_ptr<HistoryViewModel> m_viewModel;
     OpenActivity m_openActivity;

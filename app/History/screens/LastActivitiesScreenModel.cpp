@@ -32,12 +32,17 @@ void LastActivitiesScreenModel::refresh()
     const int before = count();
     std::vector<LastActivityCard> cards;
     cards.reserve(m_viewModel->activities.get().size());
-    for (const auto& activity : m_viewModel->activities.get()) {
-        cards.push_back(LastActivityCard::of(*activity));
+    for (const auto& row : m_viewModel->activities.get()) {
+        cards.push_back(row.card);
     }
     m_cards->setCards(std::move(cards));
     if (count() != before) {
         emit countChanged();
+    }
+    const auto failureKey = m_viewModel->deletionFailed.get() ? QStringLiteral("history_failure_one") : QString();
+    if (failureKey != m_failureKey) {
+        m_failureKey = failureKey;
+        emit failureKeyChanged();
     }
 }
 
@@ -57,7 +62,7 @@ void LastActivitiesScreenModel::select(int row)
     if (row < 0 || static_cast<std::size_t>(row) >= shown.size() || !m_select) {
         return;
     }
-    m_select(LastActivitiesViewModel::select(shown[static_cast<std::size_t>(row)]));
+    m_select(m_viewModel->select(shown[static_cast<std::size_t>(row)].ride));
 }
 
 void LastActivitiesScreenModel::goToTheListOfClass()

@@ -30,6 +30,8 @@ class LastActivitiesScreenModel : public QObject {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     /// The grid's columns.
     Q_PROPERTY(int columns READ columns CONSTANT)
+    /// The text of a deletion refused from a card's detail; empty when there is none.
+    Q_PROPERTY(QString failureKey READ failureKey NOTIFY failureKeyChanged)
 
 public:
     using Select = std::function<void(const VexloComponents::ActivityAndAnalytics&)>;
@@ -43,6 +45,7 @@ public:
     [[nodiscard]] LastActivityCardList* cards() const { return m_cards; }
     [[nodiscard]] int count() const { return m_cards->rowCount(); }
     [[nodiscard]] int columns() const;
+    [[nodiscard]] QString failureKey() const { return m_failureKey; }
 
     /// The section came on screen / left it.
     Q_INVOKABLE void appear();
@@ -54,6 +57,7 @@ public:
 
 signals:
     void countChanged();
+    void failureKeyChanged();
 
 private:
     void refresh();
@@ -62,7 +66,8 @@ private:
     Select m_select;
     std::function<void()> m_goToListOfClass;
     LastActivityCardList* m_cards; // a child
-    DispatchQt::QtEdge m_edge;     // last
+    QString m_failureKey;
+    DispatchQt::QtEdge m_edge; // last
 };
 
 } // namespace VexloHistory

@@ -65,7 +65,7 @@ AppCoordinator::Factories destinationFactories(const std::optional<std::string>&
          {QUrl(QStringLiteral("qrc:/VexloHistory/qml/DetailActivityView.qml")),
           [](VexloContainers::AppContainer& container, const VexloScreens& destination) -> std::unique_ptr<QObject> {
               const auto* detail = std::get_if<VexloScreens::DetailActivity>(&destination.destination());
-              if (!detail || !detail->activity.selected) {
+              if (!detail || !detail->activity.identity()) {
                   return nullptr;
               }
               const auto history = container.getHistoryScreenContainer();

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,21 @@ using namespace VexloUseCases::testing;
 using Kind = VexloDezedozStates::Kind;
 
 class ActivityDeletionTest : public ActivityServiceFixture {};
+
+/// The ride a list shows, by its identity (read on the main thread, the main context's).
+VexloDomain::RideIdentity rideOf(const std::shared_ptr<VexloContainer::Activity>& activity)
+{
+    return VexloDomain::RideIdentity::of(*activity);
+}
+
+std::vector<VexloDomain::RideIdentity> ridesOf(const std::vector<std::shared_ptr<VexloContainer::Activity>>& activities)
+{
+    std::vector<VexloDomain::RideIdentity> rides;
+    for (const auto& activity : activities) {
+        rides.push_back(rideOf(activity));
+    }
+    return rides;
+}
 
 TEST_F(ActivityDeletionTest, LocalDeletionRemovesTheRecordAtOnceAndReportsHalfASecondLater)
 {
@@ -75,7 +92,7 @@ TEST_F(ActivityDeletionTest, SingleDeletionAsksTheServiceOnlyForAnActivityWithAn
         std::vector<Kind> kinds;
         auto recording = recordKinds(RegisterReferences::detailActivity, kinds);
         auto useCase = m_container->getDeleteActivityUseCase();
-        auto subscription = useCase->execute(ride, RegisterReferences::detailActivity, deletedActivities);
+        auto subscription = useCase->execute(rideOf(ride), RegisterReferences::detailActivity, deletedActivities, {});
         EXPECT_EQ(deletedActivities, (std::vector{*startTime}));
         EXPECT_FALSE(inStore(uuid));
 
@@ -100,13 +117,17 @@ TEST_F(ActivityDeletionTest, AFailedSingleDeletionIsReportedAndNotHiddenFromTheL
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 500}, {"times", 1}});
     std::vector<VexloContainer::Date> deletedActivities;
     auto useCase = m_container->getDeleteActivityUseCase();
-    auto subscription = useCase->execute(ride, RegisterReferences::detailActivity, deletedActivities);
+    std::optional<std::optional<UseCaseError>> told;
+    auto subscription = useCase->execute(rideOf(ride), RegisterReferences::detailActivity, deletedActivities,
+                                         [&](const auto& error) { told = error; });
     ASSERT_EQ(deletedActivities.size(), 1U);
 
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::detailActivity) == Kind::failure; }));
     m_store.scheduler.advance(1s);
     EXPECT_EQ(kind(RegisterReferences::detailActivity), Kind::failure);
     EXPECT_TRUE(deletedActivities.empty()) << "the activity is still on the service";
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->has_value()) << "the caller is told the refusal";
 }
 
 TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentifiersInOrder)
@@ -115,7 +136,7 @@ TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentif
                             shownRide(1'766'100'700)};
     const auto expected = std::vector{*ActivityValues::activityUuid(rides[0]), *ActivityValues::activityUuid(rides[2])};
     auto useCase = m_container->getDeleteActivitiesUseCase();
-    auto subscription = useCase->execute(rides, RegisterReferences::history);
+    auto subscription = useCase->execute(ridesOf(rides), RegisterReferences::history);
     for (const auto& uuid : expected) {
         EXPECT_FALSE(inStore(uuid));
     }
@@ -125,8 +146,8 @@ TEST_F(ActivityDeletionTest, MultipleDeletionSendsOneRequestAndReportsTheIdentif
 
     // None with an identifier: the service is still asked, with an empty list.
     service().clearRecorded();
-    auto none =
-        useCase->execute({shownRide(1'766'100'800, std::nullopt, kRiderUuid, false)}, RegisterReferences::listOfClass);
+    auto none = useCase->execute({rideOf(shownRide(1'766'100'800, std::nullopt, kRiderUuid, false))},
+                                 RegisterReferences::listOfClass);
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::listOfClass) == Kind::deletedAnyActivities; }));
     EXPECT_TRUE(m_states.state(RegisterReferences::listOfClass)->elements.empty());
     const auto requests = bulkDeletes();
@@ -139,7 +160,7 @@ TEST_F(ActivityDeletionTest, AFailedMultipleDeletionEndsInFailure)
     const std::vector rides{shownRide(1'766'100'900)};
     service().addFault({{"path", "/users/*"}, {"method", "POST"}, {"status", 503}, {"times", 1}});
     auto useCase = m_container->getDeleteActivitiesUseCase();
-    auto subscription = useCase->execute(rides, RegisterReferences::history);
+    auto subscription = useCase->execute(ridesOf(rides), RegisterReferences::history);
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::history) == Kind::failure; }));
     EXPECT_TRUE(m_states.state(RegisterReferences::history)->error);
 }
@@ -179,11 +200,11 @@ TEST_F(ActivityDeletionTest, ARideTheServiceHoldsLeavesTheStoreOnlyAfterItsYes)
         const auto single = m_container->getDeleteActivityUseCase();
         std::vector<Reactive::AnyCancellable> runs;
         if (c.several) {
-            runs.push_back(
-                several->execute({held, local}, RegisterReferences::history, [&](const auto& error) { told = error; }));
+            runs.push_back(several->execute(ridesOf({held, local}), RegisterReferences::history,
+                                            [&](const auto& error) { told = error; }));
         } else {
-            runs.push_back(single->execute(held, RegisterReferences::detailActivity, deletedActivities));
-            runs.push_back(single->execute(local, RegisterReferences::listOfClass, deletedActivities));
+            runs.push_back(single->execute(rideOf(held), RegisterReferences::detailActivity, deletedActivities, {}));
+            runs.push_back(single->execute(rideOf(local), RegisterReferences::listOfClass, deletedActivities, {}));
         }
         EXPECT_TRUE(inStore(heldUuid)) << "kept while the service has not answered";
         m_store.scheduler.advance(1s);
@@ -202,6 +223,50 @@ TEST_F(ActivityDeletionTest, ARideTheServiceHoldsLeavesTheStoreOnlyAfterItsYes)
         if (c.several) {
             EXPECT_EQ(told->has_value(), c.refusal.has_value()) << "the run's own outcome";
         }
+    }
+}
+
+// A row kept on screen after the start-up removed its uploaded ride from the store: the
+// deletion names that ride at the service by its identifier and touches no record, a ride stored
+// after the removal (only on this computer) included.
+TEST_F(ActivityDeletionTest, ARideTheStoreLetGoIsDeletedAtTheServiceAndNoOtherRecordIsTouched)
+{
+    struct Case {
+        const char* name;
+        bool several;
+    };
+    std::int64_t start = 1'766'300'000;
+    for (const auto& c : {Case{"from the history", true}, Case{"from its detail", false}}) {
+        SCOPED_TRACE(c.name);
+        service().clearRecorded();
+        const auto kept = rideOf(shownRide(start += 100, "https://api.vexlo.test/kept.json"));
+        ASSERT_TRUE(m_store.container->removeActivitiesUploaded(storeUuid(kRiderUuid)));
+        settleStore();
+        const auto later = shownRide(start += 100);
+        const auto laterUuid = ActivityValues::activityUuid(later);
+        std::optional<std::optional<UseCaseError>> told;
+        const auto tell = [&](const auto& error) { told = error; };
+        std::vector<VexloContainer::Date> deletedActivities;
+        const auto several = m_container->getDeleteActivitiesUseCase();
+        const auto single = m_container->getDeleteActivityUseCase();
+        auto run = c.several ? several->execute({kept}, RegisterReferences::history, tell)
+                             : single->execute(kept, RegisterReferences::detailActivity, deletedActivities, tell);
+        ASSERT_TRUE(pumpUntil([&] { return told.has_value(); }));
+        m_store.scheduler.advance(1s);
+        settleStore();
+        EXPECT_FALSE(told->has_value()) << "the service accepted the deletion";
+        const auto requests = bulkDeletes();
+        ASSERT_EQ(requests.size(), 1U) << requests.dump();
+        // The service is sent each identifier in both letter cases.
+        std::set<std::string> named;
+        for (const auto& uuid : requests[0]["uuids"]) {
+            auto text = uuid.get<std::string>();
+            std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+            named.insert(text);
+        }
+        EXPECT_EQ(named, std::set<std::string>{Foundation::Uuid(kept.activityUuid->bytes()).lowercasedString()})
+            << "the service is named the kept ride";
+        EXPECT_TRUE(inStore(laterUuid)) << "the ride stored after the removal stays";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,15 +70,36 @@ std::string columnDefinition(const AttributeDescription& attribute)
     return sql;
 }
 
-std::string createTable(EntityKind kind)
+// `numbers`: how the table's ids are chosen; `name`: the table's name, its entity's by default.
+std::string createTable(EntityKind kind, std::string_view numbers = "INTEGER PRIMARY KEY", std::string name = {})
 {
     const auto& description = describe(kind);
-    std::string sql = "CREATE TABLE \"" + std::string(description.name) + "\" (id INTEGER PRIMARY KEY";
+    if (name.empty()) {
+        name = description.name;
+    }
+    std::string sql = "CREATE TABLE " + quotedIdentifier(name) + " (id " + std::string(numbers);
     for (const auto& attribute : description.attributes) {
         sql += ", " + columnDefinition(attribute);
     }
     return sql + ")";
 }
+
+constexpr const char* version1Indexes[] = {
+    "CREATE INDEX ActivityByUser ON Activity(userUUID, startTime1970)",
+    "CREATE INDEX ActivityByStart ON Activity(startTime1970)",
+    "CREATE INDEX ActivityByUuid ON Activity(activityUuid)",
+    "CREATE INDEX ActivityByMediaItem ON Activity(mediaItem)",
+    "CREATE INDEX ActivityByHardwareInfo ON Activity(hardwareInfo)",
+    "CREATE INDEX SampleByActivity ON Sample(activity)",
+    "CREATE INDEX HardwareInfoByTexts ON HardwareInfo(version, os, model)",
+    "CREATE INDEX MediaItemByUuid ON MediaItem(uuid)",
+    "CREATE INDEX InfoBlockByMediaItem ON InfoBlock(mediaItem, mediaItemPosition)",
+    "CREATE INDEX InstructorByUuid ON Instructor(uuid)",
+    "CREATE INDEX UserByUuid ON User(uuid)",
+    "CREATE INDEX KnownSensorByUuid ON KnownSensor(uuid)",
+    "CREATE INDEX KnownSensorByOwner ON KnownSensor(owner)",
+    "CREATE INDEX LoginDataByUser ON LoginData(loginData_user)",
+};
 
 // Version 1: the nine tables, their links and the indexes the fetch requests and delete rules use.
 std::expected<void, Error> migrateToVersion1(SqliteConnection& connection)
@@ -87,26 +109,53 @@ std::expected<void, Error> migrateToVersion1(SqliteConnection& connection)
             return created;
         }
     }
-    static constexpr const char* indexes[] = {
-        "CREATE INDEX ActivityByUser ON Activity(userUUID, startTime1970)",
-        "CREATE INDEX ActivityByStart ON Activity(startTime1970)",
-        "CREATE INDEX ActivityByUuid ON Activity(activityUuid)",
-        "CREATE INDEX ActivityByMediaItem ON Activity(mediaItem)",
-        "CREATE INDEX ActivityByHardwareInfo ON Activity(hardwareInfo)",
-        "CREATE INDEX SampleByActivity ON Sample(activity)",
-        "CREATE INDEX HardwareInfoByTexts ON HardwareInfo(version, os, model)",
-        "CREATE INDEX MediaItemByUuid ON MediaItem(uuid)",
-        "CREATE INDEX InfoBlockByMediaItem ON InfoBlock(mediaItem, mediaItemPosition)",
-        "CREATE INDEX InstructorByUuid ON Instructor(uuid)",
-        "CREATE INDEX UserByUuid ON User(uuid)",
-        "CREATE INDEX KnownSensorByUuid ON KnownSensor(uuid)",
-        "CREATE INDEX KnownSensorByOwner ON KnownSensor(owner)",
-        "CREATE INDEX LoginDataByUser ON LoginData(loginData_user)",
-    };
-    for (const char* index : indexes) {
+    for (const char* index : version1Indexes) {
         if (auto created = connection.execute(index); !created) {
             return created;
         }
+    }
+    return {};
+}
+
+// Version 2: ids are never given again. A plain integer key hands a removed record's id to the
+// next record inserted; an object still held for the removed one (a row kept on screen) would
+// then name another record. AUTOINCREMENT retires every id ever used. SQLite cannot add it to a
+// table, so each table is made again and its rows copied with their ids, in the order its
+// documentation gives for changing a table (foreign keys are off while this runs, so dropping the
+// old table deletes nothing through its links; the check after it finds none broken).
+std::expected<void, Error> migrateToVersion2(SqliteConnection& connection)
+{
+    for (EntityKind kind : insertionOrder()) {
+        const std::string name(describe(kind).name);
+        const std::string renewed = "new_" + name;
+        const std::string steps[] = {
+            createTable(kind, "INTEGER PRIMARY KEY AUTOINCREMENT", renewed),
+            "INSERT INTO " + quotedIdentifier(renewed) + " SELECT * FROM " + quotedIdentifier(name),
+            "DROP TABLE " + quotedIdentifier(name),
+            "ALTER TABLE " + quotedIdentifier(renewed) + " RENAME TO " + quotedIdentifier(name),
+        };
+        for (const auto& step : steps) {
+            if (auto done = connection.execute(step); !done) {
+                return done;
+            }
+        }
+    }
+    // The indexes went with their tables.
+    for (const char* index : version1Indexes) {
+        if (auto created = connection.execute(index); !created) {
+            return created;
+        }
+    }
+    auto broken = connection.prepare("PRAGMA foreign_key_check");
+    if (!broken) {
+        return std::unexpected(broken.error());
+    }
+    auto row = (*broken)->step();
+    if (!row) {
+        return std::unexpected(row.error());
+    }
+    if (*row) {
+        return std::unexpected(Error::make(Error::Code::corrupt, "a stored link names a record the store lacks"));
     }
     return {};
 }
@@ -116,8 +165,30 @@ using Migration = std::function<std::expected<void, Error>(SqliteConnection&)>;
 // migrations()[n] brings a store from version n to n + 1. Append, never edit, once shipped.
 const std::vector<Migration>& migrations()
 {
-    static const std::vector<Migration> list{migrateToVersion1};
+    static const std::vector<Migration> list{migrateToVersion1, migrateToVersion2};
     return list;
+}
+
+// Runs the steps from version `from`, each in its own transaction with its version stamped.
+std::expected<void, Error> migrate(SqliteConnection& connection, const std::vector<Migration>& steps, std::size_t from)
+{
+    for (auto step = from; step < steps.size(); ++step) {
+        auto transaction = SqliteTransaction::begin(connection);
+        if (!transaction) {
+            return std::unexpected(transaction.error());
+        }
+        if (auto migrated = steps[step](connection); !migrated) {
+            return migrated;
+        }
+        // The version number is a constant of this library, never outside text.
+        if (auto stamped = connection.execute("PRAGMA user_version = " + std::to_string(step + 1)); !stamped) {
+            return stamped;
+        }
+        if (auto committed = transaction->commit(); !committed) {
+            return committed;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -146,7 +217,7 @@ std::expected<void, Error> configureConnection(SqliteConnection& connection, boo
     return {};
 }
 
-std::expected<void, Error> prepareSchema(SqliteConnection& connection, bool isFile)
+std::expected<void, Error> prepareSchema(SqliteConnection& connection, bool isFile, int upTo)
 {
     // Reading the version touches the file header first: a file that is no database fails here.
     auto version = connection.queryInteger("PRAGMA user_version");
@@ -169,29 +240,26 @@ std::expected<void, Error> prepareSchema(SqliteConnection& connection, bool isFi
             return std::unexpected(Error::make(Error::Code::corrupt, "the store file is damaged"));
         }
     }
-    const auto& steps = migrations();
-    if (*version > static_cast<std::int64_t>(steps.size())) {
+    const auto& all = migrations();
+    const std::vector<Migration> steps(all.begin(), all.begin() + std::clamp<std::ptrdiff_t>(upTo, 0, std::ssize(all)));
+    if (*version > static_cast<std::int64_t>(all.size())) {
         return std::unexpected(
             Error::make(Error::Code::schemaTooNew,
                         "the store was written by a newer version (schema " + std::to_string(*version) + ")"));
     }
-    for (auto step = static_cast<std::size_t>(*version); step < steps.size(); ++step) {
-        auto transaction = SqliteTransaction::begin(connection);
-        if (!transaction) {
-            return std::unexpected(transaction.error());
-        }
-        if (auto migrated = steps[step](connection); !migrated) {
-            return migrated;
-        }
-        // The version number is a constant of this library, never outside text.
-        if (auto stamped = connection.execute("PRAGMA user_version = " + std::to_string(step + 1)); !stamped) {
-            return stamped;
-        }
-        if (auto committed = transaction->commit(); !committed) {
-            return committed;
-        }
+    if (static_cast<std::size_t>(*version) >= steps.size()) {
+        return {};
     }
-    return {};
+    // A migration may make a table again; its links are checked by the migration itself. The
+    // setting has no effect inside a transaction, so it is changed around them.
+    if (auto off = connection.execute("PRAGMA foreign_keys = OFF"); !off) {
+        return off;
+    }
+    auto migrated = migrate(connection, steps, static_cast<std::size_t>(*version));
+    if (auto on = connection.execute("PRAGMA foreign_keys = ON"); !on && migrated) {
+        return on;
+    }
+    return migrated;
 }
 
 } // namespace VexloContainer::detail

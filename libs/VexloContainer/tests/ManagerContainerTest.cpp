@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "Schema.h"
+#include "SqliteConnection.h"
 #include "TestSupport/WaitOnQueue.h"
 #include "VexloContainer/Activity.h"
 #include "VexloContainer/InfoBlock.h"
@@ -75,6 +77,36 @@ TEST_P(ManagerContainerTest, RemoveActivitiesUploadedKeepsTheRestAndCascadesSamp
     EXPECT_EQ(countOf(store.main, Activity::activitiesNotUploaded(rider)), 1U);
     EXPECT_EQ(countOf(store.main, Activity::activitiesUploaded(other)), 1U);
     EXPECT_EQ(countOf(store.main, FetchRequest<Sample>{}), 6U);
+}
+
+// The start-up's removal takes records out from under objects a screen still holds; a record
+// stored after it must never take a removed one's number, nor can the held object act on it.
+TEST_P(ManagerContainerTest, ARemovedRecordsObjectNeverActsOnAnother)
+{
+    const Uuid rider = uuidFrom(1);
+    auto kept = addActivity(store.main, rider, 1, true);
+    ASSERT_TRUE(store.main->save());
+    const auto keptRow = kept->objectID().row;
+    ASSERT_TRUE(store.container->removeActivitiesUploaded(rider));
+    ASSERT_EQ(kept->managedObjectContext(), nullptr);
+
+    auto later = addActivity(store.main, rider, 2, false);
+    ASSERT_TRUE(store.main->save());
+    EXPECT_GT(later->objectID().row, keptRow);
+
+    const auto removal = collect(store.main->remove(kept));
+    ASSERT_TRUE(removal.error);
+    EXPECT_EQ(removal.error->code, Error::Code::objectContextNull);
+    kept->setNameClass("written through a removed record");
+    kept->setActivityUrl(std::nullopt);
+    ASSERT_TRUE(store.main->save());
+
+    auto left = store.main->fetch(FetchRequest<Activity>{});
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->size(), 1U);
+    EXPECT_EQ(left->front(), later);
+    EXPECT_EQ(later->nameClass(), "");
+    EXPECT_EQ(countOf(store.main, FetchRequest<Sample>{}), 3U);
 }
 
 TEST_P(ManagerContainerTest, DeleteAllEntitiesKeepsActivitiesInstructorsAndSensors)
@@ -247,6 +279,45 @@ TEST(ManagerContainerPreparation, FailuresAreReportedAndLeaveTheEarlierStore)
 
     EXPECT_EQ(store.container->mainObjectContext(), store.main);
     EXPECT_TRUE(store.container->storeFile());
+}
+
+// A store an earlier build wrote (numbers given again) keeps its records and links, and from then
+// on retires every number, also across a reopen.
+TEST(ManagerContainerPreparation, AnEarlierStoreIsBroughtUpAndNumbersStayRetiredAcrossAReopen)
+{
+    StoreFixture store(StoreKind::file);
+    TemporaryFolder folder;
+    {
+        auto connection = detail::SqliteConnection::open(folder.path() / "vexlo3.sqlite");
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(detail::prepareSchema(**connection, true, 1));
+        ASSERT_TRUE((*connection)
+                        ->execute("INSERT INTO Activity (id, nameClass) VALUES (1, 'one'), (2, 'two'), (3, "
+                                  "'three'); INSERT INTO Sample (id, activity) VALUES (1, 2), (2, 3);"
+                                  "DELETE FROM Activity WHERE id = 3"));
+    }
+    ASSERT_FALSE(collect(store.container->prepare(folder.path(), false)).error);
+    auto main = store.container->mainObjectContext();
+    auto stored = main->fetch(FetchRequest<Activity>{});
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2U);
+    auto samples = main->fetch(FetchRequest<Sample>{});
+    ASSERT_TRUE(samples);
+    ASSERT_EQ(samples->size(), 1U);
+    ASSERT_TRUE(samples->front()->activity());
+    EXPECT_EQ(samples->front()->activity()->nameClass(), "two");
+
+    std::vector<std::int64_t> rows;
+    for (int round = 0; round < 2; ++round) {
+        auto added = addActivity(main, uuidFrom(1), 10 + round, false, 0);
+        ASSERT_TRUE(main->save());
+        rows.push_back(added->objectID().row);
+        ASSERT_FALSE(collect(main->remove(added)).error);
+        // Reopened: the highest number used is kept with the file.
+        ASSERT_FALSE(collect(store.container->prepare(folder.path(), false)).error);
+        main = store.container->mainObjectContext();
+    }
+    EXPECT_EQ(rows, (std::vector<std::int64_t>{3, 4}));
 }
 
 TEST(ManagerContainerPreparation, NewerSchemaIsRefusedAndNoFileIsTouched)

@@ -3,7 +3,7 @@ import VexloDezedozUI
 
 // The activity detail's upload button: white with the upload-to-cloud symbol and the upload
 // title in the secondary colour. While the activity `loading` (its class is downloaded), the
-// progress row stands in the label: the indicator and the uploading title in the body's size,
+// progress row stands in the label: the indicator and the loading title in the body's size,
 // 16 apart. While it uploads, the owner disables the button: it keeps its ordinary label, and
 // nothing but ignoring presses marks it.
 VexloButton {
@@ -13,7 +13,7 @@ VexloButton {
 
     look: ButtonLooks.solid(Theme.white, Theme.secondaryVexlo, Fonts.bodyL)
     busy: root.loading
-    key: root.loading ? "player_uploading_activity_text" : "activity_upload_button"
+    key: root.loading ? "activity_detail_loading" : "activity_upload_button"
     font: root.loading ? Fonts.bodyM : look.textFont
     spacing: root.loading ? 16 : 8
     icon.name: "icloud.and.arrow.up"

@@ -24,6 +24,16 @@ ColumnLayout {
         Accessible.name: text
     }
 
+    // A deletion from a card's detail that the service refused: the ride is back on its card.
+    BodyM {
+        objectName: "lastActivitiesFailure"
+        visible: root.model.failureKey.length > 0
+        Layout.fillWidth: true
+        key: root.model.failureKey
+        color: Theme.zone5
+        wrapMode: Text.WordWrap
+    }
+
     GridLayout {
         objectName: "lastActivitiesGrid"
         visible: root.model.count > 0

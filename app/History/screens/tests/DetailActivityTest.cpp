@@ -87,7 +87,8 @@ protected:
     {
         return DetailActivityViewModel::make(
             {.selected = activity, .analytics = {{"CONTEXT", std::string("HISTORY")}}},
-            {.managerStates = &m_states,
+            {.mainContext = m_store.main,
+             .managerStates = &m_states,
              .useCases = withUseCases ? m_container : nullptr,
              .getDetailMediaItem = {},
              .backgroundContext = m_background,
@@ -206,35 +207,46 @@ TEST_F(DetailActivityTest, ARefusedUploadIsSaidAndTheButtonTriesAgainWithTheSame
     EXPECT_TRUE(screen.failureKey().isEmpty());
 }
 
-TEST_F(DetailActivityTest, TheStateFollowsOnlyTheDetailsEntryOfTheRegistry)
+// The registry's detail entry is shared by every detail of the session: it is mirrored, but what
+// the screen shows of its work (loading, a failure, an upload holding the buttons back) is its own
+// work's, or the workout's upload of this very ride.
+TEST_F(DetailActivityTest, TheScreenShowsItsOwnWorkNeverAnotherDetailsEntry)
 {
     const auto activity = ride({.url = "https://api.vexlo.test/a.json"});
     const auto viewModel = model(activity);
     DetailActivityScreenModel screen(viewModel, m_store.scheduler);
     const auto own = Foundation::Uuid(activity->activityUuid()->bytes());
     struct Case {
+        const char* name;
         VexloDezedozStates event;
-        Kind expected;
+        Kind mirrored;
+        bool holdsButtons;
     };
     const std::vector<Case> cases{
-        {VexloDezedozStates::loading(RegisterReferences::history), Kind::empty},
-        {VexloDezedozStates::loading(RegisterReferences::detailActivity), Kind::loading},
-        {VexloDezedozStates::failure(RegisterReferences::detailActivity, {"refused"}), Kind::failure},
-        {VexloDezedozStates::withElement(Kind::deleted, RegisterReferences::inGame, std::nullopt), Kind::failure},
-        {VexloDezedozStates::withElement(Kind::uploading, RegisterReferences::detailActivity, own), Kind::uploading},
-        {VexloDezedozStates::withElement(Kind::uploading, RegisterReferences::detailActivity,
+        {"the history loading", VexloDezedozStates::loading(RegisterReferences::history), Kind::empty, false},
+        {"another detail loading", VexloDezedozStates::loading(RegisterReferences::detailActivity), Kind::loading,
+         false},
+        {"another detail's failure", VexloDezedozStates::failure(RegisterReferences::detailActivity, {"refused"}),
+         Kind::failure, false},
+        {"the workout's deletion",
+         VexloDezedozStates::withElement(Kind::deleted, RegisterReferences::inGame, std::nullopt), Kind::failure,
+         false},
+        {"another detail uploading another ride",
+         VexloDezedozStates::withElement(Kind::uploading, RegisterReferences::detailActivity,
                                          Foundation::Uuid::random()),
-         Kind::uploading},
+         Kind::uploading, false},
+        {"the workout uploading this ride",
+         VexloDezedozStates::withElement(Kind::uploading, RegisterReferences::inGame, own), Kind::uploading, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         m_states.update(c.event);
         m_store.runMainLoop();
-        EXPECT_EQ(viewModel->state.get().kind, c.expected);
-        // Only the upload of this very activity holds the buttons back.
-        const bool ownUpload = c.event.kind == Kind::uploading && c.event.element == own;
-        EXPECT_EQ(screen.uploadEnabled(), !ownUpload);
-        EXPECT_EQ(screen.deleteEnabled(), !ownUpload);
-        EXPECT_EQ(screen.loading(), c.expected == Kind::loading);
+        EXPECT_EQ(viewModel->state.get().kind, c.mirrored);
+        EXPECT_EQ(screen.uploadEnabled(), !c.holdsButtons);
+        EXPECT_EQ(screen.deleteEnabled(), !c.holdsButtons);
+        EXPECT_FALSE(screen.loading());
+        EXPECT_TRUE(screen.failureKey().isEmpty());
     }
     m_states.removeAll();
     m_store.runMainLoop();

@@ -162,9 +162,9 @@ protected:
     static std::vector<std::int64_t> starts(const HistoryViewModel& viewModel)
     {
         std::vector<std::int64_t> seconds;
-        for (const auto& activity : viewModel.activities.get()) {
+        for (const auto& row : viewModel.activities.get()) {
             seconds.push_back(
-                std::chrono::duration_cast<std::chrono::seconds>(activity->startTime1970().time_since_epoch()).count());
+                std::chrono::duration_cast<std::chrono::seconds>(row.ride.startTime1970.time_since_epoch()).count());
         }
         return seconds;
     }
@@ -185,8 +185,8 @@ TEST_F(HistoryTest, ShowsTheRidersActivitiesNewestFirstAndFollowsTheStore)
     m_store.runMainLoop();
     ASSERT_EQ(screen.count(), 2);
     EXPECT_EQ(screen.cells()->data(screen.cells()->index(0), VexloHistory::HistoryCellList::DateTextRole).toString(),
-              QString::fromStdString(VexloHistory::HistoryCell::of(*viewModel->activities.get().front()).dateText));
-    EXPECT_EQ(viewModel->activities.get().front()->startTime1970(), VexloContainer::Date(1'766'100'000s));
+              QString::fromStdString(viewModel->activities.get().front().cell.dateText));
+    EXPECT_EQ(viewModel->activities.get().front().ride.startTime1970, VexloContainer::Date(1'766'100'000s));
     EXPECT_EQ(screen.cells()->data(screen.cells()->index(0), VexloHistory::HistoryCellList::DurationTextRole),
               QStringLiteral("75'00''"))
         << "durations keep their hours";
@@ -562,8 +562,17 @@ TEST_F(HistoryTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownRowsUntilTheN
     HistoryScreenModel screen(viewModel, {}, m_store.scheduler);
     screen.appear();
     m_store.runMainLoop();
-    const auto before = starts(*viewModel);
+    auto before = starts(*viewModel);
     ASSERT_EQ(before.size(), served + 1);
+    const auto cells = [&] {
+        std::vector<QVariant> lines;
+        for (int row = 0; row < screen.count(); ++row) {
+            lines.push_back(
+                screen.cells()->data(screen.cells()->index(row), VexloHistory::HistoryCellList::RouteLineRole));
+        }
+        return lines;
+    };
+    const auto linesBefore = cells();
 
     // The start-up's removal, as the program runs it, before the page's answer.
     auto removal = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
@@ -572,6 +581,14 @@ TEST_F(HistoryTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownRowsUntilTheN
     ASSERT_EQ(storedUploaded(), 0U) << "the page is still on its way";
     EXPECT_EQ(starts(*viewModel), before) << "the rows stay";
     EXPECT_EQ(screen.count(), static_cast<int>(served + 1));
+    // A ride stored meanwhile rebuilds every cell: the kept ones still draw their route lines.
+    ride(1'900'100'000, false);
+    m_store.runMainLoop();
+    ASSERT_EQ(screen.count(), static_cast<int>(served + 2));
+    auto linesAfter = cells();
+    linesAfter.erase(linesAfter.begin());
+    EXPECT_EQ(linesAfter, linesBefore) << "the kept rows keep what they showed";
+    before.insert(before.begin(), 1'900'100'000);
 
     // The page's copies take the kept rows' places: each ride once, all from the store.
     ASSERT_TRUE(pumpUntil([&] { return storedUploaded() == served; }));
@@ -580,7 +597,15 @@ TEST_F(HistoryTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownRowsUntilTheN
     const auto stored = m_store.main->fetch(VexloContainer::Activity::defaultFetchRequest(
         VexloUseCases::testing::storeUuid(VexloUseCases::testing::kRiderUuid)));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(viewModel->activities.get(), *stored);
+    std::vector<VexloDomain::RideIdentity> storedRides;
+    for (const auto& activity : *stored) {
+        storedRides.push_back(VexloDomain::RideIdentity::of(*activity));
+    }
+    std::vector<VexloDomain::RideIdentity> shownRides;
+    for (const auto& row : viewModel->activities.get()) {
+        shownRides.push_back(row.ride);
+    }
+    EXPECT_EQ(shownRides, storedRides);
 
     // Removed again, then shown anew with the page late: that showing starts from the store.
     auto again = m_container->getRemoveActivitiesUpdatedUseCase()->execute(RegisterReferences::dashboard);
@@ -591,10 +616,10 @@ TEST_F(HistoryTest, TheStartUpsRemovalOfUploadedRidesLeavesTheShownRowsUntilTheN
     screen.disappear();
     screen.appear();
     m_store.runMainLoop();
-    EXPECT_EQ(starts(*viewModel), std::vector<std::int64_t>{1'900'000'000});
+    EXPECT_EQ(starts(*viewModel), (std::vector<std::int64_t>{1'900'100'000, 1'900'000'000}));
     ASSERT_TRUE(pumpUntil([&] { return storedUploaded() == served; })) << "the showing pages the rides in again";
-    m_store.runMainLoop();
-    EXPECT_EQ(starts(*viewModel), before);
+    // The count reads the file; the list follows once the main context has merged the save.
+    EXPECT_TRUE(pumpUntil([&] { return starts(*viewModel) == before; }));
 }
 
 TEST_F(HistoryTest, TwoThousandStoredActivitiesOpenAsOneList)
@@ -677,10 +702,10 @@ TEST_F(HistoryTest, ARideRemovedBeforeItsDocumentArrivesComesBackUploaded)
     const auto shown = viewModel->activities.get();
     for (std::size_t row = 0; row < shown.size(); ++row) {
         SCOPED_TRACE(row);
-        const bool cutShort = shown[row]->startTime1970() == VexloContainer::Date(1'900'000'000s);
-        EXPECT_EQ(VexloHistory::HistoryCell::of(*shown[row]).isUploaded, !cutShort);
+        const bool cutShort = shown[row].ride.startTime1970 == VexloContainer::Date(1'900'000'000s);
+        EXPECT_EQ(shown[row].cell.isUploaded, !cutShort);
         const auto stored = m_store.main->performAndWait([&] {
-            return VexloDomain::ActivityMapping::findActivity(rider, shown[row]->startTime1970(), m_store.main);
+            return VexloDomain::ActivityMapping::findActivity(rider, shown[row].ride.startTime1970, m_store.main);
         });
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->activityUrl().has_value(), !cutShort);

@@ -93,9 +93,9 @@ protected:
     std::vector<std::int64_t> shownStarts(const LastActivitiesViewModel& viewModel) const
     {
         std::vector<std::int64_t> starts;
-        for (const auto& activity : viewModel.activities.get()) {
+        for (const auto& row : viewModel.activities.get()) {
             starts.push_back(
-                std::chrono::duration_cast<std::chrono::seconds>(activity->startTime1970().time_since_epoch()).count());
+                std::chrono::duration_cast<std::chrono::seconds>(row.ride.startTime1970.time_since_epoch()).count());
         }
         return starts;
     }
@@ -280,7 +280,7 @@ TEST_F(LastActivitiesTest, TheGridComingOnScreenDownloadsTheShownActivitiesWhose
     LastActivitiesScreenModel screen(viewModel, {}, {}, m_store.scheduler);
     const auto hasClass = [&](std::size_t row) {
         const auto& shown = viewModel->activities.get();
-        return row < shown.size() && shown[row]->mediaItem() != nullptr;
+        return row < shown.size() && shown[row].hasClass;
     };
     const auto document = [](const char* uuid) { return std::string("/files/activities/") + uuid + ".json"; };
     screen.appear();
@@ -300,7 +300,7 @@ TEST_F(LastActivitiesTest, TheGridComingOnScreenDownloadsTheShownActivitiesWhose
     EXPECT_EQ(kind(RegisterReferences::dashboard), Kind::loadedModel);
     EXPECT_EQ(documentRequests(), std::vector<std::string>{document(kFirstDocument)});
     EXPECT_EQ(screen.count(), 1) << "the download updates the stored activity";
-    EXPECT_TRUE(LastActivityCard::of(*viewModel->activities.get().front()).routeLine.has_value());
+    EXPECT_TRUE(viewModel->activities.get().front().card.routeLine.has_value());
 
     // While the grid stays on screen, new activities start no download.
     ride({.startSecond = 1'765'172'800, .document = kSecondDocument});

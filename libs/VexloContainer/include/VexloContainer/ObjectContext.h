@@ -201,16 +201,24 @@ public:
             });
     }
     /// Deletes exactly these objects from the store by one batch deletion (nothing is saved),
-    /// then merges the deletion into this context.
+    /// then merges the deletion into this context. An object whose record has left its context
+    /// (the store removed it: it keeps a number that no longer names its record) fails the whole
+    /// call with `objectContextNull` and nothing is deleted; one never saved names no record and
+    /// is passed over. Read on the caller's thread, which is the objects' context's.
     template <class Entity>
     Reactive::AnyPublisher<Reactive::Void, Error> remove(const std::vector<std::shared_ptr<Entity>>& objects)
     {
         std::vector<ObjectID> ids;
         ids.reserve(objects.size());
         for (const auto& object : objects) {
-            if (object) {
-                ids.push_back(object->objectID());
+            if (!object) {
+                continue;
             }
+            if (!object->objectID().isTemporaryID() && !object->managedObjectContext()) {
+                return Reactive::Fail<Reactive::Void, Error>(
+                    Error::make(Error::Code::objectContextNull, "the object's record has left its context"));
+            }
+            ids.push_back(object->objectID());
         }
         return outcomeOf<Reactive::Void>(
             [ids = std::move(ids)](ObjectContext& on) -> std::expected<Reactive::Void, Error> {

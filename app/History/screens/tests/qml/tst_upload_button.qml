@@ -26,7 +26,7 @@ Item {
                 { tag: "at rest", loading: false, uploading: false,
                   key: "activity_upload_button", busy: false, presses: 1 },
                 { tag: "loading", loading: true, uploading: false,
-                  key: "player_uploading_activity_text", busy: true, presses: 1 },
+                  key: "activity_detail_loading", busy: true, presses: 1 },
                 { tag: "uploading", loading: false, uploading: true,
                   key: "activity_upload_button", busy: false, presses: 0 },
             ]
