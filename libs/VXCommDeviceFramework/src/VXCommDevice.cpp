@@ -130,9 +130,6 @@ VXCommDevice::VXCommDevice(VXCommDeviceOptions options) : m_impl(std::make_uniqu
 VXCommDevice::~VXCommDevice()
 {
     auto& d = *m_impl;
-    // The client's delegate is going away with its callbacks: the closing lines go to the
-    // standing logger, on this thread.
-    CommsLogger::setDelegate(nullptr);
     logDebug("VXCommDevice::dtor()");
     {
         std::lock_guard guard(d.workerMutex);
@@ -149,6 +146,9 @@ VXCommDevice::~VXCommDevice()
     d.protocolManager.setDelegate(nullptr);
     d.deviceManager.setDelegate(nullptr);
     d.sensorManager.setDelegate(nullptr);
+    // The client's delegate has had every line up to here, the worker's and the timers' last
+    // ones too; what the members log as they go reaches the standing logger.
+    CommsLogger::setDelegate(nullptr);
     // Members go in reverse order: protocol manager (stacks), registry (devices), sensors,
     // configuration store, then the logger.
 }

@@ -1,13 +1,17 @@
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CommsLog.h"
 #include "CommsLogger.h"
+#include "support/FakeProtocol.h"
+#include "support/Waiting.h"
 #include <VXCommDeviceFramework/VXCommDevice.h>
 #include <VXCommDeviceFramework/VirtualClock.h>
 
@@ -19,19 +23,31 @@ class LineSink final : public ILoggerDelegate {
 public:
     void writeLog(int level, const std::string& text) override
     {
-        std::lock_guard guard(m_mutex);
-        lines.emplace_back(level, text);
+        m_written.notify([&] { lines.emplace_back(level, text); });
     }
     std::vector<std::pair<int, std::string>> take()
     {
-        std::lock_guard guard(m_mutex);
+        std::lock_guard guard(m_written.mutex());
         return std::exchange(lines, {});
+    }
+    /// Waits until a line holding `text` has come (and is kept for `take`).
+    bool waitFor(std::string_view text)
+    {
+        return m_written.waitFor([&] {
+            return std::ranges::any_of(lines,
+                                       [&](const auto& line) { return line.second.find(text) != std::string::npos; });
+        });
     }
 
 private:
-    std::mutex m_mutex;
-    std::vector<std::pair<int, std::string>> lines;
+    test::Signal m_written;
+    std::vector<std::pair<int, std::string>> lines; // guarded by m_written
 };
+
+bool contains(const std::vector<std::pair<int, std::string>>& lines, std::string_view text)
+{
+    return std::ranges::any_of(lines, [&](const auto& line) { return line.second.find(text) != std::string::npos; });
+}
 
 /// Whether `text` has the shape `shape`, where '#' stands for one digit and '*' for one or more.
 bool hasShape(std::string_view text, std::string_view shape)
@@ -208,17 +224,69 @@ TEST(CommsLoggerStartTest, TheStandingDelegateGetsTheFirstAndTheLastLines)
     comms.reset();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every line has a delegate";
 
-    const auto contains = [](const std::vector<std::pair<int, std::string>>& lines, std::string_view text) {
-        return std::ranges::any_of(lines,
-                                   [&](const auto& line) { return line.second.find(text) != std::string::npos; });
-    };
     EXPECT_TRUE(contains(built, "[D] UserConfig::setConfigValue(")) << "the lines of the constructor";
     const auto clientLines = client->take();
     EXPECT_TRUE(contains(clientLines, "to the client"));
     EXPECT_FALSE(contains(clientLines, "Closing logger"));
     const auto last = standing->take();
     EXPECT_TRUE(contains(last, "between delegates"));
-    EXPECT_TRUE(contains(last, "VXCommDevice::dtor()"));
+    EXPECT_FALSE(contains(last, "VXCommDevice::dtor()")) << "a client's delegate was set";
+    ASSERT_FALSE(last.empty());
+    EXPECT_TRUE(last.back().second.ends_with("Closing logger\n")) << last.back().second;
+}
+
+// A client's delegate hears the facade to its end: its first closing line, and what its worker
+// logs while the facade waits for it to stop. What the members log as they go (the logger's own
+// last line) reaches the standing delegate.
+TEST(CommsLoggerStartTest, TheClientsDelegateGetsTheLinesOfTheShutdown)
+{
+    const auto standing = std::make_shared<LineSink>();
+    const auto client = std::make_shared<LineSink>();
+    const auto clock = std::make_shared<VirtualClock>();
+    // The worker's pass that is under way when the facade starts closing: it logs only once the
+    // facade has said so.
+    test::Signal pass;
+    bool inPass = false;   // guarded by pass
+    bool released = false; // guarded by pass
+    std::atomic<bool> armed{false};
+    VXCommDeviceOptions options;
+    options.clock = clock;
+    options.logDelegate = standing;
+    options.makeProtocolStack = [&](CommsProtocolId id, IOsWrapper&,
+                                    IDeviceManager& registry) -> std::unique_ptr<IProtocol> {
+        auto stack = std::make_unique<test::FakeProtocol>(id, registry);
+        stack->onRun = [&] {
+            if (!armed.exchange(false)) {
+                return;
+            }
+            pass.notify([&] { inPass = true; });
+            if (pass.waitFor([&] { return released; })) {
+                logInfo("the worker's last pass");
+            }
+        };
+        return stack;
+    };
+    auto comms = std::make_unique<VXCommDevice>(std::move(options));
+    comms->setLogDelegate(client);
+    comms->addProtocol(PROTOCOL_BTLE);
+    // The worker's next pass, or one it makes sooner, is the one under way at the close.
+    const auto nextPass = clock->awaitPendingDeadline();
+    armed = true;
+    clock->advanceTo(nextPass);
+    ASSERT_TRUE(pass.waitFor([&] { return inPass; }));
+
+    std::thread closing([&] { comms.reset(); });
+    const bool closingSaid = client->waitFor("VXCommDevice::dtor()");
+    pass.notify([&] { released = true; });
+    closing.join();
+
+    EXPECT_TRUE(closingSaid);
+    const auto clientLines = client->take();
+    EXPECT_TRUE(contains(clientLines, "the worker's last pass"));
+    EXPECT_FALSE(contains(clientLines, "Closing logger"));
+    const auto last = standing->take();
+    EXPECT_FALSE(contains(last, "VXCommDevice::dtor()"));
+    EXPECT_FALSE(contains(last, "the worker's last pass"));
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(last.back().second.ends_with("Closing logger\n")) << last.back().second;
 }

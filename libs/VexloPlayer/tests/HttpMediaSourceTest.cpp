@@ -1,13 +1,19 @@
 #include <algorithm>
+#include <arpa/inet.h>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <ifaddrs.h>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,13 +40,42 @@ std::string contentsOf(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-/// A loopback server for the source: the clip with ranges, the clip from its start whatever the
-/// range asked (a server without ranges), a missing file, and an answer held back until the
-/// test lets it go (a line that has gone quiet).
+/// An IPv4 address of this machine other than loopback, if it has one that is up.
+std::optional<std::string> otherAddressOfThisMachine()
+{
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    for (const ifaddrs* entry = interfaces; entry != nullptr && !found; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_UP) == 0 ||
+            (entry->ifa_flags & IFF_LOOPBACK) != 0) {
+            continue;
+        }
+        std::array<char, INET_ADDRSTRLEN> text{};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, text.data(), text.size()) != nullptr) {
+            found = text.data();
+        }
+    }
+    freeifaddrs(interfaces);
+    return found;
+}
+
+/// A server for the source, on every address of this machine: the clip with ranges, the clip
+/// from its start whatever the range asked (a server without ranges), a missing file, an answer
+/// held back until the test lets it go (a line that has gone quiet), and a class playlist whose
+/// one segment stands at an address the test gives. It records the path of every request.
 class SourceServer {
 public:
     SourceServer() : m_clip(contentsOf(videoFile))
     {
+        m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+            const std::scoped_lock lock(m_mutex);
+            m_requested.push_back(request.path);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         m_server.Get("/clip.mp4", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(m_clip, "video/mp4");
         });
@@ -80,7 +115,14 @@ public:
             }
             response.set_content(m_clip, "video/mp4");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_server.Get("/class.m3u8", [this](const httplib::Request&, httplib::Response& response) {
+            const std::scoped_lock lock(m_mutex);
+            response.set_content("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                                 "#EXTINF:4.0,\n" +
+                                     m_segment + "\n#EXT-X-ENDLIST\n",
+                                 "application/vnd.apple.mpegurl");
+        });
+        m_port = m_server.bind_to_any_port("0.0.0.0");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
     ~SourceServer()
@@ -92,9 +134,21 @@ public:
     SourceServer(const SourceServer&) = delete;
     SourceServer& operator=(const SourceServer&) = delete;
 
-    [[nodiscard]] std::string url(const std::string& path) const
+    [[nodiscard]] std::string url(const std::string& path, const std::string& host = "127.0.0.1") const
     {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+        return "http://" + host + ":" + std::to_string(m_port) + path;
+    }
+    /// Where the playlist's segment stands.
+    void setSegment(std::string url)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_segment = std::move(url);
+    }
+    /// The paths asked for so far, in order.
+    [[nodiscard]] std::vector<std::string> requested()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_requested;
     }
     [[nodiscard]] const std::string& clip() const { return m_clip; }
     /// The Range headers of the requests after the first for "/breaks-once.mp4".
@@ -127,7 +181,31 @@ private:
     bool m_released = false;
     std::atomic<int> m_broken{0};
     std::vector<std::string> m_ranges;
+    std::string m_segment;
+    std::vector<std::string> m_requested;
 };
+
+/// The error's text and its details, or empty at the end of the stream.
+std::string endOf(GstElement* pipeline)
+{
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message = gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND,
+                                                     static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    std::string failure = message == nullptr ? "no end within 20 s" : "";
+    if (message != nullptr && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError* error = nullptr;
+        gchar* debug = nullptr;
+        gst_message_parse_error(message, &error, &debug);
+        failure = std::string(error->message) + " (" + (debug != nullptr ? debug : "") + ")";
+        g_error_free(error);
+        g_free(debug);
+    }
+    if (message != nullptr) {
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    return failure;
+}
 
 /// The source for `url` into a sink that keeps what reaches it, in a pipeline of their own.
 class SourcePipeline {
@@ -158,23 +236,7 @@ public:
     std::string runToEnd()
     {
         setState(GST_STATE_PLAYING);
-        GstBus* bus = gst_element_get_bus(m_pipeline.get());
-        GstMessage* message = gst_bus_timed_pop_filtered(
-            bus, 20 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-        std::string failure = message == nullptr ? "no end within 20 s" : "";
-        if (message != nullptr && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-            GError* error = nullptr;
-            gchar* debug = nullptr;
-            gst_message_parse_error(message, &error, &debug);
-            failure = std::string(error->message) + " (" + (debug != nullptr ? debug : "") + ")";
-            g_error_free(error);
-            g_free(debug);
-        }
-        if (message != nullptr) {
-            gst_message_unref(message);
-        }
-        gst_object_unref(bus);
-        return failure;
+        return endOf(m_pipeline.get());
     }
 
     /// What reached the sink, in order.
@@ -258,6 +320,52 @@ TEST_F(HttpMediaSourceTest, ATransferThatBreaksOffIsAskedForAgainFromWhereItStop
     EXPECT_LE(from, server.clip().size() / 2);
 }
 
+// GStreamer asks the source for the resource's size and whether it seeks from the threads of its
+// queries (a demuxer's, an application's) while the streaming thread reads and learns both: the
+// answers are whole, and the last ones say what the answer told.
+TEST_F(HttpMediaSourceTest, SizeAndSeekingAreAskedWhileItReads)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        bool seekable;
+        std::optional<guint64> size;
+    };
+    const Case cases[] = {
+        {"ranges", "/clip.mp4", true, server.clip().size()},
+        {"no ranges, length untold", "/no-ranges.mp4", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourcePipeline pipeline(server.url(c.path));
+        std::atomic<bool> reading{true};
+        std::thread asking([&] {
+            while (reading) {
+                gint64 duration = 0;
+                (void)gst_element_query_duration(pipeline.source(), GST_FORMAT_BYTES, &duration);
+                GstQuery* seeking = gst_query_new_seeking(GST_FORMAT_BYTES);
+                (void)gst_element_query(pipeline.source(), seeking);
+                gst_query_unref(seeking);
+            }
+        });
+        const std::string end = pipeline.runToEnd();
+        reading = false;
+        asking.join();
+        EXPECT_EQ(end, "");
+        EXPECT_EQ(pipeline.received(), server.clip());
+        gint64 duration = -1;
+        const bool known = gst_element_query_duration(pipeline.source(), GST_FORMAT_BYTES, &duration) != FALSE;
+        EXPECT_EQ(known && duration >= 0 ? std::optional<guint64>(static_cast<guint64>(duration)) : std::nullopt,
+                  c.size);
+        GstQuery* seeking = gst_query_new_seeking(GST_FORMAT_BYTES);
+        ASSERT_TRUE(gst_element_query(pipeline.source(), seeking));
+        gboolean seekable = FALSE;
+        gst_query_parse_seeking(seeking, nullptr, &seekable, nullptr, nullptr);
+        gst_query_unref(seeking);
+        EXPECT_EQ(seekable != FALSE, c.seekable);
+    }
+}
+
 // An answer with an error status fails the stream, saying the status.
 TEST_F(HttpMediaSourceTest, AnErrorStatusFailsTheStream)
 {
@@ -295,6 +403,77 @@ TEST_F(HttpMediaSourceTest, APlayingPipelineStoppedWhileItsSourceWaitsEndsAtOnce
         << "the stop waited for the server";
     server.release();
     EXPECT_EQ(stopped.get(), GST_STATE_CHANGE_SUCCESS);
+}
+
+} // namespace
+} // namespace VexloPlayer::detail
+
+namespace VexloPlayer::detail {
+namespace {
+
+/// `url` played by a pipeline of GStreamer's own (`factory`: "playbin", or "playbin3", which
+/// plugs the second generation of adaptive demuxers where it can), with sinks that show nothing, to
+/// its end or its error.
+std::string playToEnd(const std::string& url, const char* factory)
+{
+    const ElementHandle playbin(gst_element_factory_make(factory, nullptr));
+    if (!playbin) {
+        return std::string("no ") + factory;
+    }
+    g_object_set(playbin.get(), "uri", url.c_str(), "video-sink", gst_element_factory_make("fakesink", nullptr),
+                 "audio-sink", gst_element_factory_make("fakesink", nullptr), nullptr);
+    gst_element_set_state(playbin.get(), GST_STATE_PLAYING);
+    std::string end = endOf(playbin.get());
+    gst_element_set_state(playbin.get(), GST_STATE_NULL);
+    return end;
+}
+
+// The source opens every address after the player's rule: https, plain http only to this machine's
+// loopback. As it reads for every pipeline of the process, that holds for the addresses inside a
+// stream too, which the player never sees: a playlist's segment on another host over plain http
+// is refused before any request, as is the player's own address (the rule is the source's too).
+TEST_F(HttpMediaSourceTest, EveryAddressItOpensFollowsTheAddressRule)
+{
+    // This machine by another address than loopback, if it has one, else an address of the
+    // documentation's: both are another host to the rule.
+    const std::string otherHost = otherAddressOfThisMachine().value_or("203.0.113.7");
+    const std::string refusal = "Videos are only fetched over https.";
+    const std::string segment = server.url("/segment.ts", otherHost);
+    struct Case {
+        const char* name;
+        std::string url;
+        bool plays;
+        std::string segment;     // the playlist's, when `url` is the playlist
+        const char* player = ""; // the pipeline that plays it; none: the source alone
+    };
+    const Case cases[] = {
+        {"loopback by name", server.url("/clip.mp4", "localhost"), true, ""},
+        {"plain http to another host", server.url("/clip.mp4", otherHost), false, ""},
+        {"a loopback user name before another host", server.url("/clip.mp4", "127.0.0.1@" + otherHost), false, ""},
+        {"a name that only begins like loopback", "http://127.0.0.1.invalid/clip.mp4", false, ""},
+        {"a playlist's segment on another host", server.url("/class.m3u8"), false, segment, "playbin"},
+        {"the same where newer demuxers could fetch it themselves", server.url("/class.m3u8"), false, segment,
+         "playbin3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setSegment(c.segment);
+        const auto before = server.requested().size();
+        const std::string end = *c.player == '\0' ? SourcePipeline(c.url).runToEnd() : playToEnd(c.url, c.player);
+        const auto requested = server.requested();
+        const std::vector<std::string> asked(requested.begin() + static_cast<std::ptrdiff_t>(before), requested.end());
+        if (c.plays) {
+            EXPECT_EQ(end, "");
+            EXPECT_FALSE(asked.empty());
+            continue;
+        }
+        EXPECT_NE(end.find(refusal), std::string::npos) << end;
+        EXPECT_EQ(std::ranges::count(asked, "/clip.mp4"), 0) << "a refused address was asked for";
+        EXPECT_EQ(std::ranges::count(asked, "/segment.ts"), 0) << "a refused segment was asked for";
+        if (!c.segment.empty()) {
+            EXPECT_EQ(asked, std::vector<std::string>{"/class.m3u8"}) << "the playlist itself is read";
+        }
+    }
 }
 
 } // namespace

@@ -16,8 +16,12 @@ Rectangle {
     width: 420
     radius: 8
     color: Theme.opacity(Theme.black, 0.8)
-    // The space bar presses the menu's focused button, not the play and pause key.
-    Keys.onShortcutOverride: event => { event.accepted = event.key === Qt.Key_Space }
+    // The space bar presses the menu's button the rider reached with the keyboard, not the play
+    // and pause key; a button that took the focus from a click leaves it to play and pause.
+    Keys.onShortcutOverride: event => {
+        const focused = root.Window.activeFocusItem
+        event.accepted = event.key === Qt.Key_Space && focused !== null && focused.visualFocus === true
+    }
 
     component MetricRow: Row {
         id: row

@@ -115,7 +115,10 @@ public:
     void setLogLevel(int level);
     /// Logs "UserLog: " followed by `text`, unchanged, at `level`.
     void log(int level, const std::string& text);
-    /// Every log line goes to `delegate` (kept alive while installed); null: standard output.
+    /// Every log line goes to `delegate` (kept alive while installed); null: the standing
+    /// delegate of the options, else standard error. One still set when the facade is destroyed
+    /// gets its closing lines, up to the worker's and the timers' last ones; what the parts log as
+    /// they go then reaches the standing one. The same holds for the callback below.
     void setLogDelegate(std::shared_ptr<ILoggerDelegate> delegate);
     void setLogCallback(LogCallback callback);
 

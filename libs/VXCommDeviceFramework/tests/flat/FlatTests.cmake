@@ -22,3 +22,15 @@ add_test(NAME VXCommDeviceFramework.flat.ridingEstimates COMMAND vexlo-flat-ridi
 set_tests_properties(VXCommDeviceFramework.flat.ridingEstimates PROPERTIES
   LABELS VXCommDeviceFramework
   TIMEOUT 30)
+
+# The log callback of a caller that never clears it: the release's lines reach it.
+add_executable(vexlo-flat-closing-lines ${CMAKE_CURRENT_LIST_DIR}/closing_lines.c)
+set_target_properties(vexlo-flat-closing-lines PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON)
+target_compile_options(vexlo-flat-closing-lines PRIVATE -Wall -Wextra -Wpedantic -Werror)
+target_link_libraries(vexlo-flat-closing-lines PRIVATE VXCommDeviceFramework)
+vexlo_label_target(VXCommDeviceFramework vexlo-flat-closing-lines)
+add_test(NAME VXCommDeviceFramework.flat.closingLines COMMAND vexlo-flat-closing-lines)
+set_tests_properties(VXCommDeviceFramework.flat.closingLines PROPERTIES
+  ENVIRONMENT "VX_BLUETOOTH=simulated"
+  LABELS VXCommDeviceFramework
+  TIMEOUT 60)

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] std::string name() const override { return m_id == PROTOCOL_ANT ? "ANT" : "Bluetooth LE"; }
     void run() override
     {
+        if (onRun) {
+            onRun();
+        }
         runs.notify([this] { ++runCount; });
     }
     void init() override { ++initCount; }
@@ -73,6 +76,9 @@ public:
     std::string lastPreferences;
     /// Called as the stack is destroyed (set before the library may destroy it).
     std::function<void()> onDestroyed;
+    /// Called on the worker at each of its passes, before it is counted (set before the worker
+    /// may run the stack).
+    std::function<void()> onRun;
 
 private:
     CommsProtocolId m_id;

@@ -4,7 +4,11 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <expected>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -16,6 +20,7 @@
 #include <gst/gst.h>
 
 #include "HttpMediaHead.h"
+#include "MediaUrlPolicy.h"
 
 namespace VexloPlayer::detail {
 
@@ -28,10 +33,53 @@ constexpr long stalledSeconds = 30;
 /// at once).
 constexpr int pollMilliseconds = 1000;
 
+struct CurlUrlCleanup {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
+
+struct CurlTextFree {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+/// One part of `url` as libcurl reads it; empty when it has none.
+std::string partOf(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) {
+        return {};
+    }
+    const std::unique_ptr<char, CurlTextFree> owned(text);
+    return text;
+}
+
+/// `url` parsed by the library that fetches it, so the address rule sees the very address that is
+/// opened; or why it may not be opened. Every address the source opens comes here: the player's,
+/// and those inside a stream (a playlist's segments), which the player never sees.
+std::expected<CurlUrl, std::string> allowedAddress(const std::string& url)
+{
+    CurlUrl parsed(curl_url());
+    if (!parsed) {
+        return std::unexpected("cannot read the address");
+    }
+    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return std::unexpected("The video address is not valid.");
+    }
+    if (auto allowed =
+            checkNetworkAddress(partOf(parsed.get(), CURLUPART_SCHEME), partOf(parsed.get(), CURLUPART_HOST));
+        !allowed) {
+        return std::unexpected(allowed.error().localizedDescription);
+    }
+    return parsed;
+}
+
 /// One media resource as the pipeline reads it: a GET from a byte offset on (a new one for each
 /// read that does not follow the last), driven in the streaming thread only while that thread asks
-/// for bytes. Thread contract: `read` on the streaming thread; `interrupt` and `resume` from any
-/// thread; the rest while no read runs (the base source orders start, stop and reads).
+/// for bytes. Thread contract: `read` on the streaming thread; `interrupt`, `resume`, `location`,
+/// `length` and `seekable` from any thread (GStreamer asks for the size and whether the stream
+/// seeks from the threads of its queries while a read runs); the rest while no read runs (the base
+/// source orders start, stop and reads, and the location changes only while the source is
+/// stopped).
 class Transfer {
 public:
     enum class Outcome { data, end, flushing, failed };
@@ -48,12 +96,23 @@ public:
     void setLocation(std::string url)
     {
         close();
-        m_url = std::move(url);
-        m_length.reset();
+        {
+            const std::scoped_lock lock(m_urlMutex);
+            m_url = std::move(url);
+        }
+        m_length = unknownLength;
         m_seekable = true;
     }
-    [[nodiscard]] const std::string& location() const { return m_url; }
-    [[nodiscard]] std::optional<guint64> length() const { return m_length; }
+    [[nodiscard]] std::string location() const
+    {
+        const std::scoped_lock lock(m_urlMutex);
+        return m_url;
+    }
+    [[nodiscard]] std::optional<guint64> length() const
+    {
+        const guint64 length = m_length;
+        return length == unknownLength ? std::nullopt : std::optional<guint64>(length);
+    }
     [[nodiscard]] bool seekable() const { return m_seekable; }
 
     /// The read under way, and every later one until `resume`, returns `flushing` at once.
@@ -114,6 +173,7 @@ public:
             curl_easy_cleanup(m_easy);
             m_easy = nullptr;
         }
+        m_address.reset();
         m_received.clear();
     }
 
@@ -122,6 +182,12 @@ private:
     Outcome open(guint64 offset, std::string& error)
     {
         close();
+        auto address = allowedAddress(location());
+        if (!address) {
+            error = address.error();
+            return Outcome::failed;
+        }
+        m_address = std::move(*address);
         m_easy = curl_easy_init();
         if (m_easy == nullptr) {
             error = "cannot make a transfer";
@@ -134,7 +200,7 @@ private:
         m_result = CURLE_OK;
         m_errorBuffer.fill('\0');
         m_head = HttpMediaHead{};
-        curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
+        curl_easy_setopt(m_easy, CURLOPT_CURLU, m_address.get());
         curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
         curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -168,7 +234,7 @@ private:
             error = failure();
             return Outcome::failed;
         }
-        if (status == 416 && m_length && offset >= *m_length) {
+        if (const auto known = length(); status == 416 && known && offset >= *known) {
             close();
             return Outcome::end;
         }
@@ -184,12 +250,12 @@ private:
                 return Outcome::failed;
             }
             if (m_head.total) {
-                m_length = m_head.total;
+                m_length = *m_head.total;
             }
         } else {
             // The whole resource (what comes before `offset` is left out as it arrives).
             if (m_head.length) {
-                m_length = m_head.length;
+                m_length = *m_head.length;
             }
             if (offset > 0) {
                 m_seekable = false;
@@ -264,9 +330,14 @@ private:
         return line.size();
     }
 
+    static constexpr guint64 unknownLength = std::numeric_limits<guint64>::max();
+
     CURLM* m_multi;
     CURL* m_easy = nullptr;
-    std::string m_url;
+    /// The address the transfer opened, as it was checked; kept while the transfer runs.
+    CurlUrl m_address;
+    mutable std::mutex m_urlMutex;
+    std::string m_url; // guarded by m_urlMutex
     std::array<char, CURL_ERROR_SIZE> m_errorBuffer{};
     /// Bytes received and not read yet, from `m_receivedAt` on.
     std::string m_received;
@@ -278,10 +349,11 @@ private:
     CURLcode m_result = CURLE_OK;
     /// What the current answer's head said.
     HttpMediaHead m_head;
-    std::optional<guint64> m_length;
+    /// Written by the streaming thread as answers come, read by GStreamer's queries.
+    std::atomic<guint64> m_length{unknownLength};
+    std::atomic<bool> m_seekable{true};
     /// Where the last transfer that broke off was asked for again.
     std::optional<guint64> m_retriedAt;
-    bool m_seekable = true;
     std::atomic<bool> m_interrupted{false};
 };
 
@@ -312,7 +384,7 @@ void instanceInit(GTypeInstance* instance, gpointer /*klass*/)
     gst_base_src_set_dynamic_size(source, TRUE);
 }
 
-void finalize(GObject* object)
+void finalizeHttpSource(GObject* object)
 {
     transferOf(object).~Transfer();
     G_OBJECT_CLASS(parentClass)->finalize(object);
@@ -405,7 +477,7 @@ gboolean query(GstBaseSrc* source, GstQuery* query)
 void classInit(gpointer klass, gpointer /*data*/)
 {
     parentClass = static_cast<GstBaseSrcClass*>(g_type_class_peek_parent(klass));
-    G_OBJECT_CLASS(klass)->finalize = finalize;
+    G_OBJECT_CLASS(klass)->finalize = finalizeHttpSource;
     auto* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_set_static_metadata(element, "Vexlo HTTP source", "Source/Network",
                                           "Reads http and https media with libcurl, stopped at any point", "Vexlo");
@@ -439,8 +511,18 @@ gchar* getUri(GstURIHandler* handler)
     return g_strdup(transferOf(handler).location().c_str());
 }
 
-gboolean setUri(GstURIHandler* handler, const gchar* uri, GError** /*error*/)
+gboolean setUri(GstURIHandler* handler, const gchar* uri, GError** error)
 {
+    // Taken whatever the address, and refused when opened: an address refused here would go to
+    // the next source of its scheme, the system's, which knows no such rule.
+    GST_OBJECT_LOCK(handler);
+    const bool running = GST_STATE(handler) >= GST_STATE_PAUSED;
+    GST_OBJECT_UNLOCK(handler);
+    if (running) {
+        // The transfer belongs to the streaming thread until the source stops.
+        g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_STATE, "The address cannot change while the source runs");
+        return FALSE;
+    }
     transferOf(handler).setLocation(uri != nullptr ? uri : "");
     return TRUE;
 }
@@ -473,6 +555,20 @@ gboolean registerSource(GstPlugin* plugin)
     return gst_element_register(plugin, "vexlohttpsrc", GST_RANK_PRIMARY + 1, sourceType());
 }
 
+/// The adaptive demuxers of the second generation fetch a playlist's segments with a downloader
+/// of their own, not through a source: ranked out, the first generation's demuxers of the same
+/// formats play such streams, and they open every segment through the source of its scheme, so
+/// through this one.
+void useDemuxersThatReadThroughSources()
+{
+    for (const char* name : {"hlsdemux2", "dashdemux2", "mssdemux2"}) {
+        if (GstElementFactory* factory = gst_element_factory_find(name)) {
+            gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+            gst_object_unref(factory);
+        }
+    }
+}
+
 } // namespace
 
 bool useHttpMediaSource()
@@ -482,6 +578,7 @@ bool useHttpMediaSource()
             return false;
         }
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        useDemuxersThatReadThroughSources();
         return gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "vexlohttp",
                                           "The player's own http and https source", registerSource, "0.1", "unknown",
                                           "VexloPlayer", "Vexlo", "https://vexlo.example") != FALSE;

@@ -1,5 +1,7 @@
 #include "MediaUrlPolicy.h"
 
+#include <charconv>
+
 #include <QString>
 #include <QUrl>
 
@@ -7,24 +9,44 @@ namespace VexloPlayer::detail {
 
 namespace {
 
-bool isLoopbackHost(const QString& host)
+bool equalsIgnoringCase(std::string_view text, std::string_view lower)
 {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || host == QStringLiteral("::1")) {
-        return true;
-    }
-    // 127.0.0.0/8, written as a dotted quad.
-    const auto parts = host.split(QLatin1Char('.'));
-    if (parts.size() != 4 || parts.front() != QStringLiteral("127")) {
+    if (text.size() != lower.size()) {
         return false;
     }
-    for (const auto& part : parts) {
-        bool ok = false;
-        const int value = part.toInt(&ok);
-        if (!ok || value < 0 || value > 255) {
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char c = text[index];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[index]) {
             return false;
         }
     }
     return true;
+}
+
+bool isLoopbackHost(std::string_view host)
+{
+    if (equalsIgnoringCase(host, "localhost") || host == "::1" || host == "[::1]") {
+        return true;
+    }
+    // 127.0.0.0/8, written as a dotted quad.
+    int parts = 0;
+    std::string_view rest = host;
+    while (true) {
+        const auto dot = rest.find('.');
+        const std::string_view part = rest.substr(0, dot);
+        int value = -1;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || part.size() > 3 || error != std::errc{} || end != part.data() + part.size() ||
+            value > 255 || (parts == 0 && value != 127)) {
+            return false;
+        }
+        ++parts;
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(dot + 1);
+    }
+    return parts == 4;
 }
 
 PlatformError refusal(const std::string& reason)
@@ -35,6 +57,20 @@ PlatformError refusal(const std::string& reason)
 
 } // namespace
 
+std::expected<void, PlatformError> checkNetworkAddress(std::string_view scheme, std::string_view host)
+{
+    if (scheme == "https") {
+        return {};
+    }
+    if (scheme == "http" && isLoopbackHost(host)) {
+        return {};
+    }
+    if (scheme == "http") {
+        return std::unexpected(refusal("Videos are only fetched over https."));
+    }
+    return std::unexpected(refusal("The video address uses an unsupported scheme."));
+}
+
 std::expected<void, PlatformError> checkMediaUrl(const std::string& url, QtMediaSources sources)
 {
     const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
@@ -42,22 +78,13 @@ std::expected<void, PlatformError> checkMediaUrl(const std::string& url, QtMedia
         return std::unexpected(refusal("The video address is not valid."));
     }
     const QString scheme = parsed.scheme().toLower();
-    if (scheme == QStringLiteral("https")) {
-        return {};
-    }
     if (scheme == QStringLiteral("file") || scheme == QStringLiteral("qrc")) {
         if (sources == QtMediaSources::networkAndLocal) {
             return {};
         }
         return std::unexpected(refusal("Videos from the network are never read from this machine's files."));
     }
-    if (scheme == QStringLiteral("http") && isLoopbackHost(parsed.host())) {
-        return {};
-    }
-    if (scheme == QStringLiteral("http")) {
-        return std::unexpected(refusal("Videos are only fetched over https."));
-    }
-    return std::unexpected(refusal("The video address uses an unsupported scheme."));
+    return checkNetworkAddress(scheme.toStdString(), parsed.host().toStdString());
 }
 
 } // namespace VexloPlayer::detail

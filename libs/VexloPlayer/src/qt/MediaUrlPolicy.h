@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/PlatformError.h"
@@ -17,6 +18,15 @@ namespace VexloPlayer::detail {
 /// this shared library.
 [[nodiscard]] VEXLOPLAYER_EXPORT std::expected<void, PlatformError> checkMediaUrl(const std::string& url,
                                                                                   QtMediaSources sources);
+
+/// The rule above for an address from the network, given by its parts as the reader that fetches
+/// it parsed them (`scheme` in lower case; `host` as a URL writes it, an IPv6 address in brackets
+/// or not): https to any host; plain http only to "localhost", "::1" or an address of
+/// 127.0.0.0/8 written as four decimal parts of 0 to 255 ("127.0.0.1.example" is not one). The
+/// player's own http source applies it to every address it opens, those inside a stream too.
+/// Thread contract: a pure function; any thread.
+[[nodiscard]] VEXLOPLAYER_EXPORT std::expected<void, PlatformError> checkNetworkAddress(std::string_view scheme,
+                                                                                        std::string_view host);
 
 /// Code of the refusal above.
 inline constexpr long unsupportedUrlCode = 602;

@@ -16,6 +16,7 @@
 #include "LocalCopy.h"
 #include "MediaUrlPolicy.h"
 #include "PipelineLimits.h"
+#include "PipelineTeardown.h"
 #include "SilentPipelineScope.h"
 
 namespace VexloPlayer {
@@ -85,7 +86,9 @@ void QtPlayer::makePipeline()
     useHttpMediaSource();
     {
         const SilentPipelineScope scope(silent());
+        PipelineCapture capture;
         m_player = std::make_unique<QMediaPlayer>();
+        m_pipeline = capture.take();
     }
     m_sink = std::make_unique<QVideoSink>();
     if (!silent()) {
@@ -130,10 +133,15 @@ void QtPlayer::dropPipeline()
     // Nothing QMediaPlayer says while it shuts down may reach this player.
     QObject::disconnect(m_player.get(), nullptr, nullptr, nullptr);
     QObject::disconnect(m_sink.get(), nullptr, nullptr, nullptr);
-    m_player->stop();
-    m_player.reset();
-    m_sink.reset();
-    m_audio.reset();
+    // Not stopped here: QMediaPlayer's stop waits on this thread for a pipeline to preroll, up to
+    // a second for a video waiting for its bytes. The sinks live until the pipeline has stopped,
+    // as its video sink hands its pictures to `m_sink` until then.
+    stopThenRelease(std::move(m_pipeline),
+                    [player = std::move(m_player), sink = std::move(m_sink), audio = std::move(m_audio)]() mutable {
+                        player.reset();
+                        sink.reset();
+                        audio.reset();
+                    });
 }
 
 void QtPlayer::renewPipeline()

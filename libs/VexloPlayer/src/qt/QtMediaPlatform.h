@@ -9,6 +9,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include "PipelineCapture.h"
 #include "PlaybackRecovery.h"
 #include "VexloPlayer/MediaPlatform.h"
 
@@ -76,7 +77,8 @@ private:
     };
 
     void makePipeline();
-    /// Disconnects, stops and deletes the pipeline (nothing it says reaches this player any more).
+    /// Disconnects the pipeline (nothing it says reaches this player any more) and lets it go: it
+    /// stops off the UI thread, and the QMediaPlayer and its sinks are deleted once it has.
     void dropPipeline();
     /// A new pipeline in place of the current one, at the same volume.
     void renewPipeline();
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<DispatchQt::QtMainLoopScheduler> m_scheduler;
     std::unique_ptr<PlaybackRecovery> m_recovery;
     std::unique_ptr<QMediaPlayer> m_player;
+    /// GStreamer's pipeline of `m_player`, as it was made; null when the backend made none.
+    PipelineHandle m_pipeline;
     /// None for a silent player.
     std::unique_ptr<QAudioOutput> m_audio;
     std::unique_ptr<QVideoSink> m_sink;

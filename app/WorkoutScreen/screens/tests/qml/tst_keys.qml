@@ -60,7 +60,8 @@ Item {
         }
 
         // A ride with its menu open in MANUAL (so the gear buttons show) at gear 3, or in AUTO,
-        // with `focused` (an object name) holding the keyboard focus, or the screen itself.
+        // with `focused` (an object name) holding the keyboard focus, reached with Tab, or the
+        // screen itself.
         function ride(auto, focused) {
             model = RideRig.ride()
             content = createTemporaryObject(windowContent, scene, { model: model })
@@ -76,7 +77,7 @@ Item {
             compare(model.menu.showGearButtons, !auto)
             const holder = focused ? findChild(content, focused) : content
             verify(holder, focused)
-            holder.forceActiveFocus()
+            holder.forceActiveFocus(Qt.TabFocusReason)
             verify(holder.activeFocus, "the focus on " + focused)
         }
 
@@ -137,6 +138,34 @@ Item {
             const expected = Object.assign(state(), data.changes)
             press(data.key)
             compare(JSON.stringify(state()), JSON.stringify(expected))
+        }
+
+        // A click leaves the space bar to play and pause: the clicked button takes the focus,
+        // not the key, also from a button the rider had reached with the keyboard.
+        function test_spaceAfterAClickPlaysAndPauses_data() {
+            return [
+                { tag: "a click on AUTO", auto: false, focused: "", clicked: "ergAuto", changes: { auto: true } },
+                { tag: "a click on MANUAL", auto: true, focused: "", clicked: "ergManual", changes: { auto: false } },
+                { tag: "a click on play and pause", auto: true, focused: "", clicked: "playAndPauseButton",
+                  changes: { playing: false } },
+                { tag: "a click on MANUAL after AUTO was reached with Tab", auto: true, focused: "ergAuto",
+                  clicked: "ergManual", changes: { auto: false } },
+            ]
+        }
+
+        function test_spaceAfterAClickPlaysAndPauses(data) {
+            ride(data.auto, data.focused)
+            const button = findChild(content, data.clicked)
+            verify(button, data.clicked)
+            const clicked = Object.assign(state(), data.changes)
+            mouseClick(button)
+            RideRig.advance(0)
+            compare(JSON.stringify(state()), JSON.stringify(clicked))
+            verify(button.activeFocus, "the click gave " + data.clicked + " the focus")
+            press("Space")
+            compare(JSON.stringify(state()), JSON.stringify(Object.assign(clicked, { playing: !clicked.playing })))
+            press("Space")
+            compare(JSON.stringify(state()), JSON.stringify(Object.assign(clicked, { playing: !clicked.playing })))
         }
 
         // Under anything that stands over the ride, no key changes anything: not the keys of
