@@ -87,14 +87,24 @@ void DetailMediaItemViewModel::loadData()
     }
 }
 
-void DetailMediaItemViewModel::getDetailMediaItem()
+std::uint64_t DetailMediaItemViewModel::getDetailMediaItem()
 {
     if (!m_dependencies.getDetailMediaItemUseCase || !mediaItem()) {
-        return;
+        return 0;
     }
-    if (const auto useCase = m_dependencies.getDetailMediaItemUseCase()) {
-        m_subscribers.insert(useCase->execute(mediaItem(), VexloUseCases::RegisterReferences::detailMediaItem));
+    const auto useCase = m_dependencies.getDetailMediaItemUseCase();
+    if (!useCase) {
+        return 0;
     }
+    const auto serial = ++m_refreshes;
+    m_subscribers.insert(useCase->execute(
+        mediaItem(), VexloUseCases::RegisterReferences::detailMediaItem,
+        Reactive::whileAlive(weak_from_this(),
+                             [serial, item = mediaItem()](DetailMediaItemViewModel& self,
+                                                          const std::optional<VexloUseCases::UseCaseError>& error) {
+                                 self.lastRefresh = Refresh{serial, item, error};
+                             })));
+    return serial;
 }
 
 void DetailMediaItemViewModel::registerAnalytic()

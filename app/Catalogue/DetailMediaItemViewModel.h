@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Analytics/AnalyticsValue.h"
 #include "Components/MediaItemAndAnalytics.h"
 #include "Domain/BasicAlertError.h"
 #include "Domain/BasicApiServices.h"
 #include "Reactive/Published.h"
+#include "UseCases/VexloDezedozStates.h"
 #include "VexloContainer/FetchRequest.h"
 #include "VexloContainer/MediaItem.h"
 
@@ -55,6 +57,16 @@ public:
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
     };
 
+    /// How one of this detail's own refreshes of a class document ended.
+    struct Refresh {
+        /// The refresh's number: this detail counts its refreshes from 1, in the order they start.
+        std::uint64_t serial = 0;
+        /// The class it refreshed.
+        std::shared_ptr<VexloContainer::MediaItem> mediaItem;
+        /// None: the document is stored.
+        std::optional<VexloUseCases::UseCaseError> error;
+    };
+
     /// Starts the paginator in the background context and mirrors the class service's state.
     [[nodiscard]] static std::shared_ptr<DetailMediaItemViewModel>
     make(VexloComponents::MediaItemAndAnalytics mediaItemAndAnalytics, Dependencies dependencies,
@@ -66,6 +78,9 @@ public:
     /// The class shown with the analytics of where it was picked; the screen replaces it when
     /// another class of the instructor is chosen.
     Reactive::Published<VexloComponents::MediaItemAndAnalytics> mediaItemAndAnalytics;
+    /// The last of this detail's own refreshes to end; none before one has. Only its own: the
+    /// registry's `detailMediaItem` entry is shared by every detail and kept for the session.
+    Reactive::Published<std::optional<Refresh>> lastRefresh{objectWillChange, std::nullopt};
 
     [[nodiscard]] const std::shared_ptr<VexloContainer::MediaItem>& mediaItem() const
     {
@@ -82,8 +97,9 @@ public:
     void start();
     /// Refreshes the class document and asks for page 1 of the instructor's classes.
     void loadData();
-    /// Refreshes the shown class's document (the outcome goes to the state registry).
-    void getDetailMediaItem();
+    /// Refreshes the shown class's document: the outcome goes to the state registry and, as this
+    /// detail's own, to `lastRefresh`. Returns the refresh's number; 0 when none started.
+    std::uint64_t getDetailMediaItem();
     /// Sends the class-details event for the shown class once its instructor is found.
     void registerAnalytic();
     void registerDetailMediaItemAnalytic(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
@@ -102,6 +118,8 @@ private:
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
+    /// The number of the refresh started last.
+    std::uint64_t m_refreshes = 0;
 };
 
 } // namespace VexloCatalogue

@@ -73,7 +73,7 @@ CatalogueContainer::getDetailScreen(const VexloComponents::MediaItemAndAnalytics
     auto detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
         VexloCatalogue::DetailScreenModel::Dependencies{
             std::move(viewModel), getClassPlayer(), container.getMainObjectContext(), container.getInstructorService(),
-            &container.managerStates(), &container.managerAnalyticsService(), container.semaphoreService()},
+            &container.managerAnalyticsService(), container.semaphoreService()},
         pictures ? pictures : own.get(), *m_main);
     if (own) {
         own.release()->setParent(detail.get());

@@ -4,13 +4,9 @@
 #include <limits>
 #include <utility>
 
-#include <unicode/unistr.h>
-
 #include "Analytics/ProfileAnalytics.h"
 #include "Dispatch/Scheduler.h"
-#include "Domain/UserMapping.h"
 #include "Domain/UserService.h"
-#include "Profile/WholeNumber.h"
 #include "Reactive/Empty.h"
 #include "Reactive/WhileAlive.h"
 #include "VexloContainer/LiveFetchResults.h"
@@ -22,19 +18,6 @@ namespace VexloProfile {
 using VexloContainer::User;
 
 namespace {
-
-/// Each word with its first letter upper case and the others lower case.
-std::string capitalized(const std::optional<std::string>& text)
-{
-    if (!text) {
-        return "";
-    }
-    auto unicode = icu::UnicodeString::fromUTF8(*text);
-    unicode.toTitle(nullptr);
-    std::string result;
-    unicode.toUTF8String(result);
-    return result;
-}
 
 template <class Narrow>
 bool fits(double value)
@@ -58,6 +41,8 @@ ProfileView::ProfileView(Dependencies dependencies, Dispatch::Scheduler& main)
     : m_dependencies(std::move(dependencies)), m_main(main)
 {
     birthday = std::chrono::system_clock::now();
+    // Nothing counts as the rider's change before the rider changes it.
+    m_loaded = form();
     if (m_dependencies.context) {
         m_storedUsers = m_dependencies.context->liveFetch(User::fetchRequest());
     }
@@ -77,40 +62,75 @@ std::shared_ptr<User> ProfileView::user() const
     return m_dependencies.userService ? m_dependencies.userService->user() : nullptr;
 }
 
+template <class Each>
+void ProfileView::forEachField(Each&& each)
+{
+    each(&ProfileForm::firstname, &ProfileView::firstname);
+    each(&ProfileForm::surname, &ProfileView::surname);
+    each(&ProfileForm::username, &ProfileView::username);
+    each(&ProfileForm::birthday, &ProfileView::birthday);
+    each(&ProfileForm::gender, &ProfileView::gender);
+    each(&ProfileForm::UPF, &ProfileView::UPF);
+    each(&ProfileForm::fcMax, &ProfileView::fcMax);
+    each(&ProfileForm::weight, &ProfileView::weight);
+    each(&ProfileForm::unitMass, &ProfileView::unitMass);
+    each(&ProfileForm::hoursTraining, &ProfileView::hoursTraining);
+}
+
+ProfileForm ProfileView::form() const
+{
+    ProfileForm shown;
+    forEachField([&](auto formField, auto viewField) { shown.*formField = (this->*viewField).get(); });
+    return shown;
+}
+
 void ProfileView::loadFields(const User& user)
 {
-    firstname = capitalized(user.firstName());
-    surname = capitalized(user.surname());
-    username = user.username().value_or("");
-    birthday = VexloDomain::UserMapping::dateOfBirth(user);
-    gender = user.gender();
-    UPF = Foundation::Measurement{static_cast<double>(user.ftp()), Foundation::Units::watts()};
-    fcMax = Foundation::Measurement{static_cast<double>(static_cast<float>(user.fcMax())),
-                                    Foundation::Units::framesPerSecond()};
-    weight =
-        Foundation::Measurement{static_cast<double>(static_cast<float>(user.weight())), Foundation::Units::grams()};
-    unitMass = user.metricWeight() != 0 ? Foundation::Units::poundsMass() : Foundation::Units::kilograms();
-    hoursTraining = user.hoursTraining();
+    m_loaded = ProfileForm::of(user);
+    forEachField([&](auto formField, auto viewField) { this->*viewField = m_loaded.*formField; });
+}
+
+void ProfileView::takeStored(const User& user)
+{
+    // In the middle of an edit: a field the rider has not touched shows what the store holds
+    // now; one the rider changed keeps the rider's figure.
+    const auto stored = ProfileForm::of(user);
+    const auto shown = form();
+    forEachField([&](auto formField, auto viewField) {
+        if (shown.*formField != m_loaded.*formField) {
+            return;
+        }
+        m_loaded.*formField = stored.*formField;
+        if (shown.*formField != stored.*formField) {
+            this->*viewField = stored.*formField;
+        }
+    });
 }
 
 void ProfileView::onAppearLoad()
 {
     // Each showing starts from the stored rider (the questionnaire, another screen or a download
-    // may have changed it since), unless the rider is in the middle of unsaved edits.
-    if (!isEditing.get()) {
-        if (const auto stored = user()) {
+    // may have changed it since); in the middle of unsaved edits, the fields the rider changed stay.
+    if (const auto stored = user()) {
+        if (isEditing.get()) {
+            takeStored(*stored);
+        } else {
             loadFields(*stored);
         }
     }
-    // What lands in the stored rider while the screen is up (the download below above all) reaches
-    // the fields too, so a save never writes older figures back over it.
+    // What lands in the stored rider while the screen is up (the download below, the
+    // questionnaire over an open edit) reaches the fields too, so the form shows it and a save
+    // never writes older figures back over it.
     if (!m_followStored && m_storedUsers) {
         m_followStored =
             storedChanges().sink(Reactive::whileAlive(weak_from_this(), [](ProfileView& self, const Reactive::Void&) {
-                if (self.isEditing.get()) {
+                const auto stored = self.user();
+                if (!stored) {
                     return;
                 }
-                if (const auto stored = self.user()) {
+                if (self.isEditing.get()) {
+                    self.takeStored(*stored);
+                } else {
                     self.loadFields(*stored);
                 }
             }));
@@ -174,11 +194,17 @@ void ProfileView::cancelEditing()
 
 std::optional<std::string> ProfileView::refusal() const
 {
-    if (!fits<std::int16_t>(fcMax.get().value) || !fits<std::int32_t>(weight.get().value) ||
-        !std::isfinite(UPF.get().value) || std::fabs(UPF.get().value) > std::numeric_limits<float>::max()) {
+    // Only what the save writes is checked: the other fields keep the record's own figures.
+    const auto shown = form();
+    const bool badFcMax = shown.fcMax != m_loaded.fcMax && !fits<std::int16_t>(shown.fcMax.value);
+    const bool badWeight = shown.weight != m_loaded.weight && !fits<std::int32_t>(shown.weight.value);
+    const bool badFtp = shown.UPF != m_loaded.UPF && (!std::isfinite(shown.UPF.value) ||
+                                                      std::fabs(shown.UPF.value) > std::numeric_limits<float>::max());
+    if (badFcMax || badWeight || badFtp) {
         return "profile_save_out_of_range";
     }
-    if (m_dependencies.isAfterToday && m_dependencies.isAfterToday(birthday.get())) {
+    if (shown.birthday != m_loaded.birthday && m_dependencies.isAfterToday &&
+        m_dependencies.isAfterToday(shown.birthday)) {
         return "profile_save_birthday_future";
     }
     return std::nullopt;
@@ -194,16 +220,9 @@ void ProfileView::save(const std::shared_ptr<User>& stored)
         isEditing = true;
         return;
     }
-    stored->setFirstName(firstname.get());
-    stored->setSurname(surname.get());
-    stored->setUsername(username.get());
-    VexloDomain::UserMapping::setDateOfBirth(*stored, birthday.get());
-    stored->setGender(static_cast<std::int16_t>(gender.get()));
-    stored->setFtp(static_cast<float>(UPF.get().converted(Foundation::Units::watts()).value));
-    stored->setFcMax(static_cast<std::int16_t>(wholeNumber(fcMax.get().value)));
-    stored->setWeight(static_cast<std::int32_t>(wholeNumber(weight.get().converted(Foundation::Units::grams()).value)));
-    stored->setMetricWeight(unitMass.get() == Foundation::Units::kilograms() ? 0 : 1);
-    stored->setHoursTraining(static_cast<std::int16_t>(hoursTraining.get()));
+    // Only what the rider changed in this edit: the record keeps its own figures for the rest
+    // (the questionnaire's answers stored over an open edit, a download's).
+    form().writeChanged(*stored, m_loaded);
     auto context = stored->managedObjectContext();
     if (!context) {
         context = m_dependencies.context;

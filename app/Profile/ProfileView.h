@@ -12,6 +12,7 @@
 #include "Foundation/Measurement.h"
 #include "Profile/DeleteAccountAlert.h"
 #include "Profile/FTPField.h"
+#include "Profile/ProfileForm.h"
 #include "Profile/ProfileSheets.h"
 #include "Reactive/AnyCancellable.h"
 #include "Reactive/AnyPublisher.h"
@@ -41,8 +42,10 @@ namespace VexloProfile {
 /// The rider's profile screen: a copy of the stored rider record that the rider views, edits in
 /// place and in editor sheets, and saves through the user service; sign-out; and the
 /// confirmation that opens the account-deletion page. Inputs and sheets write the copy only;
-/// saving writes it into the stored record and hands it to the user service; cancelling undoes
-/// the store's pending changes and reloads the copy.
+/// saving writes the fields the rider changed in that edit into the stored record (the others
+/// keep what the record holds then) and hands it to the user service; cancelling undoes the
+/// store's pending changes and reloads the copy. A figure stored while an edit is open reaches
+/// each field the rider has not touched.
 ///
 /// Mends: a save whose figures do not fit the record (or whose birth date lies after today) is
 /// refused and stays in edit mode; a save that the service refuses, or that cannot be stored,
@@ -102,9 +105,10 @@ public:
 
     /// Copies the stored record into the screen's fields (names capitalised word by word).
     void loadFields(const VexloContainer::User& user);
-    /// Each showing: loads the fields from the stored record unless the rider is editing, then
-    /// downloads the profile again; from the first showing on, each later save of the stored
-    /// record (that download's included) loads them again while the rider is not editing.
+    /// Each showing: loads the fields from the stored record (while the rider edits, the fields
+    /// the rider has not touched), then downloads the profile again; from the first showing on,
+    /// each later save of the stored record (that download's, the questionnaire's) loads them
+    /// again the same way.
     void onAppearLoad();
     /// The screen left: an unsaved edit ends (the copy goes back to the stored record, edit mode
     /// off; the store's pending changes are not rolled back) and the editor sheet and the
@@ -120,7 +124,8 @@ public:
     void saveFromBar();
     /// The bar's cancel: undoes the store's pending changes, reloads the fields, leaves edit mode.
     void cancelEditing();
-    /// Writes the fields into `user` and starts the update; returns at once.
+    /// Writes the fields the rider changed since they were loaded into `user` and starts the
+    /// update; returns at once.
     void save(const std::shared_ptr<VexloContainer::User>& user);
     /// The error alert's button.
     void dismissError();
@@ -145,11 +150,20 @@ public:
 
 private:
     ProfileView(Dependencies dependencies, Dispatch::Scheduler& main);
-    /// Why the fields cannot be stored; none when they can.
+    /// Why the fields to be written cannot be stored; none when they can.
     [[nodiscard]] std::optional<std::string> refusal() const;
+    /// Runs `each(form's member, screen's field)` for each field, in the order the fields load.
+    template <class Each>
+    static void forEachField(Each&& each);
+    /// What the fields hold now.
+    [[nodiscard]] ProfileForm form() const;
+    /// While editing: the fields the rider has not touched take what `user` holds.
+    void takeStored(const VexloContainer::User& user);
 
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
+    /// The fields as last read from the stored record: a field that differs is the rider's change.
+    ProfileForm m_loaded;
     /// The rider records of the screen's context, re-read after each save that touches them.
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::User>> m_storedUsers;
     /// The sign-out under way, once pressed.

@@ -65,20 +65,28 @@ Publisher GetDetailMediaItemImpl::publisher(const MediaItemPtr& mediaItem, Regis
 }
 
 Reactive::AnyCancellable GetDetailMediaItemImpl::report(Publisher publisher, RegisterReferences reference,
-                                                        const char* function)
+                                                        const char* function, UseCaseOutcome done)
 {
     // The subscription holds the use case until its outcome is reported (or it is cancelled):
     // callers make one for each refresh and let it go at once, and a failure, which comes after
     // the chain that held it has ended, must still reach the registry.
     auto self = shared_from_this();
+    // The registry is every screen's broadcast; `done` is this refresh's own answer, so a caller
+    // never takes another screen's report for it.
     return publisher.receiveOn(*m_main).sink(
-        [self, reference, function](const Reactive::Completion<UseCaseError>& completion) {
+        [self, reference, function, done = std::move(done)](const Reactive::Completion<UseCaseError>& completion) {
             if (completion.isFailure()) {
                 UseCaseErrors::log(completion.error(), sourceFile, function);
                 self->m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
+                if (done) {
+                    done(completion.error());
+                }
                 return;
             }
             UseCaseErrors::debug("Finished GetDetailMediaItem", sourceFile, function);
+            if (done) {
+                done(std::nullopt);
+            }
         },
         [self, reference](const MediaItemPtr& item) {
             self->m_managerStates->update(VexloDezedozStates::loadedModel(reference, item));
@@ -87,12 +95,13 @@ Reactive::AnyCancellable GetDetailMediaItemImpl::report(Publisher publisher, Reg
 
 Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const Foundation::Url& url, RegisterReferences reference)
 {
-    return report(publisher(url, reference), reference, "execute(url:reference:)");
+    return report(publisher(url, reference), reference, "execute(url:reference:)", {});
 }
 
-Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const MediaItemPtr& mediaItem, RegisterReferences reference)
+Reactive::AnyCancellable GetDetailMediaItemImpl::execute(const MediaItemPtr& mediaItem, RegisterReferences reference,
+                                                         UseCaseOutcome done)
 {
-    return report(publisher(mediaItem, reference), reference, "execute(mediaItem:reference:)");
+    return report(publisher(mediaItem, reference), reference, "execute(mediaItem:reference:)", std::move(done));
 }
 
 } // namespace VexloUseCases

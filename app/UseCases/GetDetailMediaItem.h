@@ -26,9 +26,17 @@ namespace VexloUseCases {
 class GetDetailMediaItem {
 public:
     virtual ~GetDetailMediaItem() = default;
-    /// The class document at the stored class's `jsonUrl`; reports `loadedModel` or `failure`.
+    /// The class document at the stored class's `jsonUrl`; reports `loadedModel` or `failure`
+    /// for `reference`. `done` (may be empty) is told this refresh's own end on `main`, after its
+    /// report, whatever else reports for `reference` meanwhile (not when the subscription is
+    /// cancelled).
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
-                                                           RegisterReferences reference) = 0;
+                                                           RegisterReferences reference, UseCaseOutcome done) = 0;
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
+                                                   RegisterReferences reference)
+    {
+        return execute(mediaItem, reference, {});
+    }
     [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::MediaItem>, UseCaseError>
     publisher(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem, RegisterReferences reference) = 0;
     /// The class document at `url`; reports `loadedModel` or `failure`.
@@ -47,8 +55,9 @@ public:
                            ManagerStates& managerStates,
                            std::shared_ptr<VexloContainer::ObjectContext> backgroundContext, Dispatch::Scheduler& main);
 
+    using GetDetailMediaItem::execute;
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem,
-                                                   RegisterReferences reference) override;
+                                                   RegisterReferences reference, UseCaseOutcome done) override;
     [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::MediaItem>, UseCaseError>
     publisher(const std::shared_ptr<VexloContainer::MediaItem>& mediaItem, RegisterReferences reference) override;
     [[nodiscard]] Reactive::AnyCancellable execute(const Foundation::Url& url, RegisterReferences reference) override;
@@ -58,7 +67,7 @@ public:
 private:
     [[nodiscard]] Reactive::AnyCancellable
     report(Reactive::AnyPublisher<std::shared_ptr<VexloContainer::MediaItem>, UseCaseError> publisher,
-           RegisterReferences reference, const char* function);
+           RegisterReferences reference, const char* function, UseCaseOutcome done);
 
     std::shared_ptr<const VexloDezedozApi::MediaItemApiProvider> m_apiRepository;
     ManagerStates* m_managerStates;

@@ -1,5 +1,6 @@
 #include "DetailScreenModel.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -9,7 +10,6 @@
 #include "DispatchQt/PropertyUpdates.h"
 #include "Domain/InstructorService.h"
 #include "Reactive/Just.h"
-#include "UseCases/ManagerStates.h"
 #include "VexloContainer/Instructor.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
@@ -57,24 +57,14 @@ DetailScreenModel::DetailScreenModel(Dependencies dependencies, ClassPictures* p
         });
     }
     makeReadinessButton();
-    if (auto* states = m_dependencies.managerStates) {
-        m_edge.followNow(states->states.publisher(), [this](const std::vector<VexloUseCases::VexloDezedozStates>& all) {
-            using Kind = VexloUseCases::VexloDezedozStates::Kind;
-            for (const auto& state : all) {
-                if (state.id != VexloUseCases::RegisterReferences::detailMediaItem) {
-                    continue;
-                }
-                if (state.kind == Kind::failure && state.error) {
-                    // The refresh failed: a start waiting for it ends here, with the failure shown.
-                    setStartPending(false);
-                    setFailure(QString::fromStdString(state.error->description));
-                } else if (state.kind == Kind::loadedModel) {
-                    setFailure({});
-                    startOnceStored();
-                }
-            }
-        });
-    }
+    // The failure text and a waiting start follow this detail's own refreshes; the registry's
+    // entry for class details is shared by every detail and keeps the last one's for the session.
+    m_edge.followNow(model.lastRefresh.publisher(),
+                     [this](const std::optional<DetailMediaItemViewModel::Refresh>& refresh) {
+                         if (refresh) {
+                             refreshEnded(*refresh);
+                         }
+                     });
 }
 
 DetailScreenModel::~DetailScreenModel() = default;
@@ -181,7 +171,37 @@ void DetailScreenModel::follow(VexloComponents::ClassPlayer::Decision decision)
         // Its document (with the video's address) is downloaded again, and the rider's start
         // waits for it rather than being dropped without a word.
         setStartPending(true);
-        m_dependencies.viewModel->getDetailMediaItem();
+        m_startRefresh = m_dependencies.viewModel->getDetailMediaItem();
+        if (m_startRefresh == 0) {
+            // Nothing can bring the document: no wait without end.
+            setStartPending(false);
+        }
+    }
+}
+
+void DetailScreenModel::refreshEnded(const DetailMediaItemViewModel::Refresh& refresh)
+{
+    // A refresh of a class no longer shown says nothing about the class shown now.
+    if (refresh.mediaItem != m_dependencies.viewModel->mediaItem()) {
+        return;
+    }
+    const bool awaited = m_startPending && refresh.serial == m_startRefresh;
+    // The text follows the newest refresh to have ended; an older one ending later is not shown,
+    // unless it is the one the start waits for, which ends the start with its own failure.
+    if (refresh.serial >= m_refreshShown || (awaited && refresh.error)) {
+        m_refreshShown = std::max(m_refreshShown, refresh.serial);
+        setFailure(refresh.error ? QString::fromStdString(refresh.error->description) : QString());
+    }
+    if (refresh.error) {
+        if (awaited) {
+            setStartPending(false);
+        }
+        return;
+    }
+    startOnceStored();
+    if (awaited && m_startPending) {
+        // Stored, and still without its video: there is nothing to start, so the start ends.
+        setStartPending(false);
     }
 }
 

@@ -27,9 +27,6 @@ class Scheduler;
 namespace VexloDomain {
 class InstructorService;
 }
-namespace VexloUseCases {
-class ManagerStates;
-}
 namespace VexloComponents {
 class DeviceReadiness;
 }
@@ -39,11 +36,12 @@ namespace VexloCatalogue {
 /// The class detail screen's Qt edge: the class's header facts (length, level, language,
 /// instructor, cadence zones, each with its own NOTIFY), the instructor's other classes, and the start: the class
 /// player decides (questionnaire, the no-device question, or go); a class without its video address is refreshed and
-/// the start waits for it (`startPending`): it goes once the document is stored, and ends with the refresh's failure
-/// shown, a new press, another class shown or the screen gone. Otherwise the screen asks to close and the player hands
-/// the class over `startDelay` later (the program opens the workout). Beside the start, the device-readiness button
-/// when there is a readiness service; its press asks for the device list. The rules live in
-/// `DetailMediaItemViewModel` and the class player. Thread contract: main thread.
+/// the start waits for it (`startPending`): it goes once the document is stored, and ends with that refresh's own
+/// failure shown (or its document stored without a video), a new press, another class shown or the screen gone. The
+/// wait and `failure` follow the detail's own refreshes of the class shown, never another screen's report. Otherwise
+/// the screen asks to close and the player hands the class over `startDelay` later (the program opens the workout).
+/// Beside the start, the device-readiness button when there is a readiness service; its press asks for the device list.
+/// The rules live in `DetailMediaItemViewModel` and the class player. Thread contract: main thread.
 class DetailScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -77,8 +75,6 @@ public:
         std::shared_ptr<VexloContainer::ObjectContext> mainContext;
         /// Finds an instructor not stored yet and loads avatars; may be null.
         std::shared_ptr<VexloDomain::InstructorService> instructorService;
-        /// Where the class document's refresh reports; may be null.
-        VexloUseCases::ManagerStates* managerStates = nullptr;
         /// Not owned; clears the timed events when the screen goes. May be null.
         VexloAnalytics::ManagerAnalyticsService* managerAnalyticsService = nullptr;
         /// The devices' readiness; none: no readiness button.
@@ -145,6 +141,9 @@ private:
     void refreshFacts();
     /// Does what the class player decided.
     void follow(VexloComponents::ClassPlayer::Decision decision);
+    /// One of the detail's own refreshes ended: the failure text follows it, and the start waiting
+    /// for it goes (stored with its video) or ends (failed, or stored without a video).
+    void refreshEnded(const DetailMediaItemViewModel::Refresh& refresh);
     /// The start waiting for the class's document goes once the class has its video address.
     void startOnceStored();
     void setStartPending(bool pending);
@@ -166,6 +165,10 @@ private:
     std::optional<VexloComponents::Sheet> m_shownScreen;
     QString m_failure;
     bool m_startPending = false;
+    /// The refresh the waiting start asked for.
+    std::uint64_t m_startRefresh = 0;
+    /// The refresh whose outcome the failure text shows; older ones that end later are not shown.
+    std::uint64_t m_refreshShown = 0;
     VexloComponents::PopupSemaphoreButtonModel* m_readinessButton = nullptr;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::InfoBlock>> m_blocks;
     std::shared_ptr<VexloContainer::LiveFetchResults<VexloContainer::MediaItem>> m_instructorClasses;

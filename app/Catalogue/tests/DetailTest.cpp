@@ -234,7 +234,7 @@ TEST_F(DetailTest, TheStartGoesThroughTheClassPlayer)
         int closes = 0;
         DetailScreenModel screen(
             {makeViewModel({picked, {{"CONTEXT", VexloAnalytics::AnalyticsValue(std::string("CLASS_LIST"))}}}), player,
-             store.main, nullptr, &states, nullptr, nullptr},
+             store.main, nullptr, nullptr, nullptr},
             nullptr, Dispatch::DispatchQueue::main());
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
         service().clearRecorded();
@@ -299,8 +299,8 @@ TEST_F(DetailTest, AStartWaitsForTheClassDocumentAndGoesOnceItIsStored)
                                                 .anyDeviceConnected = [] { return true; }},
             [&](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); });
         int closes = 0;
-        DetailScreenModel screen({makeViewModel({picked, {}}), player, store.main, nullptr, &states, nullptr, nullptr},
-                                 nullptr, Dispatch::DispatchQueue::main());
+        DetailScreenModel screen({makeViewModel({picked, {}}), player, store.main, nullptr, nullptr, nullptr}, nullptr,
+                                 Dispatch::DispatchQueue::main());
         QObject::connect(&screen, &DetailScreenModel::closeRequested, [&] { ++closes; });
         int pendingChanges = 0;
         QObject::connect(&screen, &DetailScreenModel::startPendingChanged, [&] { ++pendingChanges; });
@@ -326,6 +326,198 @@ TEST_F(DetailTest, AStartWaitsForTheClassDocumentAndGoesOnceItIsStored)
     service().clearFaults();
 }
 
+/// The program's one registry holds one entry for every class detail, kept for the session, and
+/// every screen's report announces all of it. A start waiting for its class's document follows
+/// that refresh alone: a failure an earlier refresh left there, another class's failure, the
+/// dashboard's loading or an upload's outcome reported meanwhile neither ends it nor shows a
+/// text, nor does the detail's own newer refresh failing first; it goes once its document lands,
+/// or ends with its own failure. Mend: any report while it waited ended it with the slot's old
+/// failure, and the class never started.
+TEST_F(DetailTest, AWaitingStartFollowsItsOwnRefreshWhateverElseTheRegistryHears)
+{
+    using VexloUseCases::RegisterReferences;
+    using VexloUseCases::VexloDezedozStates;
+    const auto classes = store.main->fetch(MediaItem::allItemsIndexOrder()).value();
+    ASSERT_GE(classes.size(), 3U);
+    const auto other = classes[1];
+    const auto pathOf = [](const std::shared_ptr<MediaItem>& item) {
+        return "/files/classes/" + item->uuid().lowercasedString() + ".json";
+    };
+    const auto makePlayer = [](std::vector<VexloComponents::MediaItemAndAnalytics>& played) {
+        return std::make_shared<VexloComponents::ClassPlayer>(
+            Dispatch::DispatchQueue::main(),
+            VexloComponents::ClassPlayer::Rider{.isProfileIncomplete = [] { return false; },
+                                                .anyDeviceConnected = [] { return true; }},
+            [&played](const VexloComponents::MediaItemAndAnalytics& pick) { played.push_back(pick); });
+    };
+    const auto detailOf = [&](const std::shared_ptr<MediaItem>& item,
+                              std::shared_ptr<VexloComponents::ClassPlayer> player) {
+        return std::make_unique<DetailScreenModel>(DetailScreenModel::Dependencies{makeViewModel({item, {}}),
+                                                                                   std::move(player), store.main,
+                                                                                   nullptr, nullptr, nullptr},
+                                                   nullptr, Dispatch::DispatchQueue::main());
+    };
+    /// A detail's refresh of `item` refused by the service: its failure is left in the registry.
+    const auto refusedRefreshOf = [&](const std::shared_ptr<MediaItem>& item) {
+        service().addFault({{"path", pathOf(item)}, {"status", 503}, {"times", 1}});
+        const auto detail = detailOf(item, nullptr);
+        detail->viewModel().getDetailMediaItem();
+        ASSERT_TRUE(pumpUntil(store, [&] { return !detail->failure().isEmpty(); }));
+        const auto left = states.state(RegisterReferences::detailMediaItem);
+        ASSERT_TRUE(left && left->kind == VexloDezedozStates::Kind::failure);
+    };
+    const auto dashboardLoading = [&] { states.update(VexloDezedozStates::loading(RegisterReferences::dashboard)); };
+
+    struct Case {
+        const char* name;
+        /// Before the detail is made.
+        std::function<void()> before;
+        /// What reports while the start waits.
+        std::function<void()> meanwhile;
+        bool documentRefused;
+        /// What the detail says while the start waits: its own newer refresh's failure.
+        bool failureMeanwhile = false;
+    };
+    std::vector<VexloComponents::MediaItemAndAnalytics> played;
+    std::unique_ptr<DetailScreenModel> screen;
+    /// The detail's own newer refresh of the class, refused at once, while the start's is late.
+    const auto newerRefreshRefused = [&] {
+        service().addFault({{"path", documentPath()}, {"status", 503}, {"times", 1}});
+        screen->viewModel().getDetailMediaItem();
+        ASSERT_TRUE(pumpUntil(store, [&] { return !screen->failure().isEmpty(); }));
+    };
+    const std::vector<Case> cases{
+        {"a failure an earlier refresh of the class left", [&] { refusedRefreshOf(picked); }, dashboardLoading, false},
+        {"another class's refresh refused", nullptr, [&] { refusedRefreshOf(other); }, false},
+        {"the dashboard loading", nullptr, dashboardLoading, false},
+        {"an upload's outcome", nullptr,
+         [&] {
+             auto failed = VexloDezedozStates::failure(RegisterReferences::inGame, {"The upload was refused."});
+             failed.element = Foundation::Uuid::random();
+             states.update(failed);
+             states.update(VexloDezedozStates::withElement(VexloDezedozStates::Kind::uploaded,
+                                                           RegisterReferences::history, Foundation::Uuid::random()));
+         },
+         false},
+        {"its own refresh refused, late", [&] { refusedRefreshOf(other); }, dashboardLoading, true},
+        {"its own refresh refused after a newer one of the class", nullptr, newerRefreshRefused, true, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        service().clearFaults();
+        states.removeAll();
+        picked->setVideoUrl(std::nullopt);
+        if (testCase.before) {
+            testCase.before();
+        }
+        // The class's document answers the start late (and refused, where the case says).
+        nlohmann::json late{{"path", documentPath()}, {"delayMs", 1500}, {"times", 1}};
+        if (testCase.documentRefused) {
+            late["status"] = 503;
+        }
+        service().addFault(late);
+        played.clear();
+        screen = detailOf(picked, makePlayer(played));
+        int closes = 0;
+        QObject::connect(screen.get(), &DetailScreenModel::closeRequested, [&] { ++closes; });
+        EXPECT_TRUE(screen->failure().isEmpty()) << "a new detail shows no other refresh's failure";
+
+        screen->startClass();
+        ASSERT_TRUE(screen->startPending());
+        testCase.meanwhile();
+        store.runMainLoop();
+        EXPECT_TRUE(screen->startPending()) << "no other report is this start's answer";
+        EXPECT_EQ(screen->failure().isEmpty(), !testCase.failureMeanwhile);
+        EXPECT_EQ(closes, 0);
+
+        ASSERT_TRUE(pumpUntil(store, [&] { return !screen->startPending(); }));
+        store.scheduler.advance(DetailScreenModel::startDelay);
+        if (testCase.documentRefused) {
+            EXPECT_NE(screen->failure().toStdString().find("503"), std::string::npos)
+                << screen->failure().toStdString();
+            EXPECT_EQ(closes, 0);
+            EXPECT_TRUE(played.empty());
+            continue;
+        }
+        EXPECT_TRUE(picked->videoUrl().has_value()) << "the document landed";
+        EXPECT_TRUE(screen->failure().isEmpty());
+        EXPECT_EQ(closes, 1);
+        ASSERT_EQ(played.size(), 1U) << "the start the rider pressed went";
+        EXPECT_EQ(played.front().selected, picked);
+    }
+    service().clearFaults();
+}
+
+/// A detail says the class could not be brought up to date only for its own class and its own
+/// refresh: one opened after another class's refresh failed shows nothing while its own is late,
+/// whatever the registry announces, and a refresh of the class shown before (still on its way
+/// when another class of the instructor is chosen) says nothing about the class shown now.
+TEST_F(DetailTest, ADetailShowsOnlyItsOwnClasssFailure)
+{
+    using VexloUseCases::RegisterReferences;
+    using VexloUseCases::VexloDezedozStates;
+    const auto classes = store.main->fetch(MediaItem::allItemsIndexOrder()).value();
+    ASSERT_GE(classes.size(), 2U);
+    const auto other = classes[1];
+    const auto otherPath = "/files/classes/" + other->uuid().lowercasedString() + ".json";
+    const auto detailOf = [&](const std::shared_ptr<MediaItem>& item) {
+        return std::make_unique<DetailScreenModel>(
+            DetailScreenModel::Dependencies{makeViewModel({item, {}}), nullptr, store.main, nullptr, nullptr, nullptr},
+            nullptr, Dispatch::DispatchQueue::main());
+    };
+
+    // The other class's detail: its refresh refused, its own failure shown.
+    service().addFault({{"path", otherPath}, {"status", 503}, {"times", 1}});
+    auto first = detailOf(other);
+    first->viewModel().getDetailMediaItem();
+    ASSERT_TRUE(pumpUntil(store, [&] { return !first->failure().isEmpty(); }));
+    first.reset();
+
+    // A new detail of another class, its refresh late; the registry announces meanwhile.
+    service().addFault({{"path", documentPath()}, {"delayMs", 1000}, {"times", 1}});
+    const auto screen = detailOf(picked);
+    screen->appear();
+    EXPECT_TRUE(screen->failure().isEmpty());
+    store.scheduler.advance(std::chrono::milliseconds(500));
+    states.update(VexloDezedozStates::loading(RegisterReferences::dashboard));
+    store.runMainLoop();
+    EXPECT_TRUE(screen->failure().isEmpty()) << "never the other class's failure";
+    ASSERT_TRUE(pumpUntil(store, [&] { return received(documentPath()) && picked->videoUrl().has_value(); }));
+    store.runMainLoop();
+    EXPECT_TRUE(screen->failure().isEmpty());
+
+    // The shown class's refresh refused late; another class chosen before it ends.
+    service().addFault({{"path", documentPath()}, {"status", 503}, {"delayMs", 800}, {"times", 1}});
+    other->setInstructor(picked->instructor());
+    other->setIndexOrder(-1);
+    ASSERT_TRUE(store.main->save());
+    store.runMainLoop();
+    std::vector<std::uint64_t> ended;
+    auto outcomes = screen->viewModel().lastRefresh.publisher().sink(
+        [&ended](const std::optional<DetailMediaItemViewModel::Refresh>& refresh) {
+            if (refresh) {
+                ended.push_back(refresh->serial);
+            }
+        });
+    const auto refusedSerial = screen->viewModel().getDetailMediaItem();
+    ASSERT_GT(refusedSerial, 0U);
+    int row = -1;
+    for (int index = 0; index < screen->otherClasses()->rowCount(); ++index) {
+        if (screen->otherClasses()->item(index) == other) {
+            row = index;
+        }
+    }
+    ASSERT_GE(row, 0);
+    screen->selectOtherClass(row);
+    ASSERT_TRUE(pumpUntil(store, [&] {
+        return std::ranges::find(ended, refusedSerial) != ended.end() &&
+               std::ranges::find(ended, refusedSerial + 1) != ended.end();
+    }));
+    store.runMainLoop();
+    EXPECT_TRUE(screen->failure().isEmpty()) << "the class shown before failed, not this one";
+    service().clearFaults();
+}
+
 /// The readiness button beside the start asks for the same device list as the no-device
 /// question's second answer; its popup hides itself three seconds after it shows.
 TEST_F(DetailTest, TheReadinessButtonAsksForTheDeviceList)
@@ -337,8 +529,8 @@ TEST_F(DetailTest, TheReadinessButtonAsksForTheDeviceList)
         VexloComponents::ClassPlayer::HandOff{});
     const auto makeScreen = [&](std::shared_ptr<VexloDevices::SemaphoreService> semaphore) {
         return std::make_unique<DetailScreenModel>(DetailScreenModel::Dependencies{makeViewModel({picked, {}}), player,
-                                                                                   store.main, nullptr, &states,
-                                                                                   nullptr, std::move(semaphore)},
+                                                                                   store.main, nullptr, nullptr,
+                                                                                   std::move(semaphore)},
                                                    nullptr, Dispatch::DispatchQueue::main());
     };
     EXPECT_EQ(makeScreen(nullptr)->readinessButton(), nullptr) << "no readiness service: no button";
@@ -377,8 +569,8 @@ TEST_F(DetailTest, AnotherClassOfTheInstructorIsShownInPlace)
     other->setInstructor(picked->instructor());
     other->setIndexOrder(-1);
     other->setTitle("Other class");
-    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, nullptr},
-                             nullptr, Dispatch::DispatchQueue::main());
+    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, nullptr, nullptr}, nullptr,
+                             Dispatch::DispatchQueue::main());
     store.runMainLoop();
     ASSERT_GE(screen.otherClasses()->rowCount(), 1);
     EXPECT_EQ(screen.otherClasses()->item(0), other);
@@ -410,8 +602,8 @@ TEST_F(DetailTest, EachTextOfTheClassIsAnnouncedOnlyWhenItChanged)
     other->setIndexOrder(-1);
     other->setTitle(picked->title());
     ASSERT_TRUE(store.main->save());
-    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, &states, nullptr, nullptr},
-                             nullptr, Dispatch::DispatchQueue::main());
+    DetailScreenModel screen({makeViewModel({picked, {}}), nullptr, store.main, nullptr, nullptr, nullptr}, nullptr,
+                             Dispatch::DispatchQueue::main());
     store.runMainLoop();
     ASSERT_GE(screen.otherClasses()->rowCount(), 1);
     ASSERT_EQ(screen.otherClasses()->item(0), other);
@@ -592,8 +784,8 @@ TEST_F(DetailTest, AClassWithoutInstructorBlocksOrPictureStillShows)
     bare->setTitle("Bare class");
     bare->setDuration(5'400'000);
     bare->setLevel(7);
-    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, &states, nullptr, nullptr},
-                             nullptr, Dispatch::DispatchQueue::main());
+    DetailScreenModel screen({makeViewModel({bare, {}}), nullptr, store.main, nullptr, nullptr, nullptr}, nullptr,
+                             Dispatch::DispatchQueue::main());
     screen.appear();
     store.runMainLoop();
     EXPECT_EQ(screen.title().toStdString(), "Bare class");

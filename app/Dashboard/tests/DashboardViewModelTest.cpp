@@ -75,7 +75,9 @@ struct LastActivities final : VexloUseCases::GetLastActivities {
 /// The class's description: answers with the class itself; `execute` only counts.
 struct Detail final : VexloUseCases::GetDetailMediaItem {
     int executed = 0;
-    Reactive::AnyCancellable execute(const MediaItemPtr&, VexloUseCases::RegisterReferences) override
+    using VexloUseCases::GetDetailMediaItem::execute;
+    Reactive::AnyCancellable execute(const MediaItemPtr&, VexloUseCases::RegisterReferences,
+                                     VexloUseCases::UseCaseOutcome) override
     {
         ++executed;
         return {};

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Domain/UserMapping.h"
+#include "Profile/ProfileView.h"
 #include "Questionnaire/PARQ.h"
 #include "VexloContainer/User.h"
 #include "support/SignedInRiderTest.h"
@@ -28,10 +30,10 @@ protected:
     void SetUp() override
     {
         SignedInRiderTest::SetUp();
-        parq = PARQ::make({.user = rider,
-                           .userService = userService,
-                           .context = store.main,
-                           .isAfterToday = [](Foundation::Date date) { return date > today; }});
+        parq = PARQ::make(
+            {.user = rider, .userService = counting, .context = store.main, .isAfterToday = [](Foundation::Date date) {
+                 return date > today;
+             }});
     }
     /// Complete answers, confirmed.
     void answer()
@@ -212,6 +214,204 @@ TEST_F(PARQTest, ClosingStoresNothingButTheBandOfTheWeeklyPageOnScreen)
     EXPECT_EQ(rider->hoursTraining(), 4);
     parq->loadUserData();
     EXPECT_EQ(parq->weight.get().value, static_cast<double>(weight)) << "a new showing starts from the record";
+}
+
+/// The profile screen and the questionnaire over the one stored rider and a real user service,
+/// against the local service, as the program has them when the start-up raises the questionnaire
+/// over the profile row: the profile is never left, so an edit opened there stays open.
+class ProfileUnderQuestionnaireTest : public PARQTest {
+protected:
+    void SetUp() override
+    {
+        PARQTest::SetUp();
+        profile = VexloProfile::ProfileView::make({.userService = counting,
+                                                   .context = store.main,
+                                                   .setNotLogged = {},
+                                                   .sendEvent = [](const auto&) {},
+                                                   .openInBrowser = {},
+                                                   .deleteAccountURL = std::nullopt,
+                                                   .isAfterToday = [](Foundation::Date date) { return date > today; }},
+                                                  store.scheduler);
+    }
+
+    /// The profile shown and its download of the profile back (it rewrites the record).
+    void appear()
+    {
+        int downloads = 0;
+        auto subscription = profiles->user.publisher().sink([&downloads](const auto&) { ++downloads; });
+        profile->onAppearLoad();
+        ASSERT_TRUE(pump([&] { return downloads > 1; }));
+        store.runMainLoop();
+    }
+
+    /// `change` made to the stored record and saved: the profile, not editing, shows it.
+    void storeRecord(const std::function<void(VexloContainer::User&)>& change)
+    {
+        change(*rider);
+        ASSERT_TRUE(store.main->save());
+        store.runMainLoop();
+    }
+
+    /// Waits until one more update than `before` has ended, and its answer has been taken in.
+    void waitForUpdate(int before)
+    {
+        ASSERT_TRUE(pump([&] { return counting->ended > before; }));
+        store.runMainLoop();
+    }
+
+    /// The questionnaire's answers saved.
+    void answerQuestionnaire()
+    {
+        answer();
+        const auto before = counting->ended;
+        parq->saveAnswers();
+        ASSERT_TRUE(parq->dismissed.get());
+        waitForUpdate(before);
+    }
+
+    std::shared_ptr<VexloProfile::ProfileView> profile;
+};
+
+using Expected = std::map<std::string, nlohmann::json>;
+
+/// What the questionnaire's answers send, field by field.
+const Expected answers{
+    {"birthDate", 631'152'000'000},    {"gender", "FEMALE"}, {"weight", 72'499}, {"weightUnit", "POUNDS"},
+    {"weeklyTrainingLevel", "LEVEL2"}, {"ftp", 250.0},       {"hrMax", 185}};
+
+/// An edit left open on the profile while the questionnaire saves over it: the form then shows
+/// the questionnaire's answers in every field the rider has not touched, and the profile's save
+/// writes only what the rider changed in that edit, so the service and the store keep the
+/// answers. Mend: the form ignored the store while editing and its save wrote every field, and
+/// so sent the figures from before the questionnaire (weight 0, FTP 0, band LEVEL0), which made
+/// the profile incomplete again.
+TEST_F(ProfileUnderQuestionnaireTest, AnOpenEditKeepsTheQuestionnairesAnswersAndWritesOnlyTheRidersChanges)
+{
+    struct Case {
+        const char* name;
+        /// The rider's changes in the form before the questionnaire comes up, and after it.
+        std::function<void(VexloProfile::ProfileView&)> before;
+        std::function<void(VexloProfile::ProfileView&)> after;
+        /// What the profile's save sends beyond (or over) the questionnaire's answers.
+        Expected changed;
+    };
+    const std::vector<Case> cases{
+        {"nothing touched before, the first name after",
+         nullptr,
+         [](VexloProfile::ProfileView& view) { view.firstname = "Renamed"; },
+         {{"firstName", "Renamed"}}},
+        {"the weight changed before, the FTP after",
+         [](VexloProfile::ProfileView& view) {
+             view.weight = Measurement{65'000, Foundation::Units::grams()};
+         },
+         [](VexloProfile::ProfileView& view) {
+             view.UPF = Measurement{300, Foundation::Units::watts()};
+         },
+         {{"weight", 65'000}, {"ftp", 300.0}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        // A new rider's record: no figures yet.
+        appear();
+        storeRecord([](VexloContainer::User& user) {
+            user.setWeight(0);
+            user.setFtp(0);
+            user.setHoursTraining(0);
+            user.setFcMax(0);
+            user.setBirthDate(0);
+            user.setGender(0);
+            user.setMetricWeight(0);
+        });
+        ASSERT_EQ(profile->weight.get().value, 0);
+        profile->editButton();
+        ASSERT_TRUE(profile->isEditing.get());
+        if (testCase.before) {
+            testCase.before(*profile);
+        }
+        service().clearRecorded();
+
+        answerQuestionnaire();
+        const auto afterQuestionnaire = updates();
+        ASSERT_EQ(afterQuestionnaire.size(), 1U);
+        for (const auto& [key, value] : answers) {
+            EXPECT_EQ(afterQuestionnaire[0][key], value) << "the questionnaire sent " << key;
+        }
+        // The form, still open, shows the answers where the rider has not typed.
+        ASSERT_TRUE(profile->isEditing.get()) << "the questionnaire over the profile ends no edit";
+        EXPECT_EQ(profile->fcMax.get().value, 185);
+        EXPECT_EQ(profile->hoursTraining.get(), 2);
+        EXPECT_EQ(profile->birthday.get(), birth1990);
+        EXPECT_EQ(profile->unitMass.get(), Foundation::Units::poundsMass());
+        EXPECT_EQ(profile->weight.get().value, testCase.before ? 65'000 : 72'499)
+            << "a touched field keeps the rider's";
+
+        if (testCase.after) {
+            testCase.after(*profile);
+        }
+        const auto before = counting->ended;
+        profile->saveFromBar();
+        waitForUpdate(before);
+        EXPECT_EQ(profile->messageError.get(), "");
+        const auto sent = updates();
+        ASSERT_EQ(sent.size(), 2U);
+        auto expected = answers;
+        for (const auto& [key, value] : testCase.changed) {
+            expected[key] = value;
+        }
+        for (const auto& [key, value] : expected) {
+            EXPECT_EQ(sent[1][key], value) << "the profile's save sent " << key;
+        }
+        EXPECT_EQ(sent[1]["risksAccepted"], true);
+        // The store ends holding the same.
+        EXPECT_EQ(rider->weight(), expected["weight"].get<std::int64_t>());
+        EXPECT_EQ(rider->ftp(), expected["ftp"].get<float>());
+        EXPECT_EQ(rider->fcMax(), 185);
+        EXPECT_EQ(rider->hoursTraining(), 2);
+        EXPECT_EQ(rider->birthDate(), 631'152'000'000);
+        EXPECT_EQ(rider->gender(), 1);
+        EXPECT_EQ(rider->metricWeight(), 1);
+        EXPECT_TRUE(rider->risksAccepted());
+        if (testCase.changed.contains("firstName")) {
+            EXPECT_EQ(rider->firstName(), "Renamed");
+        }
+    }
+}
+
+/// An edit that changed one field writes that field alone: the record keeps its own figures for
+/// the others, here the band the questionnaire's weekly page wrote into it while the edit was
+/// open (in memory, as closing the questionnaire keeps it) and the first name as the record spells
+/// it, not as the form shows it.
+TEST_F(ProfileUnderQuestionnaireTest, AnEditThatChangedOneFieldWritesThatFieldAlone)
+{
+    appear();
+    storeRecord([](VexloContainer::User& user) {
+        user.setHoursTraining(1);
+        user.setFirstName(std::string("ángela"));
+    });
+    ASSERT_EQ(profile->firstname.get(), "Ángela") << "shown capitalised";
+    const auto shownBand = profile->hoursTraining.get();
+    profile->editButton();
+
+    parq->loadUserData();
+    parq->setCurrentPage(2);
+    parq->trainingHours = 4;
+    parq->dismissQuestionnaire();
+    ASSERT_EQ(rider->hoursTraining(), 4);
+    EXPECT_EQ(profile->hoursTraining.get(), shownBand) << "nothing was stored: nothing to show";
+
+    service().clearRecorded();
+    profile->surname = "Only";
+    const auto before = counting->ended;
+    profile->saveFromBar();
+    waitForUpdate(before);
+    EXPECT_EQ(rider->surname(), "Only");
+    EXPECT_EQ(rider->hoursTraining(), 4) << "the record's band, not the form's older one";
+    EXPECT_EQ(rider->firstName(), "ángela") << "an untouched name is not rewritten as the form shows it";
+    const auto sent = updates();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0]["surname"], "Only");
+    EXPECT_EQ(sent[0]["weeklyTrainingLevel"], "LEVEL4");
+    EXPECT_EQ(sent[0]["firstName"], "ángela");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,40 @@ TEST_F(ClassUseCasesTest, AFailedDetailIsReportedAndALaterSuccessReplacesIt)
     auto working = useCase->execute(classDocument(kFirstClass), RegisterReferences::history);
     ASSERT_TRUE(pumpUntil([&] { return kind(RegisterReferences::history) == Kind::loadedModel; }));
     EXPECT_EQ(m_states.states.get().size(), 1U);
+}
+
+// Each refresh tells its caller its own end, whatever else reports for the same screen: one that
+// is refused and a late one that stores its class, run side by side for one screen, each hear
+// their own outcome; the registry's entry is the last to land; a cancelled one hears nothing.
+TEST_F(ClassUseCasesTest, EachRefreshTellsItsCallerItsOwnOutcome)
+{
+    // The classes as the screens hold them, in the screens' context.
+    const auto storedWithDocument = [&](const std::string& uuid) {
+        auto item = VexloContainer::MediaItem::create(m_store.main);
+        item->setUuid(storeUuid(uuid));
+        item->setJsonUrl(classDocument(uuid).absoluteString());
+        EXPECT_TRUE(m_store.main->save());
+        return item;
+    };
+    const auto known = storedWithDocument(kFirstClass);
+    const auto unknown = storedWithDocument("00000000-0000-0000-0000-000000000000");
+    service().addFault(
+        {{"path", "/files/classes/" + std::string(kFirstClass) + ".json"}, {"delayMs", 500}, {"times", 1}});
+    std::vector<std::string> told;
+    const auto tell = [&told](std::string who) {
+        return [&told, who](const std::optional<UseCaseError>& error) {
+            told.push_back(who + (error ? " failed" : " stored"));
+        };
+    };
+    auto late = detail()->execute(known, RegisterReferences::detailMediaItem, tell("late"));
+    auto refused = detail()->execute(unknown, RegisterReferences::detailMediaItem, tell("refused"));
+    auto cancelled = detail()->execute(unknown, RegisterReferences::detailMediaItem, tell("cancelled"));
+    cancelled.cancel();
+    ASSERT_TRUE(pumpUntil([&] { return told.size() == 2; }));
+    m_store.runMainLoop();
+    EXPECT_EQ(told, (std::vector<std::string>{"refused failed", "late stored"}));
+    EXPECT_EQ(kind(RegisterReferences::detailMediaItem), Kind::loadedModel);
+    service().clearFaults();
 }
 
 // Callers make a use case for each refresh and keep only its subscription: the outcome, a failure

@@ -18,7 +18,7 @@ from . import tree
 from .ride import RIDE_SECONDS, START, _enabled, _workout_stage, cut_classes, seconds_of
 from .screens import Screens, sidebar_title
 from .steps import (is_ride_device, profile_edit, profile_save_first_name, profile_updates, questionnaire_begin,
-                    questionnaire_closed_at_start, questionnaire_finish)
+                    questionnaire_birth_date_page, questionnaire_closed_at_start, questionnaire_finish)
 from .wait import WalkFailure, held, until
 
 NEW_RIDER = "new@vexlo.test"
@@ -70,12 +70,7 @@ def walk(session):
     session.pictures.take("detail")
     tree.press(again)
     questionnaire_begin(session, window, "ride-again-")
-    birth = text("profile", "profile_birthday_title_label_text")
-    tree.press(tree.wait_for(window, tree.BUTTON, birth))
-    tree.press(tree.wait_for(window, tree.BUTTON, "15"))
-    tree.press(tree.wait_for(window, tree.BUTTON, text("app", "Done")))
-    until(lambda: "15" in tree.description_of(tree.find(window, tree.BUTTON, birth)), "the picked day in the field")
-    tree.press(tree.wait_for(window, tree.BUTTON, text("components", "page_next")))
+    questionnaire_birth_date_page(session, window)
     questionnaire_finish(session, service, window, "ride-again-")
     answers = [body for body in profile_updates(service) if body.get("risksAccepted") is True][-1]
     # The ride's detail is still over the window: a rider closes it before reaching the sidebar.

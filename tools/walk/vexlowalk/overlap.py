@@ -21,7 +21,6 @@ end with all of them. A step that cannot be taken (a control not found) fails at
 import json
 import re
 import time
-import urllib.parse
 import urllib.request
 import uuid
 
@@ -125,12 +124,7 @@ def service_rides(service, rider):
     """The rides the service holds for the rider, read as the rider's own client reads them (a
     token of the password grant, the whole history on one page): {activityUuid: activityUrl}."""
     base = f"http://127.0.0.1:{service.port}"
-    form = urllib.parse.urlencode({"grant_type": "password", "client_id": "vexlo-fitness", "username": RIDER,
-                                   "password": RIDER_PASSWORD}).encode()
-    with urllib.request.urlopen(urllib.request.Request(
-            f"{base}/auth/realms/vexlo/protocol/openid-connect/token", data=form,
-            headers={"Content-Type": "application/x-www-form-urlencoded"}), timeout=30) as answer:
-        token = json.loads(answer.read())["access_token"]
+    token = service.access_token(RIDER, RIDER_PASSWORD)
     with urllib.request.urlopen(urllib.request.Request(
             f"{base}/users/{rider}/activities", headers={"Authorization": f"Bearer {token}"}), timeout=30) as answer:
         history = json.loads(answer.read())

@@ -5,6 +5,7 @@ import json
 import os
 import socket
 import subprocess
+import urllib.parse
 import urllib.request
 
 from .wait import until
@@ -68,6 +69,17 @@ class Service:
     def set_access_token_lifetime(self, seconds):
         """How long the access tokens the identity server issues from now on live."""
         return self._put("tokens", {"accessTokenLifetime": seconds})
+
+    def access_token(self, username, password):
+        """An access token for `username`, from the identity server's password grant, as the
+        rider's own client would have one."""
+        form = urllib.parse.urlencode({"grant_type": "password", "client_id": "vexlo-fitness", "username": username,
+                                       "password": password}).encode()
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.port}/auth/realms/vexlo/protocol/openid-connect/token", data=form,
+            headers={"Content-Type": "application/x-www-form-urlencoded"})
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return json.loads(answer.read())["access_token"]
 
     def last_lines(self, count=60):
         with open(self.log, errors="replace") as log:

@@ -100,38 +100,55 @@ def questionnaire_begin(session, window, pictures_at=""):
     tree.press(tree.find(window, tree.BUTTON, begin))
 
 
-def questionnaire_finish(session, service, window, pictures_at=""):
+def questionnaire_birth_date_page(session, window, page=None):
+    """The questionnaire's first page of answers: a birth date picked on the calendar (the 15th of
+    the month it opens on), the weight and gender left as they are, and the next page. `page`: the
+    node that holds the questionnaire's fields, where a screen under it has fields of the same
+    names (the window by default)."""
+    text = session.text
+    page = page or window
+    birth = text("profile", "profile_birthday_title_label_text")
+    tree.press(tree.wait_for(page, tree.BUTTON, birth))
+    tree.press(tree.wait_for(window, tree.BUTTON, "15"))
+    tree.press(tree.wait_for(window, tree.BUTTON, text("app", "Done")))
+    until(lambda: "15" in tree.description_of(tree.find(page, tree.BUTTON, birth)), "the picked day in the field")
+    tree.press(tree.wait_for(page, tree.BUTTON, text("components", "page_next")))
+
+
+def questionnaire_finish(session, service, window, pictures_at="", page=None):
     """From the questionnaire's second page: a weekly band chosen, the FTP page passed, the
     physical condition confirmed and the answers saved; waits for them at the service (risks
     accepted) and the questionnaire closed. Pictured as `<pictures_at>parq-page2` to
-    `parq-saved`."""
+    `parq-saved`. `page`: the node that holds the questionnaire's controls, as for
+    questionnaire_birth_date_page."""
     text = session.text
+    page = page or window
     next_page = text("components", "page_next")
     print("-- page 2: a weekly band chosen", flush=True)
     band = text("app", "from3to5Hours")
-    tree.press(tree.wait_for(window, pyatspi.ROLE_RADIO_BUTTON, band))
-    until(lambda: tree.has_state(tree.find(window, pyatspi.ROLE_RADIO_BUTTON, band), pyatspi.STATE_CHECKED),
+    tree.press(tree.wait_for(page, pyatspi.ROLE_RADIO_BUTTON, band))
+    until(lambda: tree.has_state(tree.find(page, pyatspi.ROLE_RADIO_BUTTON, band), pyatspi.STATE_CHECKED),
           "the band chosen")
     session.pictures.take(f"{pictures_at}parq-page2")
-    tree.press(tree.find(window, tree.BUTTON, next_page))
+    tree.press(tree.find(page, tree.BUTTON, next_page))
 
     print("-- page 3: FTP and maximum heart rate", flush=True)
-    held(lambda: tree.find(window, tree.BUTTON, text("profile", "profile_FTP")), "the FTP page")
+    held(lambda: tree.find(page, tree.BUTTON, text("profile", "profile_FTP")), "the FTP page")
     session.pictures.take(f"{pictures_at}parq-page3")
-    tree.press(tree.find(window, tree.BUTTON, next_page))
+    tree.press(tree.find(page, tree.BUTTON, next_page))
 
     print("-- page 4: confirmed and saved", flush=True)
     confirm_condition = text("questionnaire", "ftp_phisical_condition_confirm_text_label")
     save_answers = text("questionnaire", "save_and_continue_tittle_button")
-    switch = tree.wait_for(window, None, confirm_condition)
-    held(lambda: tree.find(window, tree.BUTTON, save_answers), "the last page")
+    switch = tree.wait_for(page, None, confirm_condition)
+    held(lambda: tree.find(page, tree.BUTTON, save_answers), "the last page")
     session.pictures.take(f"{pictures_at}parq-page4")
     service.forget_requests()
     tree.press(switch)
-    until(lambda: tree.has_state(tree.find(window, None, confirm_condition), pyatspi.STATE_CHECKED),
+    until(lambda: tree.has_state(tree.find(page, None, confirm_condition), pyatspi.STATE_CHECKED),
           "the confirmation on")
     session.pictures.take(f"{pictures_at}parq-page4-confirmed")
-    tree.press(tree.find(window, tree.BUTTON, save_answers))
+    tree.press(tree.find(page, tree.BUTTON, save_answers))
     until(lambda: any(body.get("risksAccepted") is True for body in profile_updates(service)),
           "the answers at the service", 60)
     until(lambda: not tree.find(window, tree.BUTTON, save_answers), "the questionnaire closed")

@@ -39,7 +39,7 @@ struct DetailOverPresenter {
             Dispatch::DispatchQueue::main());
         detail = std::make_unique<VexloCatalogue::DetailScreenModel>(
             VexloCatalogue::DetailScreenModel::Dependencies{viewModel, player, services.store.main, nullptr, nullptr,
-                                                            nullptr, VexloDevices::SemaphoreService::create(readiness)},
+                                                            VexloDevices::SemaphoreService::create(readiness)},
             nullptr, Dispatch::DispatchQueue::main());
         new DetailSheets(*detail, presenter);
     }
