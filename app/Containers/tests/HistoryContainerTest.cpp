@@ -223,8 +223,7 @@ TEST_F(HistoryContainerTest, OpeningPagesTheServicesActivitiesInBesideTheStoredR
         << "then the service's, newest first";
     EXPECT_TRUE(std::ranges::is_sorted(viewModel->activities.get(), std::ranges::greater{},
                                        [](const auto& row) { return row.ride.startTime1970; }));
-    ASSERT_FALSE(pagesAsked().empty());
-    EXPECT_EQ(pagesAsked().front(), "1");
+    EXPECT_EQ(pagesAsked(), std::vector<std::string>{"1"}) << "the first page is asked for once";
     EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "store")) << "the store is a file on disk";
 
     const auto history = container->getHistoryContainer();

@@ -12,7 +12,12 @@
    offers no upload, a refused one still does, the refused deletion says the rides are still in
    the history and shows the ride again); the refused ones retried with the service behaving;
 4. the store and the service agree at the end: every ride the service holds is in the store with
-   its address, the deleted one in neither, none uploaded twice.
+   its address, the deleted one in neither, none uploaded twice;
+5. kept rows act on their own rides: after the start-up's removal behind the shown dashboard, a
+   kept card opens with its summary; then, with a ride never uploaded in the store (ridden while
+   the service refused it), the program started again with the history shown through the
+   start-up's removal, a kept row deleted: the service is named that ride, and the ride never
+   uploaded stays, in the store and on screen.
 
 The checks after the sign-in are collected: each one that fails says what the rider saw and the
 walk goes on where it can, so one run names every outcome that went wrong; the walk fails at the
@@ -179,6 +184,7 @@ def walk(session):
     screens.sign_in(program, "01-sign-in")
     window = screens.main_bar(program)
     _dashboard_through_start_up(session, screens, checks, program, window, instructors, classes)
+    _kept_card_opens(session, screens, checks, window)
 
     print("-- two short classes ridden while the service refuses every upload", flush=True)
     # Every POST of the rider's refused, whichever way the program names the rider in the path.
@@ -199,8 +205,16 @@ def walk(session):
     rider = UPLOAD_ROUTE.fullmatch(upload_requests(service)[-1][0]["path"]).group(1)
 
     _history_overlaps(session, screens, checks, program, window, service, rider, faults)
+    print("-- a third class ridden while the service refuses its upload: a ride only on this computer", flush=True)
+    faults.add("the third ride's upload refused", path="/users/*", method="POST", status=500)
+    ride.start_first_class(screens, program)
+    ride_end_refused(session, screens, program, window, service, ride.RIDE_SECONDS, ride.uploads(service))
+    tree.press(summary_close(window))
+    held(lambda: not summary_close(window) and screens.main_bar_shown(program), "the ride's detail closed")
+    faults.clear()
     program.quit()
-    _store_and_service_agree(checks, service, rider)
+    _store_and_service_agree(checks, service, rider, kept_here=1)
+    _kept_row_deleted(session, screens, checks, service, rider, faults)
     _summary(service, faults)
     checks.end()
 
@@ -303,6 +317,107 @@ def _dashboard_through_start_up(session, screens, checks, program, window, instr
                       f"arrived; it reads {labels}", picture="06-featured-instructor")
     else:
         session.pictures.take("06-featured-instructor")
+
+
+def _kept_card_opens(session, screens, checks, window):
+    """After the start-up's removal (its instructors answered, the store holds no uploaded ride
+    any more) the dashboard's cards are kept ones: the first opens on its summary, brought in from
+    the service's document."""
+    summary = screens.text("history", "activity_section_summary_title")
+    print("-- a kept card opened after the start-up's removal", flush=True)
+    until(lambda: not any(address for addresses in stored_rides().values() for address in addresses),
+          "the start-up's removal of the uploaded rides", 60)
+    hello = screens.text("dashboard", "list_of_classes_greeting_message").replace("%@", FIRST_NAME)
+    tree.focus(tree.wait_for(window, pyatspi.ROLE_PANEL, hello), confirmed=False)
+    page_down_until(lambda: tree.find(window, None, screens.text("history", "dashboard_title_last_sessions_section")),
+                    "the last rides scrolled into view")
+    for _ in range(12):
+        tree.press_key("Page_Down")
+    try:
+        cards = until(lambda: tree.find_all(window, tree.BUTTON, contains=" points"), "the kept cards", 10)
+    except WalkFailure:
+        cards = []
+    if not checks.expect(cards, "no card is shown after the start-up's removal", picture="06-kept-cards-missing"):
+        return
+    name = tree.name_of(cards[0])
+    tree.press(cards[0])
+    try:
+        until(lambda: tree.find(window, None, summary), f"the summary of the kept card {name!r}", 20)
+    except WalkFailure:
+        checks.expect(False, f"the kept card {name!r} opened without its summary: the detail reads "
+                      f"{[text for text in tree.texts(window) if text][:12]}", picture="06-kept-card-detail")
+    else:
+        session.pictures.take("06-kept-card-detail")
+    close = until(lambda: summary_close(window), "the detail's Close", 10)
+    tree.press(close)
+    held(lambda: not summary_close(window), "the kept card's detail closed")
+
+
+def _kept_row_deleted(session, screens, checks, service, rider, faults):
+    """The program started again with the start-up's instructors late and the history's page held
+    back: the history is shown from the store (the rides the service holds, and the one only on
+    this computer) while the start-up's removal takes the uploaded rides out from under it. A kept
+    row deleted: the service is named that ride alone, and the ride only on this computer stays in
+    the store and on screen."""
+    text = screens.text
+    upload = text("history", "activity_upload_button")
+    edit, cancel = text("components", "edit"), text("components", "cancel")
+    delete = text("components", "activity_alert_delete_title")
+    local_before = [key for key, addresses in stored_rides().items() if key and addresses == [None]]
+    if not checks.expect(len(local_before) == 1, f"before the restart the store holds {len(local_before)} ride(s) "
+                         f"only on this computer, not 1: {stored_rides()}"):
+        return
+    local = local_before[0]
+    held_before = service_rides(service, rider)
+    print("-- the program again: the history shown through the start-up's removal", flush=True)
+    faults.add("the start-up's instructors held again", path="/instructors", delayMs=INSTRUCTORS_DELAY_MS, times=1)
+    faults.add("the history's page held back", path=f"/users/{rider}/activities", method="GET", delayMs=45000,
+               times=3)
+    program = session.launch("overlap-again")
+    window = screens.main_bar(program)
+    view = History(window, upload)
+    tree.press(tree.wait_for(window, tree.LIST_ITEM, sidebar_title(text, "history")))
+    held(lambda: len(view.cells()) >= 2, "the history with its stored rides", hold=1.0)
+    until(lambda: not any(address for addresses in stored_rides().values() for address in addresses),
+          "the start-up's removal of the uploaded rides", INSTRUCTORS_DELAY_MS / 1000 + 60)
+    held(view.cells, "the history after the removal", hold=2.0)
+    session.pictures.take("11-history-kept-rows")
+    names = [tree.name_of(node) for node in view.cells()]
+    # A row the walk can tell apart by its name (two rides of one class in one minute share one).
+    kept = next((name for name in names if not view.offers_upload(name) and names.count(name) == 1), None)
+    local_shown = [name for name in names if view.offers_upload(name)]
+    checks.expect(len(local_shown) == 1, f"after the removal the history offers the upload on {local_shown}, not on "
+                  f"the one ride only on this computer")
+    if not checks.expect(kept is not None, f"after the start-up's removal the history keeps no row: {names}",
+                         picture="11-history-without-kept-rows"):
+        program.quit()
+        return
+    marker = {_key(request) for request, _ in deletion_requests(service)}
+    print(f"   the kept row {kept!r} deleted", flush=True)
+    _delete(window, view, kept, edit, cancel, delete)
+    request, named = until(lambda: next(iter(_fresh(deletion_requests(service), marker)), None),
+                           "the deletion at the service", 30)
+    until(lambda: _answered(request), "the deletion's answer", 30)
+    distinct = sorted(set(named))
+    held(view.cells, "the history after the deletion", hold=2.0)
+    session.pictures.take("12-history-kept-row-deleted")
+    store = stored_rides()
+    checks.expect(store.get(local) == [None], f"after the kept row's deletion the ride only on this computer is "
+                  f"stored as {store.get(local)}")
+    checks.expect(any(view.offers_upload(name) for name in local_shown),
+                  "after the kept row's deletion the ride only on this computer is no longer on screen")
+    checks.expect(view.cell(kept) is None, f"the deleted kept row {kept!r} is still shown")
+    # The walk's own reads of the service are not to wait on the history's held page.
+    faults.clear()
+    checks.expect(len(distinct) == 1 and distinct[0] in held_before and distinct[0] != local,
+                  f"the kept row's deletion named {distinct} at the service, not the one ride it shows (the service "
+                  f"held {sorted(held_before)}, the ride only on this computer is {local})")
+    after = service_rides(service, rider)
+    if distinct:
+        checks.expect(distinct[0] not in after, f"the deleted ride {distinct[0]} is still at the service")
+    checks.expect(set(after) == set(held_before) - set(distinct), "the service lost or gained other rides: before "
+                  f"{sorted(held_before)}, after {sorted(after)}")
+    program.quit()
 
 
 def _key(request):
@@ -498,7 +613,8 @@ def _expect_history_true(checks, window, view, failure, told, carried, gone, gon
                       f"but the store no longer holds it (the history says it is still there)")
 
 
-def _store_and_service_agree(checks, service, rider):
+def _store_and_service_agree(checks, service, rider, kept_here=0):
+    """`kept_here`: the rides only on this computer (refused at the end on purpose)."""
     print("-- the store and the service agree", flush=True)
     store = stored_rides()
     held_there = service_rides(service, rider)
@@ -521,7 +637,7 @@ def _store_and_service_agree(checks, service, rider):
     for key, count in accepted.items():
         checks.expect(count == 1, f"the ride {key} was uploaded {count} times")
     local_only = [key for key, addresses in store.items() if key not in held_there]
-    checks.expect(not local_only, f"the store holds rides the service does not: {local_only}")
+    checks.expect(len(local_only) == kept_here, f"the store holds rides the service does not: {local_only}")
     print(f"   the service holds {len(held_there)} ride(s), the store {sum(map(len, store.values()))}; "
           f"{len(accepted)} ride(s) uploaded in this run, {len(deleted)} deleted", flush=True)
 
