@@ -1,7 +1,6 @@
 #include "VexloAuth/FaceIdButtonViewModel.h"
 
 #include <chrono>
-#include <iostream>
 #include <utility>
 
 #include "BundleIdentifier.h"
@@ -12,26 +11,31 @@
 namespace VexloAuth {
 
 FaceIdButtonViewModel::FaceIdButtonViewModel(const AuthContainer& container,
-                                             VexloKeychain::BioMetricIDAuth biometricManager, std::string email)
+                                             std::shared_ptr<BioMetricIDAuthProtocol> biometricManager,
+                                             std::string email)
     : m_email(std::move(email)), m_biometricManager(std::move(biometricManager)), m_container(&container)
 {}
 
 FaceIdButtonViewModel::~FaceIdButtonViewModel()
 {
-    std::cerr << "Deinit FaceIdButtonViewModel\n";
+    LogCentral::Logger::debug("Deinit FaceIdButtonViewModel", __FILE__, __func__, bundleIdentifier);
 }
 
 std::string FaceIdButtonViewModel::symbolName() const
 {
-    return m_biometricManager.biometricType() == VexloKeychain::BiometricType::faceID ? "faceid" : "touchid";
+    return m_biometricManager->biometricType() == VexloKeychain::BiometricType::faceID ? "faceid" : "touchid";
 }
 
 void FaceIdButtonViewModel::authenticate(AlertTarget typeAlert)
 {
     std::weak_ptr<FaceIdButtonViewModel> weak = weak_from_this();
-    m_biometricManager.authenticateUser([weak, typeAlert](std::optional<std::string> failure) {
+    m_biometricManager->authenticateUser([weak, typeAlert](std::optional<std::string> failure) {
         if (failure) {
-            std::cerr << *failure << '\n';
+            // On the authenticator's thread: printed, nothing else.
+            if (weak.expired()) {
+                return;
+            }
+            LogCentral::Logger::debug(*failure, __FILE__, "authenticate(typeAlert:)", bundleIdentifier);
             return;
         }
         Dispatch::DispatchQueue::main().async([weak, typeAlert] {

@@ -25,6 +25,8 @@ using Code = LocalAuthenticationError::Code;
 constexpr Dispatch::Duration callLimit = std::chrono::seconds(5);
 /// The rider's answer: a finger on the reader, or the password in the agent's dialog.
 constexpr Dispatch::Duration riderLimit = std::chrono::seconds(60);
+/// Answers older than this are asked for again at the next question (a reader plugged in).
+constexpr Dispatch::Duration answersKept = std::chrono::seconds(10);
 
 } // namespace
 
@@ -38,9 +40,11 @@ struct LocalAuthenticationContext::State : std::enable_shared_from_this<State> {
     Reactive::CurrentValueSubject<std::optional<DeviceOwnerAnswers>> answers{std::nullopt};
     Reactive::CurrentValueSubject<std::optional<AwaitedFinger>> awaited{std::nullopt};
 
-    std::mutex mutex; // guards the bus and the last success
+    std::mutex mutex; // guards the bus, the probe's state and the last success
     std::shared_ptr<detail::SystemBus> bus;
     bool closed = false;
+    bool probing = false;
+    std::optional<Dispatch::TimePoint> probedAt;
     std::optional<Dispatch::TimePoint> lastSuccess;
 
     // Bus thread only: the evaluation under way.
@@ -52,15 +56,28 @@ struct LocalAuthenticationContext::State : std::enable_shared_from_this<State> {
     Dispatch::CancellationToken fingerLimit;
     bool following = false;
 
-    /// The bus, opened and probed at the first question; none once closed.
+    /// The bus, opened at the first question; none once closed.
     std::shared_ptr<detail::SystemBus> openBus()
     {
         std::lock_guard guard(mutex);
         if (!bus && !closed) {
             bus = detail::SystemBus::open(clock);
-            bus->post([self = shared_from_this()] { self->probe(); });
         }
         return bus;
+    }
+
+    /// A question: the bus is asked again unless its answers are recent or on their way.
+    void ask()
+    {
+        auto running = openBus();
+        {
+            std::lock_guard guard(mutex);
+            if (!running || probing || (probedAt && clock.now() - *probedAt < answersKept)) {
+                return;
+            }
+            probing = true;
+        }
+        running->post([self = shared_from_this()] { self->probe(); });
     }
 
     void close()
@@ -102,6 +119,11 @@ struct LocalAuthenticationContext::State : std::enable_shared_from_this<State> {
         auto probe = std::make_shared<Probe>();
         auto answered = [self = shared_from_this(), probe] {
             if (--probe->waiting == 0) {
+                {
+                    std::lock_guard guard(self->mutex);
+                    self->probing = false;
+                    self->probedAt = self->clock.now();
+                }
                 self->answers.send(DeviceOwnerAnswers{probe->policy, probe->biometry});
             }
         };
@@ -264,21 +286,21 @@ double LocalAuthenticationContext::touchIDAuthenticationAllowableReuseDuration()
 
 bool LocalAuthenticationContext::canEvaluateDeviceOwnerPolicy() const
 {
-    m_state->openBus();
+    m_state->ask();
     const auto known = m_state->answers.value();
     return known && known->canEvaluatePolicy;
 }
 
 BiometricType LocalAuthenticationContext::biometryType() const
 {
-    m_state->openBus();
+    m_state->ask();
     const auto known = m_state->answers.value();
     return known ? known->biometryType : BiometricType::none;
 }
 
 Reactive::AnyPublisher<DeviceOwnerAnswers, Reactive::Never> LocalAuthenticationContext::answers() const
 {
-    m_state->openBus();
+    m_state->ask();
     return m_state->answers.compactMap([](const std::optional<DeviceOwnerAnswers>& known) { return known; });
 }
 

@@ -49,7 +49,8 @@ struct VEXLOKEYCHAIN_EXPORT DeviceOwnerAnswers {
 /// default has the desktop's agent ask for the account's password. The bus is opened on a thread
 /// of the context's own at its first question and closed when the context goes; nothing waits
 /// for it: every call has a time limit on the main queue's clock (5 s, and 60 s for the rider's
-/// finger or password), and the answers of the last probe stand in the meantime.
+/// finger or password), and the answers of the last probe stand in the meantime. A question
+/// asks again when those answers are 10 s old or older.
 ///
 /// A success is trusted for the reuse duration: an evaluation within that time of the last
 /// success answers at once, without asking again.
