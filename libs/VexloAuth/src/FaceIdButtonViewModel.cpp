@@ -28,6 +28,11 @@ std::string FaceIdButtonViewModel::symbolName() const
 
 void FaceIdButtonViewModel::authenticate(AlertTarget typeAlert)
 {
+    // A second press while one runs starts nothing: two racing sign-ins would each store tokens.
+    if (m_running) {
+        return;
+    }
+    m_running = true;
     std::weak_ptr<FaceIdButtonViewModel> weak = weak_from_this();
     m_biometricManager->authenticateUser([weak, typeAlert](std::optional<std::string> failure) {
         if (failure) {
@@ -36,6 +41,11 @@ void FaceIdButtonViewModel::authenticate(AlertTarget typeAlert)
                 return;
             }
             LogCentral::Logger::debug(*failure, __FILE__, "authenticate(typeAlert:)", bundleIdentifier);
+            Dispatch::DispatchQueue::main().async([weak] {
+                if (auto self = weak.lock()) {
+                    self->m_running = false;
+                }
+            });
             return;
         }
         Dispatch::DispatchQueue::main().async([weak, typeAlert] {
@@ -64,13 +74,15 @@ void FaceIdButtonViewModel::recoverPassword(AlertTarget typeAlert)
                 return;
             }
             if (error) {
-                LogCentral::Logger::error([] { return std::string("Reading the stored password failed"); }, __FILE__,
-                                          "recoverPassword(typeAlert:)", bundleIdentifier);
+                LogCentral::Logger::error(error->errorDescription(), __FILE__, "recoverPassword(typeAlert:)",
+                                          bundleIdentifier);
+                self->m_running = false;
                 self->setSuccessLater();
                 return;
             }
             self->success.set(password.has_value());
             if (!password) {
+                self->m_running = false;
                 self->setSuccessLater();
                 return;
             }
@@ -84,6 +96,7 @@ void FaceIdButtonViewModel::recoverPassword(AlertTarget typeAlert)
                 [weak](bool value) {
                     Dispatch::DispatchQueue::main().async([weak, value] {
                         if (auto strong = weak.lock()) {
+                            strong->m_running = value;
                             strong->animate.set(value);
                         }
                     });

@@ -78,6 +78,10 @@ TEST_F(FaceIdButtonViewModelTest, ARefusedAuthenticationChangesNothingAndShowsNo
         EXPECT_FALSE(m_model->success.get());
     }
     EXPECT_EQ(passwordGrants(), 0u) << "no sign-in was attempted";
+    // A refusal ends the press: the next one runs.
+    press(std::nullopt);
+    ASSERT_TRUE(m_main.runUntil([&] { return m_animated.size() == 4 && !m_animated.back(); }));
+    EXPECT_EQ(passwordGrants(), 1u);
 }
 
 TEST_F(FaceIdButtonViewModelTest, WithoutAStoredPasswordNoSignInAndSuccessIsFalseForFourSeconds)
@@ -103,6 +107,9 @@ TEST_F(FaceIdButtonViewModelTest, AStoredPasswordSignsInWithTheAnimationFollowin
 {
     ASSERT_TRUE(signIn());
     VexloApiUser::testing::userService().clearRecorded();
+    press(std::nullopt);
+    // Pressed again while the sign-in runs: nothing is asked, nothing more is sent.
+    ASSERT_TRUE(m_main.runUntil([&] { return m_animated.size() >= 3; }));
     press(std::nullopt);
     ASSERT_TRUE(m_main.runUntil([&] { return m_animated.size() >= 2 && !m_animated.back(); }));
     // Toggled when the lookup starts, true when the sign-in starts, false when it ends: each value

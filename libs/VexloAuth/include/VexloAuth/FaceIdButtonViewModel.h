@@ -20,7 +20,8 @@ class AuthContainer;
 /// sign-in with it. A refused authentication only says why on the debug output; no stored
 /// password holds `success` false for 4 s; a refused sign-in raises its alert through the
 /// button's target. `animate` toggles when the password is looked up, then follows the
-/// sign-in's loading.
+/// sign-in's loading. A press while the last one's authentication, lookup or sign-in runs starts
+/// nothing.
 /// Thread contract: main thread. `container` must outlive it; make it with `std::make_shared`.
 /// Every completion holds it weakly; the 4-second timer keeps it until it fires.
 class VEXLOAUTH_EXPORT FaceIdButtonViewModel : public std::enable_shared_from_this<FaceIdButtonViewModel> {
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<BioMetricIDAuthProtocol> m_biometricManager;
     std::optional<Reactive::AnyCancellable> m_subscriber;
     const AuthContainer* m_container;
+    bool m_running = false;
 };
 
 } // namespace VexloAuth
