@@ -5,6 +5,7 @@
 #   lib/vexlo/qml/<module>/                   the QML modules it loads at run time
 #   share/applications/vexlodezedoz.desktop   its desktop entry, the handler of vexlofitness: links
 #   share/icons/hicolor/<n>x<n>/apps/         its icon at the theme's sizes, and scalable
+#   share/polkit-1/actions/                   its polkit action (the biometric re-login's password)
 #   bin/local-service, bin/vexlo-devices      the local service and the device tool (component
 #                                             "tools": never needed by the program)
 # Everything finds the rest relative to itself ($ORIGIN), so the prefix can be moved.
@@ -68,6 +69,8 @@ function(vexlo_install_program)
 
   install(FILES ${PROJECT_SOURCE_DIR}/app/Shell/vexlodezedoz.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+  install(FILES ${PROJECT_SOURCE_DIR}/libs/VexloKeychain/polkit/com.vexlo.VexloDezedoz.policy
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/polkit-1/actions COMPONENT program)
   set(icon ${PROJECT_SOURCE_DIR}/resources/icons/vexlodezedoz.svg)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT program)
   if(TARGET icon-render)

@@ -223,7 +223,10 @@ void AppContext::resetSession()
     }
     setAppContainer(nullptr);
     m_authentication->setUserId(std::nullopt);
-    m_authentication->setUsername(std::nullopt);
+    // The biometric re-login offers itself for the rider whose password the sign-out kept.
+    if (!m_usernameKeptForReLogin) {
+        m_authentication->setUsername(std::nullopt);
+    }
 }
 
 void AppContext::showNotice(std::string key)

@@ -205,8 +205,10 @@ public:
 
     /// Cancels the program-wide subscriptions, removes the stored tokens (on the keychain's
     /// writer, without waiting; a refusal is logged), tears the rider's container down and drops
-    /// it, and forgets the signed-in user's identifier and name.
+    /// it, and forgets the signed-in user's identifier and name (the name not while it is kept
+    /// for the re-login).
     void resetSession() override;
+    void keepUsernameForReLogin(bool kept) override { m_usernameKeptForReLogin = kept; }
     /// Sets `notice`.
     void showNotice(std::string key) override;
     /// Builds the rider's container unless one exists (whoever's it is); the registry is emptied
@@ -235,6 +237,7 @@ private:
     std::unique_ptr<VexloAuth::AuthContainer> m_authContainer;
     std::shared_ptr<AppManagerImpl> m_appManager;
     std::unique_ptr<VexloAuth::Authentication> m_authentication;
+    bool m_usernameKeptForReLogin = false;
     std::shared_ptr<VexloDomain::TokenRefresher> m_tokenRefresher;
     std::unique_ptr<VexloAnalytics::ManagerAnalyticsService> m_managerAnalyticsService;
     std::shared_ptr<UseCaseFactories> m_useCases;

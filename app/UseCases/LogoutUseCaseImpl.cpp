@@ -82,6 +82,7 @@ Reactive::AnyPublisher<LogoutOutcome, Reactive::Never> LogoutUseCaseImpl::signOu
                 logFailure("The keyring kept the rider's secrets: " + *outcome.keychainRefusal);
                 self->m_appContext->showNotice("keychain_removal_refused_message");
             }
+            self->m_appContext->keepUsernameForReLogin(done.keptForReLogin);
             self->signOutLocally(userId);
             self->m_running.reset();
             promise(outcome);

@@ -50,8 +50,13 @@ public:
     /// The session's one token renewal, which every client of the rider shares.
     [[nodiscard]] virtual const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const = 0;
     /// Cancels the application-wide work, removes the stored tokens, tears down the rider's
-    /// containers and forgets the signed-in user id and name.
+    /// containers and forgets the signed-in user id and, unless it is kept for the re-login, the
+    /// user name.
     virtual void resetSession() = 0;
+    /// Whether the resets from now on keep the user name: the sign-out left the rider's password
+    /// for the biometric re-login this machine offers. Until the program ends or the next
+    /// sign-out says otherwise.
+    virtual void keepUsernameForReLogin(bool kept) = 0;
     /// Tells the rider something whatever screen follows (a string-table key), until dismissed.
     virtual void showNotice(std::string key) = 0;
 

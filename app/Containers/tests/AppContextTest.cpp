@@ -351,6 +351,23 @@ TEST(AppContextTest, TheActivityServiceSharesTheApplicationWideSubscriptions)
     EXPECT_EQ(*fixture.useCases.cancelledUploads, 1);
 }
 
+// The user name goes with the session, unless the sign-out kept it (with the password) for the
+// biometric re-login: then every later reset keeps it, until a sign-out says otherwise.
+TEST(AppContextTest, ResetsKeepTheUserNameOnlyWhileTheSignOutKeptItForTheReLogin)
+{
+    ContextFixture fixture;
+    auto& context = *fixture.context;
+    auto& authentication = context.authentication();
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept for the re-login" : "not kept");
+        authentication.setUsername("ana@vexlo.test");
+        context.keepUsernameForReLogin(kept);
+        context.resetSession();
+        context.resetSession(); // the start-up's own reset, when the signed-out state follows
+        EXPECT_EQ(authentication.username(), kept ? std::optional<std::string>("ana@vexlo.test") : std::nullopt);
+    }
+}
+
 TEST(AppContextTest, FreshAndKeptViews)
 {
     ContextFixture fixture;

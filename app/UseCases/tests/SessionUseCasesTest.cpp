@@ -97,11 +97,13 @@ public:
         m_session.setUserId(std::nullopt);
         m_session.setUsername(std::nullopt);
     }
+    void keepUsernameForReLogin(bool kept) override { usernameKept = kept; }
     void showNotice(std::string key) override { notices.push_back(std::move(key)); }
 
     VexloAuth::Authentication& session() { return m_session; }
     VexloKeychain::SecureManager& manager() { return m_manager; }
     int resets = 0;
+    bool usernameKept = false;
     std::vector<std::string> notices;
 
 private:

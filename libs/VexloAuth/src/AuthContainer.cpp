@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "VexloApiUser/UserClient.h"
+#include "VexloAuth/KeychainBioMetricIDAuth.h"
 #include "VexloKeychain/KeychainController.h"
 #include "VexloKeychain/SecureManager.h"
 
@@ -10,10 +11,15 @@ namespace VexloAuth {
 
 AuthContainer::AuthContainer(const VexloApiUser::UserClient& client, VexloKeychain::SecureManager& secureManager,
                              Foundation::Url videoURL, std::string keychainServer,
-                             VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions)
+                             VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions,
+                             BioMetricIDAuthFactory bioMetricIDAuths)
     : m_client(&client), m_secureManager(&secureManager), m_keychainServer(std::move(keychainServer)),
-      m_videoURL(std::move(videoURL)), m_webAuthenticationSessions(std::move(webAuthenticationSessions))
-{}
+      m_videoURL(std::move(videoURL)), m_webAuthenticationSessions(std::move(webAuthenticationSessions)),
+      m_bioMetricIDAuths(std::move(bioMetricIDAuths)), m_signOutReLogin(resolveBioMetricIDAuth())
+{
+    // The first question asks the machine; the answer is read at the sign-out, never waited for.
+    (void)m_signOutReLogin->biometricType();
+}
 
 std::shared_ptr<SaveTokensOnStorage> AuthContainer::resolveSaveTokensOnStorage() const
 {
@@ -64,7 +70,7 @@ AuthContainer::resolveGetRefreshTokenUseCase(const std::string& username,
 std::unique_ptr<DoLogoutUserCase>
 AuthContainer::resolveDoLogoutUserCase(const std::optional<Reactive::AnyCancellable>& /*subscriber*/) const
 {
-    auto service = std::make_shared<LogoutService>(*m_client, resolveKeychainController());
+    auto service = std::make_shared<LogoutService>(*m_client, resolveKeychainController(), m_signOutReLogin);
     return std::make_unique<DoLogoutUserCaseImpl>(std::move(service));
 }
 
@@ -84,6 +90,14 @@ std::shared_ptr<RegisterService> AuthContainer::resolveRegisterService() const
     auto loginService = resolveLoginService();
     return std::make_shared<RegisterService>(std::move(registrationApi), std::move(loginService),
                                              m_webAuthenticationSessions);
+}
+
+std::shared_ptr<BioMetricIDAuthProtocol> AuthContainer::resolveBioMetricIDAuth() const
+{
+    if (m_bioMetricIDAuths) {
+        return m_bioMetricIDAuths();
+    }
+    return std::make_shared<KeychainBioMetricIDAuth>();
 }
 
 std::unique_ptr<RegisterViewModel> AuthContainer::resolveRegisterViewModel() const

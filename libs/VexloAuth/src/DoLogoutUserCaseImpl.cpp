@@ -22,9 +22,9 @@ struct DoLogoutUserCaseImpl::Pending : std::enable_shared_from_this<Pending> {
         }
         ended = true;
         service->resetLocalSession([self = shared_from_this(), server = std::move(server)](
-                                       std::optional<VexloKeychain::SecureStoreError> keychain) {
+                                       std::optional<VexloKeychain::SecureStoreError> keychain, bool kept) {
             if (auto done = std::exchange(self->completion, nullptr)) {
-                done(Outcome{server, std::move(keychain)});
+                done(Outcome{server, std::move(keychain), kept});
             }
             // Last: whoever follows the sign-out finds every step of it done.
             self->service->announce();

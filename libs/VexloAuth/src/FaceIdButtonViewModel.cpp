@@ -1,7 +1,6 @@
 #include "VexloAuth/FaceIdButtonViewModel.h"
 
 #include <chrono>
-#include <iostream>
 #include <utility>
 
 #include "BundleIdentifier.h"
@@ -12,26 +11,41 @@
 namespace VexloAuth {
 
 FaceIdButtonViewModel::FaceIdButtonViewModel(const AuthContainer& container,
-                                             VexloKeychain::BioMetricIDAuth biometricManager, std::string email)
+                                             std::shared_ptr<BioMetricIDAuthProtocol> biometricManager,
+                                             std::string email)
     : m_email(std::move(email)), m_biometricManager(std::move(biometricManager)), m_container(&container)
 {}
 
 FaceIdButtonViewModel::~FaceIdButtonViewModel()
 {
-    std::cerr << "Deinit FaceIdButtonViewModel\n";
+    LogCentral::Logger::debug("Deinit FaceIdButtonViewModel", __FILE__, __func__, bundleIdentifier);
 }
 
 std::string FaceIdButtonViewModel::symbolName() const
 {
-    return m_biometricManager.biometricType() == VexloKeychain::BiometricType::faceID ? "faceid" : "touchid";
+    return m_biometricManager->biometricType() == VexloKeychain::BiometricType::faceID ? "faceid" : "touchid";
 }
 
 void FaceIdButtonViewModel::authenticate(AlertTarget typeAlert)
 {
+    // A second press while one runs starts nothing: two racing sign-ins would each store tokens.
+    if (m_running) {
+        return;
+    }
+    m_running = true;
     std::weak_ptr<FaceIdButtonViewModel> weak = weak_from_this();
-    m_biometricManager.authenticateUser([weak, typeAlert](std::optional<std::string> failure) {
+    m_biometricManager->authenticateUser([weak, typeAlert](std::optional<std::string> failure) {
         if (failure) {
-            std::cerr << *failure << '\n';
+            // On the authenticator's thread: printed, nothing else.
+            if (weak.expired()) {
+                return;
+            }
+            LogCentral::Logger::debug(*failure, __FILE__, "authenticate(typeAlert:)", bundleIdentifier);
+            Dispatch::DispatchQueue::main().async([weak] {
+                if (auto self = weak.lock()) {
+                    self->m_running = false;
+                }
+            });
             return;
         }
         Dispatch::DispatchQueue::main().async([weak, typeAlert] {
@@ -60,13 +74,15 @@ void FaceIdButtonViewModel::recoverPassword(AlertTarget typeAlert)
                 return;
             }
             if (error) {
-                LogCentral::Logger::error([] { return std::string("Reading the stored password failed"); }, __FILE__,
-                                          "recoverPassword(typeAlert:)", bundleIdentifier);
+                LogCentral::Logger::error(error->errorDescription(), __FILE__, "recoverPassword(typeAlert:)",
+                                          bundleIdentifier);
+                self->m_running = false;
                 self->setSuccessLater();
                 return;
             }
             self->success.set(password.has_value());
             if (!password) {
+                self->m_running = false;
                 self->setSuccessLater();
                 return;
             }
@@ -80,6 +96,7 @@ void FaceIdButtonViewModel::recoverPassword(AlertTarget typeAlert)
                 [weak](bool value) {
                     Dispatch::DispatchQueue::main().async([weak, value] {
                         if (auto strong = weak.lock()) {
+                            strong->m_running = value;
                             strong->animate.set(value);
                         }
                     });

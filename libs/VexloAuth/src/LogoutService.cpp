@@ -12,8 +12,9 @@
 namespace VexloAuth {
 
 LogoutService::LogoutService(const VexloApiUser::ClientLoginUserType& client,
-                             std::shared_ptr<VexloKeychain::KeychainController> keychainController)
-    : m_client(&client), m_keychainController(std::move(keychainController))
+                             std::shared_ptr<VexloKeychain::KeychainController> keychainController,
+                             std::shared_ptr<const BioMetricIDAuthProtocol> reLogin)
+    : m_client(&client), m_keychainController(std::move(keychainController)), m_reLogin(std::move(reLogin))
 {}
 
 std::optional<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>> LogoutService::serverLogout()
@@ -27,20 +28,24 @@ std::optional<Reactive::AnyPublisher<Reactive::Void, VexloApiUser::Error>> Logou
     return m_client->logout(*username, *accessToken, *refreshToken).receiveOn(Dispatch::DispatchQueue::main());
 }
 
-void LogoutService::resetLocalSession(std::function<void(std::optional<VexloKeychain::SecureStoreError>)> removed)
+void LogoutService::resetLocalSession(Removed removed)
 {
     m_userId.set(std::nullopt);
-    // The tokens, the rider's password and the encryption key; the D-Bus round trips stay off
-    // the UI thread.
+    auto username = m_username.get();
+    // The re-login needs the password, and the user name to offer it for. Unknown is no reader.
+    const bool kept = username && m_reLogin && m_reLogin->biometricType() != VexloKeychain::BiometricType::none;
+    // The tokens, and the rider's password and the encryption key unless they stay; the D-Bus
+    // round trips stay off the UI thread.
     m_keychainController->removeInBackground(
-        m_username.get(), [removed = std::move(removed)](std::expected<void, VexloKeychain::SecureStoreError> outcome) {
+        kept ? std::nullopt : std::move(username),
+        [removed = std::move(removed), kept](std::expected<void, VexloKeychain::SecureStoreError> outcome) {
             std::optional<VexloKeychain::SecureStoreError> refusal;
             if (!outcome) {
                 refusal = std::move(outcome.error());
             }
-            Dispatch::DispatchQueue::main().async([removed, refusal = std::move(refusal)] {
+            Dispatch::DispatchQueue::main().async([removed, refusal = std::move(refusal), kept] {
                 if (removed) {
-                    removed(refusal);
+                    removed(refusal, kept);
                 }
             });
         });

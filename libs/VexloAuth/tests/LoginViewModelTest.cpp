@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "VexloAuth/FaceIdButtonViewModel.h"
 #include "VexloAuth/LoginViewModel.h"
 #include "VexloAuth/RememberPasswordUseCase.h"
 #include "VexloAuth/UserIdPublished.h"
@@ -140,15 +139,4 @@ TEST_F(LoginViewModelTest, StoredPasswordQuestionFollowsTheKeychain)
     model.existPassword(kRider, [&](bool answer) { after = answer; });
     ASSERT_TRUE(m_main.runUntil([&] { return after.has_value(); }));
     EXPECT_TRUE(*after);
-}
-
-TEST_F(LoginViewModelTest, ReLoginButtonIsHiddenWithoutBiometrics)
-{
-    auto model = std::make_shared<FaceIdButtonViewModel>(*m_container, VexloKeychain::BioMetricIDAuth(), kRider);
-    EXPECT_FALSE(model->isVisible());
-    // The authenticator refuses at once; nothing is read and no sign-in starts.
-    model->authenticate([](auto) { ADD_FAILURE() << "no alert expected"; });
-    m_main.advance(std::chrono::seconds(5));
-    EXPECT_FALSE(model->animate.get());
-    EXPECT_TRUE(requestsTo(kTokenPath).empty());
 }

@@ -11,6 +11,7 @@
 #include "VexloHttpFetcher/HTTPError.h"
 #include "VexloHttpFetcher/URLError.h"
 #include "support/AuthServiceTest.h"
+#include "support/FakeBioMetricIDAuth.h"
 #include "support/RecordingSink.h"
 #include "support/UserService.h"
 
@@ -130,6 +131,33 @@ TEST_F(SessionTest, LogoutReachesTheServerWithTheTokensThenClearsTheSession)
     for (auto itemClass : {VexloKeychain::ItemClass::internetPassword, VexloKeychain::ItemClass::genericPassword,
                            VexloKeychain::ItemClass::key}) {
         EXPECT_TRUE(fresh->find(itemClass, {}).empty());
+    }
+}
+
+TEST_F(SessionTest, TheSignOutKeepsThePasswordForTheReLoginOnlyWhereTheMachineOffersAReader)
+{
+    const struct {
+        const char* name;
+        VexloKeychain::BiometricType offered;
+        bool kept;
+    } rows[] = {{"no reader", VexloKeychain::BiometricType::none, false},
+                {"a reader with an enrolled finger", VexloKeychain::BiometricType::touchID, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_container =
+            std::make_unique<AuthContainer>(*m_client, m_manager, m_container->videoURL(), kKeychainServer,
+                                            VexloApiUser::WebAuthenticationSessionFactory{}, [offered = row.offered] {
+                                                return std::make_shared<FakeBioMetricIDAuth>(offered);
+                                            });
+        ASSERT_TRUE(signIn());
+        const auto outcome = logout();
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->keptForReLogin, row.kept);
+        auto keychain = m_container->resolveKeychainController();
+        EXPECT_FALSE(keychain->getAccesstoken()) << "the tokens go either way";
+        EXPECT_FALSE(keychain->getRefreshToken());
+        EXPECT_EQ(storedPassword(kRider), row.kept ? std::optional<std::string>(kRiderPassword) : std::nullopt);
+        EXPECT_EQ(UsernameLogged().get(), kRider);
     }
 }
 

@@ -1,5 +1,9 @@
 #include "VexloKeychain/BioMetricIDAuth.h"
 
+#include <utility>
+
+#include "Dispatch/DispatchQueue.h"
+
 namespace VexloKeychain {
 
 BioMetricIDAuth::BioMetricIDAuth()
@@ -13,11 +17,13 @@ bool BioMetricIDAuth::canEvaluatePolicy() const
 
 BiometricType BioMetricIDAuth::biometricType() const
 {
-    // No sensor kind is ever reported here.
-    return BiometricType::none;
+    if (!canEvaluatePolicy()) {
+        return BiometricType::none;
+    }
+    return m_context->biometryType();
 }
 
-void BioMetricIDAuth::authenticateUser(const std::function<void(std::optional<std::string>)>& completion) const
+void BioMetricIDAuth::authenticateUser(std::function<void(std::optional<std::string>)> completion) const
 {
     if (!canEvaluatePolicy()) {
         if (completion) {
@@ -25,6 +31,40 @@ void BioMetricIDAuth::authenticateUser(const std::function<void(std::optional<st
         }
         return;
     }
+    m_context->evaluatePolicy(m_loginReason,
+                              [completion = std::move(completion)](std::optional<LocalAuthenticationError> error) {
+                                  if (!completion) {
+                                      return;
+                                  }
+                                  if (!error) {
+                                      Dispatch::DispatchQueue::main().async([completion] { completion(std::nullopt); });
+                                      return;
+                                  }
+                                  // Failures reach the caller on the reply's own thread.
+                                  completion(authenticationFailureText(error));
+                              });
+}
+
+std::string authenticationFailureText(const std::optional<LocalAuthenticationError>& error)
+{
+    using Code = LocalAuthenticationError::Code;
+    switch (error ? error->code : Code::other) {
+    case Code::authenticationFailed:
+        return "There was a problem verifying your identity.";
+    case Code::userCancel:
+        return "You pressed cancel.";
+    case Code::userFallback:
+        return "You pressed password.";
+    case Code::biometryNotAvailable:
+        return "Face ID/Touch ID is not available.";
+    case Code::biometryNotEnrolled:
+        return "Face ID/Touch ID is not set up.";
+    case Code::biometryLockout:
+        return "Face ID/Touch ID is locked.";
+    case Code::other:
+        break;
+    }
+    return "Face ID/Touch ID may not be configured";
 }
 
 const BioMetricIDAuth& sharedBioMetricIDAuth()

@@ -133,15 +133,4 @@ TEST(QueryBuilderTest, AccessGroupOnlyWhenSet)
     EXPECT_EQ(query.attributes, (Attributes{{"accessGroup", "group"}}));
 }
 
-TEST(BioMetricIDAuthTest, NoBiometricsOnThisPlatform)
-{
-    BioMetricIDAuth auth;
-    EXPECT_FALSE(auth.canEvaluatePolicy());
-    EXPECT_EQ(auth.biometricType(), BiometricType::none);
-    std::optional<std::string> answer;
-    auth.authenticateUser([&](std::optional<std::string> text) { answer = text; });
-    EXPECT_EQ(answer, "Touch ID not available") << "answered before returning";
-    EXPECT_EQ(auth.context()->touchIDAuthenticationAllowableReuseDuration(), 180.0);
-}
-
 } // namespace

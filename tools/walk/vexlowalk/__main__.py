@@ -6,6 +6,7 @@ import sys
 import traceback
 
 from . import (  # one walk a line
+    biometrics,
     catalogue,
     cold_start,
     connections,
@@ -59,6 +60,7 @@ WALKS = {
     "sheets": sheets.walk,
     "overlap": overlap.walk,
     "slow-media": slow_media.walk,
+    "biometrics": biometrics.walk,
 }
 
 

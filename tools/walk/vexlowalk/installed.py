@@ -63,6 +63,9 @@ def _check_desktop(prefix, work):
                 raise WalkFailure(f"{icon} is no PNG picture")
     if not os.path.exists(os.path.join(share, "icons", "hicolor", "scalable", "apps", "vexlodezedoz.svg")):
         raise WalkFailure("no scalable icon")
+    # The biometric re-login's polkit action, where polkit reads actions below the prefix's share.
+    if not os.path.exists(os.path.join(share, "polkit-1", "actions", "com.vexlo.VexloDezedoz.policy")):
+        raise WalkFailure("no polkit action")
     # The desktop's own tools, over the installed data folder alone, name the entry as the handler.
     subprocess.run(["update-desktop-database", os.path.join(share, "applications")], check=True)
     environment = dict(_clean_environment(), XDG_DATA_DIRS=share, XDG_DATA_HOME=os.path.join(work, "data-home"),

@@ -7,6 +7,7 @@
 #include "Foundation/Url.h"
 #include "Reactive/AnyCancellable.h"
 #include "VexloApiUser/WebAuthenticationSession.h"
+#include "VexloAuth/BioMetricIDAuthProtocol.h"
 #include "VexloAuth/DoLoginUseCase.h"
 #include "VexloAuth/DoLogoutUserCase.h"
 #include "VexloAuth/GetRefreshTokenUseCase.h"
@@ -29,14 +30,18 @@ namespace VexloAuth {
 
 /// Builds the authentication services and use cases over what the program gives it: the
 /// identity client, the secure manager, the keychain server name (the identity server's host),
-/// the intro video's address and the web authentication sessions. Every call builds a new
-/// object graph that the caller owns; the container keeps nothing and builds nothing itself.
+/// the intro video's address, the web authentication sessions and the machine's local
+/// authenticators (the keychain's `BioMetricIDAuth` unless it hands others). Every call builds a new
+/// object graph that the caller owns; the container keeps one thing of its own: the authenticator
+/// the sign-outs ask whether this machine offers the biometric re-login, made and asked with the
+/// container, so that it has answered by the first sign-out.
 /// Thread contract: main thread. `client` and `secureManager` must outlive it and what it built.
 class VEXLOAUTH_EXPORT AuthContainer {
 public:
     AuthContainer(const VexloApiUser::UserClient& client, VexloKeychain::SecureManager& secureManager,
                   Foundation::Url videoURL, std::string keychainServer,
-                  VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions = {});
+                  VexloApiUser::WebAuthenticationSessionFactory webAuthenticationSessions = {},
+                  BioMetricIDAuthFactory bioMetricIDAuths = {});
 
     std::shared_ptr<SaveTokensOnStorage> resolveSaveTokensOnStorage() const;
     std::shared_ptr<VexloKeychain::KeychainController> resolveKeychainController() const;
@@ -58,6 +63,8 @@ public:
     std::unique_ptr<GetExistPasswordUserCase> resolveGetExistPasswordUserCase(const std::string& email) const;
     std::unique_ptr<GetPasswordUseCase> resolveGetPasswordUseCase(const std::string& email) const;
     std::shared_ptr<RegisterService> resolveRegisterService() const;
+    /// A new local authenticator of this machine, for the biometric re-login and the sign-out.
+    std::shared_ptr<BioMetricIDAuthProtocol> resolveBioMetricIDAuth() const;
     std::unique_ptr<RegisterViewModel> resolveRegisterViewModel() const;
 
     const VexloApiUser::UserClient& client() const { return *m_client; }
@@ -71,6 +78,8 @@ private:
     std::string m_keychainServer;
     Foundation::Url m_videoURL;
     VexloApiUser::WebAuthenticationSessionFactory m_webAuthenticationSessions;
+    BioMetricIDAuthFactory m_bioMetricIDAuths;
+    std::shared_ptr<const BioMetricIDAuthProtocol> m_signOutReLogin;
     TokenRenewal m_tokenRenewal;
 };
 

@@ -18,13 +18,15 @@ namespace VexloAuth {
 /// last, once the completion has run.
 class VEXLOAUTH_EXPORT DoLogoutUserCase {
 public:
-    /// What did not go through; both none when everything did.
+    /// What did not go through (both none when everything did), and what stayed.
     struct Outcome {
         /// The identity server's refusal or silence (the local reset is done all the same).
         std::optional<VexloApiUser::Error> server;
         /// The keychain's refusal to remove the rider's tokens, password or key (a locked
         /// keyring): what it refused is still stored.
         std::optional<VexloKeychain::SecureStoreError> keychain;
+        /// The rider's user name and password stay for the biometric re-login this machine offers.
+        bool keptForReLogin = false;
     };
     using Completion = std::function<void(const Outcome&)>;
     virtual ~DoLogoutUserCase() = default;

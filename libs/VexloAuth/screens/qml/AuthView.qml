@@ -78,14 +78,14 @@ Rectangle {
                 arguments: [root.model.rememberedUsername]
                 color: Theme.white
             }
-            // The biometric re-login button: shown with the prompt, on machines that offer
-            // biometrics (none here, so it is left out).
-            FaceIdButton {
+            // The biometric re-login button, with the prompt.
+            Loader {
                 id: faceId
-                objectName: "faceIdButton"
+                objectName: "faceIdSlot"
                 visible: root.model.reLoginVisible
+                active: root.model.faceIdButton !== null
                 Layout.alignment: Qt.AlignHCenter
-                available: root.model.reLoginVisible
+                sourceComponent: FaceIdButton { model: root.model.faceIdButton }
             }
             Item {
                 objectName: "lowerSpacer"

@@ -74,18 +74,18 @@ Rectangle {
                             function onTextEdited() { root.model.username = usernameField.value }
                         }
                     }
-                    // The biometric slot beside a typed user name: the re-login button where the
-                    // machine offers biometrics, else a clear sliver 0.1 wide.
+                    // The biometric slot beside a typed user name: the re-login button while the
+                    // keychain holds a password for it, else a clear sliver 0.1 wide.
                     Item {
                         objectName: "biometricSlot"
                         visible: root.model.username.length > 0
-                        Layout.preferredWidth: faceId.available ? faceId.implicitWidth : 0.1
+                        Layout.preferredWidth: root.model.biometricButtonVisible ? faceId.implicitWidth : 0.1
                         Layout.preferredHeight: faceId.implicitHeight
-                        FaceIdButton {
+                        Loader {
                             id: faceId
-                            objectName: "faceIdButton"
                             anchors.centerIn: parent
-                            available: root.model.biometricButtonVisible
+                            active: root.model.faceIdButton !== null
+                            sourceComponent: FaceIdButton { model: root.model.faceIdButton }
                         }
                     }
                 }

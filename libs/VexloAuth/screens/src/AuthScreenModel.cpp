@@ -10,7 +10,6 @@
 #include "VexloAuth/AuthNotifications.h"
 #include "VexloAuth/Authentication.h"
 #include "VexloAuth/RegisterService.h"
-#include "VexloKeychain/BioMetricIDAuth.h"
 
 namespace VexloAuth {
 
@@ -57,9 +56,24 @@ void AuthScreenModel::replaceForm(bool shown)
 void AuthScreenModel::startAfresh()
 {
     replaceForm(m_showLogin);
-    // The sign-out has forgotten the rider's name: the entry screen's prompt goes with it.
+    // The sign-out has forgotten the rider's name, or kept it with the password for the re-login.
     emit rememberedUsernameChanged();
-    emit reLoginVisibleChanged();
+    // A success before the sign-out is trusted no more: the button asks a new authenticator,
+    // which asks for the finger again.
+    if (m_faceIdButton) {
+        m_faceIdButton.release()->deleteLater(); // the view still reads it in this turn
+    }
+    if (m_biometrics) {
+        askTheMachine();
+    }
+    refreshReLogin();
+}
+
+void AuthScreenModel::askTheMachine()
+{
+    m_biometrics = m_viewModel->container().resolveBioMetricIDAuth();
+    m_biometricsAnswers = m_biometrics->answered().sink(
+        m_edge.callback<Reactive::Void>([this](const Reactive::Void&) { refreshReLogin(); }));
 }
 
 QString AuthScreenModel::rememberedUsername() const
@@ -67,10 +81,28 @@ QString AuthScreenModel::rememberedUsername() const
     return QString::fromStdString(m_authentication->username().value_or(std::string()));
 }
 
-bool AuthScreenModel::reLoginVisible() const
+void AuthScreenModel::refreshReLogin()
 {
-    return m_existUser && m_authentication->username().has_value() &&
-           VexloKeychain::sharedBioMetricIDAuth().biometricType() != VexloKeychain::BiometricType::none;
+    const auto username = m_authentication->username();
+    const bool shown = m_existUser && username.has_value() && m_biometrics &&
+                       m_biometrics->biometricType() != VexloKeychain::BiometricType::none;
+    std::unique_ptr<FaceIdButtonModel> previous;
+    if (!shown) {
+        previous = std::move(m_faceIdButton);
+    } else if (!m_faceIdButton || m_faceIdButton->email() != *username) {
+        previous = std::exchange(
+            m_faceIdButton, std::make_unique<FaceIdButtonModel>(m_viewModel->container(), m_biometrics, *username));
+        connect(m_faceIdButton.get(), &FaceIdButtonModel::passwordChosen, this, &AuthScreenModel::openLogin);
+    }
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_announcedFaceIdButton, m_faceIdButton.get(), &AuthScreenModel::faceIdButtonChanged);
+        updates.assign(m_reLoginShown, shown, &AuthScreenModel::reLoginVisibleChanged);
+    }
+    // The view still reads the button going out in this turn.
+    if (previous) {
+        previous.release()->deleteLater();
+    }
 }
 
 void AuthScreenModel::appear()
@@ -80,8 +112,11 @@ void AuthScreenModel::appear()
     if (!username) {
         return;
     }
+    // A new authenticator each time: the reader may have come or gone since.
+    askTheMachine();
     m_viewModel->existPassword(*username, m_edge.callback<bool>([this](const bool& answer) {
-        DispatchQt::QtEdge::assign(m_existUser, answer, this, &AuthScreenModel::reLoginVisibleChanged);
+        m_existUser = answer;
+        refreshReLogin();
     }));
 }
 

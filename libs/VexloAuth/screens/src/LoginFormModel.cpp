@@ -7,12 +7,11 @@
 #include "DispatchQt/PropertyUpdates.h"
 #include "VexloAuth/AuthContainer.h"
 #include "VexloAuth/Authentication.h"
-#include "VexloKeychain/BioMetricIDAuth.h"
 
 namespace VexloAuth {
 
 LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& authentication, QObject* parent)
-    : QObject(parent), m_authentication(&authentication), m_viewModel(container),
+    : QObject(parent), m_container(&container), m_authentication(&authentication), m_viewModel(container),
       m_edge(Dispatch::DispatchQueue::main())
 {
     m_username = QString::fromStdString(authentication.username().value_or(std::string()));
@@ -21,6 +20,8 @@ LoginFormModel::LoginFormModel(const AuthContainer& container, Authentication& a
     m_edge.followNow(m_viewModel.signedIn.publisher(), [this](const bool& value) { showProgress(m_loading, value); });
     m_edge.followNow(m_viewModel.typeAlert.publisher(),
                      [this](const std::optional<LoginAlertsBuilder>& value) { showAlert(value); });
+    m_biometrics = container.resolveBioMetricIDAuth();
+    m_edge.follow(m_biometrics->answered(), [this](const Reactive::Void&) { refreshBiometricSlot(); });
     askForStoredPassword();
 }
 
@@ -36,13 +37,31 @@ void LoginFormModel::setUsername(const QString& value)
     }
     m_username = value;
     emit usernameChanged();
+    refreshBiometricSlot();
     askForStoredPassword();
 }
 
-bool LoginFormModel::biometricButtonVisible() const
+void LoginFormModel::refreshBiometricSlot()
 {
-    return m_existUser && !m_username.isEmpty() &&
-           VexloKeychain::sharedBioMetricIDAuth().biometricType() != VexloKeychain::BiometricType::none;
+    const auto username = m_username.toStdString();
+    std::unique_ptr<FaceIdButtonModel> previous;
+    if (!m_existUser || username.empty()) {
+        previous = std::move(m_faceIdButton);
+    } else if (!m_faceIdButton || m_faceIdButton->email() != username) {
+        // The slot's identity is the name typed: a button of its own for each.
+        previous =
+            std::exchange(m_faceIdButton, std::make_unique<FaceIdButtonModel>(*m_container, m_biometrics, username));
+    }
+    {
+        DispatchQt::PropertyUpdates updates(this);
+        updates.assign(m_announcedFaceIdButton, m_faceIdButton.get(), &LoginFormModel::faceIdButtonChanged);
+        updates.assign(m_biometricButtonVisible,
+                       m_faceIdButton && m_biometrics->biometricType() != VexloKeychain::BiometricType::none,
+                       &LoginFormModel::biometricButtonVisibleChanged);
+    }
+    if (previous) {
+        previous.release()->deleteLater();
+    }
 }
 
 void LoginFormModel::askForStoredPassword()
@@ -52,7 +71,8 @@ void LoginFormModel::askForStoredPassword()
     }
     // Each answer is kept as it arrives, also one for a name typed before.
     m_viewModel.existPassword(m_username.toStdString(), m_edge.callback<bool>([this](const bool& answer) {
-        DispatchQt::QtEdge::assign(m_existUser, answer, this, &LoginFormModel::biometricButtonVisibleChanged);
+        m_existUser = answer;
+        refreshBiometricSlot();
     }));
 }
 
@@ -70,21 +90,9 @@ void LoginFormModel::showProgress(bool loading, bool signedIn)
 
 void LoginFormModel::showAlert(const std::optional<LoginAlertsBuilder>& alert)
 {
-    auto shown = AlertTexts::of(alert);
-    DispatchQt::PropertyUpdates updates(this);
-    updates.assign(m_alert.presented, shown.presented, &LoginFormModel::alertPresentedChanged);
-    updates.assign(m_alert.title, std::move(shown.title), &LoginFormModel::alertTitleChanged);
-    updates.assign(m_alert.message, std::move(shown.message), &LoginFormModel::alertMessageChanged);
-    updates.assign(m_alert.button, std::move(shown.button), &LoginFormModel::alertButtonChanged);
-}
-
-LoginFormModel::AlertTexts LoginFormModel::AlertTexts::of(const std::optional<LoginAlertsBuilder>& alert)
-{
-    if (!alert) {
-        return {};
-    }
-    return {true, QString::fromStdString(alert->titleText()), QString::fromStdString(alert->messageText()),
-            QString::fromStdString(alert->primaryButton().label)};
+    LoginAlertTexts::show(this, m_alert, alert,
+                          {&LoginFormModel::alertPresentedChanged, &LoginFormModel::alertTitleChanged,
+                           &LoginFormModel::alertMessageChanged, &LoginFormModel::alertButtonChanged});
 }
 
 void LoginFormModel::setPassword(const QString& value)

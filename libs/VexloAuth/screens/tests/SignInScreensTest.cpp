@@ -43,6 +43,7 @@
 #include "VexloPlayer/MediaPlatform.h"
 #include "VexloPlayer/PlayerControllerHandle.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
+#include "support/FakeBioMetricIDAuth.h"
 #include "support/RecordingSink.h"
 #include "support/SecretServiceSession.h"
 #include "support/UserService.h"
@@ -234,8 +235,8 @@ TEST_F(SignInScreensTest, TypedRiderSignsInThroughTheForm)
     openLoginForm();
     screenshot("login-empty.png");
     type(input("usernameTextField"), QString::fromLatin1(kRider));
-    // No biometrics here: the slot beside the typed name is a clear sliver, no button.
-    EXPECT_FALSE(find("faceIdButton")->isVisible());
+    // No password stored for the name: the slot beside it is a clear sliver, no button.
+    EXPECT_LT(find("biometricSlot")->width(), 1.0);
     EXPECT_FALSE(form().biometricButtonVisible());
     type(input("passwordTextField"), QString::fromLatin1(kRiderPassword));
     click(find("doLoginButton"));
@@ -286,6 +287,59 @@ TEST_F(SignInScreensTest, ARememberedRiderSeesTheLogoInTheMiddleAndTheFormPreFil
     EXPECT_EQ(back->property("topPadding").toReal(), 8);
     EXPECT_EQ(back->property("bottomPadding").toReal(), 8);
     screenshot("login-remembered.png");
+}
+
+// A rider who signed in before, on a machine with a reader: the entry screen's prompt with the
+// fingerprint button, the same button beside the pre-filled e-mail in the form; a press with the
+// finger proved signs in with the stored password, one turn of the button more for each value
+// `animate` publishes.
+TEST_F(SignInScreensTest, ARememberedRiderWithAReaderSignsInWithTheFingerprintButton)
+{
+    auto reader = std::make_shared<VexloAuth::testing::FakeBioMetricIDAuth>();
+    m_container =
+        std::make_unique<AuthContainer>(*m_client, m_manager, m_container->videoURL(), "127.0.0.1",
+                                        VexloApiUser::WebAuthenticationSessionFactory{}, [reader] { return reader; });
+    bool signedIn = false;
+    m_container->resolveDoLoginUseCase(kRider, kRiderPassword)
+        ->execute([](LoginAlertsBuilder) { ADD_FAILURE() << "the sign-in was refused"; },
+                  [&](bool loading) { signedIn = !loading; });
+    ASSERT_TRUE(waitUntil([&] { return signedIn && UserIdPublished().get().has_value(); }));
+    m_authentication = std::make_unique<Authentication>(*m_container);
+    m_model = SignInViewFactory(*m_container, *m_authentication).makeAnAuthView();
+    show();
+    ASSERT_TRUE(waitUntil([&] { return m_model->reLoginVisible() && find("faceIdButton") != nullptr; }));
+    auto* button = find("faceIdButton");
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->width() == 58; }));
+    EXPECT_EQ(button->property("model").value<FaceIdButtonModel*>()->symbol(), QStringLiteral("touchid"));
+    screenshot("entry-fingerprint.png");
+
+    openLoginForm();
+    ASSERT_TRUE(waitUntil([&] { return form().biometricButtonVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return find("biometricSlot")->width() == 58; }));
+    screenshot("login-fingerprint.png");
+    click(find("backButton"));
+    ASSERT_TRUE(waitUntil([&] { return !m_model->showLogin(); }));
+
+    auto* model = m_model->faceIdButton();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->animationAmount(), 1) << "the current value when the view subscribed";
+    std::vector<int> turns;
+    QObject::connect(model, &FaceIdButtonModel::animationAmountChanged,
+                     [&] { turns.push_back(model->animationAmount()); });
+    VexloApiUser::testing::userService().clearRecorded();
+    model->press();
+    reader->answer(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return turns.size() == 3 && !model->viewModel().animate.get(); }));
+    // Toggled at the lookup, true when the sign-in starts, false when it ends.
+    EXPECT_EQ(turns, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(model->turnAngle(), 4 * 360);
+    EXPECT_FALSE(model->alertPresented());
+    const auto recorded = VexloApiUser::testing::userService().recorded();
+    EXPECT_EQ(std::ranges::count_if(recorded,
+                                    [](const nlohmann::json& request) {
+                                        return request.at("path") == "/auth/realms/vexlo/protocol/openid-connect/token";
+                                    }),
+              1);
 }
 
 TEST_F(SignInScreensTest, WrongPasswordShowsItsAlert)

@@ -44,7 +44,7 @@ protected:
     /// The test's home folder (HOME and the XDG folders are inside it).
     const std::filesystem::path& home() const;
 
-    MainLoop m_main;
+    VexloKeychain::testing::MainLoop m_main;
     // Before the storage: its worker must find the private bus, never the one the test runs in.
     VexloKeychain::testing::SecretServiceSession& m_keyring = VexloKeychain::testing::SecretServiceSession::shared();
     std::shared_ptr<VexloKeychain::KeychainStorage> m_storage = VexloKeychain::KeychainStorage::makeDefault();

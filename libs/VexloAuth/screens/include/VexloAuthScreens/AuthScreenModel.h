@@ -12,6 +12,8 @@
 #include "VexloApiUser/WebAuthenticationSession.h"
 #include "VexloAuth/AlertsRegisterBuilder.h"
 #include "VexloAuth/AuthViewModel.h"
+#include "VexloAuth/BioMetricIDAuthProtocol.h"
+#include "VexloAuthScreens/FaceIdButtonModel.h"
 #include "VexloAuthScreens/LoginFormModel.h"
 #include "VexloAuthScreens/VexloAuthScreensExport.h"
 
@@ -21,8 +23,10 @@ class Authentication;
 class RegisterService;
 
 /// The sign-in entry screen's view model: whether the login form is shown (and the form's own
-/// model while it is), the re-login prompt for the remembered rider, and the registration
-/// button with the alert its outcome raises. After a sign-out it starts afresh: a shown form is
+/// model while it is), the re-login prompt for the remembered rider with its button, and the
+/// registration button with the alert its outcome raises. Each time the screen is shown it asks
+/// a new authenticator of this machine whether it offers a reader; the button's way to the
+/// password form opens the login form. After a sign-out it starts afresh: a shown form is
 /// replaced by a new one, so nothing the last rider typed (the password above all) is kept.
 /// Thread contract: main thread.
 class VEXLOAUTHSCREENS_EXPORT AuthScreenModel final : public QObject {
@@ -33,6 +37,8 @@ class VEXLOAUTHSCREENS_EXPORT AuthScreenModel final : public QObject {
     Q_PROPERTY(VexloAuth::LoginFormModel* loginForm READ loginForm NOTIFY loginFormChanged)
     Q_PROPERTY(QString rememberedUsername READ rememberedUsername NOTIFY rememberedUsernameChanged)
     Q_PROPERTY(bool reLoginVisible READ reLoginVisible NOTIFY reLoginVisibleChanged)
+    /// The re-login button's model while the prompt shows, else none.
+    Q_PROPERTY(VexloAuth::FaceIdButtonModel* faceIdButton READ faceIdButton NOTIFY faceIdButtonChanged)
     Q_PROPERTY(bool registerAlertPresented READ registerAlertPresented NOTIFY registerAlertPresentedChanged)
     Q_PROPERTY(QString registerAlertTitle READ registerAlertTitle NOTIFY registerAlertTitleChanged)
     Q_PROPERTY(QString registerAlertMessage READ registerAlertMessage NOTIFY registerAlertMessageChanged)
@@ -50,8 +56,9 @@ public:
     LoginFormModel* loginForm() const { return m_loginForm.get(); }
     QString rememberedUsername() const;
     /// The prompt and the re-login button: a remembered rider with a stored password on a
-    /// machine that offers biometrics (none here, so it stays hidden).
-    bool reLoginVisible() const;
+    /// machine that offers biometrics.
+    bool reLoginVisible() const { return m_reLoginShown; }
+    FaceIdButtonModel* faceIdButton() const { return m_faceIdButton.get(); }
     bool registerAlertPresented() const { return m_registerAlertShown.presented; }
     QString registerAlertTitle() const { return m_registerAlertShown.title; }
     QString registerAlertMessage() const { return m_registerAlertShown.message; }
@@ -81,6 +88,7 @@ signals:
     void loginFormChanged();
     void rememberedUsernameChanged();
     void reLoginVisibleChanged();
+    void faceIdButtonChanged();
     void registerAlertPresentedChanged();
     void registerAlertTitleChanged();
     void registerAlertMessageChanged();
@@ -106,6 +114,11 @@ private:
     /// After a sign-out: a new form in place of a shown one, the remembered rider forgotten.
     void startAfresh();
     void setRegisterAlert(std::optional<AlertsRegisterBuilder> alert);
+    /// The prompt from what the keychain and the authenticator answered; its button made anew
+    /// when the prompt appears or names another rider.
+    void refreshReLogin();
+    /// A new authenticator of this machine, followed until the next.
+    void askTheMachine();
 
     std::unique_ptr<AuthViewModel> m_viewModel;
     Authentication* m_authentication;
@@ -115,6 +128,13 @@ private:
     /// The form's model as the view last heard of it (not owned).
     LoginFormModel* m_announcedLoginForm = nullptr;
     bool m_existUser = false;
+    /// The machine's authenticator asked when the screen was last shown.
+    std::shared_ptr<BioMetricIDAuthProtocol> m_biometrics;
+    std::optional<Reactive::AnyCancellable> m_biometricsAnswers;
+    bool m_reLoginShown = false;
+    std::unique_ptr<FaceIdButtonModel> m_faceIdButton;
+    /// The button's model as the view last heard of it (not owned).
+    FaceIdButtonModel* m_announcedFaceIdButton = nullptr;
     std::optional<AlertsRegisterBuilder> m_registerAlert;
     RegisterAlertTexts m_registerAlertShown;
     DispatchQt::QtEdge m_edge; // last: see QtEdge

@@ -9,7 +9,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "DispatchQt/QtEdge.h"
+#include "VexloAuth/BioMetricIDAuthProtocol.h"
 #include "VexloAuth/LoginViewModel.h"
+#include "VexloAuthScreens/FaceIdButtonModel.h"
+#include "VexloAuthScreens/LoginAlertTexts.h"
 #include "VexloAuthScreens/VexloAuthScreensExport.h"
 
 namespace VexloAuth {
@@ -19,8 +22,9 @@ class Authentication;
 
 /// The login form's view model: the typed user name, the password (write-only: it never goes
 /// back to QML; kept, as the field keeps it, for the next attempt until the form goes), the
-/// button's enabled state, the alert on screen and the forgot-password dialog. Every rule lives
-/// in `LoginViewModel`.
+/// button's enabled state, the alert on screen, the forgot-password dialog and the biometric
+/// re-login button beside the user name (over one authenticator of this machine for the form).
+/// Every rule lives in `LoginViewModel` and `FaceIdButtonViewModel`.
 /// Thread contract: main thread.
 class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_OBJECT
@@ -30,6 +34,9 @@ class VEXLOAUTHSCREENS_EXPORT LoginFormModel final : public QObject {
     Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY hasPasswordChanged)
     Q_PROPERTY(bool canSignIn READ canSignIn NOTIFY canSignInChanged)
     Q_PROPERTY(bool biometricButtonVisible READ biometricButtonVisible NOTIFY biometricButtonVisibleChanged)
+    /// The re-login button's model while the keychain holds a password for the name typed (the
+    /// button itself shows nothing without a reader), else none; made anew for each name.
+    Q_PROPERTY(VexloAuth::FaceIdButtonModel* faceIdButton READ faceIdButton NOTIFY faceIdButtonChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     /// A sign-in from this form succeeded and the start-up after it runs (or the rider is in):
     /// the Log in button is not pressable until the session ends.
@@ -52,8 +59,9 @@ public:
     /// Neither a sign-in nor the start-up after a successful one runs.
     bool canSignIn() const { return m_canSignIn; }
     /// The re-login button beside the user name: the keychain holds a password for the exact
-    /// name typed and the machine offers biometrics (none here, so it stays hidden).
-    bool biometricButtonVisible() const;
+    /// name typed and the machine offers biometrics.
+    bool biometricButtonVisible() const { return m_biometricButtonVisible; }
+    FaceIdButtonModel* faceIdButton() const { return m_faceIdButton.get(); }
     bool loading() const { return m_loading; }
     bool signedIn() const { return m_signedIn; }
     bool alertPresented() const { return m_alert.presented; }
@@ -81,6 +89,7 @@ signals:
     void hasPasswordChanged();
     void canSignInChanged();
     void biometricButtonVisibleChanged();
+    void faceIdButtonChanged();
     void loadingChanged();
     void signedInChanged();
     void alertPresentedChanged();
@@ -90,22 +99,16 @@ signals:
     void forgotPasswordPresentedChanged();
 
 private:
-    /// The alert as the view shows it; all empty while none is up.
-    struct AlertTexts {
-        bool presented = false;
-        QString title;
-        QString message;
-        QString button;
-        static AlertTexts of(const std::optional<LoginAlertsBuilder>& alert);
-    };
-
     /// Stores the sign-in's progress and whether the form may send one.
     void showProgress(bool loading, bool signedIn);
     void showAlert(const std::optional<LoginAlertsBuilder>& alert);
 
     /// Asks the keychain whether it holds a password for the user name typed.
     void askForStoredPassword();
+    /// The biometric slot from the keychain's last answer and the name typed.
+    void refreshBiometricSlot();
 
+    const AuthContainer* m_container;
     Authentication* m_authentication;
     LoginViewModel m_viewModel;
     QString m_username;
@@ -114,7 +117,11 @@ private:
     bool m_signedIn = false;
     bool m_canSignIn = true;
     bool m_existUser = false;
-    AlertTexts m_alert;
+    std::shared_ptr<BioMetricIDAuthProtocol> m_biometrics;
+    std::unique_ptr<FaceIdButtonModel> m_faceIdButton;
+    FaceIdButtonModel* m_announcedFaceIdButton = nullptr;
+    bool m_biometricButtonVisible = false;
+    LoginAlertTexts m_alert;
     bool m_forgotPasswordPresented = false;
     DispatchQt::QtEdge m_edge; // last: see QtEdge
 };

@@ -9,10 +9,10 @@
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
 
-namespace VexloAuth::testing {
+namespace VexloKeychain::testing {
 
 /// The main queue of a test: a virtual-time run loop that also wakes the test thread when
-/// another thread (the HTTP worker, the keychain worker) hands it work, so a test waits for a
+/// another thread (the HTTP worker, the keychain worker, the system bus) hands it work, so a test waits for a
 /// real answer without sleeping.
 class MainLoop final : public Dispatch::Scheduler {
 public:
@@ -60,6 +60,12 @@ public:
             }
         }
     }
+    /// Runs the loop until at least `count` timers wait on virtual time (another thread's time
+    /// limits armed).
+    bool runUntilWaiting(std::size_t count)
+    {
+        return runUntil([&] { return m_virtual.pendingCount() >= count; });
+    }
     /// Moves virtual time (timeouts) and runs what falls due.
     void advance(Dispatch::Duration by) { m_virtual.advance(by); }
 
@@ -80,4 +86,4 @@ private:
     Dispatch::MainQueueBinding m_binding;
 };
 
-} // namespace VexloAuth::testing
+} // namespace VexloKeychain::testing
