@@ -203,9 +203,9 @@ public:
     /// Start times of the activities deleted while the program runs.
     std::vector<VexloContainer::Date> deletedActivities;
 
-    /// Cancels the program-wide subscriptions, removes the stored tokens (on the keychain's
-    /// writer, without waiting; a refusal is logged), tears the rider's container down and drops
-    /// it, and forgets the signed-in user's identifier and name.
+    /// Stops the uploads under way, cancels the program-wide subscriptions, removes the stored
+    /// tokens (on the keychain's writer, without waiting; a refusal is logged), tears the rider's
+    /// container down and drops it, and forgets the signed-in user's identifier and name.
     void resetSession() override;
     /// Sets `notice`.
     void showNotice(std::string key) override;

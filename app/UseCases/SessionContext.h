@@ -49,8 +49,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<const VexloApiUser::UserClient> userClient() = 0;
     /// The session's one token renewal, which every client of the rider shares.
     [[nodiscard]] virtual const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const = 0;
-    /// Cancels the application-wide work, removes the stored tokens, tears down the rider's
-    /// containers and forgets the signed-in user id and name.
+    /// Stops the uploads under way, cancels the application-wide work, removes the stored tokens,
+    /// tears down the rider's containers and forgets the signed-in user id and name.
     virtual void resetSession() = 0;
     /// Tells the rider something whatever screen follows (a string-table key), until dismissed.
     virtual void showNotice(std::string key) = 0;
