@@ -105,7 +105,8 @@ ActivityUploadsInFlight::join(const ActivityPtr& activity,
         std::shared_ptr<Flight> leaving;
         std::lock_guard lock(held.mutex);
         if (!key) {
-            if (const auto found = std::ranges::find(held.unsaved, &ended, &std::shared_ptr<Flight>::get);
+            if (const auto found = std::ranges::find_if(
+                    held.unsaved, [&ended](const std::shared_ptr<Flight>& flight) { return flight.get() == &ended; });
                 found != held.unsaved.end()) {
                 leaving = std::move(*found);
                 held.unsaved.erase(found);
