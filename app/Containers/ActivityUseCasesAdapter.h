@@ -6,15 +6,21 @@
 #include "Domain/ActivityUseCases.h"
 #include "UseCases/ActivityUseCasesContainer.h"
 
+namespace Dispatch {
+class Scheduler;
+}
+
 namespace VexloContainers {
 
 /// The use-case layer's activity use cases as the activity service asks for them. A screen the
 /// registry does not know still uploads, without reporting; an activity address that does not
-/// parse downloads nothing and is logged.
+/// parse downloads nothing and is logged. Each end is told on `main`.
 /// Thread contract: the main thread.
 class ActivityUseCasesAdapter final : public VexloDomain::ActivityUseCasesContainerType {
 public:
-    explicit ActivityUseCasesAdapter(std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> container);
+    /// `main` must outlive the adapter and what it starts.
+    ActivityUseCasesAdapter(std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> container,
+                            Dispatch::Scheduler& main);
 
     [[nodiscard]] std::unique_ptr<VexloDomain::UploadActivityUseCase> getUploadActivityUseCase() override;
     [[nodiscard]] std::unique_ptr<VexloDomain::GetActivityUseCase>
@@ -22,6 +28,7 @@ public:
 
 private:
     std::shared_ptr<VexloUseCases::ActivityUseCasesContainer> m_container;
+    Dispatch::Scheduler* m_main;
 };
 
 } // namespace VexloContainers

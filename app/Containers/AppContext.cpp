@@ -151,8 +151,11 @@ AppContext::AppContext(Dependencies dependencies)
 
 AppContext::~AppContext()
 {
-    // The session ends with the context: work kept beyond its starter (a discarded ride's
-    // deletion, a ride's upload) stops reporting into the states that go with it.
+    // The session ends with the context: an upload under way stops before the HTTP client goes
+    // with the members below (its ride stays without an address, for the next session), and
+    // work kept beyond its starter (a discarded ride's deletion, a ride's upload) stops reporting
+    // into the states that go with it.
+    m_managerStates->uploadsInFlight.stopAll();
     GlobalSubscribers::shared().cancelAll();
     // Requests that outlive the context go without the session's token.
     m_tokenRefresher->close();
@@ -215,6 +218,9 @@ void AppContext::setAppContainer(std::shared_ptr<AppContainer> container)
 
 void AppContext::resetSession()
 {
+    // Nothing more of this rider's reaches the service: an upload under way stops, and its ride
+    // is offered again at the rider's next session.
+    m_managerStates->uploadsInFlight.stopAll();
     GlobalSubscribers::shared().cancelAll();
     // Off the UI thread; the controller logs a refusal.
     keychainController()->removeInBackground(std::nullopt, nullptr);

@@ -203,10 +203,10 @@ public:
     /// Start times of the activities deleted while the program runs.
     std::vector<VexloContainer::Date> deletedActivities;
 
-    /// Cancels the program-wide subscriptions, removes the stored tokens (on the keychain's
-    /// writer, without waiting; a refusal is logged), tears the rider's container down and drops
-    /// it, and forgets the signed-in user's identifier and name (the name not while it is kept
-    /// for the re-login).
+    /// Stops the uploads under way, cancels the program-wide subscriptions, removes the stored
+    /// tokens (on the keychain's writer, without waiting; a refusal is logged), tears the rider's
+    /// container down and drops it, and forgets the signed-in user's identifier and name (the name
+    /// not while it is kept for the re-login).
     void resetSession() override;
     void keepUsernameForReLogin(bool kept) override { m_usernameKeptForReLogin = kept; }
     /// Sets `notice`.

@@ -52,7 +52,8 @@ std::shared_ptr<VexloDomain::ActivityUseCasesContainerType>
 UseCaseLayer::makeActivityUseCasesContainer(AppContainer& container,
                                             std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> provider)
 {
-    return std::make_shared<ActivityUseCasesAdapter>(makeActivityUseCases(container, std::move(provider)));
+    return std::make_shared<ActivityUseCasesAdapter>(makeActivityUseCases(container, std::move(provider)),
+                                                     container.mainScheduler());
 }
 
 std::shared_ptr<UserUseCasesContainer> UseCaseLayer::makeUserUseCasesContainer(AppContext& context)

@@ -1,5 +1,7 @@
 #include "Domain/ActivityService.h"
 
+#include <utility>
+
 #include "LogCentral/GenericLogIdentifier.h"
 #include "LogCentral/Logger.h"
 #include "VexloContainer/Activity.h"
@@ -25,7 +27,8 @@ void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activ
     const auto url = activity->activityUrl();
     const bool uploaded = activity->uploadTime1970().has_value() && url.has_value();
     if (!uploaded) {
-        keep(m_activityUseCasesContainer->getUploadActivityUseCase()->execute(activity, reference));
+        auto useCase = m_activityUseCasesContainer->getUploadActivityUseCase();
+        keep([&](std::function<void()> ended) { return useCase->execute(activity, reference, std::move(ended)); });
         return;
     }
     auto states = m_managerStates.lock();
@@ -38,7 +41,10 @@ void ActivityService::uploadOrUpdate(const std::shared_ptr<VexloContainer::Activ
     if (states) {
         states->downloading(reference, *url);
     }
-    keep(m_activityUseCasesContainer->getGetActivityUseCase(*url)->execute(m_backgroundContext, reference));
+    auto useCase = m_activityUseCasesContainer->getGetActivityUseCase(*url);
+    keep([&](std::function<void()> ended) {
+        return useCase->execute(m_backgroundContext, reference, std::move(ended));
+    });
 }
 
 void ActivityService::reset()
@@ -50,11 +56,25 @@ void ActivityService::reset()
     for (const auto& subscriber : m_subscribers) {
         subscriber->cancel();
     }
+    // Taken out before they go: a cancellation may end other work.
+    auto running = std::exchange(*m_running, {});
+    running.clear();
 }
 
-void ActivityService::keep(Reactive::AnyCancellable subscription)
+void ActivityService::keep(const std::function<Reactive::AnyCancellable(std::function<void()> ended)>& start)
 {
-    m_subscribers.push_back(std::make_shared<Reactive::AnyCancellable>(std::move(subscription)));
+    const auto key = ++m_nextKey;
+    auto endedAlready = std::make_shared<bool>(false);
+    auto subscription = start([running = std::weak_ptr<Running>(m_running), key, endedAlready] {
+        *endedAlready = true;
+        if (auto held = running.lock()) {
+            // Out of the map before it goes: it may be the subscription that is calling.
+            auto finished = held->extract(key);
+        }
+    });
+    if (!*endedAlready) {
+        m_running->emplace(key, std::move(subscription));
+    }
 }
 
 } // namespace VexloDomain

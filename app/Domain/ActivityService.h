@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,7 +27,8 @@ public:
 
 /// The signed-in rider's activity service. Its subscriptions start as the application-wide ones
 /// (shared handles: cancelling them here cancels them there); the ones it starts itself are its
-/// own and end with it. Thread contract: main thread.
+/// own: each is let go once its work has ended, and those still running end at reset or with the
+/// service. Thread contract: main thread.
 class ActivityService final : public ActivityServiceType {
 public:
     static constexpr const char* launcScreen = "launcScreen";
@@ -43,13 +47,19 @@ public:
     [[nodiscard]] const VexloContainer::Uuid& id() const noexcept { return m_id; }
 
 private:
-    void keep(Reactive::AnyCancellable subscription);
+    using Running = std::map<std::uint64_t, Reactive::AnyCancellable>;
+    /// Keeps the subscription `start` makes until the end it is handed is told.
+    void keep(const std::function<Reactive::AnyCancellable(std::function<void()> ended)>& start);
 
     VexloContainer::Uuid m_id;
     std::weak_ptr<ActivityStatesRegistry> m_managerStates;
     std::shared_ptr<ActivityUseCasesContainerType> m_activityUseCasesContainer;
     std::shared_ptr<VexloContainer::ObjectContext> m_backgroundContext;
+    /// The application-wide ones the service started from.
     SharedSubscriptions m_subscribers;
+    /// The service's own work still running; its ends hold it weakly.
+    std::shared_ptr<Running> m_running = std::make_shared<Running>();
+    std::uint64_t m_nextKey = 0;
 };
 
 } // namespace VexloDomain

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,17 +22,22 @@ using ScreenReference = std::string;
 class UploadActivityUseCase {
 public:
     virtual ~UploadActivityUseCase() = default;
-    /// Starts the upload; the use case reports its progress and failure for `reference`.
+    /// Starts the upload; the use case reports its progress and failure for `reference`. `ended`
+    /// (may be empty) runs on the main queue once the upload has ended, not after a cancellation.
     [[nodiscard]] virtual Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>& activity,
-                                                           const ScreenReference& reference) = 0;
+                                                           const ScreenReference& reference,
+                                                           std::function<void()> ended) = 0;
 };
 
 /// Brings in one full activity document. Thread contract: main thread.
 class GetActivityUseCase {
 public:
     virtual ~GetActivityUseCase() = default;
+    /// `ended` (may be empty) runs on the main queue once the download has ended, not after a
+    /// cancellation.
     [[nodiscard]] virtual Reactive::AnyCancellable
-    execute(const std::shared_ptr<VexloContainer::ObjectContext>& context, const ScreenReference& reference) = 0;
+    execute(const std::shared_ptr<VexloContainer::ObjectContext>& context, const ScreenReference& reference,
+            std::function<void()> ended) = 0;
 };
 
 /// Makes the activity use cases. Thread contract: main thread.

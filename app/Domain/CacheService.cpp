@@ -1,12 +1,11 @@
 #include "Domain/CacheService.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <vector>
 
+#include "Domain/CacheFolderIndex.h"
 #include "Domain/ReadWriteLock.h"
 #include "Foundation/PrivateFile.h"
 #include "LogCentral/GenericLogIdentifier.h"
@@ -27,63 +26,17 @@ std::expected<std::filesystem::path, std::string> baseCacheFolder()
     return std::unexpected(std::string("Neither XDG_CACHE_HOME nor HOME is set"));
 }
 
-struct CachedFile {
-    std::filesystem::path path;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type used;
-};
-
 void logDebug(const std::string& text, const char* function)
 {
     LogCentral::Logger::debug(text, __FILE__, function, LogCentral::GenericLogIdentifier);
 }
 
-// Removes the least recently used files until the folder's files fit in `maximumBytes`. The
-// listing is taken afresh each time: another lock's save, or another instance of the program,
-// may have changed the folder since. Entries that vanish meanwhile are skipped.
-void removeLeastRecentlyUsed(const std::filesystem::path& folder)
+// One for the process: every lock's saves and reads go into the one folder, whose bound they
+// share.
+CacheFolderIndex& folderIndex()
 {
-    std::vector<CachedFile> files;
-    std::uintmax_t total = 0;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code status;
-        if (!entry->is_regular_file(status)) {
-            continue;
-        }
-        CachedFile file{.path = entry->path(), .size = entry->file_size(status), .used = {}};
-        if (status) {
-            continue;
-        }
-        file.used = entry->last_write_time(status);
-        if (status) {
-            continue;
-        }
-        total += file.size;
-        files.push_back(std::move(file));
-    }
-    if (error) {
-        logDebug("Cannot list " + folder.string() + ": " + error.message(), "save");
-        return;
-    }
-    if (total <= maximumBytes) {
-        return;
-    }
-    std::ranges::sort(files, [](const CachedFile& a, const CachedFile& b) {
-        return a.used != b.used ? a.used < b.used : a.path < b.path;
-    });
-    for (const auto& file : files) {
-        if (total <= maximumBytes) {
-            break;
-        }
-        std::error_code removal;
-        if (std::filesystem::remove(file.path, removal) || !removal) {
-            total -= file.size;
-        } else {
-            logDebug("Cannot remove " + file.path.string() + ": " + removal.message(), "save");
-        }
-    }
+    static CacheFolderIndex index(maximumBytes);
+    return index;
 }
 
 bool isPlainName(std::string_view name)
@@ -140,9 +93,11 @@ std::optional<Bytes> load(std::string_view name, std::string_view ext, const Rea
             return;
         }
         result = buffer.str();
-        // The use that keeps the file when the folder is trimmed; a file whose time cannot be
-        // set merely counts as older.
-        std::filesystem::last_write_time(*file, std::filesystem::file_time_type::clock::now(), error);
+        // The use that keeps the file when the folder is trimmed, in this run and the next; a
+        // file whose time cannot be set merely counts as older in the next.
+        const auto now = std::filesystem::file_time_type::clock::now();
+        std::filesystem::last_write_time(*file, now, error);
+        folderIndex().used(*file, now);
     });
     return result;
 }
@@ -159,7 +114,7 @@ void save(std::string_view name, std::string_view ext, Bytes data, ReadWriteLock
             logDebug(written.error().message, "save");
             return;
         }
-        removeLeastRecentlyUsed(file->parent_path());
+        folderIndex().saved(*file, data.size());
     });
 }
 
@@ -169,6 +124,7 @@ std::expected<void, std::string> removeAllImages()
     if (!folder) {
         return std::unexpected(folder.error());
     }
+    folderIndex().forget();
     std::error_code error;
     for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
          entry.increment(error)) {

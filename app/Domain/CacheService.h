@@ -18,7 +18,9 @@ class ReadWriteLock;
 /// as handed over; the UI layer decodes them. Names are plain file names: one with a path
 /// separator, "..", or a leading dot is refused, so nothing is read or written outside the folder.
 /// The folder holds at most `maximumBytes`: after each save the least recently used files go
-/// first (a file's use is its last save or load, kept as its modification time).
+/// first (a file's use is its last save or load, kept as its modification time). The folder is
+/// listed once per run, at the first save, and then followed through the saves, loads and the
+/// clean-up, so a save never lists it (`CacheFolderIndex`).
 /// Thread contract: any thread; loads and saves are ordered among callers that pass one lock.
 namespace CacheService {
 

@@ -62,7 +62,7 @@ std::expected<std::string, DeploymentError> testAddress(std::string_view value, 
     }
     const auto labelEnd = host.find('.');
     auto address = *production;
-    address.insert(hostStart + (labelEnd == std::string::npos ? host.size() : labelEnd), "-" + std::string(word));
+    address.insert(hostStart + (labelEnd == std::string::npos ? host.size() : labelEnd), std::string("-").append(word));
     return address;
 }
 

@@ -33,7 +33,9 @@ void FileLog::addMessage(const LogCentral::LogMessage& message)
         text.resize(maximumEntry);
         text += "...";
     }
-    m_queue->write([this, entry = "\n" + LogRedaction::redacted(text)] { appendEntry(entry); });
+    std::string entry = "\n";
+    entry += LogRedaction::redacted(text);
+    m_queue->write([this, entry = std::move(entry)] { appendEntry(entry); });
 }
 
 void FileLog::appendEntry(const std::string& entry) const

@@ -1,5 +1,6 @@
 #include "Domain/InstructorService.h"
 
+#include "Dispatch/DispatchQueue.h"
 #include "Dispatch/Scheduler.h"
 #include "Domain/AuthenticationType.h"
 #include "Domain/CacheService.h"
@@ -107,37 +108,57 @@ void InstructorService::getInstructor(
 void InstructorService::downloadAvatar(const VexloContainer::Instructor& instructor, std::string defaultImage,
                                        std::function<void(const Picture&)> imageBinding)
 {
-    const auto avatarUrl = instructor.avatarUrl();
+    auto avatarUrl = instructor.avatarUrl();
     if (!avatarUrl) {
         return;
     }
-    const auto name = instructor.uuid().uuidString();
-    if (auto cached = CacheService::load(name, "jpg", m_queue); cached && DownloadImage::isPicture(*cached)) {
-        imageBinding(Picture::fromData(std::move(*cached)));
-        return;
-    }
+    // The cache is read off the UI thread: the read waits for this service's saves queued
+    // before it, which may be trimming the cache folder.
     const std::weak_ptr<InstructorService> weak = weak_from_this();
-    m_store.insert(
-        DownloadImage::imagePublisher(*m_dependencies.pictures, *avatarUrl)
-            .receiveOn(m_main)
-            .sink(
-                [](const Reactive::Completion<Reactive::Never>&) {
-                    LogCentral::Logger::info("Instructor image saved on Coredata", __FILE__,
-                                             "downloadAvatar(instructor:defaultImage:imageBinding:)",
-                                             LogCentral::GenericLogIdentifier);
-                },
-                Reactive::whileAlive(
-                    weak, [name, defaultImage = std::move(defaultImage), imageBinding = std::move(imageBinding)](
-                              InstructorService& self, const std::optional<DownloadImage::Bytes>& bytes) {
-                        if (!bytes) {
-                            // The default is shown but never cached under the instructor's
-                            // name, so a later call tries the download again.
-                            imageBinding(Picture::named(defaultImage));
-                            return;
-                        }
-                        CacheService::save(name, "jpg", *bytes, self.m_queue);
-                        imageBinding(Picture::fromData(*bytes));
-                    })));
+    Dispatch::DispatchQueue::global().async(
+        [weak, lock = m_queue, &main = m_main, name = instructor.uuid().uuidString(), avatarUrl = std::move(*avatarUrl),
+         defaultImage = std::move(defaultImage), imageBinding = std::move(imageBinding)]() mutable {
+            auto cached = CacheService::load(name, "jpg", *lock);
+            if (cached && !DownloadImage::isPicture(*cached)) {
+                cached.reset();
+            }
+            main.schedule(Reactive::whileAlive(
+                weak, [name = std::move(name), avatarUrl = std::move(avatarUrl), defaultImage = std::move(defaultImage),
+                       imageBinding = std::move(imageBinding), cached = std::move(cached)](InstructorService& self) {
+                    if (cached) {
+                        imageBinding(Picture::fromData(*cached));
+                        return;
+                    }
+                    self.fetchAvatar(name, avatarUrl, defaultImage, imageBinding);
+                }));
+        });
+}
+
+void InstructorService::fetchAvatar(const std::string& name, const std::string& avatarUrl,
+                                    const std::string& defaultImage,
+                                    const std::function<void(const Picture&)>& imageBinding)
+{
+    const std::weak_ptr<InstructorService> weak = weak_from_this();
+    m_store.insert(DownloadImage::imagePublisher(*m_dependencies.pictures, avatarUrl)
+                       .receiveOn(m_main)
+                       .sink(
+                           [](const Reactive::Completion<Reactive::Never>&) {
+                               LogCentral::Logger::info("Instructor image saved on Coredata", __FILE__,
+                                                        "downloadAvatar(instructor:defaultImage:imageBinding:)",
+                                                        LogCentral::GenericLogIdentifier);
+                           },
+                           Reactive::whileAlive(weak, [name, defaultImage,
+                                                       imageBinding](InstructorService& self,
+                                                                     const std::optional<DownloadImage::Bytes>& bytes) {
+                               if (!bytes) {
+                                   // The default is shown but never cached under the instructor's name,
+                                   // so a later call tries the download again.
+                                   imageBinding(Picture::named(defaultImage));
+                                   return;
+                               }
+                               CacheService::save(name, "jpg", *bytes, *self.m_queue);
+                               imageBinding(Picture::fromData(*bytes));
+                           })));
 }
 
 } // namespace VexloDomain

@@ -68,19 +68,25 @@ public:
     /// The stored instructor (or null) on the main queue; when there is none, a download follows.
     void getInstructor(const VexloContainer::Uuid& uuidInstructor,
                        std::function<void(const std::shared_ptr<VexloContainer::Instructor>&)> completion);
-    /// Shows `instructor`'s avatar through `imageBinding`: from the picture cache at once when it
-    /// is there, else downloaded (and cached) and set on a later turn of the main queue. A failed
-    /// download shows the program's picture named `defaultImage` and caches nothing. Nothing
-    /// happens for an instructor without an avatar address.
+    /// Shows `instructor`'s avatar through `imageBinding`, on a later turn of the main queue: from
+    /// the picture cache when it is there (read off the UI thread), else downloaded (and cached).
+    /// A failed download shows the program's picture named `defaultImage` and caches nothing.
+    /// Nothing happens for an instructor without an avatar address.
     void downloadAvatar(const VexloContainer::Instructor& instructor, std::string defaultImage,
                         std::function<void(const Picture&)> imageBinding);
 
 protected:
     Dependencies m_dependencies;
     Dispatch::Scheduler& m_main;
-    /// Orders this service's own reads and writes of the picture cache.
-    ReadWriteLock m_queue{"Image"};
+    /// Orders this service's own reads and writes of the picture cache; shared with the reads
+    /// under way.
+    std::shared_ptr<ReadWriteLock> m_queue = std::make_shared<ReadWriteLock>("Image");
     Reactive::CancellableSet m_store;
+
+private:
+    /// The avatar's download, on the main thread, once the cache had none.
+    void fetchAvatar(const std::string& name, const std::string& avatarUrl, const std::string& defaultImage,
+                     const std::function<void(const Picture&)>& imageBinding);
 };
 
 } // namespace VexloDomain

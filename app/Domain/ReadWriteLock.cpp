@@ -5,23 +5,15 @@
 namespace VexloDomain {
 
 ReadWriteLock::ReadWriteLock(std::string label)
-    : m_lock(std::make_shared<LogCentral::ReadWriteLock>(label)), m_progress(std::make_shared<Progress>()),
-      m_writes(std::make_unique<Dispatch::DispatchQueue>(std::move(label)))
+    : m_lock(std::make_shared<LogCentral::ReadWriteLock>(std::move(label))), m_writes(std::make_shared<Writes>())
 {}
-
-ReadWriteLock::~ReadWriteLock()
-{
-    // Writes already submitted still run: a writer was promised its work is done.
-    std::unique_lock guard(m_progress->mutex);
-    m_progress->finished.wait(guard, [this] { return m_progress->done == m_progress->submitted; });
-}
 
 void ReadWriteLock::read(const std::function<void()>& work) const
 {
     {
-        std::unique_lock guard(m_progress->mutex);
-        const auto target = m_progress->submitted;
-        m_progress->finished.wait(guard, [&] { return m_progress->done >= target; });
+        std::unique_lock guard(m_writes->mutex);
+        const auto target = m_writes->submitted;
+        m_writes->finished.wait(guard, [&] { return m_writes->done >= target; });
     }
     m_lock->read(work);
 }
@@ -29,17 +21,39 @@ void ReadWriteLock::read(const std::function<void()>& work) const
 void ReadWriteLock::write(std::function<void()> work)
 {
     {
-        const std::scoped_lock guard(m_progress->mutex);
-        ++m_progress->submitted;
+        const std::scoped_lock guard(m_writes->mutex);
+        ++m_writes->submitted;
+        m_writes->waiting.push_back(std::move(work));
+        if (m_writes->draining) {
+            return;
+        }
+        m_writes->draining = true;
     }
-    m_writes->async([lock = m_lock, progress = m_progress, work = std::move(work)] {
+    // The worker holds what the writes need, not the lock: a lock may go while they wait. Were
+    // the pool to drop it at the program's end, nothing would be left holding itself.
+    Dispatch::DispatchQueue::global().async([lock = m_lock, writes = m_writes] { drain(lock, writes); });
+}
+
+void ReadWriteLock::drain(const std::shared_ptr<LogCentral::ReadWriteLock>& lock, const std::shared_ptr<Writes>& writes)
+{
+    for (;;) {
+        std::function<void()> work;
+        {
+            const std::scoped_lock guard(writes->mutex);
+            if (writes->waiting.empty()) {
+                writes->draining = false;
+                return;
+            }
+            work = std::move(writes->waiting.front());
+            writes->waiting.pop_front();
+        }
         lock->write(work);
         {
-            const std::scoped_lock guard(progress->mutex);
-            ++progress->done;
+            const std::scoped_lock guard(writes->mutex);
+            ++writes->done;
         }
-        progress->finished.notify_all();
-    });
+        writes->finished.notify_all();
+    }
 }
 
 } // namespace VexloDomain

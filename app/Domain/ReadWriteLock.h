@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,22 +10,20 @@
 
 #include "LogCentral/ReadWriteLock.h"
 
-namespace Dispatch {
-class DispatchQueue;
-}
-
 namespace VexloDomain {
 
 /// Guards data that several threads read and write (picture caches, the log file). Reads run on
 /// the caller's thread and may overlap each other; writes are queued, run one at a time in
 /// submission order, each alone, and the writer does not wait. A read waits for every write
-/// submitted before it, so a caller that writes and then reads sees its own write. Two locks
-/// with the same label are equal (and hash alike), whatever they guard.
+/// submitted before it, so a caller that writes and then reads sees its own write. Dropping a
+/// lock does not wait: the writes already submitted still run, in order, after it has gone (the
+/// UI thread lets a picture loader go while its save is queued). Two locks with the same label
+/// are equal (and hash alike), whatever they guard.
 /// Thread contract: any thread; work run on a lock must not read that lock.
 class ReadWriteLock {
 public:
     explicit ReadWriteLock(std::string label);
-    ~ReadWriteLock();
+    ~ReadWriteLock() = default;
     ReadWriteLock(const ReadWriteLock&) = delete;
     ReadWriteLock& operator=(const ReadWriteLock&) = delete;
 
@@ -38,17 +37,22 @@ public:
     friend bool operator==(const ReadWriteLock& a, const ReadWriteLock& b) { return a.label() == b.label(); }
 
 private:
-    struct Progress {
+    struct Writes {
         std::mutex mutex;
         std::condition_variable finished;
         std::uint64_t submitted = 0;
         std::uint64_t done = 0;
+        std::deque<std::function<void()>> waiting;
+        /// A worker of the shared pool is running the waiting writes.
+        bool draining = false;
     };
+    /// Runs the waiting writes one after the other until none is left.
+    static void drain(const std::shared_ptr<LogCentral::ReadWriteLock>& lock, const std::shared_ptr<Writes>& writes);
 
-    // Shared with queued writes, so a write still pending when the lock goes keeps them alive.
+    // Shared with the worker that runs the writes, so writes still waiting when the lock goes
+    // keep what they need.
     std::shared_ptr<LogCentral::ReadWriteLock> m_lock;
-    std::shared_ptr<Progress> m_progress;
-    std::unique_ptr<Dispatch::DispatchQueue> m_writes;
+    std::shared_ptr<Writes> m_writes;
 };
 
 } // namespace VexloDomain

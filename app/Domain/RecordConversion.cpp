@@ -20,7 +20,7 @@ std::expected<Foundation::Url, MappingError> toUrl(std::string_view text, std::s
     auto url = Foundation::Url::parse(text);
     if (!url) {
         return std::unexpected(MappingError{MappingError::Reason::invalidValue, std::string(field),
-                                            "\"" + std::string(text) + "\" is not a URL"});
+                                            std::string("\"").append(text) + "\" is not a URL"});
     }
     return std::move(*url);
 }

@@ -45,20 +45,24 @@ GetActivityUseCaseImpl::executePublisher(const std::shared_ptr<VexloContainer::O
 }
 
 Reactive::AnyCancellable GetActivityUseCaseImpl::execute(const std::shared_ptr<VexloContainer::ObjectContext>& context,
-                                                         RegisterReferences reference)
+                                                         RegisterReferences reference, UseCaseOutcome done)
 {
     std::weak_ptr<GetActivityUseCaseImpl> weak = weak_from_this();
     return executePublisher(context, reference)
         .receiveOn(*m_main)
         .sink(Reactive::whileAlive(
                   weak,
-                  [reference](GetActivityUseCaseImpl& self, const Reactive::Completion<UseCaseError>& completion) {
+                  [reference, done = std::move(done)](GetActivityUseCaseImpl& self,
+                                                      const Reactive::Completion<UseCaseError>& completion) {
                       if (completion.isFailure()) {
                           self.m_managerStates->update(VexloDezedozStates::failure(reference, completion.error()));
                           UseCaseErrors::log(completion.error(), sourceFile, "execute(context:reference:)");
-                          return;
+                      } else {
+                          UseCaseErrors::debug("Finished", sourceFile, "execute(context:reference:)");
                       }
-                      UseCaseErrors::debug("Finished", sourceFile, "execute(context:reference:)");
+                      if (done) {
+                          done(completion.isFailure() ? std::optional(completion.error()) : std::nullopt);
+                      }
                   }),
               Reactive::whileAlive(weak, [reference](GetActivityUseCaseImpl& self, const ActivityPtr& activity) {
                   self.m_managerStates->update(VexloDezedozStates::loadedModel(reference, activity));

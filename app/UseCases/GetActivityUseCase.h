@@ -25,9 +25,16 @@ class GetActivityUseCase {
 public:
     virtual ~GetActivityUseCase() = default;
     /// Downloads, stores and reports the outcome for the screen; the handlers do nothing once
-    /// the use case is gone.
+    /// the use case is gone. `done` (may be empty) is told the download's end on `main`, after
+    /// its report (not when the subscription is cancelled).
     [[nodiscard]] virtual Reactive::AnyCancellable
-    execute(const std::shared_ptr<VexloContainer::ObjectContext>& context, RegisterReferences reference) = 0;
+    execute(const std::shared_ptr<VexloContainer::ObjectContext>& context, RegisterReferences reference,
+            UseCaseOutcome done) = 0;
+    [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>& context,
+                                                   RegisterReferences reference)
+    {
+        return execute(context, reference, {});
+    }
     /// Reports `loading` only; publishes the saved activity or the first error, on the thread of
     /// the last step (the context's queue).
     [[nodiscard]] virtual Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
@@ -42,8 +49,9 @@ public:
                            std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> apiRepository,
                            ManagerStates& managerStates, Dispatch::Scheduler& main);
 
+    using GetActivityUseCase::execute;
     [[nodiscard]] Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>& context,
-                                                   RegisterReferences reference) override;
+                                                   RegisterReferences reference, UseCaseOutcome done) override;
     [[nodiscard]] Reactive::AnyPublisher<std::shared_ptr<VexloContainer::Activity>, UseCaseError>
     executePublisher(const std::shared_ptr<VexloContainer::ObjectContext>& context,
                      RegisterReferences reference) override;

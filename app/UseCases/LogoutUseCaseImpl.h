@@ -28,7 +28,8 @@ class SessionContext;
 /// session reset); the sign-out notification comes last, once the outcome is published. A
 /// refused server logout is logged; a removal the keyring refuses is logged and told to the
 /// rider (`keychain_removal_refused_message`), and the sign-out still ends. A failing local step
-/// is logged and the steps after it still run. The sign-out runs to its end when the use case is
+/// is logged and the local steps after it are skipped (none works on a store the earlier ones did
+/// not change as meant); the sign-out still ends. It runs to its end when the use case is
 /// released meanwhile; a second call while it runs gets the same outcome.
 /// Thread contract: the main thread. Make it with make_shared.
 class LogoutUseCaseImpl final : public VexloDomain::LogoutUseCase,

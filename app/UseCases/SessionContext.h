@@ -49,9 +49,9 @@ public:
     [[nodiscard]] virtual std::shared_ptr<const VexloApiUser::UserClient> userClient() = 0;
     /// The session's one token renewal, which every client of the rider shares.
     [[nodiscard]] virtual const std::shared_ptr<VexloDomain::TokenRefresher>& tokenRefresher() const = 0;
-    /// Cancels the application-wide work, removes the stored tokens, tears down the rider's
-    /// containers and forgets the signed-in user id and, unless it is kept for the re-login, the
-    /// user name.
+    /// Stops the uploads under way, cancels the application-wide work, removes the stored tokens,
+    /// tears down the rider's containers and forgets the signed-in user id and, unless it is kept
+    /// for the re-login, the user name.
     virtual void resetSession() = 0;
     /// Whether the resets from now on keep the user name: the sign-out left the rider's password
     /// for the biometric re-login this machine offers. Until the program ends or the next

@@ -79,16 +79,23 @@ Publisher UploadActivityUseCaseImpl::prepare(const ActivityPtr& activity, const 
 Publisher UploadActivityUseCaseImpl::execute(const ActivityPtr& activity)
 {
     // Whoever asks while this activity's upload runs receives that upload's outcome.
-    return m_managerStates->uploadsInFlight.join(activity, [this, activity] { return send(activity); });
+    return m_managerStates->uploadsInFlight.join(
+        activity, [this, activity](const std::shared_ptr<const ActivityUploadsInFlight::Gate>& gate) {
+            return send(activity, gate);
+        });
 }
 
-Publisher UploadActivityUseCaseImpl::send(const ActivityPtr& activity) const
+Publisher UploadActivityUseCaseImpl::send(const ActivityPtr& activity,
+                                          const std::shared_ptr<const ActivityUploadsInFlight::Gate>& gate) const
 {
     auto api = m_apiRepository;
-    auto uploaded = prepare(activity, m_now).flatMap([api](const ActivityPtr& prepared) {
+    auto uploaded = prepare(activity, m_now).flatMap([api, gate](const ActivityPtr& prepared) {
         const auto context = prepared->managedObjectContext();
         auto document = context->performAndWait([&prepared] { return ActivityUploadDocument::make(*prepared); });
-        return api->create(VexloDezedozApi::AnyEncodable(std::move(document))).mapError(apiError);
+        // The provider reads the session's HTTP client: not once the session has ended, which
+        // may be while the preparation ran on the store's queue.
+        return gate->pass<VexloDezedozApi::ResponseActivityUploadedDTO>(
+            [&] { return api->create(VexloDezedozApi::AnyEncodable(std::move(document))).mapError(apiError); });
     });
     auto failureLogged =
         uploaded.handleEvents({.receiveCompletion = [activity](const Reactive::Completion<UseCaseError>& completion) {

@@ -23,7 +23,8 @@ namespace VexloUseCases {
 /// Takes one stored activity to the training service: prepares it (upload time cut to the
 /// second, intensity factor again, an activity identifier kept across retries so the service
 /// replaces rather than duplicates), sends its upload document and stores the address the
-/// service answers with as `activityUrl`. A reply without an address is a failure.
+/// service answers with as `activityUrl`. A reply without an address is a failure. The session's
+/// end stops it (`ActivityUploadsInFlight::stopAll`): the ride keeps no address.
 /// Thread contract: the main thread; store work runs on the activity's context queue, reports are
 /// made on `main`, the scheduler given.
 class UploadActivityUseCase {
@@ -66,8 +67,10 @@ public:
     prepare(const std::shared_ptr<VexloContainer::Activity>& activity, const Clock& now);
 
 private:
-    /// Prepares, sends and stores the address: one request to the service.
-    [[nodiscard]] Publisher send(const std::shared_ptr<VexloContainer::Activity>& activity) const;
+    /// Prepares, sends (unless `gate` closed meanwhile) and stores the address: one request to
+    /// the service.
+    [[nodiscard]] Publisher send(const std::shared_ptr<VexloContainer::Activity>& activity,
+                                 const std::shared_ptr<const ActivityUploadsInFlight::Gate>& gate) const;
 
     std::shared_ptr<const VexloDezedozApi::ActivityApiProvider> m_apiRepository;
     ManagerStates* m_managerStates;

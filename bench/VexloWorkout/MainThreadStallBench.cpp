@@ -2,12 +2,16 @@
 // catalogue (2,000 classes written in one save): when a ride is set up (its container and its
 // recording), when a screenful of thumbnails is asked for as the catalogue scrolls, and when a
 // device connects (the device model remembers it, the readiness light reads the stored devices).
+// Also while the picture cache, holding 5,000 files, saves a picture just downloaded: when that
+// thumbnail is asked for again, when its loader goes, and when a cached avatar is shown.
 // Goal: under 1 ms for each (release build), whatever the save's length, which is reported beside it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +22,20 @@
 #include "Devices/SemaphoreService.h"
 #include "Dispatch/DispatchQueue.h"
 #include "Dispatch/VirtualTimeScheduler.h"
+#include "Domain/CacheService.h"
 #include "Domain/DownloadPhoto.h"
+#include "Domain/InstructorService.h"
 #include "Foundation/UserDefaults.h"
+#include "Reactive/Just.h"
 #include "TestSupport/WaitOnQueue.h"
 #include "VexloConnDevice/DeviceManager.h"
 #include "VexloContainer/InfoBlock.h"
+#include "VexloContainer/Instructor.h"
 #include "VexloContainer/ManagerContainer.h"
 #include "VexloContainer/MediaItem.h"
 #include "VexloContainer/ObjectContext.h"
 #include "VexloContainer/User.h"
+#include "VexloHttpFetcher/HTTPFetcher.h"
 #include "VexloHttpFetcher/URLSession.h"
 #include "VexloPlayer/FakeMediaPlatform.h"
 #include "Workout/InGameContainer.h"
@@ -272,5 +281,124 @@ void BM_DeviceConnectsWhileAPageIsSaved(benchmark::State& state)
     report(state, longest, saving);
 }
 BENCHMARK(BM_DeviceConnectsWhileAPageIsSaved)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Answers every request at once with the same whole picture (a PNG's signature and end).
+class PictureFetcher final : public VexloHttpFetcher::HTTPFetcher {
+public:
+    [[nodiscard]] Reactive::AnyPublisher<VexloHttpFetcher::Data, VexloHttpFetcher::Error>
+    data(const VexloHttpFetcher::URLRequest&) const override
+    {
+        return Reactive::Just(m_picture).setFailureType<VexloHttpFetcher::Error>();
+    }
+
+private:
+    VexloHttpFetcher::Data m_picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(20'000, 'p') +
+                                       std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+};
+
+/// A picture cache folder of its own holding `files` pictures of 4 KiB, for as long as it lives.
+class FullCache {
+public:
+    explicit FullCache(int files)
+    {
+        std::filesystem::create_directories(m_home);
+        ::setenv("XDG_CACHE_HOME", m_home.c_str(), 1);
+        const auto folder = VexloDomain::CacheService::directory().value();
+        const std::string picture(4096, 'x');
+        for (int index = 0; index < files; ++index) {
+            std::ofstream(folder / ("cached-" + std::to_string(index) + ".jpg"), std::ios::binary) << picture;
+        }
+    }
+    ~FullCache() { std::filesystem::remove_all(m_home); }
+    FullCache(const FullCache&) = delete;
+    FullCache& operator=(const FullCache&) = delete;
+
+    static void forget(const std::string& name)
+    {
+        std::filesystem::remove(VexloDomain::CacheService::fileURL(name).value());
+    }
+
+private:
+    std::filesystem::path m_home = std::filesystem::temp_directory_path() / "vexlo-stall-bench-cache";
+};
+
+void BM_PicturesShownWhileAFullCacheSaves(benchmark::State& state)
+{
+    World world;
+    FullCache cache(5000);
+    const auto fetcher = std::make_shared<const PictureFetcher>();
+    const auto uuid = world.mediaItem->uuid();
+    const auto small = VexloDomain::DownloadPhoto::SizeImage::small;
+    const auto thumbnail = VexloDomain::DownloadPhoto::cacheName(uuid, small);
+    auto instructors = std::make_shared<VexloDomain::InstructorService>(
+        VexloDomain::InstructorService::Dependencies{nullptr, nullptr, world.main, world.background, fetcher},
+        Dispatch::DispatchQueue::main());
+    std::vector<std::shared_ptr<VexloContainer::Instructor>> riders;
+    for (std::uint32_t seed : {7U, 8U}) {
+        auto instructor = VexloContainer::Instructor::create(world.main);
+        instructor->setUuid(uuidFrom(seed));
+        instructor->setName("Instructor");
+        instructor->setAvatarUrl("https://127.0.0.1/avatar.png");
+        riders.push_back(instructor);
+    }
+    (void)world.main->save();
+    // The second instructor's avatar is in the cache from the start.
+    bool shown = false;
+    instructors->downloadAvatar(*riders[1], "logo", [&](const VexloDomain::Picture&) { shown = true; });
+    while (!shown) {
+        world.scheduler.runUntilIdle();
+    }
+    const auto downloaded = [&world](VexloDomain::DownloadPhoto& photo) {
+        while (!photo.image.get()) {
+            world.scheduler.runUntilIdle();
+        }
+    };
+    double refetch = 0;
+    double release = 0;
+    double avatar = 0;
+    for (auto _ : state) {
+        // A thumbnail downloaded, its save queued; the cell asks for it again.
+        FullCache::forget(thumbnail);
+        auto photo = std::make_shared<VexloDomain::DownloadPhoto>(uuid, fetcher, Dispatch::DispatchQueue::main());
+        photo->fetch(uuid, world.background, small);
+        downloaded(*photo);
+        auto start = Clock::now();
+        photo->fetch(uuid, world.background, small);
+        const double again = millisecondsSince(start);
+        // Another downloaded; its cell goes while the save is queued.
+        FullCache::forget(thumbnail);
+        auto gone = std::make_shared<VexloDomain::DownloadPhoto>(uuid, fetcher, Dispatch::DispatchQueue::main());
+        gone->fetch(uuid, world.background, small);
+        downloaded(*gone);
+        start = Clock::now();
+        gone.reset();
+        const double released = millisecondsSince(start);
+        // An avatar downloaded, its save queued; the next instructor's chip shows a cached one.
+        FullCache::forget(riders[0]->uuid().uuidString());
+        bool first = false;
+        instructors->downloadAvatar(*riders[0], "logo", [&](const VexloDomain::Picture&) { first = true; });
+        while (!first) {
+            world.scheduler.runUntilIdle();
+        }
+        bool second = false;
+        start = Clock::now();
+        instructors->downloadAvatar(*riders[1], "logo", [&](const VexloDomain::Picture&) { second = true; });
+        const double cached = millisecondsSince(start);
+        while (!second) {
+            world.scheduler.runUntilIdle();
+        }
+        state.SetIterationTime(std::max({again, released, cached}) / 1000.0);
+        refetch = std::max(refetch, again);
+        release = std::max(release, released);
+        avatar = std::max(avatar, cached);
+        photo.reset();
+        world.scheduler.runUntilIdle();
+    }
+    state.counters["longest_stall_ms"] = std::max({refetch, release, avatar});
+    state.counters["thumbnail_asked_again_ms"] = refetch;
+    state.counters["loader_gone_ms"] = release;
+    state.counters["cached_avatar_ms"] = avatar;
+}
+BENCHMARK(BM_PicturesShownWhileAFullCacheSaves)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,7 +12,12 @@
 
 #include "ConfigurationScreenModel.h"
 #include "Containers/CatalogueContainer.h"
+#include "Containers/ConnectionsContainer.h"
+#include "Containers/DashboardContainer.h"
 #include "Containers/DevicesScreenContainer.h"
+#include "Containers/HistoryScreenContainer.h"
+#include "Containers/InGameContainerFactory.h"
+#include "Containers/InGameScreenContainer.h"
 #include "Containers/ProfileContainer.h"
 #include "Containers/SettingsContainer.h"
 #include "ProfileHeaderModel.h"
@@ -117,9 +122,14 @@ TEST_F(SettingsContainerTest, FeatureContainersAreKeptUntilTheResetAndNoneAfter)
     };
     const Row rows[] = {
         {"catalogue", [](AppContainer& c) { return std::shared_ptr<void>(c.getCatalogueContainer()); }},
-        {"settings", [](AppContainer& c) { return std::shared_ptr<void>(c.getSettingsContainer()); }},
+        {"dashboard", [](AppContainer& c) { return std::shared_ptr<void>(c.getDashboardContainer()); }},
+        {"history screen", [](AppContainer& c) { return std::shared_ptr<void>(c.getHistoryScreenContainer()); }},
         {"profile", [](AppContainer& c) { return std::shared_ptr<void>(c.getProfileContainer()); }},
+        {"settings", [](AppContainer& c) { return std::shared_ptr<void>(c.getSettingsContainer()); }},
+        {"connections", [](AppContainer& c) { return std::shared_ptr<void>(c.getConnectionsContainer()); }},
         {"devices screen", [](AppContainer& c) { return std::shared_ptr<void>(c.getDevicesScreenContainer()); }},
+        {"workout's factory", [](AppContainer& c) { return std::shared_ptr<void>(c.getInGameContainerFactory()); }},
+        {"workout's screens", [](AppContainer& c) { return std::shared_ptr<void>(c.getInGameScreenContainer()); }},
     };
     std::vector<std::shared_ptr<void>> kept;
     for (const auto& row : rows) {
@@ -129,10 +139,14 @@ TEST_F(SettingsContainerTest, FeatureContainersAreKeptUntilTheResetAndNoneAfter)
         EXPECT_EQ(row.get(*container), kept.back()) << "one instance for the session";
     }
     container->resetContainers();
-    for (std::size_t i = 0; i < kept.size(); ++i) {
+    // One feature's container may hold another's (the workout's screens hold its factory): each
+    // goes once none of them is held here.
+    const std::vector<std::weak_ptr<void>> watched(kept.begin(), kept.end());
+    kept.clear();
+    for (std::size_t i = 0; i < watched.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(rows[i].get(*container), nullptr);
-        EXPECT_EQ(kept[i].use_count(), 1) << "the rider's container let it go";
+        EXPECT_TRUE(watched[i].expired()) << "the rider's container let it go";
     }
 }
 

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <deque>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,8 @@ struct RecordingStates final : ActivityStatesRegistry {
 
 struct RecordingUseCases final : ActivityUseCasesContainerType {
     std::vector<std::string> started;
+    /// The end each started work was handed, in the order started.
+    std::vector<std::function<void()>> ends;
     int cancelled = 0;
     Reactive::AnyCancellable handle()
     {
@@ -260,10 +263,11 @@ struct RecordingUseCases final : ActivityUseCasesContainerType {
     struct Upload final : UploadActivityUseCase {
         RecordingUseCases* owner;
         explicit Upload(RecordingUseCases* owner) : owner(owner) {}
-        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>&,
-                                         const ScreenReference&) override
+        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>&, const ScreenReference&,
+                                         std::function<void()> ended) override
         {
             owner->started.push_back("upload");
+            owner->ends.push_back(std::move(ended));
             return owner->handle();
         }
     };
@@ -271,10 +275,11 @@ struct RecordingUseCases final : ActivityUseCasesContainerType {
         RecordingUseCases* owner;
         std::string url;
         Get(RecordingUseCases* owner, std::string url) : owner(owner), url(std::move(url)) {}
-        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>&,
-                                         const ScreenReference&) override
+        Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::ObjectContext>&, const ScreenReference&,
+                                         std::function<void()> ended) override
         {
             owner->started.push_back("get " + url);
+            owner->ends.push_back(std::move(ended));
             return owner->handle();
         }
     };
@@ -334,6 +339,34 @@ TEST_F(DomainServicesTest, AnActivityIsUploadedShownOrFetched)
     service.reset();
     EXPECT_EQ(states->events, (std::vector<std::string>{"empty launcScreen", "empty launcScreen"}));
     EXPECT_EQ(useCases->cancelled, 5);
+}
+
+// Work the service started is let go once it has ended, not kept for the service's life; what
+// still runs ends at the reset.
+TEST_F(DomainServicesTest, AnActivitysWorkIsLetGoOnceItHasEnded)
+{
+    auto states = std::make_shared<RecordingStates>();
+    auto useCases = std::make_shared<RecordingUseCases>();
+    ActivityService service(uuidFrom(1), states, useCases, store.main);
+    const auto notUploaded = VexloContainer::Activity::create(store.main);
+    const auto elsewhere = VexloContainer::Activity::create(store.main);
+    elsewhere->setUploadTime1970(system_clock::now());
+    elsewhere->setActivityUrl("https://x/c.json");
+    service.uploadOrUpdate(notUploaded, "history");
+    service.uploadOrUpdate(elsewhere, "history");
+    service.uploadOrUpdate(notUploaded, "launcScreen");
+    ASSERT_EQ(useCases->ends.size(), 3U);
+    EXPECT_EQ(useCases->cancelled, 0);
+
+    useCases->ends[0]();
+    useCases->ends[1]();
+    EXPECT_EQ(useCases->cancelled, 2) << "an upload and a download that ended are let go";
+    useCases->ends[0]();
+    EXPECT_EQ(useCases->cancelled, 2) << "an end told twice lets nothing else go";
+    service.reset();
+    EXPECT_EQ(useCases->cancelled, 3) << "the one still running ends at the reset";
+    useCases->ends[2]();
+    EXPECT_EQ(useCases->cancelled, 3);
 }
 
 struct ScriptedManager final : RouteShareLib::ThirdPartiesNetworksManagerProtocol {

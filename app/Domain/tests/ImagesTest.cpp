@@ -448,20 +448,50 @@ TEST(CacheServiceTest, FilesStayInsideTheCacheFolderAndCleanUpTouchesNothingElse
     EXPECT_TRUE(CacheService::removeAllImages());
 }
 
+/// A file of the given size and age placed in a real cache folder (sparse, so the bound itself
+/// is tested without filling the disk).
+struct AgedFile {
+    const char* name;
+    std::uintmax_t size;
+    std::chrono::hours age;
+};
+
+void place(const std::filesystem::path& folder, const std::vector<AgedFile>& files)
+{
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const auto& file : files) {
+        const auto path = folder / (std::string(file.name) + ".jpg");
+        std::ofstream(path, std::ios::binary) << 'x';
+        std::filesystem::resize_file(path, file.size);
+        std::filesystem::last_write_time(path, now - file.age);
+    }
+}
+
+/// The folder holds no more than the bound, and of `files` all but `gone`.
+void expectKept(const std::filesystem::path& folder, const std::vector<AgedFile>& files,
+                const std::vector<const char*>& gone)
+{
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        total += entry.file_size();
+    }
+    EXPECT_LE(total, CacheService::maximumBytes);
+    for (const auto& file : files) {
+        const bool went = std::ranges::find_if(gone, [&](const char* name) {
+                              return std::string_view(name) == file.name;
+                          }) != gone.end();
+        EXPECT_EQ(std::filesystem::exists(folder / (std::string(file.name) + ".jpg")), !went) << file.name;
+    }
+}
+
 TEST(CacheServiceTest, PastItsBoundTheLeastRecentlyUsedPicturesGoFirst)
 {
-    // Files of their given sizes and ages in a real cache folder (the large ones sparse, so the
-    // bound itself is tested without filling the disk); then the reads, then one small save.
+    // Files of their given sizes and ages; then the reads, then one small save.
     using namespace std::chrono_literals;
     constexpr std::uintmax_t MiB = 1024 * 1024;
-    struct File {
-        const char* name;
-        std::uintmax_t size;
-        std::chrono::hours age;
-    };
     struct Case {
         const char* name;
-        std::vector<File> files;
+        std::vector<AgedFile> files;
         std::vector<const char*> read;
         std::vector<const char*> gone;
     };
@@ -484,30 +514,75 @@ TEST(CacheServiceTest, PastItsBoundTheLeastRecentlyUsedPicturesGoFirst)
         ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
         const auto folder = CacheService::directory();
         ASSERT_TRUE(folder.has_value());
-        const auto now = std::filesystem::file_time_type::clock::now();
-        for (const auto& file : testCase.files) {
-            const auto path = *folder / (std::string(file.name) + ".jpg");
-            std::ofstream(path, std::ios::binary) << 'x';
-            std::filesystem::resize_file(path, file.size);
-            std::filesystem::last_write_time(path, now - file.age);
-        }
+        place(*folder, testCase.files);
         ReadWriteLock lock("cache");
         for (const auto* name : testCase.read) {
             ASSERT_TRUE(CacheService::load(name, "jpg", lock).has_value());
         }
         CacheService::save("newest", "jpg", "a picture", lock);
         EXPECT_EQ(CacheService::load("newest", "jpg", lock), "a picture"); // waits for the save
-        for (const auto& file : testCase.files) {
-            const bool gone = std::ranges::find_if(testCase.gone, [&](const char* name) {
-                                  return std::string_view(name) == file.name;
-                              }) != testCase.gone.end();
-            EXPECT_EQ(std::filesystem::exists(*folder / (std::string(file.name) + ".jpg")), !gone) << file.name;
+        expectKept(*folder, testCase.files, testCase.gone);
+    }
+}
+
+// The folder is listed at the first save only; what comes after (saves, reads, a file saved
+// again) is counted as it happens, so the bound and the order of use hold without a listing.
+TEST(CacheServiceTest, AfterTheFirstSaveTheBoundFollowsTheSavesAndReads)
+{
+    using namespace std::chrono_literals;
+    constexpr std::uintmax_t MiB = 1024 * 1024;
+    struct Step {
+        enum class Kind { save, read } kind;
+        const char* name;
+        std::uintmax_t size = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<AgedFile> files;
+        std::vector<Step> steps;
+        std::vector<const char*> gone;
+    };
+    const std::vector<Case> cases{
+        {"a save counts",
+         {{"old", 200 * MiB, 3h}, {"middle", 55 * MiB, 2h}},
+         {{Step::Kind::save, "late", 2 * MiB}},
+         {"old"}},
+        {"a read makes a file recent",
+         {{"read", 100 * MiB, 3h}, {"middle", 155 * MiB, 2h}},
+         {{Step::Kind::read, "read"}, {Step::Kind::save, "late", 2 * MiB}},
+         {"middle"}},
+        {"a file saved again counts once",
+         {{"old", 250 * MiB, 3h}},
+         {{Step::Kind::save, "again", 3 * MiB}, {Step::Kind::save, "again", 3 * MiB}},
+         {}},
+        {"a save after a save that trimmed goes on from there",
+         {{"old", 150 * MiB, 3h}, {"middle", 105 * MiB, 2h}},
+         {{Step::Kind::save, "late", 2 * MiB}, {Step::Kind::save, "later", 2 * MiB}},
+         {"old"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VexloContainer::testing::TemporaryFolder home;
+        ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+        const auto folder = CacheService::directory();
+        ASSERT_TRUE(folder.has_value());
+        place(*folder, testCase.files);
+        ReadWriteLock lock("cache");
+        // The first save lists the folder, which is within its bound.
+        CacheService::save("first", "jpg", "a picture", lock);
+        ASSERT_TRUE(CacheService::load("first", "jpg", lock).has_value());
+        for (const auto& step : testCase.steps) {
+            if (step.kind == Step::Kind::read) {
+                ASSERT_TRUE(CacheService::load(step.name, "jpg", lock).has_value()) << step.name;
+            } else {
+                CacheService::save(step.name, "jpg", std::string(step.size, 'p'), lock);
+            }
         }
-        std::uintmax_t total = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
-            total += entry.file_size();
+        (void)CacheService::load("first", "jpg", lock); // waits for the saves
+        expectKept(*folder, testCase.files, testCase.gone);
+        for (const auto& step : testCase.steps) {
+            EXPECT_TRUE(std::filesystem::exists(*folder / (std::string(step.name) + ".jpg"))) << step.name;
         }
-        EXPECT_LE(total, CacheService::maximumBytes);
     }
 }
 

@@ -187,9 +187,10 @@ TEST_F(InstructorServiceTest, AvatarsComeFromTheCacheOnceDownloadedAndAFailureIs
     EXPECT_EQ(avatarRequests(), 2U);
     ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(cached); }));
 
-    // From the cache: at once, without a request.
+    // From the cache, without a request: read off the UI thread and shown on a later turn.
     service->downloadAvatar(*withAvatar, "logo", show);
-    ASSERT_EQ(shown.size(), 3U);
+    EXPECT_EQ(shown.size(), 2U);
+    ASSERT_TRUE(pumpUntil([&] { return shown.size() == 3; }));
     EXPECT_EQ(shown.back(), shown[1]);
     store.runMainLoop();
     EXPECT_EQ(avatarRequests(), 2U);

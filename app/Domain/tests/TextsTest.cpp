@@ -1,7 +1,10 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,33 @@ TEST(ReadWriteLockTest, WritesRunAloneInOrderAndReadsSeeEarlierWrites)
     EXPECT_TRUE(lock == same);
     EXPECT_FALSE(lock == other);
     EXPECT_EQ(std::hash<ReadWriteLock>{}(lock), std::hash<ReadWriteLock>{}(same));
+}
+
+// A picture loader goes on the UI thread while its save is queued: the lock goes at once, and
+// the writes it had queued still run, in order.
+TEST(ReadWriteLockTest, ALockGoesWithoutWaitingAndItsQueuedWritesStillRun)
+{
+    std::promise<void> dropped;
+    auto droppedSeen = dropped.get_future().share();
+    std::promise<void> ran;
+    std::vector<int> order;
+    bool lockWentFirst = false;
+    {
+        ReadWriteLock lock("going");
+        lock.write([&, droppedSeen] {
+            // Bounded only so that a lock that waits for its writes fails instead of hanging.
+            lockWentFirst = droppedSeen.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            order.push_back(1);
+        });
+        lock.write([&] {
+            order.push_back(2);
+            ran.set_value();
+        });
+    }
+    dropped.set_value();
+    ran.get_future().wait();
+    EXPECT_TRUE(lockWentFirst) << "the lock waited for its queued writes";
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST(ReadWriteLockTest, ReadsOverlap)

@@ -1,9 +1,15 @@
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Reactive/HandleEvents.h"
+#include "Reactive/Just.h"
+#include "Reactive/PassthroughSubject.h"
 #include "UseCases/ManagerStates.h"
+#include "VexloContainer/Activity.h"
+#include "support/StoreFixture.h"
 
 namespace {
 
@@ -108,6 +114,79 @@ TEST(ManagerStatesTest, EightScreensAtMostAndRemoveAllAlwaysAnnounces)
         }
     }
     EXPECT_EQ(registry.states.get().size(), 8U);
+}
+
+// A sign-out or the quit stops every upload under way, a ride's that is stored as much as one's
+// not yet saved: each upload's work is cancelled, its askers are told, its gate lets no later
+// step reach the HTTP client, and the next ask starts afresh.
+TEST(ActivityUploadsInFlightTest, TheSessionsEndStopsEveryUploadAndTellsItsAskers)
+{
+    using VexloUseCases::ActivityUploadsInFlight;
+    using Gate = ActivityUploadsInFlight::Gate;
+    using ActivityPtr = ActivityUploadsInFlight::ActivityPtr;
+    VexloContainer::testing::StoreFixture store;
+    const auto stored = VexloContainer::Activity::create(store.main);
+    ASSERT_TRUE(store.main->save());
+    const auto unsaved = VexloContainer::Activity::create(store.main);
+
+    struct Upload {
+        Reactive::PassthroughSubject<ActivityPtr, VexloUseCases::UseCaseError> work;
+        bool cancelled = false;
+        std::shared_ptr<const Gate> gate;
+        std::optional<VexloUseCases::UseCaseError> told;
+        Reactive::AnyCancellable asking;
+    };
+    std::vector<std::unique_ptr<Upload>> running;
+    // After the uploads it records: the last one is still running when the table goes.
+    ActivityUploadsInFlight uploads;
+    int starts = 0;
+    const auto start = [&](const std::shared_ptr<const Gate>& gate) {
+        ++starts;
+        auto& upload = *running.emplace_back(std::make_unique<Upload>());
+        upload.gate = gate;
+        return ActivityUploadsInFlight::Publisher(upload.work).handleEvents({.receiveCancel = [&upload] {
+            upload.cancelled = true;
+        }});
+    };
+    for (const auto& activity : {stored, unsaved}) {
+        auto outcome = uploads.join(activity, start);
+        running.back()->asking = outcome.sink(
+            [told = &running.back()->told](const Reactive::Completion<VexloUseCases::UseCaseError>& end) {
+                if (end.isFailure()) {
+                    *told = end.error();
+                }
+            },
+            [](const ActivityPtr&) {});
+    }
+    ASSERT_TRUE(uploads.isInFlight(stored));
+
+    uploads.stopAll();
+    EXPECT_FALSE(uploads.isInFlight(stored));
+    for (const auto& upload : running) {
+        EXPECT_TRUE(upload->cancelled);
+        EXPECT_EQ(upload->told, ActivityUploadsInFlight::stoppedError());
+        bool ran = false;
+        std::optional<VexloUseCases::UseCaseError> refused;
+        auto step =
+            upload->gate
+                ->pass<int>([&ran] {
+                    ran = true;
+                    return Reactive::Just(1).setFailureType<VexloUseCases::UseCaseError>().eraseToAnyPublisher();
+                })
+                .sink(
+                    [&refused](const Reactive::Completion<VexloUseCases::UseCaseError>& end) {
+                        if (end.isFailure()) {
+                            refused = end.error();
+                        }
+                    },
+                    [](int) {});
+        EXPECT_FALSE(ran) << "no step passes a closed gate";
+        EXPECT_EQ(refused, ActivityUploadsInFlight::stoppedError());
+    }
+
+    auto again = uploads.join(stored, start);
+    EXPECT_EQ(starts, 3) << "the next ask starts afresh";
+    EXPECT_TRUE(uploads.isInFlight(stored));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -352,6 +353,63 @@ TEST_F(UploadActivityUseCaseTest, SeveralActivitiesUploadTogetherAndAnEmptyListF
     EXPECT_TRUE(emptyFinished);
 }
 
+// The session ends (a sign-out, the quit) while an upload prepares on the store's queue or while
+// its request is at the service; then the HTTP client goes. Nothing of it reaches the client
+// after the stop (under the address sanitizer, a provider over the gone client would be read),
+// no request leaves after it, its askers are told, and the ride keeps no address: the next
+// session offers it again and its upload is the service's one activity of that ride.
+TEST_F(UploadActivityUseCaseTest, TheSessionsEndStopsAnUploadAndItsRideIsUploadedInTheNext)
+{
+    struct Case {
+        const char* name;
+        bool preparing;
+    };
+    for (const auto& c : {Case{"while it prepares", true}, Case{"while it is sent", false}}) {
+        SCOPED_TRACE(c.name);
+        service().clearFaults();
+        service().clearRecorded();
+        auto session =
+            std::make_shared<const VexloHttpFetcher::Client>(std::make_shared<VexloHttpFetcher::URLSession>());
+        auto provider =
+            std::make_shared<VexloDezedozApi::ActivityApiProviderImpl>(*session, kRider, token(), "refresh");
+        auto useCase = std::make_shared<VexloUseCases::UploadActivityUseCaseImpl>(provider, m_states, m_store.scheduler,
+                                                                                  [] { return fixedNow; });
+        const auto activity = storedRide();
+        std::promise<void> release;
+        if (c.preparing) {
+            // The store's queue is busy: the preparation waits behind this.
+            m_background->perform([held = release.get_future().share()] { held.wait(); });
+        } else {
+            addUploadFault({{"delayMs", 1500}});
+        }
+        const auto upload = useCase->execute(activity);
+        if (!c.preparing) {
+            const auto giveUp = std::chrono::steady_clock::now() + 30s;
+            while (uploads().empty() && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::yield();
+            }
+            ASSERT_EQ(uploads().size(), 1U);
+        }
+
+        m_states.uploadsInFlight.stopAll();
+        // The client goes with the session.
+        session.reset();
+        release.set_value();
+        const auto stopped = await(upload);
+        EXPECT_EQ(stopped.error, VexloUseCases::ActivityUploadsInFlight::stoppedError());
+        EXPECT_FALSE(m_states.uploadsInFlight.isInFlight(activity));
+        EXPECT_FALSE(read(activity, [](const Activity& a) { return a.activityUrl(); })) << "kept without an address";
+        EXPECT_EQ(uploads().size(), c.preparing ? 0U : 1U) << "nothing left after the stop";
+
+        // The next session: the ride is still to be sent, and sent once more.
+        const auto next = await(m_useCase->execute(activity));
+        ASSERT_FALSE(next.error) << next.error->description;
+        EXPECT_TRUE(read(activity, [](const Activity& a) { return a.activityUrl(); }));
+        const auto uuid = read(activity, [](const Activity& a) { return a.activityUuid(); });
+        ASSERT_TRUE(uuid);
+        EXPECT_EQ(onService(Foundation::Uuid(uuid->bytes())), 1U);
+    }
+}
 } // namespace
 
 // Two screens asking for one ride's upload at the same moment (the history's row and the

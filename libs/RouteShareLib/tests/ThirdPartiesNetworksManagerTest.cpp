@@ -279,14 +279,20 @@ TEST_F(ThirdPartiesNetworksManagerTest, ApiAnswersAreRelayedInOrderOnTheMainQueu
                                                "statusError"}));
 }
 
+// The manager's delegate is let go by its owner while a status answer and a sign-in (closed by
+// the rider) still come: neither reaches it. The recorder behind the released handle stays, so
+// whatever would still reach it shows.
 TEST_F(ThirdPartiesNetworksManagerTest, NothingReachesAReleasedDelegate)
 {
     makeManager({});
-    m_delegate.reset();
+    auto released = std::shared_ptr<ThirdPartiesNetworksManagerDelegate>(std::make_shared<int>(0), m_delegate.get());
+    m_manager->setDelegate(released);
+    released.reset();
     m_api->delegate()->onGetStatus(true);
     requestAuth();
     m_main.runUntilIdle();
-    SUCCEED();
+    EXPECT_EQ(m_pages.size(), 1U) << "the sign-in page was opened and closed";
+    EXPECT_TRUE(m_delegate->calls().empty());
 }
 
 TEST(AuthorizationCallbackTest, QueryItemValue)

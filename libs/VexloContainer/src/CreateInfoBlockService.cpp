@@ -26,11 +26,17 @@ CreateInfoBlockService::CreateInfoBlockService(std::int64_t sizeBuffer, std::sha
 
 CreateInfoBlockService::~CreateInfoBlockService()
 {
-    // Blocks still waiting are saved, not dropped with the context.
-    if (auto flushed = flush(); !flushed) {
-        std::fprintf(stderr, "CreateInfoBlockService: buffered blocks not saved: %s\n",
-                     flushed.error().message.c_str());
-    }
+    // Blocks still waiting are saved, not dropped with the service: on its context's queue, which
+    // this work keeps, so that a release on the main thread does not wait for that queue.
+    m_context->perform([context = m_context] {
+        if (!context->hasChanges()) {
+            return;
+        }
+        if (auto saved = context->save(); !saved) {
+            std::fprintf(stderr, "CreateInfoBlockService: buffered blocks not saved: %s\n",
+                         saved.error().message.c_str());
+        }
+    });
 }
 
 std::expected<void, Error> CreateInfoBlockService::add(const InfoBlock& infoBlock)

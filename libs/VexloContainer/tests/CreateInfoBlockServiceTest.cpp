@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "TestSupport/WaitOnQueue.h"
@@ -28,11 +31,12 @@ protected:
 
     std::size_t storedBlocks() { return *store.main->count(FetchRequest<InfoBlock>{}); }
 
-    std::shared_ptr<CreateInfoBlockService> makeService(std::int64_t size)
+    using Service = std::unique_ptr<CreateInfoBlockService, std::function<void(CreateInfoBlockService*)>>;
+    Service makeService(std::int64_t size)
     {
         auto service = CreateInfoBlockService::make(*store.container, item, size);
         EXPECT_TRUE(service);
-        // Released by the worker too: its destruction saves what is buffered.
+        // Released by the worker too.
         return {service->release(),
                 [this](CreateInfoBlockService* gone) { TestSupport::waitOnQueue(caller, [gone] { delete gone; }); }};
     }
@@ -65,18 +69,30 @@ TEST_F(CreateInfoBlockServiceTest, ZeroOrLessSavesEveryAdd)
     }
 }
 
+// Released on a worker, or on the main thread (a debug build aborts when the main thread waits
+// for another queue): the blocks still buffered are saved on the service's queue after it.
 TEST_F(CreateInfoBlockServiceTest, BufferedBlocksAreSavedWhenTheServiceGoes)
 {
-    {
+    for (const bool onMain : {false, true}) {
+        SCOPED_TRACE(onMain ? "released on the main thread" : "released on a worker");
+        const std::size_t before = storedBlocks();
         auto service = makeService(CreateInfoBlockService::maxBuffer);
         for (int round = 0; round < 9; ++round) {
             ASSERT_TRUE(add(*service));
         }
-        EXPECT_EQ(storedBlocks(), 0U);
+        EXPECT_EQ(storedBlocks(), before);
         EXPECT_EQ(pending(*service), 9U);
+        const auto context = service->context();
+        if (onMain) {
+            delete service.release();
+        } else {
+            service.reset();
+        }
+        TestSupport::waitOnQueue(*context, [] {});
+        store.runMainLoop();
+        EXPECT_EQ(storedBlocks(), before + 9U);
+        EXPECT_EQ(item->blocks().size(), before + 9U); // linked to the class, in order
     }
-    EXPECT_EQ(storedBlocks(), 9U);
-    EXPECT_EQ(item->blocks().size(), 9U); // linked to the class, in order
 }
 
 TEST_F(CreateInfoBlockServiceTest, CopiesAllTenValues)

@@ -70,7 +70,7 @@ void addControlRoutes(Router& router, ServiceState& state)
                                            value.get<std::int64_t>() <= kMaxLifetime;
             if (!inRange)
                 return sendError(res, state, 400, "Bad lifetime",
-                                 "\"" + std::string(key) + "\" must be a whole number of seconds from 0 to " +
+                                 std::string("\"").append(key) + "\" must be a whole number of seconds from 0 to " +
                                      std::to_string(kMaxLifetime));
             *target = value.get<std::int64_t>();
         }

@@ -49,8 +49,13 @@ bool isFormContentType(const std::string& contentType)
 std::string withQuery(const std::string& uri, const FormFields& items)
 {
     std::string out = uri + (uri.find('?') == std::string::npos ? "?" : "&");
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i ? "&" : "") + percentEncode(items[i].first) + "=" + percentEncode(items[i].second);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            out += '&';
+        out += percentEncode(items[i].first);
+        out += '=';
+        out += percentEncode(items[i].second);
+    }
     return out;
 }
 

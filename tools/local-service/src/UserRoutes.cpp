@@ -24,10 +24,10 @@ void addUserRoutes(Router& router, ServiceState& state)
             return sendError(res, state, 400, "Bad request", "The body must be a JSON object");
         for (const char* key : {"username", "password"})
             if (!body->contains(key) || !(*body)[key].is_string())
-                return sendError(res, state, 400, "Bad request", "\"" + std::string(key) + "\" must be a text");
+                return sendError(res, state, 400, "Bad request", std::string("\"") + key + "\" must be a text");
         for (const char* key : {"firstName", "surname", "origin"})
             if (body->contains(key) && !(*body)[key].is_string() && !(*body)[key].is_null())
-                return sendError(res, state, 400, "Bad request", "\"" + std::string(key) + "\" must be a text");
+                return sendError(res, state, 400, "Bad request", std::string("\"") + key + "\" must be a text");
         if (!body->contains("risksAccepted") || (*body)["risksAccepted"] != true)
             return sendError(res, state, 400, "Risks not accepted", "\"risksAccepted\" must be true");
         auto created =

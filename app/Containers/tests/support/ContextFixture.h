@@ -51,7 +51,7 @@ struct IdleActivityUseCases final : VexloDomain::ActivityUseCasesContainerType {
     struct Upload final : VexloDomain::UploadActivityUseCase {
         std::shared_ptr<int> cancelled;
         Reactive::AnyCancellable execute(const std::shared_ptr<VexloContainer::Activity>&,
-                                         const VexloDomain::ScreenReference&) override
+                                         const VexloDomain::ScreenReference&, std::function<void()>) override
         {
             return Reactive::AnyCancellable([cancelled = cancelled] { ++*cancelled; });
         }

@@ -4,7 +4,7 @@ import VexloShell
 
 // What the program's one window shows, over the whole window (the window itself is made before
 // any of this, so that its first frame comes before the program is built): the menu row (File,
-// View, Help) and the main view; the sign-in screens and the signed-in shell come from the
+// Edit, View, Window, Help) and the main view; the sign-in screens and the signed-in shell come from the
 // program's models. Its first frame shows the loading logo: the screens after it are loaded from
 // their files (RootContent.qml, the update screen's) in the background when the main view first
 // shows them, so their modules are not read before it.

@@ -13,10 +13,9 @@ namespace VexloWebAuthSession {
 /// within the origin of the page the session opened (the identity server, the network's
 /// authorization host) goes ahead. Anything else, another site or any other scheme (mail, a
 /// desktop application's), is refused however it was started, a click included: the desktop is
-/// never asked to open it. The view reaches it through QML and it reads the request through Qt's
-/// meta-object system, so this library links no web engine: the engine's QML plugin loads it when
-/// the first window is made, after the program's first frame.
-/// Thread contract: main thread; the callback runs inside the view's signal.
+/// never asked to open it (`NavigationGuard`'s rule). The view reaches it through QML and it reads the request through
+/// Qt's meta-object system, so this library links no web engine: the engine's QML plugin loads it when the first window
+/// is made, after the program's first frame. Thread contract: main thread; the callback runs inside the view's signal.
 class CallbackCatcher final : public QObject {
     Q_OBJECT
 public:
@@ -27,8 +26,6 @@ public:
     Q_INVOKABLE void navigationRequested(QObject* request);
 
 private:
-    [[nodiscard]] bool withinThePage(const QUrl& url) const;
-
     QString m_scheme;
     QUrl m_page;
     std::function<void(const QUrl&)> m_onCallback;

@@ -15,11 +15,12 @@ namespace VexloContainer {
 /// Copies training blocks into the store through its own background context and saves them in
 /// batches of `sizeBuffer` (every add when it is 0 or less). Each copy is linked, at the end, to
 /// the class the service was made for when that class is saved. Blocks still buffered are saved
-/// by flush() and, at the latest, when the service is destroyed: none is ever dropped.
-/// Thread contract: one caller at a time, from any thread but the main thread: each call, and
-/// the destruction, waits for the service's own context's queue (the main thread never waits
-/// for another queue). add() reads the given block on the caller's thread (its own context's
-/// queue, or any for a block out of the store).
+/// by flush() and, at the latest, once the service is destroyed: none is ever dropped.
+/// Thread contract: one caller at a time, from any thread but the main thread: each call waits
+/// for the service's own context's queue (the main thread never waits for another queue). The
+/// destruction waits for nothing, so it may happen on any thread, the main one included: the
+/// blocks still buffered are saved afterwards on that queue. add() reads the given block on the
+/// caller's thread (its own context's queue, or any for a block out of the store).
 class VEXLOCONTAINER_EXPORT CreateInfoBlockService {
 public:
     static constexpr std::int64_t maxBuffer = 10;
