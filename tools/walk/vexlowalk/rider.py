@@ -77,14 +77,15 @@ class Findings:
 
     def look(self, program, where, texts=()):
         """One look through the window: its unnamed controls, and which of `texts` ((table, key)
-        pairs) it does not read. A text still missing is looked for again for a few seconds (a
-        screen may add its last labels just after the one the walk waited for)."""
+        pairs) it does not read. A text still missing or a control still unnamed is looked for
+        again for a few seconds (a screen may add its last labels just after the one the walk
+        waited for, and a look while a view is replaced may meet a control leaving the tree)."""
         wanted = [(self.text(table, key).split("%")[0].strip(), f"{table} {key}") for table, key in texts]
         deadline = time.monotonic() + TEXT_SECONDS
         while True:
             read, unnamed = look_over(program.window())
             missing = [(shown, key) for shown, key in wanted if not any(shown in name for name in read)]
-            if not missing or time.monotonic() > deadline:
+            if (not missing and not unnamed) or time.monotonic() > deadline:
                 break
             time.sleep(0.5)
         self.screens += 1

@@ -96,35 +96,47 @@ class Screens:
         tree.press(tree.wait_for(window, tree.BUTTON, self.text("auth", "login_login_button_text"), enabled=True))
 
     def expect_tab_order(self, program, where, expected):
-        """Tab, pressed again and again, reaches the controls named `expected` one after another."""
+        """Tab, pressed again and again, reaches the controls named `expected` one after another;
+        the walk stops once it has read them. Each press waits for the focus to reach another
+        node than the one it was on (two controls may share a name, or none)."""
         window = program.window()
         reached = []
-        previous = None
+        previous = tree.focused(window)
         for _ in range(len(expected) * 3 + 4):
             tree.press_key("Tab")
 
             def moved():
                 node = tree.focused(window)
-                return node if node is not None and tree.name_of(node) != previous else None
+                return node if node is not None and not tree.same(node, previous) else None
 
             try:
                 node = until(moved, "the focus moving on Tab", 10)
             except WalkFailure:
-                # It stays where it is (one control, or the end of a chain).
+                # It stays where it is (one control, or one that keeps Tab for items of its own).
                 node = tree.focused(window)
-            previous = tree.name_of(node) if node is not None else None
-            reached.append(previous)
-        for start in range(len(reached) - len(expected) + 1):
-            if reached[start:start + len(expected)] == expected:
+            previous = node
+            reached.append(tree.name_of(node) if node is not None else None)
+            if reached[-len(expected):] == expected:
                 return
         raise WalkFailure(f"at {where} Tab does not reach {expected} in order (it reaches {reached})")
 
     def expect_named(self, program, where):
-        """Every control shown has an accessible name."""
-        unnamed = [tree.describe(node) for node in tree.find_all(program.window())
-                   if _is_control(node) and tree.has_state(node, pyatspi.STATE_ENABLED) and not tree.name_of(node)]
-        if unnamed:
-            raise WalkFailure(f"controls without an accessible name at {where}: {unnamed}")
+        """Every control shown has an accessible name, on the screen at rest: looks find none
+        unnamed for a moment on end. One look taken while a view is made or replaced can meet a
+        control whose name is not bound yet or one already leaving the tree (it reads as "? ''");
+        a control that stays unnamed fails the walk."""
+        unnamed = []
+
+        def all_named():
+            unnamed[:] = [tree.describe(node) for node in tree.find_all(program.window())
+                          if _is_control(node) and tree.has_state(node, pyatspi.STATE_ENABLED)
+                          and not tree.name_of(node)]
+            return not unnamed
+
+        try:
+            held(all_named, f"every control named at {where}")
+        except WalkFailure:
+            raise WalkFailure(f"controls without an accessible name at {where}: {unnamed}") from None
 
 
 # Pressable whatever else they offer: the roles of controls a person presses, toggles or sets.

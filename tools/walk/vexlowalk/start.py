@@ -63,11 +63,9 @@ def walk(session):
     running = session.launch("running")
     window = screens.main_bar(running)
     tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), text("shell", "menu_help")))
-    entries = until(lambda: _menu_entries(running), "the Help menu's entries")
-    expected = [text("shell", "configuration_feedback"), "-", text("shell", "configuration_privacy_policy"),
-                text("shell", "configuration_terms_conditions")]
-    if entries != expected:
-        raise WalkFailure(f"the Help menu holds {entries}, not {expected}")
+    _expect_menu(running, "the Help menu", [text("shell", "configuration_feedback"), "-",
+                                             text("shell", "configuration_privacy_policy"),
+                                             text("shell", "configuration_terms_conditions")])
     held(lambda: _menu_entries(running), "Help menu open")
     session.pictures.take("running/menu-help")
     tree.press_key("Escape")
@@ -79,10 +77,7 @@ def walk(session):
                                   ("menu_window", ["menu_minimize", "menu_zoom"]),
                                   ("menu_file", ["menu_about", "menu_quit"])):
         tree.press(tree.wait_for(window, (tree.BUTTON, tree.MENU_BUTTON), text("shell", key)))
-        entries = until(lambda: _menu_entries(running), f"the {key} entries")
-        expected = [text("shell", entry) for entry in entries_expected]
-        if entries != expected:
-            raise WalkFailure(f"the {key} menu holds {entries}, not {expected}")
+        _expect_menu(running, f"the {key} menu", [text("shell", entry) for entry in entries_expected])
         if key != "menu_file":
             tree.press_key("Escape")
             until(lambda: not _menu_entries(running), f"the {key} menu closed")
@@ -122,6 +117,21 @@ def hand_over(session, name, link):
     """A later launch with `link`: it hands the link to the running program and ends at once,
     without opening a display (it is given one nothing serves)."""
     session.launch(name, [link], {"DISPLAY": ":4095", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": "xcb"}).expect_exit(0)
+
+
+def _expect_menu(program, what, expected):
+    """The open menu's entries come to be `expected`: a look while the menu opens may read only
+    some of them."""
+    seen = [None]
+
+    def complete():
+        seen[0] = _menu_entries(program)
+        return seen[0] == expected
+
+    try:
+        until(complete, f"{what}'s entries")
+    except WalkFailure:
+        raise WalkFailure(f"{what} holds {seen[0]}, not {expected}") from None
 
 
 def _menu_entries(program):

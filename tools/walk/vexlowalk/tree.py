@@ -270,10 +270,21 @@ def focus(node, confirmed=True):
 
 def type_text(node, text):
     """Focuses the field `node` and types `text` into it key by key through the AT-SPI registry's
-    keyboard (the X server's test extension), as a person types."""
+    keyboard (the X server's test extension), as a person types; returns once the field holds
+    what was typed (a masked field as many more mask characters). The keys reach the program by
+    the X server, the walk's calls by the bus: a press sent at once can be handled before the
+    last keys are, and send a form with its field half typed."""
+    masked = role_of(node) == PASSWORD
+    before = len(text_of(node))
+
+    def typed():
+        now = text_of(node)
+        return len(now) >= before + len(text) if masked else text in now
+
     focus(node)
     for character in text:
         press_character(character)
+    until(typed, f"the {len(text)} characters typed into {describe(node)}", 30)
 
 
 # X keysyms of the keys walks press.
