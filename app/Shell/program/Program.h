@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QtGlobal>
@@ -23,8 +24,10 @@ class Program {
 public:
     virtual ~Program() = default;
 
-    /// Puts the views in the window; false when they cannot be loaded.
-    [[nodiscard]] virtual bool load() = 0;
+    /// Puts the views in the window in place of what it shows (its stand-in), in one frame; the
+    /// loading logo's pulse goes on from `loadingPulseOrigin` (Date.now(), in ms: when the
+    /// stand-in's began), or begins with its first frame. False when the views cannot be loaded.
+    [[nodiscard]] virtual bool load(std::optional<double> loadingPulseOrigin) = 0;
 
     /// A link from outside (this launch's, or one a later launch handed over; empty: none):
     /// checked, handed to the deep linker, and the window brought to the front.

@@ -48,7 +48,7 @@ public:
     LoadedProgram(const LoadedProgram&) = delete;
     LoadedProgram& operator=(const LoadedProgram&) = delete;
 
-    bool load() override { return m_app->load(); }
+    bool load(std::optional<double> loadingPulseOrigin) override { return m_app->load(loadingPulseOrigin); }
 
     void openLink(const std::string& link) override { m_app->openLink(link); }
 

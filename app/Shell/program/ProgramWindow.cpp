@@ -1,14 +1,24 @@
 #include "ProgramWindow.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include <QColor>
+#include <QDateTime>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
 #include <QSize>
+#include <QTimer>
 
+#include "ProgramImports.h"
 #include "VexloDezedozUI/ColorTheme.h"
+#include "VexloDezedozUI/LocalizationTables.h"
 
 namespace VexloShell {
 
@@ -16,6 +26,14 @@ namespace {
 
 constexpr QSize smallest{1080, 720};
 constexpr QSize largest{1920, 1080};
+
+/// How long a step that waits for the window's next frame waits at most.
+constexpr std::chrono::milliseconds frameWait{500};
+
+const QString standInSource = QStringLiteral("qrc:/VexloWindow/qml/WindowStandIn.qml");
+/// The shell's string table, compiled into the window's program too: the stand-in names the menu
+/// row's titles with the shell's texts before the shell is loaded.
+const QString shellStrings = QStringLiteral(":/VexloWindow/strings/en.json");
 
 QColor ground()
 {
@@ -48,6 +66,48 @@ std::unique_ptr<QQuickView> makeProgramWindow()
     QObject::connect(window->engine(), &QQmlEngine::exit, qApp, &QCoreApplication::exit, Qt::QueuedConnection);
     window->show();
     return window;
+}
+
+void afterNextFrame(QQuickWindow& window, std::function<void(bool drawn)> then)
+{
+    auto once = std::make_shared<std::function<void(bool)>>(std::move(then));
+    const auto run = [once](bool drawn) {
+        if (auto step = std::exchange(*once, nullptr)) {
+            step(drawn);
+        }
+    };
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [run] { run(true); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(frameWait, &window, [run] { run(false); });
+}
+
+WindowStandIn::WindowStandIn(QQuickView& window) : m_window(window)
+{
+    addProgramImportPaths(*window.engine());
+    // Compiled on the loader thread: the window's own start goes on meanwhile, and `show` finds
+    // the component (and the kit's module) ready in the engine's cache.
+    m_compiling = std::make_unique<QQmlComponent>(window.engine(), QUrl(standInSource), QQmlComponent::Asynchronous);
+}
+
+WindowStandIn::~WindowStandIn() = default;
+
+std::optional<double> WindowStandIn::show()
+{
+    if (!VexloDezedozUI::addLocalizationTable(*m_window.engine(), shellStrings)) {
+        qWarning().noquote() << "The window's stand-in has no texts:" << shellStrings << "cannot be read";
+    }
+    const auto origin = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    m_window.setInitialProperties({{QStringLiteral("pulseOrigin"), origin}});
+    m_window.setSource(QUrl(standInSource));
+    m_compiling.reset();
+    if (m_window.status() != QQuickView::Ready || m_window.rootObject() == nullptr) {
+        for (const auto& error : m_window.errors()) {
+            qWarning().noquote() << error.toString();
+        }
+        return std::nullopt;
+    }
+    return origin;
 }
 
 } // namespace VexloShell

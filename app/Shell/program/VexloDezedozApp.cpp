@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QUrl>
+#include <QtNumeric>
 
 #include "AppVersionModel.h"
 #include "CalendarStringTable.h"
@@ -45,7 +46,7 @@
 #include "MainScreenModel.h"
 #include "NormalAppScreenModel.h"
 #include "ProfileStringTable.h"
-#include "ProgramFolders.h"
+#include "ProgramImports.h"
 #include "QuestionnaireStringTable.h"
 #include "ServiceProbePath.h"
 #include "Settings/ControlOfVersionService.h"
@@ -75,12 +76,6 @@
 namespace VexloShell {
 
 namespace {
-
-/// Where the QML modules loaded at run time are.
-QString qmlImportDir()
-{
-    return programFolder(QStringLiteral(VEXLO_QML_IMPORT_DIR), QStringLiteral(VEXLO_INSTALLED_QML_DIR));
-}
 
 /// Where the training service listens, for the connection probe; the loopback service when the
 /// deployment has no address.
@@ -236,13 +231,10 @@ VexloDezedozApp::~VexloDezedozApp()
     m_window.setSource(QUrl());
 }
 
-bool VexloDezedozApp::load()
+bool VexloDezedozApp::load(std::optional<double> loadingPulseOrigin)
 {
     QQmlEngine& engine = *m_window.engine();
-    // The program's own modules are compiled in, each with its qmldir under ":/<module>"; the
-    // modules of the shared libraries come from the folder on disk, which is searched first.
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.addImportPath(qmlImportDir());
+    addProgramImportPaths(engine);
     // Every module's string table, once, before any view reads a text.
     for (const auto addStringTable :
          {&VexloAuth::addStringTable, &VexloComponents::addStringTable, &VexloDevices::addStringTable,
@@ -259,6 +251,7 @@ bool VexloDezedozApp::load()
         {QStringLiteral("signInModel"), QVariant::fromValue(m_signInModel.get())},
         {QStringLiteral("linksModel"), QVariant::fromValue(m_linksModel.get())},
         {QStringLiteral("appVersionModel"), QVariant::fromValue(m_appVersionModel.get())},
+        {QStringLiteral("loadingPulseOrigin"), loadingPulseOrigin.value_or(qQNaN())},
     });
     m_window.setSource(QUrl(QStringLiteral("qrc:/VexloShell/qml/WindowContent.qml")));
     if (m_window.status() != QQuickView::Ready || m_window.rootObject() == nullptr) {

@@ -54,8 +54,9 @@ public:
     VexloDezedozApp(const VexloDezedozApp&) = delete;
     VexloDezedozApp& operator=(const VexloDezedozApp&) = delete;
 
-    /// Puts the views in the window; false when they cannot be loaded.
-    bool load();
+    /// Puts the views in the window, the loading logo's pulse going on from `loadingPulseOrigin`
+    /// (`Program::load`); false when they cannot be loaded.
+    bool load(std::optional<double> loadingPulseOrigin);
 
     [[nodiscard]] VexloContainers::Deeplinker& deeplinker() { return m_deeplinker; }
 

@@ -1,7 +1,8 @@
 // VexloDezedoz: the program. Keeps to one instance per user (a later launch hands its link to the
 // running one and exits), binds the main queue to Qt's loop, shows the one window and, once its
-// first frame is on screen, loads the program's library, which builds the application context
-// (the start-up work starts with it) and puts the views in the window.
+// first frame is on screen, its stand-in (the menu row's titles and the loading logo); once that
+// is on screen, loads the program's library, which builds the application context (the start-up
+// work starts with it) and puts the views in the window in the stand-in's place.
 
 #include <algorithm>
 #include <array>
@@ -11,13 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <QGuiApplication>
 #include <QQuickView>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include "Dispatch/DispatchQueue.h"
 #include "DispatchQt/QtMainLoopScheduler.h"
@@ -27,6 +28,7 @@
 #include "ProgramWindow.h"
 #include "Shell/SingleInstance.h"
 #include "Shell/TerminationSignals.h"
+#include "VexloDezedozUI/KitFonts.h"
 #include "VexloDezedozUI/RendererChoice.h"
 
 namespace {
@@ -39,10 +41,6 @@ constexpr std::array<std::string_view, 14> qtOptionsWithValue{"-platform",      
                                                               "-qwindowicon",     "-title",
                                                               "-qwindowtitle",    "-style",
                                                               "-stylesheet",      "-session"};
-
-/// How long the program waits for its window's first frame before it is built all the same (a
-/// window the desktop has not shown yet draws none).
-constexpr std::chrono::milliseconds firstFrameWait{500};
 
 /// The link the desktop opened the program with (its scheme handler passes it as the one
 /// argument). Read before Qt starts, so Qt's options and their values are stepped over here.
@@ -105,6 +103,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VexloDezedoz"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vexlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXLO_VERSION));
+    // The font database (fontconfig's configuration and caches, the kit's fonts) is read while the
+    // window is made, rather than on the main thread when the stand-in's first text is laid out.
+    std::jthread kitFonts([] { VexloDezedozUI::registerKitFonts(); });
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // SIGTERM (the session ending, a service manager) and SIGINT end the run as Quit does, so the
     // quit path runs and the instance's socket is removed.
@@ -120,14 +121,12 @@ int main(int argc, char* argv[])
     });
 
     // The window's first frame comes before everything the program builds (its libraries' loading
-    // and start, the store, the keyring, the views' modules and fonts): the program is loaded and
-    // built on the next turn after it.
+    // and start, the store, the keyring, the views' modules), and its stand-in's frame next: the
+    // program is loaded and built on the turn after that one.
     window = VexloShell::makeProgramWindow();
-    bool loading = false;
+    VexloShell::WindowStandIn standIn(*window);
+    std::optional<double> pulseOrigin;
     const auto build = [&] {
-        if (std::exchange(loading, true)) {
-            return;
-        }
         const auto makeProgram = VexloShell::loadProgramLibrary();
         if (!makeProgram) {
             std::fprintf(stderr, "VexloDezedoz: %s\n", makeProgram.error().c_str());
@@ -135,7 +134,7 @@ int main(int argc, char* argv[])
             return;
         }
         program = (*makeProgram)(mainLoop, *window);
-        if (!program->load()) {
+        if (!program->load(pulseOrigin)) {
             QCoreApplication::exit(1);
             return;
         }
@@ -144,9 +143,15 @@ int main(int argc, char* argv[])
             program->openLink(handed);
         }
     };
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), build,
-                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(firstFrameWait, window.get(), build);
+    VexloShell::afterNextFrame(*window, [&](bool drawn) {
+        pulseOrigin = standIn.show();
+        // A window the desktop does not show yet draws no frame: it waits for none again.
+        if (drawn) {
+            VexloShell::afterNextFrame(*window, [&build](bool) { build(); });
+        } else {
+            build();
+        }
+    });
     const int status = QGuiApplication::exec();
     started->instance.reset();
     program.reset();

@@ -13,6 +13,8 @@ Rectangle {
     property Component rootContent
     /// The update-required screen; without one, its title alone.
     property Component updateView
+    /// When the loading logo's pulse began (Date.now(), in ms); NaN: with its first frame.
+    property double loadingPulseOrigin: NaN
 
     objectName: "mainView"
     color: Theme.secondaryVexlo
@@ -43,6 +45,7 @@ Rectangle {
                 height: 103.4
                 name: "logo"
                 color: Theme.primaryVexlo
+                pulseOrigin: root.loadingPulseOrigin
             }
         }
     }

@@ -20,6 +20,9 @@ Rectangle {
     required property QtObject appVersionModel
     // The sign-in screens' intro video (a PlayerControllerHandle); none: the plain background.
     property QtObject introController: null
+    /// When the loading logo's pulse began (Date.now(), in ms): the window's stand-in's, which
+    /// this content replaces; NaN: with the logo's first frame.
+    property double loadingPulseOrigin: NaN
 
     objectName: "windowContent"
     color: Theme.black
@@ -38,6 +41,7 @@ Rectangle {
         anchors.top: menuRow.bottom
         anchors.bottom: parent.bottom
         model: root.mainModel
+        loadingPulseOrigin: root.loadingPulseOrigin
         updateView: Component {
             Loader {
                 asynchronous: true

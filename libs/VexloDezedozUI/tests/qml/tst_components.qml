@@ -39,6 +39,11 @@ Item {
         VexloButtonLabel { y: 640; textKey: "Connect trainer"; iconName: "xmark" }
     }
 
+    Component {
+        id: logo
+        LogoLoading { x: 700; y: 400; width: 110; height: 52; name: "logo" }
+    }
+
     SignalSpy { id: offsetSpy; target: scroller; signalName: "contentOffsetChanged" }
     SignalSpy { id: holdSpy; target: hold; signalName: "actionTriggered" }
 
@@ -257,6 +262,33 @@ Item {
             bar.value = 3
             compare(bar.fillWidth, 200)
             compare(bar.barHeight, 4)
+        }
+
+        // The pulse: from its first frame by default, else from the origin it is given (a logo that
+        // takes over from another goes on where that one was); hidden, it stands still.
+        function test_logoPulse_data() {
+            return [
+                { tag: "beginning", beganAgo: 0, opacity: 0 },
+                { tag: "opaque at its height", beganAgo: 1200, opacity: 1 },
+                { tag: "transparent again", beganAgo: 2400, opacity: 0 },
+                { tag: "a pulse later, opaque", beganAgo: 3600, opacity: 1 },
+            ]
+        }
+
+        function test_logoPulse(data) {
+            const shown = createTemporaryObject(logo, root, { pulseOrigin: Date.now() - data.beganAgo })
+            verify(shown !== null)
+            fuzzyCompare(shown.opacity, data.opacity, 0.02)
+            waitForRendering(shown)
+            fuzzyCompare(shown.opacity, data.opacity, 0.05)
+        }
+
+        function test_logoPulseBeginsTransparentWhenShown() {
+            const shown = createTemporaryObject(logo, root)
+            verify(shown !== null)
+            compare(shown.opacity, 0)
+            waitForRendering(shown)
+            verify(shown.opacity < 0.05, "its pulse begins with its first frame: " + shown.opacity)
         }
 
         function test_listSelection() {
