@@ -90,7 +90,11 @@ std::string pad(std::string text, const Conversion& conversion)
     }
     if (conversion.zeroPad && conversion.type != '@' && conversion.type != 's') {
         const bool negative = !text.empty() && text.front() == '-';
-        return (negative ? "-" : "") + std::string(missing, '0') + text.substr(negative ? 1 : 0);
+        // Appended in place: GCC 12 takes "-" + std::string for an overlapping copy (-Wrestrict).
+        std::string padded(negative ? "-" : "");
+        padded.append(missing, '0');
+        padded.append(text, negative ? 1 : 0);
+        return padded;
     }
     return std::string(missing, ' ') + text;
 }

@@ -57,6 +57,7 @@ TEST(FormatLocalized, Conversions)
         {"%lld-%lld%%", {std::int64_t{10}, std::int64_t{19}}, "10-19%"},
         {"%@", {std::string("02'05''")}, "02'05''"},
         {"%02i:%02i", {std::int64_t{2}, std::int64_t{5}}, "02:05"},
+        {"%05i|%-4i|%4i", {std::int64_t{-42}, std::int64_t{7}, std::int64_t{7}}, "-0042|7   |   7"},
         {"%2$@ %1$@", {std::string("a"), std::string("b")}, "b a"},
         {"%.1f km", {12.345}, "12.3 km"},
         {"%d", {std::string("text")}, "text"},
