@@ -2,7 +2,8 @@
 # Cold start of the program, measured from outside as the walks see it: the time from the
 # process's start until each screen's first control is in its accessibility tree, N runs under
 # a virtual display of its own (the walk's) against the local service. Two series:
-#   - no stored session (a fresh home each run): the launch animation and the sign-in screens; the
+#   - no stored session (a fresh home each run): the window's menu row (named from the window's
+#     stand-in on, and read once the main thread answers), the launch animation and the sign-in screens; the
 #     sign-in screens follow the launch animation's 10 s fallback when no rider is stored, so their
 #     figure includes it;
 #   - a stored session (signed in once as the fixture rider beforehand): the main bar.

@@ -1,7 +1,8 @@
 """Cold start, measured from outside: the time from the process's start until each screen's
 first control reaches the accessibility tree, over VEXLO_RUNS runs (5 by default) in two series:
-no stored session (a fresh home each run: the launch animation, then the sign-in screens, which
-follow the animation's fallback when no rider is stored) and a stored session (the main bar)."""
+no stored session (a fresh home each run: the window's menu row, named from its stand-in on, the
+launch animation, then the sign-in screens, which follow the animation's fallback when no rider
+is stored) and a stored session (the main bar)."""
 
 import os
 import statistics
@@ -32,6 +33,8 @@ def walk(session):
     text = screens.text
     runs = int(os.environ.get("VEXLO_RUNS", "5"))
     session.start_service()
+    menu_row_mark = ("menuRow", lambda window: tree.find(window, (tree.BUTTON, tree.MENU_BUTTON),
+                                                         text("shell", "menu_file")))
     launch_mark = ("launch", lambda window: tree.find(window, tree.LABEL, text("shell", "launch_greeting")))
     sign_in_mark = ("signIn", lambda window: tree.find(window, tree.BUTTON, text("auth", "main_login_button_text")))
     main_bar_mark = ("mainBar", lambda window: tree.find(window, tree.LIST_ITEM, sidebar_title(text, "listofclass")))
@@ -39,7 +42,7 @@ def walk(session):
     for run in range(runs):
         started = time.monotonic()
         program = session.launch(f"fresh-{run}", environment=home(session, f"fresh-{run}"))
-        for stage, ms in timed(program, started, [launch_mark, sign_in_mark]).items():
+        for stage, ms in timed(program, started, [menu_row_mark, launch_mark, sign_in_mark]).items():
             results.setdefault(("no stored session", stage), []).append(ms)
         program.quit()
     signed_in = home(session, "signed-in")
