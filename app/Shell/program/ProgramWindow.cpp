@@ -19,6 +19,7 @@
 #include "ProgramImports.h"
 #include "VexloDezedozUI/ColorTheme.h"
 #include "VexloDezedozUI/LocalizationTables.h"
+#include "WindowSource.h"
 
 namespace VexloShell {
 
@@ -99,15 +100,9 @@ std::optional<double> WindowStandIn::show()
     }
     const auto origin = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
     m_window.setInitialProperties({{QStringLiteral("pulseOrigin"), origin}});
-    m_window.setSource(QUrl(standInSource));
+    const bool shown = showSource(m_window, QUrl(standInSource));
     m_compiling.reset();
-    if (m_window.status() != QQuickView::Ready || m_window.rootObject() == nullptr) {
-        for (const auto& error : m_window.errors()) {
-            qWarning().noquote() << error.toString();
-        }
-        return std::nullopt;
-    }
-    return origin;
+    return shown ? std::optional(origin) : std::nullopt;
 }
 
 } // namespace VexloShell

@@ -70,6 +70,7 @@
 #include "VexloPlayer/PlayerControllerHandle.h"
 #include "VexloPlayer/PlayerControllerWrapped.h"
 #include "VexloWebAuthSession/WebEngineAuthenticationSession.h"
+#include "WindowSource.h"
 #include "WorkoutHost.h"
 #include "WorkoutScreenStringTable.h"
 
@@ -253,11 +254,7 @@ bool VexloDezedozApp::load(std::optional<double> loadingPulseOrigin)
         {QStringLiteral("appVersionModel"), QVariant::fromValue(m_appVersionModel.get())},
         {QStringLiteral("loadingPulseOrigin"), loadingPulseOrigin.value_or(qQNaN())},
     });
-    m_window.setSource(QUrl(QStringLiteral("qrc:/VexloShell/qml/WindowContent.qml")));
-    if (m_window.status() != QQuickView::Ready || m_window.rootObject() == nullptr) {
-        for (const auto& error : m_window.errors()) {
-            qWarning().noquote() << error.toString();
-        }
+    if (!showSource(m_window, QUrl(QStringLiteral("qrc:/VexloShell/qml/WindowContent.qml")))) {
         return false;
     }
     // The render loop reports the content's first frame; the player and the controllers are made
