@@ -19,7 +19,10 @@ from .wait import WalkFailure, held
 NEW_RIDER = "new@vexlo.test"
 NEW_RIDER_PASSWORD = "new-password"
 # How late the start-up's instructors answer: the start-up, and with it the questionnaire, waits.
-INSTRUCTORS_DELAY_MS = 12000
+# As late as the start-up's 20 s limit allows with room for its other steps, so the walk reaches
+# Edit before the start-up ends on a loaded machine too (with 12 s, a run among CI's first, most
+# loaded, tests once met the questionnaire already over the profile).
+INSTRUCTORS_DELAY_MS = 16000
 # What the questionnaire answers, which the profile's save must not write over.
 ANSWERED = ("birthDate", "gender", "weeklyTrainingLevel", "weight", "weightUnit", "hrMax", "ftp", "risksAccepted")
 TYPED = "Solo"
